@@ -297,9 +297,51 @@ bool keepHeight(CEq* line, double h, int index) {
 
 bool settledLine(const CEq* l) { return (l->m_Flags & (EQF_ADDED | EQF_CALCED | EQF_RECALC)) == EQF_CALCED; }
 
+// Takes the kept lines from `begin` up to `end` into the rectangle `r` and
+// the extent `f`, each side until it reaches where the box reached before
+// (no kept line reaches further): the tops, lefts and rights from `begin`
+// on, the bottoms from the last line up.  With a limit, each side looks at
+// that many lines at most; false when a side was left unfound.
+bool takeKeptLines(CEq* begin, CEq* end, HRect& r, HRect& f, long oldRight, long oldBottom, const HRect& oldUnion,
+                   unsigned long limit) {
+    CEq* const back = end->m_Prev;
+    CEq* const stop = begin->m_Prev;
+    unsigned long k = 0;
+    for (CEq* c = begin; c != end && r.right < oldRight; c = c->m_Next) {
+        if (++k > limit) return false;
+        r.right = std::max(r.right, c->m_Rect.right);
+    }
+    k = 0;
+    for (CEq* c = back; c != stop && r.bottom < oldBottom; c = c->m_Prev) {
+        if (++k > limit) return false;
+        r.bottom = std::max(r.bottom, c->m_Rect.bottom);
+    }
+    k = 0;
+    for (CEq* c = begin; c != end && f.left > oldUnion.left; c = c->m_Next) {
+        if (++k > limit) return false;
+        f.left = std::min(f.left, childExtent(c).left);
+    }
+    k = 0;
+    for (CEq* c = begin; c != end && f.top > oldUnion.top; c = c->m_Next) {
+        if (++k > limit) return false;
+        f.top = std::min(f.top, childExtent(c).top);
+    }
+    k = 0;
+    for (CEq* c = begin; c != end && f.right < oldUnion.right; c = c->m_Next) {
+        if (++k > limit) return false;
+        f.right = std::max(f.right, childExtent(c).right);
+    }
+    k = 0;
+    for (CEq* c = back; c != stop && f.bottom < oldUnion.bottom; c = c->m_Prev) {
+        if (++k > limit) return false;
+        f.bottom = std::max(f.bottom, childExtent(c).bottom);
+    }
+    return true;
+}
+
 } // namespace
 
-bool CEqLayout::eq_restack_multibox(CEq* box, CEq* from, float p, float Bp, float g) {
+bool CEqLayout::eq_restack_multibox(CEq* box, CEq* from, CEq* markedTo, float p, float Bp, float g) {
     if (full_walk() || !box->m_StackPlain || box->m_AlignH != EQALIGN_LEFT) return false;
     if (box->m_Parent && box->m_Parent->m_Type != EQ_BOX) return false;
     if (!from || from->m_Parent != box) return false;
@@ -315,11 +357,14 @@ bool CEqLayout::eq_restack_multibox(CEq* box, CEq* from, float p, float Bp, floa
     // laid out) must hold no mark and no underline; the kept ones held none
     // at the last stacking, or it would not have been plain.  `changedTo` is
     // the last line that was laid out anew or no longer stands where the last
-    // stacking counted it; the lines after it may keep their places.
+    // stacking counted it; the lines after it may keep their places.  When
+    // the box knows the last line marked and nothing moved after it, the
+    // lines after that one are not looked at.
     CEq* changedTo = from;
     CEq* lastLine = from;
     int count = fromFirst ? 0 : prev->StackIndex() + 1;
-    for (CEq* l = from; l; l = l->m_Next, ++count) {
+    CEq* const lookedTo = markedTo ? markedTo->m_Next : nullptr;
+    for (CEq* l = from; l != lookedTo; l = l->m_Next, ++count) {
         lastLine = l;
         if (!settledLine(l) || l->m_Fixed) {
             if (l->m_Flags & (EQF_UNDERLINE_LINE | EQF_UNDERLINE_FULL)) return false;
@@ -328,6 +373,10 @@ bool CEqLayout::eq_restack_multibox(CEq* box, CEq* from, float p, float Bp, floa
         } else if (l->StackIndex() != count) {
             changedTo = l;
         }
+    }
+    if (lookedTo) {
+        count = int(box->m_Array.Count());
+        lastLine = box->m_Array.At(unsigned(count - 1));
     }
     // What the last stacking left, before any line moves: the rectangle's
     // right and bottom are the largest of the lines', the frame (less the
@@ -403,6 +452,15 @@ bool CEqLayout::eq_restack_multibox(CEq* box, CEq* from, float p, float Bp, floa
     // scan makes the runs for the next time).
     const bool reached = r.right >= oldRight && r.bottom >= oldBottom && f.left <= oldUnion.left &&
                          f.top <= oldUnion.top && f.right >= oldUnion.right && f.bottom >= oldUnion.bottom;
+    // Where the kept lines before `from` reach as far within a run's length
+    // from their ends (their first line the top, the widest near the caret),
+    // the runs are not read.
+    bool nearEnds = false;
+    if (!reached && !keptFrom && from != first && box->m_Array.Count() >= kRunRowMin) {
+        HRect r2 = r, f2 = f;
+        nearEnds = takeKeptLines(first, from, r2, f2, oldRight, oldBottom, oldUnion, CEqArray::kRunLength);
+        if (nearEnds) r = r2, f = f2;
+    }
     RunUnion u;
     bool byRuns = false;
     int scanAt = -1;
@@ -412,6 +470,8 @@ bool CEqLayout::eq_restack_multibox(CEq* box, CEq* from, float p, float Bp, floa
         const unsigned need = fromAt >= 0 ? unsigned(fromAt) >> CEqArray::kRunShift : 0u;
         if (fromAt < 0) {
             box->m_Array.KeepRuns(0);
+        } else if (nearEnds) {
+            box->m_Array.KeepRuns(std::min(kept, need));
         } else if (!reached && kept >= need) {
             byRuns = union_by_runs(box, unsigned(fromAt), u);
         } else {
@@ -424,13 +484,17 @@ bool CEqLayout::eq_restack_multibox(CEq* box, CEq* from, float p, float Bp, floa
         r.bottom = std::max(r.bottom, u.rectBottom);
         f = u.ext;
     }
+    // Each side is looked for until it reaches where it was (no kept line
+    // reaches further); the bottoms from the last line of a stretch up, as
+    // the lowest lines are mostly the last ones.
     unsigned long walked = 0;
-    for (auto [begin, end] : {std::pair<CEq*, CEq*>{byRuns ? from : first, from},
-                              std::pair<CEq*, CEq*>{keptFrom, nullptr}}) {
+    for (auto [begin, end] :
+         {std::pair<CEq*, CEq*>{byRuns || nearEnds ? from : first, from}, std::pair<CEq*, CEq*>{keptFrom, nullptr}}) {
         if (!begin || begin == end) continue;
+        CEq* const back = end ? end->m_Prev : lastLine;
         for (CEq* c = begin; c != end && r.right < oldRight; c = c->m_Next, ++walked)
             r.right = std::max(r.right, c->m_Rect.right);
-        for (CEq* c = begin; c != end && r.bottom < oldBottom; c = c->m_Next, ++walked)
+        for (CEq* c = back; c != begin->m_Prev && r.bottom < oldBottom; c = c->m_Prev, ++walked)
             r.bottom = std::max(r.bottom, c->m_Rect.bottom);
         for (CEq* c = begin; c != end && f.left > oldUnion.left; c = c->m_Next, ++walked)
             f.left = std::min(f.left, childExtent(c).left);
@@ -438,7 +502,7 @@ bool CEqLayout::eq_restack_multibox(CEq* box, CEq* from, float p, float Bp, floa
             f.top = std::min(f.top, childExtent(c).top);
         for (CEq* c = begin; c != end && f.right < oldUnion.right; c = c->m_Next, ++walked)
             f.right = std::max(f.right, childExtent(c).right);
-        for (CEq* c = begin; c != end && f.bottom < oldUnion.bottom; c = c->m_Next, ++walked)
+        for (CEq* c = back; c != begin->m_Prev && f.bottom < oldUnion.bottom; c = c->m_Prev, ++walked)
             f.bottom = std::max(f.bottom, childExtent(c).bottom);
     }
     if (scanAt >= 0 && walked > kRunRowMin) union_by_runs(box, unsigned(scanAt), u);
@@ -490,14 +554,15 @@ bool CEqLayout::eq_restack_multibox(CEq* box, CEq* from, float p, float Bp, floa
 void CEqLayout::eq_fix_multibox(CEq* box) {
     if (!box || !box->m_Child) return;
     CEq* from = box->m_RecalcFrom;
-    box->m_RecalcFrom = nullptr;
+    CEq* const markedTo = from ? last_changed_line(box, from) : nullptr;
+    box->m_RecalcFrom = box->m_RecalcTo = nullptr;
     eq_get_font_info(box);
     float p = level_pts(box->m_Size);
     float w = sp(kLineRuleGrowth, p);
     bool small = box->m_Size == EQSIZE_SUB || box->m_Size == EQSIZE_SUBSUB || box->m_Size == EQSIZE_SUBSYMBOL ||
                  box->m_Size == EQSIZE_SUBINTEGRAL || box->m_Size == EQSIZE_SUBSUBSUB;
     float Bp = sp(small ? kLinePitchScript : kLinePitch, p), g = sp(small ? kLineGapScript : kLineGap, p);
-    if (from && eq_restack_multibox(box, from, p, Bp, g)) return;
+    if (from && eq_restack_multibox(box, from, markedTo, p, Bp, g)) return;
     box->m_Array.KeepRuns(0);
     eq_fix_align(box, box->m_AlignH);
 

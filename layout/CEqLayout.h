@@ -141,8 +141,10 @@ public:
     void eq_fix_multibox(CEq*);
     // Stacks again only the lines from `from` on, the lines before it kept
     // where the last stacking put them; false (nothing done) when the box's
-    // last stacking cannot be built on.
-    bool eq_restack_multibox(CEq* box, CEq* from, float p, float Bp, float g);
+    // last stacking cannot be built on.  `markedTo`, when not null, is the
+    // last line changed since (last_changed_line): the lines after it are
+    // taken as that stacking left them.
+    bool eq_restack_multibox(CEq* box, CEq* from, CEq* markedTo, float p, float Bp, float g);
     void eq_fix_negate(CEq*);
     void eq_fix_subscript_superscript(CEq*);
     void eq_fix_subscript(CEq*);

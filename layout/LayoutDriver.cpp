@@ -67,9 +67,16 @@ bool linkedIn(const CEq* n, const CEq* parent) {
 }
 
 // A line of a multi-line box changed: the box restarts at the earliest line marked.
+// The box keeps the last line marked too, so that the layout can stop after it.
 void noteChangedLine(CEq* multi, CEq* line) {
     CEq* old = multi->m_RecalcFrom;
-    if (!linkedIn(old, multi) || (old != line && precedes(line, old))) multi->m_RecalcFrom = line;
+    if (!linkedIn(old, multi)) {
+        multi->m_RecalcFrom = multi->m_RecalcTo = line;
+        return;
+    }
+    if (old != line && precedes(line, old)) multi->m_RecalcFrom = line;
+    CEq* to = multi->m_RecalcTo;
+    if (!linkedIn(to, multi) || (to != line && precedes(to, line))) multi->m_RecalcTo = line;
 }
 
 } // namespace
@@ -184,8 +191,15 @@ void CEqLayout::eq_calc_walk(CEq* node) {
             for (CEq* c = node->m_Child; c != start; c = c->m_Next) assert(isSettled(c));
 #endif
         }
-        for (CEq* c = start; c; c = c->m_Next) c->m_Fixed = 0;
-        for (CEq* c = start; c; c = c->m_Next)
+        // The lines after the last one marked are settled: the walk stops there.
+        CEq* end = nullptr;
+        if (node->m_Type == EQ_MULTIBOX && start == node->m_RecalcFrom)
+            if (CEq* to = last_changed_line(node, start)) end = to->m_Next;
+#ifndef NDEBUG
+        for (CEq* c = end; c; c = c->m_Next) assert(isSettled(c));
+#endif
+        for (CEq* c = start; c != end; c = c->m_Next) c->m_Fixed = 0;
+        for (CEq* c = start; c != end; c = c->m_Next)
             if (c->m_Fixed == 0 && !isSettled(c)) eq_calc_walk(c);
     }
     if ((node->m_Flags & kState) != EQF_CALCED) eq_fixed(node);
@@ -326,6 +340,29 @@ bool isLine(const CEq* box) {
     return box->m_Parent && (box->m_Parent->m_Type == EQ_MULTIBOX || box->m_Parent->m_Type == EQ_ROWBOX);
 }
 } // namespace
+
+CEq* qnlayout::last_changed_line(const CEq* box, CEq* from) {
+    CEq* to = box->m_RecalcTo;
+    if (!linkedIn(from, box) || !linkedIn(to, box)) return nullptr;
+    // The place of `from` at the last stacking, and of each line after it.
+    long at = 0;
+    if (CEq* prev = from->m_Prev) {
+        if (prev->StackIndex() < 0 || !isSettled(prev)) return nullptr;
+        at = long(prev->StackIndex()) + 1;
+    }
+    CEq* l = from;
+    for (; l && l != to; l = l->m_Next) ++at;
+    if (!l) return nullptr;
+    CEq* next = to->m_Next;
+    if (!next) return to;
+    ++at;
+    const unsigned count = box->m_Array.Count();
+    CEq* last = count ? box->m_Array.At(count - 1) : nullptr;
+    if (!linkedIn(last, box) || last->m_Next || !isSettled(last) || !isSettled(next)) return nullptr;
+    if (next->StackIndex() != at || box->m_Array.At(unsigned(at)) != next || last->StackIndex() != long(count) - 1)
+        return nullptr;
+    return to;
+}
 
 bool qnlayout::union_by_runs(CEq* parent, unsigned from, RunUnion& u) {
     CEqArray& a = parent->m_Array;

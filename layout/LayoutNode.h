@@ -159,4 +159,12 @@ struct RunUnion {
 };
 bool union_by_runs(CEq* parent, unsigned from, RunUnion& u);
 
+// The last line of a multi-line box that a change was marked in since its
+// last layout (`from` the first), when the lines after it can be taken as
+// the last stacking left them: it is linked in at or after `from`, and the
+// line after it and the last line are settled and stand at the places the
+// last stacking counted (no line put in or taken out after it).  Null when
+// every line from `from` on has to be looked at.
+CEq* last_changed_line(const CEq* box, CEq* from);
+
 } // namespace qnlayout

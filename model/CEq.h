@@ -156,7 +156,13 @@ public:
     // ---- the other links ----
     CEq* m_Parent;
     CEq* m_Prev;
-    CEq* m_NextAccent;
+    union {
+        // accent: the next accent of the character it belongs to
+        CEq* m_NextAccent;
+        // multi-line box (2): the last line a change was marked in since the
+        // last layout (m_RecalcFrom the first), where that layout may stop
+        CEq* m_RecalcTo;
+    };
 
 private:
     // The node's side records, in one word: a character's accent record

@@ -137,7 +137,7 @@ void typing_in_the_first_line_without_drawing(benchmark::State& state) {
         take_back_typing(state, v, typed, false);
     }
 }
-BENCHMARK(typing_in_the_first_line_without_drawing)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(typing_in_the_first_line_without_drawing)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // Backspace at the end of the last line, over letters typed there outside
 // the timing (kTypedRun at a time): the command, its action, the style check

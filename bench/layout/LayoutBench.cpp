@@ -2,6 +2,7 @@
 // character at its end.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchEquations.h"
 #include "layout/CEqLayout.h"
 #include "layout/LayoutMetrics.h"
 #include "model/CEqn.h"
@@ -94,6 +95,49 @@ void BM_TypeAtEnd(benchmark::State& st) {
 // A fixed number of keystrokes, so that the equation grows by at most 2,000
 // characters whatever its size.
 BENCHMARK(BM_TypeAtEnd)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
+// The lines of a long pile after its first line moved down and back: a
+// fraction of fractions put at the end of the first line (it grows taller)
+// and taken out again, each followed by the layout.  Every line after the
+// first is stacked again twice.
+void BM_FirstLineTallerAndBack(benchmark::State& st) {
+    CEqn eqn;
+    eqn.m_DrawnViewRate = eqn.m_ViewRate;
+    CEq* root = qnbench::equation_lines(st.range(0));
+    eq_dispose_all(eqn.m_Root);
+    eqn.m_Root = root;
+    eqn.eq_reset_all_array(root);
+    CEqLayout lay(eqn);
+    lay.eq_calc_all(root);
+    CEq* line = root->m_Child;
+    CEq* last = line->m_Child;
+    while (last->m_Next) last = last->m_Next;
+    const int32_t height = root->m_Rect.bottom - root->m_Rect.top;
+    int32_t taller = 0;
+    for (auto _ : st) {
+        CEq* f = eq_make_vertical_fraction(EQV_HLINE);
+        CEq* inner = eq_make_vertical_fraction(EQV_HLINE);
+        append(inner->m_Array.At(0), eq_create_node_char(EQCHAR_ENGLISH, 'p'));
+        append(inner->m_Array.At(1), eq_create_node_char(EQCHAR_ENGLISH, 'q'));
+        append(f->m_Array.At(0), inner);
+        append(f->m_Array.At(1), eq_create_node_char(EQCHAR_ENGLISH, 'r'));
+        f->m_Parent = line;
+        f->m_Prev = last;
+        last->m_Next = f;
+        CEqn::eq_array_linked(line, f, f);
+        lay.set_recalc_flag(f);
+        lay.eq_calc(root);
+        taller = root->m_Rect.bottom - root->m_Rect.top - height;
+        last->m_Next = nullptr;
+        CEqn::eq_array_unlinked(line, f, f);
+        f->m_Prev = f->m_Parent = nullptr;
+        eq_dispose_all(f);
+        lay.set_recalc_flag(last);
+        lay.eq_calc(root);
+    }
+    st.counters["taller"] = double(taller);
+}
+BENCHMARK(BM_FirstLineTallerAndBack)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

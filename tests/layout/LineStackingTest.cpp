@@ -4,6 +4,7 @@
 // and the number of lines.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -214,6 +215,154 @@ TEST(LineStacking, LinesTakenOutOrPutInWithAnEditAboveGiveTheFullLayout) {
             eqn.eq_reset_all_array(root);
             lay.eq_calc(root);
             ASSERT_EQ(lt::compareWithFresh(eqn, root), "") << "round " << round;
+        }
+    }
+}
+
+// A long pile of lines edited as the editor edits it (the box's child index
+// updated in place, so that the extents kept run by run outlive the edits):
+// typing, taller and shorter lines, characters taken out in the first, a
+// middle and the last line, lines broken in two and joined again.  After
+// every edit the incremental layout equals a full layout of a copy.
+TEST(LineStacking, ManyLinesEditedAnywhereGiveTheFullLayout) {
+    qnlayout::FakeMetrics fake;
+    qnlayout::ScopedMetrics scope{&fake};
+    struct Pile {
+        const char* name;
+        int lines;
+        int baselineMode;
+        bool spacing;
+        float gap;
+    };
+    const Pile kPiles[] = {
+        {"plain", 300, 0, false, -1},
+        {"even, spaced", 260, 0, true, -1},
+        {"wide gap, last baseline", 201, EQLINES_BASELINE_LAST, false, 30},
+        {"ink bottom", 150, EQLINES_BASELINE_INK_BOTTOM, true, -1},
+    };
+    for (const Pile& s : kPiles) {
+        SCOPED_TRACE(s.name);
+        CEqn eqn;
+        eqn.m_DrawnViewRate = eqn.m_ViewRate;
+        qn_model::unit_set(eqn.m_EqDefineSpaceTbl[kLineBaselineMode], 0, float(s.baselineMode));
+        if (s.gap >= 0) qn_model::unit_set(eqn.m_EqDefineSpaceTbl[kLineGap], 1, s.gap);
+        CEq* root = eq_create_node_align_box(EQALIGN_LEFT, EQALIGN_V(0));
+        for (int i = 0; i < s.lines; ++i) {
+            CEq* line = eq_create_node_box(EQBOX_NORMAL);
+            text(line, i % 5 == 1 ? "abcdefg" : i % 2 ? "xy" : "bdl");
+            if (i % 7 == 3) {
+                CEq* f = eq_make_vertical_fraction(EQV_HLINE);
+                text(f->m_Child, "p");
+                text(f->m_Child->m_Next, "q");
+                eq_append_child(line, f);
+            }
+            if (s.spacing && i % 3 == 0) {
+                qn_model::unit_set(line->EditLineInfo().above, 1, float(2 + i % 5));
+                qn_model::unit_set(line->EditLineInfo().below, 1, float(i % 2 ? 5 : -2));
+            }
+            eq_append_child(root, line);
+        }
+        eq_dispose_all(eqn.m_Root);
+        eqn.m_Root = root;
+        eqn.eq_reset_all_array(root);
+        CEqLayout lay(eqn);
+        lay.eq_calc_all(root);
+        ASSERT_EQ(lt::compareWithFresh(eqn, root), "");
+
+        std::mt19937 rng(17u + unsigned(s.lines));
+        auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+        auto lineAt = [&](int i) {
+            CEq* l = root->m_Child;
+            while (i-- > 0 && l->m_Next) l = l->m_Next;
+            return l;
+        };
+        // Items that move to another line are laid out anew there, as the
+        // editor has them.
+        auto moved = [](CEq* n) {
+            CEqLayout::eq_set_all_flag(n, EQF_NEEDS_LAYOUT, 1);
+            CEqLayout::eq_set_all_flag(n, EQF_CALCED | EQF_DRAWN, 0);
+        };
+        int count = s.lines;
+        for (int step = 0; step < 160; ++step) {
+            // The first, a middle and the last line, and now and then any other.
+            const int where = pick(0, 3);
+            const int at = where == 0 ? 0 : where == 1 ? count / 2 : where == 2 ? count - 1 : pick(0, count - 1);
+            CEq* line = lineAt(at);
+            const int op = pick(0, 99);
+            std::string what =
+                "step " + std::to_string(step) + " line " + std::to_string(at) + " of " + std::to_string(count);
+            if (op < 50) {
+                // Typing, mostly letters that keep the line's height.
+                CEq* c = eq_create_node_char(EQCHAR_ENGLISH, static_cast<unsigned short>(pick(0, 3) ? 'x' : 'k'));
+                eq_append_child(line, c);
+                eqn.eq_reset_all_array(line);
+                lay.set_recalc_flag(c);
+                what += " typing";
+            } else if (op < 60) {
+                CEq* f = eq_make_vertical_fraction(EQV_HLINE);
+                text(f->m_Child, "tall");
+                text(f->m_Child->m_Next, "u");
+                eq_append_child(line, f);
+                eqn.eq_reset_all_array(line);
+                lay.set_recalc_flag(f);
+                what += " fraction";
+            } else if (op < 75 && line->m_Child && line->m_Child->m_Next) {
+                // The last item taken out: the line may get shorter or narrower.
+                CEq* gone = lastChild(line);
+                CEq* before = gone->m_Prev;
+                before->m_Next = nullptr;
+                gone->m_Prev = gone->m_Parent = nullptr;
+                eq_dispose_all(gone);
+                eqn.eq_reset_all_array(line);
+                lay.set_recalc_flag(before);
+                what += " removal";
+            } else if (op < 88 && line->m_Child && line->m_Child->m_Next) {
+                // A line break before the line's last item: it starts a new line.
+                CEq* item = lastChild(line);
+                item->m_Prev->m_Next = nullptr;
+                item->m_Prev = nullptr;
+                moved(item);
+                CEq* fresh = eq_create_node_box(EQBOX_NORMAL);
+                eq_append_child(fresh, item);
+                fresh->m_Parent = root;
+                fresh->m_Prev = line;
+                fresh->m_Next = line->m_Next;
+                if (line->m_Next) line->m_Next->m_Prev = fresh;
+                line->m_Next = fresh;
+                CEqn::eq_array_linked(root, fresh, fresh);
+                eqn.eq_reset_all_array(line);
+                eqn.eq_reset_all_array(fresh);
+                lay.set_recalc_flag(lastChild(line));
+                lay.set_recalc_flag(item);
+                ++count;
+                what += " line break";
+            } else if (line->m_Next) {
+                // The line after joined to this one.
+                CEq* gone = line->m_Next;
+                CEq* first = gone->m_Child;
+                for (CEq* c = first; c;) {
+                    CEq* next = c->m_Next;
+                    c->m_Prev = c->m_Next = nullptr;
+                    c->m_Parent = nullptr;
+                    moved(c);
+                    eq_append_child(line, c);
+                    c = next;
+                }
+                gone->m_Child = nullptr;
+                line->m_Next = gone->m_Next;
+                if (gone->m_Next) gone->m_Next->m_Prev = line;
+                CEqn::eq_array_unlinked(root, gone, gone);
+                gone->m_Next = gone->m_Prev = gone->m_Parent = nullptr;
+                eq_dispose_all(gone);
+                eqn.eq_reset_all_array(line);
+                lay.set_recalc_flag(first ? first : line);
+                --count;
+                what += " join";
+            } else {
+                continue;
+            }
+            lay.eq_calc(root);
+            ASSERT_EQ(lt::compareWithFresh(eqn, root), "") << what;
         }
     }
 }
