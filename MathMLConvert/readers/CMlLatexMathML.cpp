@@ -266,8 +266,7 @@ private:
     bool ReadHead(const std::string& information, const std::string& settings) {
         thread_local HeadState memo;
         thread_local uint64_t generations = 0;
-        if (memo.valid && memo.compact == m_sCompact && memo.information == information &&
-            memo.settings == settings) {
+        if (memo.valid && memo.compact == m_sCompact && memo.information == information && memo.settings == settings) {
             delete m_pInformation;
             m_pInformation = nullptr;
             // The style set is copied into the one the reader holds, whose
