@@ -41,6 +41,8 @@ public:
     CMlAttribute() = default;
     CMlAttribute(const CMlAttribute&) = default;
     CMlAttribute& operator=(const CMlAttribute&) = default;
+    CMlAttribute(CMlAttribute&&) noexcept = default;
+    CMlAttribute& operator=(CMlAttribute&&) noexcept = default;
     ~CMlAttribute() = default;
 
     // Colour equal, and this record's size and face equal to the other's or

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CMlXMLDocument;
@@ -95,6 +96,7 @@ public:
     int32_t GetType() const { return m_iType; }
     CMlBase* GetParent() const { return m_pParent; }
     void SetAttribute(const CMlAttribute& attribute) { m_Attribute = attribute; }
+    void SetAttribute(CMlAttribute&& attribute) { m_Attribute = std::move(attribute); }
     const CMlAttribute& GetAttribute() const { return m_Attribute; }
     CMlAttribute& GetAttribute() { return m_Attribute; }
     // The attribute of the nearest ancestor whose record is set, searched

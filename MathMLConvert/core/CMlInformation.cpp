@@ -108,7 +108,7 @@ bool CMlInformation::CheckVersion() {
     return m_iMaxSymbol != -1;
 }
 
-std::string CMlInformation::GenerateQnf(const st_import_param&) const {
+const std::string& CMlInformation::QnfBlock(const st_import_param&) const {
     // The local time is worked out once a second, not for every document,
     // and the block is written again only when the time or the creator
     // changed.

@@ -34,7 +34,9 @@ public:
     const std::string& GetVersionText() const { return m_strVersion; }
     const std::string& GetConverterVersion() const { return m_strConverterVersion; }
     // The \INFORMATION block.
-    std::string GenerateQnf(const st_import_param& param) const;
+    std::string GenerateQnf(const st_import_param& param) const { return QnfBlock(param); }
+    // The same block, as the thread keeps it until the next call.
+    const std::string& QnfBlock(const st_import_param& param) const;
 
     // The release number of a version word (three digits for releases
     // before 10: "v9.33" 933, "v5.6" 560, "v3.5.1" 351; 100 times the major

@@ -302,7 +302,7 @@ bool sameRecords(const std::vector<T>& a, const std::vector<T>& b) {
 
 } // namespace
 
-std::string CMlPreference::GenerateQnf(const st_import_param& param) const {
+const std::string& CMlPreference::QnfBlock(const st_import_param& param) const {
     // Most documents carry the style set the last one carried: its block is
     // written again only when a record the block shows has changed.
     thread_local CMlPreference written;
@@ -312,16 +312,14 @@ std::string CMlPreference::GenerateQnf(const st_import_param& param) const {
         sameRecords(m_listSum, written.m_listSum) && sameRecords(m_listInt, written.m_listInt) &&
         sameRecords(m_listShowBase, written.m_listShowBase))
         return block;
-    std::string text = WriteSettingBlock(param);
-    block.clear();
+    block = WriteSettingBlock(param);
     written.m_listSSName = m_listSSName;
     written.m_listColor = m_listColor;
     written.m_listBkColor = m_listBkColor;
     written.m_listSum = m_listSum;
     written.m_listInt = m_listInt;
     written.m_listShowBase = m_listShowBase;
-    block = text;
-    return text;
+    return block;
 }
 
 std::string CMlPreference::WriteSettingBlock(const st_import_param&) const {

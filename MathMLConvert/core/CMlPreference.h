@@ -112,7 +112,9 @@ public:
     // smallest free number from 0 up.  -1 when absent.
     int32_t GetFontNameIndex(const std::string& strName, bool bAdd);
     // The \SETTING block.
-    std::string GenerateQnf(const st_import_param& param) const;
+    std::string GenerateQnf(const st_import_param& param) const { return QnfBlock(param); }
+    // The \SETTING block, as the thread keeps it until the next call.
+    const std::string& QnfBlock(const st_import_param& param) const;
     // The same, always written out (GenerateQnf reuses the last block).
     std::string WriteSettingBlock(const st_import_param& param) const;
 

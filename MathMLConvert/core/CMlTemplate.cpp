@@ -2,6 +2,7 @@
 
 #include "MathMLConvert/core/CMlEntities.h"
 
+#include <algorithm>
 #include <cctype>
 #include <utility>
 #include <vector>
@@ -11,7 +12,12 @@ CMlTemplate::~CMlTemplate() {
     // leaves its list before it is destroyed, so no list holds an element
     // that is being torn down; the work list instead of recursion keeps a
     // deeply nested tree from exhausting the stack.
-    std::vector<CMlBase*> pending(m_vecChildren.rbegin(), m_vecChildren.rend());
+    if (m_vecChildren.empty()) return;
+    // Room for an everyday formula's elements at once: the list grows
+    // while the tree is taken apart otherwise.
+    std::vector<CMlBase*> pending;
+    pending.reserve(std::max<size_t>(m_vecChildren.size(), 64));
+    pending.assign(m_vecChildren.rbegin(), m_vecChildren.rend());
     m_vecChildren.clear();
     while (!pending.empty()) {
         CMlBase* element = pending.back();

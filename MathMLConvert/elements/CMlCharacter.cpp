@@ -22,7 +22,7 @@ bool HasLetter(const std::string& s) {
     return false;
 }
 
-std::string ReplaceAmp(const std::string& s) {
+std::string ReplaceAmp(std::string_view s) {
     std::string out;
     out.reserve(s.size() + 8);
     for (char c : s) {
@@ -190,13 +190,13 @@ bool CMlCharacter::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bo
         } else if (c == ' ') {
             name = "mtext";
         }
-        WriteToken(doc, container, false, name, m_strText.substr(i, next - i), param);
+        WriteToken(doc, container, false, name, std::string_view(m_strText).substr(i, next - i), param);
         i = next;
     }
     return true;
 }
 
-bool CMlCharacter::UprightLetter(const std::string& text) const {
+bool CMlCharacter::UprightLetter(std::string_view text) const {
     if (text.size() != 1 || !IsLetter(static_cast<unsigned char>(text[0])) || !m_Attribute.m_bExist) return false;
     if (m_Attribute.m_iStyle == ML_STYLE_FUNCTION || m_Attribute.m_iStyle == ML_STYLE_TEXT) return true;
     return m_Attribute.m_iFace >= ML_FACE_PLAIN && (m_Attribute.m_iFace & ML_FACE_ITALIC) == 0;
@@ -250,7 +250,7 @@ bool CMlCharacter::IsOperatorCharacter(unsigned char c) {
 }
 
 void CMlCharacter::WriteToken(CMlXMLDocument& doc, CMlXMLElement& container, bool bContent, const char* name,
-                              const std::string& text, const st_export_param& param) const {
+                              std::string_view text, const st_export_param& param) const {
     const std::string_view tag(name);
     bool col = false, size = false, fc = false;
     CheckAttributeChange(col, size, fc, false);
@@ -281,11 +281,16 @@ void CMlCharacter::WriteToken(CMlXMLDocument& doc, CMlXMLElement& container, boo
         SetAttr(target, "stretchy", "false");
     // A blank alone, or at either end of a text, would be dropped as white
     // space by a renderer: a no-break space.
+    const bool spaced = text == " " || tag == "mtext";
+    if (!spaced && text.find('&') == std::string_view::npos) {
+        AppendText(doc, target, text);
+        return;
+    }
     std::string written = ReplaceAmp(text);
-    if (text == " " || tag == "mtext") {
-        std::string spaced;
-        for (char c : written) spaced += c == ' ' ? std::string("&#xa0;") : std::string(1, c);
-        written = std::move(spaced);
+    if (spaced) {
+        std::string withSpaces;
+        for (char c : written) withSpaces += c == ' ' ? std::string("&#xa0;") : std::string(1, c);
+        written = std::move(withSpaces);
     }
     AppendText(doc, target, written);
 }

@@ -3,6 +3,7 @@
 #include "MathMLConvert/elements/MlElemCore.h"
 
 #include <string>
+#include <string_view>
 
 // A run of ordinary characters (letters, digits, operators, punctuation),
 // read from "\C(...)" or "\W(...)" or from the text tokens of an import.
@@ -42,12 +43,12 @@ private:
     // Characters written as <mo> in MathML.
     static bool IsOperatorCharacter(unsigned char c);
     // Whether text is one letter that is not set italic.
-    bool UprightLetter(const std::string& text) const;
+    bool UprightLetter(std::string_view text) const;
     // The number of MathML tokens the run is written as.
     size_t TokenCount() const;
     // Whether the character at i is a point followed by a digit: part of a number.
     bool DecimalPointAt(size_t i) const;
     // Writes one token element with the run's formatting.
     void WriteToken(CMlXMLDocument& doc, CMlXMLElement& container, bool bContent, const char* name,
-                    const std::string& text, const st_export_param& param) const;
+                    std::string_view text, const st_export_param& param) const;
 };

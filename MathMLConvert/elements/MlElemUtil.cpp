@@ -35,13 +35,13 @@ CMlXMLElement AppendElement(CMlXMLDocument& doc, CMlXMLElement& parent, const ch
 
 void SetAttr(CMlXMLElement& el, const char* name, const std::string& value) { el.SetAttribute(name, value); }
 
-void AppendText(CMlXMLDocument& doc, CMlXMLElement& parent, const std::string& text) {
+void AppendText(CMlXMLDocument& doc, CMlXMLElement& parent, std::string_view text) {
     CMlXMLTreeNode* parentNode = nullptr;
     if (CMlXMLTree* tree = lightTreeOf(doc, parent, parentNode)) {
         CMlXMLTree::AppendCleanText(tree->AppendNew(parentNode, 3, {})->text, text);
         return;
     }
-    parent.AppendChild(doc.CreateTextNode(text));
+    parent.AppendChild(doc.CreateTextNode(std::string(text)));
 }
 
 std::string Dec(long long v) { return std::to_string(v); }

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace mlelem {
 
@@ -27,7 +28,7 @@ inline constexpr const char* kBetterOutput = "For better output";
 // and appends it to `parent`; returns the appended element.
 CMlXMLElement AppendElement(CMlXMLDocument& doc, CMlXMLElement& parent, const char* name);
 void SetAttr(CMlXMLElement& el, const char* name, const std::string& value);
-void AppendText(CMlXMLDocument& doc, CMlXMLElement& parent, const std::string& text);
+void AppendText(CMlXMLDocument& doc, CMlXMLElement& parent, std::string_view text);
 
 // ---- formatting ---------------------------------------------------------
 

@@ -1,6 +1,7 @@
 #include "MathMLConvert/elements/MlMathMLDocument.h"
 
 #include "MathMLConvert/elements/CMlTopEquation.h"
+#include "MathMLConvert/elements/MlElemUtil.h"
 #include "MathMLConvert/elements/MlMathMLTextWriter.h"
 #include "foundation/CMlError.h"
 #include "foundation/CMlXMLDocument.h"
@@ -270,8 +271,9 @@ bool WriteMathMLDocument(const CMlTopEquation& top, const st_export_param& param
     if (ns == 1) document.SetPrefix("m");
     if (!document.CreateByRoot("root", "")) return false;
     CMlXMLElement root = document.GetRootElement();
-    CMlXMLElement math = document.CreateElement("math");
-    root.AppendChild(math);
+    // Made and placed in one step on the light tree, as the element
+    // writers make theirs.
+    CMlXMLElement math = mlelem::AppendElement(document, root, "math");
     // The names and values below are plain ASCII, their own clean texts: on
     // a light element they are set straight on its node.
     auto setPlain = [&math](const char* name, const char* value) {
@@ -287,8 +289,7 @@ bool WriteMathMLDocument(const CMlTopEquation& top, const st_export_param& param
     // Without it MathJax and browsers set the equation in-line: smaller
     // operators, limits beside them.
     if (param.bDisplayBlock == 1) setPlain("display", "block");
-    CMlXMLElement semantics = document.CreateElement("semantics");
-    math.AppendChild(semantics);
+    CMlXMLElement semantics = mlelem::AppendElement(document, math, "semantics");
     if (!top.GenerateMathML(document, semantics, false, false, param)) return false;
 
     // A bare "math" element without a creator comment is written straight

@@ -159,6 +159,13 @@ bool CMlReaderFrame::OutputQnf(std::string& out) {
     return true;
 }
 
+bool CMlReaderFrame::QnfHeadBlocks(const std::string*& information, const std::string*& settings) {
+    if (!m_pInformation || !m_pPreference) return false;
+    information = &m_pInformation->QnfBlock(m_stParam);
+    settings = &m_pPreference->QnfBlock(m_stParam);
+    return true;
+}
+
 bool CMlReaderFrame::OutputQnfHead(std::string& out) {
     if (!m_pInformation || !m_pPreference) return false;
     // Into the room `out` has (a caller may keep it from one read to the next).

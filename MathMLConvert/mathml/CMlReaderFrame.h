@@ -52,6 +52,9 @@ public:
     // The information block and the settings block of that text, as they
     // stand once the tree has been written.
     bool OutputQnfHead(std::string& out);
+    // The two blocks of that head as the thread keeps them (each valid
+    // until the next head is written on the thread).
+    bool QnfHeadBlocks(const std::string*& information, const std::string*& settings);
 
     const st_import_param& GetParam() const { return m_stParam; }
     CMlTopEquation* GetTopEquation() const { return m_pTopEquation.get(); }

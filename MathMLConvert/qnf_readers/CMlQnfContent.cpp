@@ -48,6 +48,10 @@ struct DepthGuard {
 } // namespace
 
 std::string CMlQnfReaderBase::ByteToUtf8(std::string_view bytes) const {
+    // ASCII (nearly every run) is its own UTF-8.
+    size_t ascii = 0;
+    while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80) ++ascii;
+    if (ascii == bytes.size()) return std::string(bytes);
     std::string out;
     out.reserve(bytes.size());
     for (const char c : bytes) {

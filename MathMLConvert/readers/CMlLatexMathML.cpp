@@ -178,10 +178,11 @@ public:
         }
     }
 
-    // Reads the document head (with an empty content) as the export reads
-    // any QNF document, then the rows taken from the tree.
-    bool ReadTree(const std::string& head) {
-        if (!ReadHead(head)) return false;
+    // Reads the document head (its information and setting blocks, with
+    // an empty content) as the export reads any QNF document, then the rows
+    // taken from the tree.
+    bool ReadTree(const std::string& information, const std::string& settings) {
+        if (!ReadHead(information, settings)) return false;
         if (!ReadRow(m_top->data(), m_top->size(), m_pTopEquation)) return false;
         // The script sizes of the style set, looked up again only when
         // another head's style set came in.
@@ -249,7 +250,8 @@ private:
     // once a second).
     struct HeadState {
         bool valid = false;
-        std::string head;
+        std::string information;
+        std::string settings;
         int16_t compact = 0;
         CMlPreference preference;
         CMlAttribute slots[11];
@@ -261,10 +263,10 @@ private:
     };
 
     // The export's reading of the head, with an empty equation.
-    bool ReadHead(const std::string& head) {
+    bool ReadHead(const std::string& information, const std::string& settings) {
         thread_local HeadState memo;
         thread_local uint64_t generations = 0;
-        if (memo.valid && memo.compact == m_sCompact && memo.head == head) {
+        if (memo.valid && memo.compact == m_sCompact && memo.information == information && memo.settings == settings) {
             delete m_pInformation;
             m_pInformation = nullptr;
             // The style set is copied into the one the reader holds, whose
@@ -289,13 +291,16 @@ private:
         }
         memo.valid = false;
         m_headGeneration = 0;
-        if (!ReadQnf(head + "\\CONTENT\n{\n\\B{}\n}\n")) return false;
+        // The blocks are copied before reading: they are the thread's own
+        // and valid only until the next head is written.
+        memo.information = information;
+        memo.settings = settings;
+        if (!ReadQnf(memo.information + memo.settings + "\\CONTENT\n{\n\\B{}\n}\n")) return false;
         while (m_pTopEquation->GetNumOfChildren() > 0) {
             CMlBase* empty = m_pTopEquation->GetChild(m_pTopEquation->GetNumOfChildren() - 1);
             m_pTopEquation->RemoveLastChild();
             delete empty;
         }
-        memo.head = head;
         memo.compact = m_sCompact;
         memo.preference = *m_pPref;
         for (int n = 0; n < 11; ++n) memo.slots[n] = m_aStyleAttribute[n];
@@ -786,15 +791,10 @@ bool MlLatexTreeToMathML(CMlLatex& reader, const st_export_param& param, const s
     g_lastDirect = false;
     CMlTopEquation* top = reader.GetTopEquation();
     if (!top || !reader.GetPreference()) return false;
-    // The head's text, in a string whose room the thread keeps.
-    thread_local std::string kept;
-    std::string head = std::move(kept);
-    struct KeepHead {
-        std::string& head;
-        ~KeepHead() {
-            if (head.capacity() <= 64 * 1024) kept = std::move(head);
-        }
-    } keepHead{head};
+    // The head's two blocks, as the thread keeps them: read (or found read
+    // before) before any other head is written on the thread.
+    const std::string* information = nullptr;
+    const std::string* settings = nullptr;
     std::string qnf;
     std::optional<CMlLatexTreeReader::Lease> direct;
     {
@@ -807,7 +807,7 @@ bool MlLatexTreeToMathML(CMlLatex& reader, const st_export_param& param, const s
             // The tree's QNF is made before the head: writing a symbol the
             // target lacks adds the error colour to the style set.
             (*direct)->TakeTree(*top);
-            if (!reader.OutputQnfHead(head)) return false;
+            if (!reader.QnfHeadBlocks(information, settings)) return false;
         } else if (!reader.OutputQnf(qnf)) {
             return false;
         }
@@ -819,7 +819,7 @@ bool MlLatexTreeToMathML(CMlLatex& reader, const st_export_param& param, const s
     PreferenceScope scope(nullptr);
     bool ok;
     if (direct) {
-        ok = (*direct)->ReadTree(head) && (*direct)->OutputMathML(out);
+        ok = (*direct)->ReadTree(*information, *settings) && (*direct)->OutputMathML(out);
         g_lastDirect = ok;
     } else {
         CMlQnf export_(param, creator, qnfAnnotation, texAnnotation);
