@@ -208,10 +208,30 @@ void sendToApplication(CommandT command) {
 
 } // namespace
 
-LTopFloatToolbar::LTopFloatToolbar()
+LTopFloatToolbar::LTopFloatToolbar(QSize shownAt)
     : LWindow(SWindowInfo{SPaneInfo{0, 0, 0, 10, 10, false, true}, "Main Toolbar", WindowKind::Floating, true, true},
               nullptr) {
     theToolbar() = this;
+    if (QWidget* top = GetWidget()) top->setObjectName(QStringLiteral("mainToolbar"));
+    // Keeps its pop-ups and counters in step with the front document.
+    StartIdling(kRefreshTicks);
+    if (shownAt.isValid() && !shownAt.isEmpty()) {
+        // An empty bar of the given size, mapped before anything in it has a
+        // text: the first text or state given to a widget starts the
+        // accessibility bridge (a session-bus connection), which then comes
+        // after the map instead of before it.  Its content stays hidden so
+        // that showing the bar shows no child.
+        ResizeContentTo(shownAt.width(), shownAt.height());
+        if (QWidget* top = GetWidget()) top->setFixedSize(top->size());
+        ContentWidget()->hide();
+        return;
+    }
+    MakeContents();
+}
+
+void LTopFloatToolbar::MakeContents() {
+    if (mMade) return;
+    mMade = true;
     QWidget* content = ContentWidget();
     auto* rows = new QVBoxLayout(content);
     rows->setContentsMargins(4, 2, 4, 2);
@@ -285,12 +305,21 @@ LTopFloatToolbar::LTopFloatToolbar()
     mLineSpacing->setText(QString::fromStdString(LineSpacingLabel(CEqn::m_DefaultEqDefineSpaceTbl[kLineSpacingEntry], 4)));
     rows->activate();
     const QSize size = rows->sizeHint();
-    ResizeContentTo(size.width(), size.height());
-    // Sized to its buttons once, then fixed.
-    if (QWidget* top = GetWidget()) top->setFixedSize(top->size());
-    if (QWidget* top = GetWidget()) top->setObjectName(QStringLiteral("mainToolbar"));
-    // Keeps its pop-ups and counters in step with the front document.
-    StartIdling(kRefreshTicks);
+    // Sized to its buttons once, then fixed; an empty bar shown at the size
+    // the last run measured takes the size measured now if it differs,
+    // before its first paint.
+    QWidget* top = GetWidget();
+    if (!top) return;
+    if (top->size() != size) {
+        top->setMinimumSize(0, 0);
+        top->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        ResizeContentTo(size.width(), size.height());
+        top->setFixedSize(top->size());
+    }
+    if (content->isHidden()) {
+        content->show();
+        if (QLayout* l = top->layout()) l->activate();
+    }
 }
 
 LTopFloatToolbar::~LTopFloatToolbar() {
@@ -450,10 +479,16 @@ void LTopFloatToolbar::ShowHide() {
 
 LTopFloatToolbar* MakeMainToolbar() {
     if (LTopFloatToolbar* t = LTopFloatToolbar::Get()) return t;
-    auto* t = new LTopFloatToolbar();
+    // A bar shown at launch is mapped at the size its place was kept with
+    // (the size the last run measured) and its buttons made right after the
+    // map request, before its first paint; with no kept size (a first
+    // launch) it is made first and measured.
+    const bool shown = CEqPref::sFloatWinState[kFloatMainToolbar] != 0;
+    auto* t = new LTopFloatToolbar(shown ? KeptSize(CEqPref::sMainToolbarLocation) : QSize());
     MoveToSavedPlace(t->GetWidget(), CEqPref::sMainToolbarLocation, 40, 0);
     KeepWindowPlace(t->GetWidget(), CEqPref::sMainToolbarLocation);
-    if (CEqPref::sFloatWinState[kFloatMainToolbar]) t->Show();
+    if (shown) t->Show();
+    t->MakeContents();
     // The style-set pop-up follows the style-set folder.
     if (theApp && !theApp->GetStyleSetManager().onListChanged)
         theApp->GetStyleSetManager().onListChanged = [] {

@@ -15,6 +15,8 @@
 
 class CTextButton;
 
+#include <QSize>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -56,8 +58,13 @@ inline constexpr PaneIDT kPaneRedoCount = 2001;
 
 class LTopFloatToolbar : public LWindow, public LPeriodical {
 public:
-    LTopFloatToolbar();
+    // With a valid `shownAt`, the bar is an empty window of that size until
+    // MakeContents (which it calls itself otherwise).
+    explicit LTopFloatToolbar(QSize shownAt = QSize());
     ~LTopFloatToolbar() override;
+    // Makes the buttons, pop-ups and labels and fixes the bar's size to
+    // them, once.
+    void MakeContents();
     static LTopFloatToolbar* Get();
 
     // What a button does (held: the modifiers when it was pressed).
@@ -118,6 +125,7 @@ private:
     unsigned char mCommandVariable = 0;
     bool mKeepLabel = false;
     bool mPopupsFilled = false;
+    bool mMade = false;
     std::uint32_t mFontMenuGeneration = ~0u;
     int mFontMenuItems = -1;
     // What the pop-ups were last brought up to date with: the front editor's

@@ -19,6 +19,7 @@
 #include "platform/framework/LMenuBar.h"
 #include "platform/framework/UStandardFontMenu.h"
 #include "ui/CPopButtonList.h"
+#include "ui/CTearOffWindow.h"
 #include "ui/LineSpacingSteps.h"
 
 #include <QComboBox>
@@ -381,6 +382,8 @@ void LTopFloatToolbar::SpendTime(const EventRecord&) {
                  "|" + LineSpacingLabel(e->m_EqDefineSpaceTbl[kLineSpacingEntry]);
     }
     state += "|" + std::to_string(StandardFontMenuGeneration());
+    // The palettes switch follows the torn-off palettes as they come and go.
+    state += TornOffWindows().empty() ? "|-" : "|+";
     if (state != mSeenState) {
         mSeenState = state;
         UpdateAll();

@@ -52,4 +52,12 @@ void MoveToSavedPlace(QWidget* window, const WindowPlace& place, int fallbackH, 
     window->setGeometry(QRect(at, window->size())); // inside the frame, as it was kept
 }
 
+QSize KeptSize(const WindowPlace& place) {
+    const Rect& r = place.place;
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    constexpr int kLeast = 8, kMost = 4000;
+    if (width < kLeast || height < kLeast || width > kMost || height > kMost) return QSize();
+    return QSize(width, height);
+}
+
 } // namespace qn_palette

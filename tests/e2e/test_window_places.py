@@ -3,7 +3,7 @@ at the same place at every restart (no drift); Window > Hide Palettes and Close 
 act on the torn-off palette; Factory Window Places puts the toolbars and the macro window back;
 the preferences dialog opens where it was left and its tab bar names the page it shows."""
 from palette_geometry import FRACTIONS, top_button
-from qnharness import Editor, scenario, wait_for
+from qnharness import Editor, ScenarioFailure, scenario, wait_for
 
 FLOATING = {"toolbar": r"^Main Toolbar$", "user toolbar": r"^User Toolbar$", "macros": r"^Macros$",
             "colours": r"^Colors$", "nudge": r"^Nudge$", "size": r"^Size$", "palette": r"^Fractions$"}
@@ -25,6 +25,20 @@ def places(ed):
         seen["last"] = now
         return done and now
     return wait_for(settled, "the floating windows to settle", 30)
+
+
+def toolbar_picture(ed, like=None):
+    """The main toolbar's size and picture once it has stopped changing (its button pictures
+    arrive after its first paint); with `like`, once it is that picture."""
+    seen = {}
+
+    def steady():
+        bar = ed.windows(FLOATING["toolbar"])[-1]
+        now = (ed.geometry(bar)[2:], ed.window_pixels(bar))
+        done = now == like if like else now == seen.get("last")
+        seen["last"] = now
+        return done and now
+    return wait_for(steady, "the main toolbar's picture to settle", 20)
 
 
 def quit_and_start(ed):
@@ -52,6 +66,9 @@ def run(ed: Editor):
     print("first places:", first, flush=True)
     ed.check(len(first) == len(FLOATING), "every floating window and the torn-off palette are shown")
     ed.screenshot("first.png")
+    # The first launch measures the main toolbar; the next ones show it at the size kept with its
+    # place and make its buttons after: the same window, to the pixel.
+    first_bar = toolbar_picture(ed)
 
     # Two restarts: every window comes back where it was, to the pixel.
     for n in range(1, 3):
@@ -60,6 +77,15 @@ def run(ed: Editor):
         again = places(ed)
         for name, at in first.items():
             ed.check_equal(again.get(name), at, f"restart {n}: the {name} window stays where it was")
+    # The toolbar shown at its kept size, its buttons made after: the first launch's picture.
+    try:
+        toolbar_picture(ed, like=first_bar)
+        ed.check(True, "after the restarts the main toolbar has the first launch's size and picture")
+    except ScenarioFailure:
+        size, (_w, _h, rows) = toolbar_picture(ed)
+        differ = sum(a != b for r1, r2 in zip(rows, first_bar[1][2]) for a, b in zip(r1, r2))
+        ed.check(False, f"after the restarts the main toolbar is {size} against {first_bar[0]} at the first "
+                        f"launch, {differ} bytes of its picture differ")
     ed.screenshot("after-restarts.png")
 
     # Window > Hide Palettes hides the torn-off palette, Show Palettes shows it, Close closes it.

@@ -3,6 +3,7 @@
 // front document through the palette path and the window's commands.
 #include <gtest/gtest.h>
 
+#include "app/CEqPref.h"
 #include "document/CEqFrameWnd.h"
 #include "document/CEqView.h"
 #include "document/CustomButtons.h"
@@ -14,8 +15,12 @@
 #include "ui/LTopFloatToolbar.h"
 #include "ui/LineSpacingSteps.h"
 
+#include <QAbstractButton>
 #include <QTest>
 #include <QToolButton>
+
+#include <tuple>
+#include <vector>
 
 using namespace qn_palette;
 
@@ -83,6 +88,55 @@ TEST(MainToolbar, ButtonsReachTheFrontDocument) {
     w->DoClose();
     qntest::ProcessEvents();
     (void)empty;
+}
+
+// A bar shown at launch is mapped at the size its place was kept with and
+// its buttons made after the map: with that size right, too small or too
+// large (another font, a preference file from elsewhere), it ends at the
+// size its buttons need, with every button and text, as a bar with no kept
+// size; the empty bar holds no widget until then.
+TEST(MainToolbar, ShownAtAKeptSizeItEndsAtTheSizeItsButtonsNeed) {
+    StartPaletteApp();
+    const WindowPlace savedPlace = CEqPref::sMainToolbarLocation;
+    const auto savedState = CEqPref::sFloatWinState[kFloatMainToolbar];
+    CEqPref::sFloatWinState[kFloatMainToolbar] = 1;
+    auto made = [](const Rect& place) {
+        CEqPref::sMainToolbarLocation = WindowPlace{place, Rect{0, 0, 0, 0}};
+        LTopFloatToolbar* bar = MakeMainToolbar();
+        qntest::ProcessEvents();
+        QWidget* top = bar->GetWidget();
+        std::vector<std::string> texts;
+        for (const QToolButton* b : top->findChildren<QToolButton*>()) texts.push_back(b->text().toStdString());
+        const QSize size = top->size();
+        const bool contentShown = bar->ContentWidget()->isVisible();
+        bar->DoClose();
+        qntest::ProcessEvents();
+        return std::make_tuple(size, texts, contentShown);
+    };
+    const auto [measured, texts, shown] = made(Rect{0, 0, 0, 0});
+    ASSERT_TRUE(measured.isValid());
+    ASSERT_TRUE(shown);
+    const int w = measured.width(), h = measured.height();
+    const Rect kept[] = {{23, 15, short(23 + h), short(15 + w)},
+                         {23, 15, short(23 + h - 16), short(15 + w - 60)},
+                         {23, 15, short(23 + h + 30), short(15 + w + 100)},
+                         {23, 15, 25, 17}};
+    for (const Rect& r : kept) {
+        const auto [size, keptTexts, keptShown] = made(r);
+        EXPECT_EQ(size, measured) << r.right - r.left << "x" << r.bottom - r.top;
+        EXPECT_EQ(keptTexts, texts) << r.right - r.left << "x" << r.bottom - r.top;
+        EXPECT_TRUE(keptShown);
+    }
+    // Before its buttons are made: an empty window of the kept size.
+    auto* bar = new LTopFloatToolbar(QSize(w + 40, h + 10));
+    EXPECT_EQ(bar->GetWidget()->size(), QSize(w + 40, h + 10));
+    EXPECT_TRUE(bar->GetWidget()->findChildren<QAbstractButton*>().isEmpty());
+    bar->MakeContents();
+    EXPECT_EQ(bar->GetWidget()->size(), measured);
+    bar->DoClose();
+    qntest::ProcessEvents();
+    CEqPref::sMainToolbarLocation = savedPlace;
+    CEqPref::sFloatWinState[kFloatMainToolbar] = savedState;
 }
 
 // ---- the pop-ups and the steps of a line's own spacing ----
