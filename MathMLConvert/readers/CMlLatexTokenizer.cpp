@@ -242,7 +242,7 @@ constexpr NegatedRelation kNegatedRelations[] = {
     {"\\prec", "\\nprec"},  {"\\succ", "\\nsucc"},      {"\\exists", "\\nexists"},
 };
 
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsCommandLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 bool IsSpecial(char c) { return c == '#' || c == '$' || c == '%' || c == '&' || c == '_' || c == '{' || c == '}'; }
 
@@ -258,7 +258,7 @@ const st_latexencloserow* LatexEncloseRows(size_t& count) {
 static bool CommandAt(const std::string& text, size_t pos, std::string_view name) {
     if (text.compare(pos, name.size(), name) != 0) return false;
     const size_t after = pos + name.size();
-    return !IsAsciiLetter(name.back()) || after >= text.size() || !IsAsciiLetter(text[after]);
+    return !IsCommandLetter(name.back()) || after >= text.size() || !IsCommandLetter(text[after]);
 }
 
 // The same for a name of the command tables, compared as it is read: most
@@ -270,7 +270,7 @@ static bool CommandAt(const std::string& text, size_t pos, const char* name) {
         if (pos + n >= text.size() || text[pos + n] != name[n]) return false;
     if (n == 0) return true;
     const size_t after = pos + n;
-    return !IsAsciiLetter(name[n - 1]) || after >= text.size() || !IsAsciiLetter(text[after]);
+    return !IsCommandLetter(name[n - 1]) || after >= text.size() || !IsCommandLetter(text[after]);
 }
 
 // The rows of kLinerCommands that may stand at a place of a text whose
@@ -425,8 +425,8 @@ bool CMlLatex::GetFenceCharacter(const std::string& text, size_t& pos, std::stri
     if (end < text.size()) {
         const char c = text[end];
         // A control word ("\langle") or one control symbol ("\{", "\|").
-        if (IsAsciiLetter(c)) {
-            while (end < text.size() && IsAsciiLetter(text[end])) ++end;
+        if (IsCommandLetter(c)) {
+            while (end < text.size() && IsCommandLetter(text[end])) ++end;
         } else if (c == '.' || c == '{' || c == '|' || c == '}') {
             ++end;
         }
@@ -646,8 +646,8 @@ void CMlLatex::ReadWord(const std::string& text, size_t& pos, st_latexconvertcom
         return;
     }
     command.kind = LK_SYMBOL;
-    if (end < text.size() && IsAsciiLetter(text[end])) {
-        while (end < text.size() && IsAsciiLetter(text[end])) ++end;
+    if (end < text.size() && IsCommandLetter(text[end])) {
+        while (end < text.size() && IsCommandLetter(text[end])) ++end;
     } else if (end < text.size() && !IsBlank(text[end])) {
         mlmathml::NextChar(text, end);
     }
