@@ -22,4 +22,4 @@ const std::string& BuildDataDir() {
     return dir;
 }
 
-}  // namespace qntest
+} // namespace qntest

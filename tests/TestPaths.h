@@ -6,9 +6,9 @@
 // checkout lies in, and a compiler cache filled by one checkout serves the next.
 namespace qntest {
 
-const std::string& SourceDir();     // the top folder of the checkout
-const std::string& TestDataDir();   // the checkout's tests/data
-const std::string& BuildDir();      // the top folder of the build
-const std::string& BuildDataDir();  // the build's share/quillnote: generated fonts and shipped data
+const std::string& SourceDir();    // the top folder of the checkout
+const std::string& TestDataDir();  // the checkout's tests/data
+const std::string& BuildDir();     // the top folder of the build
+const std::string& BuildDataDir(); // the build's share/quillnote: generated fonts and shipped data
 
-}  // namespace qntest
+} // namespace qntest

@@ -29,10 +29,11 @@
 
 #include <QCoreApplication>
 
+#include "tests/TestPaths.h"
 #include <arpa/inet.h>
 #include <atomic>
-#include <cstring>
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <netinet/in.h>
 #include <set>
@@ -42,7 +43,6 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-#include "tests/TestPaths.h"
 
 namespace fs = std::filesystem;
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/TestPaths.h"
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -17,7 +18,6 @@
 #include <regex>
 #include <set>
 #include <sstream>
-#include "tests/TestPaths.h"
 
 namespace {
 

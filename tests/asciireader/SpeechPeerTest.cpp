@@ -14,13 +14,13 @@
 
 #include <unistd.h>
 
+#include "tests/TestPaths.h"
 #include <algorithm>
 #include <cctype>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
-#include "tests/TestPaths.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 
 #include <unistd.h>
 
+#include "tests/TestPaths.h"
 #include <cstdlib>
 #include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
-#include "tests/TestPaths.h"
 
 namespace {
 

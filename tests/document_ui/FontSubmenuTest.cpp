@@ -18,10 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/TestPaths.h"
 #include <filesystem>
 #include <memory>
 #include <unistd.h>
-#include "tests/TestPaths.h"
 
 namespace {
 

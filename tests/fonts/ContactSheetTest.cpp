@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "tests/fonts/GlyphRaster.h"
 #include "tests/TestPaths.h"
+#include "tests/fonts/GlyphRaster.h"
 
 using namespace fonttest;
 namespace fs = std::filesystem;

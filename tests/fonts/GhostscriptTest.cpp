@@ -15,8 +15,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "tests/fonts/GlyphRaster.h"
 #include "tests/TestPaths.h"
+#include "tests/fonts/GlyphRaster.h"
 
 extern char** environ;
 

@@ -9,8 +9,8 @@
 #include <iterator>
 #include <set>
 
-#include "tests/fonts/FontTestSupport.h"
 #include "tests/TestPaths.h"
+#include "tests/fonts/FontTestSupport.h"
 
 using namespace fonttest;
 using qn::fonts::GlyphMetrics;

@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/TestPaths.h"
 #include <algorithm>
 #include <filesystem>
-#include "tests/TestPaths.h"
 
 using qn::fonts::FontCatalogue;
 

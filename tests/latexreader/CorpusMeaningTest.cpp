@@ -15,13 +15,13 @@
 
 #include <unistd.h>
 
+#include "tests/TestPaths.h"
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
-#include "tests/TestPaths.h"
 
 namespace {
 

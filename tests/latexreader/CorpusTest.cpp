@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/TestPaths.h"
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -17,7 +18,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
-#include "tests/TestPaths.h"
 
 namespace {
 
@@ -172,8 +172,8 @@ TEST_F(LatexCorpus, WhatKaTeXParsesWeRead) {
     ASSERT_EQ(::write(fd, json.data(), json.size()), static_cast<ssize_t>(json.size()));
     ::close(fd);
     std::string output;
-    const bool ran = qntest::RunCapture(
-        {"node", qntest::TestDataDir() + "/../latexreader/katex_parses.js", modules, name}, output);
+    const bool ran =
+        qntest::RunCapture({"node", qntest::TestDataDir() + "/../latexreader/katex_parses.js", modules, name}, output);
     ::unlink(name);
     if (!ran) GTEST_SKIP() << "node could not run KaTeX";
     std::istringstream lines(output);

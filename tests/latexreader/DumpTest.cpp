@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/TestPaths.h"
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include "tests/TestPaths.h"
 
 TEST(LatexDump, WritesCorpusQnf) {
     ltxtest::Install();

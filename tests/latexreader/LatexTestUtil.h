@@ -8,10 +8,10 @@
 #include "MathMLConvert/qnf_readers/CMlQnfReaders.h"
 #include "MathMLConvert/readers/CMlLatexReader.h"
 
+#include "tests/TestPaths.h"
 #include <fstream>
 #include <string>
 #include <vector>
-#include "tests/TestPaths.h"
 
 namespace ltxtest {
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/TestPaths.h"
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -18,7 +19,6 @@
 #include <regex>
 #include <set>
 #include <sstream>
-#include "tests/TestPaths.h"
 
 namespace {
 

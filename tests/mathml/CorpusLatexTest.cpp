@@ -9,12 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/TestPaths.h"
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
-#include "tests/TestPaths.h"
 
 namespace {
 

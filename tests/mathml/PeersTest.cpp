@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/TestPaths.h"
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -15,7 +16,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
-#include "tests/TestPaths.h"
 
 namespace {
 
@@ -137,8 +137,8 @@ void ImportEach(const std::string& engine, std::map<std::string, std::string>& q
     TempFile file(json);
     ASSERT_TRUE(file.Ok());
     std::string output;
-    ASSERT_TRUE(qntest::RunCapture({"node", qntest::SourceDir() + "/tests/mathml/peer_mathml.js", engine, modules, file.Path()},
-                                   output));
+    ASSERT_TRUE(qntest::RunCapture(
+        {"node", qntest::SourceDir() + "/tests/mathml/peer_mathml.js", engine, modules, file.Path()}, output));
     const std::vector<std::string> lines = SplitLines(output);
     ASSERT_EQ(lines.size(), kFormulas.size());
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -254,7 +254,8 @@ TEST_F(Peers, SympyContentMathMLImports) {
     TempFile file(source);
     ASSERT_TRUE(file.Ok());
     std::string output;
-    ASSERT_TRUE(qntest::RunCapture({"python3", qntest::SourceDir() + "/tests/mathml/sympy_content.py", file.Path()}, output))
+    ASSERT_TRUE(
+        qntest::RunCapture({"python3", qntest::SourceDir() + "/tests/mathml/sympy_content.py", file.Path()}, output))
         << "python3-sympy is needed (tools/deps.sh installs it)";
     const std::vector<std::string> lines = SplitLines(output);
     ASSERT_EQ(lines.size(), expressions.size()) << output;

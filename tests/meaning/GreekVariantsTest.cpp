@@ -8,12 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/TestPaths.h"
 #include <algorithm>
 #include <fstream>
-#include <regex>
 #include <map>
+#include <regex>
 #include <sstream>
-#include "tests/TestPaths.h"
 
 namespace {
 

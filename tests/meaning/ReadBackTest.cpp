@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/TestPaths.h"
 #include <fstream>
 #include <string>
 #include <vector>
-#include "tests/TestPaths.h"
 
 namespace {
 

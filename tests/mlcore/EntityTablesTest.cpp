@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/TestPaths.h"
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
-#include "tests/TestPaths.h"
 
 namespace {
 

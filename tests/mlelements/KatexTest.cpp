@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/TestPaths.h"
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -37,7 +38,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
-#include "tests/TestPaths.h"
 
 using namespace mltest;
 

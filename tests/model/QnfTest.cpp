@@ -336,8 +336,7 @@ TEST_F(Qnf, FixedPointOverEveryKind) {
     // QN_WRITE_FIXTURES=1 rewrites the fixture of this tree (a deliberate step).
     if (std::getenv("QN_WRITE_FIXTURES")) {
         std::ofstream(qntest::TestDataDir() + "/model/all_kinds.qnf", std::ios::binary) << e.eq_save_all_text();
-        std::ofstream(qntest::TestDataDir() + "/model/worked_example.qnf", std::ios::binary)
-            << cr(kWorkedExample);
+        std::ofstream(qntest::TestDataDir() + "/model/worked_example.qnf", std::ios::binary) << cr(kWorkedExample);
     }
     // The same in the compact forms.
     qn_model::prefs().compactQNF = 1;

@@ -8,13 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/TestPaths.h"
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <vector>
-#include "tests/TestPaths.h"
 
 using namespace qnftest;
 

@@ -11,12 +11,12 @@
 
 #include <unistd.h>
 
+#include "tests/TestPaths.h"
 #include <cstdio>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
-#include "tests/TestPaths.h"
 
 using namespace qnftest;
 

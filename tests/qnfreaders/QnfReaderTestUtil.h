@@ -5,11 +5,11 @@
 #include "MathMLConvert/qnf_readers/CMlQnfReaders.h"
 #include "foundation/CMlError.h"
 
+#include "tests/TestPaths.h"
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
-#include "tests/TestPaths.h"
 
 namespace qnftest {
 

@@ -9,13 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/TestPaths.h"
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <sstream>
 #include <unistd.h>
 #include <vector>
-#include "tests/TestPaths.h"
 
 using namespace qnftest;
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/TestPaths.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +14,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
-#include "tests/TestPaths.h"
 
 using namespace qnftest;
 
@@ -56,8 +56,7 @@ TEST(QnfTargetParsers, AmsLatexParsesInKatex) {
     // the rest is still checked; a case that starts to parse must leave the list.
     const std::vector<std::string> knownWriterFaults = {};
     std::string output;
-    ASSERT_TRUE(RunNode(qntest::SourceDir() + "/tests/mlelements/katex_check.js", katex, formulas, output))
-        << output;
+    ASSERT_TRUE(RunNode(qntest::SourceDir() + "/tests/mlelements/katex_check.js", katex, formulas, output)) << output;
     EXPECT_NE(output.find("done\t" + std::to_string(formulas.size()) + "\n"), std::string::npos) << output;
     std::vector<bool> failed(formulas.size(), false);
     size_t at = 0;
@@ -86,8 +85,7 @@ TEST(QnfTargetParsers, AsciiMathParsesInMathJax) {
     }
     ASSERT_GE(texts.size(), 80u);
     std::string output;
-    ASSERT_TRUE(
-        RunNode(qntest::SourceDir() + "/tests/qnfreaders/asciimath_check.js", NodeModules(), texts, output))
+    ASSERT_TRUE(RunNode(qntest::SourceDir() + "/tests/qnfreaders/asciimath_check.js", NodeModules(), texts, output))
         << output;
     EXPECT_EQ(output, "done\t" + std::to_string(texts.size()) + "\n");
 }

@@ -16,6 +16,7 @@
 #include "svg/SvgFontTable.h"
 #include "svg/SvgGenerator.h"
 
+#include "tests/TestPaths.h"
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -24,7 +25,6 @@
 #include <sstream>
 #include <thread>
 #include <unistd.h>
-#include "tests/TestPaths.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include "drawing/EquationRenderer.h"
 #include "svg/SvgExport.h"
 
+#include "tests/TestPaths.h"
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <unistd.h>
-#include "tests/TestPaths.h"
 
 using namespace qnexport_test;
 

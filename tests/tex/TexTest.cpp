@@ -17,11 +17,11 @@
 #include "model/ModelHooks.h"
 #include "model/NodeFactory.h"
 #include "model/TemplateBuilders.h"
+#include "tests/TestPaths.h"
 #include "tex/TexImport.h"
 #include "tex/TexReader.h"
 #include "tex/TexTables.h"
 #include "tex/TexWriter.h"
-#include "tests/TestPaths.h"
 
 namespace {
 

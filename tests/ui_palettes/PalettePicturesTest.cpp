@@ -9,10 +9,9 @@
 
 #include <QImage>
 
+#include "tests/TestPaths.h"
 #include <cstdlib>
 #include <string>
-#include "tests/TestPaths.h"
-
 
 using namespace qn_palette;
 
