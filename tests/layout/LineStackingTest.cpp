@@ -22,6 +22,14 @@ void text(CEq* box, const char* s) {
     for (; *s; ++s) eq_append_child(box, eq_create_node_char(EQCHAR_ENGLISH, static_cast<unsigned char>(*s)));
 }
 
+// A fraction with a bar, its numerator and denominator typed.
+CEq* fraction(const char* numerator, const char* denominator) {
+    CEq* f = eq_make_vertical_fraction(EQV_HLINE);
+    text(f->m_Child, numerator);
+    text(f->m_Child->m_Next, denominator);
+    return f;
+}
+
 CEq* lastChild(CEq* box) {
     CEq* n = box->m_Child;
     while (n && n->m_Next) n = n->m_Next;
@@ -69,12 +77,7 @@ TEST(LineStacking, EditsInAnyLineGiveTheFullLayout) {
         for (int i = 0; i < s.lines; ++i) {
             CEq* line = eq_create_node_box(EQBOX_NORMAL);
             text(line, i % 3 == 1 ? "abcdefg" : "xy");
-            if (i % 4 == 2) {
-                CEq* f = eq_make_vertical_fraction(EQV_HLINE);
-                text(f->m_Child, "p");
-                text(f->m_Child->m_Next, "q");
-                eq_append_child(line, f);
-            }
+            if (i % 4 == 2) eq_append_child(line, fraction("p", "q"));
             if (s.spacing && i % 2 == 0) {
                 qn_model::unit_set(line->EditLineInfo().above, 1, float(3 + i));
                 qn_model::unit_set(line->EditLineInfo().below, 1, float(i % 3 == 0 ? 6 : -2));
@@ -106,9 +109,7 @@ TEST(LineStacking, EditsInAnyLineGiveTheFullLayout) {
                 changed = before;
                 what += " removal";
             } else if (step % 7 == 3) {
-                CEq* f = eq_make_vertical_fraction(EQV_HLINE);
-                text(f->m_Child, "tall");
-                text(f->m_Child->m_Next, "u");
+                CEq* f = fraction("tall", "u");
                 eq_append_child(line, f);
                 changed = f;
                 what += " fraction";
@@ -158,12 +159,7 @@ TEST(LineStacking, LinesTakenOutOrPutInWithAnEditAboveGiveTheFullLayout) {
             CEq* line = eq_create_node_box(EQBOX_NORMAL);
             // Lines of different heights, so that a line out of its place shows.
             text(line, i % 2 ? "xy" : "bdl");
-            if (i % 3 == 1) {
-                CEq* f = eq_make_vertical_fraction(EQV_HLINE);
-                text(f->m_Child, "p");
-                text(f->m_Child->m_Next, "q");
-                eq_append_child(line, f);
-            }
+            if (i % 3 == 1) eq_append_child(line, fraction("p", "q"));
             eq_append_child(root, line);
             lines.push_back(line);
         }
@@ -250,12 +246,7 @@ TEST(LineStacking, ManyLinesEditedAnywhereGiveTheFullLayout) {
         for (int i = 0; i < s.lines; ++i) {
             CEq* line = eq_create_node_box(EQBOX_NORMAL);
             text(line, i % 5 == 1 ? "abcdefg" : i % 2 ? "xy" : "bdl");
-            if (i % 7 == 3) {
-                CEq* f = eq_make_vertical_fraction(EQV_HLINE);
-                text(f->m_Child, "p");
-                text(f->m_Child->m_Next, "q");
-                eq_append_child(line, f);
-            }
+            if (i % 7 == 3) eq_append_child(line, fraction("p", "q"));
             if (s.spacing && i % 3 == 0) {
                 qn_model::unit_set(line->EditLineInfo().above, 1, float(2 + i % 5));
                 qn_model::unit_set(line->EditLineInfo().below, 1, float(i % 2 ? 5 : -2));
@@ -299,9 +290,7 @@ TEST(LineStacking, ManyLinesEditedAnywhereGiveTheFullLayout) {
                 lay.set_recalc_flag(c);
                 what += " typing";
             } else if (op < 60) {
-                CEq* f = eq_make_vertical_fraction(EQV_HLINE);
-                text(f->m_Child, "tall");
-                text(f->m_Child->m_Next, "u");
+                CEq* f = fraction("tall", "u");
                 eq_append_child(line, f);
                 eqn.eq_reset_all_array(line);
                 lay.set_recalc_flag(f);
