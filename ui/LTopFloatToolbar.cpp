@@ -87,7 +87,7 @@ const ButtonSpec kButtons[] = {
 // user toolbar (a strip of items), the colour window (three colours), the
 // nudge window (arrows in four directions) and the torn-off palettes (a small
 // window with its cells).
-QIcon windowButtonPicture(int message, const QColor& ink, qreal ratio) {
+QPixmap windowButtonPicture(int message, const QColor& ink, qreal ratio) {
     constexpr int kSide = 20;
     QPixmap pixmap(int(kSide * ratio), int(kSide * ratio));
     pixmap.setDevicePixelRatio(ratio);
@@ -131,7 +131,8 @@ QIcon windowButtonPicture(int message, const QColor& ink, qreal ratio) {
             for (int c = 0; c < 3; ++c) p.drawRect(QRectF(4.5 + 4 * c, 8.5 + 4 * r, 3, 3));
         break;
     }
-    return QIcon(pixmap);
+    p.end();
+    return pixmap;
 }
 
 bool isWindowButton(int message) {
@@ -143,10 +144,17 @@ bool isWindowButton(int message) {
 // equations; the window switches are drawn by hand.
 void drawButtonPicture(QToolButton* button, int message) {
     const qreal ratio = button->devicePixelRatioF();
-    if (message == kMsgAccent1 || message == kMsgAccent2)
+    if (message == kMsgAccent1 || message == kMsgAccent2) {
         button->setIcon(QPixmap::fromImage(ItemPicture(3, message == kMsgAccent1 ? 0 : 1, ratio, 24)));
-    else
-        button->setIcon(windowButtonPicture(message, button->palette().color(QPalette::WindowText), ratio));
+    } else {
+        // Drawn in the ink of each state, whatever state the button is in
+        // now: a switch drawn while greyed keeps a picture for when it is on.
+        const QPalette& colours = button->palette();
+        QIcon icon(windowButtonPicture(message, colours.color(QPalette::Active, QPalette::WindowText), ratio));
+        icon.addPixmap(windowButtonPicture(message, colours.color(QPalette::Disabled, QPalette::WindowText), ratio),
+                       QIcon::Disabled);
+        button->setIcon(icon);
+    }
 }
 
 // The buttons' pictures are drawn after the bar's first paint, one per turn

@@ -62,6 +62,12 @@ def run(ed: Editor):
     ed.tool("xdotool", "mousemove", "--window", str(win), str(bx), str(by))
     ed.tool("xdotool", "keydown", "ctrl", "click", "1", "keyup", "ctrl")
     ed.wait_window(FLOATING["palette"])
+    # The toolbar's palettes switch (the last button of its first row) is greyed until a palette
+    # is torn off; then it is drawn in the ink of the other buttons.
+    bar = ed.windows(FLOATING["toolbar"])[-1]
+    width = ed.geometry(bar)[2]
+    wait_for(lambda: ed.ink_box(bar, width - 34, 2, width - 2, 32), "the palettes switch in dark ink", 15)
+    ed.check(True, "a torn-off palette turns the toolbar's palettes switch on")
     first = places(ed)
     print("first places:", first, flush=True)
     ed.check(len(first) == len(FLOATING), "every floating window and the torn-off palette are shown")
