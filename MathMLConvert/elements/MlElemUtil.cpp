@@ -44,6 +44,19 @@ void AppendText(CMlXMLDocument& doc, CMlXMLElement& parent, std::string_view tex
     parent.AppendChild(doc.CreateTextNode(std::string(text)));
 }
 
+CMlXMLElement AppendTextElement(CMlXMLDocument& doc, CMlXMLElement& parent, const char* name, std::string_view text) {
+    CMlXMLTreeNode* parentNode = nullptr;
+    const std::string_view plain(name);
+    if (CMlXMLTree* tree = lightTreeOf(doc, parent, parentNode); tree && CMlXMLTree::IsPlainName(plain)) {
+        CMlXMLTreeNode* element = tree->AppendNew(parentNode, 1, plain);
+        CMlXMLTree::AppendCleanText(tree->AppendNew(element, 3, {})->text, text);
+        return CMlXMLElement(element);
+    }
+    CMlXMLElement el = AppendElement(doc, parent, name);
+    AppendText(doc, el, text);
+    return el;
+}
+
 std::string Dec(long long v) { return std::to_string(v); }
 
 void WarnNotConverted(const std::string& detail) { SetWarning(kNotConverted, detail); }
