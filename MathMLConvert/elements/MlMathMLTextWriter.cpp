@@ -69,7 +69,49 @@ public:
     }
 
 private:
+    // An element without attributes around one text that is written as it
+    // stands (most tokens: "<mi>x</mi>"), written in one go when the buffer
+    // has the room; false when it is not such an element or has no room.
+    bool Token(const CMlXMLTreeNode* node, int level) {
+        const CMlXMLTreeNode* text = node->first;
+        if (!text || text != node->last || text->type != kText || !node->attributes.empty() ||
+            node == m_parts.semantics || node == m_parts.math)
+            return false;
+        const std::string& name = node->text;
+        const std::string& value = text->text;
+        const size_t indent = m_parts.pretty ? 1 + 2 * static_cast<size_t>(level) : 0;
+        if (indent + 2 * name.size() + value.size() + 5 > sizeof m_buffer - m_used || !Ordinary(value)) return false;
+        char* to = m_buffer + m_used;
+        if (indent) {
+            // As NewLine and Indent write it; the text holds no line end.
+            *to++ = '\n';
+            std::memset(to, ' ', indent - 1);
+            to += indent - 1;
+            ++m_line;
+        }
+        *to++ = '<';
+        to = Copy(to, name);
+        *to++ = '>';
+        to = Copy(to, value);
+        *to++ = '<';
+        *to++ = '/';
+        to = Copy(to, name);
+        *to++ = '>';
+        m_used = static_cast<size_t>(to - m_buffer);
+        return true;
+    }
+
+    static char* Copy(char* to, std::string_view text) {
+        if (text.size() <= 8) {
+            for (const char c : text) *to++ = c;
+            return to;
+        }
+        std::memcpy(to, text.data(), text.size());
+        return to + text.size();
+    }
+
     void Element(const CMlXMLTreeNode* node, int level) {
+        if (Token(node, level)) return;
         // The serialiser's blank line and indentation before the "math"
         // element are cut off with the root element around it.
         if (node != m_parts.math) {
