@@ -80,7 +80,11 @@ private:
         const std::string& name = node->text;
         const std::string& value = text->text;
         const size_t indent = m_parts.pretty ? 1 + 2 * static_cast<size_t>(level) : 0;
-        if (indent + 2 * name.size() + value.size() + 5 > sizeof m_buffer - m_used || !Ordinary(value)) return false;
+        if (indent + 2 * name.size() + value.size() + 5 > sizeof m_buffer - m_used) return false;
+        // Below "semantics" a text that is one hexadecimal reference to an
+        // XML character ("&#x2212;") is written as it stands, as Resolved
+        // writes it.
+        if (!Ordinary(value) && !(m_inside && OneCharacterReference(value))) return false;
         char* to = m_buffer + m_used;
         if (indent) {
             // As NewLine and Indent write it; the text holds no line end.
@@ -99,6 +103,24 @@ private:
         *to++ = '>';
         m_used = static_cast<size_t>(to - m_buffer);
         return true;
+    }
+
+    static bool OneCharacterReference(std::string_view text) {
+        if (text.size() < 5 || text.size() > 10 || text[0] != '&' || text[1] != '#' || text[2] != 'x' ||
+            text.back() != ';')
+            return false;
+        const std::string_view digits = text.substr(3, text.size() - 4);
+        unsigned long code = 0;
+        for (const char c : digits) {
+            if (!isHex(c)) return false;
+            code = code * 16 + static_cast<unsigned long>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
+        }
+        return ValidCharacter(code);
+    }
+
+    static bool ValidCharacter(unsigned long code) {
+        return code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF) ||
+               (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
     }
 
     static char* Copy(char* to, std::string_view text) {
@@ -340,9 +362,7 @@ private:
     }
 
     void Reference(unsigned long code, std::string_view hex) {
-        const bool valid = code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF) ||
-                           (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
-        if (!valid) {
+        if (!ValidCharacter(code)) {
             Put("\xEF\xBF\xBD"); // U+FFFD
             return;
         }
