@@ -69,18 +69,24 @@ public:
     }
 
 private:
-    // An element without attributes around one text that is written as it
-    // stands (most tokens: "<mi>x</mi>"), written in one go when the buffer
-    // has the room; false when it is not such an element or has no room.
+    // An element around one text that is written as it stands (most tokens:
+    // "<mi>x</mi>", "<mo stretchy=\"false\">(</mo>"), its attributes' values
+    // as they stand too, written in one go when the buffer has the room;
+    // false when it is not such an element or has no room.
     bool Token(const CMlXMLTreeNode* node, int level) {
         const CMlXMLTreeNode* text = node->first;
-        if (!text || text != node->last || text->type != kText || !node->attributes.empty() ||
-            node == m_parts.semantics || node == m_parts.math)
+        if (!text || text != node->last || text->type != kText || node == m_parts.semantics || node == m_parts.math)
             return false;
         const std::string& name = node->text;
         const std::string& value = text->text;
         const size_t indent = m_parts.pretty ? 1 + 2 * static_cast<size_t>(level) : 0;
-        if (indent + 2 * name.size() + value.size() + 5 > sizeof m_buffer - m_used) return false;
+        size_t size = indent + 2 * name.size() + value.size() + 5;
+        // Attributes whose values are written as they stand.
+        for (const auto& [key, attribute] : node->attributes) {
+            if (!Ordinary(attribute)) return false;
+            size += key.size() + attribute.size() + 4;
+        }
+        if (size > sizeof m_buffer - m_used) return false;
         // Below "semantics" a text that is one hexadecimal reference to an
         // XML character ("&#x2212;") is written as it stands, as Resolved
         // writes it.
@@ -95,6 +101,14 @@ private:
         }
         *to++ = '<';
         to = Copy(to, name);
+        for (const auto& [key, attribute] : node->attributes) {
+            *to++ = ' ';
+            to = Copy(to, key);
+            *to++ = '=';
+            *to++ = '"';
+            to = Copy(to, attribute);
+            *to++ = '"';
+        }
         *to++ = '>';
         to = Copy(to, value);
         *to++ = '<';
