@@ -416,10 +416,20 @@ bool CMlQnfReaderBase::ReadCharacter(std::string_view attr, std::string_view par
         parent->AddChild(character);
         character->SetAttribute(a);
     };
+    // A run of one character is a function name only if a name is that
+    // character (none is): most runs are one letter, digit or sign.
+    static const bool oneCharacterNames = [] {
+        for (int c = 1; c < 128; ++c) {
+            const char one = static_cast<char>(c);
+            long row = 0, length = 0;
+            if (qn::eq_is_function_str(&one, 1, row, length) && length > 0) return true;
+        }
+        return false;
+    }();
     // Where the run leaves its style to the editor, the editor sets the
     // function names in it upright wherever they begin ("sinx" is sin x,
     // "ln(1" is ln and "(1"); the writers see the run as the editor shows it.
-    if (list.m_iStyle == -1 && !text) {
+    if (list.m_iStyle == -1 && !text && (bytes.size() > 1 || oneCharacterNames)) {
         std::string rest;
         for (size_t i = 0; i < bytes.size();) {
             long row = 0, length = 0;
