@@ -326,6 +326,21 @@ std::string CMlQnfReaderBase::UnescapedRun(std::string_view params) const {
 
 bool CMlQnfReaderBase::RunHasFunctionAcross(const std::string& bytes, std::string_view attr,
                                             const std::vector<size_t>& ends) {
+    // Every name is letters alone, so a name across an end has a letter on
+    // either side of it: where no end has, no name is looked for.
+    static const bool letterNames = [] {
+        for (const qn::FunctionName& name : qn::m_FunctionTbl)
+            for (const char* c = name.m_Name; *c; ++c)
+                if (!((*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z'))) return false;
+        return true;
+    }();
+    if (letterNames) {
+        const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+        bool between = false;
+        for (const size_t e : ends)
+            if (e > 0 && e < bytes.size() && letter(bytes[e - 1]) && letter(bytes[e])) between = true;
+        if (!between) return false;
+    }
     CMlAttribute list;
     GetAttribute(attr, list);
     if (list.m_iStyle != -1) return false;
