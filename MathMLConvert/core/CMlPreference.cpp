@@ -6,8 +6,10 @@
 
 #include <typeinfo>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -258,7 +260,10 @@ int32_t CMlPreference::GetColorIndex(uint32_t uiColor, bool bAdd, int16_t iPlatf
     }
     stcolor record{};
     record.iColorNo = number;
-    MlCopyField(record.szColorName, "Color " + std::to_string(number));
+    // "Color 128": the name written without a string made for it.
+    char name[32] = "Color ";
+    const auto end = std::to_chars(name + 6, name + sizeof name - 1, number).ptr;
+    MlCopyField(record.szColorName, std::string_view(name, static_cast<size_t>(end - name)));
     record.dRed = red;
     record.dGreen = green;
     record.dBlue = blue;
@@ -294,10 +299,30 @@ int32_t CMlPreference::GetFontNameIndex(const std::string& strName, bool bAdd) {
 
 namespace {
 
-// Whether two lists hold the same records byte for byte.
+// Whether two records write the same lines: names up to their end (a name
+// field is mostly a few bytes of its 256), the rest byte for byte.
+bool sameRecord(const stssname& a, const stssname& b) {
+    return std::strncmp(a.szSSName, b.szSSName, sizeof a.szSSName) == 0;
+}
+
+bool sameRecord(const stcolor& a, const stcolor& b) {
+    static_assert(offsetof(stcolor, dOpacity) == offsetof(stcolor, dRed) + 3 * sizeof(double));
+    return a.iColorNo == b.iColorNo && std::memcmp(&a.dRed, &b.dRed, 4 * sizeof(double)) == 0 &&
+           std::strncmp(a.szColorName, b.szColorName, sizeof a.szColorName) == 0;
+}
+
+template <typename T>
+bool sameRecord(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// Whether two lists hold records that write the same lines.
 template <typename T>
 bool sameRecords(const std::vector<T>& a, const std::vector<T>& b) {
-    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (!sameRecord(a[i], b[i])) return false;
+    return true;
 }
 
 } // namespace

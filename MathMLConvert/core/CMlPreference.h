@@ -6,6 +6,7 @@
 #include <vector>
 #include <memory>
 #include <string>
+#include <string_view>
 
 // Records of a carried style set, one kind per QNF \SETTING item.
 struct stssname {
@@ -56,7 +57,7 @@ struct stshowbase {
 
 // Copies text into a fixed record field, cut to fit with its NUL.
 template <size_t N>
-void MlCopyField(char (&field)[N], const std::string& text) {
+void MlCopyField(char (&field)[N], std::string_view text) {
     const size_t n = text.size() < N - 1 ? text.size() : N - 1;
     text.copy(field, n);
     field[n] = 0;

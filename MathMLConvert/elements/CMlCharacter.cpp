@@ -258,10 +258,26 @@ void CMlCharacter::WriteToken(CMlXMLDocument& doc, CMlXMLElement& container, boo
     // still takes its room.
     const bool phantom = !bContent && col && m_Attribute.m_uiColor == kPhantomColor;
     CMlXMLElement holder = phantom ? AppendElement(doc, container, "mphantom") : container;
-    CMlXMLElement el = AppendElement(doc, holder, name);
-    CMlXMLElement target = el;
+    // A blank alone, or at either end of a text, would be dropped as white
+    // space by a renderer: a no-break space.
+    const bool spaced = text == " " || tag == "mtext";
+    std::string written;
+    std::string_view content = text;
+    if (spaced || text.find('&') != std::string_view::npos) {
+        written = ReplaceAmp(text);
+        if (spaced) {
+            std::string withSpaces;
+            for (char c : written) withSpaces += c == ' ' ? std::string("&#xa0;") : std::string(1, c);
+            written = std::move(withSpaces);
+        }
+        content = written;
+    }
+    // The token and its text made in one step; with a content element
+    // whose style changes, the text goes into a token inside it.
     const bool number = !text.empty() && IsDigit(static_cast<unsigned char>(text[0]));
-    if (bContent && (col || size || fc)) target = AppendElement(doc, el, number ? "mn" : "mi");
+    const bool inner = bContent && (col || size || fc);
+    CMlXMLElement el = inner ? AppendElement(doc, holder, name) : AppendTextElement(doc, holder, name, content);
+    CMlXMLElement target = inner ? AppendTextElement(doc, el, number ? "mn" : "mi", content) : el;
     if (fc && m_Attribute.m_iFace != 0) {
         std::string ff = GetFontFace();
         if (!ff.empty() && !param.bMinimizeAttr) SetAttr(target, "mathvariant", ff);
@@ -279,20 +295,6 @@ void CMlCharacter::WriteToken(CMlXMLDocument& doc, CMlXMLElement& container, boo
     if (!bContent && tag == "mo" && text.size() == 1 &&
         std::string_view("()[]{}|").find(text[0]) != std::string_view::npos)
         SetAttr(target, "stretchy", "false");
-    // A blank alone, or at either end of a text, would be dropped as white
-    // space by a renderer: a no-break space.
-    const bool spaced = text == " " || tag == "mtext";
-    if (!spaced && text.find('&') == std::string_view::npos) {
-        AppendText(doc, target, text);
-        return;
-    }
-    std::string written = ReplaceAmp(text);
-    if (spaced) {
-        std::string withSpaces;
-        for (char c : written) withSpaces += c == ' ' ? std::string("&#xa0;") : std::string(1, c);
-        written = std::move(withSpaces);
-    }
-    AppendText(doc, target, written);
 }
 
 // Two-byte text goes back as the editor keeps it: each character its 16-bit

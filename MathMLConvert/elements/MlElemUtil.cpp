@@ -33,7 +33,17 @@ CMlXMLElement AppendElement(CMlXMLDocument& doc, CMlXMLElement& parent, const ch
     return el;
 }
 
-void SetAttr(CMlXMLElement& el, const char* name, const std::string& value) { el.SetAttribute(name, value); }
+void SetAttr(CMlXMLElement& el, const char* name, const std::string& value) {
+    // On a light element a plain name is set straight on its node, as the
+    // element's SetAttribute sets it.
+    const CMlXMLTreeNode* light = el.GetLightNode();
+    const std::string_view plain(name);
+    if (light && light->type == 1 && CMlXMLTree::IsPlainName(plain)) {
+        CMlXMLTree::SetAttribute(const_cast<CMlXMLTreeNode*>(light), std::string(plain), CMlXMLTree::CleanText(value));
+        return;
+    }
+    el.SetAttribute(name, value);
+}
 
 void AppendText(CMlXMLDocument& doc, CMlXMLElement& parent, std::string_view text) {
     CMlXMLTreeNode* parentNode = nullptr;
@@ -42,6 +52,19 @@ void AppendText(CMlXMLDocument& doc, CMlXMLElement& parent, std::string_view tex
         return;
     }
     parent.AppendChild(doc.CreateTextNode(std::string(text)));
+}
+
+CMlXMLElement AppendTextElement(CMlXMLDocument& doc, CMlXMLElement& parent, const char* name, std::string_view text) {
+    CMlXMLTreeNode* parentNode = nullptr;
+    const std::string_view plain(name);
+    if (CMlXMLTree* tree = lightTreeOf(doc, parent, parentNode); tree && CMlXMLTree::IsPlainName(plain)) {
+        CMlXMLTreeNode* element = tree->AppendNew(parentNode, 1, plain);
+        CMlXMLTree::AppendCleanText(tree->AppendNew(element, 3, {})->text, text);
+        return CMlXMLElement(element);
+    }
+    CMlXMLElement el = AppendElement(doc, parent, name);
+    AppendText(doc, el, text);
+    return el;
 }
 
 std::string Dec(long long v) { return std::to_string(v); }

@@ -69,7 +69,85 @@ public:
     }
 
 private:
+    // An element around one text that is written as it stands (most tokens:
+    // "<mi>x</mi>", "<mo stretchy=\"false\">(</mo>"), its attributes' values
+    // as they stand too, written in one go when the buffer has the room;
+    // false when it is not such an element or has no room.
+    bool Token(const CMlXMLTreeNode* node, int level) {
+        const CMlXMLTreeNode* text = node->first;
+        if (!text || text != node->last || text->type != kText || node == m_parts.semantics || node == m_parts.math)
+            return false;
+        const std::string& name = node->text;
+        const std::string& value = text->text;
+        const size_t indent = m_parts.pretty ? 1 + 2 * static_cast<size_t>(level) : 0;
+        size_t size = indent + 2 * name.size() + value.size() + 5;
+        // Attributes whose values are written as they stand.
+        for (const auto& [key, attribute] : node->attributes) {
+            if (!Ordinary(attribute)) return false;
+            size += key.size() + attribute.size() + 4;
+        }
+        if (size > sizeof m_buffer - m_used) return false;
+        // Below "semantics" a text that is one hexadecimal reference to an
+        // XML character ("&#x2212;") is written as it stands, as Resolved
+        // writes it.
+        if (!Ordinary(value) && !(m_inside && OneCharacterReference(value))) return false;
+        char* to = m_buffer + m_used;
+        if (indent) {
+            // As NewLine and Indent write it; the text holds no line end.
+            *to++ = '\n';
+            std::memset(to, ' ', indent - 1);
+            to += indent - 1;
+            ++m_line;
+        }
+        *to++ = '<';
+        to = Copy(to, name);
+        for (const auto& [key, attribute] : node->attributes) {
+            *to++ = ' ';
+            to = Copy(to, key);
+            *to++ = '=';
+            *to++ = '"';
+            to = Copy(to, attribute);
+            *to++ = '"';
+        }
+        *to++ = '>';
+        to = Copy(to, value);
+        *to++ = '<';
+        *to++ = '/';
+        to = Copy(to, name);
+        *to++ = '>';
+        m_used = static_cast<size_t>(to - m_buffer);
+        return true;
+    }
+
+    static bool OneCharacterReference(std::string_view text) {
+        if (text.size() < 5 || text.size() > 10 || text[0] != '&' || text[1] != '#' || text[2] != 'x' ||
+            text.back() != ';')
+            return false;
+        const std::string_view digits = text.substr(3, text.size() - 4);
+        unsigned long code = 0;
+        for (const char c : digits) {
+            if (!isHex(c)) return false;
+            code = code * 16 + static_cast<unsigned long>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
+        }
+        return ValidCharacter(code);
+    }
+
+    static bool ValidCharacter(unsigned long code) {
+        return code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF) ||
+               (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
+    }
+
+    static char* Copy(char* to, std::string_view text) {
+        if (text.size() <= 8) {
+            for (const char c : text) *to++ = c;
+            return to;
+        }
+        std::memcpy(to, text.data(), text.size());
+        return to + text.size();
+    }
+
     void Element(const CMlXMLTreeNode* node, int level) {
+        if (Token(node, level)) return;
         // The serialiser's blank line and indentation before the "math"
         // element are cut off with the root element around it.
         if (node != m_parts.math) {
@@ -298,9 +376,7 @@ private:
     }
 
     void Reference(unsigned long code, std::string_view hex) {
-        const bool valid = code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF) ||
-                           (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
-        if (!valid) {
+        if (!ValidCharacter(code)) {
             Put("\xEF\xBF\xBD"); // U+FFFD
             return;
         }

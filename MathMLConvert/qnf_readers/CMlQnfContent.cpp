@@ -326,6 +326,21 @@ std::string CMlQnfReaderBase::UnescapedRun(std::string_view params) const {
 
 bool CMlQnfReaderBase::RunHasFunctionAcross(const std::string& bytes, std::string_view attr,
                                             const std::vector<size_t>& ends) {
+    // Every name is letters alone, so a name across an end has a letter on
+    // either side of it: where no end has, no name is looked for.
+    static const bool letterNames = [] {
+        for (const qn::FunctionName& name : qn::m_FunctionTbl)
+            for (const char* c = name.m_Name; *c; ++c)
+                if (!((*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z'))) return false;
+        return true;
+    }();
+    if (letterNames) {
+        const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+        bool between = false;
+        for (const size_t e : ends)
+            if (e > 0 && e < bytes.size() && letter(bytes[e - 1]) && letter(bytes[e])) between = true;
+        if (!between) return false;
+    }
     CMlAttribute list;
     GetAttribute(attr, list);
     if (list.m_iStyle != -1) return false;
@@ -416,10 +431,20 @@ bool CMlQnfReaderBase::ReadCharacter(std::string_view attr, std::string_view par
         parent->AddChild(character);
         character->SetAttribute(a);
     };
+    // A run of one character is a function name only if a name is that
+    // character (none is): most runs are one letter, digit or sign.
+    static const bool oneCharacterNames = [] {
+        for (int c = 1; c < 128; ++c) {
+            const char one = static_cast<char>(c);
+            long row = 0, length = 0;
+            if (qn::eq_is_function_str(&one, 1, row, length) && length > 0) return true;
+        }
+        return false;
+    }();
     // Where the run leaves its style to the editor, the editor sets the
     // function names in it upright wherever they begin ("sinx" is sin x,
     // "ln(1" is ln and "(1"); the writers see the run as the editor shows it.
-    if (list.m_iStyle == -1 && !text) {
+    if (list.m_iStyle == -1 && !text && (bytes.size() > 1 || oneCharacterNames)) {
         std::string rest;
         for (size_t i = 0; i < bytes.size();) {
             long row = 0, length = 0;

@@ -290,6 +290,27 @@ static const std::vector<uint16_t>& LinerRowsFor(unsigned char second) {
     return buckets[second];
 }
 
+// Whether a name of the size or the enclosing table may stand at a place of
+// a text whose second character is `second`: every name has two characters
+// at least, so a place whose second character begins none of them needs no
+// scan of the table.
+template <typename Row, size_t N>
+static std::array<bool, 256> SecondCharacters(const Row (&rows)[N], const char* Row::*name) {
+    std::array<bool, 256> seen{};
+    for (const Row& row : rows) seen[static_cast<unsigned char>((row.*name)[1])] = true;
+    return seen;
+}
+
+static bool MaySizeCommand(const std::string& text, size_t pos) {
+    static const std::array<bool, 256> second = SecondCharacters(kSizeCommands, &st_latexcommandrow::name);
+    return pos + 1 < text.size() && second[static_cast<unsigned char>(text[pos + 1])];
+}
+
+static bool MayEncloseCommand(const std::string& text, size_t pos) {
+    static const std::array<bool, 256> second = SecondCharacters(kEncloseCommands, &st_latexencloserow::opening);
+    return pos + 1 < text.size() && second[static_cast<unsigned char>(text[pos + 1])];
+}
+
 bool CMlLatex::KnowsWord(const std::string& word) {
     if (word.size() < 2 || word[0] != '\\') return false;
     size_t end = 0;
@@ -517,6 +538,7 @@ bool CMlLatex::GetCommand(const std::string& text, size_t& pos, st_latexconvertc
         }
         // Commands followed by a length.
         for (const st_latexcommandrow& row : kSizeCommands) {
+            if (!MaySizeCommand(text, q)) break; // no row can match
             if (!CommandAt(text, q, row.name)) continue;
             command.name = row.name;
             command.kind = row.kind;
@@ -558,6 +580,7 @@ bool CMlLatex::GetCommand(const std::string& text, size_t& pos, st_latexconvertc
             return true;
         };
         for (const st_latexencloserow& row : kEncloseCommands) {
+            if (!MayEncloseCommand(text, q)) break; // no row can match
             if (!CommandAt(text, q, row.opening)) continue;
             command.name = row.opening;
             command.closing = row.closing;
