@@ -320,14 +320,14 @@ void LTopFloatToolbar::MakeContents() {
     const QSize size = rows->sizeHint();
     // Sized to its buttons once, then fixed; an empty bar shown at a kept or
     // factory size takes the size measured now if it differs, before its
-    // first paint.
+    // first paint.  The fixed size changes in one step (the bar has no menu
+    // bar: its window is its content's size): a window manager framing the
+    // bar just mapped never sees it resizable, and gives it no resize handle.
     QWidget* top = GetWidget();
     if (!top) return;
     if (top->size() != size) {
-        top->setMinimumSize(0, 0);
-        top->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        top->setFixedSize(size);
         ResizeContentTo(size.width(), size.height());
-        top->setFixedSize(top->size());
     }
     if (content->isHidden()) {
         content->show();
