@@ -483,7 +483,12 @@ void LTopFloatToolbar::SetUndoRedoValue(unsigned undo, unsigned redo) {
 }
 
 void LTopFloatToolbar::UpdateButtons() {
-    if (QToolButton* palettes = Button(kMsgPalettes)) palettes->setEnabled(!TornOffWindows().empty());
+    QToolButton* palettes = Button(kMsgPalettes);
+    const bool enable = !TornOffWindows().empty();
+    if (!palettes || palettes->isEnabled() == enable) return;
+    palettes->setEnabled(enable);
+    // Its picture is drawn in the ink of its state: drawn again once it has one.
+    if (!palettes->icon().isNull()) drawButtonPicture(palettes, kMsgPalettes);
 }
 
 void LTopFloatToolbar::UpdateAll(bool withPopups) {

@@ -83,13 +83,13 @@ def run(ed: Editor):
     try:
         toolbar_picture(ed, like=first_bar)
         ed.check(True, "after the restarts the main toolbar has the first launch's size and picture")
-    ed.check_equal(ed.frame_geometry(ed.windows(FLOATING["toolbar"])[-1]), first_frame,
-                   "after the restarts the main toolbar has the first launch's frame")
     except ScenarioFailure:
         size, (_w, _h, rows) = toolbar_picture(ed)
         differ = sum(a != b for r1, r2 in zip(rows, first_bar[1][2]) for a, b in zip(r1, r2))
         ed.check(False, f"after the restarts the main toolbar is {size} against {first_bar[0]} at the first "
                         f"launch, {differ} bytes of its picture differ")
+    ed.check_equal(ed.frame_geometry(ed.windows(FLOATING["toolbar"])[-1]), first_frame,
+                   "after the restarts the main toolbar has the first launch's frame")
     ed.screenshot("after-restarts.png")
 
     # Window > Hide Palettes hides the torn-off palette, Show Palettes shows it, Close closes it.

@@ -12,11 +12,13 @@
 #include "tests/QtTestApp.h"
 #include "tests/ui_palettes/PaletteTestApp.h"
 #include "ui/CPopButtonList.h"
+#include "ui/CTearOffWindow.h"
 #include "ui/LTopFloatToolbar.h"
 #include "ui/LineSpacingSteps.h"
 #include "ui/WindowPlaceKeeper.h"
 
 #include <QAbstractButton>
+#include <QImage>
 #include <QTest>
 #include <QToolButton>
 
@@ -71,6 +73,21 @@ TEST(MainToolbar, ButtonsReachTheFrontDocument) {
         ASSERT_FALSE(icon.isNull()) << m;
         EXPECT_FALSE(icon.pixmap(bar->Button(m)->iconSize()).toImage().isNull()) << m;
     }
+    // The palettes switch follows the torn-off palettes at once, its picture
+    // drawn in the ink of its state each time.
+    QToolButton* palettes = bar->Button(kMsgPalettes);
+    auto picture = [palettes] { return palettes->icon().pixmap(palettes->iconSize()).toImage(); };
+    CloseAllTornOffPalettes();
+    qntest::ProcessEvents();
+    ASSERT_FALSE(palettes->isEnabled());
+    const QImage off = picture();
+    ASSERT_NE(TearOffPalette(1, QRect(300, 300, 120, 80)), nullptr);
+    EXPECT_TRUE(palettes->isEnabled());
+    EXPECT_NE(picture(), off);
+    CloseAllTornOffPalettes();
+    qntest::ProcessEvents();
+    EXPECT_FALSE(palettes->isEnabled());
+    EXPECT_EQ(picture(), off);
     auto content = [w] { return ContentOf(*w->GetEditor()); };
     const std::string empty = content();
     const std::string before = bar->LineSpacingText();
