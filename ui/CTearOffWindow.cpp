@@ -6,6 +6,7 @@
 #include "foundation/Keys.h"
 #include "platform/framework/Events.h"
 #include "ui/CPopButtonList.h"
+#include "ui/LTopFloatToolbar.h"
 #include "ui/PaletteGeometry.h"
 #include "ui/PalettePictures.h"
 #include "ui/UserItems.h"
@@ -184,11 +185,14 @@ CTearOffWindow::CTearOffWindow(int palette, const QRect& bounds)
         top->installEventFilter(new MoveWatcher(top));
     }
     windows().push_back(this);
+    // The main toolbar's palettes switch follows the torn-off palettes at once.
+    if (LTopFloatToolbar* bar = LTopFloatToolbar::Get()) bar->UpdateButtons();
 }
 
 CTearOffWindow::~CTearOffWindow() {
     auto& w = windows();
     w.erase(std::remove(w.begin(), w.end(), this), w.end());
+    if (LTopFloatToolbar* bar = LTopFloatToolbar::Get()) bar->UpdateButtons();
 }
 
 int CTearOffWindow::GetSelectedButton(int h, int v) const {

@@ -40,8 +40,10 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -207,6 +209,16 @@ public:
     }
 };
 
+// The bar's measures: its buttons and counters have fixed sizes, its rows
+// fixed margins and spacings, its pop-ups fixed widths (kPopupWidths).
+constexpr int kButtonSide = 28;
+constexpr int kCounterWidth = 28;
+constexpr int kCounterHeight = 20;
+constexpr int kMarginH = 4;
+constexpr int kMarginV = 2;
+constexpr int kSpacing = 2;
+constexpr int kPopupSpacing = 4;
+
 // How often the toolbar looks whether the front document changed (ticks).
 constexpr std::uint32_t kRefreshTicks = 6;
 
@@ -228,7 +240,8 @@ LTopFloatToolbar::LTopFloatToolbar(QSize shownAt)
         // text: the first text or state given to a widget starts the
         // accessibility bridge (a session-bus connection), which then comes
         // after the map instead of before it.  Its content stays hidden so
-        // that showing the bar shows no child.
+        // that showing the bar shows no child; it is made when the bar is
+        // first shown, right after the map request.
         ResizeContentTo(shownAt.width(), shownAt.height());
         if (QWidget* top = GetWidget()) top->setFixedSize(top->size());
         ContentWidget()->hide();
@@ -242,10 +255,10 @@ void LTopFloatToolbar::MakeContents() {
     mMade = true;
     QWidget* content = ContentWidget();
     auto* rows = new QVBoxLayout(content);
-    rows->setContentsMargins(4, 2, 4, 2);
-    rows->setSpacing(2);
+    rows->setContentsMargins(kMarginH, kMarginV, kMarginH, kMarginV);
+    rows->setSpacing(kSpacing);
     auto* row = new QHBoxLayout;
-    row->setSpacing(2);
+    row->setSpacing(kSpacing);
     rows->addLayout(row);
     std::vector<std::pair<QPointer<QToolButton>, int>> pictures;
     for (const ButtonSpec& b : kButtons) {
@@ -253,7 +266,7 @@ void LTopFloatToolbar::MakeContents() {
         button->setObjectName(QStringLiteral("main%1").arg(b.message));
         button->setToolTip(QString::fromUtf8(b.tip));
         button->setAutoRaise(true);
-        button->setFixedSize(28, 28);
+        button->setFixedSize(kButtonSide, kButtonSide);
         if (b.message == kMsgAccent1 || b.message == kMsgAccent2) {
             button->setIconSize(QSize(24, 24));
             pictures.emplace_back(button, b.message);
@@ -286,8 +299,8 @@ void LTopFloatToolbar::MakeContents() {
             auto counter = [&](PaneIDT id) {
                 SPaneInfo info;
                 info.paneID = id;
-                info.width = 28;
-                info.height = 20;
+                info.width = kCounterWidth;
+                info.height = kCounterHeight;
                 auto button = std::make_unique<CTextButton>(info, 0, "0", 0);
                 if (QWidget* w = button->GetWidget()) {
                     w->setObjectName(QStringLiteral("main%1").arg(id));
@@ -304,7 +317,7 @@ void LTopFloatToolbar::MakeContents() {
     new PicturesAfterFirstPaint(content, std::move(pictures));
     buildPopups(content);
     auto* popups = new QHBoxLayout;
-    popups->setSpacing(4);
+    popups->setSpacing(kPopupSpacing);
     for (int message : {kMsgFontPopup, kMsgSizePopup, kMsgStylePopup, kMsgStyleSetPopup})
         popups->addWidget(mPopups[message]);
     popups->addStretch(1);
@@ -313,21 +326,46 @@ void LTopFloatToolbar::MakeContents() {
     mLineSpacing->setText(QString::fromStdString(LineSpacingLabel(CEqn::m_DefaultEqDefineSpaceTbl[kLineSpacingEntry], 4)));
     rows->activate();
     const QSize size = rows->sizeHint();
-    // Sized to its buttons once, then fixed; an empty bar shown at the size
-    // the last run measured takes the size measured now if it differs,
-    // before its first paint.
+    // Sized to its buttons once, then fixed; an empty bar shown at a kept or
+    // factory size takes the size measured now if it differs, before its
+    // first paint.  The fixed size changes in one step (the bar has no menu
+    // bar: its window is its content's size): a window manager framing the
+    // bar just mapped never sees it resizable, and gives it no resize handle.
     QWidget* top = GetWidget();
     if (!top) return;
     if (top->size() != size) {
-        top->setMinimumSize(0, 0);
-        top->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        top->setFixedSize(size);
         ResizeContentTo(size.width(), size.height());
-        top->setFixedSize(top->size());
     }
     if (content->isHidden()) {
         content->show();
         if (QLayout* l = top->layout()) l->activate();
     }
+    // The pop-ups are filled at the bar's first idle turn, after the start.
+    UpdateAll(false);
+}
+
+void LTopFloatToolbar::Show() {
+    LWindow::Show();
+    MakeContents();
+}
+
+void LTopFloatToolbar::Select() {
+    LWindow::Select();
+    MakeContents();
+}
+
+QSize LTopFloatToolbar::FactorySize() {
+    // The first row: the fixed buttons, the two counters, the line-spacing
+    // label and the "/" between the counters; the last two follow their
+    // texts, and count here as one button's side and nothing.
+    const int rowItems = int(std::size(kButtons)) + 4;
+    const int buttonsRow =
+        int(std::size(kButtons)) * kButtonSide + 2 * kCounterWidth + kButtonSide + (rowItems - 1) * kSpacing;
+    // The second row: the pop-ups, as high as a button until their font is known.
+    int popupsRow = (int(std::size(kPopupWidths)) - 1) * kPopupSpacing;
+    for (int width : kPopupWidths) popupsRow += width;
+    return QSize(std::max(buttonsRow, popupsRow) + 2 * kMarginH, 2 * kButtonSide + kSpacing + 2 * kMarginV);
 }
 
 LTopFloatToolbar::~LTopFloatToolbar() {
@@ -346,7 +384,9 @@ QComboBox* LTopFloatToolbar::Popup(int message) const {
     return it == mPopups.end() ? nullptr : it->second;
 }
 
-std::string LTopFloatToolbar::LineSpacingText() const { return mLineSpacing->text().toStdString(); }
+std::string LTopFloatToolbar::LineSpacingText() const {
+    return mLineSpacing ? mLineSpacing->text().toStdString() : std::string();
+}
 
 void LTopFloatToolbar::ListenToMessage(int message, std::uint16_t held) {
     const bool control = held & kControlKeyBit;
@@ -450,9 +490,17 @@ void LTopFloatToolbar::SetUndoRedoValue(unsigned undo, unsigned redo) {
     if (mRedoCount) mRedoCount->SetDescriptor(std::to_string(redo));
 }
 
-void LTopFloatToolbar::UpdateButtons() { mButtons[kMsgPalettes]->setEnabled(!TornOffWindows().empty()); }
+void LTopFloatToolbar::UpdateButtons() {
+    QToolButton* palettes = Button(kMsgPalettes);
+    const bool enable = !TornOffWindows().empty();
+    if (!palettes || palettes->isEnabled() == enable) return;
+    palettes->setEnabled(enable);
+    // Its picture is drawn in the ink of its state: drawn again once it has one.
+    if (!palettes->icon().isNull()) drawButtonPicture(palettes, kMsgPalettes);
+}
 
 void LTopFloatToolbar::UpdateAll(bool withPopups) {
+    if (!mMade) return; // caught up with when its contents are made
     CEqFrameWnd* front = FrontDocumentWindow();
     CEqEdit* e = front ? front->GetEditor() : nullptr;
     if (e && e->m_ActionMgr)
@@ -487,23 +535,25 @@ void LTopFloatToolbar::ShowHide() {
 
 LTopFloatToolbar* MakeMainToolbar() {
     if (LTopFloatToolbar* t = LTopFloatToolbar::Get()) return t;
-    // A bar shown at launch is mapped at the size its place was kept with
-    // (the size the last run measured) and its buttons made right after the
-    // map request, before its first paint; with no kept size (a first
-    // launch) it is made first and measured.
+    // A bar shown at launch is an empty window of the size its place was
+    // kept with (the size the last run measured), or of its factory size on
+    // a first launch, until it is shown at its place: its buttons are made
+    // right after the map request, before its first paint, and fix the
+    // measured size if it differs.  A hidden bar is made and measured now.
     const bool shown = CEqPref::sFloatWinState[kFloatMainToolbar] != 0;
-    auto* t = new LTopFloatToolbar(shown ? KeptSize(CEqPref::sMainToolbarLocation) : QSize());
+    QSize shownAt;
+    if (shown) {
+        shownAt = KeptSize(CEqPref::sMainToolbarLocation);
+        if (!shownAt.isValid()) shownAt = LTopFloatToolbar::FactorySize();
+    }
+    auto* t = new LTopFloatToolbar(shownAt);
     MoveToSavedPlace(t->GetWidget(), CEqPref::sMainToolbarLocation, 40, 0);
     KeepWindowPlace(t->GetWidget(), CEqPref::sMainToolbarLocation);
-    if (shown) t->Show();
-    t->MakeContents();
     // The style-set pop-up follows the style-set folder.
     if (theApp && !theApp->GetStyleSetManager().onListChanged)
         theApp->GetStyleSetManager().onListChanged = [] {
             if (LTopFloatToolbar* bar = LTopFloatToolbar::Get()) bar->updateStyleSetPopup();
         };
-    // The pop-ups are filled at the bar's first idle turn, after the start.
-    t->UpdateAll(false);
     return t;
 }
 

@@ -59,13 +59,21 @@ inline constexpr PaneIDT kPaneRedoCount = 2001;
 class LTopFloatToolbar : public LWindow, public LPeriodical {
 public:
     // With a valid `shownAt`, the bar is an empty window of that size until
-    // MakeContents (which it calls itself otherwise).
+    // MakeContents, which its first Show calls after the map request (the
+    // constructor calls it otherwise).
     explicit LTopFloatToolbar(QSize shownAt = QSize());
     ~LTopFloatToolbar() override;
     // Makes the buttons, pop-ups and labels and fixes the bar's size to
     // them, once.
     void MakeContents();
+    void Show() override;
+    void Select() override;
     static LTopFloatToolbar* Get();
+    // The size a bar is shown at before its contents are made when no size
+    // was kept: worked out from the fixed sizes of its buttons, counters,
+    // margins and pop-ups, without measuring any text (the widgets whose
+    // size follows their text or font are estimated).
+    static QSize FactorySize();
 
     // What a button does (held: the modifiers when it was pressed).
     void ListenToMessage(int message, std::uint16_t held);

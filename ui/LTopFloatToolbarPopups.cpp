@@ -117,19 +117,16 @@ void LTopFloatToolbar::buildPopups(QWidget* content) {
     struct Spec {
         int message;
         const char* tip;
-        int width;
     };
-    const Spec specs[] = {{kMsgFontPopup, "Font", 170},
-                          {kMsgSizePopup, "Size", 84},
-                          {kMsgStylePopup, "Style", 120},
-                          {kMsgStyleSetPopup, "Style set", 170}};
+    const Spec specs[] = {
+        {kMsgFontPopup, "Font"}, {kMsgSizePopup, "Size"}, {kMsgStylePopup, "Style"}, {kMsgStyleSetPopup, "Style set"}};
     for (const Spec& s : specs) {
         // Empty until filled (fillPopups): the bar is made and shown without
         // the font list and the style sets.
         auto* combo = new FilledWhenOpened(content, [this] { fillPopups(); });
         combo->setObjectName(QStringLiteral("main%1").arg(s.message));
         combo->setToolTip(QString::fromUtf8(s.tip));
-        combo->setFixedWidth(s.width);
+        combo->setFixedWidth(kPopupWidths[s.message - kMsgFontPopup]);
         combo->setFocusPolicy(Qt::NoFocus);
         const int message = s.message;
         // Only a user's choice sends a message; setting the item from the
@@ -201,12 +198,14 @@ void LTopFloatToolbar::fillSizeAndStylePopups() {
 }
 
 void LTopFloatToolbar::SetFontIndex(unsigned long item) {
+    if (!mMade) return;
     QComboBox* combo = mPopups[kMsgFontPopup];
     if (item == 0 || item > static_cast<unsigned long>(combo->count())) item = static_cast<unsigned long>(combo->count());
     combo->setCurrentIndex(int(item) - 1);
 }
 
 void LTopFloatToolbar::SetFontIndex(const std::string& name) {
+    if (!mMade) return;
     QComboBox* combo = mPopups[kMsgFontPopup];
     const QString wanted = QString::fromStdString(name);
     for (int i = 0; i + 1 < combo->count(); ++i)
@@ -217,10 +216,12 @@ void LTopFloatToolbar::SetFontIndex(const std::string& name) {
     SetFontIndex(static_cast<unsigned long>(combo->count()));
 }
 
-void LTopFloatToolbar::SetSizeIndex(unsigned long item) { mPopups[kMsgSizePopup]->setCurrentIndex(int(std::uint16_t(item)) - 1); }
+void LTopFloatToolbar::SetSizeIndex(unsigned long item) {
+    if (mMade) mPopups[kMsgSizePopup]->setCurrentIndex(int(std::uint16_t(item)) - 1);
+}
 
 void LTopFloatToolbar::SetStyleIndex(unsigned long item) {
-    mPopups[kMsgStylePopup]->setCurrentIndex(int(std::uint16_t(item)) - 1);
+    if (mMade) mPopups[kMsgStylePopup]->setCurrentIndex(int(std::uint16_t(item)) - 1);
 }
 
 void LTopFloatToolbar::refreshPopups() {
@@ -301,6 +302,7 @@ bool LTopFloatToolbar::StyleSetItemMarked(int item) const {
 }
 
 void LTopFloatToolbar::checkCurrentStyles() {
+    if (!mMade) return;
     StyleSetTarget* target = FrontStyleSetTarget();
     CEqn* eqn = target ? StyleSetEquation(*target) : nullptr;
     QComboBox* combo = mPopups[kMsgStyleSetPopup];
@@ -367,6 +369,7 @@ void LTopFloatToolbar::PopupChosen(int message, int item) {
 }
 
 void LTopFloatToolbar::SpendTime(const EventRecord&) {
+    if (!mMade) return;
     // Brings the pop-ups, counters and label up to date when the front
     // document, its caret's style or its undo history changed.
     CEqFrameWnd* front = FrontDocumentWindow();

@@ -16,6 +16,9 @@ enum MainToolbarPopup : int {
     kMsgStylePopup = 10002,
     kMsgStyleSetPopup = 10003,
 };
+// The pop-ups' fixed widths, in their order on the bar (font, size, style,
+// style set: the message numbers' order).
+inline constexpr int kPopupWidths[] = {170, 84, 120, 170};
 
 // The two pop-ups whose items map to commands through a table.
 inline constexpr int kSizePopupKind = 1;

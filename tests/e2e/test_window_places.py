@@ -72,9 +72,11 @@ def run(ed: Editor):
     print("first places:", first, flush=True)
     ed.check(len(first) == len(FLOATING), "every floating window and the torn-off palette are shown")
     ed.screenshot("first.png")
-    # The first launch measures the main toolbar; the next ones show it at the size kept with its
-    # place and make its buttons after: the same window, to the pixel.
+    # The first launch shows the main toolbar at a size worked out without its texts, the next ones
+    # at the size kept with its place, each making its buttons after: the same window, to the pixel,
+    # in the same frame (the window manager saw it of fixed size throughout: no resize handle).
     first_bar = toolbar_picture(ed)
+    first_frame = ed.frame_geometry(ed.windows(FLOATING["toolbar"])[-1])
 
     # Two restarts: every window comes back where it was, to the pixel.
     for n in range(1, 3):
@@ -92,6 +94,8 @@ def run(ed: Editor):
         differ = sum(a != b for r1, r2 in zip(rows, first_bar[1][2]) for a, b in zip(r1, r2))
         ed.check(False, f"after the restarts the main toolbar is {size} against {first_bar[0]} at the first "
                         f"launch, {differ} bytes of its picture differ")
+    ed.check_equal(ed.frame_geometry(ed.windows(FLOATING["toolbar"])[-1]), first_frame,
+                   "after the restarts the main toolbar has the first launch's frame")
     ed.screenshot("after-restarts.png")
 
     # Window > Hide Palettes hides the torn-off palette, Show Palettes shows it, Close closes it.

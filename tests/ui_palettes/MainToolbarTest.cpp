@@ -12,14 +12,17 @@
 #include "tests/QtTestApp.h"
 #include "tests/ui_palettes/PaletteTestApp.h"
 #include "ui/CPopButtonList.h"
+#include "ui/CTearOffWindow.h"
 #include "ui/LTopFloatToolbar.h"
 #include "ui/LineSpacingSteps.h"
+#include "ui/WindowPlaceKeeper.h"
 
 #include <QAbstractButton>
+#include <QImage>
 #include <QTest>
 #include <QToolButton>
 
-#include <tuple>
+#include <string>
 #include <vector>
 
 using namespace qn_palette;
@@ -70,6 +73,21 @@ TEST(MainToolbar, ButtonsReachTheFrontDocument) {
         ASSERT_FALSE(icon.isNull()) << m;
         EXPECT_FALSE(icon.pixmap(bar->Button(m)->iconSize()).toImage().isNull()) << m;
     }
+    // The palettes switch follows the torn-off palettes at once, its picture
+    // drawn in the ink of its state each time.
+    QToolButton* palettes = bar->Button(kMsgPalettes);
+    auto picture = [palettes] { return palettes->icon().pixmap(palettes->iconSize()).toImage(); };
+    CloseAllTornOffPalettes();
+    qntest::ProcessEvents();
+    ASSERT_FALSE(palettes->isEnabled());
+    const QImage off = picture();
+    ASSERT_NE(TearOffPalette(1, QRect(300, 300, 120, 80)), nullptr);
+    EXPECT_TRUE(palettes->isEnabled());
+    EXPECT_NE(picture(), off);
+    CloseAllTornOffPalettes();
+    qntest::ProcessEvents();
+    EXPECT_FALSE(palettes->isEnabled());
+    EXPECT_EQ(picture(), off);
     auto content = [w] { return ContentOf(*w->GetEditor()); };
     const std::string empty = content();
     const std::string before = bar->LineSpacingText();
@@ -90,51 +108,56 @@ TEST(MainToolbar, ButtonsReachTheFrontDocument) {
     (void)empty;
 }
 
-// A bar shown at launch is mapped at the size its place was kept with and
-// its buttons made after the map: with that size right, too small or too
-// large (another font, a preference file from elsewhere), it ends at the
-// size its buttons need, with every button and text, as a bar with no kept
-// size; the empty bar holds no widget until then.
-TEST(MainToolbar, ShownAtAKeptSizeItEndsAtTheSizeItsButtonsNeed) {
+// A bar shown at launch is mapped at the size its place was kept with, or
+// at its factory size on a first launch, and its buttons made after the map:
+// with that size right, too small or too large (another font, a preference
+// file from elsewhere), it ends at the size its buttons need, with every
+// button and text, as a bar measured before it is shown; the empty bar holds
+// no widget until it is shown.
+TEST(MainToolbar, ShownAtAKeptOrFactorySizeItEndsAtTheSizeItsButtonsNeed) {
     StartPaletteApp();
     const WindowPlace savedPlace = CEqPref::sMainToolbarLocation;
     const auto savedState = CEqPref::sFloatWinState[kFloatMainToolbar];
-    CEqPref::sFloatWinState[kFloatMainToolbar] = 1;
-    auto made = [](const Rect& place) {
-        CEqPref::sMainToolbarLocation = WindowPlace{place, Rect{0, 0, 0, 0}};
-        LTopFloatToolbar* bar = MakeMainToolbar();
-        qntest::ProcessEvents();
-        QWidget* top = bar->GetWidget();
+    auto textsOf = [](QWidget* top) {
         std::vector<std::string> texts;
         for (const QToolButton* b : top->findChildren<QToolButton*>()) texts.push_back(b->text().toStdString());
-        const QSize size = top->size();
-        const bool contentShown = bar->ContentWidget()->isVisible();
+        return texts;
+    };
+    // Measured before it is shown: a bar that starts hidden.
+    CEqPref::sFloatWinState[kFloatMainToolbar] = 0;
+    CEqPref::sMainToolbarLocation = WindowPlace{};
+    LTopFloatToolbar* hidden = MakeMainToolbar();
+    const QSize measured = hidden->GetWidget()->size();
+    const std::vector<std::string> texts = textsOf(hidden->GetWidget());
+    hidden->DoClose();
+    qntest::ProcessEvents();
+    ASSERT_TRUE(measured.isValid());
+    ASSERT_GT(texts.size(), 18u);
+
+    CEqPref::sFloatWinState[kFloatMainToolbar] = 1;
+    const int w = measured.width(), h = measured.height();
+    const Rect places[] = {{0, 0, 0, 0}, // a first launch: none kept
+                           {23, 15, short(23 + h), short(15 + w)},
+                           {23, 15, short(23 + h - 16), short(15 + w - 60)},
+                           {23, 15, short(23 + h + 30), short(15 + w + 100)},
+                           {23, 15, 25, 17}};
+    for (const Rect& r : places) {
+        SCOPED_TRACE(std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top));
+        CEqPref::sMainToolbarLocation = WindowPlace{r, Rect{0, 0, 0, 0}};
+        LTopFloatToolbar* bar = MakeMainToolbar();
+        QWidget* top = bar->GetWidget();
+        // Empty, at the kept size or the factory size, until it is shown.
+        const QSize kept = KeptSize(CEqPref::sMainToolbarLocation);
+        EXPECT_EQ(top->size(), kept.isValid() ? kept : LTopFloatToolbar::FactorySize());
+        EXPECT_TRUE(top->findChildren<QAbstractButton*>().isEmpty());
+        bar->Show();
+        qntest::ProcessEvents();
+        EXPECT_EQ(top->size(), measured);
+        EXPECT_EQ(textsOf(top), texts);
+        EXPECT_TRUE(bar->ContentWidget()->isVisible());
         bar->DoClose();
         qntest::ProcessEvents();
-        return std::make_tuple(size, texts, contentShown);
-    };
-    const auto [measured, texts, shown] = made(Rect{0, 0, 0, 0});
-    ASSERT_TRUE(measured.isValid());
-    ASSERT_TRUE(shown);
-    const int w = measured.width(), h = measured.height();
-    const Rect kept[] = {{23, 15, short(23 + h), short(15 + w)},
-                         {23, 15, short(23 + h - 16), short(15 + w - 60)},
-                         {23, 15, short(23 + h + 30), short(15 + w + 100)},
-                         {23, 15, 25, 17}};
-    for (const Rect& r : kept) {
-        const auto [size, keptTexts, keptShown] = made(r);
-        EXPECT_EQ(size, measured) << r.right - r.left << "x" << r.bottom - r.top;
-        EXPECT_EQ(keptTexts, texts) << r.right - r.left << "x" << r.bottom - r.top;
-        EXPECT_TRUE(keptShown);
     }
-    // Before its buttons are made: an empty window of the kept size.
-    auto* bar = new LTopFloatToolbar(QSize(w + 40, h + 10));
-    EXPECT_EQ(bar->GetWidget()->size(), QSize(w + 40, h + 10));
-    EXPECT_TRUE(bar->GetWidget()->findChildren<QAbstractButton*>().isEmpty());
-    bar->MakeContents();
-    EXPECT_EQ(bar->GetWidget()->size(), measured);
-    bar->DoClose();
-    qntest::ProcessEvents();
     CEqPref::sMainToolbarLocation = savedPlace;
     CEqPref::sFloatWinState[kFloatMainToolbar] = savedState;
 }
