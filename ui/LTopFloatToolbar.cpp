@@ -494,9 +494,7 @@ void LTopFloatToolbar::UpdateButtons() {
     QToolButton* palettes = Button(kMsgPalettes);
     const bool enable = !TornOffWindows().empty();
     if (!palettes || palettes->isEnabled() == enable) return;
-    palettes->setEnabled(enable);
-    // Its picture is drawn in the ink of its state: drawn again once it has one.
-    if (!palettes->icon().isNull()) drawButtonPicture(palettes, kMsgPalettes);
+    palettes->setEnabled(enable); // its picture holds the ink of either state
 }
 
 void LTopFloatToolbar::UpdateAll(bool withPopups) {

@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -73,21 +74,29 @@ TEST(MainToolbar, ButtonsReachTheFrontDocument) {
         ASSERT_FALSE(icon.isNull()) << m;
         EXPECT_FALSE(icon.pixmap(bar->Button(m)->iconSize()).toImage().isNull()) << m;
     }
-    // The palettes switch follows the torn-off palettes at once, its picture
-    // drawn in the ink of its state each time.
+    // The palettes switch follows the torn-off palettes at once, shown in the
+    // dark ink of the other switches while on and greyed while off, however
+    // many times it turns (its picture may have been drawn while it was off).
     QToolButton* palettes = bar->Button(kMsgPalettes);
-    auto picture = [palettes] { return palettes->icon().pixmap(palettes->iconSize()).toImage(); };
-    CloseAllTornOffPalettes();
-    qntest::ProcessEvents();
-    ASSERT_FALSE(palettes->isEnabled());
-    const QImage off = picture();
-    ASSERT_NE(TearOffPalette(1, QRect(300, 300, 120, 80)), nullptr);
-    EXPECT_TRUE(palettes->isEnabled());
-    EXPECT_NE(picture(), off);
+    auto darkest = [palettes] {
+        const QImage shown = palettes->grab().toImage();
+        int least = 255;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) least = std::min(least, qGray(shown.pixel(x, y)));
+        return least;
+    };
+    for (int turn = 0; turn < 2; ++turn) {
+        CloseAllTornOffPalettes();
+        qntest::ProcessEvents();
+        ASSERT_FALSE(palettes->isEnabled());
+        EXPECT_GT(darkest(), 128) << "greyed while no palette is torn off";
+        ASSERT_NE(TearOffPalette(1, QRect(300, 300, 120, 80)), nullptr);
+        EXPECT_TRUE(palettes->isEnabled());
+        EXPECT_LT(darkest(), 96) << "dark once a palette is torn off";
+    }
     CloseAllTornOffPalettes();
     qntest::ProcessEvents();
     EXPECT_FALSE(palettes->isEnabled());
-    EXPECT_EQ(picture(), off);
     auto content = [w] { return ContentOf(*w->GetEditor()); };
     const std::string empty = content();
     const std::string before = bar->LineSpacingText();
