@@ -257,6 +257,15 @@ CMlXMLText CMlXMLDocument::CreateTextNode(const std::string& text) {
     }
 }
 
+void CMlXMLDocument::AppendText(CMlXMLElement& parent, std::string_view text) {
+    const CMlXMLTreeNode* light = parent.GetLightNode();
+    if (CMlXMLTree* tree = LightTree(); tree && light && light->type == 1 && light->owner == tree) {
+        CMlXMLTree::AppendCleanText(tree->AppendNew(const_cast<CMlXMLTreeNode*>(light), 3, {})->text, text);
+        return;
+    }
+    parent.AppendChild(CreateTextNode(std::string(text)));
+}
+
 CMlXMLEntityReference CMlXMLDocument::CreateEntityReference(const std::string& name) {
     if (Light()) {
         if (CMlXMLTree::IsPlainName(name)) return CMlXMLEntityReference(m_pTree->Create(5, name));

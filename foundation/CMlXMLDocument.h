@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 XERCES_CPP_NAMESPACE_BEGIN
 class DOMDocument;
@@ -49,6 +50,9 @@ public:
     CMlXMLText CreateTextNode(const std::string& text);
     CMlXMLEntityReference CreateEntityReference(const std::string& name);
     CMlXMLComment CreateComment(const std::string& text);
+    // Appends a text to `parent`: made and placed in one step on the light
+    // tree, else as CreateTextNode and AppendChild make and place it.
+    void AppendText(CMlXMLElement& parent, std::string_view text);
     // A copy of another document's node, owned by this one.
     CMlXMLNode ImportNode(const CMlXMLNode& node, bool deep);
 

@@ -6,7 +6,6 @@
 #include "MathMLConvert/core/CMlNumberText.h"
 #include "MathMLConvert/core/CMlTemplate.h"
 #include "foundation/CMlError.h"
-#include "foundation/CMlXMLTree.h"
 
 #include <cstdio>
 #include <string>
@@ -79,23 +78,18 @@ CMlXMLElement CMlBase::MakePresentationSementicsStyle(bool bContent, CMlXMLDocum
 }
 
 void CMlBase::AppendEntityReference(const std::string& name, CMlXMLDocument& document, CMlXMLElement& parent) const {
-    if (name == "?")
-        parent.AppendChild(document.CreateTextNode("?"));
-    else if (name.compare(0, 2, "#x") == 0) {
+    if (name == "?") {
+        document.AppendText(parent, "?");
+    } else if (name.compare(0, 2, "#x") == 0) {
         std::string text;
         text.reserve(name.size() + 2);
         text += '&';
         text += name;
         text += ';';
-        // On the document's light tree the text is made and placed in one
-        // step, as CreateTextNode and AppendChild would make and place it.
-        const CMlXMLTreeNode* light = parent.GetLightNode();
-        if (light && light->type == 1 && light->owner && light->owner == document.LightTree())
-            CMlXMLTree::AppendCleanText(light->owner->AppendNew(const_cast<CMlXMLTreeNode*>(light), 3, {})->text, text);
-        else
-            parent.AppendChild(document.CreateTextNode(text));
-    } else
+        document.AppendText(parent, text);
+    } else {
         parent.AppendChild(document.CreateEntityReference(name));
+    }
 }
 
 void CMlBase::AppendWarningComment(const std::string& text, int32_t number, CMlXMLDocument& document,

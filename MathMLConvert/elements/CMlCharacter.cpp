@@ -272,8 +272,8 @@ void CMlCharacter::WriteToken(CMlXMLDocument& doc, CMlXMLElement& container, boo
         }
         content = written;
     }
-    // The token and its text made in one step; with a content element
-    // whose style changes, the text goes into a token inside it.
+    // The token made with its text; with a content element whose style
+    // changes, the text goes into a token inside it.
     const bool number = !text.empty() && IsDigit(static_cast<unsigned char>(text[0]));
     const bool inner = bContent && (col || size || fc);
     CMlXMLElement el = inner ? AppendElement(doc, holder, name) : AppendTextElement(doc, holder, name, content);

@@ -33,35 +33,11 @@ CMlXMLElement AppendElement(CMlXMLDocument& doc, CMlXMLElement& parent, const ch
     return el;
 }
 
-void SetAttr(CMlXMLElement& el, const char* name, const std::string& value) {
-    // On a light element a plain name is set straight on its node, as the
-    // element's SetAttribute sets it.
-    const CMlXMLTreeNode* light = el.GetLightNode();
-    const std::string_view plain(name);
-    if (light && light->type == 1 && CMlXMLTree::IsPlainName(plain)) {
-        CMlXMLTree::SetAttribute(const_cast<CMlXMLTreeNode*>(light), std::string(plain), CMlXMLTree::CleanText(value));
-        return;
-    }
-    el.SetAttribute(name, value);
-}
+void SetAttr(CMlXMLElement& el, const char* name, const std::string& value) { el.SetAttribute(name, value); }
 
-void AppendText(CMlXMLDocument& doc, CMlXMLElement& parent, std::string_view text) {
-    CMlXMLTreeNode* parentNode = nullptr;
-    if (CMlXMLTree* tree = lightTreeOf(doc, parent, parentNode)) {
-        CMlXMLTree::AppendCleanText(tree->AppendNew(parentNode, 3, {})->text, text);
-        return;
-    }
-    parent.AppendChild(doc.CreateTextNode(std::string(text)));
-}
+void AppendText(CMlXMLDocument& doc, CMlXMLElement& parent, std::string_view text) { doc.AppendText(parent, text); }
 
 CMlXMLElement AppendTextElement(CMlXMLDocument& doc, CMlXMLElement& parent, const char* name, std::string_view text) {
-    CMlXMLTreeNode* parentNode = nullptr;
-    const std::string_view plain(name);
-    if (CMlXMLTree* tree = lightTreeOf(doc, parent, parentNode); tree && CMlXMLTree::IsPlainName(plain)) {
-        CMlXMLTreeNode* element = tree->AppendNew(parentNode, 1, plain);
-        CMlXMLTree::AppendCleanText(tree->AppendNew(element, 3, {})->text, text);
-        return CMlXMLElement(element);
-    }
     CMlXMLElement el = AppendElement(doc, parent, name);
     AppendText(doc, el, text);
     return el;

@@ -29,8 +29,8 @@ inline constexpr const char* kBetterOutput = "For better output";
 CMlXMLElement AppendElement(CMlXMLDocument& doc, CMlXMLElement& parent, const char* name);
 void SetAttr(CMlXMLElement& el, const char* name, const std::string& value);
 void AppendText(CMlXMLDocument& doc, CMlXMLElement& parent, std::string_view text);
-// An element holding one text, as AppendElement then AppendText make it,
-// in one step on a light tree; returns the element.
+// An element holding one text (AppendElement, then AppendText); returns
+// the element.
 CMlXMLElement AppendTextElement(CMlXMLDocument& doc, CMlXMLElement& parent, const char* name, std::string_view text);
 
 // ---- formatting ---------------------------------------------------------
