@@ -19,7 +19,6 @@
 #include "platform/framework/LMenuBar.h"
 #include "platform/framework/UStandardFontMenu.h"
 #include "ui/CPopButtonList.h"
-#include "ui/CTearOffWindow.h"
 #include "ui/LineSpacingSteps.h"
 
 #include <QComboBox>
@@ -385,8 +384,6 @@ void LTopFloatToolbar::SpendTime(const EventRecord&) {
                  "|" + LineSpacingLabel(e->m_EqDefineSpaceTbl[kLineSpacingEntry]);
     }
     state += "|" + std::to_string(StandardFontMenuGeneration());
-    // The palettes switch follows the torn-off palettes as they come and go.
-    state += TornOffWindows().empty() ? "|-" : "|+";
     if (state != mSeenState) {
         mSeenState = state;
         UpdateAll();
