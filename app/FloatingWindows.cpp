@@ -7,7 +7,10 @@
 #include "foundation/TextConvert.h"
 #include "platform/framework/LWindow.h"
 
+#include <QEvent>
+#include <QPointer>
 #include <QRect>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -84,6 +87,13 @@ void showWindow(FloatWindow which) {
     if (r.onShown) r.onShown();
 }
 
+// The height of a window's frame above its content (its title bar under a
+// window manager; 0 before the window manager has framed it).
+int frameTop(LWindow* w) {
+    const QWidget* top = w ? w->GetWidget() : nullptr;
+    return top ? std::max(0, top->geometry().top() - top->frameGeometry().top()) : 0;
+}
+
 // The factory top-left corner of a window on a screen whose free area is
 // `screen`: the toolbars at the top left, the user toolbar under the main
 // toolbar (whose buttons may make it taller than the factory allows for);
@@ -96,16 +106,70 @@ QPoint factoryCorner(FloatWindow which, const QRect& screen) {
     case kFloatColourWindow: return QPoint(std::min(R - kRightGap, 816), 262);
     case kFloatMainToolbar: return screen.topLeft() + QPoint(kToolbarLeft, kMainToolbarTop);
     case kFloatUserToolbar: {
+        // The corner is the user toolbar's content; its title bar, as tall as
+        // the main toolbar's, stands above it, below the main toolbar's frame.
         int top = screen.top() + kUserToolbarTop;
         if (LWindow* main = registry()[std::size_t(kFloatMainToolbar)].window; main && main->GetWidget()) {
             const QRect frame = main->GetWidget()->frameGeometry();
-            top = std::max(top, frame.top() + frame.height() + kFloatGap);
+            const int titleBar = frameTop(registry()[std::size_t(kFloatUserToolbar)].window);
+            top = std::max(top, frame.top() + frame.height() + kFloatGap + (titleBar > 0 ? titleBar : frameTop(main)));
         }
         return QPoint(screen.left() + kToolbarLeft, top);
     }
     default: return QPoint(std::min(R - kRightGap, 735), 281);
     }
 }
+
+// A window manager frames a window only once it is shown, and may take the
+// corner asked for a new window as its frame's rather than its content's, so
+// the places under the toolbars, worked out before, are known for sure only
+// once the windows stand framed on the screen.  Watches the user toolbar
+// until its first paint at launch (it is shown and framed then); then moves
+// it down if it was put at its factory place and its frame reaches into the
+// main toolbar's, and the top of a document window down if its frame reaches
+// into the user toolbar's (its bottom stays, clear of the windows beside it).
+class UnderTheToolbars : public QObject {
+public:
+    UnderTheToolbars(QWidget* user, bool atFactoryPlace) : QObject(user), mUser(user), mFactory(atFactoryPlace) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint && !mDone) {
+            mDone = true;
+            QTimer::singleShot(0, this, [this] { settle(); });
+        }
+        return false;
+    }
+
+private:
+    // Moves `w` down until its frame stands below `above`'s (plus the gap)
+    // when the two meet side by side; with `keepBottom`, its top only, so
+    // that it keeps clear of the windows tiled below and beside it.
+    static void putBelow(QWidget* w, const QRect& above, bool keepBottom) {
+        const QRect frame = w->frameGeometry();
+        const int below = above.top() + above.height() + kFloatGap;
+        if (frame.top() >= below || frame.left() >= above.left() + above.width() ||
+            above.left() >= frame.left() + frame.width())
+            return;
+        const int down = below - frame.top();
+        w->move(w->pos() + QPoint(0, down));
+        if (keepBottom) w->resize(w->width(), std::max(w->height() - down, w->minimumHeight()));
+    }
+
+    void settle() {
+        LWindow* main = registry()[std::size_t(kFloatMainToolbar)].window;
+        QWidget* top = main ? main->GetWidget() : nullptr;
+        if (mUser && mUser->isVisible()) {
+            if (mFactory && top && top->isVisible()) putBelow(mUser, top->frameGeometry(), false);
+            for (LWindow* w : LWindow::WindowOrder())
+                if (w->GetKind() == WindowKind::Document && w->GetWidget() && w->GetWidget()->isVisible())
+                    putBelow(w->GetWidget(), mUser->frameGeometry(), true);
+        }
+        deleteLater();
+    }
+
+    QPointer<QWidget> mUser;
+    bool mFactory;
+    bool mDone = false;
+};
 
 // Moves a window's top-left corner (as its moves are noted) to (left, top).
 void moveTo(LWindow& w, int left, int top) {
@@ -165,6 +229,10 @@ void make(const Slot& s, LCommander* super) {
     }
     if (!w) return;
     if (r.window && r.window != w) r.window->DoClose();
+    // The user toolbar shown at launch: the windows under it are checked once
+    // it stands framed.
+    if (s.flag == kFloatUserToolbar && !r.window && shown(s.flag) && w->GetWidget())
+        w->GetWidget()->installEventFilter(new UnderTheToolbars(w->GetWidget(), empty(s.place->place)));
     r.window = w;
     place(s, *w);
     if (shown(s.flag))

@@ -12,7 +12,20 @@ CELL = 30                 # a pop-up cell, one grid line from the pop-up's edge
 FRACTIONS = 1             # the template palette's second top button
 
 
+EDIT_AREA_TOP = TOP_STRIP + 2 * ROW_HEIGHT  # the white editing area, below the menu bar
+GAP_COLUMN = 308          # between the ninth and tenth buttons of each palette row: no ink
+
+
 def menu_height(ed, win):
+    if not ed.window_manager:
+        return ed.geometry(win)[3] - CONTENT_HEIGHT
+    # Under a window manager the first document window may stand shorter than its layout (the
+    # editor moves its top below the toolbars once they are framed): the menu bar ends where the
+    # editing area's white, seen down a column between the palettes' buttons, begins.
+    _w, height, rows = ed.window_pixels(win)
+    for y in range(height):
+        if rows[y][3 * GAP_COLUMN:3 * GAP_COLUMN + 3] == b"\xff\xff\xff":
+            return y - EDIT_AREA_TOP
     return ed.geometry(win)[3] - CONTENT_HEIGHT
 
 

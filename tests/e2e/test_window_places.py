@@ -41,6 +41,29 @@ def toolbar_picture(ed, like=None):
     return wait_for(steady, "the main toolbar's picture to settle", 20)
 
 
+def stacked(ed, doc=None):
+    """[(lower, frame, upper, frame)] of the windows that should stand one below the other: the
+    user toolbar's frame, title bar included, below the main toolbar's, and the document
+    window's below the user toolbar's."""
+    frames = [("main toolbar", ed.frame_geometry(ed.windows(FLOATING["toolbar"])[-1])),
+              ("user toolbar", ed.frame_geometry(ed.windows(FLOATING["user toolbar"])[-1]))]
+    if doc is not None:
+        frames.append(("document window", ed.frame_geometry(doc)))
+    return [(lower, b, upper, a) for (upper, a), (lower, b) in zip(frames, frames[1:])]
+
+
+def check_stacked(ed, when, doc=None):
+    """Waits a while for the windows to stand one below the other (a window manager frames them
+    once they are shown, and the editor then moves them apart), then checks that they do."""
+    try:
+        wait_for(lambda: all(b[1] >= a[1] + a[3] for _l, b, _u, a in stacked(ed, doc)),
+                 "the toolbars and the document window to stand one below the other", 15)
+    except ScenarioFailure:
+        pass
+    for lower, b, upper, a in stacked(ed, doc):
+        ed.check(b[1] >= a[1] + a[3], f"{when} the {lower}'s frame {b} stands below the {upper}'s {a}")
+
+
 def quit_and_start(ed):
     ed.refocus()
     ed.key("ctrl+q")
@@ -58,6 +81,7 @@ def tab_strip(ed, dlg):
 def run(ed: Editor):
     ed.window_manager = True
     win = ed.start()
+    check_stacked(ed, "at the first launch", win)
     bx, by = top_button(ed, win, FRACTIONS)
     ed.tool("xdotool", "mousemove", "--window", str(win), str(bx), str(by))
     ed.tool("xdotool", "keydown", "ctrl", "click", "1", "keyup", "ctrl")
@@ -80,7 +104,8 @@ def run(ed: Editor):
 
     # Two restarts: every window comes back where it was, to the pixel.
     for n in range(1, 3):
-        quit_and_start(ed)
+        doc = quit_and_start(ed)
+        check_stacked(ed, f"restart {n}:", doc)
         ed.wait_window(FLOATING["palette"])
         again = places(ed)
         for name, at in first.items():
@@ -123,6 +148,7 @@ def run(ed: Editor):
     back = wait_for(lambda: (lambda p: p if p["macros"] == factory["macros"] and p["toolbar"] == factory["toolbar"]
                              else None)(places(ed)), "the factory places", 15)
     ed.check_equal(back["toolbar"], factory["toolbar"], "Factory Window Places puts the toolbar back")
+    check_stacked(ed, "after Factory Window Places")
     ed.check_equal(back["macros"], factory["macros"], "Factory Window Places puts the macro window back")
 
     # Preferences: the Sizes tab chosen with the mouse, OK; opened again it shows that tab.
