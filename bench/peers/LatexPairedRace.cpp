@@ -193,7 +193,6 @@ public:
         pid_ = -1;
     }
 
-private:
     // Nanoseconds every thread of node has run, from /proc/PID/task/*/schedstat.
     int64_t ThreadsNs() const {
         const std::string tasks = "/proc/" + std::to_string(pid_) + "/task";
@@ -210,6 +209,7 @@ private:
         return total;
     }
 
+private:
     pid_t pid_ = -1;
     int to_ = -1;
     int from_ = -1;
@@ -244,6 +244,7 @@ struct Row {
     int failed = 0;
     int refused = 0;
     double settledMs = 0;
+    double nodeDuringOursMs = 0;
 };
 
 std::string Fixed(double value, int digits) {
@@ -331,7 +332,9 @@ int RunPairedRace(int argc, char** argv) {
                 for (int side = 0; side < 2; ++side) {
                     // Pairs in turn begin with ours and with the peer.
                     if ((side == 0) == (i % 2 == 0)) {
+                        const int64_t nodeBefore = node.ThreadsNs();
                         ours = TimeOurs(corpus, p.ours, oursRounds);
+                        row.nodeDuringOursMs += double(node.ThreadsNs() - nodeBefore) / 1e6;
                         continue;
                     }
                     if (!node.Ask(peerCommand, answer, error) || answer.size() < 2) {
@@ -378,11 +381,12 @@ int RunPairedRace(int argc, char** argv) {
                     Fixed(Median(r.peerWall), 1).c_str(), Fixed(Median(r.peerCpu), 1).c_str());
     }
     std::printf("\nEvery pair's ratio (wall clock), in the order timed; formulas we failed / the peer refused;"
-                " ms waited for node's threads to go quiet:\n");
+                " ms waited for node's threads to go quiet after its slices; ms node ran during ours:\n");
     for (const Row& r : rows) {
         std::printf("%s, %s:", r.corpus.c_str(), r.conversion.c_str());
         for (const double ratio : r.ratios) std::printf(" %s", Fixed(ratio, 2).c_str());
-        std::printf("; %d / %d; %s ms\n", r.failed, r.refused, Fixed(r.settledMs, 1).c_str());
+        std::printf("; %d / %d; %s ms; %s ms\n", r.failed, r.refused, Fixed(r.settledMs, 1).c_str(),
+                    Fixed(r.nodeDuringOursMs, 1).c_str());
     }
     return status;
 }
