@@ -380,13 +380,19 @@ int RunPairedRace(int argc, char** argv) {
                     Fixed(Median(r.oursWall), 2).c_str(), Fixed(Median(r.oursCpu), 2).c_str(),
                     Fixed(Median(r.peerWall), 1).c_str(), Fixed(Median(r.peerCpu), 1).c_str());
     }
-    std::printf("\nEvery pair's ratio (wall clock), in the order timed; formulas we failed / the peer refused;"
+    std::printf("\nEvery pair's ratio (wall clock), in the order timed; each side's least and greatest slice; formulas "
+                "we failed / the peer refused;"
                 " ms waited for node's threads to go quiet after its slices; ms node ran during ours:\n");
     for (const Row& r : rows) {
+        if (r.ratios.empty()) continue;
         std::printf("%s, %s:", r.corpus.c_str(), r.conversion.c_str());
         for (const double ratio : r.ratios) std::printf(" %s", Fixed(ratio, 2).c_str());
-        std::printf("; %d / %d; %s ms; %s ms\n", r.failed, r.refused, Fixed(r.settledMs, 1).c_str(),
-                    Fixed(r.nodeDuringOursMs, 1).c_str());
+        std::printf("; ours %s–%s µs, peer %s–%s µs; %d / %d; %s ms; %s ms\n",
+                    Fixed(*std::min_element(r.oursWall.begin(), r.oursWall.end()), 2).c_str(),
+                    Fixed(*std::max_element(r.oursWall.begin(), r.oursWall.end()), 2).c_str(),
+                    Fixed(*std::min_element(r.peerWall.begin(), r.peerWall.end()), 1).c_str(),
+                    Fixed(*std::max_element(r.peerWall.begin(), r.peerWall.end()), 1).c_str(), r.failed, r.refused,
+                    Fixed(r.settledMs, 1).c_str(), Fixed(r.nodeDuringOursMs, 1).c_str());
     }
     return status;
 }
