@@ -303,6 +303,10 @@ int RunPairedRace(int argc, char** argv) {
     const std::string startLoad = LoadAverage();
     for (int c = kOurCorpus; started && status == 0 && c <= kSympy; ++c) {
         const std::vector<std::string>& corpus = Corpus(c);
+        if (corpus.empty()) {
+            std::fprintf(stderr, "%s: no formulas (is the katex package installed?)\n", corpusNames[c]);
+            continue;
+        }
         for (const Pairing& p : pairings) {
             Row row;
             row.corpus = corpusNames[c];
