@@ -23,6 +23,7 @@
 #include "MathMLConvert/readers/CMlLatexReader.h"
 #include "drawing/EquationRenderer.h"
 #include "export/RasterExports.h"
+#include "bench/peers/LatexConversions.h"
 #include "bench/peers/PeerCorpora.h"
 #include "tests/TestProcess.h"
 
@@ -42,19 +43,14 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
+namespace latexpeers {
 
 std::string NodeModules() { return peers::node_modules(); }
-std::vector<std::string> OurCorpus() { return peers::non_empty_lines(QN_CORPUS); }
-std::vector<std::string> KatexTestCorpus() { return peers::katex_a11y_formulas(NodeModules()); }
-std::vector<std::string> SympyCorpus() { return peers::non_empty_lines(QN_SYMPY_CORPUS); }
-
-enum CorpusKind { kOurCorpus = 0, kKatexTests = 1, kSympy = 2 };
 
 const std::vector<std::string>& Corpus(int64_t kind) {
-    static const std::vector<std::string> ours = OurCorpus();
-    static const std::vector<std::string> katex = KatexTestCorpus();
-    static const std::vector<std::string> sympy = SympyCorpus();
+    static const std::vector<std::string> ours = peers::non_empty_lines(QN_CORPUS);
+    static const std::vector<std::string> katex = peers::katex_a11y_formulas(NodeModules());
+    static const std::vector<std::string> sympy = peers::non_empty_lines(QN_SYMPY_CORPUS);
     return kind == kKatexTests ? katex : kind == kSympy ? sympy : ours;
 }
 
@@ -64,6 +60,8 @@ int WarmupMs() {
     const int ms = text ? std::atoi(text) : 8000;
     return ms > 0 ? ms : 0;
 }
+
+namespace {
 
 // Cores this process may run on: 1 when pinned, as the comparison wants.
 double AllowedCores() {
@@ -80,6 +78,8 @@ st_export_param MathMLParam() {
     return p;
 }
 
+} // namespace
+
 bool ToMathML(const std::string& latex, std::string& mathml) {
     std::string tex;
     bool block = false;
@@ -87,6 +87,8 @@ bool ToMathML(const std::string& latex, std::string& mathml) {
     return ConvertLatexToMathML("\\[" + latex + "\\]", mathml, param, MathMLParam(), "", "", "", block, tex) &&
            !block;
 }
+
+namespace {
 
 // The same MathML by way of the QNF text.
 bool ToMathMLThroughQnf(const std::string& latex, std::string& mathml) {
@@ -96,6 +98,8 @@ bool ToMathMLThroughQnf(const std::string& latex, std::string& mathml) {
     return ImportFromLatex("\\[" + latex + "\\]", qnf, param, block, tex) &&
            ExportToMathML(qnf, mathml, MathMLParam(), "", "", "");
 }
+
+} // namespace
 
 // The PNG a user gets: the export at 72 dpi (the equation at 100 %) on a
 // white background, with the equation's QNF data in its text chunk.
@@ -108,6 +112,31 @@ bool ToPng(const std::string& latex, std::string& png) {
     png = std::move(result.data);
     return result.error.empty() && result.warnings.empty() && !png.empty();
 }
+
+void Install() {
+    static const bool installed = (CMlInstallQnfReaders(), CMlInstallLatexReader(), qndraw::prepare_engine(), true);
+    (void)installed;
+}
+
+std::string JsonArray(const std::vector<std::string>& texts) {
+    std::string out = "[";
+    for (const std::string& text : texts) {
+        if (out.size() > 1) out += ",";
+        out += "\"";
+        for (const unsigned char c : text) {
+            if (c == '"' || c == '\\') out += '\\';
+            out += static_cast<char>(c);
+        }
+        out += "\"";
+    }
+    return out + "]";
+}
+
+} // namespace latexpeers
+
+namespace {
+
+using namespace latexpeers;
 
 struct PerFormula {
     double wall_ns = 0;
@@ -140,11 +169,6 @@ PerFormula NanosecondsPerFormula(const std::vector<std::string>& corpus, int rou
 
 // Our figures per corpus and conversion, for the peer benchmark's ratios.
 std::map<std::pair<int64_t, std::string>, PerFormula> g_ours;
-
-void Install() {
-    static const bool installed = (CMlInstallQnfReaders(), CMlInstallLatexReader(), qndraw::prepare_engine(), true);
-    (void)installed;
-}
 
 void BM_LatexToMathML(benchmark::State& state) {
     Install();
@@ -209,20 +233,6 @@ void BM_DeepNestingNearTheCaps(benchmark::State& state) {
 }
 BENCHMARK(BM_DeepNestingNearTheCaps)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-std::string JsonArray(const std::vector<std::string>& texts) {
-    std::string out = "[";
-    for (const std::string& text : texts) {
-        if (out.size() > 1) out += ",";
-        out += "\"";
-        for (const unsigned char c : text) {
-            if (c == '"' || c == '\\') out += '\\';
-            out += static_cast<char>(c);
-        }
-        out += "\"";
-    }
-    return out + "]";
-}
-
 // The peers, timed inside node on the same corpus; the iterations report
 // KaTeX's wall-clock time per formula, the counters every figure and ratio.
 void BM_Peers(benchmark::State& state) {
@@ -275,4 +285,13 @@ BENCHMARK(BM_Peers)->Arg(kOurCorpus)->Arg(kKatexTests)->Arg(kSympy)->UseManualTi
 
 } // namespace
 
-BENCHMARK_MAIN();
+// "--paired [PAIRS] [SLICE_MS]" runs the paired race instead of the
+// benchmarks (latex_paired.sh).
+int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--paired") return latexpeers::RunPairedRace(argc - 2, argv + 2);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// What the LaTeX peer benchmark and its paired race share: the corpora, the
+// warm-up and our two conversions, exactly as the benchmark times them.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace latexpeers {
+
+enum CorpusKind { kOurCorpus = 0, kKatexTests = 1, kSympy = 2 };
+
+// Where the peers' npm packages are (peers::node_modules()).
+std::string NodeModules();
+
+// Our corpus, KaTeX's accessibility tests, SymPy's parser tests.
+const std::vector<std::string>& Corpus(int64_t kind);
+
+// Milliseconds every side converts a corpus before it is timed
+// (QN_PEER_WARMUP_MS, 8000 by default).
+int WarmupMs();
+
+// Installs the readers and the drawing engine once.
+void Install();
+
+// LaTeX to MathML in one call (ConvertLatexToMathML), a display formula.
+bool ToMathML(const std::string& latex, std::string& mathml);
+
+// LaTeX to the PNG file a user gets: the import, then the PNG export at
+// 100 % with the QNF data chunk.
+bool ToPng(const std::string& latex, std::string& png);
+
+// The formulas as a JSON array of strings, for node.
+std::string JsonArray(const std::vector<std::string>& texts);
+
+// The paired race (LatexPairedRace.cpp): arguments after "--paired".
+int RunPairedRace(int argc, char** argv);
+
+} // namespace latexpeers
