@@ -141,8 +141,13 @@ void free_chain(CEq* first) {
 
 Reader::Reader(CEqn& e, std::string_view t, LoadContext& c) : eqn(e), ctx(c), text(t), pos(0), end(t.size()) {}
 
+void Reader::malformed_alert() {
+    ++alerts;
+    if (hooks().malformedTextAlert) hooks().malformedTextAlert();
+}
+
 void Reader::fail() {
-    if (!failed && hooks().malformedTextAlert) hooks().malformedTextAlert();
+    if (!failed) malformed_alert();
     failed = true;
     pos = end;
 }
@@ -195,7 +200,7 @@ bool Reader::find_close(size_t from, char close, size_t& at) {
                 // A list whose closing bracket is missing ends where the body
                 // around it does: the list is dropped with an alert, and the
                 // reading goes on from that body's closing brace.
-                if (hooks().malformedTextAlert) hooks().malformedTextAlert();
+                malformed_alert();
                 at = i;
                 return false;
             }
@@ -208,7 +213,7 @@ bool Reader::find_close(size_t from, char close, size_t& at) {
     if (i >= end) {
         if (close == ')' || close == ']') {
             // A list that runs to the end of its block: dropped likewise.
-            if (hooks().malformedTextAlert) hooks().malformedTextAlert();
+            malformed_alert();
             at = end;
             return false;
         }

@@ -36,6 +36,11 @@ struct LoadContext {
     bool newColorLoaded = false;
     long nodesBefore = 0; // nodes alive when the load began
     bool tooLarge = false;
+    // The window frame as the text gives it, before it is moved onto a screen.
+    int16_t textWinLocation[4] = {};
+    // The head asked something whose answer may change at any time (the
+    // system font's name): what it read is not kept for the next load.
+    bool headVolatile = false;
 };
 
 class Reader {
@@ -54,6 +59,9 @@ public:
 
     // Marks the text malformed: the load fails.
     void fail();
+    // Tells the user that a part of the text was malformed and dropped.
+    void malformed_alert();
+    int alerts = 0; // malformed parts told so far
     // Whether the load has made more nodes than a document may have; it fails
     // and says so when it has.
     bool over_node_budget();
