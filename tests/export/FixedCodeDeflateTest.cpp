@@ -115,4 +115,58 @@ TEST(FixedCodeDeflate, FastWebDataReadsBackAsTheSameText) {
     }
 }
 
+std::string packed(const std::string& text) {
+    std::string stream;
+    qn::images::deflate_fixed(reinterpret_cast<const uint8_t*>(text.data()), text.size(), stream);
+    return stream;
+}
+
+// A text packed right after another that begins the same way (the packer
+// then starts from where it was in the last one) is packed as it is on its
+// own, wherever the two part: in a literal, inside a copy, inside a run
+// that crosses the shared part, at the very end.
+TEST(FixedCodeDeflate, ATextAfterOneThatBeginsTheSameIsPackedAsAlone) {
+    std::string head;
+    for (int k = 0; k < 12; ++k) head += "\\CLR(" + std::to_string(k) + ",Colour,1,1,65535,0,0,0,1.0)\r";
+    const std::string run(300, 'x');
+    struct Case {
+        const char* name;
+        std::vector<std::string> texts; // packed in turn
+    } cases[] = {
+        {"a head, then other content", {head + "\\B{\\C(x)}", head + "\\B{\\C(y)\\C(z)}", head + "\\B{\\C(y)\\C(w)}"}},
+        {"the same text again", {head + "abc", head + "abc", head + "abc"}},
+        {"one text the start of the next", {head, head + "more", head + "more and more" + head}},
+        {"the next the start of the last", {head + head, head, head.substr(0, head.size() - 1)}},
+        {"parting inside a long copy", {head + head + "1", head + head.substr(0, 100) + "2", head + head + "3"}},
+        {"parting inside a run", {head + run + "a", head + run.substr(0, 150) + "b" + run, head + run + run}},
+        {"parting in the first bytes", {"abcabcabc" + head, "abd" + head, "abcabcabc" + head, "x"}},
+        {"texts of other index sizes", {head + head + head + head, head + "short", head + head + head + head + head}},
+        {"short texts", {"", "a", "ab", "abc", "abcd", "abcabc", "abcabd"}},
+        {"noise with a shared start", {noise(2000, 5), noise(1000, 5) + noise(1000, 6), noise(1500, 5) + head}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (size_t k = 0; k < c.texts.size(); ++k) {
+            const std::string& text = c.texts[k];
+            // After a text that shares nothing with it, a text is packed on its own.
+            std::string other = "\x01" + std::to_string(k);
+            packed(other);
+            const std::string alone = packed(text);
+            if (k > 0) packed(c.texts[k - 1]);
+            const std::string after = packed(text);
+            EXPECT_EQ(after, alone) << "text " << k;
+            std::string back;
+            ASSERT_TRUE(inflate_raw(after, text.size(), back));
+            EXPECT_EQ(back, text);
+        }
+        // And in turn, each after the one before.
+        std::vector<std::string> inTurn;
+        for (const std::string& text : c.texts) inTurn.push_back(packed(text));
+        for (size_t k = 0; k < c.texts.size(); ++k) {
+            packed("\x02");
+            EXPECT_EQ(inTurn[k], packed(c.texts[k])) << "text " << k << " in turn";
+        }
+    }
+}
+
 } // namespace
