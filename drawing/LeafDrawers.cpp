@@ -63,12 +63,23 @@ namespace {
 // anti-aliased edges never fall outside it and both passes give the same pixels.
 class InkClip {
 public:
-    InkClip(GrafPort& p, const PixelRect& r) : m_Port(p), m_Saved(p.clip()) {
-        Region c(r);
-        if (m_Saved) c.intersect(*m_Saved);
-        p.setClip(c);
+    // The port's own clip is set aside while the ink's is in force: the two
+    // are exchanged, not copied.
+    InkClip(GrafPort& p, const PixelRect& r) : m_Port(p) {
+        if (p.clip()) {
+            m_Saved.emplace(r);
+            m_Saved->intersect(*p.clip());
+            p.swapClip(m_Saved);
+        } else {
+            p.clipRect(r);
+        }
     }
-    ~InkClip() { m_Port.setClip(m_Saved); }
+    ~InkClip() {
+        if (m_Saved)
+            m_Port.swapClip(m_Saved);
+        else
+            m_Port.clearClip();
+    }
     InkClip(const InkClip&) = delete;
     InkClip& operator=(const InkClip&) = delete;
 
