@@ -4,6 +4,7 @@
 #include "foundation/HString.h"
 #include "foundation/Memory.h"
 #include "foundation/SixBitText.h"
+#include "platform/images/Checksums.h"
 #include "platform/images/FixedCodeDeflate.h"
 
 #include <zlib.h>
@@ -123,7 +124,7 @@ std::string qnf_web_data_fast(std::string_view qnf) {
     block += char(kBlockMagic1);
     put_le32(block, uint32_t(qnf.size() + kBlockFrame));
     qn::images::deflate_fixed(reinterpret_cast<const uint8_t*>(qnf.data()), qnf.size(), block);
-    put_le32(block, uint32_t(crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(qnf.data()), uInt(qnf.size()))));
+    put_le32(block, qn::images::crc32_of(0, reinterpret_cast<const uint8_t*>(qnf.data()), qnf.size()));
     return six_bit_web_form(block);
 }
 
@@ -266,9 +267,7 @@ bool insert_qnf_into_png(std::string& png, std::string_view web) {
     chunk += kKeyword;
     chunk += '\0';
     chunk += web;
-    uLong crc = crc32(0L, Z_NULL, 0);
-    crc = crc32(crc, reinterpret_cast<const Bytef*>(chunk.data() + 4), uInt(chunk.size() - 4));
-    put_be32(chunk, uint32_t(crc));
+    put_be32(chunk, qn::images::crc32_of(0, reinterpret_cast<const uint8_t*>(chunk.data() + 4), chunk.size() - 4));
     png.insert(png.size() - 12, chunk);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "platform/images/PngWriter.h"
 
+#include "platform/images/Checksums.h"
 #include "platform/images/FixedCodeDeflate.h"
 
 #include <zlib.h>
@@ -124,7 +125,7 @@ void putChunk(std::string& out, const char* type, const uint8_t* data, uint32_t 
     const size_t typeAt = out.size();
     out.append(type, 4);
     out.append(reinterpret_cast<const char*>(data), length);
-    putBE32(out, uint32_t(crc32(0, reinterpret_cast<const Bytef*>(out.data() + typeAt), uInt(length + 4))));
+    putBE32(out, crc32_of(0, reinterpret_cast<const uint8_t*>(out.data() + typeAt), length + 4));
 }
 
 } // namespace
@@ -196,7 +197,7 @@ bool writeFile(int width, int height, PngColourType type, int dpi,
         return false;
     }
     setBE32(file, lengthAt, uint32_t(dataLength));
-    putBE32(file, uint32_t(crc32(0, reinterpret_cast<const Bytef*>(file.data() + dataAt - 4), uInt(dataLength + 4))));
+    putBE32(file, crc32_of(0, reinterpret_cast<const uint8_t*>(file.data() + dataAt - 4), dataLength + 4));
     putChunk(file, "IEND", nullptr, 0);
     out = std::move(file);
     return true;

@@ -1,6 +1,7 @@
 // The fixed-code deflater read back by zlib's own inflater, and the fast
 // web data that picture exports carry read back by the program's reader.
 #include "export/EmbeddedQnf.h"
+#include "platform/images/Checksums.h"
 #include "platform/images/FixedCodeDeflate.h"
 
 #include <gtest/gtest.h>
@@ -167,6 +168,20 @@ TEST(FixedCodeDeflate, ATextAfterOneThatBeginsTheSameIsPackedAsAlone) {
             EXPECT_EQ(inTurn[k], packed(c.texts[k])) << "text " << k << " in turn";
         }
     }
+}
+
+// The check value of chunks and blocks is zlib's CRC-32 for every length
+// (folded 64 and 16 bytes at a time, the rest by table), at every alignment
+// and continued from any earlier value.
+TEST(FixedCodeDeflate, CheckValuesAreZlibs) {
+    const std::string bytes = noise(3000, 17) + std::string(200, '\xFF') + std::string(200, '\0');
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    for (size_t offset = 0; offset < 4; ++offset)
+        for (size_t n = 0; n + offset <= bytes.size(); n += n < 300 ? 1 : 37)
+            for (const uint32_t start : {0u, 0xFFFFFFFFu, 0x12345678u}) {
+                const uint32_t expected = uint32_t(crc32(start, data + offset, uInt(n)));
+                ASSERT_EQ(qn::images::crc32_of(start, data + offset, n), expected) << n << " at " << offset;
+            }
 }
 
 } // namespace
