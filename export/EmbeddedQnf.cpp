@@ -119,7 +119,7 @@ std::string qnf_web_data_fast(std::string_view qnf) {
     // The compressed block (foundation/CompressedBlock.h): signature, the
     // stated length, the raw stream, the check value of the text.
     std::string block;
-    block.reserve(kBlockFrame + qnf.size() + qnf.size() / 8 + 32);
+    block.reserve(kBlockFrame + qnf.size() + qnf.size() / 2 + 64);
     block += char(kBlockMagic0);
     block += char(kBlockMagic1);
     put_le32(block, uint32_t(qnf.size() + kBlockFrame));

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <initializer_list>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -94,6 +95,45 @@ __attribute__((target("pclmul,sse4.1"))) uint32_t crc_folded(uint32_t crc, const
     return uint32_t(_mm_extract_epi32(x1, 1));
 }
 
+// The Adler-32 sums carried over `size` bytes (a multiple of 16) 16 bytes
+// a step: the plain sum of each step's bytes, and the sum weighted 16 down
+// to 1, with the first sum carried into the second 16 times a step.  At most
+// kAdlerRun bytes between reductions, so that no 32-bit lane overflows.
+constexpr uint32_t kAdlerBase = 65521;
+constexpr size_t kAdlerRun = 5552 / 16 * 16;
+
+__attribute__((target("ssse3"))) void adler_steps(uint32_t& s1, uint32_t& s2, const uint8_t* p, size_t size) {
+    const __m128i taps = _mm_setr_epi8(16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1);
+    const __m128i ones = _mm_set1_epi16(1);
+    const __m128i zero = _mm_setzero_si128();
+    while (size > 0) {
+        const size_t n = std::min(size, kAdlerRun);
+        __m128i before = zero, sums = zero, weighted = zero;
+        for (size_t k = 0; k < n; k += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+            before = _mm_add_epi32(before, sums);
+            sums = _mm_add_epi32(sums, _mm_sad_epu8(bytes, zero));
+            weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_maddubs_epi16(bytes, taps), ones));
+        }
+        alignas(16) uint32_t b[4], s[4], w[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(b), before);
+        _mm_store_si128(reinterpret_cast<__m128i*>(s), sums);
+        _mm_store_si128(reinterpret_cast<__m128i*>(w), weighted);
+        const uint64_t stepSums = uint64_t(s[0]) + s[2];
+        const uint64_t beforeSums = uint64_t(b[0]) + b[2];
+        const uint64_t weightedSum = uint64_t(w[0]) + w[1] + w[2] + w[3];
+        s2 = uint32_t((s2 + uint64_t(s1) * n + 16 * beforeSums + weightedSum) % kAdlerBase);
+        s1 = uint32_t((s1 + stepSums) % kAdlerBase);
+        p += n;
+        size -= n;
+    }
+}
+
+bool adler_steps_supported() {
+    static const bool yes = __builtin_cpu_supports("ssse3");
+    return yes;
+}
+
 bool crc_folding_supported() {
     static const bool yes = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
     return yes;
@@ -113,6 +153,26 @@ uint32_t crc32_of(uint32_t crc, const uint8_t* data, size_t size) {
     }
 #endif
     return size ? crc_by_tables(crc, data, size) : crc;
+}
+
+uint32_t adler32_of(uint32_t adler, const uint8_t* data, size_t size) {
+#if QN_CRC_FOLDING
+    if (size >= 64 && adler_steps_supported()) {
+        uint32_t s1 = adler & 0xFFFF, s2 = adler >> 16;
+        const size_t stepped = size & ~size_t(15);
+        adler_steps(s1, s2, data, stepped);
+        adler = s1 | (s2 << 16);
+        data += stepped;
+        size -= stepped;
+    }
+#endif
+    while (size > 0) {
+        const uInt n = uInt(size > 0x40000000u ? 0x40000000u : size);
+        adler = uint32_t(::adler32(adler, data, n));
+        data += n;
+        size -= n;
+    }
+    return adler;
 }
 
 } // namespace qn::images

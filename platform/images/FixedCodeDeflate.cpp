@@ -143,8 +143,9 @@ constexpr size_t kLargestRemembered = 32768;
 void deflate_fixed(const uint8_t* data, size_t size, std::string& out) {
     // Fixed codes take at most nine bits a literal and 31 bits a copy of
     // three or more bytes: under eleven bits a byte.
-    FixedCodeBlock block(out, size + size / 8 + 16);
-    Packer p{data, size, nullptr, 0, block.writer(size + size / 2 + 16)};
+    const size_t room = size + size / 2 + 16;
+    FixedCodeBlock block(out, room);
+    Packer p{data, size, nullptr, 0, block.writer(room)};
     char* const base = p.w.next;
     // The index is sized to the input: clearing it is part of the cost.
     const int bits = std::clamp(int(std::bit_width(size)), 8, kMaxIndexBits);

@@ -34,7 +34,7 @@ public:
     RunDeflater(std::string& out, size_t expected) : m_out(out), m_block(start(out), expected) {}
 
     void add(const uint8_t* data, size_t count) {
-        m_adler = adler32(m_adler, data, uInt(count));
+        m_adler = adler32_of(m_adler, data, count);
         // A literal takes at most nine bits; the copies of a run fewer.
         FixedCodeWriter w = m_block.writer((count + m_run) / 8 * 9 + 64);
         uint8_t last = m_last;
@@ -101,7 +101,7 @@ private:
 
     std::string& m_out;
     FixedCodeBlock m_block;
-    uLong m_adler = adler32(0, nullptr, 0);
+    uint32_t m_adler = 1; // Adler-32 of nothing
     uint8_t m_last = 0;
     bool m_started = false;
     size_t m_run = 0;

@@ -170,17 +170,22 @@ TEST(FixedCodeDeflate, ATextAfterOneThatBeginsTheSameIsPackedAsAlone) {
     }
 }
 
-// The check value of chunks and blocks is zlib's CRC-32 for every length
-// (folded 64 and 16 bytes at a time, the rest by table), at every alignment
-// and continued from any earlier value.
+// The check values of chunks, blocks and streams are zlib's CRC-32 and
+// Adler-32 for every length (folded 64 and 16 bytes at a time, the rest by
+// zlib), at every alignment and continued from any earlier value; the
+// Adler sums also over runs longer than its reduction interval.
 TEST(FixedCodeDeflate, CheckValuesAreZlibs) {
-    const std::string bytes = noise(3000, 17) + std::string(200, '\xFF') + std::string(200, '\0');
+    const std::string bytes = noise(3000, 17) + std::string(12000, '\xFF') + std::string(200, '\0');
     const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
     for (size_t offset = 0; offset < 4; ++offset)
-        for (size_t n = 0; n + offset <= bytes.size(); n += n < 300 ? 1 : 37)
+        for (size_t n = 0; n + offset <= bytes.size(); n += n < 300 ? 1 : 397)
             for (const uint32_t start : {0u, 0xFFFFFFFFu, 0x12345678u}) {
                 const uint32_t expected = uint32_t(crc32(start, data + offset, uInt(n)));
                 ASSERT_EQ(qn::images::crc32_of(start, data + offset, n), expected) << n << " at " << offset;
+                const uint32_t adler = start % 65521u | (start >> 16) % 65521u << 16;
+                ASSERT_EQ(qn::images::adler32_of(adler, data + offset, n),
+                          uint32_t(adler32(adler, data + offset, uInt(n))))
+                    << n << " at " << offset;
             }
 }
 
