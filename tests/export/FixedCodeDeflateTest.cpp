@@ -101,9 +101,9 @@ TEST(FixedCodeDeflate, FastWebDataReadsBackAsTheSameText) {
     for (int k = 0; k < 40; ++k) phrase += "\\B{\\C(x)\\S(187)\\T[,,,,,,,,0,](6){\\B{\\C(" + std::to_string(k) + ")}}}\n";
     std::vector<std::string> texts = {phrase, phrase + noise(40000, 11) + phrase};
     // Every length of a short text, so that the packed block ends on each
-    // place of a three-byte group (noise gives every six-bit character,
-    // escaped ones included).
-    for (size_t n = 0; n < 40; ++n) texts.push_back(noise(n, uint32_t(n)));
+    // place of a three-byte group and of the twelve bytes written at once
+    // (noise gives every six-bit character, escaped ones included).
+    for (size_t n = 0; n < 160; ++n) texts.push_back(noise(n, uint32_t(n)));
     for (const std::string& text : texts) {
         SCOPED_TRACE(text.size());
         const std::string web = qn::exporter::qnf_web_data_fast(text);
