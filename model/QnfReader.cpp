@@ -432,7 +432,7 @@ bool Reader::eq_load_attribute(EQATTRIB& a, uint32_t mask) {
                                   _mm_cmpeq_epi8(v1, _mm_load_si128(reinterpret_cast<const __m128i*>(m.text + 16)))),
                     _mm_cmpeq_epi8(v2, _mm_load_si128(reinterpret_cast<const __m128i*>(m.text + 32))));
                 if (_mm_movemask_epi8(same) != 0xFFFF) continue;
-                a = m.attrib;
+                std::memcpy(&a, m.attrib, sizeof a);
                 pos = listStart + memoLen + 1;
                 skip_ws();
                 return true;
@@ -546,7 +546,7 @@ bool Reader::eq_load_attribute(EQATTRIB& a, uint32_t mask) {
     }
 #if defined(__SSE2__)
     if (keep) {
-        memo->attrib = a;
+        std::memcpy(memo->attrib, &a, sizeof a);
         memo->mask = mask;
         memo->len = static_cast<uint8_t>(memoLen);
         _mm_store_si128(reinterpret_cast<__m128i*>(memo->text), v0);
