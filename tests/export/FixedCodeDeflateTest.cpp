@@ -104,9 +104,35 @@ TEST(FixedCodeDeflate, FastWebDataReadsBackAsTheSameText) {
     // place of a three-byte group and of the twelve bytes written at once
     // (noise gives every six-bit character, escaped ones included).
     for (size_t n = 0; n < 160; ++n) texts.push_back(noise(n, uint32_t(n)));
+    // The web form character by character: the compressed block's bytes in
+    // groups of three as four characters '0' + six bits, with '<' '>' '@'
+    // and the backslash written '(' ')' '*' '|'.
+    auto expected_web = [](const std::string& text) {
+        std::string block = "\x1F\x8B";
+        const uint32_t framed = uint32_t(text.size() + 10);
+        for (int k = 0; k < 4; ++k) block += char(framed >> (8 * k));
+        qn::images::deflate_fixed(reinterpret_cast<const uint8_t*>(text.data()), text.size(), block);
+        const uint32_t check = uint32_t(crc32(0, reinterpret_cast<const Bytef*>(text.data()), uInt(text.size())));
+        for (int k = 0; k < 4; ++k) block += char(check >> (8 * k));
+        auto digit = [](unsigned v) {
+            const char c = char('0' + v);
+            return c == '<' ? '(' : c == '>' ? ')' : c == '@' ? '*' : c == '\\' ? '|' : c;
+        };
+        std::string web = "QNF.";
+        uint32_t bits = 0;
+        int count = 0;
+        for (const char c : block) {
+            bits = bits << 8 | uint8_t(c);
+            count += 8;
+            while (count >= 6) web += digit((bits >> (count -= 6)) & 63);
+        }
+        if (count > 0) web += digit((bits << (6 - count)) & 63);
+        return web + ".qnf";
+    };
     for (const std::string& text : texts) {
         SCOPED_TRACE(text.size());
         const std::string web = qn::exporter::qnf_web_data_fast(text);
+        if (text.size() <= 32768) EXPECT_EQ(web, expected_web(text));
         ASSERT_GE(web.size(), 8u);
         EXPECT_EQ(web.substr(0, 4), "QNF.");
         EXPECT_EQ(web.substr(web.size() - 4), ".qnf");
