@@ -172,27 +172,30 @@ void deflate_fixed(const uint8_t* data, size_t size, std::string& out) {
     } else {
         std::memset(index, 0, indexBytes);
     }
+    // Where the packing kept for the next text stands: the place resumed
+    // from holds for this text too.  Nothing is kept until this text is
+    // (a failed allocation leaves nothing half kept).
+    size_t kept = i;
+    last.at = 0;
     // The next text probably shares as much with this one: the packing is
     // kept where its steps stop reading shared bytes.
     const size_t keep = shared >= kMinCopy ? shared - kMinCopy : 0;
     if (remember && keep > i) {
         i = p.run(i, keep, keep);
-        last.at = 0;
-        if (i > 0) {
+        if (i > kept) {
             last.index.assign(index, index + (size_t(1) << bits));
             last.bytes.assign(base, size_t(p.w.next - base));
             last.pending = p.w.bits;
             last.pendingCount = p.w.count;
-            last.at = i;
+            kept = i;
         }
-    } else if (remember && i == 0) {
-        last.at = 0;
     }
     i = p.run(i, size, size);
     for (; i < size; ++i) p.w.literal(data[i]);
     if (remember) {
         last.text.assign(reinterpret_cast<const char*>(data), size);
         last.bits = bits;
+        last.at = kept;
     }
     block.take(p.w);
     block.finish();
