@@ -63,12 +63,23 @@ namespace {
 // anti-aliased edges never fall outside it and both passes give the same pixels.
 class InkClip {
 public:
-    InkClip(GrafPort& p, const PixelRect& r) : m_Port(p), m_Saved(p.clip()) {
-        Region c(r);
-        if (m_Saved) c.intersect(*m_Saved);
-        p.setClip(c);
+    // The port's own clip is set aside while the ink's is in force: the two
+    // are exchanged, not copied.
+    InkClip(GrafPort& p, const PixelRect& r) : m_Port(p) {
+        if (p.clip()) {
+            m_Saved.emplace(r);
+            m_Saved->intersect(*p.clip());
+            p.swapClip(m_Saved);
+        } else {
+            p.clipRect(r);
+        }
     }
-    ~InkClip() { m_Port.setClip(m_Saved); }
+    ~InkClip() {
+        if (m_Saved)
+            m_Port.swapClip(m_Saved);
+        else
+            m_Port.clearClip();
+    }
     InkClip(const InkClip&) = delete;
     InkClip& operator=(const InkClip&) = delete;
 
@@ -150,7 +161,7 @@ void CEqViewDraw::eq_draw_symbol(CEq* n) {
         byte = uint8_t(g_GreekCodeMapTbl[byte] & 0xFF);
     std::string name = node_font_name(n);
     // The sum follows this equation's own choice of glyph and font.
-    if (int(n->m_Code) == symbol_row("\\sum")) name = slot_font(slot);
+    if (static const int sumRow = symbol_row("\\sum"); int(n->m_Code) == sumRow) name = slot_font(slot);
     short face = node_font_face(n);
     float size = node_font_view_size(n);
     HCharInfo g = measure(name, face, size, byte);
@@ -188,7 +199,7 @@ void CEqViewDraw::eq_draw_large_symbol(CEq* n) {
     unsigned slot = 0, code = 0;
     if (!equation_glyph(int(n->m_SubType), slot, code)) return;
     std::string name = node_font_name(n);
-    if (int(n->m_SubType) == symbol_row("\\sum")) name = slot_font(slot);
+    if (static const int sumRow = symbol_row("\\sum"); int(n->m_SubType) == sumRow) name = slot_font(slot);
     short face = node_font_face(n);
     HCharInfo g = measure(name, face, node_font_view_size(n), code);
     apply_font(g);

@@ -75,13 +75,17 @@ bool CEqViewDraw::equation_glyph(int row, unsigned& slot, unsigned& code) const 
     if (m_Eqn) {
         unsigned sum = unsigned(std::clamp<int>(m_Eqn->m_SumSymbolIdx, 1, EQ_SUM_SYMBOL_COUNT));
         unsigned k = unsigned(std::clamp<int>(m_Eqn->m_IntSymbolIdx, 1, 3));
-        if (row == symbol_row("\\sum"))
+        // The rows of the signs whose glyph the equation chooses (the
+        // symbol table does not change).
+        static const int sumRow = symbol_row("\\sum"), intRow = symbol_row("\\int"),
+                         ointRow = symbol_row("\\oint"), xintRow = symbol_row("\\xint");
+        if (row == sumRow)
             s = &CEqn::m_SumSymbolTbl[sum - 1];
-        else if (row == symbol_row("\\int"))
+        else if (row == intRow)
             s = &CEqn::m_IntSymbolTbl[k - 1];
-        else if (row == symbol_row("\\oint"))
+        else if (row == ointRow)
             s = &CEqn::m_IntSymbolTbl[k + 2];
-        else if (row == symbol_row("\\xint"))
+        else if (row == xintRow)
             s = &CEqn::m_IntSymbolTbl[k + 5];
     }
     slot = s->font;

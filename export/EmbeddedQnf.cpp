@@ -4,9 +4,14 @@
 #include "foundation/HString.h"
 #include "foundation/Memory.h"
 #include "foundation/SixBitText.h"
+#include "platform/images/Checksums.h"
 #include "platform/images/FixedCodeDeflate.h"
 
 #include <zlib.h>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 #include <array>
 #include <cstring>
@@ -62,6 +67,46 @@ HandlePtr compress(std::string_view qnf) {
     return HandlePtr(zip(const_cast<char*>(qnf.data()), unsigned(qnf.size())));
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+#define QN_SIX_BIT_STEPS 1
+
+// Twelve bytes at a time as sixteen characters of six bits (what the loop
+// of six_bit_web_form writes for four groups of three), while sixteen bytes
+// can be read; returns how many bytes it took (a multiple of three).
+__attribute__((target("ssse3"))) size_t six_bit_steps(const uint8_t* p, size_t size, char* o) {
+    // Each group's three bytes into a 32-bit lane as b1 b0 b2 b1, then its
+    // four six-bit values into the lane's four bytes, first value first.
+    const __m128i spread = _mm_setr_epi8(1, 0, 2, 1, 4, 3, 5, 4, 7, 6, 8, 7, 10, 9, 11, 10);
+    const __m128i highMask = _mm_set1_epi32(0x0FC0FC00), highShift = _mm_set1_epi32(0x04000040);
+    const __m128i lowMask = _mm_set1_epi32(0x003F03F0), lowShift = _mm_set1_epi32(0x01000010);
+    // The digit '0' + value, but for the four values whose character is
+    // escaped: '<' '>' '@' '\\' become '(' ')' '*' '|'.
+    const __m128i zero = _mm_set1_epi8('0');
+    const __m128i v12 = _mm_set1_epi8(12), v14 = _mm_set1_epi8(14), v16 = _mm_set1_epi8(16), v44 = _mm_set1_epi8(44);
+    const __m128i d12 = _mm_set1_epi8('(' - '<'), d14 = _mm_set1_epi8(')' - '>'), d16 = _mm_set1_epi8('*' - '@'),
+                  d44 = _mm_set1_epi8('|' - '\\');
+    size_t i = 0;
+    for (; i + 16 <= size; i += 12, o += 16) {
+        const __m128i in = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), spread);
+        const __m128i high = _mm_mulhi_epu16(_mm_and_si128(in, highMask), highShift);
+        const __m128i low = _mm_mullo_epi16(_mm_and_si128(in, lowMask), lowShift);
+        const __m128i values = _mm_or_si128(high, low);
+        __m128i chars = _mm_add_epi8(values, zero);
+        chars = _mm_add_epi8(chars, _mm_and_si128(_mm_cmpeq_epi8(values, v12), d12));
+        chars = _mm_add_epi8(chars, _mm_and_si128(_mm_cmpeq_epi8(values, v14), d14));
+        chars = _mm_add_epi8(chars, _mm_and_si128(_mm_cmpeq_epi8(values, v16), d16));
+        chars = _mm_add_epi8(chars, _mm_and_si128(_mm_cmpeq_epi8(values, v44), d44));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), chars);
+    }
+    return i;
+}
+
+bool six_bit_steps_supported() {
+    static const bool yes = __builtin_cpu_supports("ssse3");
+    return yes;
+}
+#endif
+
 // The web form of a compressed block, as make6BitWebData writes it, in
 // one pass: "QNF.", every three bytes as four characters of six bits (the
 // escaped characters straight from a table), ".qnf".
@@ -80,6 +125,13 @@ std::string six_bit_web_form(std::string_view bytes) {
     o += 4;
     const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
     size_t i = 0;
+#if QN_SIX_BIT_STEPS
+    if (six_bit_steps_supported()) {
+        const size_t done = six_bit_steps(p, bytes.size(), o);
+        i = done;
+        o += done / 3 * 4;
+    }
+#endif
     for (; i + 3 <= bytes.size(); i += 3, o += 4) {
         const uint32_t group = uint32_t(p[i]) << 16 | uint32_t(p[i + 1]) << 8 | p[i + 2];
         o[0] = kDigits[group >> 18];
@@ -118,12 +170,12 @@ std::string qnf_web_data_fast(std::string_view qnf) {
     // The compressed block (foundation/CompressedBlock.h): signature, the
     // stated length, the raw stream, the check value of the text.
     std::string block;
-    block.reserve(kBlockFrame + qnf.size() + qnf.size() / 8 + 32);
+    block.reserve(kBlockFrame + qnf.size() + qnf.size() / 2 + 64);
     block += char(kBlockMagic0);
     block += char(kBlockMagic1);
     put_le32(block, uint32_t(qnf.size() + kBlockFrame));
     qn::images::deflate_fixed(reinterpret_cast<const uint8_t*>(qnf.data()), qnf.size(), block);
-    put_le32(block, uint32_t(crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(qnf.data()), uInt(qnf.size()))));
+    put_le32(block, qn::images::crc32_of(0, reinterpret_cast<const uint8_t*>(qnf.data()), qnf.size()));
     return six_bit_web_form(block);
 }
 
@@ -266,9 +318,7 @@ bool insert_qnf_into_png(std::string& png, std::string_view web) {
     chunk += kKeyword;
     chunk += '\0';
     chunk += web;
-    uLong crc = crc32(0L, Z_NULL, 0);
-    crc = crc32(crc, reinterpret_cast<const Bytef*>(chunk.data() + 4), uInt(chunk.size() - 4));
-    put_be32(chunk, uint32_t(crc));
+    put_be32(chunk, qn::images::crc32_of(0, reinterpret_cast<const uint8_t*>(chunk.data() + 4), chunk.size() - 4));
     png.insert(png.size() - 12, chunk);
     return true;
 }

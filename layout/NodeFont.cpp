@@ -104,6 +104,16 @@ struct FormatMemo {
     const qn::fonts::FontCatalogue* owner = nullptr;
     uint64_t generation = 0;
     std::map<std::pair<std::string, short>, FaceFormat, NameFaceLess> answers;
+    // The last two answers given: a formula asks about a font or two, many
+    // times over, and these are compared before the map is searched.
+    struct Recent {
+        std::string name;
+        short face = 0;
+        FaceFormat answer;
+        bool valid = false;
+    };
+    Recent recent[2];
+    unsigned older = 0;
 };
 constexpr size_t kMaxFormatMemo = 1024;
 
@@ -116,17 +126,30 @@ bool isOpenTypeFont(const std::string& name, short face, uint32_t* format) {
     const uint64_t generation = cat.generation();
     if (memo.owner != &cat || memo.generation != generation) {
         memo.answers.clear();
+        for (auto& r : memo.recent) r.valid = false;
         memo.owner = &cat;
         memo.generation = generation;
     }
-    auto it = memo.answers.find(std::make_pair(std::string_view(name), face));
-    if (it == memo.answers.end()) {
-        if (memo.answers.size() >= kMaxFormatMemo) memo.answers.clear();
-        it = memo.answers.emplace(std::make_pair(name, face), face_format(name, face)).first;
+    const FaceFormat* answer = nullptr;
+    for (const auto& r : memo.recent)
+        if (r.valid && r.face == face && r.name == name) answer = &r.answer;
+    if (!answer) {
+        auto it = memo.answers.find(std::make_pair(std::string_view(name), face));
+        if (it == memo.answers.end()) {
+            if (memo.answers.size() >= kMaxFormatMemo) memo.answers.clear();
+            it = memo.answers.emplace(std::make_pair(name, face), face_format(name, face)).first;
+        }
+        FormatMemo::Recent& r = memo.recent[memo.older];
+        memo.older ^= 1;
+        r.name = name;
+        r.face = face;
+        r.answer = it->second;
+        r.valid = true;
+        answer = &r.answer;
     }
-    if (!it->second.found) return false;
-    if (format) *format = it->second.format;
-    return sfnt_format(it->second.format);
+    if (!answer->found) return false;
+    if (format) *format = answer->format;
+    return sfnt_format(answer->format);
 }
 
 bool isOpenTypeFont(const unsigned char* name, short face, uint32_t* format) {

@@ -144,7 +144,10 @@ CEqn::CEqn()
 void CEqn::resolve_default_fonts() {
     struct Resolved {
         bool valid = false;
-        uint64_t fonts = 0; // the font hooks' generation and functions
+        uint64_t fonts = 0; // the font hooks' generation
+        const std::type_info* installed = nullptr; // and their functions
+        const std::type_info* openType = nullptr;
+        const std::type_info* expand = nullptr;
         uint8_t defaultFonts[EQ_FONT_SLOTS][EQ_FONT_CELL];
         STYLE_TABLE defaultStyles[EQ_STYLE_ROWS];
         uint8_t fontTbl[EQ_FONT_SLOTS][EQ_FONT_CELL];
@@ -155,11 +158,12 @@ void CEqn::resolve_default_fonts() {
     // the installed fonts are unchanged.
     const auto& h = hooks();
     const bool known = bool(h.fontsGeneration);
-    const uint64_t fonts = known ? h.fontsGeneration() ^ h.fontInstalled.target_type().hash_code() ^
-                                       (h.isOpenTypeFont.target_type().hash_code() << 1) ^
-                                       (h.expandOTFName.target_type().hash_code() << 2)
-                                 : 0;
-    if (known && last.valid && last.fonts == fonts &&
+    const uint64_t fonts = known ? h.fontsGeneration() : 0;
+    const std::type_info& installed = h.fontInstalled.target_type();
+    const std::type_info& openType = h.isOpenTypeFont.target_type();
+    const std::type_info& expand = h.expandOTFName.target_type();
+    if (known && last.valid && last.fonts == fonts && *last.installed == installed && *last.openType == openType &&
+        *last.expand == expand &&
         std::memcmp(last.defaultFonts, m_DefaultEqFontTbl, sizeof last.defaultFonts) == 0 &&
         std::memcmp(last.defaultStyles, m_DefaultEqDefineStyleTbl, sizeof last.defaultStyles) == 0) {
         std::memcpy(m_EqFontTbl, last.fontTbl, sizeof m_EqFontTbl);
@@ -210,6 +214,9 @@ void CEqn::resolve_default_fonts() {
     if (!known) return;
     last.valid = true;
     last.fonts = fonts;
+    last.installed = &installed;
+    last.openType = &openType;
+    last.expand = &expand;
     std::memcpy(last.defaultFonts, m_DefaultEqFontTbl, sizeof last.defaultFonts);
     std::memcpy(last.defaultStyles, m_DefaultEqDefineStyleTbl, sizeof last.defaultStyles);
     std::memcpy(last.fontTbl, m_EqFontTbl, sizeof last.fontTbl);

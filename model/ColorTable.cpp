@@ -358,6 +358,18 @@ int CColorTable::hasSameName(COLOR_UNIT c) const {
     return -1;
 }
 
+bool CColorTable::sameAs(const CColorTable& other) const {
+    const unsigned n = getUsedCount();
+    if (n != other.getUsedCount() || m_NextUID != other.m_NextUID || m_TransferCount != other.m_TransferCount)
+        return false;
+    for (unsigned i = 0; i < n; ++i) {
+        COLOR_UNIT a, b;
+        if (!item(i, a) || !other.item(i, b) || std::memcmp(&a, &b, sizeof a) != 0) return false;
+    }
+    const size_t transfers = std::min<size_t>(m_TransferCount, 128) * sizeof(uint32_t);
+    return std::memcmp(m_OldUID, other.m_OldUID, transfers) == 0 && std::memcmp(m_NewUID, other.m_NewUID, transfers) == 0;
+}
+
 void CColorTable::resetTransferedIndexCount() { m_TransferCount = 0; }
 
 bool CColorTable::transferColor(uint32_t oldId, uint32_t newId) {

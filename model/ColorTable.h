@@ -34,6 +34,9 @@ public:
     CColorTable& operator=(const CColorTable&) = delete;
     // Replaces this table's colours and counters by those of another.
     void CopyFrom(const CColorTable& other);
+    // Whether another table holds the same colours and counters (what
+    // CopyFrom would copy and the table's answers depend on).
+    bool sameAs(const CColorTable& other) const;
 
     int setFactoryDefineColor();
     int setDefaultDocumentColor();

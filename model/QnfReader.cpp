@@ -141,8 +141,13 @@ void free_chain(CEq* first) {
 
 Reader::Reader(CEqn& e, std::string_view t, LoadContext& c) : eqn(e), ctx(c), text(t), pos(0), end(t.size()) {}
 
+void Reader::malformed_alert() {
+    ++alerts;
+    if (hooks().malformedTextAlert) hooks().malformedTextAlert();
+}
+
 void Reader::fail() {
-    if (!failed && hooks().malformedTextAlert) hooks().malformedTextAlert();
+    if (!failed) malformed_alert();
     failed = true;
     pos = end;
 }
@@ -195,7 +200,7 @@ bool Reader::find_close(size_t from, char close, size_t& at) {
                 // A list whose closing bracket is missing ends where the body
                 // around it does: the list is dropped with an alert, and the
                 // reading goes on from that body's closing brace.
-                if (hooks().malformedTextAlert) hooks().malformedTextAlert();
+                malformed_alert();
                 at = i;
                 return false;
             }
@@ -208,7 +213,7 @@ bool Reader::find_close(size_t from, char close, size_t& at) {
     if (i >= end) {
         if (close == ')' || close == ']') {
             // A list that runs to the end of its block: dropped likewise.
-            if (hooks().malformedTextAlert) hooks().malformedTextAlert();
+            malformed_alert();
             at = end;
             return false;
         }
@@ -427,7 +432,7 @@ bool Reader::eq_load_attribute(EQATTRIB& a, uint32_t mask) {
                                   _mm_cmpeq_epi8(v1, _mm_load_si128(reinterpret_cast<const __m128i*>(m.text + 16)))),
                     _mm_cmpeq_epi8(v2, _mm_load_si128(reinterpret_cast<const __m128i*>(m.text + 32))));
                 if (_mm_movemask_epi8(same) != 0xFFFF) continue;
-                a = m.attrib;
+                std::memcpy(&a, m.attrib, sizeof a);
                 pos = listStart + memoLen + 1;
                 skip_ws();
                 return true;
@@ -541,7 +546,7 @@ bool Reader::eq_load_attribute(EQATTRIB& a, uint32_t mask) {
     }
 #if defined(__SSE2__)
     if (keep) {
-        memo->attrib = a;
+        std::memcpy(memo->attrib, &a, sizeof a);
         memo->mask = mask;
         memo->len = static_cast<uint8_t>(memoLen);
         _mm_store_si128(reinterpret_cast<__m128i*>(memo->text), v0);

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "model/CEqn.h"
@@ -36,6 +37,11 @@ struct LoadContext {
     bool newColorLoaded = false;
     long nodesBefore = 0; // nodes alive when the load began
     bool tooLarge = false;
+    // The window frame as the text gives it, before it is moved onto a screen.
+    int16_t textWinLocation[4] = {};
+    // The head asked something whose answer may change at any time (the
+    // system font's name): what it read is not kept for the next load.
+    bool headVolatile = false;
 };
 
 class Reader {
@@ -54,6 +60,9 @@ public:
 
     // Marks the text malformed: the load fails.
     void fail();
+    // Tells the user that a part of the text was malformed and dropped.
+    void malformed_alert();
+    int alerts = 0; // malformed parts told so far
     // Whether the load has made more nodes than a document may have; it fails
     // and says so when it has.
     bool over_node_budget();
@@ -150,12 +159,15 @@ private:
     static constexpr size_t kAttrMemoSets = 64;
     static constexpr uint8_t kAttrMemoUnused = 0xFF;
     // What a lookup compares is in the first cache line of its place.
+    // Only `len` is set when a reader is made (the rest of a place is read
+    // once it is in use): making a reader writes 128 bytes, not 16 KiB.
     struct alignas(64) AttrMemo {
-        uint32_t mask = 0;
+        uint32_t mask; // set with len
         uint8_t len = kAttrMemoUnused;
         alignas(16) unsigned char text[kAttrMemoBytes + 1]; // the list's bytes, zeros after them
-        EQATTRIB attrib;
+        unsigned char attrib[sizeof(EQATTRIB)];              // what the list read, copied in and out
     };
+    static_assert(std::is_trivially_copyable_v<EQATTRIB>);
     AttrMemo attrMemo_[kAttrMemoSets][2];
     uint8_t attrMemoOlder_[kAttrMemoSets] = {};
     void forget_attribute_lists();

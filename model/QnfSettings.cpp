@@ -1,9 +1,12 @@
 // The QNF reader's INFORMATION and SETTING blocks, the whole-text loads and
 // the copy of the loaded settings into an equation.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <typeinfo>
 
 #include "foundation/QnfNesting.h"
 #include "model/ModelHooks.h"
@@ -177,6 +180,7 @@ bool Reader::eq_load_info() {
             param_int(p, 2, -32768, 32767, v[2]) && param_int(p, 3, -32768, 32767, v[3])) {
             qn_model::ModelHooks::Frame f{static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]),
                                           static_cast<int>(v[3])};
+            for (int k = 0; k < 4; ++k) ctx.textWinLocation[k] = static_cast<int16_t>(v[k]);
             if (hooks().moveFrameInsideScreen) hooks().moveFrameInsideScreen(f);
             w.winLocation[0] = static_cast<int16_t>(f.top);
             w.winLocation[1] = static_cast<int16_t>(f.left);
@@ -194,7 +198,7 @@ bool Reader::eq_load_info() {
 bool Reader::eq_load_settings() {
     std::string_view name;
     if (text.find("\\SETTING") == std::string_view::npos || !get_command(name) || name != "\\SETTING") {
-        if (hooks().malformedTextAlert) hooks().malformedTextAlert();
+        malformed_alert();
         return false;
     }
     size_t s, e;
@@ -308,6 +312,7 @@ void Reader::setting_command(std::string_view name) {
         long long face = 0;
         if (!qnf::is_blank(p[2])) param_int(p, 2, -32768, 32767, face);
         if (i <= 32) {
+            if (p[1].empty() && hooks().systemFontName) ctx.headVolatile = true;
             set_style_row(w.style_tbl[i], std::string(p[1]), face);
         } else {
             w.style_tbl[i].m_Face = 0;
@@ -472,6 +477,157 @@ CEq* CEqn::eq_load(const char* text, EQSIZE size) {
 }
 
 namespace {
+
+// ---- the head kept from the last load ----
+//
+// Texts made one after another by the same writer (a converter, an export
+// of many equations) open with the same INFORMATION and SETTING blocks, and
+// reading them is a good part of loading a small equation.  A thread keeps
+// what the last head it read made, with everything that reading depended
+// on: the head's bytes, the user defaults the load started from, the
+// equation's colours, the font answers.  A head is kept only when reading
+// it told the user nothing and asked nothing that may change unseen.
+
+// The user defaults that a load starts from (reset_working).
+struct DefaultsSpan {
+    const void* at;
+    size_t size;
+};
+const std::array<DefaultsSpan, 13>& load_defaults() {
+    static const std::array<DefaultsSpan, 13> spans = {{
+        {CEqn::m_DefaultEqDefineStyleTbl, sizeof CEqn::m_DefaultEqDefineStyleTbl},
+        {CEqn::m_DefaultEqDefineSizeTbl, sizeof CEqn::m_DefaultEqDefineSizeTbl},
+        {CEqn::m_DefaultEqDefineSpaceTbl, sizeof CEqn::m_DefaultEqDefineSpaceTbl},
+        {CEqn::m_DefaultEqRelationTbl, sizeof CEqn::m_DefaultEqRelationTbl},
+        {CEqn::m_DefaultEqFontTbl, sizeof CEqn::m_DefaultEqFontTbl},
+        {&CEqn::m_DefaultSumSymbolIdx, sizeof CEqn::m_DefaultSumSymbolIdx},
+        {&CEqn::m_DefaultIntSymbolIdx, sizeof CEqn::m_DefaultIntSymbolIdx},
+        {&CEqn::m_DefaultUseGlyphVectorAccent, sizeof CEqn::m_DefaultUseGlyphVectorAccent},
+        {&CEqn::m_Default_noUCVariableForWord, sizeof CEqn::m_Default_noUCVariableForWord},
+        {&CEqn::m_DefaultLeftArrowGlyph, sizeof CEqn::m_DefaultLeftArrowGlyph},
+        {CEqn::m_DefaultLeftArrowGlyphTbl, sizeof CEqn::m_DefaultLeftArrowGlyphTbl},
+        {&CEqn::m_DefaultRightArrowGlyph, sizeof CEqn::m_DefaultRightArrowGlyph},
+        {CEqn::m_DefaultRightArrowGlyphTbl, sizeof CEqn::m_DefaultRightArrowGlyphTbl},
+    }};
+    return spans;
+}
+
+// The font hooks in force and the generation of their answers; false when
+// the answers may change at any time.
+struct FontAnswers {
+    const qn_model::ModelHooks* hooks = nullptr;
+    uint64_t generation = 0;
+    const std::type_info* installed = nullptr;
+    const std::type_info* openType = nullptr;
+    const std::type_info* expand = nullptr;
+    const std::type_info* systemFont = nullptr;
+
+    bool operator==(const FontAnswers& o) const {
+        return hooks == o.hooks && generation == o.generation && *installed == *o.installed &&
+               *openType == *o.openType && *expand == *o.expand && *systemFont == *o.systemFont;
+    }
+};
+bool font_answers(FontAnswers& out) {
+    const qn_model::ModelHooks& h = hooks();
+    if (!h.fontsGeneration) return false;
+    out.hooks = &h;
+    out.generation = h.fontsGeneration();
+    out.installed = &h.fontInstalled.target_type();
+    out.openType = &h.isOpenTypeFont.target_type();
+    out.expand = &h.expandOTFName.target_type();
+    out.systemFont = &h.systemFontName.target_type();
+    return true;
+}
+
+struct HeadMemo {
+    bool valid = false;
+    std::string key;    // the text up to two bytes past the head (the reading looks that far)
+    size_t headEnd = 0; // where the reading of the content starts
+    std::string defaults;
+    FontAnswers fonts;
+    bool hadColors = false;
+    CColorTable startColors;
+    // What reading the head made.
+    QNF_LOADED loaded{};
+    CColorTable colors;
+    std::map<long long, std::string> fontNumbers;
+    std::vector<std::string> missingFonts;
+    int16_t textWinLocation[4] = {};
+    bool clrRead = false;
+    bool newColorLoaded = false;
+};
+HeadMemo& head_memo() {
+    thread_local HeadMemo m;
+    return m;
+}
+
+constexpr size_t kHeadLookAhead = 2;
+
+// Sets up the context and the reader as reading the head would, from the
+// head kept; false when there is none for this text and these conditions.
+bool take_head(std::string_view text, const CColorTable* colors, qnf::Reader& r, qnf::LoadContext& ctx) {
+    HeadMemo& m = head_memo();
+    if (!m.valid || text.size() < m.key.size() || std::memcmp(text.data(), m.key.data(), m.key.size()) != 0)
+        return false;
+    FontAnswers fonts;
+    if (!font_answers(fonts) || !(fonts == m.fonts)) return false;
+    size_t at = 0;
+    for (const DefaultsSpan& d : load_defaults()) {
+        if (std::memcmp(m.defaults.data() + at, d.at, d.size) != 0) return false;
+        at += d.size;
+    }
+    if ((colors != nullptr) != m.hadColors || (colors && !colors->sameAs(m.startColors))) return false;
+    ctx.loaded = m.loaded;
+    if (ctx.loaded.hasWinLocation) {
+        // The screens may have changed since: the frame is moved again.
+        qn_model::ModelHooks::Frame f{m.textWinLocation[0], m.textWinLocation[1], m.textWinLocation[2],
+                                      m.textWinLocation[3]};
+        if (hooks().moveFrameInsideScreen) hooks().moveFrameInsideScreen(f);
+        ctx.loaded.winLocation[0] = static_cast<int16_t>(f.top);
+        ctx.loaded.winLocation[1] = static_cast<int16_t>(f.left);
+        ctx.loaded.winLocation[2] = static_cast<int16_t>(f.bottom);
+        ctx.loaded.winLocation[3] = static_cast<int16_t>(f.right);
+    }
+    std::memcpy(ctx.textWinLocation, m.textWinLocation, sizeof ctx.textWinLocation);
+    ctx.colors.CopyFrom(m.colors);
+    ctx.fonts = m.fontNumbers;
+    ctx.missingFonts = m.missingFonts;
+    ctx.clrRead = m.clrRead;
+    ctx.newColorLoaded = m.newColorLoaded;
+    r.pos = m.headEnd;
+    return true;
+}
+
+// Keeps what reading a text's head made, when nothing in it may read
+// differently next time.
+void keep_head(std::string_view text, const CColorTable* colors, const qnf::Reader& r, const qnf::LoadContext& ctx,
+               const FontAnswers& fontsBefore) {
+    HeadMemo& m = head_memo();
+    FontAnswers fonts;
+    if (r.failed || r.alerts != 0 || ctx.headVolatile || text.size() < r.pos + kHeadLookAhead ||
+        !font_answers(fonts) || !(fonts == fontsBefore))
+        return;
+    // A head whose version differs from this program's may ask the user.
+    const double v = static_cast<double>(ctx.loaded.docVersion);
+    if (v > 0 && std::lround(v * 100) != 721) return;
+    m.valid = false;
+    m.key.assign(text.data(), r.pos + kHeadLookAhead);
+    m.headEnd = r.pos;
+    m.defaults.clear();
+    for (const DefaultsSpan& d : load_defaults()) m.defaults.append(static_cast<const char*>(d.at), d.size);
+    m.fonts = fonts;
+    m.hadColors = colors != nullptr;
+    if (colors) m.startColors.CopyFrom(*colors);
+    m.loaded = ctx.loaded;
+    m.colors.CopyFrom(ctx.colors);
+    m.fontNumbers = ctx.fonts;
+    m.missingFonts = ctx.missingFonts;
+    std::memcpy(m.textWinLocation, ctx.textWinLocation, sizeof m.textWinLocation);
+    m.clrRead = ctx.clrRead;
+    m.newColorLoaded = ctx.newColorLoaded;
+    m.valid = true;
+}
+
 std::string& load_refusal() {
     thread_local std::string text;
     return text;
@@ -512,17 +668,22 @@ CEq* CEqn::eq_load(std::string_view text, EQSIZE size) {
             load_refusal() =
                 "The document is too large to open: it has more than " + std::to_string(kMaxQnfNodes) + " parts.";
     };
-    reset_working(ctx->loaded);
-    if (m_ColorTable) ctx->colors.CopyFrom(*m_ColorTable);
     CEq* root = nullptr;
     try {
         qnf::Reader r(*this, text, *ctx);
-        r.eq_load_information();
-        if (r.failed) return nullptr;
-        ctx->headerOnly = false;
-        ctx->newColorLoaded = false;
-        r.eq_load_settings();
-        if (r.failed) return nullptr;
+        if (!take_head(text, m_ColorTable, r, *ctx)) {
+            reset_working(ctx->loaded);
+            if (m_ColorTable) ctx->colors.CopyFrom(*m_ColorTable);
+            FontAnswers fonts;
+            const bool fontsKnown = font_answers(fonts);
+            const bool information = r.eq_load_information();
+            if (r.failed) return nullptr;
+            ctx->headerOnly = false;
+            ctx->newColorLoaded = false;
+            const bool settings = r.eq_load_settings();
+            if (r.failed) return nullptr;
+            if (fontsKnown && information && settings) keep_head(text, m_ColorTable, r, *ctx, fonts);
+        }
         root = r.eq_load_content(size);
         if (r.failed) {
             qnf::free_chain(root);

@@ -1139,10 +1139,12 @@ void GrafPort::drawChar(char c) { drawText(&c, 1); }
 
 void GrafPort::drawText(const char* text, int count) {
     if (!text || count <= 0) return;
-    PicOp op = makeOp(PicOp::Text);
-    op.a = m_pen.loc;
-    op.text.assign(text, size_t(count));
-    record(std::move(op));
+    if (m_picture) {
+        PicOp op = makeOp(PicOp::Text);
+        op.a = m_pen.loc;
+        op.text.assign(text, size_t(count));
+        record(std::move(op));
+    }
     drawGlyphs(text, count, false, nullptr, nullptr);
 }
 
@@ -1152,23 +1154,27 @@ void GrafPort::drawTwoByte(uint16_t code) {
     // picture embeds it) in the system font that has it.
     const int16_t own = textFont.family;
     textFont.family = fonts::familyForCharacter(own, measured(textFont.face), portSize(textFont.size), char32_t(code));
-    PicOp op = makeOp(PicOp::Text);
-    op.a = m_pen.loc;
-    op.text.assign(b, 2);
-    op.commentKind = 2; // marks the two-byte form
-    record(std::move(op));
+    if (m_picture) {
+        PicOp op = makeOp(PicOp::Text);
+        op.a = m_pen.loc;
+        op.text.assign(b, 2);
+        op.commentKind = 2; // marks the two-byte form
+        record(std::move(op));
+    }
     drawGlyphs(b, 2, true, nullptr, nullptr);
     textFont.family = own;
 }
 
 void GrafPort::stdText(const char* text, int count, PixPoint numer, PixPoint denom) {
     if (!text || count <= 0) return;
-    PicOp op = makeOp(PicOp::ScaledText);
-    op.a = m_pen.loc;
-    op.text.assign(text, size_t(count));
-    op.numer = numer;
-    op.denom = denom;
-    record(std::move(op));
+    if (m_picture) {
+        PicOp op = makeOp(PicOp::ScaledText);
+        op.a = m_pen.loc;
+        op.text.assign(text, size_t(count));
+        op.numer = numer;
+        op.denom = denom;
+        record(std::move(op));
+    }
     drawGlyphs(text, count, false, &numer, &denom);
 }
 

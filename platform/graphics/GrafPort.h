@@ -247,10 +247,12 @@ public:
 
     // ---- clipping: no clip region means nothing is clipped ----
     void setClip(const Region& r) { m_clip = r; }
-    void clipRect(const PixelRect& r) { m_clip = Region(r); }
+    void clipRect(const PixelRect& r) { m_clip.emplace(r); }
     void clearClip() { m_clip.reset(); }
     const std::optional<Region>& clip() const { return m_clip; }
     void setClip(const std::optional<Region>& r) { m_clip = r; }
+    // Exchanges the clip region with another (no region is copied).
+    void swapClip(std::optional<Region>& r) { m_clip.swap(r); }
     // A polygon that clips as well as the clip region (empty: none).  It
     // clips exactly as the region openRgn/closeRgn would make of the same
     // outline, without building that region row by row.

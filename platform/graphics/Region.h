@@ -3,6 +3,7 @@
 // region through Cairo).  Value type; an empty region is a valid region.
 #include "platform/graphics/Surface.h"
 
+#include <utility>
 #include <vector>
 
 typedef struct _cairo_region cairo_region_t;
@@ -38,6 +39,7 @@ public:
     void xorWith(const Region& o);
 
     bool operator==(const Region& o) const;
+    friend void swap(Region& a, Region& b) noexcept { std::swap(a.m_region, b.m_region); }
 
     cairo_region_t* native() const { return m_region; }
 

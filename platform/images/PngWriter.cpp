@@ -1,5 +1,6 @@
 #include "platform/images/PngWriter.h"
 
+#include "platform/images/Checksums.h"
 #include "platform/images/FixedCodeDeflate.h"
 
 #include <zlib.h>
@@ -33,7 +34,7 @@ public:
     RunDeflater(std::string& out, size_t expected) : m_out(out), m_block(start(out), expected) {}
 
     void add(const uint8_t* data, size_t count) {
-        m_adler = adler32(m_adler, data, uInt(count));
+        m_adler = adler32_of(m_adler, data, count);
         // A literal takes at most nine bits; the copies of a run fewer.
         FixedCodeWriter w = m_block.writer((count + m_run) / 8 * 9 + 64);
         uint8_t last = m_last;
@@ -100,7 +101,7 @@ private:
 
     std::string& m_out;
     FixedCodeBlock m_block;
-    uLong m_adler = adler32(0, nullptr, 0);
+    uint32_t m_adler = 1; // Adler-32 of nothing
     uint8_t m_last = 0;
     bool m_started = false;
     size_t m_run = 0;
@@ -124,7 +125,7 @@ void putChunk(std::string& out, const char* type, const uint8_t* data, uint32_t 
     const size_t typeAt = out.size();
     out.append(type, 4);
     out.append(reinterpret_cast<const char*>(data), length);
-    putBE32(out, uint32_t(crc32(0, reinterpret_cast<const Bytef*>(out.data() + typeAt), uInt(length + 4))));
+    putBE32(out, crc32_of(0, reinterpret_cast<const uint8_t*>(out.data() + typeAt), length + 4));
 }
 
 } // namespace
@@ -196,7 +197,7 @@ bool writeFile(int width, int height, PngColourType type, int dpi,
         return false;
     }
     setBE32(file, lengthAt, uint32_t(dataLength));
-    putBE32(file, uint32_t(crc32(0, reinterpret_cast<const Bytef*>(file.data() + dataAt - 4), uInt(dataLength + 4))));
+    putBE32(file, crc32_of(0, reinterpret_cast<const uint8_t*>(file.data() + dataAt - 4), dataLength + 4));
     putChunk(file, "IEND", nullptr, 0);
     out = std::move(file);
     return true;

@@ -1,6 +1,7 @@
 // The fixed-code deflater read back by zlib's own inflater, and the fast
 // web data that picture exports carry read back by the program's reader.
 #include "export/EmbeddedQnf.h"
+#include "platform/images/Checksums.h"
 #include "platform/images/FixedCodeDeflate.h"
 
 #include <gtest/gtest.h>
@@ -100,12 +101,38 @@ TEST(FixedCodeDeflate, FastWebDataReadsBackAsTheSameText) {
     for (int k = 0; k < 40; ++k) phrase += "\\B{\\C(x)\\S(187)\\T[,,,,,,,,0,](6){\\B{\\C(" + std::to_string(k) + ")}}}\n";
     std::vector<std::string> texts = {phrase, phrase + noise(40000, 11) + phrase};
     // Every length of a short text, so that the packed block ends on each
-    // place of a three-byte group (noise gives every six-bit character,
-    // escaped ones included).
-    for (size_t n = 0; n < 40; ++n) texts.push_back(noise(n, uint32_t(n)));
+    // place of a three-byte group and of the twelve bytes written at once
+    // (noise gives every six-bit character, escaped ones included).
+    for (size_t n = 0; n < 160; ++n) texts.push_back(noise(n, uint32_t(n)));
+    // The web form character by character: the compressed block's bytes in
+    // groups of three as four characters '0' + six bits, with '<' '>' '@'
+    // and the backslash written '(' ')' '*' '|'.
+    auto expected_web = [](const std::string& text) {
+        std::string block = "\x1F\x8B";
+        const uint32_t framed = uint32_t(text.size() + 10);
+        for (int k = 0; k < 4; ++k) block += char(framed >> (8 * k));
+        qn::images::deflate_fixed(reinterpret_cast<const uint8_t*>(text.data()), text.size(), block);
+        const uint32_t check = uint32_t(crc32(0, reinterpret_cast<const Bytef*>(text.data()), uInt(text.size())));
+        for (int k = 0; k < 4; ++k) block += char(check >> (8 * k));
+        auto digit = [](unsigned v) {
+            const char c = char('0' + v);
+            return c == '<' ? '(' : c == '>' ? ')' : c == '@' ? '*' : c == '\\' ? '|' : c;
+        };
+        std::string web = "QNF.";
+        uint32_t bits = 0;
+        int count = 0;
+        for (const char c : block) {
+            bits = bits << 8 | uint8_t(c);
+            count += 8;
+            while (count >= 6) web += digit((bits >> (count -= 6)) & 63);
+        }
+        if (count > 0) web += digit((bits << (6 - count)) & 63);
+        return web + ".qnf";
+    };
     for (const std::string& text : texts) {
         SCOPED_TRACE(text.size());
         const std::string web = qn::exporter::qnf_web_data_fast(text);
+        if (text.size() <= 32768) EXPECT_EQ(web, expected_web(text));
         ASSERT_GE(web.size(), 8u);
         EXPECT_EQ(web.substr(0, 4), "QNF.");
         EXPECT_EQ(web.substr(web.size() - 4), ".qnf");
@@ -113,6 +140,79 @@ TEST(FixedCodeDeflate, FastWebDataReadsBackAsTheSameText) {
         ASSERT_TRUE(back);
         EXPECT_EQ(*back, text);
     }
+}
+
+std::string packed(const std::string& text) {
+    std::string stream;
+    qn::images::deflate_fixed(reinterpret_cast<const uint8_t*>(text.data()), text.size(), stream);
+    return stream;
+}
+
+// A text packed right after another that begins the same way (the packer
+// then starts from where it was in the last one) is packed as it is on its
+// own, wherever the two part: in a literal, inside a copy, inside a run
+// that crosses the shared part, at the very end.
+TEST(FixedCodeDeflate, ATextAfterOneThatBeginsTheSameIsPackedAsAlone) {
+    std::string head;
+    for (int k = 0; k < 12; ++k) head += "\\CLR(" + std::to_string(k) + ",Colour,1,1,65535,0,0,0,1.0)\r";
+    const std::string run(300, 'x');
+    struct Case {
+        const char* name;
+        std::vector<std::string> texts; // packed in turn
+    } cases[] = {
+        {"a head, then other content", {head + "\\B{\\C(x)}", head + "\\B{\\C(y)\\C(z)}", head + "\\B{\\C(y)\\C(w)}"}},
+        {"the same text again", {head + "abc", head + "abc", head + "abc"}},
+        {"one text the start of the next", {head, head + "more", head + "more and more" + head}},
+        {"the next the start of the last", {head + head, head, head.substr(0, head.size() - 1)}},
+        {"parting inside a long copy", {head + head + "1", head + head.substr(0, 100) + "2", head + head + "3"}},
+        {"parting inside a run", {head + run + "a", head + run.substr(0, 150) + "b" + run, head + run + run}},
+        {"parting in the first bytes", {"abcabcabc" + head, "abd" + head, "abcabcabc" + head, "x"}},
+        {"texts of other index sizes", {head + head + head + head, head + "short", head + head + head + head + head}},
+        {"short texts", {"", "a", "ab", "abc", "abcd", "abcabc", "abcabd"}},
+        {"noise with a shared start", {noise(2000, 5), noise(1000, 5) + noise(1000, 6), noise(1500, 5) + head}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (size_t k = 0; k < c.texts.size(); ++k) {
+            const std::string& text = c.texts[k];
+            // After a text that shares nothing with it, a text is packed on its own.
+            std::string other = "\x01" + std::to_string(k);
+            packed(other);
+            const std::string alone = packed(text);
+            if (k > 0) packed(c.texts[k - 1]);
+            const std::string after = packed(text);
+            EXPECT_EQ(after, alone) << "text " << k;
+            std::string back;
+            ASSERT_TRUE(inflate_raw(after, text.size(), back));
+            EXPECT_EQ(back, text);
+        }
+        // And in turn, each after the one before.
+        std::vector<std::string> inTurn;
+        for (const std::string& text : c.texts) inTurn.push_back(packed(text));
+        for (size_t k = 0; k < c.texts.size(); ++k) {
+            packed("\x02");
+            EXPECT_EQ(inTurn[k], packed(c.texts[k])) << "text " << k << " in turn";
+        }
+    }
+}
+
+// The check values of chunks, blocks and streams are zlib's CRC-32 and
+// Adler-32 for every length (folded 64 and 16 bytes at a time, the rest by
+// zlib), at every alignment and continued from any earlier value; the
+// Adler sums also over runs longer than its reduction interval.
+TEST(FixedCodeDeflate, CheckValuesAreZlibs) {
+    const std::string bytes = noise(3000, 17) + std::string(12000, '\xFF') + std::string(200, '\0');
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    for (size_t offset = 0; offset < 4; ++offset)
+        for (size_t n = 0; n + offset <= bytes.size(); n += n < 300 ? 1 : 397)
+            for (const uint32_t start : {0u, 0xFFFFFFFFu, 0x12345678u}) {
+                const uint32_t expected = uint32_t(crc32(start, data + offset, uInt(n)));
+                ASSERT_EQ(qn::images::crc32_of(start, data + offset, n), expected) << n << " at " << offset;
+                const uint32_t adler = start % 65521u | (start >> 16) % 65521u << 16;
+                ASSERT_EQ(qn::images::adler32_of(adler, data + offset, n),
+                          uint32_t(adler32(adler, data + offset, uInt(n))))
+                    << n << " at " << offset;
+            }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 
@@ -1193,6 +1194,138 @@ TEST_F(Qnf, MissingFontsAreThoseOfTheLastLoad) {
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(e.m_LoadMissingFonts.size(), qnf::kMaxListedMissingFonts);
     eq_dispose_all(root);
+}
+
+// What a load made, as far as anyone can see it.
+struct LoadOutcome {
+    std::string back;    // the content and settings written back
+    std::string loaded;  // the loaded settings, field by field
+    std::vector<std::string> missing;
+    int alerts = 0;
+    bool operator==(const LoadOutcome&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const LoadOutcome& o) { return os << o.loaded << "\n" << o.back; }
+
+std::string describe(const QNF_LOADED& l) {
+    std::string s(reinterpret_cast<const char*>(l.style_tbl), sizeof l.style_tbl);
+    s.append(reinterpret_cast<const char*>(l.size_tbl), sizeof l.size_tbl);
+    s.append(reinterpret_cast<const char*>(l.space_tbl), sizeof l.space_tbl);
+    s.append(reinterpret_cast<const char*>(l.gap_tbl), sizeof l.gap_tbl);
+    s.append(reinterpret_cast<const char*>(l.qnfont_tbl), sizeof l.qnfont_tbl);
+    s.append(reinterpret_cast<const char*>(l.leftArrowTbl), sizeof l.leftArrowTbl);
+    s.append(reinterpret_cast<const char*>(l.rightArrowTbl), sizeof l.rightArrowTbl);
+    for (double r : l.root_tbl) s += std::to_string(r) + ",";
+    s += "|" + l.creatorName + "|" + l.docName + "|" + l.savedDate + "|" + std::to_string(l.docVersion);
+    for (int16_t w : l.winLocation) s += "," + std::to_string(w);
+    for (unsigned v : {unsigned(l.hasWinLocation), unsigned(l.isWinFormat), unsigned(l.sumidx), unsigned(l.intidx),
+                       unsigned(l.useGlyphVector), unsigned(l.noUCVarForWord), unsigned(l.exportShowBaseline),
+                       l.backcolor, unsigned(l.leftArrow.m_Width), unsigned(l.rightArrow.m_Width),
+                       unsigned(l.settingRead)})
+        s += "," + std::to_string(v);
+    return s;
+}
+
+// A head read again, from the same writer, reads as it did the first time
+// whatever changed in between: the defaults, the equation's colours, the
+// fonts installed, the screens, the system font; and a head that alerted the
+// user alerts again.  Each sequence runs with the font answers' generation
+// known (heads are kept) and unknown (every head is read), with the same outcomes.
+TEST_F(Qnf, AHeadReadAgainReadsAsBefore) {
+    int alerts = 0, fontQuestions = 0, screenShift = 0;
+    uint64_t fontGeneration = 1;
+    std::string systemFont = "Geneva", absentFont = "Nowhere";
+    const std::string info = "\\INFORMATION\n{\n\\CREATOR(Quillnote QNF converter Mac v9.33)\n"
+                             "\\DATE(12, 14, 2026, 18:40:02)\n\\WINLOC(100,100,600,800)\n\\EXPLAIN()\n}\n";
+    auto text = [&](const std::string& settings, const std::string& content, const std::string& head = "") {
+        return cr((head.empty() ? info : head) + "\\SETTING\n{\n\\SSNAME(Default Setting)\n" + settings +
+                  "\\CLR(0,Normal Text,1,1,0,0,0,0,1.0)\n\\CLR(128,Color 128,1,1,65535,65535,65535,0,1.0)\n"
+                  "\\BKCLR(0)\n\\SUM(2)\n}\n\\CONTENT\n{\n" + content + "\n}\n");
+    };
+    const std::string plain = text("\\FONT(3,Times)\n\\FONT(4,Nowhere)\n", "\\B{\\C(2)\\C[,,,,,3,,,,](x)}");
+    const std::string plain2 = text("\\FONT(3,Times)\n\\FONT(4,Nowhere)\n", "\\B{\\C[,,,,,4,,,,](y)\\C(+)}");
+    struct Step {
+        std::string text;
+        std::function<void(CEqn&)> before; // what changes before this load
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+    };
+    const uint16_t savedSum = CEqn::m_DefaultSumSymbolIdx, savedInt = CEqn::m_DefaultIntSymbolIdx;
+    const Case cases[] = {
+        {"the same head before other content", {{plain, {}}, {plain2, {}}, {plain, {}}}},
+        {"the defaults changed", {{plain, {}}, {plain2, [&](CEqn&) { CEqn::m_DefaultIntSymbolIdx = 4; }}}},
+        {"the equation's colours", {{plain, {}}, {plain2, [](CEqn& e) {
+             COLOR_UNIT c{};
+             c.uid = 7;
+             color_set_name(c, "Mine", 4);
+             c.model = c.kind = 1;
+             c.rgb[0] = c.components[0] = 1234;
+             c.strength = 1;
+             e.m_ColorTable->append(c);
+         }}}},
+        {"the installed fonts", {{plain, {}}, {plain2, [&](CEqn&) { absentFont = "Times"; ++fontGeneration; }}}},
+        {"the screens", {{plain, {}}, {plain2, [&](CEqn&) { screenShift = 50; }}}},
+        {"the system font", {{text("\\STYLE(1,,0)\n", "\\B{\\C(x)}"), {}},
+                             {text("\\STYLE(1,,0)\n", "\\B{\\C(y)}"), [&](CEqn&) { systemFont = "Chicago"; }}}},
+        {"a malformed list in the head", {{text("\\SIZE(0,2,14\n", "\\B{\\C(x)}"), {}},
+                                           {text("\\SIZE(0,2,14\n", "\\B{\\C(y)}"), {}}}},
+        {"a head of another version",
+         {{text("", "\\B{\\C(x)}", cr("\\INFORMATION\n{\n\\VERSION(7, 3, 0)\n}\n")), {}},
+          {text("", "\\B{\\C(y)}", cr("\\INFORMATION\n{\n\\VERSION(7, 3, 0)\n}\n")), {}}}},
+    };
+    qn_model::prefs().alertDifferentFormat = 1;
+    qn_model::prefs().showNewerFormatAlert = 1;
+    auto& h = qn_model::hooks();
+    h.malformedTextAlert = [&] { ++alerts; };
+    h.formatVersionAlert = [&](bool, const std::string&, const std::string&) {
+        ++alerts;
+        return false;
+    };
+    h.fontInstalled = [&](const std::string& name) {
+        ++fontQuestions;
+        return name != absentFont;
+    };
+    h.moveFrameInsideScreen = [&](qn_model::ModelHooks::Frame& f) { f.top += screenShift; };
+    h.systemFontName = [&] { return systemFont; };
+    for (const Case& c : cases) {
+        std::vector<LoadOutcome> outcomes[2];
+        std::vector<int> questions[2];
+        for (int keep = 0; keep < 2; ++keep) {
+            alerts = 0, screenShift = 0, fontGeneration += 10;
+            systemFont = "Geneva", absentFont = "Nowhere";
+            CEqn::m_DefaultSumSymbolIdx = savedSum, CEqn::m_DefaultIntSymbolIdx = savedInt;
+            if (keep)
+                h.fontsGeneration = [&] { return fontGeneration; };
+            else
+                h.fontsGeneration = nullptr;
+            for (const Step& step : c.steps) {
+                CEqn e;
+                if (step.before) step.before(e);
+                alerts = 0, fontQuestions = 0;
+                CEq* root = e.eq_load(step.text, 0);
+                ASSERT_NE(root, nullptr) << c.what;
+                LoadOutcome o;
+                o.alerts = alerts;
+                o.loaded = describe(CEqn::LastLoaded());
+                o.missing = e.m_LoadMissingFonts;
+                CEqn holder;
+                holder.SetContent(root, 0);
+                holder.eq_load_style_copy();
+                holder.m_ColorTable->CopyFrom(*e.m_ColorTable);
+                o.back = holder.eq_save_all_text();
+                outcomes[keep].push_back(o);
+                questions[keep].push_back(fontQuestions);
+            }
+        }
+        EXPECT_EQ(outcomes[0], outcomes[1]) << c.what;
+        if (std::string_view(c.what) == "the same head before other content") {
+            EXPECT_GT(questions[1][0], 0);
+            EXPECT_EQ(questions[1][1], 0) << "the kept head was not taken";
+        }
+    }
+    CEqn::m_DefaultSumSymbolIdx = savedSum, CEqn::m_DefaultIntSymbolIdx = savedInt;
 }
 
 } // namespace
