@@ -94,6 +94,28 @@ bool withinLimits(const CMlBase* root) {
     return countWithinLimits(root, 0, elements);
 }
 
+// Whether two information blocks are the same but for the text of their
+// date lines.  Reading a head takes nothing from its date (digits, commas,
+// blanks and colons, no bracket), so two heads that differ only there read
+// alike; the date changes once a second.
+bool sameBesidesDate(std::string_view a, std::string_view b) {
+    constexpr std::string_view kDate = "\n\\DATE(";
+    const size_t at = a.find(kDate);
+    if (at == std::string_view::npos || b.substr(0, at + kDate.size()) != a.substr(0, at + kDate.size())) return a == b;
+    const size_t endA = a.find(')', at + kDate.size());
+    const size_t endB = b.find(')', at + kDate.size());
+    if (endA == std::string_view::npos || endB == std::string_view::npos) return a == b;
+    const auto plainDate = [&](std::string_view block, size_t end) {
+        for (size_t i = at + kDate.size(); i < end; ++i) {
+            const char c = block[i];
+            if (!((c >= '0' && c <= '9') || c == ',' || c == ' ' || c == ':')) return false;
+        }
+        return true;
+    };
+    if (!plainDate(a, endA) || !plainDate(b, endB)) return a == b;
+    return a.substr(endA) == b.substr(endB);
+}
+
 // The writers' style set for the life of the scope.
 struct PreferenceScope {
     explicit PreferenceScope(CMlPreference* during) : saved(CMlBase::m_pPreference) { CMlBase::m_pPreference = during; }
@@ -262,11 +284,26 @@ private:
         uint64_t generation = 0;
     };
 
-    // The export's reading of the head, with an empty equation.
+    // The export's reading of the head, with an empty equation.  The last
+    // few heads read are kept: a formula with a colour of its own adds it to
+    // the setting block, and the formula after it is back to the usual one.
     bool ReadHead(const std::string& information, const std::string& settings) {
-        thread_local HeadState memo;
+        constexpr size_t kKeptHeads = 4;
+        thread_local HeadState memos[kKeptHeads];
+        thread_local size_t nextFilled = 0;
+        thread_local size_t lastFound = 0;
         thread_local uint64_t generations = 0;
-        if (memo.valid && memo.compact == m_sCompact && memo.information == information && memo.settings == settings) {
+        // The head found last is looked at first.
+        for (size_t k = 0; k < kKeptHeads; ++k) {
+            const size_t at = (lastFound + k) % kKeptHeads;
+            HeadState& memo = memos[at];
+            if (!memo.valid || memo.compact != m_sCompact || memo.settings != settings) continue;
+            if (memo.information != information) {
+                if (!sameBesidesDate(memo.information, information)) continue;
+                // The next second's heads are compared as they stand.
+                memo.information = information;
+            }
+            lastFound = at;
             delete m_pInformation;
             m_pInformation = nullptr;
             // The style set is copied into the one the reader holds, whose
@@ -289,6 +326,10 @@ private:
             m_bUnclosed = false;
             return true;
         }
+        // The oldest filling gives way.
+        HeadState& memo = memos[nextFilled];
+        lastFound = nextFilled;
+        nextFilled = (nextFilled + 1) % kKeptHeads;
         memo.valid = false;
         m_headGeneration = 0;
         // The blocks are copied before reading: they are the thread's own
