@@ -199,17 +199,37 @@ private:
 
 CMlXMLTree::CMlXMLTree(const std::string& rootName, const std::string& uri) : m_strRootName(rootName), m_strUri(uri) {
     try {
-        CMlXMLTreeNode& document = *NewNode();
-        document.type = 9;
-        CMlXMLTreeNode& root = *NewNode();
-        root.type = 1;
-        root.text = rootName;
-        root.parent = &document;
-        document.first = document.last = &root;
+        MakeDocumentAndRoot();
     } catch (...) {
         ReleaseNodes();
         throw;
     }
+}
+
+void CMlXMLTree::MakeDocumentAndRoot() {
+    CMlXMLTreeNode& document = *NewNode();
+    document.type = 9;
+    CMlXMLTreeNode& root = *NewNode();
+    root.type = 1;
+    root.text = m_strRootName;
+    root.parent = &document;
+    document.first = document.last = &root;
+}
+
+bool CMlXMLTree::Renew() {
+    if (m_pDom || m_chunks.empty()) return false;
+    ForEachNode([](CMlXMLTreeNode& n) { n.~CMlXMLTreeNode(); });
+    // The first block stays (the two nodes fit in it); later ones go.
+    size_t size = kFirstChunk;
+    for (size_t c = 1; c < m_chunks.size(); ++c) {
+        size = std::min<size_t>(size * 2, kLastChunk);
+        std::allocator<CMlXMLTreeNode>().deallocate(m_chunks[c], size);
+    }
+    m_chunks.resize(1);
+    m_lastChunkSize = kFirstChunk;
+    m_lastChunkUsed = 0;
+    MakeDocumentAndRoot();
+    return true;
 }
 
 void CMlXMLTree::ReleaseNodes() {
