@@ -32,7 +32,6 @@
 #include "foundation/EquationKinds.h"
 
 #include <charconv>
-#include <deque>
 #include <list>
 #include <memory>
 #include <optional>
@@ -251,13 +250,13 @@ private:
             m_rows.clear();
         } else {
             for (size_t r = 0; r < m_rowsUsed; ++r)
-                if (m_rows[r].capacity() > kKeptRowItems) Row().swap(m_rows[r]);
+                if (m_rows[r]->capacity() > kKeptRowItems) Row().swap(*m_rows[r]);
         }
         if (m_texts.size() > kKeptTexts) {
             m_texts.clear();
         } else {
             for (size_t t = 0; t < m_textsUsed; ++t)
-                if (m_texts[t].capacity() > kKeptTextBytes) std::string().swap(m_texts[t]);
+                if (m_texts[t]->capacity() > kKeptTextBytes) std::string().swap(*m_texts[t]);
         }
         if (m_joined.capacity() > kKeptTextBytes) std::string().swap(m_joined);
         if (m_ends.capacity() > kKeptRowItems) std::vector<size_t>().swap(m_ends);
@@ -359,16 +358,16 @@ private:
 
     // An empty row from the kept ones (whose place never moves).
     Row* NewRow() {
-        if (m_rowsUsed == m_rows.size()) m_rows.emplace_back();
-        Row* row = &m_rows[m_rowsUsed++];
+        if (m_rowsUsed == m_rows.size()) m_rows.push_back(std::make_unique<Row>());
+        Row* row = m_rows[m_rowsUsed++].get();
         row->clear();
         return row;
     }
 
     // An empty text from the kept ones (whose place never moves).
     std::string* NewText() {
-        if (m_textsUsed == m_texts.size()) m_texts.emplace_back();
-        std::string* text = &m_texts[m_textsUsed++];
+        if (m_textsUsed == m_texts.size()) m_texts.push_back(std::make_unique<std::string>());
+        std::string* text = m_texts[m_textsUsed++].get();
         text->clear();
         return text;
     }
@@ -789,9 +788,9 @@ private:
     // Every row and every QNF text the items point into, kept from one
     // conversion to the next with their room; the first ...Used are this
     // conversion's.
-    std::deque<Row> m_rows;
+    std::vector<std::unique_ptr<Row>> m_rows;
     size_t m_rowsUsed = 0;
-    std::deque<std::string> m_texts;
+    std::vector<std::unique_ptr<std::string>> m_texts;
     size_t m_textsUsed = 0;
     // A row's runs joined, and where each ends, while ReadRow looks for a
     // function name across them.
