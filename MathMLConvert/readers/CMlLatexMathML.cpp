@@ -558,6 +558,23 @@ private:
 
     // A content the QNF reader meets: a marked box's is read from the tree.
     bool ReadContent(std::string_view content, CMlTemplate* parent) override {
+        // A template's box as it writes it, "\\B{" and a marked box: read as
+        // the QNF reader reads that box command (one level down, a new box),
+        // without cutting the text.
+        if (content.size() > 5 && content.substr(0, 3) == "\\B{" && content[3] == kMlQnfSlotMarker &&
+            content.back() == '}') {
+            size_t index = 0;
+            const char* begin = content.data() + 4;
+            const char* end = content.data() + content.size() - 1;
+            const auto [at, error] = std::from_chars(begin, end, index);
+            if (error == std::errc() && at == end && begin != end && index < m_slots.size()) {
+                if (m_iDepth >= kMaxDepth) return Fail(ML_ERR_QNF_FORMAT, "ReadContent");
+                DepthGuard guard(m_iDepth);
+                CMlBox* box = new CMlBox();
+                parent->AddChild(box);
+                return ReadRow(m_slots[index]->data(), m_slots[index]->size(), box);
+            }
+        }
         if (!content.empty() && content[0] == kMlQnfSlotMarker) {
             size_t index = 0;
             const char* begin = content.data() + 1;
