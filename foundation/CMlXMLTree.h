@@ -110,6 +110,9 @@ private:
     std::vector<CMlXMLTreeNode*> m_chunks;
     size_t m_lastChunkSize = 0;
     size_t m_lastChunkUsed = 0;
+    // How many nodes of the first block stand built (after Renew, more than
+    // are in use: NewNode takes them again).
+    size_t m_firstBuilt = 0;
     std::string m_strRootName;
     std::string m_strUri;
     XERCES_CPP_NAMESPACE::DOMDocument* m_pDom = nullptr;

@@ -312,7 +312,9 @@ TEST(XMLLightTreeTest, AnEmptiedDocumentIsANewOne) {
             CMlXMLElement mi = doc.CreateElement(i % 2 ? "mi" : "mn");
             root.AppendChild(mi);
             mi.SetAttribute("k", std::to_string(i));
-            doc.AppendText(mi, "x" + std::to_string(i));
+            // Some texts and attribute values too long to stand in place.
+            if (i % 3 == 0) mi.SetAttribute("long", std::string(40 + i % 300, 'v'));
+            doc.AppendText(mi, i % 3 ? "x" + std::to_string(i) : std::string(20 + i % 400, 't'));
         }
     };
     const struct {
@@ -332,6 +334,13 @@ TEST(XMLLightTreeTest, AnEmptiedDocumentIsANewOne) {
         build(kept, c.after);
         build(fresh, c.after);
         EXPECT_EQ(kept.GetXML(1), fresh.GetXML(1));
+        // And once more, the other way round.
+        ASSERT_TRUE(kept.RenewLight());
+        CMlXMLDocument again;
+        ASSERT_TRUE(again.CreateByRoot("math", uri));
+        build(kept, c.before);
+        build(again, c.before);
+        EXPECT_EQ(kept.GetXML(0), again.GetXML(0));
     }
 
     CMlXMLDocument promoted;
