@@ -186,6 +186,7 @@ public:
     void TakeTree(const CMlTopEquation& top) {
         const int n = top.GetNumOfChildren();
         m_top = NewRow();
+        m_templates = false;
         // The equation's content: its one row, or its lines, bare; anything
         // else gathered into one row.
         const bool bare = n == 0 || top.GetChild(0)->GetType() == ML_TYPE_MULTI_LINE ||
@@ -216,8 +217,10 @@ public:
             }
             m_sizesGeneration = m_headGeneration;
         }
+        // Only a template's boxes stand at another script level: a tree of
+        // rows and leaves (whose QNF holds no template) has none to set.
         int level = 1;
-        m_pTopEquation->SetMathMLScriptFontSize(level, m_size1, m_unit1, m_size2, m_unit2);
+        if (m_templates) m_pTopEquation->SetMathMLScriptFontSize(level, m_size1, m_unit1, m_size2, m_unit2);
         return true;
     }
 
@@ -515,6 +518,7 @@ private:
             return;
         }
         auto flush = [&] { FlushText(text, items); };
+        if (!isExactly<CMlBox>(element)) m_templates = true;
         if (isExactly<CMlBox>(element)) {
             flush();
             Row* row = NewRow();
@@ -800,6 +804,8 @@ private:
     std::string m_unit1;
     std::string m_unit2;
     Row* m_top = nullptr;
+    // Whether the tree taken holds a template other than a box.
+    bool m_templates = true;
     // The rows of the boxes marked in templates' QNF, by their numbers.
     std::vector<Row*> m_slots;
     // Every row and every QNF text the items point into, kept from one
