@@ -166,6 +166,8 @@ bool CMlXMLDocument::CreateByRoot(const std::string& root, const std::string& ur
     }
 }
 
+bool CMlXMLDocument::RenewLight() { return !m_pDocument && m_pTree && m_pTree->Renew(); }
+
 bool CMlXMLDocument::CreateByXML(const std::string& text, Doctype doctype) {
     qn::xml::Library* library = text.size() > kMaxInputBytes ? nullptr : qn::xml::library();
     if (!library) {

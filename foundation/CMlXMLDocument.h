@@ -37,6 +37,10 @@ public:
     // namespace `uri`.  With a plain root name it is held in a light form of
     // our own, made for building and writing quickly (see CMlXMLTree.h).
     bool CreateByRoot(const std::string& root, const std::string& uri);
+    // Empties a document CreateByRoot made in the light form back to its
+    // bare root element, the tree keeping its first block; false, changing
+    // nothing, when the document is not in that form any more.
+    bool RenewLight();
     // Whether the text may carry a document type declaration.
     enum class Doctype { Allowed, Refused };
     // Parses XML text; false (error 2) when it is not well-formed, has no

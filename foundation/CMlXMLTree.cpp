@@ -25,6 +25,9 @@ namespace {
 // Nodes per block: the first block suits a small formula, later ones double.
 constexpr size_t kFirstChunk = 32;
 constexpr size_t kLastChunk = 1024;
+// The room a node of a renewed tree's first block keeps for its next use.
+constexpr size_t kKeptTextRoom = 256;
+constexpr size_t kKeptAttributes = 8;
 
 // The first block of the last tree freed on this thread, kept for the next
 // tree (most documents are small and need no other block): a formula's
@@ -199,21 +202,70 @@ private:
 
 CMlXMLTree::CMlXMLTree(const std::string& rootName, const std::string& uri) : m_strRootName(rootName), m_strUri(uri) {
     try {
-        CMlXMLTreeNode& document = *NewNode();
-        document.type = 9;
-        CMlXMLTreeNode& root = *NewNode();
-        root.type = 1;
-        root.text = rootName;
-        root.parent = &document;
-        document.first = document.last = &root;
+        MakeDocumentAndRoot();
     } catch (...) {
         ReleaseNodes();
         throw;
     }
 }
 
+void CMlXMLTree::MakeDocumentAndRoot() {
+    CMlXMLTreeNode& document = *NewNode();
+    document.type = 9;
+    CMlXMLTreeNode& root = *NewNode();
+    root.type = 1;
+    root.text = m_strRootName;
+    root.parent = &document;
+    document.first = document.last = &root;
+}
+
+bool CMlXMLTree::Renew() {
+    if (m_pDom || m_chunks.empty()) return false;
+    // The first block's nodes stay built, for NewNode to take again (a
+    // large text's or attribute list's room is given back); the later
+    // blocks go.
+    const size_t usedFirst = m_chunks.size() == 1 ? m_lastChunkUsed : kFirstChunk;
+    for (size_t i = 0; i < usedFirst; ++i) {
+        CMlXMLTreeNode& node = m_chunks[0][i];
+        if (node.text.capacity() > kKeptTextRoom) std::string().swap(node.text);
+        if (node.attributes.capacity() > kKeptAttributes) decltype(node.attributes)().swap(node.attributes);
+    }
+    m_firstBuilt = std::max(m_firstBuilt, usedFirst);
+    size_t size = kFirstChunk;
+    for (size_t c = 1; c < m_chunks.size(); ++c) {
+        size = std::min<size_t>(size * 2, kLastChunk);
+        const size_t used = c + 1 == m_chunks.size() ? m_lastChunkUsed : size;
+        for (size_t i = 0; i < used; ++i) m_chunks[c][i].~CMlXMLTreeNode();
+        std::allocator<CMlXMLTreeNode>().deallocate(m_chunks[c], size);
+    }
+    m_chunks.resize(1);
+    m_lastChunkSize = kFirstChunk;
+    // The document node and the root element stand first: made new in place.
+    CMlXMLTreeNode& document = m_chunks[0][0];
+    CMlXMLTreeNode& root = m_chunks[0][1];
+    for (CMlXMLTreeNode* node : {&document, &root}) {
+        node->owner = this;
+        node->parent = node->first = node->last = node->prev = node->next = nullptr;
+        node->attributes.clear();
+        node->twin = nullptr;
+    }
+    document.type = 9;
+    document.text.clear();
+    root.type = 1;
+    if (root.text != m_strRootName) root.text = m_strRootName;
+    root.parent = &document;
+    document.first = document.last = &root;
+    m_lastChunkUsed = 2;
+    return true;
+}
+
 void CMlXMLTree::ReleaseNodes() {
     ForEachNode([](CMlXMLTreeNode& n) { n.~CMlXMLTreeNode(); });
+    // The first block's nodes built before a renewal and not taken since.
+    if (!m_chunks.empty())
+        for (size_t i = m_chunks.size() == 1 ? m_lastChunkUsed : kFirstChunk; i < m_firstBuilt; ++i)
+            m_chunks[0][i].~CMlXMLTreeNode();
+    m_firstBuilt = 0;
     size_t size = kFirstChunk;
     for (CMlXMLTreeNode* chunk : m_chunks) {
         if (size == kFirstChunk && chunk == m_chunks.front())
@@ -234,7 +286,17 @@ CMlXMLTreeNode* CMlXMLTree::NewNode() {
         m_lastChunkSize = size;
         m_lastChunkUsed = 0;
     }
-    CMlXMLTreeNode* node = new (&m_chunks.back()[m_lastChunkUsed]) CMlXMLTreeNode();
+    CMlXMLTreeNode* node = &m_chunks.back()[m_lastChunkUsed];
+    if (m_chunks.size() == 1 && m_lastChunkUsed < m_firstBuilt) {
+        // A node of the first block left built by Renew: made new again.
+        node->type = 0;
+        node->parent = node->first = node->last = node->prev = node->next = nullptr;
+        node->text.clear();
+        node->attributes.clear();
+        node->twin = nullptr;
+    } else {
+        new (node) CMlXMLTreeNode();
+    }
     ++m_lastChunkUsed;
     node->owner = this;
     return node;

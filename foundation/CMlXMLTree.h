@@ -48,6 +48,11 @@ public:
     CMlXMLTree(const CMlXMLTree&) = delete;
     CMlXMLTree& operator=(const CMlXMLTree&) = delete;
 
+    // Back to the tree the constructor makes (the document node and an
+    // empty root element), keeping its first block; false, changing
+    // nothing, once the tree has moved into the library.
+    bool Renew();
+
     CMlXMLTreeNode* Document() { return &m_chunks[0][0]; }
     CMlXMLTreeNode* Root() { return &m_chunks[0][1]; }
 
@@ -95,6 +100,8 @@ private:
     CMlXMLTreeNode* NewNode();
     // Destroys every node made and frees the blocks.
     void ReleaseNodes();
+    // The document node and the root element, as the constructor makes them.
+    void MakeDocumentAndRoot();
     template <typename F>
     void ForEachNode(F&& f);
 
@@ -103,6 +110,9 @@ private:
     std::vector<CMlXMLTreeNode*> m_chunks;
     size_t m_lastChunkSize = 0;
     size_t m_lastChunkUsed = 0;
+    // How many nodes of the first block stand built (after Renew, more than
+    // are in use: NewNode takes them again).
+    size_t m_firstBuilt = 0;
     std::string m_strRootName;
     std::string m_strUri;
     XERCES_CPP_NAMESPACE::DOMDocument* m_pDom = nullptr;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <string_view>
 
 bool CMlAttribute::IsEqualSizeFaceColor(const CMlAttribute& other) const {
     if (m_uiColor != other.m_uiColor) return false;
@@ -14,15 +15,21 @@ bool CMlAttribute::IsEqualSizeFaceColor(const CMlAttribute& other) const {
 }
 
 bool CMlAttribute::operator==(const CMlAttribute& other) const {
+    // The numbers first, the texts last.
     if (m_iStyle != other.m_iStyle || m_uiColor != other.m_uiColor || m_iColorIndex != other.m_iColorIndex ||
-        m_strSizeUnit != other.m_strSizeUnit || m_dSize != other.m_dSize)
+        m_dSize != other.m_dSize || m_iFontIndex != other.m_iFontIndex || m_strSizeUnit != other.m_strSizeUnit)
         return false;
     if ((m_iFace == other.m_iFace || m_iFace == ML_FACE_UNSET || other.m_iFace == ML_FACE_UNSET) &&
-        m_strFontName == other.m_strFontName && m_iFontIndex == other.m_iFontIndex)
+        m_strFontName == other.m_strFontName)
         return true;
-    // An italic face of a family matches the family's separate italic font.
+    // An italic face of a family matches the family's separate italic font
+    // (the family's name and " Italic"), compared in place.
+    constexpr std::string_view kItalic = " Italic";
+    const std::string& family = m_strFontName;
+    const std::string& italic = other.m_strFontName;
     return m_iFace == ML_FACE_ITALIC && other.m_iFace == ML_FACE_NONE &&
-           m_strFontName + " Italic" == other.m_strFontName && m_iFontIndex == other.m_iFontIndex;
+           italic.size() == family.size() + kItalic.size() && italic.compare(0, family.size(), family) == 0 &&
+           italic.compare(family.size(), kItalic.size(), kItalic) == 0;
 }
 
 double CMlAttribute::GetUnitRatio(const std::string& unit) {

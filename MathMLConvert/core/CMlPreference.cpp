@@ -328,23 +328,41 @@ bool sameRecords(const std::vector<T>& a, const std::vector<T>& b) {
 } // namespace
 
 const std::string& CMlPreference::QnfBlock(const st_import_param& param) const {
-    // Most documents carry the style set the last one carried: its block is
-    // written again only when a record the block shows has changed.
-    thread_local CMlPreference written;
-    thread_local std::string block;
-    if (!block.empty() && sameRecords(m_listSSName, written.m_listSSName) &&
-        sameRecords(m_listColor, written.m_listColor) && sameRecords(m_listBkColor, written.m_listBkColor) &&
-        sameRecords(m_listSum, written.m_listSum) && sameRecords(m_listInt, written.m_listInt) &&
-        sameRecords(m_listShowBase, written.m_listShowBase))
-        return block;
-    block = WriteSettingBlock(param);
-    written.m_listSSName = m_listSSName;
-    written.m_listColor = m_listColor;
-    written.m_listBkColor = m_listBkColor;
-    written.m_listSum = m_listSum;
-    written.m_listInt = m_listInt;
-    written.m_listShowBase = m_listShowBase;
-    return block;
+    // Most documents carry the style set the last one carried, or one of
+    // the few before it (a formula with a colour of its own adds it to the
+    // usual set): a block is written again only when no kept one shows the
+    // same records.  The block found last is looked at first.
+    struct Written {
+        CMlPreference records;
+        std::string block;
+    };
+    constexpr size_t kKept = 4;
+    thread_local Written kept[kKept];
+    thread_local size_t lastFound = 0;
+    thread_local size_t nextFilled = 0;
+    for (size_t k = 0; k < kKept; ++k) {
+        const size_t at = (lastFound + k) % kKept;
+        const Written& written = kept[at];
+        if (!written.block.empty() && sameRecords(m_listSSName, written.records.m_listSSName) &&
+            sameRecords(m_listColor, written.records.m_listColor) &&
+            sameRecords(m_listBkColor, written.records.m_listBkColor) &&
+            sameRecords(m_listSum, written.records.m_listSum) && sameRecords(m_listInt, written.records.m_listInt) &&
+            sameRecords(m_listShowBase, written.records.m_listShowBase)) {
+            lastFound = at;
+            return written.block;
+        }
+    }
+    Written& written = kept[nextFilled];
+    lastFound = nextFilled;
+    nextFilled = (nextFilled + 1) % kKept;
+    written.block = WriteSettingBlock(param);
+    written.records.m_listSSName = m_listSSName;
+    written.records.m_listColor = m_listColor;
+    written.records.m_listBkColor = m_listBkColor;
+    written.records.m_listSum = m_listSum;
+    written.records.m_listInt = m_listInt;
+    written.records.m_listShowBase = m_listShowBase;
+    return written.block;
 }
 
 std::string CMlPreference::WriteSettingBlock(const st_import_param&) const {

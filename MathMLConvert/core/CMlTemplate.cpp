@@ -41,11 +41,6 @@ void CMlTemplate::AddChild(CMlBase* pChild) {
     pChild->m_pParent = this;
 }
 
-CMlBase* CMlTemplate::GetChild(int index) const {
-    if (index < 0 || index >= GetNumOfChildren()) return nullptr;
-    return m_vecChildren[static_cast<size_t>(index)];
-}
-
 void CMlTemplate::RemoveLastChild() {
     if (m_vecChildren.empty()) return;
     m_vecChildren.back()->m_pParent = nullptr;

@@ -46,7 +46,9 @@ public:
     void AddChild(CMlBase* pChild);
     int GetNumOfChildren() const { return static_cast<int>(m_vecChildren.size()); }
     // Child number index from 0, or null when there is none.
-    CMlBase* GetChild(int index) const;
+    CMlBase* GetChild(int index) const {
+        return index < 0 || index >= GetNumOfChildren() ? nullptr : m_vecChildren[static_cast<size_t>(index)];
+    }
     // Drop the last child, or all, without deleting: the caller takes them over.
     void RemoveLastChild();
     void RemoveAllChildren();

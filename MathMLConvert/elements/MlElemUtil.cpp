@@ -38,6 +38,15 @@ void SetAttr(CMlXMLElement& el, const char* name, const std::string& value) { el
 void AppendText(CMlXMLDocument& doc, CMlXMLElement& parent, std::string_view text) { doc.AppendText(parent, text); }
 
 CMlXMLElement AppendTextElement(CMlXMLDocument& doc, CMlXMLElement& parent, const char* name, std::string_view text) {
+    // On the light tree both nodes are made and placed here, as
+    // AppendElement and the document's AppendText make them.
+    CMlXMLTreeNode* parentNode = nullptr;
+    const std::string_view plain(name);
+    if (CMlXMLTree* tree = lightTreeOf(doc, parent, parentNode); tree && CMlXMLTree::IsPlainName(plain)) {
+        CMlXMLTreeNode* element = tree->AppendNew(parentNode, 1, plain);
+        CMlXMLTree::AppendCleanText(tree->AppendNew(element, 3, {})->text, text);
+        return CMlXMLElement(element);
+    }
     CMlXMLElement el = AppendElement(doc, parent, name);
     AppendText(doc, el, text);
     return el;

@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -262,14 +263,68 @@ static std::string AnnotationText(const std::string& qnf) {
 // kilobytes), so that the text grows at most a few times.
 constexpr size_t kFirstTextRoom = 1024;
 
+namespace {
+
+// The document a conversion builds its MathML in: one per thread and
+// prefix, emptied after each conversion and kept with its first block (a
+// conversion inside a conversion gets a document of its own).
+class KeptDocument {
+public:
+    explicit KeptDocument(bool prefixed) {
+        struct Kept {
+            CMlXMLDocument document;
+            bool ready = false; // empty, light, with its root element
+            bool busy = false;
+        };
+        thread_local Kept kept[2];
+        Kept& k = kept[prefixed ? 1 : 0];
+        if (k.busy) {
+            m_own = std::make_unique<CMlXMLDocument>();
+            if (prefixed) m_own->SetPrefix("m");
+            m_document = m_own.get();
+            m_made = m_own->CreateByRoot("root", "");
+            return;
+        }
+        if (prefixed && k.document.GetPrefix().empty()) k.document.SetPrefix("m");
+        m_made = k.ready || k.document.CreateByRoot("root", "");
+        k.busy = true;
+        k.ready = false;
+        m_ready = &k.ready;
+        m_busy = &k.busy;
+        m_document = &k.document;
+    }
+    ~KeptDocument() {
+        if (!m_busy) return;
+        // Emptied now, so that a large formula's nodes are not kept; a
+        // document moved into the library is made anew next time.
+        *m_ready = m_made && m_document->RenewLight() && m_document->LightTree();
+        *m_busy = false;
+    }
+    KeptDocument(const KeptDocument&) = delete;
+    KeptDocument& operator=(const KeptDocument&) = delete;
+
+    CMlXMLDocument& document() { return *m_document; }
+    // Whether the document was made (CreateByRoot's answer).
+    bool made() const { return m_made; }
+
+private:
+    bool m_made = false;
+    std::unique_ptr<CMlXMLDocument> m_own;
+    CMlXMLDocument* m_document = nullptr;
+    bool* m_ready = nullptr;
+    bool* m_busy = nullptr;
+};
+
+} // namespace
+
 bool WriteMathMLDocument(const CMlTopEquation& top, const st_export_param& param, const std::string& creator,
                          const std::string& qnfData, const std::string& texAnnotation, const std::string& place,
                          std::string& out) {
     const std::string qnfAnnotation = AnnotationText(qnfData);
     const int ns = param.iNamespace;
-    CMlXMLDocument document;
-    if (ns == 1) document.SetPrefix("m");
-    if (!document.CreateByRoot("root", "")) return false;
+    KeptDocument lease(ns == 1);
+    if (!lease.made()) return false;
+    CMlXMLDocument& document = lease.document();
     CMlXMLElement root = document.GetRootElement();
     // Made and placed in one step on the light tree, as the element
     // writers make theirs.

@@ -138,12 +138,28 @@ private:
     }
 
     static char* Copy(char* to, std::string_view text) {
-        if (text.size() <= 8) {
-            for (const char c : text) *to++ = c;
-            return to;
-        }
+        if (text.size() <= 8) return CopyShort(to, text.data(), text.size());
         std::memcpy(to, text.data(), text.size());
         return to + text.size();
+    }
+
+    // Up to 8 bytes (names and most token texts) in a few moves whatever
+    // their count: two overlapping 4-byte moves from 4 bytes on, the first,
+    // middle and last byte below that.
+    [[gnu::always_inline]] static char* CopyShort(char* to, const char* from, size_t n) {
+        if (n >= 4) {
+            uint32_t head, tail;
+            std::memcpy(&head, from, 4);
+            std::memcpy(&tail, from + n - 4, 4);
+            std::memcpy(to, &head, 4);
+            std::memcpy(to + n - 4, &tail, 4);
+        } else if (n > 0) {
+            const char first = from[0], middle = from[n / 2], last = from[n - 1];
+            to[0] = first;
+            to[n / 2] = middle;
+            to[n - 1] = last;
+        }
+        return to + n;
     }
 
     void Element(const CMlXMLTreeNode* node, int level) {
@@ -400,9 +416,9 @@ private:
                 return;
             }
         }
-        // Names and short texts byte by byte: a call costs more.
+        // Names and short texts without a call, which costs more.
         if (text.size() <= 8) {
-            for (const char c : text) m_buffer[m_used++] = c;
+            m_used = static_cast<size_t>(CopyShort(m_buffer + m_used, text.data(), text.size()) - m_buffer);
             return;
         }
         std::memcpy(m_buffer + m_used, text.data(), text.size());

@@ -32,7 +32,6 @@
 #include "foundation/EquationKinds.h"
 
 #include <charconv>
-#include <deque>
 #include <list>
 #include <memory>
 #include <optional>
@@ -92,6 +91,28 @@ bool countWithinLimits(const CMlBase* element, int depth, int& elements) {
 bool withinLimits(const CMlBase* root) {
     int elements = 0;
     return countWithinLimits(root, 0, elements);
+}
+
+// Whether two information blocks are the same but for the text of their
+// date lines.  Reading a head takes nothing from its date (digits, commas,
+// blanks and colons, no bracket), so two heads that differ only there read
+// alike; the date changes once a second.
+bool sameBesidesDate(std::string_view a, std::string_view b) {
+    constexpr std::string_view kDate = "\n\\DATE(";
+    const size_t at = a.find(kDate);
+    if (at == std::string_view::npos || b.substr(0, at + kDate.size()) != a.substr(0, at + kDate.size())) return a == b;
+    const size_t endA = a.find(')', at + kDate.size());
+    const size_t endB = b.find(')', at + kDate.size());
+    if (endA == std::string_view::npos || endB == std::string_view::npos) return a == b;
+    const auto plainDate = [&](std::string_view block, size_t end) {
+        for (size_t i = at + kDate.size(); i < end; ++i) {
+            const char c = block[i];
+            if (!((c >= '0' && c <= '9') || c == ',' || c == ' ' || c == ':')) return false;
+        }
+        return true;
+    };
+    if (!plainDate(a, endA) || !plainDate(b, endB)) return a == b;
+    return a.substr(endA) == b.substr(endB);
 }
 
 // The writers' style set for the life of the scope.
@@ -165,6 +186,7 @@ public:
     void TakeTree(const CMlTopEquation& top) {
         const int n = top.GetNumOfChildren();
         m_top = NewRow();
+        m_templates = false;
         // The equation's content: its one row, or its lines, bare; anything
         // else gathered into one row.
         const bool bare = n == 0 || top.GetChild(0)->GetType() == ML_TYPE_MULTI_LINE ||
@@ -195,8 +217,10 @@ public:
             }
             m_sizesGeneration = m_headGeneration;
         }
+        // Only a template's boxes stand at another script level: a tree of
+        // rows and leaves (whose QNF holds no template) has none to set.
         int level = 1;
-        m_pTopEquation->SetMathMLScriptFontSize(level, m_size1, m_unit1, m_size2, m_unit2);
+        if (m_templates) m_pTopEquation->SetMathMLScriptFontSize(level, m_size1, m_unit1, m_size2, m_unit2);
         return true;
     }
 
@@ -229,13 +253,13 @@ private:
             m_rows.clear();
         } else {
             for (size_t r = 0; r < m_rowsUsed; ++r)
-                if (m_rows[r].capacity() > kKeptRowItems) Row().swap(m_rows[r]);
+                if (m_rows[r]->capacity() > kKeptRowItems) Row().swap(*m_rows[r]);
         }
         if (m_texts.size() > kKeptTexts) {
             m_texts.clear();
         } else {
             for (size_t t = 0; t < m_textsUsed; ++t)
-                if (m_texts[t].capacity() > kKeptTextBytes) std::string().swap(m_texts[t]);
+                if (m_texts[t]->capacity() > kKeptTextBytes) std::string().swap(*m_texts[t]);
         }
         if (m_joined.capacity() > kKeptTextBytes) std::string().swap(m_joined);
         if (m_ends.capacity() > kKeptRowItems) std::vector<size_t>().swap(m_ends);
@@ -262,11 +286,26 @@ private:
         uint64_t generation = 0;
     };
 
-    // The export's reading of the head, with an empty equation.
+    // The export's reading of the head, with an empty equation.  The last
+    // few heads read are kept: a formula with a colour of its own adds it to
+    // the setting block, and the formula after it is back to the usual one.
     bool ReadHead(const std::string& information, const std::string& settings) {
-        thread_local HeadState memo;
+        constexpr size_t kKeptHeads = 4;
+        thread_local HeadState memos[kKeptHeads];
+        thread_local size_t nextFilled = 0;
+        thread_local size_t lastFound = 0;
         thread_local uint64_t generations = 0;
-        if (memo.valid && memo.compact == m_sCompact && memo.information == information && memo.settings == settings) {
+        // The head found last is looked at first.
+        for (size_t k = 0; k < kKeptHeads; ++k) {
+            const size_t at = (lastFound + k) % kKeptHeads;
+            HeadState& memo = memos[at];
+            if (!memo.valid || memo.compact != m_sCompact || memo.settings != settings) continue;
+            if (memo.information != information) {
+                if (!sameBesidesDate(memo.information, information)) continue;
+                // The next second's heads are compared as they stand.
+                memo.information = information;
+            }
+            lastFound = at;
             delete m_pInformation;
             m_pInformation = nullptr;
             // The style set is copied into the one the reader holds, whose
@@ -289,6 +328,10 @@ private:
             m_bUnclosed = false;
             return true;
         }
+        // The oldest filling gives way.
+        HeadState& memo = memos[nextFilled];
+        lastFound = nextFilled;
+        nextFilled = (nextFilled + 1) % kKeptHeads;
         memo.valid = false;
         m_headGeneration = 0;
         // The blocks are copied before reading: they are the thread's own
@@ -318,16 +361,16 @@ private:
 
     // An empty row from the kept ones (whose place never moves).
     Row* NewRow() {
-        if (m_rowsUsed == m_rows.size()) m_rows.emplace_back();
-        Row* row = &m_rows[m_rowsUsed++];
+        if (m_rowsUsed == m_rows.size()) m_rows.push_back(std::make_unique<Row>());
+        Row* row = m_rows[m_rowsUsed++].get();
         row->clear();
         return row;
     }
 
     // An empty text from the kept ones (whose place never moves).
     std::string* NewText() {
-        if (m_textsUsed == m_texts.size()) m_texts.emplace_back();
-        std::string* text = &m_texts[m_textsUsed++];
+        if (m_textsUsed == m_texts.size()) m_texts.push_back(std::make_unique<std::string>());
+        std::string* text = m_texts[m_textsUsed++].get();
         text->clear();
         return text;
     }
@@ -475,6 +518,7 @@ private:
             return;
         }
         auto flush = [&] { FlushText(text, items); };
+        if (!isExactly<CMlBox>(element)) m_templates = true;
         if (isExactly<CMlBox>(element)) {
             flush();
             Row* row = NewRow();
@@ -518,6 +562,23 @@ private:
 
     // A content the QNF reader meets: a marked box's is read from the tree.
     bool ReadContent(std::string_view content, CMlTemplate* parent) override {
+        // A template's box as it writes it, "\\B{" and a marked box: read as
+        // the QNF reader reads that box command (one level down, a new box),
+        // without cutting the text.
+        if (content.size() > 5 && content.substr(0, 3) == "\\B{" && content[3] == kMlQnfSlotMarker &&
+            content.back() == '}') {
+            size_t index = 0;
+            const char* begin = content.data() + 4;
+            const char* end = content.data() + content.size() - 1;
+            const auto [at, error] = std::from_chars(begin, end, index);
+            if (error == std::errc() && at == end && begin != end && index < m_slots.size()) {
+                if (m_iDepth >= kMaxDepth) return Fail(ML_ERR_QNF_FORMAT, "ReadContent");
+                DepthGuard guard(m_iDepth);
+                CMlBox* box = new CMlBox();
+                parent->AddChild(box);
+                return ReadRow(m_slots[index]->data(), m_slots[index]->size(), box);
+            }
+        }
         if (!content.empty() && content[0] == kMlQnfSlotMarker) {
             size_t index = 0;
             const char* begin = content.data() + 1;
@@ -743,14 +804,16 @@ private:
     std::string m_unit1;
     std::string m_unit2;
     Row* m_top = nullptr;
+    // Whether the tree taken holds a template other than a box.
+    bool m_templates = true;
     // The rows of the boxes marked in templates' QNF, by their numbers.
     std::vector<Row*> m_slots;
     // Every row and every QNF text the items point into, kept from one
     // conversion to the next with their room; the first ...Used are this
     // conversion's.
-    std::deque<Row> m_rows;
+    std::vector<std::unique_ptr<Row>> m_rows;
     size_t m_rowsUsed = 0;
-    std::deque<std::string> m_texts;
+    std::vector<std::unique_ptr<std::string>> m_texts;
     size_t m_textsUsed = 0;
     // A row's runs joined, and where each ends, while ReadRow looks for a
     // function name across them.

@@ -300,3 +300,60 @@ TEST(XMLLightTreeTest, ANodeNeverBecomesItsOwnChild) {
             << doc.GetXML(0);
     }
 }
+
+// A light document emptied for its next use writes as one CreateByRoot just
+// made, and what is built on it then as on a new document; a document that
+// has moved into the library, or was parsed, is not emptied.
+TEST(XMLLightTreeTest, AnEmptiedDocumentIsANewOne) {
+    const std::string uri = "http://www.w3.org/1998/Math/MathML";
+    auto build = [](CMlXMLDocument& doc, int elements) {
+        CMlXMLElement root = doc.GetRootElement();
+        for (int i = 0; i < elements; ++i) {
+            CMlXMLElement mi = doc.CreateElement(i % 2 ? "mi" : "mn");
+            root.AppendChild(mi);
+            mi.SetAttribute("k", std::to_string(i));
+            // Some texts and attribute values too long to stand in place.
+            if (i % 3 == 0) mi.SetAttribute("long", std::string(40 + i % 300, 'v'));
+            doc.AppendText(mi, i % 3 ? "x" + std::to_string(i) : std::string(20 + i % 400, 't'));
+        }
+    };
+    const struct {
+        int before; // elements built before the document is emptied (several blocks of nodes)
+        int after;
+    } cases[] = {{0, 0}, {3, 2}, {40, 5}, {700, 1}, {1, 900}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.before) + " then " + std::to_string(c.after));
+        CMlXMLDocument kept;
+        ASSERT_TRUE(kept.CreateByRoot("math", uri));
+        build(kept, c.before);
+        ASSERT_TRUE(kept.RenewLight());
+        CMlXMLDocument fresh;
+        ASSERT_TRUE(fresh.CreateByRoot("math", uri));
+        EXPECT_EQ(kept.GetXML(0), fresh.GetXML(0));
+        ASSERT_NE(kept.LightTree(), nullptr);
+        build(kept, c.after);
+        build(fresh, c.after);
+        EXPECT_EQ(kept.GetXML(1), fresh.GetXML(1));
+        // And once more, the other way round.
+        ASSERT_TRUE(kept.RenewLight());
+        CMlXMLDocument again;
+        ASSERT_TRUE(again.CreateByRoot("math", uri));
+        build(kept, c.before);
+        build(again, c.before);
+        EXPECT_EQ(kept.GetXML(0), again.GetXML(0));
+    }
+
+    CMlXMLDocument promoted;
+    ASSERT_TRUE(promoted.CreateByRoot("math", uri));
+    // A name beyond ASCII is the library's to judge: the document moves there.
+    promoted.GetRootElement().AppendChild(promoted.CreateElement("\xCE\xB1"));
+    ASSERT_EQ(promoted.LightTree(), nullptr);
+    const std::string written = promoted.GetXML(0);
+    EXPECT_FALSE(promoted.RenewLight());
+    EXPECT_EQ(promoted.GetXML(0), written);
+
+    CMlXMLDocument parsed;
+    ASSERT_TRUE(parsed.CreateByXML("<math><mi>x</mi></math>"));
+    EXPECT_FALSE(parsed.RenewLight());
+    EXPECT_NE(parsed.GetXML(0).find("<mi>x</mi>"), std::string::npos);
+}
