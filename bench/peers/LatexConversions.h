@@ -29,9 +29,6 @@ bool ToMathML(const std::string& latex, std::string& mathml);
 // 100 % with the QNF data chunk.
 bool ToPng(const std::string& latex, std::string& png);
 
-// The formulas as a JSON array of strings, for node.
-std::string JsonArray(const std::vector<std::string>& texts);
-
 // The paired race (LatexPairedRace.cpp): arguments after "--paired".
 int RunPairedRace(int argc, char** argv);
 

@@ -17,6 +17,7 @@
 // corpus as take about SLICE_MS by its warm-up's second half.
 //   bench_latex_peers --paired [PAIRS] [SLICE_MS]
 #include "bench/peers/LatexConversions.h"
+#include "bench/peers/PeerCorpora.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -259,7 +260,7 @@ bool WriteCorpus(const std::vector<std::string>& corpus, std::string& path) {
     const int fd = ::mkstemp(name);
     if (fd < 0) return false;
     path = name;
-    const std::string json = JsonArray(corpus);
+    const std::string json = peers::json_array(corpus);
     bool ok = true;
     for (size_t done = 0; ok && done < json.size();) {
         const ssize_t n = ::write(fd, json.data() + done, json.size() - done);

@@ -118,19 +118,6 @@ void Install() {
     (void)installed;
 }
 
-std::string JsonArray(const std::vector<std::string>& texts) {
-    std::string out = "[";
-    for (const std::string& text : texts) {
-        if (out.size() > 1) out += ",";
-        out += "\"";
-        for (const unsigned char c : text) {
-            if (c == '"' || c == '\\') out += '\\';
-            out += static_cast<char>(c);
-        }
-        out += "\"";
-    }
-    return out + "]";
-}
 
 } // namespace latexpeers
 
@@ -239,7 +226,7 @@ void BM_Peers(benchmark::State& state) {
     const std::vector<std::string>& corpus = Corpus(state.range(0));
     char path[] = "/tmp/qn_bench_latex_XXXXXX";
     const int fd = ::mkstemp(path);
-    const std::string json = JsonArray(corpus);
+    const std::string json = peers::json_array(corpus);
     if (fd < 0 || ::write(fd, json.data(), json.size()) != static_cast<ssize_t>(json.size())) {
         state.SkipWithError("no temporary file");
         return;

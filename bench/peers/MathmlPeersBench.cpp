@@ -40,23 +40,6 @@ std::string NodeModules() { return peers::node_modules(); }
 std::vector<std::string> Lines(const std::string& path) { return peers::non_empty_lines(path); }
 std::vector<std::string> KatexTestFormulas() { return peers::katex_a11y_formulas(NodeModules()); }
 
-std::string JsonArray(const std::vector<std::string>& texts) {
-    std::string out = "[";
-    for (const std::string& text : texts) {
-        if (out.size() > 1) out += ",";
-        out += "\"";
-        for (const unsigned char c : text) {
-            if (c == '"' || c == '\\') out += '\\';
-            if (c == '\n') {
-                out += "\\n";
-                continue;
-            }
-            out += static_cast<char>(c);
-        }
-        out += "\"";
-    }
-    return out + "]";
-}
 
 // A JSON array of strings as node's JSON.stringify writes it: the escapes of
 // quotes, backslashes, line ends and \uXXXX (code points below 0x80 only:
@@ -102,7 +85,7 @@ std::string TemporaryFile(const std::string& text) {
 
 // KaTeX's MathML of those formulas, made by node.
 std::vector<std::string> KatexMathML() {
-    const std::string path = TemporaryFile(JsonArray(KatexTestFormulas()));
+    const std::string path = TemporaryFile(peers::json_array(KatexTestFormulas()));
     if (path.empty()) return {};
     std::string output;
     const bool ran = qntest::RunCapture({"node", QN_BENCH_DIR "/mathml_peers.js", "corpus", NodeModules(), path}, output);
@@ -207,7 +190,7 @@ BENCHMARK(BM_MathMLToQnf)->Arg(kOurCorpus)->Arg(kKatexMathML)->Unit(benchmark::k
 // and ratio.
 void BM_Peers(benchmark::State& state) {
     const std::vector<std::string>& corpus = Corpus(state.range(0));
-    const std::string path = corpus.empty() ? std::string() : TemporaryFile(JsonArray(corpus));
+    const std::string path = corpus.empty() ? std::string() : TemporaryFile(peers::json_array(corpus));
     if (path.empty()) {
         state.SkipWithError("no corpus or no temporary file");
         return;

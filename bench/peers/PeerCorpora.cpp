@@ -46,4 +46,29 @@ std::vector<std::string> katex_a11y_formulas(const std::string& modules) {
     return formulas;
 }
 
+std::string json_array(const std::vector<std::string>& texts) {
+    static const char kHex[] = "0123456789abcdef";
+    std::string out = "[";
+    for (const std::string& text : texts) {
+        if (out.size() > 1) out += ",";
+        out += "\"";
+        for (const unsigned char c : text) {
+            if (c == '"' || c == '\\') {
+                out += '\\';
+                out += char(c);
+            } else if (c == '\n') {
+                out += "\\n";
+            } else if (c < 0x20) {
+                out += "\\u00";
+                out += kHex[c >> 4];
+                out += kHex[c & 15];
+            } else {
+                out += char(c);
+            }
+        }
+        out += "\"";
+    }
+    return out + "]";
+}
+
 } // namespace peers

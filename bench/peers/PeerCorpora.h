@@ -16,4 +16,7 @@ std::vector<std::string> non_empty_lines(const std::string& path);
 // accessibility tests, with the string's escapes undone; each formula once.
 std::vector<std::string> katex_a11y_formulas(const std::string& node_modules);
 
+// The texts as a JSON array of strings, for the node scripts.
+std::string json_array(const std::vector<std::string>& texts);
+
 } // namespace peers

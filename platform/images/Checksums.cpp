@@ -14,15 +14,20 @@ namespace qn::images {
 
 namespace {
 
-uint32_t crc_by_tables(uint32_t crc, const uint8_t* data, size_t size) {
+// A zlib check value carried over `size` bytes, in pieces zlib's length
+// type holds.
+template <typename ZlibCheck>
+uint32_t by_zlib(ZlibCheck check, uint32_t value, const uint8_t* data, size_t size) {
     while (size > 0) {
         const uInt n = uInt(size > 0x40000000u ? 0x40000000u : size);
-        crc = uint32_t(::crc32(crc, data, n));
+        value = uint32_t(check(value, data, n));
         data += n;
         size -= n;
     }
-    return crc;
+    return value;
 }
+
+uint32_t crc_by_tables(uint32_t crc, const uint8_t* data, size_t size) { return by_zlib(::crc32, crc, data, size); }
 
 #if QN_CRC_FOLDING
 
@@ -166,13 +171,7 @@ uint32_t adler32_of(uint32_t adler, const uint8_t* data, size_t size) {
         size -= stepped;
     }
 #endif
-    while (size > 0) {
-        const uInt n = uInt(size > 0x40000000u ? 0x40000000u : size);
-        adler = uint32_t(::adler32(adler, data, n));
-        data += n;
-        size -= n;
-    }
-    return adler;
+    return by_zlib(::adler32, adler, data, size);
 }
 
 } // namespace qn::images
