@@ -240,22 +240,10 @@ bool CMlXMLTree::Renew() {
     }
     m_chunks.resize(1);
     m_lastChunkSize = kFirstChunk;
-    // The document node and the root element stand first: made new in place.
-    CMlXMLTreeNode& document = m_chunks[0][0];
-    CMlXMLTreeNode& root = m_chunks[0][1];
-    for (CMlXMLTreeNode* node : {&document, &root}) {
-        node->owner = this;
-        node->parent = node->first = node->last = node->prev = node->next = nullptr;
-        node->attributes.clear();
-        node->twin = nullptr;
-    }
-    document.type = 9;
-    document.text.clear();
-    root.type = 1;
-    if (root.text != m_strRootName) root.text = m_strRootName;
-    root.parent = &document;
-    document.first = document.last = &root;
-    m_lastChunkUsed = 2;
+    // The document node and the root element, made again from the first
+    // block's built nodes.
+    m_lastChunkUsed = 0;
+    MakeDocumentAndRoot();
     return true;
 }
 

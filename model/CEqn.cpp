@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
-#include <typeinfo>
 #include <vector>
 
 #include "model/ModelHooks.h"
@@ -144,10 +143,7 @@ CEqn::CEqn()
 void CEqn::resolve_default_fonts() {
     struct Resolved {
         bool valid = false;
-        uint64_t fonts = 0; // the font hooks' generation
-        const std::type_info* installed = nullptr; // and their functions
-        const std::type_info* openType = nullptr;
-        const std::type_info* expand = nullptr;
+        qn_model::FontHookState fonts; // the font hooks and their generation
         uint8_t defaultFonts[EQ_FONT_SLOTS][EQ_FONT_CELL];
         STYLE_TABLE defaultStyles[EQ_STYLE_ROWS];
         uint8_t fontTbl[EQ_FONT_SLOTS][EQ_FONT_CELL];
@@ -156,14 +152,9 @@ void CEqn::resolve_default_fonts() {
     thread_local Resolved last;
     // The answers hold while the font hooks are the same functions and say
     // the installed fonts are unchanged.
-    const auto& h = hooks();
-    const bool known = bool(h.fontsGeneration);
-    const uint64_t fonts = known ? h.fontsGeneration() : 0;
-    const std::type_info& installed = h.fontInstalled.target_type();
-    const std::type_info& openType = h.isOpenTypeFont.target_type();
-    const std::type_info& expand = h.expandOTFName.target_type();
-    if (known && last.valid && last.fonts == fonts && *last.installed == installed && *last.openType == openType &&
-        *last.expand == expand &&
+    qn_model::FontHookState fonts;
+    const bool known = qn_model::font_hook_state(fonts);
+    if (known && last.valid && last.fonts == fonts &&
         std::memcmp(last.defaultFonts, m_DefaultEqFontTbl, sizeof last.defaultFonts) == 0 &&
         std::memcmp(last.defaultStyles, m_DefaultEqDefineStyleTbl, sizeof last.defaultStyles) == 0) {
         std::memcpy(m_EqFontTbl, last.fontTbl, sizeof m_EqFontTbl);
@@ -214,9 +205,6 @@ void CEqn::resolve_default_fonts() {
     if (!known) return;
     last.valid = true;
     last.fonts = fonts;
-    last.installed = &installed;
-    last.openType = &openType;
-    last.expand = &expand;
     std::memcpy(last.defaultFonts, m_DefaultEqFontTbl, sizeof last.defaultFonts);
     std::memcpy(last.defaultStyles, m_DefaultEqDefineStyleTbl, sizeof last.defaultStyles);
     std::memcpy(last.fontTbl, m_EqFontTbl, sizeof last.fontTbl);

@@ -28,6 +28,27 @@ ModelHooks& hooks() { return tHooks ? *tHooks : applicationHooks(); }
 ScopedModelHooks::ScopedModelHooks(ModelHooks& h) : m_Saved(tHooks) { tHooks = &h; }
 ScopedModelHooks::~ScopedModelHooks() { tHooks = m_Saved; }
 
+namespace {
+bool sameType(const std::type_info* a, const std::type_info* b) { return a && b && *a == *b; }
+} // namespace
+
+bool FontHookState::operator==(const FontHookState& o) const {
+    return hooks == o.hooks && generation == o.generation && sameType(installed, o.installed) &&
+           sameType(openType, o.openType) && sameType(expand, o.expand) && sameType(systemFont, o.systemFont);
+}
+
+bool font_hook_state(FontHookState& out) {
+    const ModelHooks& h = hooks();
+    if (!h.fontsGeneration) return false;
+    out.hooks = &h;
+    out.generation = h.fontsGeneration();
+    out.installed = &h.fontInstalled.target_type();
+    out.openType = &h.isOpenTypeFont.target_type();
+    out.expand = &h.expandOTFName.target_type();
+    out.systemFont = &h.systemFontName.target_type();
+    return true;
+}
+
 std::string font_name(const HFontInfo& f) {
     if (f.name.is_empty()) return std::string();
     const char* text = f.name.c_str();

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <typeinfo>
 
 class CEqn;
 class CEq;
@@ -129,6 +130,22 @@ struct ModelHooks {
 // The hooks in force on the calling thread: the application's, unless a
 // ScopedModelHooks on this thread put others in force.
 ModelHooks& hooks();
+
+// The font hooks in force on the calling thread and the generation of their
+// answers: answers kept from the font hooks hold while this stays equal.
+struct FontHookState {
+    const ModelHooks* hooks = nullptr;
+    uint64_t generation = 0;
+    const std::type_info* installed = nullptr;
+    const std::type_info* openType = nullptr;
+    const std::type_info* expand = nullptr;
+    const std::type_info* systemFont = nullptr;
+
+    bool operator==(const FontHookState& o) const;
+};
+// The state now; false when the hooks give no generation (their answers may
+// change at any time, so none may be kept).
+bool font_hook_state(FontHookState& out);
 
 // Puts `h` in force on the calling thread until the scope ends.  Scopes nest.
 class ScopedModelHooks {

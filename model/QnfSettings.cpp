@@ -6,7 +6,6 @@
 #include <cstring>
 #include <map>
 #include <memory>
-#include <typeinfo>
 
 #include "foundation/QnfNesting.h"
 #include "model/ModelHooks.h"
@@ -512,39 +511,12 @@ const std::array<DefaultsSpan, 13>& load_defaults() {
     return spans;
 }
 
-// The font hooks in force and the generation of their answers; false when
-// the answers may change at any time.
-struct FontAnswers {
-    const qn_model::ModelHooks* hooks = nullptr;
-    uint64_t generation = 0;
-    const std::type_info* installed = nullptr;
-    const std::type_info* openType = nullptr;
-    const std::type_info* expand = nullptr;
-    const std::type_info* systemFont = nullptr;
-
-    bool operator==(const FontAnswers& o) const {
-        return hooks == o.hooks && generation == o.generation && *installed == *o.installed &&
-               *openType == *o.openType && *expand == *o.expand && *systemFont == *o.systemFont;
-    }
-};
-bool font_answers(FontAnswers& out) {
-    const qn_model::ModelHooks& h = hooks();
-    if (!h.fontsGeneration) return false;
-    out.hooks = &h;
-    out.generation = h.fontsGeneration();
-    out.installed = &h.fontInstalled.target_type();
-    out.openType = &h.isOpenTypeFont.target_type();
-    out.expand = &h.expandOTFName.target_type();
-    out.systemFont = &h.systemFontName.target_type();
-    return true;
-}
-
 struct HeadMemo {
     bool valid = false;
     std::string key;    // the text up to two bytes past the head (the reading looks that far)
     size_t headEnd = 0; // where the reading of the content starts
     std::string defaults;
-    FontAnswers fonts;
+    qn_model::FontHookState fonts;
     bool hadColors = false;
     CColorTable startColors;
     // What reading the head made.
@@ -569,8 +541,8 @@ bool take_head(std::string_view text, const CColorTable* colors, qnf::Reader& r,
     HeadMemo& m = head_memo();
     if (!m.valid || text.size() < m.key.size() || std::memcmp(text.data(), m.key.data(), m.key.size()) != 0)
         return false;
-    FontAnswers fonts;
-    if (!font_answers(fonts) || !(fonts == m.fonts)) return false;
+    qn_model::FontHookState fonts;
+    if (!qn_model::font_hook_state(fonts) || !(fonts == m.fonts)) return false;
     size_t at = 0;
     for (const DefaultsSpan& d : load_defaults()) {
         if (std::memcmp(m.defaults.data() + at, d.at, d.size) != 0) return false;
@@ -601,11 +573,11 @@ bool take_head(std::string_view text, const CColorTable* colors, qnf::Reader& r,
 // Keeps what reading a text's head made, when nothing in it may read
 // differently next time.
 void keep_head(std::string_view text, const CColorTable* colors, const qnf::Reader& r, const qnf::LoadContext& ctx,
-               const FontAnswers& fontsBefore) {
+               const qn_model::FontHookState& fontsBefore) {
     HeadMemo& m = head_memo();
-    FontAnswers fonts;
+    qn_model::FontHookState fonts;
     if (r.failed || r.alerts != 0 || ctx.headVolatile || text.size() < r.pos + kHeadLookAhead ||
-        !font_answers(fonts) || !(fonts == fontsBefore))
+        !qn_model::font_hook_state(fonts) || !(fonts == fontsBefore))
         return;
     // A head whose version differs from this program's may ask the user.
     const double v = static_cast<double>(ctx.loaded.docVersion);
@@ -674,8 +646,8 @@ CEq* CEqn::eq_load(std::string_view text, EQSIZE size) {
         if (!take_head(text, m_ColorTable, r, *ctx)) {
             reset_working(ctx->loaded);
             if (m_ColorTable) ctx->colors.CopyFrom(*m_ColorTable);
-            FontAnswers fonts;
-            const bool fontsKnown = font_answers(fonts);
+            qn_model::FontHookState fonts;
+            const bool fontsKnown = qn_model::font_hook_state(fonts);
             const bool information = r.eq_load_information();
             if (r.failed) return nullptr;
             ctx->headerOnly = false;

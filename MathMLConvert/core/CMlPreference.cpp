@@ -3,6 +3,7 @@
 
 #include "MathMLConvert/core/CMlLineString.h"
 #include "foundation/CMlError.h"
+#include "foundation/RecentFew.h"
 
 #include <typeinfo>
 #include <algorithm>
@@ -336,25 +337,17 @@ const std::string& CMlPreference::QnfBlock(const st_import_param& param) const {
         CMlPreference records;
         std::string block;
     };
-    constexpr size_t kKept = 4;
-    thread_local Written kept[kKept];
-    thread_local size_t lastFound = 0;
-    thread_local size_t nextFilled = 0;
-    for (size_t k = 0; k < kKept; ++k) {
-        const size_t at = (lastFound + k) % kKept;
-        const Written& written = kept[at];
-        if (!written.block.empty() && sameRecords(m_listSSName, written.records.m_listSSName) &&
-            sameRecords(m_listColor, written.records.m_listColor) &&
-            sameRecords(m_listBkColor, written.records.m_listBkColor) &&
-            sameRecords(m_listSum, written.records.m_listSum) && sameRecords(m_listInt, written.records.m_listInt) &&
-            sameRecords(m_listShowBase, written.records.m_listShowBase)) {
-            lastFound = at;
-            return written.block;
-        }
-    }
-    Written& written = kept[nextFilled];
-    lastFound = nextFilled;
-    nextFilled = (nextFilled + 1) % kKept;
+    thread_local RecentFew<Written, 4> kept;
+    if (const Written* found = kept.Find([this](const Written& written) {
+            return !written.block.empty() && sameRecords(m_listSSName, written.records.m_listSSName) &&
+                   sameRecords(m_listColor, written.records.m_listColor) &&
+                   sameRecords(m_listBkColor, written.records.m_listBkColor) &&
+                   sameRecords(m_listSum, written.records.m_listSum) &&
+                   sameRecords(m_listInt, written.records.m_listInt) &&
+                   sameRecords(m_listShowBase, written.records.m_listShowBase);
+        }))
+        return found->block;
+    Written& written = kept.Replace();
     written.block = WriteSettingBlock(param);
     written.records.m_listSSName = m_listSSName;
     written.records.m_listColor = m_listColor;

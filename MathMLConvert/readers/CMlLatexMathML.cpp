@@ -30,6 +30,7 @@
 #include "MathMLConvert/qnf_readers/CMlQnf.h"
 #include "MathMLConvert/readers/CMlLatex.h"
 #include "foundation/EquationKinds.h"
+#include "foundation/RecentFew.h"
 
 #include <charconv>
 #include <list>
@@ -290,22 +291,17 @@ private:
     // few heads read are kept: a formula with a colour of its own adds it to
     // the setting block, and the formula after it is back to the usual one.
     bool ReadHead(const std::string& information, const std::string& settings) {
-        constexpr size_t kKeptHeads = 4;
-        thread_local HeadState memos[kKeptHeads];
-        thread_local size_t nextFilled = 0;
-        thread_local size_t lastFound = 0;
+        thread_local RecentFew<HeadState, 4> memos;
         thread_local uint64_t generations = 0;
-        // The head found last is looked at first.
-        for (size_t k = 0; k < kKeptHeads; ++k) {
-            const size_t at = (lastFound + k) % kKeptHeads;
-            HeadState& memo = memos[at];
-            if (!memo.valid || memo.compact != m_sCompact || memo.settings != settings) continue;
-            if (memo.information != information) {
-                if (!sameBesidesDate(memo.information, information)) continue;
+        if (HeadState* found = memos.Find([&](HeadState& memo) {
+                if (!memo.valid || memo.compact != m_sCompact || memo.settings != settings) return false;
+                if (memo.information == information) return true;
+                if (!sameBesidesDate(memo.information, information)) return false;
                 // The next second's heads are compared as they stand.
                 memo.information = information;
-            }
-            lastFound = at;
+                return true;
+            })) {
+            const HeadState& memo = *found;
             delete m_pInformation;
             m_pInformation = nullptr;
             // The style set is copied into the one the reader holds, whose
@@ -329,9 +325,7 @@ private:
             return true;
         }
         // The oldest filling gives way.
-        HeadState& memo = memos[nextFilled];
-        lastFound = nextFilled;
-        nextFilled = (nextFilled + 1) % kKeptHeads;
+        HeadState& memo = memos.Replace();
         memo.valid = false;
         m_headGeneration = 0;
         // The blocks are copied before reading: they are the thread's own
