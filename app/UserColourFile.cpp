@@ -37,6 +37,21 @@ void put16(unsigned char* p, std::uint16_t v) {
     p[1] = std::uint8_t(v);
 }
 
+// The overprint field is kept in the byte order of the machine that wrote
+// it, little-endian here; files written by earlier versions hold it
+// big-endian.  Its only meaningful values are 1 to 3, so the little-endian
+// reading is taken unless only the big-endian one is meaningful.
+bool meaningfulOverprint(std::uint16_t v) { return v >= 1 && v <= 3; }
+std::uint16_t getOverprint(const unsigned char* p) {
+    const std::uint16_t little = std::uint16_t(p[1] << 8 | p[0]);
+    const std::uint16_t big = get16(p);
+    return !meaningfulOverprint(little) && meaningfulOverprint(big) ? big : little;
+}
+void putOverprint(unsigned char* p, std::uint16_t v) {
+    p[0] = std::uint8_t(v);
+    p[1] = std::uint8_t(v >> 8);
+}
+
 // The nine 16-bit fields in their stored order.
 std::uint16_t* shortField(COLOR_UNIT& c, std::size_t k) {
     static_assert(offsetof(COLOR_UNIT, rgb) == kShortsOffset);
@@ -60,7 +75,7 @@ COLOR_UNIT decodeColour(const unsigned char* r) {
     for (std::size_t k = 0; k < kShortCount; ++k) *shortField(c, k) = get16(r + kShortsOffset + 2 * k);
     const std::uint32_t bits = get32(r + kFloatOffset);
     std::memcpy(&c.strength, &bits, sizeof bits);
-    c.overprint = get16(r + kTailOffset);
+    c.overprint = getOverprint(r + kTailOffset);
     return c;
 }
 
@@ -72,7 +87,7 @@ void encode(const COLOR_UNIT& in, unsigned char* r) {
     std::uint32_t bits;
     std::memcpy(&bits, &c.strength, sizeof bits);
     put32(r + kFloatOffset, bits);
-    put16(r + kTailOffset, c.overprint);
+    putOverprint(r + kTailOffset, c.overprint);
 }
 
 void clear(CColorTable& table) {

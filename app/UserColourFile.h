@@ -1,8 +1,10 @@
 #pragma once
 // The user's own colours ("Color/UserDefaultColor3" in the user data
 // folder): one 92-byte record per colour of the user colour table, in table
-// order, every number big-endian.  The file is read at start and written at
-// quit, through a temporary file and a rename.
+// order, every number big-endian but the last, the overprint, which is
+// little-endian (files whose overprint is big-endian still read right).  The
+// file is read at start and written at quit, through a temporary file and a
+// rename.
 #include <cstddef>
 #include <filesystem>
 #include <string>

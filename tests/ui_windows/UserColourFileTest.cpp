@@ -67,6 +67,35 @@ TEST(UserColourFile, RoundTripKeepsOrderAndFields) {
     EXPECT_EQ(UserColourBytes(back), bytes);
 }
 
+TEST(UserColourFile, OverprintIsLittleEndianAndOlderBigEndianFilesRead) {
+    CColorTable t;
+    t.appendAtEnd(colour(0, "Normal Text", 0));
+    const std::string bytes = UserColourBytes(t);
+    ASSERT_EQ(bytes.size(), kColourRecordSize);
+    // Overprint 3 is written low byte first.
+    EXPECT_EQ(static_cast<unsigned char>(bytes[90]), 3);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[91]), 0);
+    struct Case {
+        unsigned char b90, b91;
+        std::uint16_t overprint;
+    };
+    const Case cases[] = {
+        {1, 0, 1}, {2, 0, 2}, {3, 0, 3},    // little-endian, as written now
+        {0, 1, 1}, {0, 2, 2}, {0, 3, 3},    // big-endian, as older files hold it
+        {0, 0, 0}, {7, 0, 7}, {0, 9, 2304}, // meaningless either way: read as written
+    };
+    for (const Case& c : cases) {
+        std::string record = bytes;
+        record[90] = char(c.b90);
+        record[91] = char(c.b91);
+        CColorTable back;
+        ASSERT_EQ(ReadUserColours(back, record), 1u);
+        COLOR_UNIT u;
+        ASSERT_EQ(back.getByIndex(0, &u), 0);
+        EXPECT_EQ(u.overprint, c.overprint) << int(c.b90) << " " << int(c.b91);
+    }
+}
+
 TEST(UserColourFile, HostileFiles) {
     CColorTable t;
     t.appendAtEnd(colour(0, "Normal Text", 0));
