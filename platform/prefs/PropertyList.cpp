@@ -6,6 +6,7 @@
 #include "platform/resources/ResourceFile.h"
 
 #include <charconv>
+#include <string_view>
 
 namespace qn::prefs {
 
@@ -37,6 +38,59 @@ std::string textOf(const CMlXMLNode& e) {
 CMlXMLNode nextElement(CMlXMLNode n) {
     while (!n.IsNull() && n.GetNodeType() != CMlXMLNode::kElementNode) n = n.GetNextSibling();
     return n;
+}
+
+bool xmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The text without the document type declaration that property-list tools
+// write, when the prolog holds exactly that one: the declaration names the
+// public property-list DTD and has no internal subset, so dropping it loses
+// nothing, and no DTD or entity it names is ever loaded.  Any other text is
+// returned unchanged (and any other declaration is then refused by the parse).
+std::string withoutStandardDoctype(const std::string& text) {
+    static constexpr std::string_view kName = "plist";
+    static constexpr std::string_view kPublicId = "-//Apple//DTD PLIST 1.0//EN";
+    static constexpr std::string_view kSystemId = "http://www.apple.com/DTDs/PropertyList-1.0.dtd";
+    std::size_t p = 0;
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) p = 3;
+    // The prolog before the declaration: the XML declaration, white space,
+    // comments and processing instructions.
+    for (;;) {
+        while (p < text.size() && xmlSpace(text[p])) ++p;
+        if (text.compare(p, 4, "<!--") == 0) {
+            const std::size_t end = text.find("-->", p + 4);
+            if (end == std::string::npos) return text;
+            p = end + 3;
+        } else if (text.compare(p, 2, "<?") == 0) {
+            const std::size_t end = text.find("?>", p + 2);
+            if (end == std::string::npos) return text;
+            p = end + 2;
+        } else {
+            break;
+        }
+    }
+    const std::size_t start = p;
+    auto word = [&](std::string_view w) {
+        if (text.compare(p, w.size(), w) != 0) return false;
+        p += w.size();
+        return true;
+    };
+    auto space = [&] {
+        const std::size_t from = p;
+        while (p < text.size() && xmlSpace(text[p])) ++p;
+        return p > from;
+    };
+    auto literal = [&](std::string_view value) {
+        if (p >= text.size() || (text[p] != '"' && text[p] != '\'')) return false;
+        const char quote = text[p++];
+        return word(value) && p < text.size() && text[p++] == quote;
+    };
+    if (!(word("<!DOCTYPE") && space() && word(kName) && space() && word("PUBLIC") && space() &&
+          literal(kPublicId) && space() && literal(kSystemId)))
+        return text;
+    space();
+    if (p >= text.size() || text[p] != '>') return text;
+    return text.substr(0, start) + text.substr(p + 1);
 }
 
 } // namespace
@@ -71,9 +125,10 @@ bool PropertyList::Parse(const std::string& text, std::string* error) {
     };
     if (text.size() > kMaxPlistBytes) return fail("the preferences file is too large");
     CMlXMLDocument doc;
-    // A property list of ours has no document type declaration, and one
-    // would only open the way to entities and attribute defaults.
-    if (!doc.CreateByXML(text, CMlXMLDocument::Doctype::Refused))
+    // A property list needs no document type declaration, and one would only
+    // open the way to entities and attribute defaults: only the standard
+    // one is let through, dropped unread.
+    if (!doc.CreateByXML(withoutStandardDoctype(text), CMlXMLDocument::Doctype::Refused))
         return fail("the preferences file is not well-formed XML or has a document type declaration");
     CMlXMLElement root = doc.GetRootElement();
     if (root.GetNodeName() != "plist") return fail("the preferences file is not a property list");

@@ -4,9 +4,11 @@
 //
 // Reading is bounded and hostile-input safe: the file size, the number of
 // keys, key and string lengths are capped; the XML is parsed by the
-// hardened wrapper (no external entities, no DTD fetching).  A key with a
-// value of another kind (<real>, <data>, <array>...) is skipped.  Saving
-// writes a temporary file and renames it over the old one.
+// hardened wrapper (no external entities, no DTD fetching).  A document type
+// declaration is refused, but for the standard property-list one, which is
+// dropped unread.  A key with a value of another kind (<real>, <data>,
+// <array>...) is skipped.  Saving writes a temporary file and renames it
+// over the old one.
 #include <cstdint>
 #include <filesystem>
 #include <optional>

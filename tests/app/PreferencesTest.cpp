@@ -245,4 +245,52 @@ TEST_F(Domain, ValuesOfAnotherKindOrDamagedFilesKeepFactoryValues) {
     EXPECT_EQ(r.saveAsLocationPath.find("root:"), std::string::npos);
 }
 
+TEST_F(Domain, TheStandardPropertyListDoctypeIsReadAndNoOtherOne) {
+    const fs::path plist = dir / "domain.plist";
+    const std::string standard =
+        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">";
+    const std::string body = "<plist version=\"1.0\"><dict><key>Image resolution info</key><integer>300</integer>"
+                             "</dict></plist>";
+    struct Case {
+        const char* what;
+        std::string text;
+        bool read;
+    };
+    const Case cases[] = {
+        {"as property-list tools write it",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + standard + "\n" + body, true},
+        {"after a comment, single quotes, line breaks",
+         "<?xml version=\"1.0\"?><!-- edited -->\n<!DOCTYPE\n plist PUBLIC '-//Apple//DTD PLIST 1.0//EN'\n"
+         "  'http://www.apple.com/DTDs/PropertyList-1.0.dtd' >" + body, true},
+        {"with a byte order mark", "\xEF\xBB\xBF" + standard + body, true},
+        {"an internal subset",
+         "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\" "
+         "[<!ENTITY e \"v\">]>" + body, false},
+        {"another system identifier",
+         "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"file:///etc/passwd\">" + body, false},
+        {"another public identifier",
+         "<!DOCTYPE plist PUBLIC \"-//Other//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">" +
+             body, false},
+        {"a system identifier alone", "<!DOCTYPE plist SYSTEM \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">" + body,
+         false},
+        {"another root name",
+         "<!DOCTYPE plistx PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">" +
+             body, false},
+        {"the standard one and a second", standard + "<!DOCTYPE plist [<!ENTITY e \"v\">]>" + body, false},
+        {"after the root element", "<plist version=\"1.0\">" + standard + "<dict/></plist>", false},
+    };
+    for (const Case& c : cases) {
+        {
+            std::ofstream out(plist, std::ios::binary | std::ios::trunc);
+            out << c.text;
+        }
+        answers.alerts.clear();
+        CPref p(plist);
+        EXPECT_EQ(p.ReadPref_Current(), c.read) << c.what;
+        EXPECT_EQ(p.options.imageResolution, c.read ? 300 : 144) << c.what;
+        EXPECT_EQ(answers.alerts.size(), c.read ? 0u : 1u) << c.what;
+        fs::remove(plist.string() + ".damaged");
+    }
+}
+
 } // namespace
