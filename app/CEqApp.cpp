@@ -438,7 +438,7 @@ bool CEqApp::ObeyCommand(CommandT command, void* ioParam) {
     case cmd_BatchConvert:
         if (BatchConvertRunner()) BatchConvertRunner()(this);
         return true;
-    case cmd_ImportExportOptions: OpenImportExportOptions(1, true); return true;
+    case cmd_ImportExportOptions: OpenImportExportOptions(kOptionsFirstPanel, true); return true;
     case cmd_EndProcess:
         // Every way out goes through the normal quit, which writes the settings.
         DoQuit();

@@ -689,7 +689,7 @@ void CEqPreferenceDialog::ListenToMessage(MessageT message, void* ioParam) {
         CPref::GetDefault()->SavePref();
         break;
     case msg_Apply: Apply(); return;
-    case kPaneImportExport: OpenImportExportOptions(1, false); return;
+    case kPaneImportExport: OpenImportExportOptions(kOptionsFirstPanel, false); return;
     case msg_FactorySetting: FactoryTables(); return;
     case msg_UseDefault: DefaultTables(); return;
     case msg_SetAsDefault: {

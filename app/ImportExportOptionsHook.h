@@ -4,6 +4,12 @@
 // application's command and the preferences dialog's button call it.
 #include <functional>
 
+// The panels the callers open first: the application's command and the
+// preferences dialog the first one, Save As and batch conversion the
+// Save As and batch folders.
+inline constexpr int kOptionsFirstPanel = 1;
+inline constexpr int kOptionsFoldersPanel = 7;
+
 // Runs the dialog on panel `firstPanel`; with `save` the preferences domain
 // is written on OK.  true on OK.
 using ImportExportOptionsRunner = std::function<bool(int firstPanel, bool save)>;

@@ -1,7 +1,7 @@
 #include "document/SaveAsDialog.h"
 
-#include "app/AppCommands.h"
 #include "app/CPref.h"
+#include "app/ImportExportOptionsHook.h"
 #include "document/CEqDocument.h"
 #include "document/CFileInspector.h"
 #include "document/DocumentClock.h"
@@ -87,6 +87,8 @@ void SaveAsDialog::SavePreferences() {
     prefs->SavePref();
 }
 
+void SaveAsDialog::OpenOptions() { OpenImportExportOptions(kOptionsFoldersPanel, true); }
+
 bool SaveAsDialog::ShowDialog() {
     FileChooserRequest request;
     request.title = "Save As";
@@ -134,9 +136,7 @@ bool SaveAsDialog::ShowDialog() {
     auto* optionsButton = new QPushButton(QStringLiteral("Import/Export Options..."));
     form->addRow(optionsButton);
     // The options dialog belongs to the application; its answers apply to this save.
-    QObject::connect(optionsButton, &QPushButton::clicked, area, [] {
-        if (LCommander* top = LCommander::GetTopCommander()) top->ProcessCommand(cmd_ImportExportOptions);
-    });
+    QObject::connect(optionsButton, &QPushButton::clicked, area, &SaveAsDialog::OpenOptions);
     auto refresh = [this, area](bool fromDocument) {
         if (auto* d = qobject_cast<QFileDialog*>(area->window())) {
             if (!fromDocument && !d->selectedFiles().isEmpty())

@@ -38,6 +38,9 @@ public:
 
     // Stores the naming choices in the preferences (on confirm).
     void SavePreferences();
+    // The options button: the import/export options open on the folders
+    // panel, and OK there writes the preferences.
+    static void OpenOptions();
 
 private:
     void FileTypeChanged(int item);

@@ -4,6 +4,7 @@
 // the whole application, the Save As and batch folders, and the copy and
 // export scales, on panels chosen by the tabs (pane 10000).
 #include "app/CPref.h"
+#include "app/ImportExportOptionsHook.h"
 #include "platform/framework/LDialogBox.h"
 
 #include <cstdint>
@@ -11,8 +12,6 @@
 
 inline constexpr ResIDT kImportExportOptionsLayout = 1110;
 inline constexpr PaneIDT kOptionsPanelChooser = 10000;
-inline constexpr int kOptionsFirstPanel = 1;
-inline constexpr int kOptionsFoldersPanel = 7;
 
 // The panes the callers and tests name.
 enum ImportExportPane : PaneIDT {

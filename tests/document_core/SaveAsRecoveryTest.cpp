@@ -3,6 +3,7 @@
 // TeX blocks.
 #include "DocumentFixture.h"
 
+#include "app/ImportExportOptionsHook.h"
 #include "document/SaveAsDialog.h"
 #include "document/SaveAsNames.h"
 
@@ -112,6 +113,17 @@ TEST_F(SaveAsFlowTest, PatternNameCounterAndChosenFormat) {
     EXPECT_TRUE(doc.IsSpecified());
     EXPECT_EQ(doc.GetTitle(), "chosen.png");
     EXPECT_FALSE(doc.IsModified());
+}
+
+TEST_F(SaveAsFlowTest, TheOptionsButtonOpensTheFoldersPanelAndSavesOnOk) {
+    std::vector<std::pair<int, bool>> opened;
+    SetImportExportOptionsRunner([&](int panel, bool save) {
+        opened.emplace_back(panel, save);
+        return true;
+    });
+    SaveAsDialog::OpenOptions();
+    SetImportExportOptionsRunner(nullptr);
+    EXPECT_EQ(opened, (std::vector<std::pair<int, bool>>{{kOptionsFoldersPanel, true}}));
 }
 
 TEST_F(SaveAsFlowTest, CancelAndUnsafeNamesWriteNothing) {
