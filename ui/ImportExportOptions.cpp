@@ -179,8 +179,10 @@ void CImportExportOptions::FinishCreateSelf() {
     for (PaneIDT p : {kPaneTtsSystem, kPaneTtsBuiltIn, kPaneTtsCustom}) FindPaneByIDT<LStdRadioButton>(p);
     for (PaneIDT p : {kPaneSaveAsChoose, kPaneBatchChoose, kPaneOptionsDefaults}) FindPaneByIDT<LStdButton>(p);
     for (PaneIDT p : kListened) optionControl(*this, p)->AddListener(this);
-    enableOption(*this, 1013, false);
-    enableOption(*this, 1019, false);
+    // EPS options with nothing behind them here: two-byte fonts and MathML
+    // data are not written, and a PICT preview would live in a resource
+    // fork, which files on this system do not have.
+    for (PaneIDT p : {kPaneEpsTwoByteFonts, kPaneEpsPictPreview, kPaneEpsMathML}) enableOption(*this, p, false);
     for (PaneIDT p : kOptionalPanes)
         if (LPane* pane = FindPaneByID(p)) pane->Disable();
     LDialogBox::FinishCreateSelf();

@@ -217,6 +217,24 @@ TEST_F(Options, DependentControlsScalesAndPackages) {
     EXPECT_EQ(pref.options.clipboardPict, 1);
 }
 
+TEST_F(Options, EpsOptionsWithNothingBehindThemAreShownDisabled) {
+    CPref& pref = *CPref::GetDefault();
+    pref.options.epsPictPreview = 1;
+    ScriptedAnswers script;
+    script.PushDialogStep([&](LDialogBox& d) {
+        const PaneIDT inert[] = {kPaneEpsTwoByteFonts, kPaneEpsPictPreview, kPaneEpsMathML};
+        for (PaneIDT p : inert) EXPECT_FALSE(d.FindPaneByID(p)->IsEnabled()) << p;
+        // The stored value is still shown, and Defaults leaves them disabled.
+        EXPECT_EQ(value(d, kPaneEpsPictPreview), 1);
+        d.FindPaneByIDT<LStdButton>(kPaneOptionsDefaults)->SimulateHotSpotClick();
+        for (PaneIDT p : inert) EXPECT_FALSE(d.FindPaneByID(p)->IsEnabled()) << p;
+        return msg_OK;
+    });
+    EXPECT_TRUE(OpenImportExportOptions(kOptionsFirstPanel, false));
+    EXPECT_EQ(script.shortfall, 0);
+    EXPECT_EQ(pref.options.epsPictPreview, 1);
+}
+
 TEST_F(Options, DefaultsButton) {
     CPref& pref = *CPref::GetDefault();
     pref.options.clipboardPict = 1;
