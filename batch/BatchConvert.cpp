@@ -190,6 +190,7 @@ bool BatchConvert::stopTest(ConvertParam& param, Counts& counts) {
 }
 
 void BatchConvert::ConvertWord(ConvertParam& param, const std::string& src, const std::string& folder, Counts& counts) {
+    const long refusedBefore = counts.EquationsRefused();
     const std::string base = BaseName(src);
     int16_t error = kBatchOk;
     std::vector<std::string> list, pictures;
@@ -254,7 +255,9 @@ void BatchConvert::ConvertWord(ConvertParam& param, const std::string& src, cons
         param.sameFormat = false;
         param.saveType = kTypeQNF;
     }
-    size_t next = 0;
+    for (const Equation& eq : equations)
+        if (!eq.object) ++counts.picturesFound;
+    size_t next = 0, converted = 0;
     for (; next < equations.size(); ++next) {
         const Equation& eq = equations[next];
         const std::tm now = param.now ? *param.now : LocalNow();
@@ -264,9 +267,9 @@ void BatchConvert::ConvertWord(ConvertParam& param, const std::string& src, cons
         int16_t eqError = kBatchOk;
         std::string why;
         const bool done = ConvertFile(param, eq.path, eq.kind, folder, name, eqError, &why);
-        if (done) ++counts.converted;
+        if (done) ++converted;
         if (eq.object) ++(done ? counts.objectsConverted : counts.objectsRefused);
-        ++counts.processed;
+        else ++(done ? counts.picturesConverted : counts.picturesRefused);
         ++param.nextNumber;
         if (eq.temporary) ::unlink(eq.path.c_str());
         WriteLogLine(param.logFile, kWordLineBytes, "  Extract MS Word equation to: %s\n", name.c_str());
@@ -282,12 +285,14 @@ void BatchConvert::ConvertWord(ConvertParam& param, const std::string& src, cons
     }
     for (; next < equations.size(); ++next)
         if (equations[next].temporary) ::unlink(equations[next].path.c_str());
+    // A Word file counts once, as one file: converted when it gave
+    // equations, every one of them was converted and no equation object
+    // was refused.
     ++counts.wordFiles;
-    if (equations.empty()) {
-        // A Word file that gave no equation counts once, as not converted.
-        ++counts.processed;
-        ++param.nextNumber;
-    }
+    ++counts.processed;
+    if (!equations.empty() && converted == equations.size() && counts.EquationsRefused() == refusedBefore)
+        ++counts.converted;
+    if (equations.empty()) ++param.nextNumber;
     if (!tmp.empty()) ::rmdir(tmp.c_str());
     param.readFilter = savedFilter;
     param.sameFormat = savedSame;
@@ -361,10 +366,14 @@ BatchConvert::Counts BatchConvert::DoConvert(ConvertParam& param) {
         if (counts.stopped || stopTest(param, counts)) break;
     }
     WriteLogLine(log, kLogLineBytes, "\n%ld of %ld files converted.\n", counts.converted, counts.processed);
-    // The files count hides what became of the Word documents' objects.
+    // The files count hides what became of the Word documents' equations:
+    // their equation objects and the pictures that carry an equation.
     if (counts.wordFiles > 0)
-        WriteLogLine(log, kLogLineBytes, "MS Word equation objects: %ld found, %ld converted, %ld refused, %ld skipped.\n",
-                     counts.objectsFound, counts.objectsConverted, counts.objectsRefused, counts.objectsSkipped);
+        WriteLogLine(log, kLogLineBytes,
+                     "MS Word equations: %ld found (%ld in equation objects, %ld in pictures), %ld converted, %ld refused, "
+                     "%ld skipped.\n",
+                     counts.EquationsFound(), counts.objectsFound, counts.picturesFound, counts.EquationsConverted(),
+                     counts.EquationsRefused(), counts.objectsSkipped);
     WriteLogLine(log, kLogLineBytes, "Conversion Ended: %s-------\n\n", timeText().c_str());
     return counts;
 }

@@ -75,13 +75,21 @@ public:
     void Clear() { m_items.clear(); }
 
     // Converts every collected item.  Returns the counts of the log's last
-    // lines: equations converted and processed, and the equation objects of
-    // the Word documents: found, converted, refused and skipped.
+    // lines: the readable files converted and processed (a Word file counts
+    // once, converted when every equation it gave was and none of its
+    // equation objects was refused), and the equations of the Word
+    // documents: their equation objects found, converted, refused and
+    // skipped, and their pictures that carry an equation, found, converted
+    // and refused.
     struct Counts {
         long converted = 0, processed = 0;
         long wordFiles = 0;
         long objectsFound = 0, objectsConverted = 0, objectsRefused = 0, objectsSkipped = 0;
+        long picturesFound = 0, picturesConverted = 0, picturesRefused = 0;
         bool stopped = false;
+        long EquationsFound() const { return objectsFound + picturesFound; }
+        long EquationsConverted() const { return objectsConverted + picturesConverted; }
+        long EquationsRefused() const { return objectsRefused + picturesRefused; }
     };
     Counts DoConvert(ConvertParam& param);
 

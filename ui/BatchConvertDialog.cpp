@@ -10,6 +10,7 @@
 #include "platform/framework/StdControls.h"
 #include "platform/framework/UFileChooser.h"
 #include "ui/BatchFormats.h"
+#include "ui/BatchSummary.h"
 #include "ui/BatchSave.h"
 
 #include "app/CEqApp.h"
@@ -211,16 +212,22 @@ void BatchConvertDialog::AddFiles(LDialogBox& d, bool folder) {
         p->SetDescriptor(std::to_string(mWorker.Items().size()) + " files chosen");
 }
 
-std::FILE* BatchConvertDialog::OpenLogFile() {
+std::FILE* BatchConvertDialog::OpenLogFile(std::string& path) {
     CPref& pref = *CPref::GetDefault();
+    path.clear();
     if (!pref.batchWriteLog) return nullptr;
     if (pref.batchLocationUseDefault && !pref.batchLocationPath.empty()) {
-        const std::string path = pref.batchLocationPath + "/" + kLogName;
-        if (path.size() <= 1024)
-            if (std::FILE* f = appendToLog(path)) return f;
+        const std::string chosen = pref.batchLocationPath + "/" + kLogName;
+        if (chosen.size() <= 1024)
+            if (std::FILE* f = appendToLog(chosen)) {
+                path = chosen;
+                return f;
+            }
     }
     const std::filesystem::path fallback = UserDataPath(kLogName);
-    return fallback.empty() ? nullptr : appendToLog(fallback.string());
+    std::FILE* f = fallback.empty() ? nullptr : appendToLog(fallback.string());
+    if (f) path = fallback.string();
+    return f;
 }
 
 void BatchConvertDialog::DoConvert(LDialogBox& d) {
@@ -245,7 +252,8 @@ void BatchConvertDialog::DoConvert(LDialogBox& d) {
     // Named and written as the document's Save As names and writes them.
     p.mathmlHtmlHeader = pref.options.mathMLHtmlHeader != 0;
     p.writeOutput = DocumentOutputWriter(std::move(styleSettings));
-    p.logFile = OpenLogFile();
+    std::string logPath;
+    p.logFile = OpenLogFile(logPath);
     LPane* progress = d.FindPaneByID(kPaneBatchProgress);
     p.progress = [progress](size_t n, size_t m, const std::string& path) {
         if (!progress) return;
@@ -258,8 +266,10 @@ void BatchConvertDialog::DoConvert(LDialogBox& d) {
     p.beep = [] { SysBeep(1); };
     mCounts = mWorker.DoConvert(p);
     if (!pref.batchNameUseDefault) pref.batchNameNextValue = int32_t(p.nextNumber);
-    if (p.logFile) std::fclose(p.logFile);
+    if (p.logFile && std::fclose(p.logFile) != 0) logPath.clear();
     if (progress)
         progress->SetDescriptor(std::to_string(mCounts.converted) + " of " + std::to_string(mCounts.processed) +
                                 " files converted.");
+    // The dialog closes after the run: the user is told what happened.
+    say_notify("%s", BatchRunSummary(mCounts, mWorker.Items().size(), logPath, pref.batchWriteLog != 0).c_str());
 }

@@ -2,8 +2,9 @@
 // The batch conversion dialog: the user adds files and folders, picks what
 // to read, the output format, the naming and the options, and presses
 // Convert; the run then happens while the dialog is up, showing "file n of
-// m" and stopping between files on Escape or Ctrl+period.  The settings live
-// in the preferences object (CPref) and are stored when Convert is pressed.
+// m" and stopping between files on Escape or Ctrl+period, and a note says
+// at the end what became of the files.  The settings live in the
+// preferences object (CPref) and are stored when Convert is pressed.
 #include "batch/BatchConvert.h"
 #include "platform/framework/FrameworkTypes.h"
 
@@ -62,7 +63,9 @@ private:
     void AddFiles(LDialogBox& d, bool folder);
     // The style-set choice of the dialog, with the style set's name.
     qn::batch::StyleSetChoice GetStyleName(LDialogBox& d, std::string& name);
-    std::FILE* OpenLogFile();
+    // The log opened for appending, and its path; null (and an empty path)
+    // when no log is kept or it cannot be opened.
+    std::FILE* OpenLogFile(std::string& path);
     void DoConvert(LDialogBox& d);
 
     LCommander* mSuper;

@@ -119,8 +119,11 @@ TEST_P(FolderRun, ConvertsTheMixedFolder) {
     for (const auto& f : ListFiles(dir.path() / "out"))
         if (f.find('/') == std::string::npos) made.push_back(f);
     EXPECT_EQ(made, expected);
-    EXPECT_EQ(counts.converted, 8);
-    EXPECT_EQ(counts.processed, 9);
+    // Seven readable files, the Word file once: all but broken.qnf converted.
+    EXPECT_EQ(counts.converted, 6);
+    EXPECT_EQ(counts.processed, 7);
+    EXPECT_EQ(counts.EquationsFound(), 3);
+    EXPECT_EQ(counts.EquationsConverted(), 3);
     EXPECT_EQ(p.nextNumber, 11);
     // The Word file's pictures stay in their folder; its temporary folder is gone.
     EXPECT_EQ(ListFiles(dir.path() / "out/equations.image"),
@@ -157,7 +160,8 @@ TEST_P(FolderRun, ConvertsTheMixedFolder) {
             "\n  Extract MS Word equation to: equations_2-07" + e + "\n",
         "\n  Convert: " + (in / "{Y}name.qnf").string() + "\n       to: " + outDir + "/{Y}name-10" + e + "\n",
         // equations_2 is a document picture that carries QNF data, not an object.
-        "\n8 of 9 files converted.\nMS Word equation objects: 2 found, 2 converted, 0 refused, 0 skipped.\n"
+        "\n6 of 7 files converted.\nMS Word equations: 3 found (2 in equation objects, 1 in pictures), 3 converted, "
+        "0 refused, 0 skipped.\n"
         "Conversion Ended: \n-------\n\n",
     };
     size_t at = 0;
@@ -255,7 +259,8 @@ TEST(BatchRun, WordObjectsAreCountedAndRefusedOnesNamed) {
     run.CollectItem((dir.path() / "in" / "Doc.docx").string());
     const auto counts = run.DoConvert(p);
     std::fclose(log);
-    EXPECT_EQ(counts.converted, 1);
+    EXPECT_EQ(counts.converted, 0); // the Word file lost equations
+    EXPECT_EQ(counts.processed, 1);
     EXPECT_EQ(counts.objectsFound, 4);
     EXPECT_EQ(counts.objectsConverted, 1);
     EXPECT_EQ(counts.objectsRefused, 2);
@@ -263,8 +268,8 @@ TEST(BatchRun, WordObjectsAreCountedAndRefusedOnesNamed) {
     for (const char* line : {"      Refused: the equation object word/embeddings/c.bin\n",
                              "      Refused: the equation object word/embeddings/d.bin\n",
                              "is not a MathType equation and was skipped\n",
-                             "\n1 of 1 files converted.\nMS Word equation objects: 4 found, 1 converted, 2 refused, "
-                             "1 skipped.\nConversion Ended: "})
+                             "\n0 of 1 files converted.\nMS Word equations: 4 found (4 in equation objects, 0 in "
+                             "pictures), 1 converted, 2 refused, 1 skipped.\nConversion Ended: "})
         EXPECT_NE(logText.find(line), std::string::npos) << line << "\nin:\n" << logText;
 }
 
@@ -280,12 +285,12 @@ TEST(BatchRun, AWordDocumentRunAgainLosesNoEquation) {
         const char* what;
         bool counter; // named with the counter (new names each run), else after the equation files
         bool keepExisting;
-        long converted;
+        long converted; // equations
         const char* line; // in the round's log
     } rounds[] = {
-        {"first run", true, false, 3, "\n3 of 3 files converted.\n"},
+        {"first run", true, false, 3, "\n1 of 1 files converted.\n"},
         {"again, new names", true, false, 3, "Kept: "},
-        {"own names", false, false, 3, "\n3 of 3 files converted.\n"},
+        {"own names", false, false, 3, "\n1 of 1 files converted.\n"},
         {"own names again", false, false, 0, "--Error: -48  (Duplicate Filename)\n"},
         {"own names, keep existing", false, true, 3, "\n   Rename: "},
     };
@@ -305,11 +310,14 @@ TEST(BatchRun, AWordDocumentRunAgainLosesNoEquation) {
         const auto counts = run.DoConvert(p);
         std::fclose(log);
         number = p.nextNumber;
-        EXPECT_EQ(counts.converted, r.converted) << r.what << "\n" << logText;
-        EXPECT_EQ(counts.processed, 3) << r.what;
+        EXPECT_EQ(counts.EquationsConverted(), r.converted) << r.what << "\n" << logText;
+        EXPECT_EQ(counts.EquationsFound(), 3) << r.what;
         EXPECT_EQ(counts.objectsFound, 2) << r.what;
+        // One Word file: converted when every equation was.
+        EXPECT_EQ(counts.processed, 1) << r.what;
+        EXPECT_EQ(counts.converted, r.converted == 3 ? 1 : 0) << r.what;
         EXPECT_NE(logText.find(r.line), std::string::npos) << r.what << "\n" << logText;
-        const std::string total = "\n" + std::to_string(r.converted) + " of 3 files converted.\n";
+        const std::string total = std::string(r.converted == 3 ? "\n1" : "\n0") + " of 1 files converted.\n";
         EXPECT_NE(logText.find(total), std::string::npos) << r.what << "\n" << logText;
         if (r.converted == 0) {
             size_t lines = 0;

@@ -152,19 +152,30 @@ def read_log(ed, folder=None):
 
 
 def convert(ed, dlg, folder):
-    """Convert: waits for the run's end in the log of the batch folder and for the dialog to
-    go; answers the run's part of the log."""
+    """Convert: waits for the run's end in the log of the batch folder, for the note that tells
+    what the run did (closed with Return) and for the dialog to go; answers the run's part of
+    the log."""
     before = read_log(ed, folder)
     runs = before.count("Conversion Ended:")
     ed.click(dlg, *CONVERT)
     wait_for(lambda: read_log(ed, folder).count("Conversion Ended:") > runs, "the run's end in the log", 45)
+    note = ed.wait_window(r"^Quillnote Deskmate$", timeout=30)
+    ed.focus(note)
+    ed.key("Return")
+    ed.wait_no_window_id(note)
     ed.wait_no_window(DIALOG)
     return read_log(ed, folder)[len(before):]
 
 
 def counts(log_text):
-    """The (converted, processed) of a run's counts line."""
+    """The (converted, processed) files of a run's counts line."""
     m = re.search(r"\n(\d+) of (\d+) files converted\.\n", log_text)
+    return (int(m.group(1)), int(m.group(2))) if m else None
+
+
+def word_counts(log_text):
+    """The (found, converted) Word equations of a run's last lines."""
+    m = re.search(r"\nMS Word equations: (\d+) found \([^)]*\), (\d+) converted,", log_text)
     return (int(m.group(1)), int(m.group(2))) if m else None
 
 

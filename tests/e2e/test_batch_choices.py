@@ -1,6 +1,6 @@
 """Batch conversion through the real dialog over a folder of coloured QNF documents and a Word
 document: a style set's fonts reach the QNF outputs, MathML without the HTML header chosen in the
-options is ".xml", and every run's log counts every equation."""
+options is ".xml", and every run's log counts every file and every Word equation once."""
 import os
 import shutil
 
@@ -53,7 +53,8 @@ def run(ed: Editor):
     bd.choose(ed, dlg, bd.STYLE_SET, "Typew")
     log = bd.convert(ed, dlg, out)
     ed.check('StyleSet: "Typewriter" applied.' in log, "the log names the style set applied:\n" + log)
-    ed.check_equal(bd.counts(log), (5, 5), "QNF run: every QNF document and Word equation converted")
+    ed.check_equal(bd.counts(log), (3, 3), "QNF run: the two QNF documents and the Word document converted")
+    ed.check_equal(bd.word_counts(log), (3, 3), "QNF run: every Word equation converted")
     for name, path in outputs(out, ".qnf").items():
         try:
             with open(path, encoding="latin-1") as f:
@@ -69,7 +70,8 @@ def run(ed: Editor):
     bd.add(ed, dlg, src)
     bd.choose(ed, dlg, bd.SAVE_FORMAT, "M")  # MathML, the first M
     log = bd.convert(ed, dlg, out)
-    ed.check_equal(bd.counts(log), (5, 5), "MathML run: all converted")
+    ed.check_equal(bd.counts(log), (3, 3), "MathML run: all converted")
+    ed.check_equal(bd.word_counts(log), (3, 3), "MathML run: every Word equation converted")
     for name, path in outputs(out, ".xml").items():
         ok = os.path.exists(path)
         ed.check(ok, f"{name}.xml was written")

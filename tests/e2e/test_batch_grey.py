@@ -1,7 +1,7 @@
 """Batch conversion through the real dialog over a folder of coloured QNF documents and a Word
 document, at the export scale chosen in the options: "PICT (Grey)" sets grey colours only and is
 framed as the EPS box at the scale, stating 72 x R dots per inch; "EPS (Grey)" draws grey pixels
-only in Ghostscript; every run's log counts every equation."""
+only in Ghostscript; every run's log counts every file and every Word equation once."""
 import os
 import shutil
 
@@ -43,7 +43,8 @@ def run(ed: Editor):
     bd.add(ed, dlg, src)
     bd.choose(ed, dlg, bd.SAVE_FORMAT, "P", down=1)  # PICT (Colour), then PICT (Grey)
     log = bd.convert(ed, dlg, out)
-    ed.check_equal(bd.counts(log), (5, 5), "PICT run: all converted")
+    ed.check_equal(bd.counts(log), (3, 3), "PICT run: all converted")
+    ed.check_equal(bd.word_counts(log), (3, 3), "PICT run: every Word equation converted")
     picts = {}
     for name, path in outputs(out, ".pict").items():
         info = bd.pict_info(open(path, "rb").read()) if os.path.exists(path) else None
@@ -60,7 +61,8 @@ def run(ed: Editor):
     bd.add(ed, dlg, src)
     bd.choose(ed, dlg, bd.SAVE_FORMAT, "E")  # EPS (Grey), the first E
     log = bd.convert(ed, dlg, out)
-    ed.check_equal(bd.counts(log), (5, 5), "EPS run: all converted")
+    ed.check_equal(bd.counts(log), (3, 3), "EPS run: all converted")
+    ed.check_equal(bd.word_counts(log), (3, 3), "EPS run: every Word equation converted")
     for name, path in outputs(out, ".eps").items():
         if not os.path.exists(path):
             ed.check(False, f"{name}.eps was written")

@@ -38,22 +38,26 @@ def run(ed: Editor):
     names = ["sum", "equations_1", "equations_2", "equations_3"]
 
     log = batch(first=True)
-    ed.check_equal(bd.counts(log), (4, 4), "first run: the document and the three Word equations")
+    ed.check_equal(bd.counts(log), (2, 2), "first run: the document and the Word document")
+    ed.check_equal(bd.word_counts(log), (3, 3), "first run: the three Word equations")
     ed.check(all(os.path.exists(os.path.join(out, n + ".qnf")) for n in names), "first run: every output")
 
     log = batch(name_format=True)
-    ed.check_equal(bd.counts(log), (4, 4), "again with the name format, keep existing off: nothing lost")
+    ed.check_equal(bd.counts(log), (2, 2), "again with the name format, keep existing off: nothing lost")
+    ed.check_equal(bd.word_counts(log), (3, 3), "again with the name format: every Word equation")
     for n in names:
         ed.check(any(re.fullmatch(re.escape(n) + r"-Converted-\d{3}\.qnf", f) for f in os.listdir(out)),
                  f"second run: {n} under a numbered name")
     ed.check("Kept: " in log, "second run: the Word pictures of the first run are kept, and the log says so")
 
     log = batch()
-    ed.check_equal(bd.counts(log), (0, 4), "same names, keep existing off: nothing converted, all counted")
+    ed.check_equal(bd.counts(log), (0, 2), "same names, keep existing off: nothing converted, all counted")
+    ed.check_equal(bd.word_counts(log), (3, 0), "same names: every Word equation found, none converted")
     ed.check_equal(log.count("--Error: -48  (Duplicate Filename)"), 4, "every equation named in an error line")
 
     log = batch(keep=True)
-    ed.check_equal(bd.counts(log), (4, 4), "keep existing on: all converted")
+    ed.check_equal(bd.counts(log), (2, 2), "keep existing on: all converted")
+    ed.check_equal(bd.word_counts(log), (3, 3), "keep existing on: every Word equation")
     for n in names:
         ed.check(os.path.exists(os.path.join(out, n + " old 1.qnf")), f"{n}.qnf moved aside as '{n} old 1.qnf'")
     ed.check_equal(log.count("\n   Rename: "), 4, "each rename in the log")

@@ -14,6 +14,7 @@
 #include "platform/framework/UAnswerService.h"
 #include "ui/BatchConvertDialog.h"
 #include "ui/BatchFormats.h"
+#include "ui/BatchSummary.h"
 
 #include <QKeyEvent>
 #include <gtest/gtest.h>
@@ -125,6 +126,11 @@ TEST_F(BatchDialog, ConvertStoresTheSettingsAndRuns) {
     EXPECT_TRUE(fs::exists(dir / "out/a-07.html"));
     EXPECT_TRUE(fs::exists(dir / "out/c-09.html"));
     EXPECT_TRUE(fs::exists(dir / "out/BatchConvert.log"));
+    // The dialog does not close without a word: a note tells the counts and the log.
+    ASSERT_EQ(script.alerts.size(), 1u);
+    EXPECT_EQ(script.alerts[0].kind, qn::AlertKind::Note);
+    EXPECT_EQ(script.alerts[0].params[0],
+              "3 of 3 files converted. The log is in " + (dir / "out/BatchConvert.log").string() + ".");
     const CPref& pref = *CPref::GetDefault();
     EXPECT_EQ(pref.batchNameUseDefault, 0);
     EXPECT_EQ(pref.batchNameFormat, "{DOCNAME}-{#2}");
@@ -151,6 +157,43 @@ TEST_F(BatchDialog, EscapeStopsBetweenFiles) {
         return std::string(std::istreambuf_iterator<char>(in), {});
     }();
     EXPECT_NE(log.find(">>> Conversion Stopped by User."), std::string::npos);
+    ASSERT_EQ(script.alerts.size(), 1u);
+    EXPECT_EQ(script.alerts[0].params[0].rfind("The conversion was stopped. 1 of 1 file converted.", 0), 0u)
+        << script.alerts[0].params[0];
+}
+
+TEST(BatchSummary, SaysWhatTheRunDid) {
+    using Counts = qn::batch::BatchConvert::Counts;
+    Counts word;
+    word.converted = 3;
+    word.processed = 4;
+    word.wordFiles = 1;
+    word.objectsFound = 2;
+    word.objectsConverted = 2;
+    word.picturesFound = 1;
+    word.picturesConverted = 1;
+    Counts none;
+    Counts stopped;
+    stopped.stopped = true;
+    stopped.converted = stopped.processed = 2;
+    struct Case {
+        const char* what;
+        Counts counts;
+        std::size_t chosen;
+        std::string log;
+        bool logWanted;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"files and a Word document", word, 4, "/tmp/BatchConvert.log", true,
+         "3 of 4 files converted. Word equations: 3 found, 3 converted. The log is in /tmp/BatchConvert.log."},
+        {"nothing chosen", none, 0, "", false, "No files were converted: none was chosen."},
+        {"nothing readable", none, 2, "", false,
+         "No files were converted: none of the 2 files chosen is of the kind chosen to read."},
+        {"stopped, the log not written", stopped, 5, "", true,
+         "The conversion was stopped. 2 of 2 files converted. The log could not be written."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(BatchRunSummary(c.counts, c.chosen, c.log, c.logWanted), c.text) << c.what;
 }
 
 TEST(BatchFormats, PopUpItemsMapToFormats) {
