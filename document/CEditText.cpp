@@ -75,8 +75,8 @@ CCaption::CCaption(const SPaneInfo& info, const std::string& text)
 }
 
 bool CCaption::HandleKeyPress(const KeyEvent& key) {
-    MacroHotKeyTarget* target = FindMacroHotKeyTarget();
-    if (!target) throw FrameworkError(err_NilPointer, "no macro window with its macro table");
+    MacroHotKeyTarget* target = FindMacroHotKeyTarget(*this);
+    if (!target) return false;
     std::string shown;
     const HotKeyOutcome outcome = AssignMacroHotKey(key.record(), target->SelectedMacro(), &shown);
     switch (outcome) {

@@ -33,12 +33,10 @@ std::string Glyphs(const HOTKEY& k) {
 
 } // namespace
 
-MacroHotKeyTarget* FindMacroHotKeyTarget() {
-    for (LWindow* w : LWindow::WindowOrder()) {
-        if (w->GetKind() != WindowKind::Floating) continue;
-        if (!w->FindPaneByID(kMacroTablePane)) return nullptr;
-        return dynamic_cast<MacroHotKeyTarget*>(w);
-    }
+MacroHotKeyTarget* FindMacroHotKeyTarget(const LPane& field) {
+    for (LView* v = field.GetSuperView(); v; v = v->GetSuperView())
+        if (auto* w = dynamic_cast<LWindow*>(v))
+            return w->FindPaneByID(kMacroTablePane) ? dynamic_cast<MacroHotKeyTarget*>(w) : nullptr;
     return nullptr;
 }
 
@@ -48,6 +46,8 @@ HotKeyOutcome AssignMacroHotKey(const EventRecord& event, int selected, std::str
     if (selected < 1 || unsigned(selected) > macros.Count() || keyCode == kReturnKeyCode || keyCode == kEnterKeyCode)
         return HotKeyOutcome::PassedOn;
     const unsigned index = unsigned(selected - 1);
+    // A modifier key pressed on its way to a combination makes no hot key.
+    if (keyCode >= kVKCommand && keyCode <= kVKRightControl) return HotKeyOutcome::NoHotKey;
     if ((event.modifiers & kModifierMask) == 0 && (keyCode == kDeleteKeyCode || keyCode == kForwardDeleteKeyCode)) {
         macros.SetKey(index, HOTKEY{});
         return HotKeyOutcome::Cleared;

@@ -11,14 +11,13 @@
 enum class HotKeyOutcome {
     PassedOn,  // no macro selected, or Return or Enter: the key goes on
     Cleared,   // the selected macro has no hot key now
-    NoHotKey,  // the key makes no hot key (no modifier): nothing happens
+    NoHotKey,  // the key makes no hot key (no modifier, or a modifier key alone): nothing happens
     Unchanged, // the selected macro has this hot key already
     Refused,   // another use has the combination: the message was shown
     Stored,    // the selected macro has the new hot key
 };
 
-// The window that holds the macro table (pane 6001): the front floating
-// window, when it is the macro window.
+// The window that holds the macro table (pane 6001) and the shortcut field.
 class MacroHotKeyTarget {
 public:
     virtual ~MacroHotKeyTarget() = default;
@@ -30,7 +29,10 @@ public:
 };
 
 inline constexpr int kMacroTablePane = 6001;
-MacroHotKeyTarget* FindMacroHotKeyTarget();
+class LPane;
+// The macro window that `field` stands in, wherever that window is in the
+// window order; null when the field's window holds no macro table.
+MacroHotKeyTarget* FindMacroHotKeyTarget(const LPane& field);
 
 // Assigns the key of `event` to macro `selected` (from 1) of the editor's
 // macro list; `shown` receives the text the caption then shows (the modifier

@@ -7,11 +7,10 @@
 #include "foundation/Keys.h"
 #include "main/Compose.h"
 #include "platform/files/DataPaths.h"
+#include "platform/framework/GuardedApplication.h"
 #include "platform/framework/LWindow.h"
 #include "platform/files/SafeFiles.h"
 #include "platform/framework/UInstanceChannel.h"
-
-#include <QApplication>
 
 #include <clocale>
 #include <cstdio>
@@ -41,7 +40,8 @@ int main(int argc, char** argv) {
             files.emplace_back(argv[i]);
     }
 
-    QApplication qapp(argc, argv);
+    // No exception leaves an event handler: see GuardedApplication.
+    GuardedApplication qapp(argc, argv);
     // Qt takes the user's locale for the C library; numbers in every file the
     // program writes or reads (QNF, EPS, PDF, SVG, MathML, LaTeX) keep the point.
     std::setlocale(LC_NUMERIC, "C");

@@ -1,19 +1,20 @@
 #pragma once
 // The one QApplication of a Qt test executable, on the offscreen platform
-// unless the environment names another.  Made on first use, kept to the end.
-#include <QApplication>
+// unless the environment names another: the editor's own guarded
+// application.  Made on first use, kept to the end.
+#include "platform/framework/GuardedApplication.h"
 
 #include <cstdlib>
 
 namespace qntest {
 
-inline QApplication& QtApp() {
-    static QApplication* app = [] {
+inline GuardedApplication& QtApp() {
+    static GuardedApplication* app = [] {
         if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
         static int argc = 1;
         static char name[] = "quillnote-test";
         static char* argv[] = {name, nullptr};
-        return new QApplication(argc, argv);
+        return new GuardedApplication(argc, argv);
     }();
     return *app;
 }

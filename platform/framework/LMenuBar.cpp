@@ -5,6 +5,7 @@
 #include "platform/files/DataPaths.h"
 #include "platform/framework/DataLines.h"
 #include "platform/framework/Events.h"
+#include "platform/framework/GuardedApplication.h"
 #include "platform/framework/LCommander.h"
 
 #include <QAction>
@@ -15,7 +16,6 @@
 #include <QMenuBar>
 
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 
 using qn::framework::DataLine;
@@ -297,11 +297,8 @@ bool RunGuarded(const char* what, const std::function<void()>& handler) {
     try {
         handler();
         return true;
-    } catch (const FrameworkError& e) {
-        std::fprintf(stderr, "quillnote: %s abandoned ('%s'): %s\n", what, FourCCText(e.code()).c_str(), e.what());
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "quillnote: %s abandoned: %s\n", what, e.what());
+    } catch (...) {
+        ReportAbandoned(what);
     }
-    SysBeep();
     return false;
 }

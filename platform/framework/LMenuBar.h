@@ -89,6 +89,6 @@ private:
 };
 
 // Runs a command or event handler and keeps framework errors and other
-// exceptions from leaving the event loop: they are logged, the command is
-// abandoned and the user hears a beep.  True when the handler finished.
+// exceptions from leaving the event loop: they are reported (ReportAbandoned)
+// and the command is abandoned.  True when the handler finished.
 bool RunGuarded(const char* what, const std::function<void()>& handler);

@@ -381,6 +381,76 @@ protected:
     static constexpr std::uint8_t kKeyJ = 0x26, kKeyK = 0x28, kDelete = 0x33, kReturn = 0x24;
 };
 
+// A macro window as its shortcut field sees it: the macro table (pane 6001)
+// and the field, with macro 3 selected.
+class MacroWindowStub : public LWindow, public MacroHotKeyTarget {
+public:
+    explicit MacroWindowStub(bool withTable) : LWindow(floating("Macros"), nullptr) {
+        if (withTable) new LPane(in(info(kMacroTablePane)));
+        mField = new CCaption(in(info(3001, 200)), "");
+    }
+    static SWindowInfo floating(const char* title) {
+        SWindowInfo w;
+        w.title = title;
+        w.kind = WindowKind::Floating;
+        w.pane.width = 300;
+        w.pane.height = 200;
+        return w;
+    }
+    int SelectedMacro() const override { return 3; }
+    void MacroHotKeyChanged() override { ++changed; }
+    CCaption* Field() const { return mField; }
+    int changed = 0;
+
+private:
+    SPaneInfo in(SPaneInfo i) {
+        i.superView = this;
+        return i;
+    }
+    CCaption* mField = nullptr;
+};
+
+// The shortcut field finds its own window whichever window is in front: a
+// key typed there while another floating window or a document window is
+// in front of the macro window becomes the selected macro's hot key; a
+// field in a window without a macro table leaves the key to the field.
+TEST_F(MacroHotKeys, TheFieldFindsItsWindowInAnyWindowOrder) {
+    ScriptedAnswers script;
+    struct Case {
+        const char* front;
+        WindowKind kind;
+    };
+    for (const Case& c : {Case{"Colors", WindowKind::Floating}, Case{"Untitled", WindowKind::Document},
+                          Case{nullptr, WindowKind::Floating}}) {
+        qn_editor::macroHotKeys().SetKey(2, HOTKEY{});
+        MacroWindowStub macros(true);
+        macros.Select();
+        SWindowInfo other = MacroWindowStub::floating(c.front ? c.front : "none");
+        other.kind = c.kind;
+        std::unique_ptr<LWindow> front;
+        if (c.front) {
+            front = std::make_unique<LWindow>(other, nullptr);
+            front->Select();
+            ASSERT_EQ(LWindow::WindowOrder().front(), front.get()) << c.front;
+        }
+        const auto label = c.front ? c.front : "the macro window in front";
+        EXPECT_EQ(FindMacroHotKeyTarget(*macros.Field()), &macros) << label;
+        QTest::keyClick(macros.Field()->GetWidget(), Qt::Key_J, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(qn_editor::macroHotKeys().At(2).key.keyCode, kKeyJ) << label;
+        EXPECT_EQ(macros.changed, 1) << label;
+        EXPECT_EQ(macros.Field()->GetDescriptor().substr(0, 6), "\u2318\u21E7") << label;
+    }
+    MacroWindowStub tableless(false);
+    tableless.Select();
+    EXPECT_EQ(FindMacroHotKeyTarget(*tableless.Field()), nullptr);
+    qn_editor::macroHotKeys().SetKey(2, HOTKEY{});
+    QTest::keyClick(tableless.Field()->GetWidget(), Qt::Key_F5);
+    QTest::keyClick(tableless.Field()->GetWidget(), Qt::Key_J, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(qn_editor::macroHotKeys().At(2).key.keyCode, 0);
+    EXPECT_EQ(tableless.changed, 0);
+    EXPECT_TRUE(script.alerts.empty());
+}
+
 TEST_F(MacroHotKeys, FreeCombinationIsStoredAndShown) {
     ScriptedAnswers script;
     std::string shown;
@@ -409,6 +479,12 @@ TEST_F(MacroHotKeys, TakenCombinationsAndDeletes) {
     // Return goes on to the window; so does any key without a selected macro.
     EXPECT_EQ(AssignMacroHotKey(key(kReturn, 13, kCmdKeyBit), 5, nullptr), HotKeyOutcome::PassedOn);
     EXPECT_EQ(AssignMacroHotKey(key(kKeyJ, 'j', kCmdKeyBit), 0, nullptr), HotKeyOutcome::PassedOn);
+    // The modifier keys pressed on the way to a combination make no hot key.
+    for (std::uint8_t modifierKey : {55, 56, 58, 59})
+        EXPECT_EQ(AssignMacroHotKey(key(modifierKey, 0, kCmdKeyBit | kShiftKeyBit), 5, nullptr),
+                  HotKeyOutcome::NoHotKey)
+            << int(modifierKey);
+    EXPECT_EQ(qn_editor::macroHotKeys().At(4).key.keyCode, 0);
 }
 
 } // namespace

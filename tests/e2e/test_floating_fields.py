@@ -1,0 +1,63 @@
+"""Keys typed into every text field of every floating window leave the editor running with its
+document: a new macro made from the Edit menu takes F5 and then Ctrl+Shift+M in the macro
+window's Shortcut field while other windows stand before the macro window (the key inserts the
+macro afterwards), and the macro's name field and the nudge window's two offset fields take
+letters, digits, function keys and editing keys.  No handler fault is reported."""
+from qnharness import Editor, scenario, wait_for
+
+MACROS = r"^Macros( — Quillnote Deskmate)?$"
+NUDGE = r"^Nudge\b"
+
+# Places inside the windows, from resources/layouts/2000.layout and 1600.layout.
+SHORTCUT_FIELD = (200, 287)
+NAME_FIELD = (160, 253)
+NUDGE_X = (88, 132)
+NUDGE_Y = (88, 160)
+# What each field is given: typing, a function key, editing keys, a modified key.
+KEYS = ("F5", "ctrl+a", "BackSpace", "Left", "Delete", "F2", "alt+F3", "ctrl+shift+F6", "Escape")
+
+
+def field_keys(ed, win, place, text):
+    """Gives the window the keyboard, clicks into a field and types into it."""
+    ed.raise_window(win)
+    ed.focus(win)
+    ed.click(win, *place)
+    ed.type_text(text)
+    ed.key(*KEYS)
+    ed.check(ed.running(), f"the editor runs after keys in the field at {place}")
+
+
+@scenario
+def run(ed: Editor):
+    ed.start()
+    ed.type_text("ab")
+    ed.key("ctrl+a")
+    ed.menu("Edit", "Add to Macros")
+    ed.key("End")
+    ed.check_equal(ed.equation(), "{ab}", "the document before the floating windows' fields")
+
+    # The reported case: F5 in the Shortcut field of the macro just made.
+    macros = ed.wait_window(MACROS, timeout=15)
+    ed.raise_window(macros)
+    ed.focus(macros)
+    ed.click(macros, *SHORTCUT_FIELD)
+    ed.key("F5")
+    ed.check(ed.running(), "the editor runs after F5 in the Shortcut field")
+    # A combination typed there becomes the macro's hot key.
+    ed.key("ctrl+shift+m")
+    ed.refocus()
+    ed.key("ctrl+shift+m")
+    ed.check_equal(ed.equation(), "{abab}", "the hot key given in the Shortcut field inserts the macro")
+
+    # Every other text field of the floating windows.
+    field_keys(ed, macros, NAME_FIELD, "name 1")
+    nudge = ed.wait_window(NUDGE, timeout=15)
+    field_keys(ed, nudge, NUDGE_X, "12a")
+    field_keys(ed, nudge, NUDGE_Y, "-3x")
+    field_keys(ed, macros, SHORTCUT_FIELD, "xy")
+
+    ed.refocus()
+    ed.type_text("c")
+    ed.check_equal(ed.equation(), "{ababc}", "the document is kept and still takes keys")
+    ed.check("abandoned" not in ed.editor_log(), "no handler fault is reported")
+    ed.quit_without_saving()
