@@ -1,6 +1,7 @@
 #include "app/AppServices.h"
 
 #include "actions/ActionHooks.h"
+#include "app/AppCommands.h"
 #include "app/CEqApp.h"
 #include "app/CEqPref.h"
 #include "app/MissingFonts.h"
@@ -18,7 +19,9 @@
 #include "platform/framework/StdControls.h"
 #include "platform/framework/UFileChooser.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QMetaObject>
 #include <QRect>
 #include <QScreen>
 
@@ -112,7 +115,26 @@ void MoveFrameInsideScreen(int& top, int& left, int& bottom, int& right) {
 
 void InstallMissingFontServices() {
     auto& f = qn_model::missingFontHooks();
-    f.installMissingFonts = [](const std::string& list) { return MissingFonts(splitNames(list)).ShowAlert(); };
+    // The question waits for the event loop: the first equation is made while
+    // a window is being built or drawn, which no alert may interrupt.
+    f.askLater = [](std::function<void()> ask) {
+        QCoreApplication* loop = QCoreApplication::instance();
+        if (!loop) {
+            ask();
+            return;
+        }
+        QMetaObject::invokeMethod(loop, std::move(ask), Qt::QueuedConnection);
+    };
+    f.installMissingFonts = [](const std::string& list) {
+        if (!MissingFonts(splitNames(list)).ShowAlert()) return false;
+        // The fonts are in: the font menu lists them and every window draws with them.
+        if (theApp) {
+            theApp->MakeQuillnoteFontMenu();
+            theApp->ObeyCommand(cmd_RedrawFloatingWindows, nullptr);
+        }
+        if (qn_settings::windowRefresher()) qn_settings::windowRefresher()(true);
+        return true;
+    };
     f.missingFontsAlert = [](const std::string& list) {
         const std::string text =
             qn::fillStringListFormat(qn::stringListText(kServiceMessages, kMsgMissingFonts), {list});

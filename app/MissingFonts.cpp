@@ -2,8 +2,7 @@
 
 #include "foundation/Alerts.h"
 #include "platform/files/DataPaths.h"
-
-#include <fontconfig/fontconfig.h>
+#include "platform/fonts/FontCatalogue.h"
 
 #include <QFontDatabase>
 
@@ -50,7 +49,10 @@ fs::path MissingFonts::UserFontsFolder() {
 
 bool MissingFonts::ActivateFonts(const fs::path& folder) {
     if (folder.empty() || folder != LocateFontsFolder()) return false; // only the program's own fonts
-    bool ok = FcConfigAppFontAddDir(nullptr, reinterpret_cast<const FcChar8*>(folder.c_str())) == FcTrue;
+    // The catalogue the equations are drawn from, then the toolkit's own list
+    // (menus and fields name the fonts).
+    qn::fonts::FontCatalogue::instance().activateFontFolder(folder);
+    bool ok = true;
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(folder, ec))
         if (e.is_regular_file() && (e.path().extension() == ".otf" || e.path().extension() == ".ttf"))

@@ -84,6 +84,7 @@ std::vector<Hook> build() {
         fn("model.systemFontName", m.systemFontName, D, "\"Geneva\" resolves through fontconfig"),
         fn("model.installMissingFonts", mf.installMissingFonts, R, "the missing product fonts can be installed"),
         fn("model.missingFontsAlert", mf.missingFontsAlert, R, "the user hears of missing product fonts"),
+        fn("model.askLater", mf.askLater, R, "the missing-fonts alert waits for the event loop, no set-up lock held"),
         // ---- the editor ----
         fn("editor.tickCount", e.tickCount, R, "the caret and drags keep time"),
         fn("editor.caretTime", e.caretTime, R, "the caret blinks at the desktop's rate"),

@@ -7,11 +7,14 @@
 #include <cassert>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "model/ModelHooks.h"
 #include "model/NodeFactory.h"
+#include "model/SymbolTable.h"
 
 using qn_model::hooks;
 using qn_model::prefs;
@@ -53,17 +56,31 @@ int CEqn::Only_One_Initilize() {
     // Equations may be made on several threads at once (batch workers): the
     // first one prepares the shared tables while the others wait.
     static std::mutex once;
-    std::lock_guard<std::mutex> lock(once);
-    if (m_Only_One_Flag) return 0;
-    // The user-default font table starts as the factory one unless the
-    // preferences filled it already.
-    bool fontsEmpty = true;
-    for (int i = 0; i < EQ_FONT_SLOTS; ++i)
-        if (m_DefaultEqFontTbl[i][0]) fontsEmpty = false;
-    if (fontsEmpty) std::memcpy(m_DefaultEqFontTbl, m_FactoryEqFontTbl, sizeof m_DefaultEqFontTbl);
-    Initial_SymbolTbl_Hash();
-    m_Only_One_Flag = true;
-    if (prefs().checkMissingFonts) check_quillnote_fonts();
+    std::string missing;
+    {
+        std::lock_guard<std::mutex> lock(once);
+        if (m_Only_One_Flag) return 0;
+        // The user-default font table starts as the factory one unless the
+        // preferences filled it already.
+        bool fontsEmpty = true;
+        for (int i = 0; i < EQ_FONT_SLOTS; ++i)
+            if (m_DefaultEqFontTbl[i][0]) fontsEmpty = false;
+        if (fontsEmpty) std::memcpy(m_DefaultEqFontTbl, m_FactoryEqFontTbl, sizeof m_DefaultEqFontTbl);
+        Initial_SymbolTbl_Hash();
+        m_Only_One_Flag = true;
+        if (prefs().checkMissingFonts) missing = find_missing_quillnote_fonts();
+    }
+    // The user hears of missing fonts only once the set-up is done and its
+    // lock let go: an alert runs an event loop, whose drawing makes equations
+    // (which would wait on the lock for good).
+    if (!missing.empty()) {
+        std::function<void()> ask = [missing] { tell_missing_quillnote_fonts(missing); };
+        const auto& later = qn_model::missingFontHooks().askLater;
+        if (later)
+            later(std::move(ask));
+        else
+            ask();
+    }
     return 1;
 }
 

@@ -158,6 +158,12 @@ public:
     static uint32_t m_LargeOpSymbolTbl[EQ_LARGEOP_SYMBOL_COUNT];
     static const uint8_t m_FactoryEqFontTbl[EQ_FONT_SLOTS][EQ_FONT_CELL];
     static void Initial_SymbolTbl_Hash();
+    // The product fonts of the default font table that are not installed
+    // ("a, b, ..."; empty when none), missing ones replaced by installed
+    // alternates on the way; then the user is told of them (1 when nothing is
+    // missing or the fonts were installed, 0 after the alert).  The check does both.
+    static std::string find_missing_quillnote_fonts();
+    static int tell_missing_quillnote_fonts(const std::string& missing);
     static int check_quillnote_fonts();
     // Symbol row <-> stable identifier; -1 when out of range.
     static int eq_symbol_id(uint32_t row);

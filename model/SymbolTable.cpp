@@ -76,7 +76,7 @@ void CEqn::Initial_SymbolTbl_Hash() {
     }
 }
 
-int CEqn::check_quillnote_fonts() {
+std::string CEqn::find_missing_quillnote_fonts() {
     std::string missing;
     std::vector<std::string> seen;
     for (int slot = 3; slot < EQ_FONT_SLOTS; ++slot) {
@@ -103,9 +103,15 @@ int CEqn::check_quillnote_fonts() {
             break;
         }
     }
+    return missing;
+}
+
+int CEqn::tell_missing_quillnote_fonts(const std::string& missing) {
     if (missing.empty()) return 1;
     auto& h = qn_model::missingFontHooks();
     if (h.installMissingFonts && h.installMissingFonts(missing)) return 1;
     if (h.missingFontsAlert) h.missingFontsAlert(missing);
     return 0;
 }
+
+int CEqn::check_quillnote_fonts() { return tell_missing_quillnote_fonts(find_missing_quillnote_fonts()); }

@@ -61,6 +61,10 @@ struct MissingFontHooks {
     std::function<bool(const std::string& list)> installMissingFonts;
     // The caution alert telling the user which fonts are missing.  Unset: nothing.
     std::function<void(const std::string& list)> missingFontsAlert;
+    // Runs the question about missing fonts once the work under way is done
+    // (the application queues it on its event loop): the alert runs its own
+    // event loop, whose drawing makes equations.  Unset: at once.
+    std::function<void(std::function<void()> ask)> askLater;
 };
 MissingFontHooks& missingFontHooks();
 

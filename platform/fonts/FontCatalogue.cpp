@@ -133,17 +133,22 @@ uint16_t bitsOf(const FaceInfo& f) {
     return bits;
 }
 
+bool isFontFileName(const std::string& n) {
+    return hasSuffix(n, ".ttf") || hasSuffix(n, ".otf") || hasSuffix(n, ".pfb") || hasSuffix(n, ".t1") ||
+           hasSuffix(n, ".ttc") || hasSuffix(n, ".otc");
+}
+
 bool hasFontFiles(const fs::path& folder) {
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) return false;
-    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        std::string n = it->path().filename().string();
-        if (hasSuffix(n, ".ttf") || hasSuffix(n, ".otf") || hasSuffix(n, ".pfb") || hasSuffix(n, ".t1") ||
-            hasSuffix(n, ".ttc") || hasSuffix(n, ".otc"))
-            return true;
-    }
+    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+        if (isFontFileName(it->path().filename().string())) return true;
     return false;
 }
+
+// Folders an activation walks into below the one it was given, and fonts it takes.
+constexpr int kMaxActivationDepth = 8;
+constexpr int kMaxActivatedFiles = 4096;
 
 } // namespace
 
@@ -192,6 +197,43 @@ bool FontCatalogue::registerFontFolder(const fs::path& folder) {
     m_registered.push_back(canonical);
     rebuildLocked();
     return true;
+}
+
+int FontCatalogue::activateFontFolder(const fs::path& folder) {
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return 0;
+    std::lock_guard lock(m_mutex);
+    FcConfig* config = FcConfigGetCurrent();
+    FcFontSet* set = FcConfigGetFonts(config, FcSetApplication);
+    if (!set) {
+        // fontconfig makes the application set with the first application font.
+        FcConfigAppFontAddDir(config, reinterpret_cast<const FcChar8*>(folder.c_str()));
+        set = FcConfigGetFonts(config, FcSetApplication);
+        if (!set) return 0;
+    }
+    std::vector<std::string> present;
+    for (int i = 0; i < set->nfont; ++i) present.push_back(patternString(set->fonts[i], FC_FILE));
+    int added = 0, files = 0;
+    fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
+    for (; !ec && it != end && files < kMaxActivatedFiles; it.increment(ec)) {
+        if (it.depth() >= kMaxActivationDepth) it.disable_recursion_pending();
+        std::error_code fileError;
+        if (!it->is_regular_file(fileError) || !isFontFileName(it->path().filename().string())) continue;
+        ++files;
+        const std::string file = it->path().string();
+        if (std::find(present.begin(), present.end(), file) != present.end()) continue;
+        int count = 1;
+        for (int id = 0; id < count; ++id) {
+            FcPattern* p = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(file.c_str()), id, nullptr, &count);
+            if (!p) break;
+            if (FcFontSetAdd(set, p))
+                ++added;
+            else
+                FcPatternDestroy(p);
+        }
+    }
+    if (added) rebuildLocked();
+    return added;
 }
 
 int FontCatalogue::registerProductFonts() {

@@ -50,6 +50,11 @@ public:
     // Makes the fonts of a folder available to this process only.  False when
     // the folder does not exist or fontconfig refuses it.
     bool registerFontFolder(const std::filesystem::path& folder);
+    // Makes every font of a folder and its sub-folders available to this
+    // process, also those the user's font configuration leaves out (the user
+    // asked for them by name); answers how many faces came in (0 when all
+    // were there already or the folder has none).
+    int activateFontFolder(const std::filesystem::path& folder);
     // Registers the "fonts" folder of every data directory that holds font
     // files; answers how many folders were registered.
     int registerProductFonts();

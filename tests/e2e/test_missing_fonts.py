@@ -6,6 +6,7 @@ import os
 import re
 import shutil
 
+from missing_fonts_steps import open_file
 from qnharness import CLIPBOARD_QNF, Editor, scenario, wait_for
 
 # Points of the preferences dialog: the Options tab, its "Check for missing fonts when
@@ -15,19 +16,6 @@ CHECK_MISSING_FONTS = (60, 205)
 OK = (762, 444)
 
 ALERT = r"^Quillnote Deskmate$"
-
-
-def open_file(ed, path):
-    """File > Open, the file's whole path quoted (a name typed after moving the dialog into a
-    folder can be cleared by the move); waits for the dialog to go."""
-    ed.refocus()
-    ed.key("ctrl+o")
-    dlg = ed.wait_window(r"^Open$")
-    ed.focus(dlg)
-    ed.key("ctrl+a")
-    ed.type_text('"%s"' % path)
-    ed.key("Return")
-    ed.wait_no_window(r"^Open$")
 
 
 def opens_without_alert(ed, path, what):

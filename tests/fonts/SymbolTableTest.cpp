@@ -4,9 +4,15 @@
 #if __has_include("model/CEqn.h")
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <functional>
+#include <future>
+#include <memory>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "model/CEqn.h"
 #include "model/ModelHooks.h"
@@ -173,6 +179,66 @@ TEST_F(SymbolTable, CheckFontsCutsALongList) {
     EXPECT_EQ(CEqn::check_quillnote_fonts(), 0);
     EXPECT_EQ(alerted.size(), 122u);
     EXPECT_EQ(alerted.substr(119), "...");
+}
+
+// The first equation finds a font missing; the user is asked only once the
+// one-time set-up is done and its lock let go: the alert's event loop draws
+// windows, and drawing makes equations of its own (on this thread or another).
+TEST_F(SymbolTable, TheFirstEquationAsksAboutFontsWithNoLockHeld) {
+    struct Restore {
+        uint8_t check = qn_model::prefs().checkMissingFonts;
+        bool flag = CEqn::m_Only_One_Flag;
+        ~Restore() {
+            qn_model::prefs().checkMissingFonts = check;
+            CEqn::m_Only_One_Flag = flag;
+        }
+    } restore;
+    qn_model::prefs().checkMissingFonts = 1;
+    qn_model::hooks().fontInstalled = [](const std::string& n) { return n != "QNEtc"; };
+
+    struct Case {
+        const char* what;
+        bool later; // the application hands the question to its event loop
+    };
+    for (const Case c : {Case{"asked at once", false}, Case{"asked later", true}}) {
+        SCOPED_TRACE(c.what);
+        CEqn::m_Only_One_Flag = false;
+        std::vector<std::string> asked;
+        bool setUpDone = false, otherThreadMadeOne = false;
+        std::thread other;
+        qn_model::missingFontHooks().installMissingFonts = [&](const std::string& list) {
+            asked.push_back(list);
+            setUpDone = CEqn::m_Only_One_Flag;
+            // A batch worker making an equation meanwhile.  The wait only
+            // guards against a lock that is never let go.
+            auto made = std::make_shared<std::promise<void>>();
+            std::future<void> done = made->get_future();
+            other = std::thread([made] {
+                CEqn e;
+                made->set_value();
+            });
+            otherThreadMadeOne = done.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+            // A window drawn on this thread while the alert is up (only once
+            // the lock is known to be free: a held one would never come back).
+            if (otherThreadMadeOne) CEqn drawnOnThisThread;
+            return true;
+        };
+        std::vector<std::function<void()>> queued;
+        if (c.later) qn_model::missingFontHooks().askLater = [&](std::function<void()> ask) { queued.push_back(ask); };
+        {
+            CEqn first;
+            EXPECT_EQ(asked.size(), c.later ? 0u : 1u);
+        }
+        for (auto& ask : queued) ask();
+        if (other.joinable()) other.join();
+        EXPECT_EQ(asked, std::vector<std::string>{"QNEtc"});
+        EXPECT_TRUE(setUpDone);
+        EXPECT_TRUE(otherThreadMadeOne);
+        // Later equations ask nothing.
+        CEqn second;
+        EXPECT_EQ(asked.size(), 1u);
+        qn_model::missingFontHooks() = qn_model::MissingFontHooks();
+    }
 }
 
 TEST_F(SymbolTable, FactoryFontsAreTheGeneratedFonts) {
