@@ -51,6 +51,7 @@ const OptionRow kOptions[] = {
     {kPaneAutoSave, "spAS/5335"},
     {kPaneCheckUpdate, "chUp/5335"},
     {kPaneAntiAlias, qn_settings::kTurnOffAntiAlias},
+    {kPaneCompactQnf, qn_settings::kUseCompactQnf},
 };
 constexpr std::size_t kOptionCount = sizeof kOptions / sizeof kOptions[0];
 constexpr std::uint8_t kFactoryCursorMove = 1;
@@ -62,7 +63,7 @@ const char* const kOtherSettings[] = {qn_settings::kCursorMove,       qn_setting
                                       "gbst/5335",                    "tbst/5335",
                                       qn_settings::kFontSizeUnit,     "ffaM/5335"};
 constexpr std::size_t kOtherCount = sizeof kOtherSettings / sizeof kOtherSettings[0];
-static_assert(kOptionCount + kOtherCount <= 16, "the revert copy holds every setting");
+static_assert(kOptionCount + kOtherCount <= 20, "the revert copy holds every setting");
 
 void setOption(const char* key, std::int64_t value) { qn_settings::Set(key, value); }
 std::int64_t option(const char* key) { return qn_settings::Get(key); }
@@ -72,8 +73,12 @@ std::int64_t factoryOf(const char* key) {
 }
 
 constexpr std::uint16_t kFactoryVectorAccent = 1;
-// The blank font item: a font that is not in the menu.
+// The last item of a style row's font menu stands for a font that is not in
+// the menu: blank, or naming the row's font when that is not installed.
 constexpr const char* kBlankFontItem = "  ";
+std::string missingFontItem(const std::string& name) {
+    return name.empty() ? std::string(kBlankFontItem) : name + " (not installed)";
+}
 // Arrow heads: the preview's limits.
 constexpr std::int32_t kMaxArrowHeight = 121;
 constexpr std::int32_t kMaxArrowX = 139;
@@ -421,7 +426,8 @@ void CEqPreferenceDialog::ShowStylePage(int page) {
                 flags = f;
             }
         }
-        font->SetValue(item ? item : font->CountItems()); // the blank item
+        font->SetItemText(font->CountItems(), item ? std::string(kBlankFontItem) : missingFontItem(name));
+        font->SetValue(item ? item : font->CountItems());
         const bool boxes = page == 0 && faceBoxesApply(name);
         pane<LControl>(*this, kPaneFirstStyleBold + i)->SetValue(flags & 1);
         pane<LControl>(*this, kPaneFirstStyleItalic + i)->SetValue((flags >> 1) & 1);
@@ -552,8 +558,9 @@ void CEqPreferenceDialog::ReadStylePage() {
         STYLE_TABLE& s = mWork.styles[i];
         auto* font = pane<LStdPopupMenu>(*this, kPaneFirstStyleFont + i);
         const std::string name = font->GetItemText(font->GetValue());
-        // A font that is not in the menu shows the blank item and keeps its name.
-        if (name != kBlankFontItem && !name.empty() && name.size() < sizeof s.m_FontName) pstr_set(s.m_FontName, name);
+        // A font that is not in the menu shows the last item and keeps its name.
+        if (font->GetValue() != font->CountItems() && !name.empty() && name.size() < sizeof s.m_FontName)
+            pstr_set(s.m_FontName, name);
         s.m_Face = std::int16_t((pane<LControl>(*this, kPaneFirstStyleBold + i)->GetValue() ? 1 : 0) |
                                 (pane<LControl>(*this, kPaneFirstStyleItalic + i)->GetValue() ? 2 : 0));
     }
@@ -850,7 +857,8 @@ bool CEqPreferenceDialog::StyleMessage(MessageT message) {
         STYLE_TABLE& s = mWork.styles[page * kStyleRowsPerPage + row];
         auto* font = pane<LStdPopupMenu>(*this, PaneIDT(message));
         const std::string name = font->GetItemText(font->GetValue());
-        if (name != kBlankFontItem && !name.empty() && name.size() < sizeof s.m_FontName) pstr_set(s.m_FontName, name);
+        if (font->GetValue() != font->CountItems() && !name.empty() && name.size() < sizeof s.m_FontName)
+            pstr_set(s.m_FontName, name);
         auto* bold = pane<LControl>(*this, kPaneFirstStyleBold + row);
         auto* italic = pane<LControl>(*this, kPaneFirstStyleItalic + row);
         const bool was = mLoading;

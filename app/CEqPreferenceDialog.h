@@ -35,6 +35,7 @@ inline constexpr PaneIDT kPaneAutoSave = 5024;
 inline constexpr PaneIDT kPaneCheckUpdate = 5025;
 inline constexpr PaneIDT kPaneFontMenuOption = 5030;
 inline constexpr PaneIDT kPaneAntiAlias = 5031;
+inline constexpr PaneIDT kPaneCompactQnf = 5032;
 // Panes of the styles panel.
 inline constexpr PaneIDT kPaneFirstStyleFont = 3000;
 inline constexpr PaneIDT kPaneFirstStyleBold = 3020;
@@ -165,7 +166,7 @@ private:
     float mBase = 12.0f;      // the full size in points: the reference of per cents
     int mStylePage = 0;
     bool mApplied = false;
-    std::array<std::uint8_t, 16> mRevert{};
+    std::array<std::uint8_t, 20> mRevert{};
     bool mLoading = false;
     std::unordered_map<PaneIDT, LPane*> mPaneIndex;
     void IndexPanes(LPane* pane);

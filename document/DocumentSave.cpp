@@ -187,7 +187,7 @@ std::optional<std::string> CEqDocument::MakeFileData(FourCharCode type) {
             p.bDisplayBlock = o.texMathMode != 0 ? 1 : 0;
             std::string creator, block, tex;
             if (o.mathMLQnfData) {
-                if (!o.mathMLCompactQnfData) creator = " " + creator_line(", MathML 2.0 converter, ");
+                if (!o.mathMLCompactQnfData) creator = " " + creator_line(MathMLConverterName(o.mathMLExportFormat));
                 block = qnf;
                 if (o.mathMLCompactQnfData) {
                     CEqn::gUseQNFannoCompact = true;
@@ -220,7 +220,7 @@ std::optional<std::string> CEqDocument::MakeFileData(FourCharCode type) {
             st_export_param_ltx p;
             p.bCompact = 0; // the text below is in the long spelling
             p.iDialect = type == kLTeX ? 0 : type == kAMTX ? 1 : 2;
-            p.ulPackages = type == kWIKI ? 0 : uint32_t(o.latexAmsPackage);
+            p.ulPackages = type == kWIKI ? 0 : uint32_t(o.latexAmsPackage) | kLatexColorPackage;
             p.iMathMode = o.texMathMode;
             p.bWarningComment = o.texWarningComments;
             p.bDocument = o.texDocumentClass;

@@ -25,7 +25,8 @@ WheelDecision DecideWheel(const WheelEvent& e, bool inMacroWindow, bool inUserTo
     } else if (inUserToolbar) {
         d.action = WheelAction::ScrollUserToolbar;
     } else if (inDocumentWindow) {
-        if (e.modifiers & kOptionKeyBit) {
+        // Ctrl (Command here) zooms as Option does, as it does in other programs.
+        if (e.modifiers & (kOptionKeyBit | kCmdKeyBit)) {
             d.action = WheelAction::WindowCommand;
             bool up = e.delta > 0;
             if (e.modifiers & kShiftKeyBit)

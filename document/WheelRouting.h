@@ -2,7 +2,7 @@
 // The mouse wheel, application-wide: each movement goes to what lies under
 // the pointer, by window bounds in this order: the macro window's list, the
 // user toolbar's row of buttons, the front document window (scrolling its
-// view, or with Option changing the view rate).
+// view, or with Option or Ctrl changing the view rate).
 #include "platform/framework/FrameworkTypes.h"
 
 #include <QRect>

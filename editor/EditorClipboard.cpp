@@ -157,7 +157,7 @@ bool copy_as(CEqEdit& e, TextKind kind, int mode, bool clearFirst) {
         p.bMinimizeAttr = o.mathmlMinimizeAttr;
         // The one choice between in-line and display the user makes.
         p.bDisplayBlock = o.texMathMode != 0 ? 1 : 0;
-        std::string creator = o.mathmlCompactQNFData ? std::string() : creator_line(", MathML 2.0 converter, ");
+        std::string creator = o.mathmlCompactQNFData ? std::string() : creator_line(MathMLConverterName(o.mathmlFormat));
         std::string data;
         if (o.mathmlQNFData) data = o.mathmlCompactQNFData ? compact_qnf() : qnf;
         std::string tex;
@@ -178,7 +178,7 @@ bool copy_as(CEqEdit& e, TextKind kind, int mode, bool clearFirst) {
         st_export_param_ltx p;
         p.bCompact = o.compactQNF;
         p.iDialect = int16_t(cmode);
-        p.ulPackages = cmode == 2 ? 0 : uint32_t(o.texAMSPackages);
+        p.ulPackages = cmode == 2 ? 0 : uint32_t(o.texAMSPackages) | kLatexColorPackage;
         p.iMathMode = o.texMathMode;
         p.bWarningComment = o.texWarnings;
         p.bDocument = o.texDocumentClass;

@@ -183,6 +183,8 @@ void CImportExportOptions::FinishCreateSelf() {
     // data are not written, and a PICT preview would live in a resource
     // fork, which files on this system do not have.
     for (PaneIDT p : {kPaneEpsTwoByteFonts, kPaneEpsPictPreview, kPaneEpsMathML}) enableOption(*this, p, false);
+    // The colour package is always given to the LaTeX writer: its item is shown, not chosen.
+    FindPaneByIDT<LStdPopupMenu>(kPanePackages)->SetItemEnabled(kFirstPackageItem, false);
     for (PaneIDT p : kOptionalPanes)
         if (LPane* pane = FindPaneByID(p)) pane->Disable();
     LDialogBox::FinishCreateSelf();

@@ -17,6 +17,9 @@ inline constexpr PaneIDT kNudgeFirstButton = 1010;
 inline constexpr int kNudgeButtonCount = 9;
 inline constexpr PaneIDT kNudgeFieldH = 1020;
 inline constexpr PaneIDT kNudgeFieldV = 1021;
+// The fields' unit beside them: the offset is in 1/32 point at 100 %.
+inline constexpr PaneIDT kNudgeUnitH = 1032;
+inline constexpr PaneIDT kNudgeUnitV = 1033;
 
 // The buttons' messages.
 enum NudgeMessage : MessageT {

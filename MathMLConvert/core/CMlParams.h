@@ -35,6 +35,23 @@ struct st_export_param {
     int16_t bDisplayBlock = 0;   // the equation stands as a display: <math display="block">
 };
 
+// The converter named in the creator comment of a MathML export, by the
+// export format chosen (0 MathML 1, 1 MathML 2, 2 MathML 3, 3 MathML for
+// the web), as ", <name> converter, ".
+inline const char* MathMLConverterName(int format) {
+    switch (format) {
+    case 0: return ", MathML 1.0 converter, ";
+    case 1: return ", MathML 2.0 converter, ";
+    case 3: return ", MathML for the web converter, ";
+    default: return ", MathML 3.0 converter, ";
+    }
+}
+
+// The package bit of the LaTeX writer's colour commands: copy and save always
+// give it, so that a coloured equation keeps its colours (the document
+// preamble loads the package only when a colour is written).
+inline constexpr uint32_t kLatexColorPackage = 0x2;
+
 // Options of the LaTeX export.
 struct st_export_param_ltx {
     int16_t bCompact = 1;

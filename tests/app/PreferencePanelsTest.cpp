@@ -11,6 +11,7 @@
 #include "layout/LayoutMetrics.h"
 #include "platform/framework/LControl.h"
 #include "platform/framework/LEditText.h"
+#include "platform/framework/LView.h"
 #include "platform/framework/StdControls.h"
 #include "platform/framework/UAlerts.h"
 #include "platform/framework/UAnswerService.h"
@@ -23,6 +24,7 @@
 
 #include <cmath>
 #include <functional>
+#include <regex>
 
 namespace fs = std::filesystem;
 using qntest::TestDocument;
@@ -239,6 +241,36 @@ TEST_F(PrefPanels, GapRowsBeyondTheTableAndMissingFontsChangeNothing) {
     EXPECT_EQ(pstr_get(s.styles[1].m_FontName), "No Such Font QN");
     EXPECT_TRUE(
         unitIs(s.spacing[87], CEqn::m_FactoryEqDefineSpaceTbl[87].unit(), CEqn::m_FactoryEqDefineSpaceTbl[87].value()));
+}
+
+// Every row, level and switch of the panels is named for what it sets, the
+// kinds of space sit with the general options beside the compact QNF box,
+// and a style's font that is not installed is named in its row.
+TEST_F(PrefPanels, RowsAndSwitchesAreNamedAndAMissingFontIsNamed) {
+    EqStyleSettings odd = opening;
+    pstr_set(odd.styles[1].m_FontName, "No Such Font QN");
+    odd.PutInto(*doc->ed);
+    Run({[](LDialogBox& d) {
+        std::vector<std::string> texts;
+        std::function<void(LPane*)> walk = [&](LPane* p) {
+            texts.push_back(p->GetDescriptor());
+            if (auto* v = dynamic_cast<LView*>(p))
+                for (LPane* sub : v->GetSubPanes()) walk(sub);
+        };
+        walk(&d);
+        const std::regex placeholder("(Style|Level|Size switch|Gap switch|Space) [0-9]+:?");
+        for (const std::string& t : texts) EXPECT_FALSE(std::regex_match(t, placeholder)) << t;
+        for (const char* name : {"Function:", "Upper Greek:", "Operator:", "User 3:", "Integral:",
+                                 "Automatic spacing at Subscript size", "No space between a digit and a comma",
+                                 "Write QNF in its compact form"})
+            EXPECT_NE(std::find(texts.begin(), texts.end(), name), texts.end()) << name;
+        auto* font = d.FindPaneByIDT<LStdPopupMenu>(kPaneFirstStyleFont + 1);
+        EXPECT_EQ(font->GetItemText(font->GetValue()), "No Such Font QN (not installed)");
+        for (PaneIDT id : {kPaneSpaceKind, kPaneSpaceKindShift, kPaneSpaceKindCtrl, kPaneCompactQnf})
+            EXPECT_EQ(d.FindPaneByID(id)->GetSuperView(), d.FindPaneByID(kPaneAutoRecovery)->GetSuperView()) << id;
+        return Press(d, msg_OK);
+    }});
+    EXPECT_EQ(pstr_get(doc->Settings().styles[1].m_FontName), "No Such Font QN");
 }
 
 TEST_F(PrefPanels, ArrowButtonsStopAtTheirLimits) {

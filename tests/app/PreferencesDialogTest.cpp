@@ -7,6 +7,7 @@
 #include "app/AppCommands.h"
 #include "app/CEqApp.h"
 #include "app/CEqPreferenceDialog.h"
+#include "app/CPref.h"
 #include "app/MissingFonts.h"
 #include "platform/framework/LControl.h"
 #include "platform/framework/LWindow.h"
@@ -41,12 +42,14 @@ protected:
         app->MakeMenuBar();
         app->MakeNewDocument();
         CEqPref::SetFactorySettings();
+        CPref::GetDefault()->FactorySettings();
     }
     void TearDown() override {
         std::vector<LWindow*> windows = LWindow::WindowOrder();
         for (LWindow* w : windows) delete w;
         app.reset();
         CEqPref::SetFactorySettings();
+        CPref::GetDefault()->FactorySettings();
         fs::remove_all(dir);
         qntest::EmptyConfigHome();
         configHome.reset();
@@ -75,6 +78,7 @@ const std::vector<Field> kFields = {
     {kPaneMissingFonts, 0, &CEqPref::sCheckMissingFonts, 0},   {kPaneAutoSave, 1, &CEqPref::sAutoSaveWhenSuspended, 1},
     {kPaneCheckUpdate, 0, &CEqPref::sCheckUpdate, 0},          {kPaneAntiAlias, 1, &CEqPref::sTurnOffAntiAlias, 1},
     {kPaneCursorOrderSecond, 1, &CEqPref::sCursorMove, 2},
+    {kPaneCompactQnf, 0, &CPref::GetDefault()->options.useCompactQnf, 0},
 };
 
 TEST_F(PrefsDialog, OkKeepsEachFieldsSetting) {
@@ -88,16 +92,19 @@ TEST_F(PrefsDialog, CancelPutsBackTheOpeningValues) {
     EXPECT_EQ(CEqPref::sViewRateStatus, 6);
     EXPECT_EQ(CEqPref::sAutoRecoveryON, 1);
     EXPECT_EQ(CEqPref::sCursorMove, 1);
+    EXPECT_EQ(CPref::GetDefault()->options.useCompactQnf, 1);
 }
 
 TEST_F(PrefsDialog, FactoryThenOkGivesTheFactoryValues) {
     CEqPref::sViewRateStatus = 9;
     CEqPref::sCheckUpdate = 0;
     CEqPref::sCursorMove = 2;
+    CPref::GetDefault()->options.useCompactQnf = 0;
     run({}, msg_OK, true);
     EXPECT_EQ(CEqPref::sViewRateStatus, 4);
     EXPECT_EQ(CEqPref::sCheckUpdate, 1);
     EXPECT_EQ(CEqPref::sCursorMove, 1);
+    EXPECT_EQ(CPref::GetDefault()->options.useCompactQnf, 1);
 }
 
 TEST(MissingFontsTest, NamesAreCutAndOnlyTheProgramsFolderIsUsed) {

@@ -185,6 +185,35 @@ TEST(Copy, ConvertedTexts) {
     EXPECT_TRUE(flavor("QNFM"));
 }
 
+// Copy As LaTeX keeps the equation's colours whatever packages are chosen,
+// and the MathML creator comment names the MathML version chosen.
+TEST(Copy, LaTeXKeepsColoursAndMathMLNamesItsVersion) {
+    et::EditorFixture fx;
+    FakeHost host;
+    CMlInstallQnfReaders();
+    auto e = et::editor("\\INFORMATION\r{\r\\CREATOR(Quillnote Deskmate Zerizaz Mac v9.33)\r\\VERSION(7, 2, 1)\r}\r\r"
+                        "\\SETTING\r{\r\\CLR(0,Normal Text,3,0,0,0,0,0,1.0,1)\r\\CLR(2,RGB-Red,1,1,65535,0,0,0,1.0,1)\r"
+                        "}\r\r\\CONTENT\r{\r\\B{\\C(a)\\C[,,,,,0,,,2,](b)}\r}\r");
+    et::select(*e, e->m_Root, 0, 2);
+    for (int mode : {0, 1, 8}) {
+        ASSERT_TRUE(e->ed_copyAsLaTeX(mode)) << mode;
+        const auto text = flavor("utf8");
+        ASSERT_TRUE(text) << mode;
+        EXPECT_NE(text->find("{\\color[rgb]{1,0,0}{"), std::string::npos) << mode << "\n" << *text;
+    }
+    const struct {
+        int16_t format;
+        const char* name;
+    } versions[] = {{0, ", MathML 1.0 converter, "}, {1, ", MathML 2.0 converter, "}, {2, ", MathML 3.0 converter, "}};
+    for (const auto& v : versions) {
+        qn_editor::prefs().clip.mathmlFormat = v.format;
+        ASSERT_TRUE(e->ed_copyAsMathML());
+        const auto text = flavor("utf8");
+        ASSERT_TRUE(text);
+        EXPECT_NE(text->find(v.name), std::string::npos) << v.format << "\n" << *text;
+    }
+}
+
 TEST(Paste, LinesJoinTheCaretsLine) {
     et::EditorFixture fx;
     auto e = et::editor("\\B{\\C(a)\\C(b)}");

@@ -95,6 +95,11 @@ TEST_F(FloatingWindows, MadeWhereLeftShownByFlagHiddenByCloseBox) {
     LWindow* nudge = GetFloatingWindow(kFloatNudgeWindow);
     ASSERT_NE(size, nullptr);
     ASSERT_NE(nudge, nullptr);
+    // The offset fields say their unit.
+    for (PaneIDT unit : {kNudgeUnitH, kNudgeUnitV}) {
+        ASSERT_NE(nudge->FindPaneByID(unit), nullptr) << unit;
+        EXPECT_EQ(nudge->FindPaneByID(unit)->GetDescriptor(), "1/32 pt") << unit;
+    }
     EXPECT_EQ(size->GetKind(), WindowKind::Floating);
     EXPECT_TRUE(size->IsVisible());
     EXPECT_FALSE(nudge->IsVisible());
