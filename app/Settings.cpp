@@ -132,10 +132,10 @@ std::vector<Setting> build() {
     add(record("Sbsv/5336", "the script box alignment dialog"));
     add(record("ewLC/5335", "the place of new document windows"));
     add(held("mcdc/5335", F, P::sMathClipWinShowMoreInfo, 1, false, {}, "the macro window's details"));
-    add(held("sqrt/5335", F, P::sRootAlignDefault, 0, false, {QN_MODEL(rootAlignDefault)}));
-    add(held("lgOP/5335", F, P::sLargeOpAlignDefault, 0, false, {QN_MODEL(largeOpAlignDefault)}));
-    add(held("fnce/5335", F, P::sFenceAlignDefault, 3, false, {QN_MODEL(fenceAlignDefault)}));
-    add(held("fncV/5335", F, P::sFenceAlignDefaultVLine, 0, false, {QN_MODEL(fenceAlignDefaultVLine)}));
+    add(held(kRootAlignDefault, F, P::sRootAlignDefault, 0, false, {QN_MODEL(rootAlignDefault)}));
+    add(held(kLargeOpAlignDefault, F, P::sLargeOpAlignDefault, 0, false, {QN_MODEL(largeOpAlignDefault)}));
+    add(held(kFenceAlignDefault, F, P::sFenceAlignDefault, 3, false, {QN_MODEL(fenceAlignDefault)}));
+    add(held(kFenceAlignDefaultVLine, F, P::sFenceAlignDefaultVLine, 0, false, {QN_MODEL(fenceAlignDefaultVLine)}));
     add(held(kRememberWindowPlace, F, P::sRemberWinLoc, 0, false, {}, "document windows opening at their saved place"));
     add(held(kRememberWindowSize, F, P::sRemberWinSize, 0, false, {}, "document windows opening at their saved size"));
     add(held(kKindOfSpace, F, P::sKindOfSpace, 5, false, {QN_EDITOR(kindOfSpace)}));

@@ -7,7 +7,6 @@
 #include "actions/PasteSource.h"
 #include "app/CEqPref.h"
 #include "app/CPref.h"
-#include "app/Settings.h"
 #include "app/SuspendWork.h"
 #include "document/CLoadQNEPS.h"
 #include "document/EpsToPdf.h"
@@ -157,11 +156,6 @@ SvgExportOptions SvgOptionsFromPreferences() {
     so.xmlHeader = o.svgAddXmlHeader != 0;
     so.exportRate = uint16_t(std::clamp<int>(CEqPref::sCopyRateStatus, 1, kMaxSvgRate));
     return so;
-}
-
-void ApplyClipboardPreferences() {
-    // The settings table is the one writer of the engine's clipboard and paste options.
-    qn_settings::PublishAll();
 }
 
 bool CopyWithSwitches(CEqEdit& editor, const CopySwitches& s) {

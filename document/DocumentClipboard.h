@@ -16,10 +16,6 @@ class CEqEdit;
 // Installs the clipboard writer and the copy's export services (once).
 void InstallClipboardServices();
 
-// Gives the user's copy and paste settings (the import/export options) to
-// the editor's copy and to paste.
-void ApplyClipboardPreferences();
-
 // The five switches of a copy: PICT, the EPS for the clipboard's PDF, a
 // text, JPEG and PNG, the TeX dialect ('urln').
 struct CopySwitches {

@@ -77,7 +77,6 @@ bool pasteFlavor(CEqView& view, FourCharCode flavor, const std::string& bytes) {
     if (flavor == qn_fourcc("utf8")) dropped.putFlavor(qn_fourcc("TEXT"), bytes);
     qn::Clipboard* previous = qn::setClipboard(&dropped);
     e->ed_hide_caret();
-    ApplyClipboardPreferences();
     g_PastedFromDragAndDrop = 1;
     bool ok = false;
     try {

@@ -159,8 +159,6 @@ bool CEqFrameWnd::ObeyCommand(CommandT command, void* ioParam) {
         return refresh();
     }
 
-    // Copy and paste follow the user's current settings.
-    ApplyClipboardPreferences();
     switch (command) {
     // ---- edit and clipboard ----
     case cmd_Cut: e->ECut(); return refresh();

@@ -7,6 +7,7 @@
 #include "app/CEqPref.h"
 #include "app/CEqPreferenceDialog.h"
 #include "app/HUnitEditText.h"
+#include "app/Settings.h"
 #include "app/StyleSetTarget.h"
 #include "document/CEqFrameWnd.h"
 #include "document/CEqView.h"
@@ -146,7 +147,7 @@ DialogOutcome FenceAlignment(Run& r) {
             break;
         case msg_SetAsDefault: {
             const auto v = std::uint8_t(d->Get_Value());
-            (lines ? CEqPref::sFenceAlignDefaultVLine : CEqPref::sFenceAlignDefault) = v;
+            qn_settings::Set(lines ? qn_settings::kFenceAlignDefaultVLine : qn_settings::kFenceAlignDefault, v);
             if (auto* f = AlignmentDefaultsFile())
                 WriteAlignmentDefault(*f, lines ? AlignmentDefault::FenceVerticalLine : AlignmentDefault::Fence, v);
             break;
@@ -194,7 +195,7 @@ DialogOutcome TemplateAlignment(Run& r, bool largeOperator) {
             break;
         case msg_SetAsDefault: {
             const auto v = std::uint8_t(d->Get_Value());
-            (largeOperator ? CEqPref::sLargeOpAlignDefault : CEqPref::sRootAlignDefault) = v;
+            qn_settings::Set(largeOperator ? qn_settings::kLargeOpAlignDefault : qn_settings::kRootAlignDefault, v);
             if (auto* f = AlignmentDefaultsFile())
                 WriteAlignmentDefault(*f, largeOperator ? AlignmentDefault::LargeOperator : AlignmentDefault::Root, v);
             break;
@@ -274,7 +275,7 @@ DialogOutcome BoxHeight(Run& r) {
             r.redraw();
             applied = true;
             break;
-        case msg_SetAsDefault: CEqPref::sMinBoxHeight = std::uint8_t(d->Get_Value()); break;
+        case msg_SetAsDefault: qn_settings::Set(qn_settings::kMinBoxHeight, d->Get_Value()); break;
         case msg_FactorySetting: d->Set_Value(kBoxHeightAscent); break;
         case msg_UseDefault: d->Set_Value(char(CEqPref::sMinBoxHeight)); break;
         default: break;
@@ -478,7 +479,7 @@ DialogOutcome FontSizeUnit(Run& r) {
             return DialogOutcome::Changed;
         }
         if (m == msg_Cancel) return DialogOutcome::Unchanged;
-        if (m == msg_PropApplyAlt) CEqPref::sPreferredFontSizeUnit = std::uint8_t(unit->GetValue());
+        if (m == msg_PropApplyAlt) qn_settings::Set(qn_settings::kFontSizeUnit, unit->GetValue());
     }
 }
 

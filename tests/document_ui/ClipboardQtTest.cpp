@@ -3,6 +3,7 @@
 // content pastes as.
 #include "app/CPref.h"
 #include "document/CommandNumbers.h"
+#include "app/Settings.h"
 #include "document/DocumentClipboard.h"
 #include "editor/EditorClipboard.h"
 #include "export/EmbeddedQnf.h"
@@ -59,12 +60,13 @@ protected:
         UScrap::Install();
         saved = CPref::GetDefault()->options;
         CPref::GetDefault()->FactorySettings();
+        qn_settings::PublishAll();
         QGuiApplication::clipboard()->clear();
         qn_editor::preparedPDFSource().clear();
     }
     void TearDown() override {
         CPref::GetDefault()->options = saved;
-        ApplyClipboardPreferences();
+        qn_settings::PublishAll();
         qn::setClipboard(nullptr);
         w->DoClose();
         qntest::ProcessEvents();
@@ -116,13 +118,13 @@ TEST_F(QtClipboardTest, EachCopySettingPutsItsFlavoursOnTheSystemClipboard) {
     };
     for (const CopyRow& r : rows) {
         SCOPED_TRACE(r.name);
-        auto& o = CPref::GetDefault()->options;
-        o.clipboardText = r.text;
-        o.clipboardTextKind = r.kind;
-        o.clipboardPict = r.pict;
-        o.clipboardJpeg = r.jpeg;
-        o.clipboardUrln = r.urln;
-        o.clipboardPdf = r.pdf;
+        // As the import/export options dialog changes them.
+        qn_settings::Set("Put Text format in Clipboard", r.text);
+        qn_settings::Set("Kind of Text format in Clipboard v7.5", r.kind);
+        qn_settings::Set("Put PICT format in Clipboard", r.pict);
+        qn_settings::Set("Put JPEG format in Clipboard", r.jpeg);
+        qn_settings::Set("Put urln format in Clipboard", r.urln);
+        qn_settings::Set("Put PDF format in Clipboard", r.pdf);
         QGuiApplication::clipboard()->clear();
         qn_editor::preparedPDFSource().clear();
         ASSERT_TRUE(w->ProcessCommand(cmd_SelectAll));
@@ -172,10 +174,10 @@ TEST_F(QtClipboardTest, EachCopySettingPutsItsFlavoursOnTheSystemClipboard) {
 TEST_F(QtClipboardTest, CopyWithPdfAndCopyWithImagesUseTheirOwnSwitches) {
     load("\\B{\\C(a)\\C(+)\\C(b)}");
     auto& o = CPref::GetDefault()->options;
-    o.clipboardPict = 1;
-    o.clipboardJpeg = 0;
-    o.clipboardPdf = 0;
-    o.clipboardText = 1;
+    qn_settings::Set("Put PICT format in Clipboard", 1);
+    qn_settings::Set("Put JPEG format in Clipboard", 0);
+    qn_settings::Set("Put PDF format in Clipboard", 0);
+    qn_settings::Set("Put Text format in Clipboard", 1);
     ASSERT_TRUE(w->ProcessCommand(cmd_SelectAll));
     ASSERT_TRUE(w->ProcessCommand(cmd_CopyWithPDF));
     EXPECT_EQ(formats(), (std::set<std::string>{kQnfMime, kSvgMime, "application/pdf"}));
@@ -192,18 +194,17 @@ TEST_F(QtClipboardTest, CopyWithPdfAndCopyWithImagesUseTheirOwnSwitches) {
 TEST_F(QtClipboardTest, EveryKindOfClipboardContentPastes) {
     // Our own flavours, made by a copy with everything on.
     load("\\B{\\C(a)\\C(+)\\C(b)}");
-    auto& o = CPref::GetDefault()->options;
-    o.clipboardText = 1;
-    o.clipboardTextKind = 1;
-    o.clipboardPict = 1;
+    qn_settings::Set("Put Text format in Clipboard", 1);
+    qn_settings::Set("Kind of Text format in Clipboard v7.5", 1);
+    qn_settings::Set("Put PICT format in Clipboard", 1);
     ASSERT_TRUE(w->ProcessCommand(cmd_SelectAll));
     ASSERT_TRUE(w->ProcessCommand(cmd_Copy));
     const std::string qnf = data(kQnfMime), png = data("image/png"), jpeg = data("image/jpeg"), pict = data(kPictMime),
                       mathml = data("text/plain");
-    o.clipboardTextKind = 2;
+    qn_settings::Set("Kind of Text format in Clipboard v7.5", 2);
     ASSERT_TRUE(w->ProcessCommand(cmd_Copy));
     const std::string latex = data("text/plain");
-    o.clipboardTextKind = 4;
+    qn_settings::Set("Kind of Text format in Clipboard v7.5", 4);
     ASSERT_TRUE(w->ProcessCommand(cmd_Copy));
     const std::string tex = data("text/plain");
 
@@ -261,7 +262,7 @@ TEST_F(QtClipboardTest, TextOtherProgramsOffer) {
     offer({{"application/mathml+xml", mathml}});
     w->ProcessCommand(cmd_Paste);
     EXPECT_EQ(content(), "\\CONTENT{\\B[,,,,,,,,,1,]{}}");
-    CPref::GetDefault()->options.mathTypePreferMathML = 1;
+    qn_settings::Set("Use MathML data over MTEF if found in MathType", 1);
     w->ProcessCommand(cmd_Paste);
     EXPECT_EQ(content(), "\\CONTENT{\\B[,,,,,,,,,1,]{\\C(x)\\S(378)\\C(1)}}");
 }

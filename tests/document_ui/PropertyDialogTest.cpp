@@ -4,6 +4,7 @@
 #include "actions/CActionMgr.h"
 #include "app/AppClassRegistry.h"
 #include "app/CEqPref.h"
+#include "app/Settings.h"
 #include "app/HUnitEditText.h"
 #include "document/CommandNumbers.h"
 #include "document/DocumentClasses.h"
@@ -13,6 +14,8 @@
 #include "document/MatrixDialog.h"
 #include "document/PropertyDialogRuns.h"
 #include "document/PropertyDialogs.h"
+#include "editor/EditorServices.h"
+#include "model/ModelHooks.h"
 #include "model/NodeFactory.h"
 #include "model/SpacingEntries.h"
 #include "platform/framework/StDialogHandler.h"
@@ -165,6 +168,49 @@ TEST_F(PropertyDialogs, FenceDefaultsWriteTheirResourceOnce) {
     EXPECT_TRUE(WriteAlignmentDefault(prefs, AlignmentDefault::FenceVerticalLine, 5));
     EXPECT_EQ(prefs.find(qn_fourcc("fncV"), 5335)->name, "fence default alignment VLine");
     CEqPref::sFenceAlignDefaultVLine = saved;
+}
+
+// Set as Default reaches the engine at once: the next new template takes it
+// without any other command in between.
+TEST_F(PropertyDialogs, SetAsDefaultReachesTheEngineAtOnce) {
+    struct Case {
+        const char* body;
+        int inside;
+        CommandT command;
+        Step step;
+        const char* key;
+        std::int64_t value;
+        std::function<std::int64_t()> engine;
+    };
+    const Case cases[] = {
+        {"\\B{\\T(11,0){\\B{\\C(x)}\\V(0)}}", 1, cmd_RootAlignDialog, choose(1001, msg_SetAsDefault),
+         qn_settings::kRootAlignDefault, 1, [] { return qn_model::prefs().rootAlignDefault; }},
+        {"\\B{\\T(0,3){\\B{\\C(x)}\\V(7)\\V(8)}}", 1, cmd_FenceAlignDialog, choose(1002, msg_SetAsDefault),
+         qn_settings::kFenceAlignDefault, 2, [] { return qn_model::prefs().fenceAlignDefault; }},
+        {"\\B{\\C(ab)}", 0, cmd_BoxHeightDialog, choose(1000, msg_SetAsDefault), qn_settings::kMinBoxHeight,
+         kBoxHeightBoth, [] { return qn_model::prefs().minBoxHeight; }},
+        {"\\B{\\C(ab)}", 0, cmd_FontSizeUnitDialog, pick(1001, kUnitPica, msg_PropApplyAlt), qn_settings::kFontSizeUnit,
+         kUnitPica, [] { return qn_editor::prefs().preferredFontSizeUnit; }},
+    };
+    for (const Case& c : cases) {
+        const std::int64_t saved = qn_settings::Get(c.key);
+        load(c.body);
+        if (c.inside) caretIn(first()->m_Child);
+        run(c.command, {c.step, press(msg_Cancel)});
+        EXPECT_EQ(qn_settings::Get(c.key), c.value) << c.key;
+        EXPECT_EQ(c.engine(), c.value) << c.key;
+        qn_settings::Set(c.key, saved);
+    }
+    // Centred as the default of roots and fractions: the next Ctrl+F makes a centred fraction.
+    const std::int64_t saved = qn_settings::Get(qn_settings::kRootAlignDefault);
+    load("\\B{\\T(11,0){\\B{\\C(x)}\\V(0)}}");
+    caretIn(first()->m_Child);
+    run(cmd_RootAlignDialog, {choose(1001, msg_SetAsDefault), press(msg_Cancel)});
+    QWidget* view = dut::viewWidget(*w);
+    QTest::keyClick(view, 'f', Qt::ControlModifier);
+    const std::string qnf = dut::content(*w);
+    EXPECT_NE(qnf.find("\\T(6,1)"), std::string::npos) << qnf;
+    qn_settings::Set(qn_settings::kRootAlignDefault, saved);
 }
 
 // ---------------------------------------------------------------- script boxes, box height
