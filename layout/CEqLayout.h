@@ -331,9 +331,46 @@ public:
     // Makes the equation object lay its tree out through this engine.
     static void install();
 
+    // The bases of a row's scripts, found once per walk of the row: a script's
+    // base is the nearest neighbour that is not itself a script or an empty
+    // mark (before a right script, after a left one), so the scripts of a
+    // chain share one base and a walk back from each of them would make a
+    // chain's layout quadratic.  The row walk tells each child as it comes
+    // (enter before laying it out, passed after); a script laid out from
+    // there reads its base through script_base.  The layout's note of the
+    // script in hand is given back when the walk ends, so that a walk inside
+    // a script's slot does not spoil its parent's.
+    class RowScripts {
+    public:
+        RowScripts(CEqLayout& lay, CEq* first);
+        ~RowScripts();
+        RowScripts(const RowScripts&) = delete;
+        RowScripts& operator=(const RowScripts&) = delete;
+        void enter(CEq* c);
+        void passed(const CEq* c);
+
+    private:
+        CEqLayout& m_Lay;
+        CEq* m_First;
+        const CEq* m_SavedScript;
+        CEq* m_SavedBase;
+        CEq* m_Before = nullptr; // the last base candidate passed
+        bool m_BeforeKnown = false;
+        CEq* m_After = nullptr; // the base of the left scripts in hand
+        bool m_AfterKnown = false;
+    };
+    // The base of script template t (before it for a right script, after it
+    // for a left one), or null when it has none.  `walked` tells whether the
+    // row walk found it in this walk (it is then already laid out when t is
+    // a left script and an earlier left script had the same base).
+    CEq* script_base(CEq* t, bool left, bool& walked);
+
 private:
     CEqn& m_Eqn;
     bool m_Full = false;
+    // The script the row walk is laying out and the base it found for it.
+    const CEq* m_ScriptInHand = nullptr;
+    CEq* m_ScriptBase = nullptr;
     // Italic corrections already looked up by this layout, by what decides
     // a character's font (kind, style, face, size) and its code; characters
     // with a font of their own are not kept.

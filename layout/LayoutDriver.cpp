@@ -164,8 +164,14 @@ void CEqLayout::eq_calc_all_walk(CEq* node) {
     if (isPhantom(node)) {
         if (node->m_Phantom) eq_calc_all_walk(node->m_Phantom);
     } else {
-        for (CEq* c = node->m_Child; c; c = c->m_Next)
-            if (c->m_Fixed == 0) eq_calc_all_walk(c);
+        RowScripts scripts(*this, node->m_Child);
+        for (CEq* c = node->m_Child; c; c = c->m_Next) {
+            if (c->m_Fixed == 0) {
+                scripts.enter(c);
+                eq_calc_all_walk(c);
+            }
+            scripts.passed(c);
+        }
     }
     eq_fixed(node);
     node->m_Flags &= ~EQF_ADDED;
@@ -199,8 +205,14 @@ void CEqLayout::eq_calc_walk(CEq* node) {
         for (CEq* c = end; c; c = c->m_Next) assert(isSettled(c));
 #endif
         for (CEq* c = start; c != end; c = c->m_Next) c->m_Fixed = 0;
-        for (CEq* c = start; c != end; c = c->m_Next)
-            if (c->m_Fixed == 0 && !isSettled(c)) eq_calc_walk(c);
+        RowScripts scripts(*this, start);
+        for (CEq* c = start; c != end; c = c->m_Next) {
+            if (c->m_Fixed == 0 && !isSettled(c)) {
+                scripts.enter(c);
+                eq_calc_walk(c);
+            }
+            scripts.passed(c);
+        }
     }
     if ((node->m_Flags & kState) != EQF_CALCED) eq_fixed(node);
     node->m_Flags &= ~EQF_ADDED;

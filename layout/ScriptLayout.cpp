@@ -41,7 +41,56 @@ CEq* firstOf(CEq* s) { return s->m_Child ? s->m_Child : s; }
 
 void moveUp(CEq* n, long d) { moveY(n, -d); }
 
+CEq* walkToBase(CEq* from, bool left) {
+    CEq* n = from;
+    while (n && skippedBeforeBase(n)) n = left ? n->m_Next : n->m_Prev;
+    return n;
+}
+
 } // namespace
+
+CEqLayout::RowScripts::RowScripts(CEqLayout& lay, CEq* first)
+    : m_Lay(lay), m_First(first), m_SavedScript(lay.m_ScriptInHand), m_SavedBase(lay.m_ScriptBase) {}
+
+CEqLayout::RowScripts::~RowScripts() {
+    m_Lay.m_ScriptInHand = m_SavedScript;
+    m_Lay.m_ScriptBase = m_SavedBase;
+}
+
+void CEqLayout::RowScripts::enter(CEq* c) {
+    m_Lay.m_ScriptInHand = nullptr;
+    if (!CEqn::is_script_template(c)) return;
+    CEq* base;
+    if (c->m_SubType >= EQTEMP_LSUB_LSUPER) {
+        if (!m_AfterKnown) {
+            m_After = walkToBase(c->m_Next, true);
+            m_AfterKnown = true;
+        }
+        base = m_After;
+    } else {
+        // A walk that starts inside the row looks back once.
+        if (!m_BeforeKnown) {
+            m_Before = m_First ? walkToBase(m_First->m_Prev, false) : nullptr;
+            m_BeforeKnown = true;
+        }
+        base = m_Before;
+    }
+    m_Lay.m_ScriptInHand = c;
+    m_Lay.m_ScriptBase = base;
+}
+
+void CEqLayout::RowScripts::passed(const CEq* c) {
+    if (skippedBeforeBase(c)) return;
+    m_Before = const_cast<CEq*>(c);
+    m_BeforeKnown = true;
+    if (c == m_After) m_AfterKnown = false;
+}
+
+CEq* CEqLayout::script_base(CEq* t, bool left, bool& walked) {
+    walked = t == m_ScriptInHand;
+    if (walked) return m_ScriptBase;
+    return walkToBase(left ? t->m_Next : t->m_Prev, left);
+}
 
 static void fixScripts(CEqLayout& lay, CEqn& e, CEq* t) {
     const unsigned kind = t->m_SubType;
@@ -66,9 +115,10 @@ static void fixScripts(CEqLayout& lay, CEqn& e, CEq* t) {
     const long step = e.m_ViewRate / 100;
     lay.eq_get_char_info(t);
 
-    CEq* base = left ? t->m_Next : t->m_Prev;
-    while (base && skippedBeforeBase(base)) base = left ? base->m_Next : base->m_Prev;
-    if (base && left) {
+    bool walked = false;
+    CEq* base = lay.script_base(t, left, walked);
+    // Left scripts of one base lay it out once in a row walk.
+    if (base && left && !(walked && base->m_Fixed)) {
         if (lay.full_walk())
             lay.eq_calc_all_walk(base);
         else

@@ -225,8 +225,10 @@ int TexReader::lex(YYSTYPE& value) {
 namespace {
 
 // The two-byte character a UTF-8 sequence at `p` spells (its 16-bit value,
-// neither byte zero) and the sequence's length; 0 when the bytes are no such
-// sequence (then they are a two-byte code as they stand).
+// 0x80 and above, no surrogate half) and the sequence's length; 0 when the
+// bytes are no such sequence (then they are a two-byte code as they stand).
+// A value with a zero byte (U+00E9, U+0400, U+4E00, U+AC00) is a character
+// like any other: the writer gives every such value as UTF-8.
 size_t utf8TwoByte(const std::string& t, size_t p, int& code) {
     const auto b = [&t](size_t i) { return i < t.size() ? static_cast<unsigned char>(t[i]) : 0u; };
     const unsigned c0 = b(p);
@@ -239,7 +241,7 @@ size_t utf8TwoByte(const std::string& t, size_t p, int& code) {
         u = ((c0 & 0x0F) << 12) | ((b(p + 1) & 0x3F) << 6) | (b(p + 2) & 0x3F);
         n = u >= 0x800 ? 3 : 0;
     }
-    if (!n || (u >> 8) == 0 || (u & 0xFF) == 0 || (u >= 0xD800 && u <= 0xDFFF)) return 0;
+    if (!n || (u >= 0xD800 && u <= 0xDFFF)) return 0;
     code = int(u);
     return n;
 }

@@ -70,6 +70,26 @@ void BM_FullLayout(benchmark::State& st) {
 }
 BENCHMARK(BM_FullLayout)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// A letter with a chain of n superscripts after it (x^2^2^2...) and, on its
+// other side, a chain of n left superscripts: every script of a chain has
+// the same base.
+void BM_ScriptChains(benchmark::State& st) {
+    CEqn eqn;
+    Row row{eqn.m_Root};
+    const int n = static_cast<int>(st.range(0));
+    auto script = [](bool left) {
+        CEq* s = left ? eq_make_lsuperscript() : eq_make_superscript();
+        append(s->m_Array.At(0), eq_create_node_char(EQCHAR_ENGLISH, '2'));
+        return s;
+    };
+    for (int i = 0; i < n; ++i) row.add(script(true));
+    row.add(eq_create_node_char(EQCHAR_ENGLISH, 'x'));
+    for (int i = 0; i < n; ++i) row.add(script(false));
+    CEqLayout lay(eqn);
+    for (auto _ : st) lay.eq_calc_all(eqn.m_Root);
+}
+BENCHMARK(BM_ScriptChains)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
+
 void BM_TypeAtEnd(benchmark::State& st) {
     CEqn eqn;
     eqn.m_DrawnViewRate = eqn.m_ViewRate;

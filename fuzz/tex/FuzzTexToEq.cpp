@@ -1,5 +1,6 @@
 // Fuzz target: TeX dialect text read into an equation; what reads is written
-// again and must read back.
+// again and must read back as the same equation: the text written from what
+// was read back is the text written the first time.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -20,6 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto again = ExportTex(&eqn, eqn.m_Root, false);
     CEq* back = nullptr;
     if (!again || !tex_to_eq(*again, &back)) std::abort(); // the writer's text always reads
-    eq_delete_list(back);
+    CEqn reread;
+    reread.SetContent(back, 0);
+    auto twice = ExportTex(&reread, reread.m_Root, false);
+    if (!twice || *twice != *again) std::abort(); // and reads as what was written
     return 0;
 }

@@ -260,6 +260,37 @@ TEST_F(Tex, TwoByteCharactersTravelAsUtf8) {
     EXPECT_NE(parse_content("$$\x82\xA0$$").find("\x82\xA0)"), std::string::npos);
 }
 
+// Characters whose 16-bit value holds a zero byte are written as UTF-8 like
+// the others and read back as themselves, in a row and alone in a script;
+// so are the texts the reader took from two bytes as they stand.
+TEST_F(Tex, TwoByteCharactersWithAZeroByteReadBackAsWritten) {
+    const unsigned codes[] = {0xAC00, 0x4E00, 0x0400, 0x0100, 0x00E9, 0x0080, 0x00FF, 0xFF00};
+    for (unsigned code : codes) {
+        SCOPED_TRACE(code);
+        auto make = [code] {
+            CEq* root = eq_create_node_box(0);
+            CEq* sup = eq_make_superscript();
+            eq_append_child(slot(sup, 0), eq_create_node_char(EQCHAR_TWOBYTE, static_cast<unsigned short>(code)));
+            eq_append_child(root, chars("a"));
+            eq_append_child(root, eq_create_node_char(EQCHAR_TWOBYTE, static_cast<unsigned short>(code)));
+            eq_append_child(root, sup);
+            eq_append_child(root, chars("b"));
+            CEqn::eq_reset_all_array(root);
+            return root;
+        };
+        const std::string tex = tex_of(make());
+        EXPECT_EQ(parse_content(tex), content_of(make())) << tex;
+    }
+    for (const std::string raw : {std::string("$^\xAC\x00$", 5), std::string("$\xE4\x00x\xD0\x80$", 7)}) {
+        CEq* tree = nullptr;
+        ASSERT_TRUE(tex_to_eq(raw, &tree));
+        const std::string tex = tex_of(tree);
+        CEq* back = nullptr;
+        ASSERT_TRUE(tex_to_eq(tex, &back)) << tex;
+        EXPECT_EQ(tex_of(back), tex);
+    }
+}
+
 TEST_F(Tex, ParsedTemplateKinds) {
     struct Case {
         const char* tex;
