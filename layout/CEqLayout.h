@@ -193,7 +193,7 @@ public:
     void eq_size_symbol(CEq*);
     void eq_size_accent(CEq*);
     void eq_size_large_symbol(CEq*);
-    void eq_size_wide_symbol(CEq*);
+    void eq_size_wide_symbol(CEq*, long width);
     void eq_size_integral(CEq*);
     void eq_size_space(CEq*);
     void eq_size_mathstruct(CEq*);
