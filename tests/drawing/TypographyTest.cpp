@@ -236,6 +236,22 @@ TEST_F(Typography, ColonsFunctionScriptsAndAbsoluteValueBars) {
         EXPECT_GE(inkGap(b2, plus), std::lround(em() / 6)) << "| +";
     }
     {
+        // An absolute value inside an absolute value: ||x| - |y|| opens twice,
+        // closes after x, opens after the minus and closes twice.
+        Laid l("\\B{\\C(|)\\C(|)\\C(x)\\C(|)\\S(291)\\C(|)\\C(y)\\C(|)\\C(|)}");
+        CEq *b0 = l.ch('|', 0), *b1 = l.ch('|', 1), *x = l.ch('x'), *b2 = l.ch('|', 2), *minus = l.symbolChar();
+        CEq *b3 = l.ch('|', 3), *y = l.ch('y'), *b4 = l.ch('|', 4), *b5 = l.ch('|', 5);
+        ASSERT_TRUE(b0 && b1 && x && b2 && minus && b3 && y && b4 && b5) << l.describe();
+        EXPECT_LE(inkGap(b1, x), std::lround(em() / 8)) << "||x";
+        EXPECT_LE(inkGap(x, b2), std::lround(em() / 8 + italicCorrection('x', em()))) << "x|";
+        EXPECT_LE(inkGap(b3, y), std::lround(em() / 8)) << "|y";
+        EXPECT_LE(inkGap(y, b4), std::lround(em() / 8 + italicCorrection('y', em()))) << "y||";
+        EXPECT_GE(inkGap(b2, minus), std::lround(em() / 6)) << "| -";
+        EXPECT_NEAR(double(inkGap(b2, minus)), double(inkGap(minus, b3)), 2.0) << "|-|";
+        EXPECT_LE(inkGap(b0, b1), std::lround(em() / 8)) << "||";
+        EXPECT_LE(inkGap(b4, b5), std::lround(em() / 8)) << "||";
+    }
+    {
         // A lone bar (P(A|B)) keeps its table class.
         Laid l("\\B{\\C(A)\\C(|)\\C(B)}");
         CEq *a = l.ch('A'), *bar = l.ch('|');
