@@ -275,7 +275,7 @@ void CAction_BlockDelete::Finish() {
     }
     e.ed_set_current_index();
     if (m_Mode == kRun)
-        RelayoutGap(m_KeptBox, m_CaretNode, CEqLayout::holds_plain_bar(m_FirstRemoved, m_LastRemoved));
+        RelayoutGap(m_KeptBox, m_CaretNode);
     else
         Relayout(nullptr, nullptr);
     e.ed_set_current_style();

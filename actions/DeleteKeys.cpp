@@ -329,7 +329,7 @@ void CAction_DeleteBase::FinalRefresh(uint32_t state) {
         if (state == ACTION_STATE_UNDONE)
             RelayoutRun(m_Node1, m_FirstRemoved, m_LastRemoved);
         else
-            RelayoutGap(m_Node1, m_Node2, CEqLayout::holds_plain_bar(m_FirstRemoved, m_LastRemoved));
+            RelayoutGap(m_Node1, m_Node2);
     } else {
         RelayoutAll();
     }

@@ -96,7 +96,7 @@ CEq* RestartAt(CEq* at) {
 }
 } // namespace
 
-void CEditAction::RelayoutGap(CEq* box, CEq* before, bool barsGone) const {
+void CEditAction::RelayoutGap(CEq* box, CEq* before) const {
     CEqEdit& e = Ed();
     if (!e.m_Root) return;
     CEq* after = before ? before->m_Next : (box ? box->m_Child : nullptr);
@@ -105,7 +105,8 @@ void CEditAction::RelayoutGap(CEq* box, CEq* before, bool barsGone) const {
     CEqLayout::mark_gap_neighbours(before, after);
     at->m_Flags = (at->m_Flags | EQF_RECALC) & ~uint32_t(EQF_DRAWN);
     box->m_RecalcFrom = RestartAt(at);
-    if (barsGone) CEqLayout::mark_bar_pairs(box);
+    // The bars left in the row pair up anew.
+    CEqLayout::mark_bar_pairs(box);
     CEqLayout lay(e);
     lay.set_recalc_flag(box);
     lay.eq_calc(e.m_Root);
@@ -122,8 +123,8 @@ void CEditAction::RelayoutRun(CEq* box, CEq* first, CEq* last) const {
     CEqLayout::mark_gap_neighbours(first->m_Prev, last->m_Next);
     if (first->m_Prev) first->m_Prev->m_Flags &= ~uint32_t(EQF_DRAWN);
     box->m_RecalcFrom = RestartAt(first);
-    // Bars that came back pair up anew with those before them.
-    if (CEqLayout::holds_plain_bar(first, last)) CEqLayout::mark_bar_pairs(box);
+    // The row's bars pair up anew with what came back.
+    CEqLayout::mark_bar_pairs(box);
     CEqLayout lay(e);
     lay.set_recalc_flag(box);
     lay.eq_calc(e.m_Root);

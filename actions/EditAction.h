@@ -41,10 +41,9 @@ protected:
     void LayoutMarked() const;
     // The row `box` lost the nodes after `before` (its first ones when null),
     // or got back the run first..last: it is placed again from the change on
-    // (as RelayoutRow when the row cannot be, e.g. it holds no node now).
-    // `barsGone`: a plain vertical bar was among the nodes lost, so the bars
-    // left pair up anew from the first of them on.
-    void RelayoutGap(CEq* box, CEq* before, bool barsGone = false) const;
+    // (as RelayoutRow when the row cannot be, e.g. it holds no node now);
+    // the row's plain vertical bars pair up anew.
+    void RelayoutGap(CEq* box, CEq* before) const;
     void RelayoutRun(CEq* box, CEq* first, CEq* last) const;
     // The caret's derived state: index, style, caret rectangle, remembered x.
     void RefreshCaret() const;

@@ -288,15 +288,22 @@ void CEqViewDraw::eq_draw_wide_symbol(CEq* n) {
     if (!n || !m_Eqn) return;
     CDrawingEnv env(this);
     env.prepare(n->m_Color);
-    FontKeeper keep(*m_Port);
     unsigned slot = 0, code = 0;
     if (!equation_glyph(int(n->m_Code), slot, code)) return;
-    HCharInfo g = measure(node_font_name(n), node_font_face(n), node_font_view_size(n), code);
-    apply_font(g);
+    // The glyph layout chose for the width (a step of the hat's or the
+    // tilde's series), stretched to the symbol's rectangle.  The stretched
+    // glyph's foot falls one pixel below the rectangle it is given: it is
+    // given the rectangle one pixel higher, so that the ink stays where
+    // layout measured it.
+    HRect r = n->m_Rect;
+    offset_rect(r, 0, -1);
+    HFontInfo f;
+    const std::string name = node_font_name(n);
+    f.name = name.c_str();
     m_Port->textMode(kSrcOr);
     InkClip clip(*m_Port, ink_area(n));
-    m_Port->moveTo(eq_c16(n->m_Rect.left - n->m_CharInfo.lsb), eq_c16(n->m_Rect.bottom + n->m_CharInfo.bounds.top));
-    m_Port->drawChar(char(code & 0xFF));
+    eq_draw_std_char(r, f.get_font_num(), node_font_face(n), port_size(node_font_view_size(n)),
+                     char(n->m_CharInfo.code & 0xFF));
     env.finish();
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <unordered_map>
+#include <vector>
 
 #include "layout/CEqLayout.h"
 #include "layout/LayoutNode.h"
@@ -32,12 +33,48 @@ int tmpl(const CEq* n) { return static_cast<int>(n->m_SubType); }
 
 bool isPlainBar(const CEq* n) { return CEqLayout::is_plain_bar(n); }
 
-// Vertical bars that pair up in their row (|x| + |y|) are the delimiters of
-// absolute values and norms: each even one opens, each odd one closes.  A bar
-// without a partner keeps its table class (a lone divides or "given" bar).
-short pairedBarClass(long index, long count) {
-    if (count < 2 || count % 2 != 0 || index < 0) return eqn_get_part_relation_tbl('|');
-    return index % 2 == 0 ? kClassOpening : kClassClosing;
+// Vertical bars that pair up in their row (|x| + |y|, ||x| - |y||) are the
+// delimiters of absolute values and norms.  A bar where an operand is due
+// (at the start of the row, after an operator, a relation, an opening or
+// punctuation) opens; any other bar closes the innermost bar still open, or
+// opens when none is.  A bar left without a partner keeps its table class
+// (a lone divides or "given" bar).
+short ownClass(const CEq* n);
+
+bool operandDue(short before) {
+    return before == kClassLargeOp || before == kClassUnary || before == kClassBinary || before == kClassRelation ||
+           before == kClassOpening || before == kClassPunct;
+}
+
+// The class a bar looks back on: of a character its own, of a template its
+// right-hand class.
+short classBefore(const CEq* n) {
+    if (n->m_Type == EQ_CHAR) return hasRelation(n) ? static_cast<short>(n->m_Relation) : ownClass(n);
+    if (n->m_Type == EQ_TEMPLATE) return temp_right_class(n->m_SubType);
+    return kClassOrdinary;
+}
+
+template <class Take>
+void pairBars(const CEq* first, Take take) {
+    std::vector<const CEq*> open;
+    short before = -1; // the start of the row
+    for (const CEq* c = first; c; c = c->m_Next) {
+        if (isZeroWidthKind(c)) continue;
+        if (!isPlainBar(c)) {
+            before = classBefore(c);
+            continue;
+        }
+        if (before < 0 || operandDue(before) || open.empty()) {
+            open.push_back(c);
+            before = kClassOpening;
+            continue;
+        }
+        take(open.back(), kClassOpening);
+        take(c, kClassClosing);
+        open.pop_back();
+        before = kClassClosing;
+    }
+    for (const CEq* c : open) take(c, eqn_get_part_relation_tbl('|'));
 }
 
 // The row whose bars are being paired (RowBarPairs), and its bars' classes
@@ -57,10 +94,7 @@ short barClass(const CEq* n) {
         auto& table = barTable();
         if (!tBarsBuilt) {
             table.clear();
-            long count = 0;
-            for (const CEq* c = row->m_Child; c; c = c->m_Next)
-                if (isPlainBar(c)) table.emplace(c, static_cast<short>(count++));
-            for (auto& [bar, index] : table) index = pairedBarClass(index, count);
+            pairBars(row->m_Child, [&](const CEq* bar, short cls) { table[bar] = cls; });
             tBarsBuilt = true;
         }
         auto it = table.find(n);
@@ -68,13 +102,11 @@ short barClass(const CEq* n) {
     }
     const CEq* first = n;
     while (first->m_Prev) first = first->m_Prev;
-    long index = -1, count = 0;
-    for (const CEq* c = first; c; c = c->m_Next) {
-        if (!isPlainBar(c)) continue;
-        if (c == n) index = count;
-        ++count;
-    }
-    return pairedBarClass(index, count);
+    short mine = eqn_get_part_relation_tbl('|');
+    pairBars(first, [&](const CEq* bar, short cls) {
+        if (bar == n) mine = cls;
+    });
+    return mine;
 }
 
 // A colon between two items (set-builder {x : x > 0}, a ratio a : b) relates

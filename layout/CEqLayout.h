@@ -56,16 +56,14 @@ public:
     // (which takes its width from a strut before it) or a space (a negative
     // space has width only after a neighbour).
     static void mark_gap_neighbours(CEq* before, CEq* after);
-    // Plain vertical bars pair up across their whole row (each even one
-    // opens, each odd one closes), so a bar put into a row or taken out of it
-    // changes the class of every other bar there, those before the change
-    // too.  mark_bar_pairs marks the row's plain bars for layout and moves
-    // the restart noted in the row back to the first of them; it walks the
-    // row, so it is called only when a bar came or went.  set_recalc_flag
-    // calls it for a changed node that is a plain bar; a caller that took
-    // nodes out asks holds_plain_bar of them (last null: to the end).
+    // Plain vertical bars pair up across their whole row, by where each
+    // stands (a bar where an operand is due opens), so any node put into a
+    // row, changed or taken out can change the class of the row's bars,
+    // those before the change too.  mark_bar_pairs marks the row's plain bars
+    // for layout and moves the restart noted in the row back to the first of
+    // them (a row without bars is only walked).  set_recalc_flag calls it for
+    // the changed node's row; a caller that took nodes out calls it itself.
     static bool is_plain_bar(const CEq* n);
-    static bool holds_plain_bar(const CEq* first, const CEq* last);
     static void mark_bar_pairs(CEq* row);
     static void eq_set_all_flag(CEq* node, unsigned int bits, unsigned char set);
     static void clear_added_flag(CEq* node);
@@ -193,7 +191,7 @@ public:
     void eq_size_symbol(CEq*);
     void eq_size_accent(CEq*);
     void eq_size_large_symbol(CEq*);
-    void eq_size_wide_symbol(CEq*);
+    void eq_size_wide_symbol(CEq*, long width);
     void eq_size_integral(CEq*);
     void eq_size_space(CEq*);
     void eq_size_mathstruct(CEq*);

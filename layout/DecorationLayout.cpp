@@ -10,12 +10,20 @@
 
 using namespace qnlayout;
 
+// The least length of a decoration and its overhangs at the left and right
+// of its content.
+static void decorationReach(CEqLayout& lay, float size, long& wmin, long& oL, long& oR) {
+    const long step = lay.step();
+    wmin = lay.rsp(kDecorationMinLength, size) >= step ? lay.rsp(kDecorationMinLength, size) : step;
+    oL = lay.rsp(kDecorationLeftOverhang, size);
+    oR = lay.rsp(kDecorationRightOverhang, size);
+}
+
 static void fixDecoration(CEqLayout& lay, CEqn& e, CEq* t, bool over) {
     if (t->m_SubType != (over ? 46u : 45u)) throw static_cast<uint32_t>(0x61737274);
     CEq *c = slot(t, 0), *v = slot(t, 1);
     if (!c || !v) return;
     const float size = lay.level_pts(t->m_Size);
-    const long step = lay.step();
     v->m_Flags &= ~EQF_OTF_FULLNAME;
     double tt = lay.sp(kDecorationStroke, size) * (v->m_SubType == EQV_SQUAREDOTTED_LINE ? 2.0 : 1.0);
     if (lay.font_face(v) & 1)
@@ -24,8 +32,8 @@ static void fixDecoration(CEqLayout& lay, CEqn& e, CEq* t, bool over) {
         tt = static_cast<double>(CEqLayout::nearest(tt));
     tt = std::max(tt, 1.0);
     v->m_Code = static_cast<uint32_t>(tt);
-    long wmin = lay.rsp(kDecorationMinLength, size) >= step ? lay.rsp(kDecorationMinLength, size) : step;
-    long oL = lay.rsp(kDecorationLeftOverhang, size), oR = lay.rsp(kDecorationRightOverhang, size);
+    long wmin, oL, oR;
+    decorationReach(lay, size, wmin, oL, oR);
     lay.load_font_pts(t);
 
     const float one = lay.px(1);
@@ -194,11 +202,17 @@ void CEqLayout::eq_fix_wide(CEq* t) {
     if (!c || !s) return;
     float size = level_pts(t->m_Size);
     double a = sp(kUpperDecorationRise, size), d = sp(kUpperDecorationInkGap, size);
-    eq_size_wide_symbol(s);
-    if (wid(c) < wid(s))
-        moveX(c, (wid(s) - wid(c)) / 2);
-    else
-        moveX(s, (wid(c) - wid(s)) / 2);
+    // The hat or tilde spans its content as an over-decoration does.
+    long wmin, oL, oR;
+    decorationReach(*this, size, wmin, oL, oR);
+    eq_size_wide_symbol(s, std::max(wmin, oL + oR + wid(c)));
+    moveX(s, (wid(c) - wid(s)) / 2);
+    if (oL != oR) moveX(s, -((oL - oR) / 2));
+    if (s->m_Rect.left < c->m_Rect.left) {
+        const long dx = c->m_Rect.left - s->m_Rect.left;
+        moveX(s, dx);
+        moveX(c, dx);
+    }
     double m1 = s->m_Baseline + a - c->m_Baseline, m2 = s->m_Frame.bottom + d - c->m_Frame.top;
     moveY(c, static_cast<long>(m1 > m2 ? m1 : m2));
     fix_frame(t);

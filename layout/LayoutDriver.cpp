@@ -422,8 +422,7 @@ bool qnlayout::union_by_runs(CEq* parent, unsigned from, RunUnion& u) {
 void CEqLayout::fix_rect(CEq* node) {
     if (!node || !node->m_Child) return;
     RunUnion u;
-    if (node->m_Type == EQ_BOX && node->m_Array.Count() >= kRunRowMin && !isLine(node) &&
-        union_by_runs(node, 0, u)) {
+    if (node->m_Type == EQ_BOX && node->m_Array.Count() >= kRunRowMin && !isLine(node) && union_by_runs(node, 0, u)) {
         finish_rect(node, u.ext);
         return;
     }
@@ -574,12 +573,6 @@ bool CEqLayout::is_plain_bar(const CEq* n) {
            !(n->m_Flags & EQF_RELATION);
 }
 
-bool CEqLayout::holds_plain_bar(const CEq* first, const CEq* last) {
-    for (const CEq* n = first; n; n = n == last ? nullptr : n->m_Next)
-        if (is_plain_bar(n)) return true;
-    return false;
-}
-
 void CEqLayout::mark_bar_pairs(CEq* row) {
     if (!row || row->m_Type != EQ_BOX) return;
     CEq* from = row->m_RecalcFrom;
@@ -664,7 +657,7 @@ void CEqLayout::set_recalc_flag(CEq* node) {
         if (old && old->m_Parent == P && old != R && precedes(old, R)) R = old;
         P->m_RecalcFrom = R;
         markChanged(cur);
-        if (cur == node && is_plain_bar(cur)) mark_bar_pairs(P);
+        if (cur == node) mark_bar_pairs(P);
         first = false;
         cur = P;
     }

@@ -200,15 +200,6 @@ void CEqLayout::eq_size_integral(CEq* n) {
     n->m_Baseline = axisBaseline(*this, n);
 }
 
-void CEqLayout::eq_size_wide_symbol(CEq* n) {
-    if (!n || !n->m_Parent) return;
-    ci_set_code(n, sym(n->m_Code).glyph);
-    eq_get_char_info(n);
-    setRect(n->m_Rect, 0, 0, std::abs(ci_right(n) - ci_left(n)), std::abs(ci_ymax(n) - ci_ymin(n)));
-    n->m_Frame = n->m_Rect;
-    n->m_Baseline = n->m_Rect.bottom;
-}
-
 void CEqLayout::eq_size_space(CEq* n) {
     if (!n) return;
     if (n->m_Type != EQ_SPACE || !inBox(n)) brokenTree();

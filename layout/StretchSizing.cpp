@@ -650,6 +650,34 @@ void CEqLayout::eq_size_variable_underparen(CEq* s, CEq* c) { sizeHorizontal(*th
 void CEqLayout::eq_size_variable_overtilde(CEq* s, CEq* c) { sizeHorizontal(*this, s, c, kOverTilde); }
 void CEqLayout::eq_size_variable_overhat(CEq* s, CEq* c) { sizeHorizontal(*this, s, c, kOverHat); }
 
+// A wide symbol spans `width` as the over-tilde and over-hat decorations do:
+// the hat and the tilde take the glyph of their series nearest that width,
+// any other wide symbol its own glyph; the drawer stretches the glyph to the
+// symbol's rectangle.  Its height is the chosen glyph's ink.
+void CEqLayout::eq_size_wide_symbol(CEq* n, long width) {
+    if (!n || !n->m_Parent) return;
+    setRect(n->m_Rect, 0, 0, std::max<long>(width, 1), 0);
+    const EQSYMBOL& own = sym(n->m_Code);
+    unsigned code = own.glyph;
+    int fontSlot = own.font;
+    const struct {
+        const char* row;
+        const HMember& series;
+    } kSeries[] = {{"\\widehat", kOverHat}, {"\\widetilde", kOverTilde}};
+    for (const auto& k : kSeries) {
+        if (n->m_Code != sym_row(k.row)) continue;
+        const unsigned series = sym_row(k.series.series);
+        code = static_cast<unsigned char>(sym(series).glyph + get_horizental_stretch_idx(n, series, k.series.last));
+        fontSlot = sym(series).font;
+    }
+    ci_set_code(n, code);
+    GlyphMetricsRec g = measure_glyph(font_slot_name(fontSlot), font_face(n), font_view_size(n), code);
+    ci_store_glyph(n, g);
+    n->m_Rect.bottom = std::max<int32_t>(std::abs(g.yMax - g.yMin), 1);
+    n->m_Frame = n->m_Rect;
+    n->m_Baseline = n->m_Rect.bottom;
+}
+
 // ---------------------------------------------------------------------------
 // Arrows
 

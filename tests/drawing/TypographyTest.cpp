@@ -236,6 +236,22 @@ TEST_F(Typography, ColonsFunctionScriptsAndAbsoluteValueBars) {
         EXPECT_GE(inkGap(b2, plus), std::lround(em() / 6)) << "| +";
     }
     {
+        // An absolute value inside an absolute value: ||x| - |y|| opens twice,
+        // closes after x, opens after the minus and closes twice.
+        Laid l("\\B{\\C(|)\\C(|)\\C(x)\\C(|)\\S(291)\\C(|)\\C(y)\\C(|)\\C(|)}");
+        CEq *b0 = l.ch('|', 0), *b1 = l.ch('|', 1), *x = l.ch('x'), *b2 = l.ch('|', 2), *minus = l.symbolChar();
+        CEq *b3 = l.ch('|', 3), *y = l.ch('y'), *b4 = l.ch('|', 4), *b5 = l.ch('|', 5);
+        ASSERT_TRUE(b0 && b1 && x && b2 && minus && b3 && y && b4 && b5) << l.describe();
+        EXPECT_LE(inkGap(b1, x), std::lround(em() / 8)) << "||x";
+        EXPECT_LE(inkGap(x, b2), std::lround(em() / 8 + italicCorrection('x', em()))) << "x|";
+        EXPECT_LE(inkGap(b3, y), std::lround(em() / 8)) << "|y";
+        EXPECT_LE(inkGap(y, b4), std::lround(em() / 8 + italicCorrection('y', em()))) << "y||";
+        EXPECT_GE(inkGap(b2, minus), std::lround(em() / 6)) << "| -";
+        EXPECT_NEAR(double(inkGap(b2, minus)), double(inkGap(minus, b3)), 2.0) << "|-|";
+        EXPECT_LE(inkGap(b0, b1), std::lround(em() / 8)) << "||";
+        EXPECT_LE(inkGap(b4, b5), std::lround(em() / 8)) << "||";
+    }
+    {
         // A lone bar (P(A|B)) keeps its table class.
         Laid l("\\B{\\C(A)\\C(|)\\C(B)}");
         CEq *a = l.ch('A'), *bar = l.ch('|');
@@ -408,37 +424,47 @@ TEST_F(Typography, CasesBraceCoversItsRows) {
 
 // A wide hat or tilde spans its base: its ink reaches from near the start of
 // the base's ink to near its end, for a base of one letter up to one wider
-// than the font's largest variant.
+// than the font's largest variant, whether it came as an over-decoration
+// (shape 42 or 41) or as the wide-hat template with its wide symbol (the
+// palette's Wide Hat, the TeX dialect, MathML, QNF files).
 TEST_F(Typography, WideHatAndTildeSpanTheirBase) {
     struct Case {
         const char* base;
-        unsigned shape;
-    } cases[] = {{"\\C(x)\\C(y)\\C(z)", 42},
-                 {"\\C(A)\\C(B)", 41},
-                 {"\\C(a)", 42},
-                 {"\\C(a)\\C(b)\\C(c)\\C(d)\\C(e)\\C(f)\\C(g)\\C(h)\\C(i)\\C(j)", 42},
-                 {"\\C(a)\\C(b)\\C(c)\\C(d)\\C(e)\\C(f)\\C(g)\\C(h)\\C(i)\\C(j)", 41}};
+        unsigned shape;     // the over-decoration's shape
+        const char* symbol; // the wide-hat template's symbol
+    } cases[] = {{"\\C(x)\\C(y)\\C(z)", 42, "\\widehat"},
+                 {"\\C(A)\\C(B)", 41, "\\widetilde"},
+                 {"\\C(a)", 42, "\\widehat"},
+                 {"\\C(a)\\C(b)\\C(c)\\C(d)\\C(e)\\C(f)\\C(g)\\C(h)\\C(i)\\C(j)", 42, "\\widehat"},
+                 {"\\C(a)\\C(b)\\C(c)\\C(d)\\C(e)\\C(f)\\C(g)\\C(h)\\C(i)\\C(j)", 41, "\\widetilde"}};
     for (const Case& c : cases)
-        for (int rate : {100, 417}) {
-            Ink ink = renderAt("\\B{\\T[,,,,,,,,0,](46){\\B{" + std::string(c.base) + "}\\V[,,,,,,12,0,,1](" +
-                                   std::to_string(c.shape) + ")}}",
-                               rate);
-            if (!ink.pic) continue;
-            ink.threshold = 230; // a thin accent at a low rate is a grey line
-            // The accent is the topmost ink; the base lies below a blank row.
-            auto all = ink.rows(0, ink.pic->width() - 1);
-            int y = all.first;
-            auto rowBlank = [&](int yy) {
-                for (int x = 0; x < ink.pic->width(); ++x)
-                    if (ink.inked(x, yy)) return false;
-                return true;
-            };
-            while (y <= all.second && !rowBlank(y)) ++y;
-            ASSERT_LT(y, all.second) << c.base << ": the accent touches its base";
-            auto accent = ink.columns(all.first, y - 1);
-            auto base = ink.columns(y, all.second);
-            const int slack = std::max(2, rate / 100 * 3);
-            EXPECT_LE(accent.first, base.first + slack) << c.base << " at " << rate << " %";
-            EXPECT_GE(accent.second, base.second - slack) << c.base << " at " << rate << " %";
-        }
+        for (bool wideTemplate : {false, true})
+            for (int rate : {100, 417}) {
+                const int row = qn_model::eq_symbol_find(c.symbol);
+                ASSERT_GE(row, 0) << c.symbol;
+                const std::string body = "\\B{" + std::string(c.base) + "}";
+                Ink ink = renderAt(
+                    wideTemplate
+                        ? "\\B{\\T(53){" + body + "\\VS(" + std::to_string(CEqn::eq_symbol_id(unsigned(row))) + ")}}"
+                        : "\\B{\\T[,,,,,,,,0,](46){" + body + "\\V[,,,,,,12,0,,1](" + std::to_string(c.shape) + ")}}",
+                    rate);
+                if (!ink.pic) continue;
+                ink.threshold = 230; // a thin accent at a low rate is a grey line
+                // The accent is the topmost ink; the base lies below a blank row.
+                auto all = ink.rows(0, ink.pic->width() - 1);
+                int y = all.first;
+                auto rowBlank = [&](int yy) {
+                    for (int x = 0; x < ink.pic->width(); ++x)
+                        if (ink.inked(x, yy)) return false;
+                    return true;
+                };
+                while (y <= all.second && !rowBlank(y)) ++y;
+                const char* route = wideTemplate ? " (wide-hat template)" : " (over-decoration)";
+                ASSERT_LT(y, all.second) << c.base << route << ": the accent touches its base";
+                auto accent = ink.columns(all.first, y - 1);
+                auto base = ink.columns(y, all.second);
+                const int slack = std::max(2, rate / 100 * 3);
+                EXPECT_LE(accent.first, base.first + slack) << c.base << route << " at " << rate << " %";
+                EXPECT_GE(accent.second, base.second - slack) << c.base << route << " at " << rate << " %";
+            }
 }

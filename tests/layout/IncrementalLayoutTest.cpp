@@ -103,7 +103,6 @@ TEST(LongRowLayout, KeptRunExtentsEqualFullLayoutAfterRandomEdits) {
             const int op = pick(0, 99);
             std::string what;
             CEq* mark = nullptr;
-            bool barGone = false;
             if (op < 45 || n < 200) {
                 CEq* item = makeItem(pick(0, 4) == 0 ? 2 : 1);
                 lt::reindex(item);
@@ -120,7 +119,6 @@ TEST(LongRowLayout, KeptRunExtentsEqualFullLayoutAfterRandomEdits) {
                 what = "insert";
             } else if (op < 85) {
                 CEq* victim = kids[size_t(at)];
-                barGone = CEqLayout::is_plain_bar(victim);
                 CEq* prev = victim->m_Prev;
                 CEq* next = victim->m_Next;
                 (prev ? prev->m_Next : row->m_Child) = next;
@@ -137,10 +135,9 @@ TEST(LongRowLayout, KeptRunExtentsEqualFullLayoutAfterRandomEdits) {
                 lay.set_default(sizes[pick(0, 4)], mark);
                 what = "size";
             }
+            // The neighbour of what was taken out, or what was put in or
+            // resized, tells its row (whose bars pair up anew).
             lay.set_recalc_flag(mark);
-            // A bar taken out: the bars left pair up anew (a bar put in or
-            // resized tells its row itself).
-            if (barGone) CEqLayout::mark_bar_pairs(row);
             lay.eq_calc(row);
             ASSERT_EQ(lt::compareWithFresh(eqn, row), "")
                 << "seed " << seed << " step " << step << " " << what << " at " << at << " of " << n;
