@@ -118,10 +118,10 @@ TEST(StringLists, ListsAreReadFromTheDataFiles) {
 
 TEST(StringLists, EveryListTheProgramNamesExists) {
     for (unsigned short list : {200, 201, 203, 204, 221, 2310}) EXPECT_GT(qn::stringListCount(list), 0) << list;
-    // Web addresses are all safe to open.
+    // Web addresses are all safe to open; the others name the installed help page.
     for (int i = 1; i <= qn::stringListCount(2310); ++i) {
         std::string a = qn::stringListText(2310, static_cast<unsigned short>(i));
-        if (!a.empty()) {
+        if (!a.empty() && a.rfind("help:", 0) != 0) {
             EXPECT_TRUE(qn::isSafeWebAddress(a)) << a;
         }
     }
