@@ -48,6 +48,7 @@ inline constexpr CommandT cmd_BatchConvert = 32125;
 inline constexpr ResIDT kAboutBoxLayout = 2003;
 inline constexpr ResIDT kPreferencesLayout = 1901;
 inline constexpr PaneIDT kAboutCaptionPane = 1001;
+inline constexpr PaneIDT kAboutLicencesPane = 1003;
 inline constexpr PaneIDT kPanelSwitchPane = 10000;
 
 // String lists.

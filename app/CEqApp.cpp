@@ -1,6 +1,7 @@
 #include "app/CEqApp.h"
 #include "app/AppCommandHooks.h"
 #include "app/FloatingWindows.h"
+#include "app/HelpPages.h"
 #include "app/ImportExportOptionsHook.h"
 
 #include "app/AppClassRegistry.h"
@@ -21,11 +22,12 @@
 #include "app/UserDataFolder.h"
 
 #include "foundation/Alerts.h"
-#include "foundation/LaunchURL.h"
 #include "foundation/StringLists.h"
 #include "editor/EditorHotKeys.h"
 #include "foundation/TextConvert.h"
 #include "layout/NodeFont.h"
+#include "platform/files/DataPaths.h"
+#include "platform/files/SafeFiles.h"
 #include "platform/framework/LCommander.h"
 #include "platform/framework/LMenu.h"
 #include "platform/framework/LMenuBar.h"
@@ -66,6 +68,18 @@ constexpr int kProductBuild = 27;
 constexpr int kFontMenuKeptItems = 1;
 // Submenus are followed this deep when the menu keys are read.
 constexpr int kMaxMenuDepth = 4;
+
+// The licences of the program, its fonts and its libraries, as installed with it.
+constexpr const char* kLicencesFile = "help/licences.txt";
+constexpr std::size_t kMaxLicencesBytes = 64 * 1024;
+
+std::string AboutLicencesText() {
+    std::string text;
+    const auto file = qn::findDataFile(kLicencesFile);
+    if (!file || qn::files::ReadRegularFile(*file, kMaxLicencesBytes, text) != qn::files::ReadStatus::Read)
+        return "The licences file (help/licences.txt) is not installed with the program.";
+    return text;
+}
 
 std::string stringListEntry(short list, short index) { return qn::macRomanToUtf8(qn::stringListText(list, index)); }
 
@@ -312,6 +326,8 @@ void CEqApp::ShowAboutBox() {
         std::snprintf(text, sizeof text, kAboutFormat, kProductName, kProductVersion, kProductBuild);
         caption->SetDescriptor(text);
     }
+    if (LPane* licences = handler.GetDialog()->FindPaneByID(kAboutLicencesPane))
+        licences->SetDescriptor(AboutLicencesText());
     for (;;) {
         MessageT m = handler.DoDialog();
         if (m == msg_OK || m == msg_Cancel) break;
@@ -419,7 +435,7 @@ bool CEqApp::ObeyCommand(CommandT command, void* ioParam) {
     }
     if (command >= cmd_FirstWebPage && command <= cmd_LastWebPage) {
         std::string address = qn::stringListText(kWebAddresses, short(command - cmd_CheckForUpdate));
-        if (address.size() >= kMinWebAddressLength) LaunchURL(address.c_str(), long(address.size()));
+        if (address.size() >= kMinWebAddressLength) OpenHelpAddress(address);
         return true;
     }
     if (command == cmd_HotKeys) {

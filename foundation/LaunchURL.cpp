@@ -125,3 +125,17 @@ OSStatus LaunchURL(const unsigned char* text) {
     if (!text) return qn::kParamErr;
     return LaunchURL(reinterpret_cast<const char*>(text + 1), text[0]);
 }
+
+OSStatus LaunchLocalFile(const std::filesystem::path& file, std::string_view fragment) {
+    std::error_code ec;
+    if (!file.is_absolute() || !std::filesystem::is_regular_file(file, ec)) return qn::kParamErr;
+    for (char c : fragment)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_'))
+            return qn::kParamErr;
+    // Each part of the path percent-encoded, the slashes between them kept.
+    std::string address = "file://";
+    for (const std::filesystem::path& part : file.relative_path()) address += "/" + qn::percentEncode(part.string());
+    if (!fragment.empty()) address += "#" + std::string(fragment);
+    if (address.size() > qn::kMaxWebAddressLength) return qn::kParamErr;
+    return qn::urlLauncher().launch({"xdg-open", address});
+}

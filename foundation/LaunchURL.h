@@ -3,9 +3,11 @@
 // launcher as an argument vector ("xdg-open", address), never through a
 // shell.  Only http, https and mailto addresses of printable ASCII characters
 // (spaces and other characters percent-encoded) up to kMaxWebAddressLength
-// bytes are opened.
+// bytes are opened; a local file is opened by a file address made here from
+// its absolute path.
 #include "foundation/PlatformTypes.h"
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,3 +50,8 @@ UrlLauncher* setUrlLauncher(UrlLauncher* launcher);
 OSStatus LaunchURL(const char* text, long length);
 // The same with a length-prefixed text.
 OSStatus LaunchURL(const unsigned char* text);
+// Opens a regular file, given by its absolute path, in the browser, at the
+// part named `fragment` (letters, digits, "-" and "_"; empty for the top):
+// 0 when the browser was started, kParamErr for another path or fragment,
+// kLaunchFailedErr when no program could be started.
+OSStatus LaunchLocalFile(const std::filesystem::path& file, std::string_view fragment = {});

@@ -14,6 +14,7 @@
 #include "app/UpdateCheck.h"
 #include "app/UpdateDialog.h"
 #include "app/UserDataFolder.h"
+#include "foundation/LaunchURL.h"
 #include "platform/files/DataPaths.h"
 #include "platform/framework/LDialogBox.h"
 #include "platform/framework/LEditText.h"
@@ -185,6 +186,56 @@ TEST_F(AppCommands, NewDocumentsJoinTheWindowMenuAndThePreferencesDialogRuns) {
     });
     app->ProcessCommand(cmd_Preferences);
     EXPECT_EQ(CEqPref::sPrefWinTab, 5);
+    EXPECT_EQ(script.shortfall, 0);
+}
+
+// Records the addresses that would have been opened.
+class RecordingLauncher : public qn::UrlLauncher {
+public:
+    RecordingLauncher() : previous(qn::setUrlLauncher(this)) {}
+    ~RecordingLauncher() override { qn::setUrlLauncher(previous); }
+    OSStatus launch(const std::vector<std::string>& argv) override {
+        opened.push_back(argv.size() > 1 ? argv[1] : std::string());
+        return 0;
+    }
+    std::vector<std::string> opened;
+    qn::UrlLauncher* previous;
+};
+
+// Every Help item opens the help page installed with the program, at the
+// part it names, and the page has that part; the About box shows the
+// version and the licences of the program, its fonts and its libraries.
+TEST_F(AppCommands, HelpOpensTheInstalledPageAndAboutShowsTheLicences) {
+    const auto page = qn::findDataFile("help/index.html");
+    ASSERT_TRUE(page);
+    std::ifstream in(*page);
+    const std::string html((std::istreambuf_iterator<char>(in)), {});
+    RecordingLauncher launcher;
+    const struct {
+        CommandT command;
+        const char* part;
+    } items[] = {{2312, ""}, {2313, "guide"}, {2314, "typing"}, {2315, "keys"}, {2316, "questions"}, {2317, "support"}};
+    for (const auto& item : items) {
+        launcher.opened.clear();
+        app->ProcessCommand(item.command);
+        ASSERT_EQ(launcher.opened.size(), 1u) << item.command;
+        const std::string& address = launcher.opened[0];
+        EXPECT_EQ(address.rfind("file:///", 0), 0u) << address;
+        const std::string tail = std::string("/help/index.html") + (*item.part ? std::string("#") + item.part : "");
+        EXPECT_EQ(address.substr(address.size() - std::min(address.size(), tail.size())), tail) << address;
+        if (*item.part) EXPECT_NE(html.find(std::string("id=\"") + item.part + "\""), std::string::npos) << item.part;
+    }
+
+    ScriptedAnswers script;
+    script.PushDialogStep([](LDialogBox& d) {
+        EXPECT_NE(d.FindPaneByID(kAboutCaptionPane)->GetDescriptor().find("v9.33"), std::string::npos);
+        const std::string licences = d.FindPaneByID(kAboutLicencesPane)->GetDescriptor();
+        for (const char* text : {"own licence", "GUST Font License", "SIL Open Font License 1.1", "Qt 6: GNU LGPL 3",
+                                 "Xerces-C: Apache License 2.0"})
+            EXPECT_NE(licences.find(text), std::string::npos) << text;
+        return msg_OK;
+    });
+    app->ProcessCommand(cmd_About);
     EXPECT_EQ(script.shortfall, 0);
 }
 

@@ -1,6 +1,6 @@
 """Preferences: a spacing changed and applied changes the equation at once; the zoom chosen
 for new windows is the zoom they get; a click in the window's zoom box leaves the keyboard
-with the equation."""
+with the equation; Ctrl+wheel zooms."""
 from qnharness import Editor, scenario, wait_for
 
 # Points of the preferences dialog (its layout: tab bar, the Fences spacing group's
@@ -50,6 +50,20 @@ def run(ed: Editor):
     ed.check_equal(ed.equation(), "{xxq}", "after a zoom is chosen, typed keys go to the equation")
     xx400 = wait_for(lambda: ink_width(ed, w1) > xx300 * 1.3 and ink_width(ed, w1), "the equation at 400 %")
     ed.check(True, f"the zoom box's 400 % draws larger ({xx300} -> {xx400} pixels)")
+
+    # Ctrl+wheel: towards the user zooms out by 100 %, away zooms back in.
+    def ctrl_wheel(button):
+        ed.tool("xdotool", "mousemove", "--window", str(w1), *map(str, ed.view_point(w1)))
+        ed.tool("xdotool", "keydown", "ctrl", "click", str(button), "keyup", "ctrl")
+
+    ctrl_wheel(5)
+    try:
+        out = wait_for(lambda: 0 < ink_width(ed, w1) < xx400 * 0.9 and ink_width(ed, w1), "Ctrl+wheel to zoom out", 20)
+        ctrl_wheel(4)
+        back = wait_for(lambda: ink_width(ed, w1) > out * 1.1 and ink_width(ed, w1), "Ctrl+wheel to zoom in", 20)
+        ed.check(True, f"Ctrl+wheel zooms out and in ({xx400} -> {out} -> {back} pixels)")
+    except Exception as e:  # noqa: BLE001 - a failed check; the scenario goes on
+        ed.check(False, f"Ctrl+wheel zooms: {e}")
 
     # A fence, then its gap from the Fences spacing group.
     ed.key("ctrl+a", "Delete", "ctrl+9")

@@ -11,6 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -114,10 +118,10 @@ TEST(StringLists, ListsAreReadFromTheDataFiles) {
 
 TEST(StringLists, EveryListTheProgramNamesExists) {
     for (unsigned short list : {200, 201, 203, 204, 221, 2310}) EXPECT_GT(qn::stringListCount(list), 0) << list;
-    // Web addresses are all safe to open.
+    // Web addresses are all safe to open; the others name the installed help page.
     for (int i = 1; i <= qn::stringListCount(2310); ++i) {
         std::string a = qn::stringListText(2310, static_cast<unsigned short>(i));
-        if (!a.empty()) {
+        if (!a.empty() && a.rfind("help:", 0) != 0) {
             EXPECT_TRUE(qn::isSafeWebAddress(a)) << a;
         }
     }
@@ -309,6 +313,33 @@ TEST(LaunchURL, SpawnLauncherStartsProgramsWithoutAShell) {
     EXPECT_EQ(spawner.launch({"true", "https://example.org/;false"}), 0);
     EXPECT_EQ(spawner.launch({"/nonexistent/quillnote-opener", "x"}), qn::kLaunchFailedErr);
     EXPECT_EQ(spawner.launch({}), qn::kParamErr);
+}
+
+// A local file is opened by its file address, its path's parts encoded;
+// anything but an absolute path of a regular file is refused.
+TEST(LaunchURL, LocalFilesOpenByTheirFileAddress) {
+    FakeLauncher launcher;
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("qn launch " + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path page = dir / "a&b.html";
+    std::ofstream(page) << "<p>help</p>";
+    EXPECT_EQ(LaunchLocalFile(page, "keys"), 0);
+    EXPECT_EQ(LaunchLocalFile(page), 0);
+    ASSERT_EQ(launcher.calls.size(), 2u);
+    const std::string folder = "file://" + [&] {
+        std::string f;
+        for (const auto& part : dir.relative_path()) f += "/" + qn::percentEncode(part.string());
+        return f;
+    }();
+    EXPECT_EQ(launcher.calls[0], (std::vector<std::string>{"xdg-open", folder + "/a%26b.html#keys"}));
+    EXPECT_EQ(launcher.calls[1][1], folder + "/a%26b.html");
+    EXPECT_NE(folder.find("qn%20launch%20"), std::string::npos);
+    for (const auto& [file, fragment] : std::vector<std::pair<std::filesystem::path, std::string>>{
+             {"a&b.html", ""}, {dir, ""}, {dir / "missing.html", ""}, {page, "x\"'y"}, {page, "a b"}})
+        EXPECT_EQ(LaunchLocalFile(file, fragment), qn::kParamErr) << file << " " << fragment;
+    EXPECT_EQ(launcher.calls.size(), 2u);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(LaunchURL, PercentEncodingOfQueryValues) {

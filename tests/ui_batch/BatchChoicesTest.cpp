@@ -245,7 +245,10 @@ TEST_F(BatchChoices, OptionsOfSaveAsReachTheOutputs) {
         {"LaTeX with the QNF data", kSaveLatex, [](ImportExportOption& o) { o.texQnfData = 1; }, ".tex",
          [](const std::string& b) { return b.find("%Quillnote \\INFORMATION") != std::string::npos; }},
         {"LaTeX without the QNF data", kSaveLatex, [](ImportExportOption& o) { o.texQnfData = 0; }, ".tex",
-         [](const std::string& b) { return b.find("%Quillnote") == std::string::npos && b.find("a+b") != b.npos; }},
+         // The red b keeps its colour.
+         [](const std::string& b) {
+             return b.find("%Quillnote") == std::string::npos && b.find("a+{\\color[rgb]{1,0,0}{b}}") != b.npos;
+         }},
     };
     for (const Row& r : rows) {
         CPref& pref = *CPref::GetDefault();
