@@ -6,6 +6,7 @@
 #include "platform/framework/DataLines.h"
 #include "platform/framework/Events.h"
 #include "platform/framework/GuardedApplication.h"
+#include "platform/framework/KeyRepeat.h"
 #include "platform/framework/LCommander.h"
 
 #include <QAction>
@@ -75,12 +76,14 @@ LMenuBar::LMenuBar(ResIDT barID) : mBarID(barID) {
     build(text, path->string());
     sCurrent = this;
     InstallShortcutStatusFilter();
+    InstallKeyRepeatGuard();
 }
 
 LMenuBar::LMenuBar(ResIDT barID, const std::string& text) : mBarID(barID) {
     build(text, "menu bar " + std::to_string(barID));
     sCurrent = this;
     InstallShortcutStatusFilter();
+    InstallKeyRepeatGuard();
 }
 
 LMenuBar::~LMenuBar() {
