@@ -54,9 +54,11 @@ unsigned char CAction_Char::Do(unsigned char c) {
         case ' ': {
             const auto& p = qn_editor::prefs();
             char kind = p.kindOfSpace;
+            // The Control-space kind comes with Ctrl (the key read as Command
+            // here): Super+Space belongs to the desktop.
             if (is_pressed(kVKShift) || is_pressed(kVKRightShift))
                 kind = p.kindOfSpaceShift;
-            else if (is_pressed(kVKControl) || is_pressed(kVKRightControl))
+            else if (is_pressed(kVKCommand))
                 kind = p.kindOfSpaceCtrl;
             return e.ed_make_temp_space(&info, kind);
         }

@@ -411,6 +411,8 @@ void CEqEdit::ed_do_key(EventRecord* ev) {
     bool cmd = is_command_key(mods);
     bool shift = is_shift_key(mods);
     if (ignored_key(k)) return;
+    // Ctrl+Space types a space (of the Control-space kind) like the space bar.
+    if (cmd && k == 49) cmd = false;
     if (navigation_key(k)) {
         if (shift) {
             m_Extending = 1;

@@ -6,6 +6,7 @@
 #include "platform/framework/DataLines.h"
 #include "platform/framework/Events.h"
 #include "platform/framework/GuardedApplication.h"
+#include "platform/framework/KeyRepeat.h"
 #include "platform/framework/LCommander.h"
 
 #include <QAction>
@@ -57,11 +58,36 @@ private:
     static inline bool sBusy = false;
 };
 
-void InstallShortcutStatusFilter() {
+// Escape in a menu of the bar closes it and, as Qt has it, leaves the bar
+// holding the keyboard with the menu's title lit, where every letter opens
+// or chooses a menu.  Here the keyboard goes back where it was before the
+// menu opened (the equation), as a second Escape would give it back.
+class MenuEscapeFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape ||
+            !qobject_cast<QMenu*>(watched))
+            return QObject::eventFilter(watched, event);
+        // The menu handles the key first (a submenu only closes).
+        static_cast<QObject*>(watched)->event(event);
+        if (auto* bar = qobject_cast<QMenuBar*>(QApplication::focusWidget());
+            bar && !QApplication::activePopupWidget()) {
+            QKeyEvent leave(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(bar, &leave);
+        }
+        return true;
+    }
+};
+
+void InstallMenuKeyFilters() {
     static ShortcutStatusFilter* filter = nullptr;
     if (filter || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
     filter = new ShortcutStatusFilter(QCoreApplication::instance());
     QCoreApplication::instance()->installEventFilter(filter);
+    QCoreApplication::instance()->installEventFilter(new MenuEscapeFilter(QCoreApplication::instance()));
 }
 
 } // namespace
@@ -74,13 +100,15 @@ LMenuBar::LMenuBar(ResIDT barID) : mBarID(barID) {
     if (!qn::framework::ReadBoundedFile(*path, text, &error)) throw FrameworkError(err_BadMenu, error);
     build(text, path->string());
     sCurrent = this;
-    InstallShortcutStatusFilter();
+    InstallMenuKeyFilters();
+    InstallKeyRepeatGuard();
 }
 
 LMenuBar::LMenuBar(ResIDT barID, const std::string& text) : mBarID(barID) {
     build(text, "menu bar " + std::to_string(barID));
     sCurrent = this;
-    InstallShortcutStatusFilter();
+    InstallMenuKeyFilters();
+    InstallKeyRepeatGuard();
 }
 
 LMenuBar::~LMenuBar() {

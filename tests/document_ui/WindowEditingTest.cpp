@@ -3,9 +3,13 @@
 // undone and redone, with the QNF content checked at every step.
 #include "app/CEqPref.h"
 #include "document/CommandNumbers.h"
+#include "document/ShortcutList.h"
+#include "editor/EditorServices.h"
 #include "tests/document_ui/DocumentUiSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 QNTEST_QT_LEAK_SUPPRESSIONS
 
@@ -86,6 +90,29 @@ TEST_F(WindowEditing, TypeSelectDeleteUndoRedo) {
     EXPECT_EQ(content(), deleted);
     w->ProcessCommand(cmd_UndoStep);
     EXPECT_EQ(content(), typed);
+}
+
+// The space bar types the kind of space set for it, Shift+Space and
+// Ctrl+Space theirs; Super+Space (the desktop's) types the space bar's.
+TEST_F(WindowEditing, SpaceKindsComeWithShiftAndCtrl) {
+    auto& p = qn_editor::prefs();
+    const auto saved = std::make_tuple(p.kindOfSpace, p.kindOfSpaceShift, p.kindOfSpaceCtrl);
+    p.kindOfSpace = 5;
+    p.kindOfSpaceShift = 6;
+    p.kindOfSpaceCtrl = 14;
+    // Plain, Shift, Ctrl and Super (Meta), each between two letters.
+    for (Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier),
+                                       Qt::KeyboardModifiers(Qt::ControlModifier),
+                                       Qt::KeyboardModifiers(Qt::MetaModifier)}) {
+        keys("a");
+        QTest::keyClick(v, Qt::Key_Space, mods);
+    }
+    keys("a");
+    EXPECT_EQ(content(), body("\\C(a)\\SP(5)\\C(a)\\SP(6)\\C(a)\\SP(14)\\C(a)\\SP(5)\\C(a)"));
+    std::tie(p.kindOfSpace, p.kindOfSpaceShift, p.kindOfSpaceCtrl) = saved;
+    // The Keyboard Shortcuts list names those keys.
+    const std::string list = ShortcutListText(nullptr);
+    EXPECT_NE(list.find("Space, Shift+Space, Ctrl+Space\t"), std::string::npos) << list;
 }
 
 TEST_F(WindowEditing, DoubleClickSelectsAWordAndTripleClickMore) {

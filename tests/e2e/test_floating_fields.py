@@ -3,7 +3,7 @@ document: a new macro made from the Edit menu takes F5 and then Ctrl+Shift+M in 
 window's Shortcut field while other windows stand before the macro window (the key inserts the
 macro afterwards), and the macro's name field and the nudge window's two offset fields take
 letters, digits, function keys and editing keys.  No handler fault is reported."""
-from qnharness import Editor, scenario, wait_for
+from qnharness import ALERT_TITLE, Editor, scenario
 
 MACROS = r"^Macros( — Quillnote Deskmate)?$"
 NUDGE = r"^Nudge\b"
@@ -13,17 +13,19 @@ SHORTCUT_FIELD = (200, 287)
 NAME_FIELD = (160, 253)
 NUDGE_X = (88, 132)
 NUDGE_Y = (88, 160)
-# What each field is given: typing, a function key, editing keys, a modified key.
+# What each text field is given: typing, function keys, editing keys, modified keys.
 KEYS = ("F5", "ctrl+a", "BackSpace", "Left", "Delete", "F2", "alt+F3", "ctrl+shift+F6", "Escape")
+# What the Shortcut field is given besides: keys that make no hot key.
+SHORTCUT_KEYS = ("F5", "BackSpace", "Left", "F2", "Escape")
 
 
-def field_keys(ed, win, place, text):
+def field_keys(ed, win, place, text, keys=KEYS):
     """Gives the window the keyboard, clicks into a field and types into it."""
     ed.raise_window(win)
     ed.focus(win)
     ed.click(win, *place)
     ed.type_text(text)
-    ed.key(*KEYS)
+    ed.key(*keys)
     ed.check(ed.running(), f"the editor runs after keys in the field at {place}")
 
 
@@ -54,7 +56,14 @@ def run(ed: Editor):
     nudge = ed.wait_window(NUDGE, timeout=15)
     field_keys(ed, nudge, NUDGE_X, "12a")
     field_keys(ed, nudge, NUDGE_Y, "-3x")
-    field_keys(ed, macros, SHORTCUT_FIELD, "xy")
+    field_keys(ed, macros, SHORTCUT_FIELD, "xy", SHORTCUT_KEYS)
+    # A combination another command has is refused with a message.
+    ed.key("ctrl+a")
+    alert = ed.wait_window(ALERT_TITLE, timeout=15)
+    ed.focus(alert)
+    ed.key("Return")
+    ed.wait_no_window(ALERT_TITLE, timeout=15)
+    ed.check(ed.running(), "the editor runs after a taken combination in the Shortcut field")
 
     ed.refocus()
     ed.type_text("c")
