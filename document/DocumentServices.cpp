@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QStyleHints>
+#include <QWidget>
 
 namespace {
 
@@ -107,6 +108,10 @@ void PrepareDocumentServices() {
             }
             f->RedrawEquation(true);
         }
+        // Palettes, toolbars and floating windows draw pictures that follow
+        // settings too (text smoothing).
+        for (LWindow* w : LWindow::WindowOrder())
+            if (QWidget* q = w->GetWidget()) q->update();
     };
 }
 

@@ -7,14 +7,18 @@
 #include "editor/EditorServices.h"
 #include "foundation/Alerts.h"
 #include "model/CEqn.h"
+#include "model/ModelHooks.h"
+#include "platform/graphics/GrafPort.h"
 #include "ui/PaletteGeometry.h"
 
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <mutex>
+#include <utility>
 
 namespace qn_palette {
 
@@ -267,25 +271,45 @@ QImage PalettePictureSet::Button(int palette, int item) const {
 }
 
 namespace {
-std::mutex gSetsMutex;
-std::map<int, std::unique_ptr<PalettePictureSet>>& sets() {
-    static std::map<int, std::unique_ptr<PalettePictureSet>> s;
+// The sets of the drawing state now (text smoothing and the installed
+// fonts), by ratio; those of the state before are kept until the state
+// changes again, for a picture being drawn from them just then.
+struct Sets {
+    std::mutex mutex;
+    std::pair<bool, std::uint64_t> state{true, 0};
+    std::map<int, std::unique_ptr<PalettePictureSet>> current, retired;
+};
+Sets& sets() {
+    static Sets s;
     return s;
 }
 int ratioKey(double dpr) { return int(std::lround(dpr * 100)); }
+std::pair<bool, std::uint64_t> drawingState() {
+    const auto& generation = qn_model::hooks().fontsGeneration;
+    return {qn::graphics::GrafPort::antiAliasing(), generation ? generation() : 0};
+}
 } // namespace
 
 const PalettePictureSet& PalettePictureSet::ForRatio(double dpr) {
     if (!(dpr > 0.25 && dpr < 8)) dpr = 1;
-    std::lock_guard<std::mutex> lock(gSetsMutex);
-    auto& slot = sets()[ratioKey(dpr)];
+    Sets& s = sets();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    // The pictures follow text smoothing and the fonts as they change.
+    if (const auto now = drawingState(); now != s.state) {
+        s.state = now;
+        s.retired = std::move(s.current);
+        s.current.clear();
+    }
+    auto& slot = s.current[ratioKey(dpr)];
     if (!slot) slot = std::make_unique<PalettePictureSet>(dpr);
     return *slot;
 }
 
 void PalettePictureSet::ForgetAll() {
-    std::lock_guard<std::mutex> lock(gSetsMutex);
-    sets().clear();
+    Sets& s = sets();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.current.clear();
+    s.retired.clear();
 }
 
 QImage PopupSheet(double dpr) {

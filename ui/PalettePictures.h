@@ -3,8 +3,8 @@
 // the equation its palette item inserts into an empty equation (empty slots
 // drawn as slots), every top button a representative item of its palette.
 // Pictures are made at a device pixel ratio (so that they are sharp on
-// high-density screens) the first time they are asked for and kept for the
-// rest of the run.
+// high-density screens) the first time they are asked for and kept while
+// text smoothing and the installed fonts stay as they are.
 #include <QImage>
 
 #include <array>
@@ -22,9 +22,9 @@ QImage ItemPicture(int palette, int item, double dpr, int size);
 // The pictures of one device pixel ratio.
 class PalettePictureSet {
 public:
-    // The set of this ratio.  Its pictures are made when first asked for
-    // (the icons all at once, each palette's cells and pop-up together) and
-    // kept; BuildAll makes every one.
+    // The set of this ratio for the drawing state now.  Its pictures are
+    // made when first asked for (the icons all at once, each palette's cells
+    // and pop-up together) and kept; BuildAll makes every one.
     static const PalettePictureSet& ForRatio(double dpr);
     // Drops every set (tests that time the first start).
     static void ForgetAll();

@@ -168,6 +168,43 @@ void outlinePath(cairo_t* c, const fonts::GlyphOutline& o, double ox, double oy,
     }
 }
 
+// Coverage at or above which a pixel of unsmoothed text is set, and below
+// which no pixel is set to keep a thin stroke.
+constexpr int kSetCoverage = 128;
+constexpr int kLeastStrokeCoverage = 24;
+
+// Makes a smoothed glyph mask two-valued, as unsmoothed text is drawn: a
+// pixel is set when at least half of it is covered.  A stroke thinner than a
+// pixel covers no pixel by half when it lies between two rows or columns,
+// and would vanish (the bar of an A, a plus sign, an arrow's shaft); where
+// a pixel is more covered than its neighbours across such a stroke and
+// neither of them is set, it is set instead.
+void makeTwoValued(cairo_surface_t* mask) {
+    cairo_surface_flush(mask);
+    const int w = cairo_image_surface_get_width(mask), h = cairo_image_surface_get_height(mask);
+    const int stride = cairo_image_surface_get_stride(mask);
+    uint8_t* data = cairo_image_surface_get_data(mask);
+    if (!data || w <= 0 || h <= 0) return;
+    const std::vector<uint8_t> cover(data, data + size_t(stride) * size_t(h));
+    auto at = [&](int x, int y) -> int {
+        return x < 0 || y < 0 || x >= w || y >= h ? 0 : cover[size_t(y) * size_t(stride) + size_t(x)];
+    };
+    // Across a stroke: the pixel before (above or left) may tie, the one after may not.
+    auto keepsStroke = [&](int c, int before, int after) {
+        return c >= kLeastStrokeCoverage && before < kSetCoverage && after < kSetCoverage && c >= before && c > after;
+    };
+    for (int y = 0; y < h; ++y) {
+        uint8_t* row = data + size_t(y) * size_t(stride);
+        for (int x = 0; x < w; ++x) {
+            const int c = at(x, y);
+            const bool set = c >= kSetCoverage || keepsStroke(c, at(x, y - 1), at(x, y + 1)) ||
+                             keepsStroke(c, at(x - 1, y), at(x + 1, y));
+            row[x] = set ? 255 : 0;
+        }
+    }
+    cairo_surface_mark_dirty(mask);
+}
+
 const GlyphMask& glyphMask(fonts::ScaledFont& f, const GlyphKey& key) {
     auto it = t_glyphs.masks.find(key);
     if (it != t_glyphs.masks.end()) return it->second;
@@ -182,12 +219,15 @@ const GlyphMask& glyphMask(fonts::ScaledFont& f, const GlyphKey& key) {
         if (w > 0 && h > 0 && w < 8192 && h < 8192) {
             m.mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
             cairo_t* c = cairo_create(m.mask);
-            cairo_set_antialias(c, key.smooth ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
+            cairo_set_antialias(c, CAIRO_ANTIALIAS_GRAY);
             outlinePath(c, f.outline(key.glyph), -m.ox, -m.oy, 1, 1);
             cairo_set_fill_rule(c, CAIRO_FILL_RULE_WINDING);
             cairo_fill(c);
             cairo_destroy(c);
-            cairo_surface_flush(m.mask);
+            if (key.smooth)
+                cairo_surface_flush(m.mask);
+            else
+                makeTwoValued(m.mask);
         }
     }
     return t_glyphs.masks.emplace(key, m).first->second;

@@ -6,8 +6,11 @@
 #include "tests/QtTestApp.h"
 #include "ui/PaletteGeometry.h"
 #include "ui/PalettePictures.h"
+#include "platform/graphics/GrafPort.h"
 
 #include <QImage>
+
+#include <array>
 
 #include "tests/TestPaths.h"
 #include <cstdlib>
@@ -40,6 +43,30 @@ double difference(const QImage& a0, const QImage& b0, int tolerance) {
                 ++differ;
         }
     return double(differ) / double(a.width() * a.height());
+}
+
+// How much of what a smoothed picture shows clearly (pixels at most
+// `inked` grey) an unsmoothed one shows too: the share of those pixels that
+// have a dark pixel (below 128) of `rough` within one pixel.
+double keptInk(const QImage& smooth0, const QImage& rough0, int inked) {
+    const QImage smooth = smooth0.convertToFormat(QImage::Format_ARGB32);
+    const QImage rough = rough0.convertToFormat(QImage::Format_ARGB32);
+    auto dark = [&](const QImage& img, int x, int y, int limit) {
+        if (x < 0 || y < 0 || x >= img.width() || y >= img.height()) return false;
+        const QRgb c = img.pixel(x, y);
+        return qAlpha(c) > 128 && qGray(c) <= limit;
+    };
+    long shown = 0, kept = 0;
+    for (int y = 0; y < smooth.height(); ++y)
+        for (int x = 0; x < smooth.width(); ++x) {
+            if (!dark(smooth, x, y, inked)) continue;
+            ++shown;
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy)
+                for (int dx = -1; dx <= 1 && !near; ++dx) near = dark(rough, x + dx, y + dy, 127);
+            kept += near;
+        }
+    return shown ? double(kept) / double(shown) : 1.0;
 }
 
 } // namespace
@@ -96,4 +123,36 @@ TEST(PalettePictures, SheetOfThe36PopupsMatchesItsGoldenPicture) {
     // Font hinting and antialiasing may move a few pixels; the items and
     // the grid may not.
     EXPECT_LT(difference(sheet, golden, 64), 0.01);
+}
+
+// Text smoothing off draws the pictures unsmoothed, with every stroke still
+// there (the bar of an A, a plus sign, an arrow's shaft); on again, the
+// smoothed pictures come back, without a restart.
+TEST(PalettePictures, PicturesFollowTextSmoothingBothWays) {
+    qntest::QtApp();
+    using qn::graphics::GrafPort;
+    struct Restore {
+        ~Restore() { GrafPort::setAntiAliasing(true); }
+    } restore;
+    auto icons = [] {
+        std::array<QImage, kPaletteCount> out;
+        const PalettePictureSet& set = PalettePictureSet::ForRatio(1.0);
+        for (int p = 0; p < kPaletteCount; ++p) out[std::size_t(p)] = set.Icon(p).copy();
+        return out;
+    };
+    GrafPort::setAntiAliasing(true);
+    const auto smooth = icons();
+    GrafPort::setAntiAliasing(false);
+    const auto rough = icons();
+    int changed = 0;
+    for (int p = 0; p < kPaletteCount; ++p) {
+        SCOPED_TRACE("palette " + std::to_string(p));
+        changed += rough[std::size_t(p)] != smooth[std::size_t(p)];
+        EXPECT_TRUE(hasInk(rough[std::size_t(p)]));
+        EXPECT_GE(keptInk(smooth[std::size_t(p)], rough[std::size_t(p)], 140), 0.9);
+    }
+    EXPECT_GE(changed, kPaletteCount / 2) << "the pictures follow text smoothing";
+    GrafPort::setAntiAliasing(true);
+    const auto again = icons();
+    for (int p = 0; p < kPaletteCount; ++p) EXPECT_EQ(again[std::size_t(p)], smooth[std::size_t(p)]) << p;
 }
