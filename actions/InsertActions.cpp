@@ -284,7 +284,11 @@ unsigned char CAction_LinkedContent::LoadAndLink(const std::string& qnf, bool ow
     CEqn::fromClipsWindow = fromClips || wasFromClips;
     CEq* tree = e.eq_load(std::string_view(qnf), size);
     CEqn::fromClipsWindow = wasFromClips;
-    if (!tree) return 0;
+    if (!tree) {
+        // A text the equation refuses for its size or depth says so; nothing goes in.
+        if (!CEqn::LastLoadRefusal().empty()) say_alert("%s", CEqn::LastLoadRefusal().c_str());
+        return 0;
+    }
     if (e.m_Blocking) {
         if (SelectionHoldsSomething(e)) {
             auto* del = new CAction_BlockDelete(m_Edit);

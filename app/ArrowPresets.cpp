@@ -1,4 +1,5 @@
 #include "app/ArrowPresets.h"
+#include "app/StoredTableBounds.h"
 
 #include "platform/files/DataPaths.h"
 #include "platform/framework/DataLines.h"
@@ -12,25 +13,12 @@ namespace {
 
 constexpr std::size_t kMaxPresetFile = 64 * 1024;
 constexpr int kMaxPresets = 64;
-// Bounds of an arrow head: it is drawn in a preview of 140 x 125 pixels.
-constexpr std::int32_t kMaxArrowCoordinate = 140;
-constexpr int kMaxDivisor = 50;
 
 struct Preset {
     int id = 0;
     GLYPH glyph{};
     GLYPH_POINT points[EQ_ARROW_POINTS]{};
 };
-
-bool inBounds(const GLYPH& g, const GLYPH_POINT* p) {
-    if (g.m_PointCount < 1 || g.m_PointCount > EQ_ARROW_POINTS) return false;
-    if (g.m_Ratio < 1 || g.m_Ratio > kMaxDivisor) return false;
-    if (g.m_Width < 0 || g.m_Width > kMaxArrowCoordinate || g.m_Height < 0 || g.m_Height > kMaxArrowCoordinate)
-        return false;
-    for (int i = 0; i < EQ_ARROW_POINTS; ++i)
-        if (p[i].x < 0 || p[i].x > kMaxArrowCoordinate || p[i].y < 0 || p[i].y > kMaxArrowCoordinate) return false;
-    return true;
-}
 
 const std::vector<Preset>& presets() {
     static std::vector<Preset> list;
@@ -47,12 +35,12 @@ const std::vector<Preset>& presets() {
             Preset p;
             long count = 0, ratio = 0;
             if (!(fields >> p.id >> count >> ratio >> p.glyph.m_Width >> p.glyph.m_Height)) continue;
-            bool ok = count >= 1 && count <= EQ_ARROW_POINTS && ratio >= 1 && ratio <= kMaxDivisor;
+            bool ok = count >= 1 && count <= EQ_ARROW_POINTS && ratio >= 1 && ratio <= kMaxArrowDivisor;
             for (auto& pt : p.points) ok = ok && bool(fields >> pt.x >> pt.y);
             if (!ok) continue;
             p.glyph.m_PointCount = std::uint16_t(count);
             p.glyph.m_Ratio = std::uint16_t(ratio);
-            if (inBounds(p.glyph, p.points)) list.push_back(p);
+            if (ArrowHeadInBounds(p.glyph, p.points)) list.push_back(p);
         }
     });
     return list;
@@ -111,7 +99,7 @@ int GetArrowData(const unsigned char* resource, std::size_t size, GLYPH* glyph, 
         p[i].x = be32(resource + kPointsAt + 8 * i);
         p[i].y = be32(resource + kPointsAt + 8 * i + 4);
     }
-    if (!inBounds(g, p)) return -1;
+    if (!ArrowHeadInBounds(g, p)) return -1;
     *glyph = g;
     for (int i = 0; i < EQ_ARROW_POINTS; ++i) points[i] = p[i];
     glyph->m_Points = points;

@@ -1,5 +1,6 @@
 #include "app/CEqPref.h"
 #include "app/Settings.h"
+#include "app/StoredTableBounds.h"
 #include "app/UserColourFile.h"
 #include "app/UserDataFolder.h"
 #include "app/UserLists.h"
@@ -134,7 +135,8 @@ Row flagTable(FourCharCode type, const char* name, std::uint16_t& value, std::ui
 }
 
 // 'arrR' and 'arrL': the format word, the arrow head (16-bit count and
-// ratio, 32-bit width and height, 4 bytes not read) and its five points.
+// ratio, 32-bit width and height, 4 bytes not read) and its five points; a
+// head out of bounds is the factory head.
 Row arrow(FourCharCode type, const char* name, GLYPH& glyph, GLYPH_POINT (&points)[EQ_ARROW_POINTS],
           const GLYPH& factory, const GLYPH_POINT (&factoryPoints)[EQ_ARROW_POINTS]) {
     constexpr std::size_t kHead = 4, kGlyph = 16, kSize = kHead + kGlyph + sizeof points;
@@ -148,12 +150,11 @@ Row arrow(FourCharCode type, const char* name, GLYPH& glyph, GLYPH_POINT (&point
                        std::memcpy(&glyph.m_Width, g + 4, 4);
                        std::memcpy(&glyph.m_Height, g + 8, 4);
                        std::memcpy(points, g + kGlyph, sizeof points);
-                       if (glyph.m_PointCount > EQ_ARROW_POINTS) glyph.m_PointCount = EQ_ARROW_POINTS;
                    } else {
                        glyph = factory;
                        std::memcpy(points, factoryPoints, sizeof points);
                    }
-                   glyph.m_Points = points;
+                   SettleArrowHead(glyph, points, factory, factoryPoints);
                },
                [&glyph, &points](std::vector<unsigned char>& out) {
                    out.assign(kSize, 0);
@@ -188,14 +189,11 @@ std::vector<Row>& rows() {
                                       row.m_FontName[0] = sizeof row.m_FontName - 1;
                           }));
         v.push_back(table(T("size"), kPrefID, "Size", CEqn::m_DefaultEqDefineSizeTbl,
-                          sizeof CEqn::m_DefaultEqDefineSizeTbl, CEqn::m_FactoryEqDefineSizeTbl));
+                          sizeof CEqn::m_DefaultEqDefineSizeTbl, CEqn::m_FactoryEqDefineSizeTbl,
+                          SettleDefaultSizeTable));
         v.push_back(table(T("spac"), kPrefID, "Space", CEqn::m_DefaultEqDefineSpaceTbl,
-                          sizeof CEqn::m_DefaultEqDefineSpaceTbl, CEqn::m_FactoryEqDefineSpaceTbl, [] {
-                              // A zero at entry 121 would collapse that gap; it reads as 2.
-                              constexpr int kEntry121 = 121;
-                              if (CEqn::m_DefaultEqDefineSpaceTbl[kEntry121].value() == 0.0f)
-                                  CEqn::m_DefaultEqDefineSpaceTbl[kEntry121].set_value(2.0f);
-                          }));
+                          sizeof CEqn::m_DefaultEqDefineSpaceTbl, CEqn::m_FactoryEqDefineSpaceTbl,
+                          SettleDefaultSpaceTable));
         v.push_back(table(T("gapr"), kPrefID, "Gap Rule table", CEqn::m_DefaultEqRelationTbl,
                           sizeof CEqn::m_DefaultEqRelationTbl, CEqn::m_FactoryEqRelationTbl));
         v.push_back(arrow(T("arrR"), "Right Arrow table", CEqn::m_DefaultRightArrowGlyph,
@@ -254,8 +252,11 @@ std::vector<Row>& rows() {
         v.push_back(plain<std::uint8_t>(T("kos1"), kPrefID, "kosp", P::sKindOfSpace_Shift, 6));
         v.push_back(plain<std::uint8_t>(T("kos2"), kPrefID, "kosp", P::sKindOfSpace_Ctrl, 0));
         v.push_back(byteLimited(T("vrst"), kPrefID, "vrst 6.05 or newer", P::sViewRateStatus, 4, 1, kMaxViewRate));
-        v.push_back(plain<std::int16_t>(T("CpRt"), kPrefID, "Copy Rate", P::sCopyRateStatus, 200));
-        v.push_back(plain<std::int16_t>(T("ExRt"), kPrefID, "Export Rate", P::sExportRateStatus, 200));
+        const std::function<void(std::int16_t&)> boundRate = [](std::int16_t& r) { r = BoundPictureRate(r); };
+        v.push_back(plain<std::int16_t>(T("CpRt"), kPrefID, "Copy Rate", P::sCopyRateStatus, kDefaultPictureRate,
+                                        boundRate));
+        v.push_back(plain<std::int16_t>(T("ExRt"), kPrefID, "Export Rate", P::sExportRateStatus, kDefaultPictureRate,
+                                        boundRate));
         v.push_back(plain<std::uint8_t>(T("gbst"), kPrefID, "gbst", P::sGroupButtonsStatus, 1));
         v.push_back(plain<std::uint8_t>(T("tbst"), kPrefID, "tbst", P::sToolbarStatus, 0));
         v.push_back(plain<std::uint8_t>(T("atrc"), kPrefID, "Auto Recovery", P::sAutoRecoveryON, 1));

@@ -1,5 +1,6 @@
 #include "app/CEqPreferenceDialog.h"
 #include "app/ImportExportOptionsHook.h"
+#include "app/StoredTableBounds.h"
 
 #include "app/AppCommands.h"
 #include "app/ArrowPresets.h"
@@ -82,7 +83,6 @@ std::string missingFontItem(const std::string& name) {
 // Arrow heads: the preview's limits.
 constexpr std::int32_t kMaxArrowHeight = 121;
 constexpr std::int32_t kMaxArrowX = 139;
-constexpr std::uint16_t kMaxArrowDivisor = 50;
 constexpr int kArrowP0 = 0, kArrowP1 = 1, kArrowP2 = 2, kArrowP3 = 3, kArrowP4 = 4;
 
 // The view rate of the sample equations of the diagrams (drawn smaller when they do not fit).

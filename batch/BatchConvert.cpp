@@ -50,14 +50,23 @@ bool isBundle(const std::string& path) {
     return false;
 }
 
+// What an item's status code means, for the log.
+const char* errorWords(int16_t error) {
+    switch (error) {
+    case kBatchNotAnEquation: return "Not an Equation";
+    case kBatchSaveFailed: return "Output Not Written";
+    case kBatchBadName: return "Bad Filename";
+    case kBatchDuplicateName: return "Duplicate Filename";
+    case kBatchNoMemory: return "Out of Memory";
+    case kWordCannotMakeFolder: return "Folder Refused: see the line above";
+    default: return nullptr;
+    }
+}
+
 void logError(std::FILE* log, int16_t error, const std::string& why = std::string()) {
     if (error == kBatchOk) return;
-    if (error == kBatchDuplicateName)
-        WriteLogLine(log, kLogLineBytes, "--Error: %d  (Duplicate Filename)\n", int(error));
-    else if (error == kBatchBadName)
-        WriteLogLine(log, kLogLineBytes, "--Error: %d  (Bad Filename)\n", int(error));
-    else if (error == kWordCannotMakeFolder)
-        WriteLogLine(log, kLogLineBytes, "--Error: %d  (Folder Refused: see the line above)\n", int(error));
+    if (const char* words = errorWords(error))
+        WriteLogLine(log, kLogLineBytes, "--Error: %d  (%s)\n", int(error), words);
     else
         WriteLogLine(log, kLogLineBytes, "--Error: %d\n", int(error));
     // The writer's own words, so that no failure goes unexplained.
@@ -126,6 +135,23 @@ std::string BatchConvert::RenameConflict(const std::string& folder, const std::s
     return renamed;
 }
 
+namespace {
+
+// Why the output file could not be made or written, from the system's error.
+std::string writeFailure(int err) {
+    switch (err) {
+    case ENOSPC: return "the disk is full";
+    case EDQUOT: return "the disk quota is used up";
+    case EFBIG: return "the file is larger than the system allows";
+    case EROFS: return "the disk is read-only";
+    case EACCES:
+    case EPERM: return "the folder may not be written";
+    default: return std::string("the file could not be written: ") + std::strerror(err);
+    }
+}
+
+} // namespace
+
 bool BatchConvert::ConvertFile(ConvertParam& param, const std::string& src, uint32_t kind, const std::string& folder,
                                const std::string& name, int16_t& error, std::string* reason) {
     error = kBatchOk;
@@ -136,10 +162,12 @@ bool BatchConvert::ConvertFile(ConvertParam& param, const std::string& src, uint
     const std::string out = joinPath(folder, name);
     const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
-        error = errno == EEXIST                            ? kBatchDuplicateName
-                : errno == ENAMETOOLONG || errno == EINVAL ? kBatchBadName
-                : errno == ENOMEM                          ? kBatchNoMemory
-                                                           : kBatchSaveFailed;
+        const int err = errno;
+        error = err == EEXIST                            ? kBatchDuplicateName
+                : err == ENAMETOOLONG || err == EINVAL ? kBatchBadName
+                : err == ENOMEM                          ? kBatchNoMemory
+                                                         : kBatchSaveFailed;
+        if (error == kBatchSaveFailed && reason) *reason = writeFailure(err);
         return false;
     }
     std::string qnf, why, bytes;
@@ -161,20 +189,26 @@ bool BatchConvert::ConvertFile(ConvertParam& param, const std::string& src, uint
     if (!ok && reason) *reason = why;
     if (ok) {
         size_t done = 0;
+        int err = 0;
         while (done < bytes.size()) {
             const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
             if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
+            if (n <= 0) {
+                err = n < 0 ? errno : ENOSPC; // nothing written: no room left
+                break;
+            }
             done += size_t(n);
         }
         if (done != bytes.size()) {
             ok = false;
             error = kBatchSaveFailed;
+            if (reason) *reason = writeFailure(err);
         }
     }
     if (::close(fd) != 0 && ok) {
         ok = false;
         error = kBatchSaveFailed;
+        if (reason) *reason = writeFailure(errno);
     }
     // A failed conversion leaves no file behind (the one removed is the one made here).
     if (!ok) ::unlink(out.c_str());

@@ -87,7 +87,7 @@ CEqDocument::CEqDocument(LCommander* super, const fs::path* file)
         delete mEditor->m_ColorTable;
         mEditor->m_ColorTable = new CColorTable;
         if (!OpenFile(*file)) {
-            NoteAlertToUser(kDocMessages, kMsgOpenFailed);
+            SayOpenFailed();
             NameNewDoc();
         }
     } else {
@@ -268,6 +268,16 @@ bool CEqDocument::NoteMissingDocFont(const std::string& name) {
         return false;
     }
     return true;
+}
+
+void CEqDocument::SayOpenFailed() {
+    if (mUnreadBecause.empty()) {
+        NoteAlertToUser(kDocMessages, kMsgOpenFailed);
+        return;
+    }
+    const std::string text = qn::fillStringListFormat(qn::stringListText(kDocMessages, kMsgFileNotRead),
+                                                      {qn::utf8ToMacRoman(mUnreadBecause)});
+    say_alert("%s", qn::macRomanToUtf8(text).c_str());
 }
 
 std::string CEqDocument::MissingDocFontsText() {

@@ -38,7 +38,7 @@ inline constexpr CommandT cmd_WindowMenuFirst = 10000; // + the window's place i
 // Messages of string list 201 used by the document.
 inline constexpr unsigned short kDocMessages = 201;
 inline constexpr unsigned short kMsgUntitled = 1;
-inline constexpr unsigned short kMsgCannotOpenFile = 30;
+inline constexpr unsigned short kMsgFileNotRead = 91;
 inline constexpr unsigned short kMsgMissingFonts = 43;
 inline constexpr unsigned short kMsgMissingDocFonts = 108;
 inline constexpr unsigned short kMsgNoPicture = 57;
@@ -192,6 +192,8 @@ private:
     void InstallDialectTree(CEq* root);
     // OpenFile's reading, by the file's kind.
     bool ReadFileContent(const std::filesystem::path& file);
+    // Says once why the file given at the document's making did not open.
+    void SayOpenFailed();
     CEqDocument* MakeAdditional(const std::string& title);
     CEqDocument* MakeImportDocument();
     void ImportTeXFiles();
@@ -213,4 +215,7 @@ private:
     bool mRecoveryWanted = false;     // auto-recovery was on when the document was made
     bool mRecoveryErrorShown = false; // a failed recovery save is reported once
     bool mGreyOutput = false;
+    // Why the file's bytes could not be read ("it is not a regular file"),
+    // when that is why it did not open.
+    std::string mUnreadBecause;
 };

@@ -93,6 +93,7 @@ bool CEqDocument::InstallConverted(const std::string& qnf, const fs::path& file)
 
 bool CEqDocument::OpenFile(const fs::path& file) {
     mFile.reset();
+    mUnreadBecause.clear();
     mSpecified = false;
     g_missing_doc_fonts.clear();
     mEditor->m_LoadMissingFonts.clear();
@@ -109,11 +110,8 @@ bool CEqDocument::ReadFileContent(const fs::path& file) {
 
     // The QNF read: the file as QNF text.
     auto qnfRead = [&]() {
-        std::string text, error;
-        if (!QNFile::ReadWhole(file, text, kMaxDocumentFileBytes, &error)) {
-            CautionAlertToUser(kDocMessages, kMsgCannotOpenFile, kCautionAlert);
-            return false;
-        }
+        std::string text;
+        if (!QNFile::ReadWhole(file, text, kMaxDocumentFileBytes, &mUnreadBecause)) return false;
         if (!LoadQnfText(text)) return false;
         MarkClean();
         SetTitle(file.filename().string());

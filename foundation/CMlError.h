@@ -26,6 +26,7 @@ enum : int32_t {
     ML_ERR_MATHTYPE_VERSION = 16,
     ML_ERR_ASCIIMATH = 17,
     ML_ERR_MATHSPEECH = 18,
+    ML_ERR_TOO_LARGE = 19, // the result would make more parts than a document holds
 };
 
 // The conversion engine's error record of the calling thread: the code of the last
@@ -41,7 +42,7 @@ public:
     void SetError(int32_t code, const std::string& place);
     // Back to code 0 with an empty place text.
     void ResetError();
-    // The message of the current code ("Unknown error" for a code outside 0..18).
+    // The message of the current code ("Unknown error" for a code outside 0..19).
     std::string GetErrorMessage() const;
     // The message of any code.
     static std::string GetErrorMessage(int32_t code);

@@ -4,6 +4,7 @@
 #include "app/CEqPref.h"
 #include "app/DialogMaker.h"
 #include "app/HUnitEditText.h"
+#include "app/StoredTableBounds.h"
 #include "foundation/Alerts.h"
 #include "foundation/Keys.h"
 #include "foundation/TextConvert.h"
@@ -26,7 +27,7 @@ constexpr PaneIDT kPanels = 10001;
 // The fixed scales of the scale popups' items 1 to 11; item 13 is the stored one.
 constexpr int kScales[] = {50, 100, 125, 150, 200, 300, 400, 500, 600, 700, 800};
 constexpr int kStoredScaleItem = 13;
-constexpr int kMinScale = 50, kMaxScale = 800, kDefaultScale = 200;
+constexpr int kMinScale = kMinPictureRate, kMaxScale = kMaxPictureRate, kDefaultScale = kDefaultPictureRate;
 // Resolution popup: item -> dots per inch (-1: an item that carries none).
 constexpr int kResolutions[] = {72, 144, 216, 288, 360, 576, -1, 96, 100, 150, 200, 300, 600, -1, 0};
 constexpr int kDefaultResolution = 72;

@@ -91,9 +91,18 @@ void InstallHotKeyAndMacroServices() {
     };
 }
 
-QImage MacroImage(const qn_editor::Macro& macro, int rate) {
+QImage MacroImage(const qn_editor::Macro& macro, int rate, bool* damaged) {
+    if (damaged) *damaged = false;
     if (macro.qnf.empty()) return {};
-    return EquationPicture(macro.qnf, rate);
+    // A clip's text is the user's own file: its format version is not asked
+    // about, and a damaged text is told by the caller, once for all clips.
+    qn_palette::QuietEditing quiet;
+    const bool wasFromClips = CEqn::fromClipsWindow;
+    CEqn::fromClipsWindow = true;
+    QImage image = EquationPicture(macro.qnf, rate);
+    CEqn::fromClipsWindow = wasFromClips;
+    if (damaged) *damaged = quiet.Silenced() > 0;
+    return image;
 }
 
 namespace {

@@ -25,8 +25,10 @@ std::optional<std::string> MacroNodePicture(CEqEdit& eqn, CEq* node, const std::
 void InstallHotKeyAndMacroServices();
 
 // A macro's equation drawn at `rate` per cent (from its QNF text); null
-// when it cannot be drawn.
-QImage MacroImage(const qn_editor::Macro& macro, int rate = 100);
+// when it cannot be drawn.  It is drawn without a word to the user: when
+// `damaged` is given it tells whether the text was found damaged (read only
+// as far as it could be).
+QImage MacroImage(const qn_editor::Macro& macro, int rate = 100, bool* damaged = nullptr);
 // The stored picture of a palette item: the item inserted into an empty
 // equation and recorded by our drawing code (picture bytes without a file
 // header); none for an unknown item.

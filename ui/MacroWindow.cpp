@@ -58,6 +58,7 @@ constexpr unsigned short kMacroMessages = 201;
 constexpr unsigned short kMsgListsDisagree = 35;
 constexpr unsigned short kMsgMacroNameTaken = 36;
 constexpr unsigned short kMsgNameEmpty = 40;
+constexpr unsigned short kMsgDamagedMacros = 92;
 constexpr unsigned short kMsgDeleteMacro = 56;
 constexpr unsigned short kMsgNameUnusable = 90;
 constexpr unsigned short kMacroCautionAlert = 128;
@@ -305,16 +306,48 @@ void CClipWindowList::MakeTable() {
 }
 
 void CClipWindowList::MacrosChanged() {
-    const auto& list = qn_editor::macroHotKeys();
-    mPictures.assign(list.Count(), QImage());
-    for (unsigned i = 0; i < list.Count(); ++i) mPictures[i] = MacroImage(list.At(i), kCellPictureRate);
+    // A picture is drawn when its cell is first shown: a start with many
+    // or large clips draws only the cells in view.
+    mPictures.assign(qn_editor::macroHotKeys().Count(), std::nullopt);
     MakeTable();
 }
 
 const QImage& CClipWindowList::CellPicture(int cell) {
     static const QImage none;
-    if (cell < 1 || std::size_t(cell) > mPictures.size()) return none;
-    return mPictures[std::size_t(cell - 1)];
+    if (cell < 1 || std::size_t(cell) > mPictures.size() || std::size_t(cell) > qn_editor::macroHotKeys().Count())
+        return none;
+    std::optional<QImage>& picture = mPictures[std::size_t(cell - 1)];
+    if (!picture) {
+        const qn_editor::Macro& macro = qn_editor::macroHotKeys().At(unsigned(cell - 1));
+        bool damaged = false;
+        picture = MacroImage(macro, kCellPictureRate, &damaged);
+        if (damaged && !mDamagedTold.count(macro.name)) {
+            mDamagedTold.insert(macro.name);
+            mDamagedUntold.push_back(macro.name);
+            // Told after the drawing, once for all the macros found with it.
+            if (mDamagedUntold.size() == 1) {
+                if (QWidget* w = GetWidget())
+                    QTimer::singleShot(0, w, [this] { TellDamagedMacros(); });
+                else
+                    TellDamagedMacros();
+            }
+        }
+    }
+    return *picture;
+}
+
+int CClipWindowList::DrawnPictures() const {
+    return int(std::count_if(mPictures.begin(), mPictures.end(), [](const auto& p) { return p.has_value(); }));
+}
+
+void CClipWindowList::TellDamagedMacros() {
+    if (mDamagedUntold.empty()) return;
+    std::string names;
+    for (const std::string& name : mDamagedUntold) names += (names.empty() ? "\"" : ", \"") + name + "\"";
+    mDamagedUntold.clear();
+    const std::string text =
+        qn::fillStringListFormat(qn::stringListText(kMacroMessages, kMsgDamagedMacros), {qn::utf8ToMacRoman(names)});
+    say_alert("%s", qn::macRomanToUtf8(text).c_str());
 }
 
 void CClipWindowList::DrawSelf(QPainter& p) {
@@ -332,7 +365,7 @@ void CClipWindowList::DrawSelf(QPainter& p) {
         p.setPen(QColor(0xC8, 0xC8, 0xC8));
         p.drawRect(box);
         const QRect area = box.adjusted(kPictureInset, kPictureInset, -kPictureInset, -kPictureInset);
-        const QImage& pic = mPictures[i];
+        const QImage& pic = CellPicture(int(i) + 1);
         if (!pic.isNull() && area.width() > 0 && area.height() > 0) {
             QSize size = pic.size();
             if (size.width() > area.width() || size.height() > area.height())

@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -75,9 +76,13 @@ public:
     int CellAt(int h, int v) const;
     // The grid is built again for the current macros and width.
     void MakeTable();
-    // The macros changed: pictures are made again.
+    // The macros changed: their pictures are made again, each when its cell
+    // is first shown.
     void MacrosChanged();
+    // A cell's picture, drawn now when it was not yet.
     const QImage& CellPicture(int cell);
+    // How many cells' pictures are drawn (also called by tests).
+    int DrawnPictures() const;
 
     void DrawSelf(QPainter& painter) override;
     void ClickSelf(const SMouseDownEvent& event) override;
@@ -88,7 +93,12 @@ public:
 
 private:
     int mSelected = 0;
-    std::vector<QImage> mPictures;
+    std::vector<std::optional<QImage>> mPictures;
+    // Damaged macros found while drawing, not yet told, and the names told
+    // already: each is told once, in one alert with the others found with it.
+    std::vector<std::string> mDamagedUntold;
+    std::set<std::string> mDamagedTold;
+    void TellDamagedMacros();
     int mTop = 0;
     std::function<void()> mImageChanged;
     // Keeps the first row shown inside the rows there are.

@@ -10,8 +10,12 @@ namespace qn_palette {
 
 class SilentAlerts : public qn::AlertService {
 public:
-    short showAlert(const qn::AlertRequest&) override { return 1; }
+    short showAlert(const qn::AlertRequest&) override {
+        ++silenced;
+        return 1;
+    }
     void beep() override {}
+    int silenced = 0; // the alerts not shown
 };
 
 class QuietEditing {
@@ -23,6 +27,8 @@ public:
     }
     QuietEditing(const QuietEditing&) = delete;
     QuietEditing& operator=(const QuietEditing&) = delete;
+    // How many alerts were kept from the user so far.
+    int Silenced() const { return mSilent.silenced; }
 
 private:
     SilentAlerts mSilent;

@@ -77,6 +77,7 @@ bool CMlAsciiMath::ReadAsciiMath(const std::string& text) {
     if (text.size() > mlreaders::kMaxTextInputBytes) return FailFatal("CMlAsciiMath::ReadAsciiMath - text too long");
     m_iDepth = 0;
     m_bFatal = false;
+    m_FewestNodes = 0;
     const CMlAttribute reading = PrepareRoot();
     return ReadTop(text, reading, m_pTopEquation.get());
 }

@@ -206,6 +206,10 @@ private:
     int SignCount(const Record& sign, const st_convertintegraldata& row) const;
     // Whether the base of a script is one plain token.
     bool IsSimpleBase(const Record& base);
+    // The fewest nodes of a document a token makes besides a script's own
+    // template and slot: a character or symbol one, a script what its
+    // argument makes.
+    static size_t FewestNodes(const Record& record);
     // The records of a record's name, at most `limit`.
     Records TokensOfName(const Record& record, size_t limit);
     bool Fail(const char* place);
@@ -223,4 +227,6 @@ private:
     // would hold up to three times the records while it moves them).
     Span m_CountedSpan;
     size_t m_CountedTokens = 0;
+    // The fewest nodes of a document the lines TokensComplete went through make.
+    size_t m_FewestNodes = 0;
 };

@@ -4,6 +4,7 @@
 #include "MathMLConvert/core/CMlEntities.h"
 #include "MathMLConvert/core/CMlError.h"
 #include "MathMLConvert/readers/CMlAsciiMath.h"
+#include "foundation/QnfNesting.h"
 #include "MathMLConvert/readers/CMlReaderLimits.h"
 
 #include <algorithm>
@@ -199,12 +200,30 @@ bool CMlAsciiMath::TokensComplete(Span span, const CMlAttribute& attribute) {
     int scripts = 0;
     int lastScript = 0;
     bool tooDeep = false;
+    // The fewest nodes of a document the lines read so far make: a text that
+    // surely makes more than a document holds (a chain of a million scripts)
+    // is refused here too, before any record or element of its line is
+    // made.  A subscript and a superscript in a row share one template.
+    size_t& nodes = m_FewestNodes;
+    int unpaired = 0;
     while (pos < span.end) {
         Record record;
         record.attribute = look;
         if (!GetNextElement(span, pos, record, false)) break;
         ++tokens;
         const int kind = record.kind;
+        if (kind == AK_SUBSCRIPT || kind == AK_SUPERSCRIPT) {
+            nodes += unpaired != 0 && unpaired != kind ? 1 : 2;
+            unpaired = unpaired != 0 && unpaired != kind ? 0 : kind;
+        } else {
+            unpaired = 0;
+        }
+        nodes += FewestNodes(record);
+        if (nodes > size_t(qn::kMaxQnfNodes)) {
+            SetMlError(ML_ERR_TOO_LARGE, "CMlAsciiMath::ReadContent - more parts than a document holds");
+            m_bFatal = true;
+            return false;
+        }
         if (kind == AK_FRACTION || kind == AK_SLASH_FRACTION) {
             ++chain;
             scripts = 0;
@@ -221,6 +240,16 @@ bool CMlAsciiMath::TokensComplete(Span span, const CMlAttribute& attribute) {
     m_CountedTokens = tokens;
     if (!m_bFatal && tooDeep) FailFatal("CMlAsciiMath::ReadContent - nested too deeply");
     return !m_bFatal;
+}
+
+size_t CMlAsciiMath::FewestNodes(const Record& record) {
+    size_t nodes = 0;
+    if (record.kind == AK_CHARACTER && !record.name.empty()) nodes = 1;
+    // A typed "*" may be left out.
+    if (record.kind == AK_SYMBOL && record.name != "*") nodes = 1;
+    if (record.kind == AK_SUBSCRIPT || record.kind == AK_SUPERSCRIPT)
+        for (const Record& argument : record.args()) nodes += FewestNodes(argument);
+    return nodes;
 }
 
 CMlAsciiMath::Records CMlAsciiMath::GetArrayOfCommands(Span span, const CMlAttribute& attribute, bool argumentMode,

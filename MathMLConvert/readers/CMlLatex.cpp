@@ -331,6 +331,12 @@ bool CMlLatex::ReadLatex(const std::string& text, bool& isDisplayText, std::stri
     CMlWarning* warnings = CMlSingleton<CMlWarning>::GetInstance();
     const size_t warningsBefore = warnings->m_listWarning.size();
     // A read that went too deep anywhere fails as a whole.
+    // A text that surely makes more parts than a document holds (a chain of
+    // a million scripts) is refused before any command list of it is made.
+    if (SurelyTooLarge(segment)) {
+        SetMlError(ML_ERR_TOO_LARGE, "CMlLatex::ReadLatex - more parts than a document holds");
+        return false;
+    }
     const bool read = ReadContent(segment, root, m_pTopEquation.get(), LATEX_MODE_MATH, false, true) && !m_bTooDeep;
     if (m_bTooDeep) return false;
     if (fromTeXBlock && (!read || warnings->m_listWarning.size() != warningsBefore)) {

@@ -176,6 +176,11 @@ public:
     bool GetNextElement(const std::string& text, size_t& pos, st_latexconvertcommand& command);
     bool GetCommand(const std::string& text, size_t& pos, st_latexconvertcommand& command);
     Commands GetArrayOfCommands(const std::string& text);
+    // Whether the commands of the text surely make more nodes than a
+    // document holds, counted one command at a time, none kept: a character
+    // or symbol makes one, a script its template and slot (a subscript and a
+    // superscript in a row share one template) and one for its argument.
+    bool SurelyTooLarge(const std::string& text);
     // Primes between a base and its scripts go to the base: before a
     // subscript they follow the scripts, into a superscript they lead it.
     static void FoldPrimes(Commands& list);

@@ -5,8 +5,10 @@
 #include "MathMLConvert/core/CMlWarning.h"
 #include "MathMLConvert/mathml/MlMathMLText.h"
 #include "MathMLConvert/readers/CMlLatex.h"
+#include "foundation/QnfNesting.h"
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <cstring>
 
@@ -713,6 +715,42 @@ void CMlLatex::FoldPrimes(Commands& list) {
         list.insert(list.begin() + static_cast<long>(i), moved.begin(), moved.end());
         i += moved.size() - 1;
     }
+}
+
+bool CMlLatex::SurelyTooLarge(const std::string& text) {
+    size_t nodes = 0;
+    int unpaired = 0;
+    st_latexconvertcommand command;
+    for (size_t pos = 0; pos < text.size();) {
+        const size_t before = SkipBlank(text, pos);
+        if (before >= text.size()) break;
+        size_t at = before;
+        command = st_latexconvertcommand();
+        if (!GetNextElement(text, at, command) || at <= before) {
+            // What the reading passes over makes nothing counted here.
+            m_bTooDeep = false;
+            pos = before + 1;
+            unpaired = 0;
+            continue;
+        }
+        pos = at;
+        const int kind = command.kind;
+        if (kind == LK_SUBSCRIPT || kind == LK_SUPERSCRIPT) {
+            const bool pairs = unpaired != 0 && unpaired != kind;
+            nodes += pairs ? 1 : 2;
+            unpaired = pairs ? 0 : kind;
+            // An argument with a letter or digit in it makes a node at least.
+            for (const std::string& argument : command.arguments)
+                if (std::any_of(argument.begin(), argument.end(),
+                                [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
+                    ++nodes;
+        } else {
+            unpaired = 0;
+            if ((kind == LK_CHARACTER || kind == LK_SYMBOL) && !command.name.empty()) ++nodes;
+        }
+        if (nodes > size_t(qn::kMaxQnfNodes)) return true;
+    }
+    return false;
 }
 
 CMlLatex::Commands CMlLatex::GetArrayOfCommands(const std::string& text) {

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <fstream>
 #include <sys/stat.h>
 
@@ -120,6 +121,73 @@ TEST_F(Prefs, OutOfRangeValuesReadAsTheirFactoryOrClampedValues) {
     EXPECT_EQ(CEqPref::sFloatWinState[kFloatUserToolbar], 0);
     EXPECT_FLOAT_EQ(CEqn::m_DefaultEqDefineSpaceTbl[5].value(), CEqn::m_FactoryEqDefineSpaceTbl[5].value());
     EXPECT_EQ(CEqPref::sCopyRateStatus, 200);
+}
+
+// Sizes and spacings of 3e38 points, lengths that are no number, rates and
+// arrow heads no dialog can set: each reads inside the range its dialog or
+// window allows (a length no number and an arrow head out of bounds as the
+// factory value), so that the layout of a new document meets none of them.
+TEST_F(Prefs, ExtremeLengthsRatesAndArrowHeadsReadInsideTheirBounds) {
+    qn::res::ResourceFile f;
+    f.setPath(file());
+    auto add = [&](const char(&type)[5], std::vector<unsigned char> data) {
+        f.add(qn_fourcc(type), kPrefID, "", std::move(data));
+    };
+    auto table = [](const HUnit* t, std::size_t bytes) {
+        std::vector<unsigned char> out(4 + bytes);
+        const std::uint32_t word = 71;
+        std::memcpy(out.data(), &word, 4);
+        std::memcpy(out.data() + 4, t, bytes);
+        return out;
+    };
+    HUnit sizes[EQ_SIZE_ENTRIES], spaces[EQ_SPACE_ENTRIES];
+    for (HUnit& h : sizes) h = HUnit(kUnitPoint, 3e38f);
+    sizes[1] = HUnit(kUnitPercent, -3e38f);
+    sizes[2] = HUnit(kUnitPoint, std::numeric_limits<float>::quiet_NaN());
+    sizes[3] = HUnit(kUnitPoint, 14.0f);
+    for (HUnit& h : spaces) h = HUnit(kUnitPercent, -1e30f);
+    spaces[4] = HUnit(kUnitPoint, std::numeric_limits<float>::infinity());
+    add("size", table(sizes, sizeof sizes));
+    add("spac", table(spaces, sizeof spaces));
+    auto rate = [](std::int16_t r) {
+        std::vector<unsigned char> out(2);
+        std::memcpy(out.data(), &r, 2);
+        return out;
+    };
+    add("CpRt", rate(10));
+    add("ExRt", rate(30000));
+    // Arrow heads: a divisor of 0, and a box far outside the editor's preview.
+    auto head = [](std::uint16_t ratio, std::int32_t width) {
+        std::vector<unsigned char> out(60, 0);
+        const std::uint32_t word = 71;
+        const std::uint16_t count = 5;
+        const std::int32_t height = 80;
+        std::memcpy(out.data(), &word, 4);
+        std::memcpy(out.data() + 4, &count, 2);
+        std::memcpy(out.data() + 6, &ratio, 2);
+        std::memcpy(out.data() + 8, &width, 4);
+        std::memcpy(out.data() + 12, &height, 4);
+        return out;
+    };
+    add("arrR", head(0, 120));
+    add("arrL", head(33, 100000));
+    ASSERT_EQ(f.save(), qn::res::noErr);
+
+    CEqPref pref(dir);
+    const HUnit* size = CEqn::m_DefaultEqDefineSizeTbl;
+    EXPECT_FLOAT_EQ(size[0].value(), 1e9f);
+    EXPECT_EQ(size[0].unit(), kUnitPoint);
+    EXPECT_FLOAT_EQ(size[1].value(), -1e9f);
+    EXPECT_EQ(size[2], CEqn::m_FactoryEqDefineSizeTbl[2]);
+    EXPECT_FLOAT_EQ(size[3].value(), 14.0f);
+    EXPECT_FLOAT_EQ(CEqn::m_DefaultEqDefineSpaceTbl[0].value(), -1e9f);
+    EXPECT_EQ(CEqn::m_DefaultEqDefineSpaceTbl[4], CEqn::m_FactoryEqDefineSpaceTbl[4]);
+    EXPECT_EQ(CEqPref::sCopyRateStatus, 50);
+    EXPECT_EQ(CEqPref::sExportRateStatus, 800);
+    for (const GLYPH* g : {&CEqn::m_DefaultRightArrowGlyph, &CEqn::m_DefaultLeftArrowGlyph}) {
+        EXPECT_EQ(g->m_Ratio, CEqn::m_FactoryRightArrowGlyph.m_Ratio);
+        EXPECT_EQ(g->m_Width, CEqn::m_FactoryRightArrowGlyph.m_Width);
+    }
 }
 
 TEST_F(Prefs, DamagedFilesStartFromFactoryValuesWithAMessageAndAreKept) {

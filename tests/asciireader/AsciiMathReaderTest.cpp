@@ -210,3 +210,30 @@ TEST_F(AsciiMathReader, HostileInputIsRefusedOrReadInProportion) {
     for (const std::string& text : {std::string(mlreaders::kMaxTextInputBytes + 1, 'x'), bigMatrix})
         EXPECT_EQ(Ascii(text).rfind("ERR 17", 0), 0u) << text.substr(0, 40);
 }
+
+// A text whose equation would have more parts than a document holds (a row
+// of a third of a million scripts: each a template, a slot and a letter) is
+// refused while its tokens are counted, before its records are made, with
+// an error of its own; lines count together; a chain that fits is read.
+TEST_F(AsciiMathReader, TextsOfMorePartsThanADocumentHoldsAreRefusedWhileCounted) {
+    auto chain = [](size_t scripts, const char* script) {
+        std::string s = "a";
+        for (size_t i = 0; i < scripts; ++i) s += script;
+        return s + "b";
+    };
+    const struct {
+        const char* what;
+        std::string text;
+        bool refused;
+    } cases[] = {
+        {"a chain of superscripts", chain(340000, "^a"), true},
+        {"a chain of subscripts and superscripts in pairs", chain(200000, "_a^a"), true},
+        {"two lines that make too many parts together", "`" + chain(170000, "^a") + "`\n`" + chain(170000, "^a") + "`",
+         true},
+        {"a chain that fits", chain(1000, "^a"), false},
+    };
+    for (const auto& c : cases) {
+        const std::string got = Ascii(c.text);
+        EXPECT_EQ(got.rfind("ERR 19", 0) == 0, c.refused) << c.what << ": " << got.substr(0, 80);
+    }
+}

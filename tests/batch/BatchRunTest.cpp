@@ -13,7 +13,9 @@
 #include "batch/EquationFiles.h"
 
 #include "export/EmbeddedQnf.h"
+#include <csignal>
 #include <cstring>
+#include <sys/resource.h>
 
 #include "../qnfreaders/QnfReaderTestUtil.h"
 #include "tests/TestPaths.h"
@@ -150,7 +152,7 @@ TEST_P(FolderRun, ConvertsTheMixedFolder) {
     const std::vector<std::string> lines = {
         "\nConversion Started: \nConverted by: Quillnote Deskmate Zerizaz Mac v9.33\nStyleSet: Not applied.\n",
         "\n  Convert: " + (in / "broken.qnf").string() + "\n       to: " + outDir + "/broken-02" + e +
-            "\n--Error: -1\n",
+            "\n--Error: -1  (Not an Equation)\n",
         "\n  Convert: " + (in / "eq.mml").string() + "\n       to: " + outDir + "/eq-03" + e + "\n",
         "\nSaving temporary qnf files in the Temporary folder while extracting MS Word equations: \n   " + outDir +
             "/equations.tmp.",
@@ -430,8 +432,8 @@ TEST(BatchRun, FailuresLeaveNoFilesAndWriteErrorLines) {
         const char* error;
     } cases[] = {
         {"NoWriter", "a.qnf", FourCC("XXXX"), std::nullopt,
-         "--Error: -36\n       (no writer for this output format)\n"},
-        {"NotAnEquation", "b.qnf", kTypeQNF, std::nullopt, "--Error: -1\n"},
+         "--Error: -36  (Output Not Written)\n       (no writer for this output format)\n"},
+        {"NotAnEquation", "b.qnf", kTypeQNF, std::nullopt, "--Error: -1  (Not an Equation)\n"},
         {"NameLeavesTheFolder", "a.qnf", kTypeQNF, std::string("../{DOCNAME}"), "--Error: -37  (Bad Filename)\n"},
         {"DotName", "plain", kTypeNone, std::string(".."), "--Error: -37  (Bad Filename)\n"},
     };
@@ -451,6 +453,39 @@ TEST(BatchRun, FailuresLeaveNoFilesAndWriteErrorLines) {
         EXPECT_TRUE(ListFiles(dir.path() / "out").empty()) << c.name;
     }
     EXPECT_FALSE(fs::exists(dir.path() / "a"));
+}
+
+// An output the disk does not take (here: over the file size limit of the
+// process, as "ulimit -f" sets it) is named in words in the log, and no part
+// of it is left behind.
+TEST(BatchRun, AnOutputTheDiskRefusesIsExplainedInWords) {
+    ScratchDir dir;
+    WriteBytes(dir.path() / "a.qnf", kFraction);
+    RecordingImporter importer;
+    ConvertParam p = Param(dir, kTypeQNF, importer);
+    p.useLocation = true;
+    p.locationPath = dir.str() + "/out";
+    fs::create_directories(dir.path() / "out");
+    std::string logText(4096, 0);
+    std::FILE* log = fmemopen(logText.data(), logText.size(), "w");
+    p.logFile = log;
+    BatchConvert run;
+    run.CollectItem((dir.path() / "a.qnf").string());
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const long converted = run.DoConvert(p).converted;
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+    std::fclose(log);
+    EXPECT_EQ(converted, 0);
+    EXPECT_NE(logText.find("--Error: -36  (Output Not Written)\n       (the file is larger than the system allows)\n"),
+              std::string::npos)
+        << logText;
+    EXPECT_TRUE(ListFiles(dir.path() / "out").empty());
 }
 
 TEST(BatchRun, SymbolicLinksAreNotFollowed) {

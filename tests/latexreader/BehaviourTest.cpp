@@ -314,6 +314,20 @@ TEST_F(LatexReader, OlderTargetsGetTheirOwnForms) {
     EXPECT_EQ(ltxtest::Import("$\\mathbb{R}$", ltxtest::Param(0, 371)), R"(\B{\C(R)})");
 }
 
+// A text whose equation would have more parts than a document holds (a row
+// of a third of a million scripts) is refused before its command list is
+// made, with an error of its own; a chain that fits is read.
+TEST_F(LatexReader, TextsOfMorePartsThanADocumentHoldsAreRefusedWhileCounted) {
+    auto chain = [](size_t scripts, const char* script) {
+        std::string s = "$a";
+        for (size_t i = 0; i < scripts; ++i) s += script;
+        return s + "b$";
+    };
+    EXPECT_EQ(ltxtest::Import(chain(340000, "^a")).rfind("ERR 19", 0), 0u);
+    EXPECT_EQ(ltxtest::Import(chain(200000, "_a^a")).rfind("ERR 19", 0), 0u);
+    EXPECT_EQ(ltxtest::Import(chain(1000, "^a")).rfind("ERR", 0), std::string::npos);
+}
+
 TEST_F(LatexReader, DeepNestingIsAFormatErrorNotACrash) {
     const std::string braces = std::string(5000, '{') + "x" + std::string(5000, '}');
     EXPECT_EQ(ltxtest::Import("$" + braces + "$").rfind("ERR 8", 0), 0u);

@@ -7,6 +7,7 @@
 #include "document/DragData.h"
 #include "editor/EditorHotKeys.h"
 #include "foundation/Alerts.h"
+#include "model/ModelHooks.h"
 #include "platform/framework/LEditText.h"
 #include "platform/framework/UScrap.h"
 #include "tests/QtTestApp.h"
@@ -18,7 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QImage>
 #include <QMimeData>
+#include <QPainter>
 
 namespace {
 
@@ -226,4 +230,74 @@ TEST(MacroWindow, BuiltFromItsLayoutAndEditsTheList) {
     EXPECT_EQ(MacroWindow(false), w); // hidden, never destroyed
     CEqPref::sFloatWinState[kFloatMacroWindow] = 1;
     qn_editor::macroHotKeys().Clear();
+}
+
+namespace {
+
+class RecordedAlerts : public qn::AlertService {
+public:
+    RecordedAlerts() : m_Previous(qn::setAlertService(this)) {}
+    ~RecordedAlerts() override { qn::setAlertService(m_Previous); }
+    RecordedAlerts(const RecordedAlerts&) = delete;
+    RecordedAlerts& operator=(const RecordedAlerts&) = delete;
+    short showAlert(const qn::AlertRequest& r) override {
+        texts.push_back(r.params[0]);
+        return 1;
+    }
+    std::vector<std::string> texts;
+
+private:
+    qn::AlertService* m_Previous;
+};
+
+} // namespace
+
+// Many macros, three of them damaged (a bracket missing): the window draws
+// only the cells it shows, when it shows them, and tells the damaged ones it
+// drew in one alert naming them, once, however often they are drawn again.
+TEST(MacroWindow, PicturesWaitForTheirCellsAndDamagedMacrosAreToldOnce) {
+    qntest::QtApp();
+    RegisterAppClasses();
+    RegisterDocumentClasses();
+    InstallHotKeyAndMacroServices();
+    auto& hooks = qn_model::hooks();
+    const auto savedHook = hooks.malformedTextAlert;
+    // As the application reports a damaged text.
+    hooks.malformedTextAlert = [] { CautionAlertToUser(201, 30, 129); };
+    RecordedAlerts alerts;
+    qn_editor::macroHotKeys().Clear();
+    const int count = 90;
+    for (int i = 0; i < count; ++i) {
+        const bool damaged = i == 0 || i == 2 || i == count - 1;
+        qn_editor::macroHotKeys().Append(a_macro("M" + std::to_string(i), damaged ? "\\B{\\C(x)\\C(y)\\C(z)" : "\\B{\\C(y)}"));
+    }
+    CMathClipWindow* w = MacroWindow(true);
+    ASSERT_NE(w, nullptr);
+    CClipWindowList* grid = w->Grid();
+    grid->MacrosChanged();
+    EXPECT_EQ(grid->DrawnPictures(), 0);
+    auto draw = [&] {
+        QImage image(grid->GetFrame().size(), QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        grid->DrawSelf(painter);
+        painter.end();
+        QCoreApplication::processEvents(); // the alert comes after the drawing
+    };
+    draw();
+    const int drawn = grid->DrawnPictures();
+    EXPECT_GT(drawn, 2);
+    EXPECT_LT(drawn, count);
+    ASSERT_EQ(alerts.texts.size(), 1u);
+    const std::string& text = alerts.texts[0];
+    EXPECT_NE(text.find("\"M0\", \"M2\""), std::string::npos) << text;
+    EXPECT_EQ(text.find("M" + std::to_string(count - 1)), std::string::npos) << text;
+    draw();
+    grid->ShowCell(count);
+    draw();
+    ASSERT_EQ(alerts.texts.size(), 2u);
+    EXPECT_NE(alerts.texts[1].find("\"M" + std::to_string(count - 1) + "\""), std::string::npos) << alerts.texts[1];
+    EXPECT_EQ(alerts.texts[1].find("\"M0\""), std::string::npos) << alerts.texts[1];
+    hooks.malformedTextAlert = savedHook;
+    qn_editor::macroHotKeys().Clear();
+    grid->MacrosChanged();
 }
