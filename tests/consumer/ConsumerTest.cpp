@@ -8,6 +8,7 @@
 //     through epstopdf, as \includegraphics does it), the result drawn by
 //     pdftoppm;
 //   - the SVG drawn by rsvg-convert and by headless Chromium;
+//   - the PICT drawn by a reader of the tests' own that has none of our fonts;
 // each compared with the screen's picture at the same scale.  Tolerance: at
 // 4 pixels a point, ink with no ink of the other picture within one pixel
 // after the best shift of up to 2 pixels is at most 3 % of all ink, and no
@@ -692,7 +693,27 @@ TEST(ConsumerPrograms, SaveAsWithFactorySettingsInPdflatex) {
     }
 }
 
-// ---- PICT: ImageMagick, and a reader that has none of our fonts ----
+// The box around a picture's ink (grey below 128); empty when it has none.
+struct InkBox {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+    bool empty() const { return right < 0; }
+    int height() const { return bottom - top + 1; }
+};
+
+InkBox ink_box(const Image& img) {
+    InkBox b;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x)
+            if (img.grey(x, y) < 128) {
+                b.left = std::min(b.left, x);
+                b.top = std::min(b.top, y);
+                b.right = std::max(b.right, x);
+                b.bottom = std::max(b.bottom, y);
+            }
+    return b;
+}
+
+// ---- PICT: a reader that has none of our fonts ----
 
 // A PICT as Save As makes it with the factory settings: drawn at 400 % (the
 // copy scale of 200 % at 144 dpi), its frame the minimum box.
@@ -707,40 +728,30 @@ std::string save_as_pict(const std::string& qnf, std::string& error) {
     return r.ok() ? r.data : std::string();
 }
 
-// Every sample's PICT: ImageMagick takes every opcode of it (all files in
-// one run), and a reader that draws the text in the fonts the picture names,
-// from the system's fonts only, shows what the screen shows (symbols, Greek
-// letters and stretched glyphs included).  The reader's pictures of a batch
-// of samples are laid out in one SVG drawn by one rsvg-convert run at 8
-// pixels a point and compared at the picture's own 4.
+// Every sample's PICT in a reader that draws the text in the fonts the
+// picture names, from the system's fonts only: it shows what the screen shows
+// (symbols, Greek letters and stretched glyphs included), ink for ink.  (No
+// outside program stands in: ImageMagick takes our PICTs without an error
+// but draws nothing of them.)  The reader's pictures of a batch of samples
+// are laid out in one SVG drawn by one rsvg-convert run at 8 pixels a point
+// and compared at the picture's own 4.
 constexpr size_t kPictBatch = 49;
 constexpr int kPictColumns = 7;
 constexpr int kPictZoom = 2; // the picture's 4 pixels a point drawn at 8
 
-TEST(ConsumerPrograms, PictInImageMagickAndAReaderWithoutOurFonts) {
-    if (!have("convert") || !have("rsvg-convert")) GTEST_SKIP() << "ImageMagick or rsvg-convert is not installed";
+TEST(ConsumerPrograms, PictInAReaderWithoutOurFonts) {
+    if (!have("rsvg-convert")) GTEST_SKIP() << "rsvg-convert is not installed";
     qndraw::prepare_engine();
     const std::vector<std::string> all = focus_names();
     const fs::path dir = work_dir() / "pict";
     fs::create_directories(dir);
     std::vector<std::string> picts;
-    std::vector<std::string> convert{"convert"};
     for (size_t i = 0; i < all.size(); ++i) {
         std::string error;
         picts.push_back(save_as_pict(sample_qnf(all[i]), error));
         ASSERT_FALSE(picts.back().empty()) << all[i] << ": " << error;
-        std::ofstream(dir / (std::to_string(i) + ".pict"), std::ios::binary) << picts.back();
-        convert.push_back(std::to_string(i) + ".pict");
     }
-    convert.push_back("im-%d.gif");
     std::string log;
-    if (!run(convert, dir, log))
-        for (size_t i = 0; i < all.size(); ++i) {
-            std::string one;
-            EXPECT_TRUE(run({"convert", std::to_string(i) + ".pict", "one.gif"}, dir, one))
-                << all[i] << ": ImageMagick refuses the PICT\n"
-                << one;
-        }
     for (size_t first = 0; first < all.size(); first += kPictBatch) {
         const size_t last = std::min(all.size(), first + kPictBatch);
         std::vector<std::string> cells;
@@ -791,6 +802,7 @@ TEST(ConsumerPrograms, PictInImageMagickAndAReaderWithoutOurFonts) {
             // drawn wrong or in another font still leaves a cluster.
             cell = reduce(cell, kPictZoom);
             dump(cell, name + ".pict");
+            ASSERT_FALSE(ink_box(cell).empty()) << "the PICT draws nothing";
             const Image shown = screen_picture(sample_qnf(name), kReduce);
             dump(shown, name + ".screen");
             EXPECT_LE(ink_mismatch(cell, shown, 2, 2), kTolerance);
@@ -804,26 +816,6 @@ TEST(ConsumerPrograms, PictInImageMagickAndAReaderWithoutOurFonts) {
 }
 
 // ---- the long-division sign: whole, and one size, in every picture ----
-
-// The box around a picture's ink (grey below 128); empty when it has none.
-struct InkBox {
-    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
-    bool empty() const { return right < 0; }
-    int height() const { return bottom - top + 1; }
-};
-
-InkBox ink_box(const Image& img) {
-    InkBox b;
-    for (int y = 0; y < img.height; ++y)
-        for (int x = 0; x < img.width; ++x)
-            if (img.grey(x, y) < 128) {
-                b.left = std::min(b.left, x);
-                b.top = std::min(b.top, y);
-                b.right = std::max(b.right, x);
-                b.bottom = std::max(b.bottom, y);
-            }
-    return b;
-}
 
 // The reversed long division (the sign's curve rises above a short dividend)
 // and the one with a quotient, as the SVG in rsvg-convert, the editor's PNG
