@@ -47,6 +47,7 @@ inline constexpr unsigned short kMsgCannotWrite = 66;
 inline constexpr unsigned short kMsgNothingToSave = 67;
 inline constexpr unsigned short kMsgTooLargeForPage = 68;
 inline constexpr unsigned short kMsgTooLargeForPixels = 69;
+inline constexpr unsigned short kMsgTooLargeForPict = 93;
 inline constexpr unsigned short kMsgRevertConfirm = 0; // the revert question has its own text
 inline constexpr unsigned short kCautionAlert = 129;
 // Unsaved changes at close or quit: 1 Save, 2 Cancel, 3 Don't Save.

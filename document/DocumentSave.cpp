@@ -100,13 +100,16 @@ std::optional<std::string> CEqDocument::MakeFileData(FourCharCode type) {
     const std::string qnf = e.eq_save_all_text();
     std::optional<std::string> data;
     bool reported = false;
-    // A failure the user can act on is named: a page or a picture too large.
+    // A failure the user can act on is named: a page or a picture too large,
+    // a PICT past its 16-bit coordinates.
     auto too_large = [&](const qn::exporter::ExportResult& r) {
         if (r.ok()) return false;
         if (r.failure == qn::exporter::ExportFailure::TooLargeForPage)
             NoteAlertToUser(kDocMessages, kMsgTooLargeForPage);
         else if (r.failure == qn::exporter::ExportFailure::TooLargeForPixels)
             NoteAlertToUser(kDocMessages, kMsgTooLargeForPixels);
+        else if (r.failure == qn::exporter::ExportFailure::TooLargeForPict)
+            NoteAlertToUser(kDocMessages, kMsgTooLargeForPict);
         else
             return false;
         reported = true;

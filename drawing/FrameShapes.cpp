@@ -100,8 +100,9 @@ std::vector<Stroke> style_strokes(int style, const Geo& g, bool fill) {
     double midY = fill ? T + (g.Hi >> 1) : Y;
     auto closed = [](Path p) { return std::vector<Stroke>{{std::move(p), true}}; };
     switch (style) {
-    case BOXSTYLE_RECT: return closed({{L, T}, {Rp, T}, {Rp, Bp}, {L, Bp}});
-    case BOXSTYLE_TOP_LEFT: return {{{{L, T}, {Rp, T}}, false}, {{{L, T}, {L, Bp}}, false}};
+    // The side bars run left, top, right, bottom.
+    case BOXSTYLE_RECT: return closed({{L, Bp}, {L, T}, {Rp, T}, {Rp, Bp}});
+    case BOXSTYLE_TOP_LEFT: return {{{{L, Bp}, {L, T}, {Rp, T}}, false}};
     case BOXSTYLE_TOP_RIGHT: return {{{{L, T}, {Rp, T}, {Rp, Bp}}, false}};
     case BOXSTYLE_LEFT_BOTTOM: return {{{{L, T}, {L, Bp}, {Rp, Bp}}, false}};
     case BOXSTYLE_RIGHT_BOTTOM: return {{{{Rp, T}, {Rp, Bp}, {L, Bp}}, false}};
@@ -277,6 +278,26 @@ Concave concave(const Geo& g) {
     return {b, rr, rs};
 }
 
+// The inside of the concave style: the rectangle less a quarter ellipse at
+// each corner, each quarter a run of short chords.
+Path concave_inside(const Geo& g, const Concave& c) {
+    const double L = g.L, T = g.T, R = g.R, B = g.B, a = c.rr, b = c.rs;
+    constexpr int kChords = 12;
+    Path out;
+    // Each corner from the end of one side to the start of the next, clockwise.
+    auto corner = [&](double cx, double cy, double dx0, double dy0, double dx1, double dy1) {
+        for (int k = 0; k <= kChords; ++k) {
+            const double t = kHalfPi * k / kChords, u = std::cos(t), v = std::sin(t);
+            out.push_back({cx + a * (dx0 * u + dx1 * v), cy + b * (dy0 * u + dy1 * v)});
+        }
+    };
+    corner(R, T, -1, 0, 0, 1);  // from (R - a, T) down to (R, T + b)
+    corner(R, B, 0, -1, -1, 0); // from (R, B - b) to (R - a, B)
+    corner(L, B, 1, 0, 0, -1);  // from (L + a, B) up to (L, B - b)
+    corner(L, T, 0, 1, 1, 0);   // from (L, T + b) to (L + a, T)
+    return out;
+}
+
 PixelRect shifted(PixelRect r, int dx, int dy) { return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
 
 template <typename F>
@@ -365,19 +386,13 @@ void CEqViewDraw::eq_draw_variable_frame_background(CEq* box, CEq* n) {
     } else if (style == BOXSTYLE_ROUNDED) {
         p.paintRoundRect(qd(g), int(std::min(2 * g.cx1, g.W)), int(std::min(2 * g.cy1, g.H)));
     } else if (style == BOXSTYLE_CONCAVE) {
-        Concave cc = concave(g);
-        p.paintRect(qd(g));
-        std::optional<Region> saved = p.clip();
-        Region c(px(box->m_Rect));
-        if (saved) c.intersect(*saved);
-        p.setClip(c);
-        RGBColor back = p.backColor;
-        RGBColor doc = kWhite;
-        if (m_Eqn->m_EqBkColor != 0) lookup_colour(m_Eqn->m_EqBkColor, doc);
-        p.backColor = doc;
-        four_arcs(cc, g, [&](const PixelRect& b, int start) { p.eraseArc(b, start, 90); });
-        p.backColor = back;
-        p.setClip(saved);
+        // Only the inside is painted: the corners stay whatever lies under
+        // the box.
+        p.openRgn();
+        trace(p, concave_inside(g, concave(g)), true);
+        Region rg = p.closeRgn();
+        rg.intersect(Region(qd(g)));
+        p.paintRgn(rg);
     } else {
         p.openRgn();
         for (const Stroke& s : style_strokes(style, g, true)) trace(p, s.pts, true);

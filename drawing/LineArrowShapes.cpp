@@ -91,8 +91,10 @@ void CEqViewDraw::eq_draw_variable_vertical_triple_line(CEq* n) {
     chain(p, {{double(r.right - w), double(r.top)}, {double(r.right - w), double(r.bottom)}});
 }
 
+// The left-up right-down and left-down right-up lines are drawn as the
+// horizontal double line, on the screen as in every picture.
 void CEqViewDraw::eq_draw_variable_horizontal_double_line(CEq* n) {
-    if (!shape_ok(*this, n, EQV_HDOUBLE_LINE)) return;
+    if (!shape_ok(*this, n, EQV_HDOUBLE_LINE, EQV_LUP_RDOWN_LINE, EQV_LDOWN_RUP_LINE)) return;
     ShapeScope scope(*this, n);
     const HRect& r = n->m_Rect;
     int w = wprime(n);

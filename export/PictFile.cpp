@@ -5,9 +5,8 @@
 #include "export/PictRegion.h"
 #include "export/PictureBox.h"
 #include "model/CEqn.h"
-#include "platform/graphics/Region.h"
 #include "platform/fonts/ScaledFont.h"
-
+#include "platform/graphics/Region.h"
 
 #include <algorithm>
 #include <cmath>
@@ -522,6 +521,7 @@ ExportResult pict_from_picture(const qn::graphics::Picture& pic, std::string_vie
     w.word(kEndPic);
     if (!w.ok) {
         r.error = "the picture does not fit the 16-bit coordinates of a PICT";
+        r.failure = ExportFailure::TooLargeForPict;
         return r;
     }
     const size_t size = w.out.size() - kFileHeader;
@@ -548,8 +548,8 @@ void frame_with_margins(RecordedEquation& rec, double scale, bool minimumBoundin
     const HRect from = minimumBoundingBox ? inner
                                           : HRect{std::min(outer.left, inner.left), outer.top,
                                                   std::max(outer.right, inner.right), outer.bottom};
-    rec.picture->frame = {from.left - lm - rec.offset.x, from.top - tm - rec.offset.y,
-                          from.right + rm - rec.offset.x, from.bottom + bm - rec.offset.y};
+    rec.picture->frame = {from.left - lm - rec.offset.x, from.top - tm - rec.offset.y, from.right + rm - rec.offset.x,
+                          from.bottom + bm - rec.offset.y};
 }
 
 ExportResult ExportPict(std::string_view qnf, int rate, bool embedQnf) {

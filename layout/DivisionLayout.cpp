@@ -55,7 +55,17 @@ void signRect(CEq* sign, long width, long height) {
     sign->m_Frame = sign->m_Rect;
 }
 
+// The template's frame starts at its children's top: a sign that reaches
+// above the dividend (the curve of a reversed division beside a short last
+// line) moves everything down, so that the template's frame, and the
+// picture made of it, holds the whole sign.
 void divisionBaseline(CEqLayout& lay, CEq* t, CEq* D, long natural) {
+    long top = 0;
+    for (CEq* c = t->m_Child; c; c = c->m_Next) top = std::min<long>(top, c->m_Rect.top);
+    if (top < 0) {
+        for (CEq* c = t->m_Child; c; c = c->m_Next) moveY(c, -top);
+        natural -= top;
+    }
     lay.fix_frame(t);
     t->m_Baseline = alignedBaseline(t, D, t, t->m_Rect, natural);
     lay.fix_rect(t);

@@ -399,7 +399,8 @@ void svg_generator::draw_node(CEq* n, const EPSF& item) {
         if (n->m_Type == EQ_TEMPLATE && n->m_SubType == EQTEMP_BOX) {
             if (n->m_Child && n->m_Child->m_Next) v.eq_draw_variable_frame_background(n, n->m_Child->m_Next);
         } else if (n->m_Type == EQ_BOX && n->m_Child) {
-            v.eq_draw_box_background(n);
+            // An underlined row shows its rule, not its background.
+            if (!(n->m_Flags & (EQF_UNDERLINE_LINE | EQF_UNDERLINE_FULL))) v.eq_draw_box_background(n);
         } else if (n->m_Type == EQ_MULTIBOX) {
             v.eq_draw_multibox(n);
         } else {

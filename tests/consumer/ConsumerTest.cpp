@@ -8,23 +8,25 @@
 //     through epstopdf, as \includegraphics does it), the result drawn by
 //     pdftoppm;
 //   - the SVG drawn by rsvg-convert and by headless Chromium;
+//   - the PICT drawn by a reader of the tests' own that has none of our fonts;
 // each compared with the screen's picture at the same scale.  Tolerance: at
 // 4 pixels a point, ink with no ink of the other picture within one pixel
 // after the best shift of up to 2 pixels is at most 3 % of all ink, and no
 // 6 x 6 pt square holds more than 12 such pixels (a lost glyph, or one drawn
 // in a fallback font, is a cluster of them and fails however small).  Every
 // font of the PDFs is embedded and subset; every PDF gives its equation back.
-#include "PictReader.h"
 #include "ExportTestSupport.h"
+#include "PictReader.h"
 
 #include "drawing/EquationRenderer.h"
-#include "export/EquationPicture.h"
-#include "export/PictFile.h"
-#include "export/SaveAsOptions.h"
-#include "model/CEqn.h"
 #include "export/EmbeddedQnf.h"
 #include "export/EpsWriter.h"
+#include "export/EquationPicture.h"
 #include "export/PdfWriter.h"
+#include "export/PictFile.h"
+#include "export/RasterExports.h"
+#include "export/SaveAsOptions.h"
+#include "model/CEqn.h"
 #include "model/SymbolTable.h"
 #include "svg/SvgExport.h"
 
@@ -33,13 +35,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -56,12 +58,12 @@ namespace fs = std::filesystem;
 // pixel the mean of 16 drawn ones, fine enough for the ink's edges to fall
 // alike in the two pictures (32 drawn pixels a point gave the same verdicts at
 // four times the work).
-constexpr int kRate = 1600;  // the screen's picture: 16 pixels a point...
-constexpr int kReduce = 4;   // ...reduced to 4
-constexpr int kDpi = 1152;   // the consumers draw at 16 pixels a point too
+constexpr int kRate = 1600; // the screen's picture: 16 pixels a point...
+constexpr int kReduce = 4;  // ...reduced to 4
+constexpr int kDpi = 1152;  // the consumers draw at 16 pixels a point too
 constexpr double kTolerance = 0.03;
-constexpr int kTile = 24;          // 6 pt at 4 pixels a point
-constexpr long kWorstTile = 12;    // unmatched pixels in one tile
+constexpr int kTile = 24;       // 6 pt at 4 pixels a point
+constexpr long kWorstTile = 12; // unmatched pixels in one tile
 // Chromium draws CSS pixels (96 an inch): 6 device pixels each make 8 pixels
 // a point, compared with the screen's picture reduced 2 times.
 constexpr int kChromeScale = 6;
@@ -167,7 +169,9 @@ std::string greek_and_symbols() {
     return qnf;
 }
 
-std::string sample_qnf(const std::string& name) { return name == "greek_symbols" ? greek_and_symbols() : gallery_qnf(name); }
+std::string sample_qnf(const std::string& name) {
+    return name == "greek_symbols" ? greek_and_symbols() : gallery_qnf(name);
+}
 
 Image screen_picture(const std::string& qnf, int reduceBy) {
     qndraw::RenderOptions opt;
@@ -206,7 +210,7 @@ std::vector<std::string> focus_names();
 // ---- pdflatex: the EPS and the PDF of every sample in one document ----
 
 struct LatexPages {
-    std::string error;                 // why the document could not be made
+    std::string error;                  // why the document could not be made
     std::vector<std::string> documents; // per sample: the PDF we wrote
     std::vector<Image> eps, pdf;        // per sample: its two pages as pdftoppm draws them
     std::vector<PdfFontRow> fonts;      // the fonts of pdflatex's document
@@ -250,8 +254,10 @@ bool run_reading_ppm(const std::vector<std::string>& args, const fs::path& dir, 
         auto fill = [&](size_t want) {
             while (buf.size() < want && !eof) {
                 const ssize_t n = ::read(fds[0], chunk, sizeof chunk);
-                if (n <= 0) eof = true;
-                else buf.append(chunk, size_t(n));
+                if (n <= 0)
+                    eof = true;
+                else
+                    buf.append(chunk, size_t(n));
             }
             return buf.size() >= want;
         };
@@ -262,9 +268,11 @@ bool run_reading_ppm(const std::vector<std::string>& args, const fs::path& dir, 
             long fields[3] = {0, 0, 0};
             bool good = buf.compare(0, 2, "P6") == 0;
             for (int f = 0; good && f < 3; ++f) {
-                while (good && (fill(at + 1), at < buf.size()) && std::isspace(static_cast<unsigned char>(buf[at]))) ++at;
+                while (good && (fill(at + 1), at < buf.size()) && std::isspace(static_cast<unsigned char>(buf[at])))
+                    ++at;
                 const size_t digits = at;
-                while ((fill(at + 1), at < buf.size()) && std::isdigit(static_cast<unsigned char>(buf[at])) && at - digits < 7)
+                while ((fill(at + 1), at < buf.size()) && std::isdigit(static_cast<unsigned char>(buf[at])) &&
+                       at - digits < 7)
                     fields[f] = fields[f] * 10 + (buf[at++] - '0');
                 good = at > digits && fields[f] > 0;
             }
@@ -286,7 +294,7 @@ bool run_reading_ppm(const std::vector<std::string>& args, const fs::path& dir, 
             buf.erase(0, at + 1 + 3 * pixels);
             take(std::move(page));
         }
-        while (!eof) {  // the rest, so that the program can end
+        while (!eof) { // the rest, so that the program can end
             buf.clear();
             fill(sizeof chunk);
         }
@@ -343,7 +351,8 @@ LatexPages latex_pages(const std::vector<std::string>& all) {
         {"pdftoppm", "-r", std::to_string(kDpi), "-aa", "yes", "-aaVector", "no", "doc.pdf"}, dir,
         [&](Image img) { (page++ % 2 == 0 ? out.eps : out.pdf).push_back(reduce(img, kReduce)); }, log);
     if (!drawn || out.pdf.size() != all.size())
-        out.error = "pdftoppm drew " + std::to_string(page) + " of " + std::to_string(2 * all.size()) + " pages\n" + log;
+        out.error =
+            "pdftoppm drew " + std::to_string(page) + " of " + std::to_string(2 * all.size()) + " pages\n" + log;
     std::error_code ec;
     fs::remove_all(dir, ec);
     return out;
@@ -454,7 +463,7 @@ bool svg_size(const std::string& svg, double& w, double& h) {
 }
 
 constexpr double kCssPerPoint = 96.0 / 72.0;
-constexpr int kChromePageWidth = 1400;  // CSS pixels; rows of pictures wrap there
+constexpr int kChromePageWidth = 1400; // CSS pixels; rows of pictures wrap there
 
 struct ChromeShots {
     std::string error;        // why the page could not be drawn
@@ -534,8 +543,8 @@ ChromeShots chromium_pictures(const std::vector<std::string>& all, bool inlineSv
         for (int yy = 0; yy < cell.height && y0 + yy < page.height; ++yy) {
             const int n = std::min(cell.width, page.width - x0);
             if (n > 0)
-                std::memcpy(&cell.rgba[size_t(yy) * cell.width * 4], &page.rgba[(size_t(y0 + yy) * page.width + x0) * 4],
-                            size_t(n) * 4);
+                std::memcpy(&cell.rgba[size_t(yy) * cell.width * 4],
+                            &page.rgba[(size_t(y0 + yy) * page.width + x0) * 4], size_t(n) * 4);
         }
         out.cells.push_back(std::move(cell));
     }
@@ -592,8 +601,8 @@ TEST(ConsumerPrograms, InlineSvgsShareOnePageInChromium) {
 std::vector<Image> draw_pages(const fs::path& dir, const std::string& pdf, bool odd, int dpi, std::string& log) {
     const std::string prefix = odd ? "odd" : "even";
     std::vector<Image> pages;
-    if (!run({"pdftoppm", "-r", std::to_string(dpi), odd ? "-o" : "-e", "-png", "-aa", "yes", "-aaVector", "no",
-              pdf, prefix},
+    if (!run({"pdftoppm", "-r", std::to_string(dpi), odd ? "-o" : "-e", "-png", "-aa", "yes", "-aaVector", "no", pdf,
+              prefix},
              dir, log))
         return pages;
     std::vector<std::pair<int, fs::path>> files;
@@ -684,7 +693,27 @@ TEST(ConsumerPrograms, SaveAsWithFactorySettingsInPdflatex) {
     }
 }
 
-// ---- PICT: ImageMagick, and a reader that has none of our fonts ----
+// The box around a picture's ink (grey below 128); empty when it has none.
+struct InkBox {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+    bool empty() const { return right < 0; }
+    int height() const { return bottom - top + 1; }
+};
+
+InkBox ink_box(const Image& img) {
+    InkBox b;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x)
+            if (img.grey(x, y) < 128) {
+                b.left = std::min(b.left, x);
+                b.top = std::min(b.top, y);
+                b.right = std::max(b.right, x);
+                b.bottom = std::max(b.bottom, y);
+            }
+    return b;
+}
+
+// ---- PICT: a reader that has none of our fonts ----
 
 // A PICT as Save As makes it with the factory settings: drawn at 400 % (the
 // copy scale of 200 % at 144 dpi), its frame the minimum box.
@@ -699,39 +728,30 @@ std::string save_as_pict(const std::string& qnf, std::string& error) {
     return r.ok() ? r.data : std::string();
 }
 
-// Every sample's PICT: ImageMagick takes every opcode of it (all files in
-// one run), and a reader that draws the text in the fonts the picture names,
-// from the system's fonts only, shows what the screen shows (symbols, Greek
-// letters and stretched glyphs included).  The reader's pictures of a batch
-// of samples are laid out in one SVG drawn by one rsvg-convert run at 8
-// pixels a point and compared at the picture's own 4.
+// Every sample's PICT in a reader that draws the text in the fonts the
+// picture names, from the system's fonts only: it shows what the screen shows
+// (symbols, Greek letters and stretched glyphs included), ink for ink.  (No
+// outside program stands in: ImageMagick takes our PICTs without an error
+// but draws nothing of them.)  The reader's pictures of a batch of samples
+// are laid out in one SVG drawn by one rsvg-convert run at 8 pixels a point
+// and compared at the picture's own 4.
 constexpr size_t kPictBatch = 49;
 constexpr int kPictColumns = 7;
 constexpr int kPictZoom = 2; // the picture's 4 pixels a point drawn at 8
 
-TEST(ConsumerPrograms, PictInImageMagickAndAReaderWithoutOurFonts) {
-    if (!have("convert") || !have("rsvg-convert")) GTEST_SKIP() << "ImageMagick or rsvg-convert is not installed";
+TEST(ConsumerPrograms, PictInAReaderWithoutOurFonts) {
+    if (!have("rsvg-convert")) GTEST_SKIP() << "rsvg-convert is not installed";
     qndraw::prepare_engine();
     const std::vector<std::string> all = focus_names();
     const fs::path dir = work_dir() / "pict";
     fs::create_directories(dir);
     std::vector<std::string> picts;
-    std::vector<std::string> convert{"convert"};
     for (size_t i = 0; i < all.size(); ++i) {
         std::string error;
         picts.push_back(save_as_pict(sample_qnf(all[i]), error));
         ASSERT_FALSE(picts.back().empty()) << all[i] << ": " << error;
-        std::ofstream(dir / (std::to_string(i) + ".pict"), std::ios::binary) << picts.back();
-        convert.push_back(std::to_string(i) + ".pict");
     }
-    convert.push_back("im-%d.gif");
     std::string log;
-    if (!run(convert, dir, log))
-        for (size_t i = 0; i < all.size(); ++i) {
-            std::string one;
-            EXPECT_TRUE(run({"convert", std::to_string(i) + ".pict", "one.gif"}, dir, one))
-                << all[i] << ": ImageMagick refuses the PICT\n" << one;
-        }
     for (size_t first = 0; first < all.size(); first += kPictBatch) {
         const size_t last = std::min(all.size(), first + kPictBatch);
         std::vector<std::string> cells;
@@ -782,6 +802,7 @@ TEST(ConsumerPrograms, PictInImageMagickAndAReaderWithoutOurFonts) {
             // drawn wrong or in another font still leaves a cluster.
             cell = reduce(cell, kPictZoom);
             dump(cell, name + ".pict");
+            ASSERT_FALSE(ink_box(cell).empty()) << "the PICT draws nothing";
             const Image shown = screen_picture(sample_qnf(name), kReduce);
             dump(shown, name + ".screen");
             EXPECT_LE(ink_mismatch(cell, shown, 2, 2), kTolerance);
@@ -794,6 +815,74 @@ TEST(ConsumerPrograms, PictInImageMagickAndAReaderWithoutOurFonts) {
     }
 }
 
+// ---- the long-division sign: whole, and one size, in every picture ----
+
+// The reversed long division (the sign's curve rises above a short dividend)
+// and the one with a quotient, as the SVG in rsvg-convert, the editor's PNG
+// at 400 % and the PDF in pdftoppm draw them at 4 pixels a point: the ink
+// lies inside the picture with a blank pixel all round, and the sign's height
+// (the tallest ink of the division without a quotient) is the screen's within
+// 2 pixels.
+TEST(ConsumerPrograms, LongDivisionSignWholeAndOneSizeInEveryPicture) {
+    if (!have("rsvg-convert") || !have("pdftoppm")) GTEST_SKIP() << "rsvg-convert or pdftoppm is not installed";
+    qndraw::prepare_engine();
+    const fs::path dir = work_dir() / "long-division";
+    fs::create_directories(dir);
+    for (const char* name : {"template_54", "template_55"}) {
+        SCOPED_TRACE(name);
+        const bool signTallest = std::string(name) == "template_54";
+        const std::string qnf = sample_qnf(name);
+        ASSERT_FALSE(qnf.empty());
+        const InkBox shown = ink_box(screen_picture(qnf, kReduce));
+        ASSERT_FALSE(shown.empty());
+        auto expect_whole = [&](const Image& drawn, const char* what) {
+            dump(drawn, std::string(name) + "." + what);
+            const InkBox b = ink_box(drawn);
+            ASSERT_FALSE(b.empty()) << what;
+            EXPECT_TRUE(b.left >= 1 && b.top >= 1 && b.right <= drawn.width - 2 && b.bottom <= drawn.height - 2)
+                << what << ": ink at the picture's edge (" << b.left << "," << b.top << " to " << b.right << ","
+                << b.bottom << " in " << drawn.width << " x " << drawn.height << ")";
+            if (signTallest) EXPECT_NEAR(b.height(), shown.height(), 2) << what << ": the sign's height";
+        };
+        std::string log;
+        {
+            SvgExportOptions options;
+            options.exportRate = 100;
+            auto svg = svg_from_qnf(qnf, options);
+            ASSERT_TRUE(svg);
+            std::ofstream(dir / "eq.svg", std::ios::binary) << *svg;
+            ASSERT_TRUE(
+                run({"rsvg-convert", "-d", "72", "-p", "72", "-z", "4", "-b", "white", "-o", "svg.png", "eq.svg"}, dir,
+                    log))
+                << log;
+            Image drawn;
+            ASSERT_TRUE(decode_png(read_file(dir / "svg.png"), drawn));
+            expect_whole(drawn, "SVG");
+        }
+        {
+            qn::exporter::RasterOptions options;
+            options.dpi = 288;
+            auto png = qn::exporter::ExportPNG(qnf, options);
+            ASSERT_TRUE(png.ok()) << png.error;
+            Image drawn;
+            ASSERT_TRUE(decode_png(png.data, drawn));
+            expect_whole(drawn, "PNG");
+        }
+        {
+            auto pdf = qn::exporter::ExportPdfFromQnf(qnf);
+            ASSERT_TRUE(pdf.ok()) << pdf.error;
+            std::ofstream(dir / "eq.pdf", std::ios::binary) << pdf.data;
+            ASSERT_TRUE(run({"pdftoppm", "-r", "288", "-png", "-singlefile", "eq.pdf", "pdf"}, dir, log)) << log;
+            Image drawn;
+            ASSERT_TRUE(decode_png(read_file(dir / "pdf.png"), drawn));
+            expect_whole(drawn, "PDF");
+        }
+    }
+    if (!::testing::Test::HasFailure()) {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+}
 
 std::vector<std::string> names() {
     std::vector<std::string> v{"greek_symbols"};
@@ -801,17 +890,16 @@ std::vector<std::string> names() {
     return v;
 }
 
-
 // The samples the Save-As, inline-page and PICT tests draw (each test stays
 // well inside its time): symbols and Greek letters, rules and bars (matrix
 // partitions, long divisions, fraction bars), clipped strokes (radicals,
 // integrals, contour integrals), stretched fences, arcs and framed boxes.
 std::vector<std::string> focus_names() {
-    static const char* const wanted[] = {
-        "greek_symbols", "template_00", "template_06", "template_11", "template_12", "template_15", "template_21",
-        "template_22", "template_24", "template_30", "template_35", "template_40", "template_47", "template_54",
-        "template_57", "shape_03", "shape_09", "shape_33", "shape_35", "shape_41", "shape_77", "frame_07",
-        "frame_11", "frame_36"};
+    static const char* const wanted[] = {"greek_symbols", "template_00", "template_06", "template_11", "template_12",
+                                         "template_15",   "template_21", "template_22", "template_24", "template_30",
+                                         "template_35",   "template_40", "template_47", "template_54", "template_57",
+                                         "shape_03",      "shape_09",    "shape_33",    "shape_35",    "shape_41",
+                                         "shape_77",      "frame_07",    "frame_11",    "frame_36"};
     const std::vector<std::string> all = names();
     std::vector<std::string> v;
     for (const char* w : wanted)
@@ -824,7 +912,6 @@ INSTANTIATE_TEST_SUITE_P(Samples, LatexPart, ::testing::Range(0, kLatexParts),
 INSTANTIATE_TEST_SUITE_P(Samples, ChromiumPart, ::testing::Range(0, kChromiumParts),
                          [](const auto& info) { return part_name(info, kChromiumParts); });
 
-INSTANTIATE_TEST_SUITE_P(Gallery, Consumers, ::testing::ValuesIn(names()),
-                         [](const auto& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(Gallery, Consumers, ::testing::ValuesIn(names()), [](const auto& info) { return info.param; });
 
 } // namespace

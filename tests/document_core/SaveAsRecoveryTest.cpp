@@ -102,12 +102,15 @@ TEST_F(SaveAsFlowTest, PatternNameCounterAndChosenFormat) {
     ScriptedAnswers answers;
     FileChooserAnswer a;
     a.path = root / "chosen.png";
-    a.filterIndex = 0; // the format the dialog started on: PNG
+    // The PNG filter (the dialog starts on the document's QNF, the first
+    // filter, so the filters are not rotated): the formats' rows before PNG's.
+    for (int item = 1; item < save_as::ItemOfType(kPNGf, 1); ++item)
+        a.filterIndex += save_as::FormatOfItem(item).item == item;
     answers.PushFileAnswer(a);
     fs::path chosen;
     ASSERT_TRUE(doc.AskSaveAs(&chosen));
     EXPECT_EQ(chosen, root / "chosen.png");
-    EXPECT_EQ(doc.GetFileType(), kQNFF) << "AskSaveAs started from the document's QNF type";
+    EXPECT_EQ(doc.GetFileType(), kPNGf) << "the format chosen in the chooser";
     ASSERT_EQ(answers.fileRequests.size(), 1u);
     EXPECT_EQ(CPref::GetDefault()->saveAsNameNextValue, 8);
     EXPECT_TRUE(doc.IsSpecified());

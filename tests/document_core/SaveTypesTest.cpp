@@ -5,6 +5,7 @@
 #include "document/CLoadQNEPS.h"
 #include "document/PictComments.h"
 #include "document/QNFile.h"
+#include "document/SaveAsNames.h"
 #include "model/NodeFactory.h"
 #include "platform/fonts/FontCatalogue.h"
 
@@ -71,7 +72,8 @@ TEST_F(SaveTypesTest, TypeTable) {
 }
 
 // An equation too large for a format is refused with the reason: the PDF
-// page's largest side, the picture's 16,384 pixels; EPS and SVG still save.
+// page's largest side, the picture's 16,384 pixels, the PICT's 16-bit
+// coordinates; EPS and SVG still save.
 TEST_F(SaveTypesTest, TooLargeEquationsSayWhy) {
     CEqDocument doc;
     Type(doc, std::string(1100, 'W')); // about 11,000 pt wide, 22,000 at the export rate of 200 %
@@ -84,6 +86,7 @@ TEST_F(SaveTypesTest, TooLargeEquationsSayWhy) {
         {kPDF, ".pdf", "too large for a PDF page"},
         {kPNGf, ".png", "16,384 pixels"},
         {kTIFF, ".tiff", "16,384 pixels"},
+        {kPICT, ".pict", "16-bit"},
         {kEPSF, ".eps", nullptr},
         {kSVG, ".svg", nullptr},
     };
@@ -96,6 +99,33 @@ TEST_F(SaveTypesTest, TooLargeEquationsSayWhy) {
         EXPECT_FALSE(fs::exists(file));
         ASSERT_EQ(alerts.seen.size(), 1u);
         EXPECT_NE(alerts.seen[0].params[0].find(r.says), std::string::npos) << alerts.seen[0].params[0];
+    }
+}
+
+// Save As gives the file the chosen format's extension: a typed extension of
+// another format is replaced (a ".pict" saved as EPS reopens as EPS), the
+// format's own in any case is kept, any other name gets it added.
+TEST_F(SaveTypesTest, SaveAsNameTakesTheChosenFormatsExtension) {
+    // The chooser's filter of the EPS (RGB) row: the rows before it that are formats.
+    const int epsItem = save_as::ItemOfType(kEPSF, 1);
+    int epsFilter = 0;
+    for (int item = 1; item < epsItem; ++item) epsFilter += save_as::FormatOfItem(item).item == item;
+    struct Row {
+        const char* typed;
+        const char* saved;
+    } rows[] = {{"eq.pict", "eq.eps"}, {"eq.EPS", "eq.EPS"}, {"eq", "eq.eps"}, {"notes.v2", "notes.v2.eps"}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.typed);
+        CEqDocument doc;
+        Type(doc, "x");
+        ScriptedAnswers answers;
+        FileChooserAnswer a;
+        a.path = root / r.typed;
+        a.filterIndex = epsFilter; // the dialog starts on QNF, the first filter: no rotation
+        answers.PushFileAnswer(a);
+        fs::path chosen;
+        ASSERT_TRUE(doc.AskSaveAs(&chosen));
+        EXPECT_EQ(chosen, root / r.saved);
     }
 }
 
@@ -175,8 +205,7 @@ TEST_F(SaveTypesTest, AnOpenedDocumentReportsItsOwnAbsentFontsAndTheirStandIn) {
         ASSERT_EQ(alerts.seen.size(), 1u);
         const std::string& message = alerts.seen[0].params[0];
         EXPECT_NE(message.find(c.list), std::string::npos) << message;
-        const std::string standIn =
-            qn::fonts::FontCatalogue::instance().familyName(qn::fonts::kApplicationFamily);
+        const std::string standIn = qn::fonts::FontCatalogue::instance().familyName(qn::fonts::kApplicationFamily);
         ASSERT_FALSE(standIn.empty());
         EXPECT_NE(message.find("shown with " + standIn + " in their place"), std::string::npos) << message;
         for (const char* absent : {"Times", "Scratch Only Font", "Later Load Font"})

@@ -86,7 +86,8 @@ TEST_F(RecordingView, FrameStyleZeroHugsTheRectangle) {
     auto pic = take();
     auto lines = pic->find(PicOp::Line);
     ASSERT_EQ(lines.size(), 4u);
-    PixPoint expected[5] = {{10, 10}, {47, 10}, {47, 27}, {10, 27}, {10, 10}};
+    // Left, top, right, bottom.
+    PixPoint expected[5] = {{10, 27}, {10, 10}, {47, 10}, {47, 27}, {10, 27}};
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(lines[i]->a, expected[i]);
         EXPECT_EQ(lines[i]->b, expected[i + 1]);

@@ -8,6 +8,8 @@ from qnharness import Editor, scenario, wait_for
 
 # The hold of the button, as the person does it: longer than the editor's one second.
 HOLD_SECONDS = 1.5
+# The equation after the hold on the fence's left delimiter and the letter z typed.
+HELD_SHAPE = "{zT0{{y}}}"
 
 
 def dark_pixels(ed, win, rect):
@@ -52,15 +54,9 @@ def run(ed: Editor):
     ink = ed.ink_box(win, *rect)
     fence = (ink[0] + 2, (ink[1] + ink[3]) // 2)  # on the left delimiter
 
-    # A quick click: the delimiter is selected (drawn inverted).
-    ed.click(win, *fence)
-    selected = wait_for(lambda: (lambda n: n if n > plain + 150 else None)(dark_pixels(ed, win, rect)),
-                        "the delimiter selected by a quick click", 15)
-    ed.check(True, f"a quick click selects the delimiter ({plain} -> {selected} dark pixels)")
-    ed.key("End")
-    settled(ed, win, rect, "the selection gone")
-
-    # Pressed and held: the caret is placed where the press was; nothing is selected.
+    # Pressed and held, as the first press of the scenario (so that no earlier click makes it
+    # a double click): the caret is placed where the press was; nothing is selected, so the
+    # letter typed after it stands beside the fence, which keeps its content.
     mouse(ed, "mousemove", "--window", str(win), str(fence[0]), str(fence[1]))
     mouse(ed, "mousedown", "1")
     time.sleep(HOLD_SECONDS)  # the gesture itself: the button stays down without moving
@@ -69,8 +65,18 @@ def run(ed: Editor):
     ed.check(held < plain + 100, f"a hold selects nothing ({plain} -> {held} dark pixels)")
     ed.type_text("z")
     shape = ed.equation()
-    ed.check(shape.startswith("{z") or shape.startswith("{T") and "z" in shape,
-             f"after the hold the caret types at the fence: {shape!r}")
+    ed.check(shape == HELD_SHAPE, f"after the hold the caret types beside the fence: {shape!r}")
+    ed.key("Home", "Delete")
+    ed.check_equal(ed.equation(), "{T0{{y}}}", "the typed letter deleted")
+    settled(ed, win, rect, "the fence drawn again")
+
+    # A quick click: the delimiter is selected (drawn inverted).
+    ed.click(win, *fence)
+    selected = wait_for(lambda: (lambda n: n if n > plain + 150 else None)(dark_pixels(ed, win, rect)),
+                        "the delimiter selected by a quick click", 15)
+    ed.check(True, f"a quick click selects the delimiter ({plain} -> {selected} dark pixels)")
+    ed.key("End")
+    settled(ed, win, rect, "the selection gone")
 
     # A drag out of the view, held outside: the view keeps scrolling to the line's end, which
     # the horizontal scroll bar's thumb shows reaching the end of its track.

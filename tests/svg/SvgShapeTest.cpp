@@ -14,6 +14,7 @@
 #include "foundation/RBTree.h"
 #include "model/CEq.h"
 #include "model/CEqn.h"
+#include "model/EqTypes.h"
 #include "model/NodeFactory.h"
 #include "model/SpacingEntries.h"
 #include "model/TemplateBuilders.h"
@@ -686,7 +687,7 @@ TEST_F(SvgShapes, SideBarFrameStylesAreRects) {
     struct Row {
         int style;
         int bars;
-    } rows[] = {{BOXSTYLE_RECT, 4},       {BOXSTYLE_TOP_LEFT, 2},   {BOXSTYLE_TOP_RIGHT, 2},
+    } rows[] = {{BOXSTYLE_RECT, 4},        {BOXSTYLE_TOP_LEFT, 2},     {BOXSTYLE_TOP_RIGHT, 2},
                 {BOXSTYLE_LEFT_BOTTOM, 2}, {BOXSTYLE_RIGHT_BOTTOM, 2}, {BOXSTYLE_TOP_BOTTOM, 2},
                 {BOXSTYLE_LEFT_RIGHT, 2}};
     for (const Row& r : rows) {
@@ -714,6 +715,18 @@ TEST_F(SvgShapes, SideBarFrameStylesAreRects) {
         }
         EXPECT_EQ(rects, size_t(r.bars));
         EXPECT_EQ(paths, 0u);
+        // The bars come in the order left, top, right, bottom.
+        std::string order;
+        for (const Element& el : els) {
+            if (el.name != "rect") continue;
+            const double x = std::stod(el.attrs.at("x")), y = std::stod(el.attrs.at("y"));
+            const double w = std::stod(el.attrs.at("width")), h = std::stod(el.attrs.at("height"));
+            order += h > w ? (x < 50.0 ? "left " : "right ") : (y < 25.0 ? "top " : "bottom ");
+        }
+        std::string want;
+        for (const char* side : {"left ", "top ", "right ", "bottom "})
+            if (order.find(side) != std::string::npos) want += side;
+        EXPECT_EQ(order, want);
         if (r.style == BOXSTYLE_RECT) {
             // The four bars cover the item's box, in points.
             EXPECT_NEAR(left, 0.0, 0.05);
@@ -721,6 +734,80 @@ TEST_F(SvgShapes, SideBarFrameStylesAreRects) {
             EXPECT_NEAR(right, 100.0, 0.05);
             EXPECT_NEAR(bottom, 50.0, 0.05);
         }
+    }
+}
+
+// The left-up right-down and left-down right-up lines are written as the
+// horizontal double line: two rules flush with the item's top and bottom.
+TEST_F(SvgShapes, SlantedLinesAreWrittenAsTheDoubleLine) {
+    auto doubleLine = load(qnexport_test::gallery_qnf("shape_25"));
+    ASSERT_TRUE(doubleLine);
+    CEq* d = find_shape(*doubleLine, EQV_HDOUBLE_LINE);
+    ASSERT_TRUE(d);
+    const HRect rect{320, 640, 2240, 960};
+    const std::string want = draw_item(*doubleLine, d, rect);
+    size_t rules = 0;
+    for (const Element& el : elements_of(want)) rules += el.name == "rect";
+    EXPECT_EQ(rules, 2u);
+    for (uint32_t kind : {uint32_t(EQV_LUP_RDOWN_LINE), uint32_t(EQV_LDOWN_RUP_LINE)}) {
+        SCOPED_TRACE(kind);
+        auto e = load(qnexport_test::gallery_qnf("shape_" + std::to_string(kind)));
+        ASSERT_TRUE(e);
+        CEq* n = find_shape(*e, kind);
+        ASSERT_TRUE(n);
+        n->m_Code = d->m_Code; // the same rule thickness
+        EXPECT_EQ(draw_item(*e, n, rect), want);
+    }
+}
+
+// A concave frame's background fills the frame's inside only: the corners
+// are left bare (nothing is painted there in the page's colour), whatever
+// lies under the picture.
+TEST_F(SvgShapes, ConcaveFrameBackgroundLeavesItsCornersBare) {
+    auto e = load(qnexport_test::gallery_qnf("frame_11"));
+    ASSERT_TRUE(e);
+    CEq* frame =
+        find_node(e->m_Root, [](const CEq* n) { return n->m_Type == EQ_TEMPLATE && n->m_SubType == EQTEMP_BOX; });
+    ASSERT_TRUE(frame && frame->m_Child && frame->m_Child->m_Next);
+    add_colour(*e, kGreen, 0, 0xFFFF, 0);
+    frame->m_Child->m_Next->m_BkColor = kGreen;
+    const HRect rect = item_rect(*e, frame);
+    const auto els = elements_of(draw_item(*e, frame, rect));
+    size_t green = 0;
+    for (const Element& el : els) {
+        auto fill = el.attrs.find("fill");
+        if (fill == el.attrs.end()) continue;
+        EXPECT_NE(fill->second, "#ffffff") << el.name << " painted white";
+        green += fill->second == "#00ff00";
+    }
+    EXPECT_GT(green, 0u);
+    // The inside reaches the frame's sides between the corners.
+    const Box b = ink_box(els, "#00ff00");
+    ASSERT_FALSE(b.empty());
+    EXPECT_TRUE(inside(b, rect, 0.05)) << describe(b);
+}
+
+// A row with an underline and a background colour is written with its
+// underline only; without the underline its background is written.
+TEST_F(SvgShapes, UnderlinedRowsLeaveOutTheirBackground) {
+    auto e = load(qnexport_test::gallery_qnf("template_06"));
+    ASSERT_TRUE(e);
+    CEq* row = find_node(e->m_Root, [](const CEq* n) { return n->m_Type == EQ_BOX && n->m_Child; });
+    ASSERT_TRUE(row);
+    add_colour(*e, kGreen, 0, 0xFFFF, 0);
+    row->m_BkColor = kGreen;
+    const HRect rect{0, 0, 3200, 1600};
+    auto greens = [&] {
+        size_t n = 0;
+        for (const Element& el : elements_of(draw_item(*e, row, rect)))
+            n += el.attrs.count("fill") && el.attrs.at("fill") == "#00ff00";
+        return n;
+    };
+    EXPECT_GT(greens(), 0u) << "no background without an underline";
+    for (uint32_t bit : {uint32_t(EQF_UNDERLINE_LINE), uint32_t(EQF_UNDERLINE_FULL)}) {
+        row->m_Flags |= bit;
+        EXPECT_EQ(greens(), 0u) << "flag " << bit;
+        row->m_Flags &= ~bit;
     }
 }
 
