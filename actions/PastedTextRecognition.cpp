@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <utility>
 
 #include "MathMLConvert/core/CMlConvert.h"
 #include "MathMLConvert/core/CMlError.h"
@@ -77,7 +78,7 @@ bool FromWikiLatex(const std::string& text, bool& converted, PasteSource& out) {
 }
 
 // Step 6: MathML.  True when it ended in a load.
-bool FromMathML(CEqn& eqn, qn::Clipboard& clipboard, std::string& text, bool reEncoded, PasteSource& out) {
+bool FromMathML(CEqn& eqn, const std::string& text, PasteSource& out) {
     if (!Contains(text, "<math") && !Contains(text, "<m:math") && !Contains(text, "<mml:math")) return false;
     const std::size_t annotation = text.find("<annotation");
     // 6.1 Own data in an annotation.
@@ -103,22 +104,13 @@ bool FromMathML(CEqn& eqn, qn::Clipboard& clipboard, std::string& text, bool reE
             }
         }
     }
-    // 6.3 The MathML itself, and once more from 'utf8' when this text may
-    // have lost its encoding on the way.
+    // 6.3 The MathML itself.
     st_import_param param = PasteImportParams();
     param.bLocalDTD = pastePrefs().ignoreDTDOverInternet ? 1 : 0;
     param.szDTDPath = pasteServices().mathmlDTDPath ? pasteServices().mathmlDTDPath() : std::string();
     const uint64_t started = PasteTicks();
     std::string qnf;
-    bool ok = ImportFromMathML(text, qnf, param);
-    if (!ok && !reEncoded) {
-        std::string utf8;
-        if (ReadFlavor(clipboard, kFlavorUTF8, utf8) && !utf8.empty()) {
-            text = std::move(utf8);
-            ok = ImportFromMathML(text, qnf, param);
-        }
-    }
-    if (ok) {
+    if (ImportFromMathML(text, qnf, param)) {
         out = LoadedQnf(std::move(qnf), false);
         return true;
     }
@@ -145,13 +137,12 @@ bool IsShortForm(const std::string& text) {
 
 // Step 10: LaTeX (or TeX), spoken English or AsciiMath.
 bool FromMathText(CEqn& eqn, const std::string& text, PasteSource& out) {
+    // The en dash and the middle dot of typed text stand for minus and times.
     std::string copy = text;
-    for (char& c : copy) {
-        if (static_cast<unsigned char>(c) == 0xD0)
-            c = '-'; // Mac Roman en dash
-        else if (static_cast<unsigned char>(c) == 0xE1)
-            c = '*'; // Mac Roman middle dot
-    }
+    static constexpr std::pair<std::string_view, char> kStandIns[] = {{"\xE2\x80\x93", '-'}, {"\xC2\xB7", '*'}};
+    for (const auto& [from, to] : kStandIns)
+        for (std::size_t at = copy.find(from); at != npos; at = copy.find(from, at + 1))
+            copy.replace(at, from.size(), 1, to);
     st_import_param param = PasteImportParams();
     param.bOmitAsterisk = pastePrefs().omitAsterisk;
     param.bAcceptAnyText = 0;
@@ -206,11 +197,9 @@ PasteSource RecognisePastedText(CEqn& eqn, qn::Clipboard& clipboard, std::string
                                 bool fromDrop) {
     PasteSource out;
     if (text.empty()) return FinalFailure(fromDrop);
-    bool reEncoded = origin == TextOrigin::UTF8;
     const bool markupChecks = text.size() >= kMarkupCheckMinBytes;
-    if (markupChecks && text.size() <= kPercentDecodeMaxBytes && origin != TextOrigin::MathMLFlavor) {
-        if (PercentDecode(text)) reEncoded = true;
-    }
+    if (markupChecks && text.size() <= kPercentDecodeMaxBytes && origin != TextOrigin::MathMLFlavor)
+        PercentDecode(text);
     std::replace(text.begin(), text.end(), '\0', ' ');
 
     if (markupChecks) {
@@ -218,7 +207,7 @@ PasteSource RecognisePastedText(CEqn& eqn, qn::Clipboard& clipboard, std::string
         bool converted = false;
         const bool wiki = FromWikiLatex(text, converted, out);
         if (wiki && converted) return out;
-        if (!wiki && FromMathML(eqn, clipboard, text, reEncoded, out)) return out;
+        if (!wiki && FromMathML(eqn, text, out)) return out;
     }
     // 7. Own data in its web form.
     const std::size_t web = text.find("QNF.");
