@@ -104,8 +104,9 @@ public:
     // The file's name when the document is specified, else the title.
     std::string GetDescriptor() const;
     bool UsesFileSpec(const std::filesystem::path& file) const;
-    // Documents made for the further blocks of a TeX or MathML file when this
-    // document has no window (with a window they are windowed documents).
+    // Documents made for the further blocks of a TeX or MathML file while this
+    // document has no window; they get windows when it gets one (with a window
+    // they are windowed documents at once).
     const std::vector<std::unique_ptr<CEqDocument>>& AdditionalDocuments() const { return mAdditional; }
 
     // ---- opening ----
@@ -193,6 +194,9 @@ private:
     // OpenFile's reading, by the file's kind.
     bool ReadFileContent(const std::filesystem::path& file);
     CEqDocument* MakeAdditional(const std::string& title);
+    // Gives each additional document a window of its own (a document of the
+    // application from then on); nothing while this one has no window.
+    void WindowAdditional();
     CEqDocument* MakeImportDocument();
     void ImportTeXFiles();
     bool ImportMathMLFiles();

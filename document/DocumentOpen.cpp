@@ -201,7 +201,7 @@ void CEqDocument::InstallDialectTree(CEq* root) {
 CEqDocument* CEqDocument::MakeAdditional(const std::string& title) {
     CEqDocument* doc = nullptr;
     if (mWindow) {
-        doc = MakeWindowed(this, nullptr);
+        doc = MakeWindowed(GetSuperCommander(), nullptr);
     } else {
         mAdditional.push_back(std::make_unique<CEqDocument>(this, nullptr));
         doc = mAdditional.back().get();
