@@ -8,6 +8,7 @@
 
 #include "MathMLConvert/core/CMlConvert.h"
 #include "MathMLConvert/core/CMlError.h"
+#include "MathMLConvert/core/OwnQnfText.h"
 #include "actions/PasteInternal.h"
 #include "actions/PasteSource.h"
 #include "foundation/Alerts.h"
@@ -21,26 +22,6 @@ constexpr std::size_t npos = std::string::npos;
 PasteSource LoadedQnf(std::string qnf, bool own) { return PasteSource{PasteEnd::Load, std::move(qnf), own}; }
 
 bool Contains(std::string_view text, std::string_view what) { return text.find(what) != npos; }
-
-// Own data that LaTeX text carries in its comments: every line of the QNF
-// text after "%Quillnote ".  The QNF text without the comment marks; empty
-// when there is none.
-std::string QnfFromTeXComments(const std::string& text) {
-    static constexpr std::string_view kMark = "%Quillnote ";
-    std::size_t at = text.find("%Quillnote \\INFORMATION");
-    std::string qnf;
-    while (at != npos && at < text.size() && text.compare(at, kMark.size(), kMark) == 0) {
-        at += kMark.size();
-        std::size_t end = text.find_first_of("\r\n", at);
-        if (end == npos) end = text.size();
-        qnf.append(text, at, end - at);
-        qnf += '\r';
-        at = end;
-        if (at < text.size() && text[at] == '\r') ++at;
-        if (at < text.size() && text[at] == '\n') ++at;
-    }
-    return qnf;
-}
 
 // Step 4: MathType data marked in the text.
 bool FromMathTypeMarkers(const std::string& text, PasteSource& out) {
@@ -87,6 +68,10 @@ bool FromMathML(CEqn& eqn, const std::string& text, PasteSource& out) {
         std::string qnf;
         if (q != npos && UnpackOwnData(std::string_view(text).substr(q), qnf)) {
             out = LoadedQnf(std::move(qnf), true);
+            return true;
+        }
+        if (auto plain = mlown::QnfFromMathMLAnnotation(text)) {
+            out = LoadedQnf(std::move(*plain), true);
             return true;
         }
     }
@@ -218,9 +203,7 @@ PasteSource RecognisePastedText(CEqn& eqn, qn::Clipboard& clipboard, std::string
     // 8. QNF text, also as the comment lines of our own LaTeX.
     const std::size_t info = text.find("\\INFORMATION");
     if (info != npos) {
-        std::string commented = QnfFromTeXComments(text);
-        if (!commented.empty() && Contains(commented, "\\CONTENT") && Contains(commented, "\\B"))
-            return LoadedQnf(std::move(commented), true);
+        if (auto commented = mlown::QnfFromTeXComments(text)) return LoadedQnf(std::move(*commented), true);
         const std::size_t content = text.find("\\CONTENT", info);
         if (content != npos && text.find("\\B", content) != npos) return LoadedQnf(std::move(text), true);
     }
