@@ -83,9 +83,7 @@ CEqDocument::CEqDocument(LCommander* super, const fs::path* file)
     install_readers();
     registry().push_back(this);
     if (file) {
-        // The file's own colours fill a new, empty table.
-        delete mEditor->m_ColorTable;
-        mEditor->m_ColorTable = new CColorTable;
+        UseFileColours();
         if (!OpenFile(*file)) {
             NoteAlertToUser(kDocMessages, kMsgOpenFailed);
             NameNewDoc();
@@ -98,6 +96,11 @@ CEqDocument::CEqDocument(LCommander* super, const fs::path* file)
     if (CEqPref::sAutoRecoveryON) CreateAutoRecoveryFile();
     // Fonts installed or removed since the font menu was made show up in it.
     if (theApp) theApp->RefreshFontMenuIfChanged();
+}
+
+void CEqDocument::UseFileColours() {
+    delete mEditor->m_ColorTable;
+    mEditor->m_ColorTable = new CColorTable;
 }
 
 CEqDocument::~CEqDocument() {

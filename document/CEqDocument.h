@@ -111,6 +111,9 @@ public:
 
     // ---- opening ----
     bool OpenFile(const std::filesystem::path& file);
+    // Gives the editor a new, empty colour table, for the colours of a file
+    // about to be opened (a new document's table holds the user's colours).
+    void UseFileColours();
     void NameNewDoc();
     // Installs a loaded tree in the editor (settings of the last load, layout,
     // the window's image).
