@@ -34,6 +34,7 @@ std::string CMlError::GetErrorMessage(int32_t code) {
         "This MathType Version is not supported",
         "Not an ascii math data",
         "Not a math speech data",
+        "The equation is nested too deeply",
     };
     if (code < 0 || code >= static_cast<int32_t>(sizeof kMessages / sizeof kMessages[0])) return "Unknown error";
     return kMessages[code];

@@ -26,6 +26,7 @@ enum : int32_t {
     ML_ERR_MATHTYPE_VERSION = 16,
     ML_ERR_ASCIIMATH = 17,
     ML_ERR_MATHSPEECH = 18,
+    ML_ERR_TOO_DEEP = 19, // the place names the limit reached
 };
 
 // The conversion engine's error record of the calling thread: the code of the last
