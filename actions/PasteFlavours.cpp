@@ -56,7 +56,7 @@ PasteSource FlavourSequence(CEqn& eqn, qn::Clipboard& clipboard, bool fromDrop);
 
 PasteSource PlainTextRoute(CEqn& eqn, qn::Clipboard& clipboard, const std::string* atHand, bool fromDrop) {
     std::string data;
-    for (FourCharCode flavor : {kFlavorTeX, kFlavorText}) {
+    for (FourCharCode flavor : {kFlavorTeX, kFlavorUTF8, kFlavorText}) {
         if (ReadFlavor(clipboard, flavor, data) && !data.empty()) {
             std::string qnf;
             ConvertTextToQNF(eqn, data, qnf);
@@ -169,11 +169,10 @@ PasteSource FlavourSequence(CEqn& eqn, qn::Clipboard& clipboard, bool fromDrop) 
             return out;
         }
     }
-    // 8. and 9. Text.
-    if (ReadFlavor(clipboard, kFlavorText, data) && !data.empty())
-        return RecognisePastedText(eqn, clipboard, std::move(data), TextOrigin::Text, fromDrop);
-    if (ReadFlavor(clipboard, kFlavorUTF8, data) && !data.empty())
-        return RecognisePastedText(eqn, clipboard, std::move(data), TextOrigin::UTF8, fromDrop);
+    // 8. and 9. Text, in UTF-8 as every text of this system.
+    for (FourCharCode flavor : {kFlavorUTF8, kFlavorText})
+        if (ReadFlavor(clipboard, flavor, data) && !data.empty())
+            return RecognisePastedText(eqn, clipboard, std::move(data), TextOrigin::Text, fromDrop);
     return FinalFailure(fromDrop);
 }
 

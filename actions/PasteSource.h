@@ -106,8 +106,8 @@ struct PasteSource {
 // The flavour sequence, or with asText the plain-text route first.
 PasteSource ReadClipboardForPaste(CEqn& eqn, qn::Clipboard& clipboard, bool asText, bool fromDrop);
 
-// Where a clipboard text came from.
-enum class TextOrigin { MathMLFlavor, Text, UTF8 };
+// Where a clipboard text came from (every text is UTF-8).
+enum class TextOrigin { MathMLFlavor, Text };
 // The recognition of one clipboard text (the final failure message included).
 PasteSource RecognisePastedText(CEqn& eqn, qn::Clipboard& clipboard, std::string text, TextOrigin origin,
                                 bool fromDrop);

@@ -90,7 +90,7 @@ bool PercentDecode(std::string& text) {
             continue;
         }
         if (!flush()) return false;
-        out += qn::macRomanToUtf8(std::string_view(src.data() + i, 1));
+        out += src[i]; // the text around the escapes is UTF-8 already
         if (out.size() >= kPercentDecodeBuffer) return false;
     }
     if (!flush()) return false;

@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <utility>
 
 #include "MathMLConvert/core/CMlConvert.h"
 #include "MathMLConvert/core/CMlError.h"
+#include "MathMLConvert/core/OwnQnfText.h"
 #include "actions/PasteInternal.h"
 #include "actions/PasteSource.h"
 #include "foundation/Alerts.h"
@@ -20,26 +22,6 @@ constexpr std::size_t npos = std::string::npos;
 PasteSource LoadedQnf(std::string qnf, bool own) { return PasteSource{PasteEnd::Load, std::move(qnf), own}; }
 
 bool Contains(std::string_view text, std::string_view what) { return text.find(what) != npos; }
-
-// Own data that LaTeX text carries in its comments: every line of the QNF
-// text after "%Quillnote ".  The QNF text without the comment marks; empty
-// when there is none.
-std::string QnfFromTeXComments(const std::string& text) {
-    static constexpr std::string_view kMark = "%Quillnote ";
-    std::size_t at = text.find("%Quillnote \\INFORMATION");
-    std::string qnf;
-    while (at != npos && at < text.size() && text.compare(at, kMark.size(), kMark) == 0) {
-        at += kMark.size();
-        std::size_t end = text.find_first_of("\r\n", at);
-        if (end == npos) end = text.size();
-        qnf.append(text, at, end - at);
-        qnf += '\r';
-        at = end;
-        if (at < text.size() && text[at] == '\r') ++at;
-        if (at < text.size() && text[at] == '\n') ++at;
-    }
-    return qnf;
-}
 
 // Step 4: MathType data marked in the text.
 bool FromMathTypeMarkers(const std::string& text, PasteSource& out) {
@@ -77,7 +59,7 @@ bool FromWikiLatex(const std::string& text, bool& converted, PasteSource& out) {
 }
 
 // Step 6: MathML.  True when it ended in a load.
-bool FromMathML(CEqn& eqn, qn::Clipboard& clipboard, std::string& text, bool reEncoded, PasteSource& out) {
+bool FromMathML(CEqn& eqn, const std::string& text, PasteSource& out) {
     if (!Contains(text, "<math") && !Contains(text, "<m:math") && !Contains(text, "<mml:math")) return false;
     const std::size_t annotation = text.find("<annotation");
     // 6.1 Own data in an annotation.
@@ -86,6 +68,10 @@ bool FromMathML(CEqn& eqn, qn::Clipboard& clipboard, std::string& text, bool reE
         std::string qnf;
         if (q != npos && UnpackOwnData(std::string_view(text).substr(q), qnf)) {
             out = LoadedQnf(std::move(qnf), true);
+            return true;
+        }
+        if (auto plain = mlown::QnfFromMathMLAnnotation(text)) {
+            out = LoadedQnf(std::move(*plain), true);
             return true;
         }
     }
@@ -103,22 +89,13 @@ bool FromMathML(CEqn& eqn, qn::Clipboard& clipboard, std::string& text, bool reE
             }
         }
     }
-    // 6.3 The MathML itself, and once more from 'utf8' when this text may
-    // have lost its encoding on the way.
+    // 6.3 The MathML itself.
     st_import_param param = PasteImportParams();
     param.bLocalDTD = pastePrefs().ignoreDTDOverInternet ? 1 : 0;
     param.szDTDPath = pasteServices().mathmlDTDPath ? pasteServices().mathmlDTDPath() : std::string();
     const uint64_t started = PasteTicks();
     std::string qnf;
-    bool ok = ImportFromMathML(text, qnf, param);
-    if (!ok && !reEncoded) {
-        std::string utf8;
-        if (ReadFlavor(clipboard, kFlavorUTF8, utf8) && !utf8.empty()) {
-            text = std::move(utf8);
-            ok = ImportFromMathML(text, qnf, param);
-        }
-    }
-    if (ok) {
+    if (ImportFromMathML(text, qnf, param)) {
         out = LoadedQnf(std::move(qnf), false);
         return true;
     }
@@ -145,13 +122,12 @@ bool IsShortForm(const std::string& text) {
 
 // Step 10: LaTeX (or TeX), spoken English or AsciiMath.
 bool FromMathText(CEqn& eqn, const std::string& text, PasteSource& out) {
+    // The en dash and the middle dot of typed text stand for minus and times.
     std::string copy = text;
-    for (char& c : copy) {
-        if (static_cast<unsigned char>(c) == 0xD0)
-            c = '-'; // Mac Roman en dash
-        else if (static_cast<unsigned char>(c) == 0xE1)
-            c = '*'; // Mac Roman middle dot
-    }
+    static constexpr std::pair<std::string_view, char> kStandIns[] = {{"\xE2\x80\x93", '-'}, {"\xC2\xB7", '*'}};
+    for (const auto& [from, to] : kStandIns)
+        for (std::size_t at = copy.find(from); at != npos; at = copy.find(from, at + 1))
+            copy.replace(at, from.size(), 1, to);
     st_import_param param = PasteImportParams();
     param.bOmitAsterisk = pastePrefs().omitAsterisk;
     param.bAcceptAnyText = 0;
@@ -206,11 +182,9 @@ PasteSource RecognisePastedText(CEqn& eqn, qn::Clipboard& clipboard, std::string
                                 bool fromDrop) {
     PasteSource out;
     if (text.empty()) return FinalFailure(fromDrop);
-    bool reEncoded = origin == TextOrigin::UTF8;
     const bool markupChecks = text.size() >= kMarkupCheckMinBytes;
-    if (markupChecks && text.size() <= kPercentDecodeMaxBytes && origin != TextOrigin::MathMLFlavor) {
-        if (PercentDecode(text)) reEncoded = true;
-    }
+    if (markupChecks && text.size() <= kPercentDecodeMaxBytes && origin != TextOrigin::MathMLFlavor)
+        PercentDecode(text);
     std::replace(text.begin(), text.end(), '\0', ' ');
 
     if (markupChecks) {
@@ -218,7 +192,7 @@ PasteSource RecognisePastedText(CEqn& eqn, qn::Clipboard& clipboard, std::string
         bool converted = false;
         const bool wiki = FromWikiLatex(text, converted, out);
         if (wiki && converted) return out;
-        if (!wiki && FromMathML(eqn, clipboard, text, reEncoded, out)) return out;
+        if (!wiki && FromMathML(eqn, text, out)) return out;
     }
     // 7. Own data in its web form.
     const std::size_t web = text.find("QNF.");
@@ -229,9 +203,7 @@ PasteSource RecognisePastedText(CEqn& eqn, qn::Clipboard& clipboard, std::string
     // 8. QNF text, also as the comment lines of our own LaTeX.
     const std::size_t info = text.find("\\INFORMATION");
     if (info != npos) {
-        std::string commented = QnfFromTeXComments(text);
-        if (!commented.empty() && Contains(commented, "\\CONTENT") && Contains(commented, "\\B"))
-            return LoadedQnf(std::move(commented), true);
+        if (auto commented = mlown::QnfFromTeXComments(text)) return LoadedQnf(std::move(*commented), true);
         const std::size_t content = text.find("\\CONTENT", info);
         if (content != npos && text.find("\\B", content) != npos) return LoadedQnf(std::move(text), true);
     }

@@ -75,6 +75,13 @@ unsigned char CAction_Char::DoSymbol(unsigned short row) {
     return Type([row](CEqEdit& e, do_info_t& info) -> unsigned char { return e.ed_make_temp_symbol(&info, row); });
 }
 
+unsigned char CAction_Char::DoTwoByte(unsigned short code) {
+    g_PendingLeadByte = 0;
+    return Type([code](CEqEdit& e, do_info_t& info) -> unsigned char {
+        return e.ed_make_temp_twobyte(&info, code >> 8, code & 0xFF);
+    });
+}
+
 template <class Build>
 unsigned char CAction_Char::Type(Build&& build) {
     CEqEdit& e = Ed();

@@ -18,6 +18,9 @@ public:
     virtual unsigned char Do(unsigned char c);
     // Types a symbol of the symbol table (a row), in the same run.
     unsigned char DoSymbol(unsigned short row);
+    // Types a two-byte character given whole (its 16-bit value, which may
+    // hold a zero byte), in the same run.
+    unsigned char DoTwoByte(unsigned short code);
     // The lead byte of a two-byte character whose trail byte comes with the
     // next Do, in whatever editor (0: none).  Typing clears it.
     static void SetPendingLeadByte(unsigned char lead);

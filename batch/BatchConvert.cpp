@@ -171,7 +171,7 @@ bool BatchConvert::ConvertFile(ConvertParam& param, const std::string& src, uint
         return false;
     }
     std::string qnf, why, bytes;
-    bool ok = ReadEquationFile(src, kind, qnf, why);
+    bool ok = param.readInput ? param.readInput(src, kind, qnf, why) : ReadEquationFile(src, kind, qnf, why);
     if (!ok) {
         error = kBatchNotAnEquation;
     } else {

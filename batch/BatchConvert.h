@@ -54,6 +54,10 @@ struct ConvertParam {
     // import/export options, export scale and style sets; FixedOptionsWriter
     // serves programs without them.
     OutputWriter writeOutput;
+    // Reads each source as an equation's QNF text; empty: ReadEquationFile.
+    // The editor reads through its documents' open path, with the user's
+    // import options.
+    std::function<bool(const std::string& path, uint32_t kind, std::string& qnf, std::string& why)> readInput;
 
     // Polled after every item and every Word equation: true stops the run.
     std::function<bool()> stopRequested;

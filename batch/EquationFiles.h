@@ -8,8 +8,10 @@
 
 namespace qn::batch {
 
-// The largest input file read.
-inline constexpr size_t kMaxInputBytes = 16u * 1024u * 1024u;
+// The largest input file read: as large as a document file the editor
+// opens, so that every file the editor writes (a large SVG among them) is
+// converted too.
+inline constexpr size_t kMaxInputBytes = 64u * 1024u * 1024u;
 
 struct WriteOptions {
     bool keepColour = true;       // PICT and EPS in colour; off: drawn in grey

@@ -83,9 +83,7 @@ CEqDocument::CEqDocument(LCommander* super, const fs::path* file)
     install_readers();
     registry().push_back(this);
     if (file) {
-        // The file's own colours fill a new, empty table.
-        delete mEditor->m_ColorTable;
-        mEditor->m_ColorTable = new CColorTable;
+        UseFileColours();
         if (!OpenFile(*file)) {
             SayOpenFailed();
             NameNewDoc();
@@ -98,6 +96,11 @@ CEqDocument::CEqDocument(LCommander* super, const fs::path* file)
     if (CEqPref::sAutoRecoveryON) CreateAutoRecoveryFile();
     // Fonts installed or removed since the font menu was made show up in it.
     if (theApp) theApp->RefreshFontMenuIfChanged();
+}
+
+void CEqDocument::UseFileColours() {
+    delete mEditor->m_ColorTable;
+    mEditor->m_ColorTable = new CColorTable;
 }
 
 CEqDocument::~CEqDocument() {
@@ -117,12 +120,33 @@ CEqDocument* CEqDocument::MakeWindowed(LCommander* super, const fs::path* file) 
     doc->mSelfOwned = true;
     doc->InitialWindow();
     doc->PlaceWindow(file != nullptr);
+    // The further blocks of the file were read before this window existed:
+    // their windows open now, behind the first block's.
+    doc->WindowAdditional();
     if (LWindow* w = doc->GetWindow()) {
         w->SetDescriptor(doc->mTitle);
         w->Show();
         w->Select();
     }
     return doc;
+}
+
+void CEqDocument::WindowAdditional() {
+    if (!GetWindow()) return;
+    std::vector<std::unique_ptr<CEqDocument>> additional = std::move(mAdditional);
+    mAdditional.clear();
+    for (std::unique_ptr<CEqDocument>& owned : additional) {
+        // A document of the application from now on, as every windowed one.
+        CEqDocument* doc = owned.release();
+        doc->SetSuperCommander(GetSuperCommander());
+        doc->mSelfOwned = true;
+        doc->InitialWindow();
+        doc->PlaceWindow(false);
+        if (LWindow* w = doc->GetWindow()) {
+            w->SetDescriptor(doc->mTitle);
+            w->Show();
+        }
+    }
 }
 
 void CEqDocument::SetWindowFactory(DocumentWindowFactory factory) { windowFactory() = std::move(factory); }

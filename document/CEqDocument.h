@@ -105,12 +105,16 @@ public:
     // The file's name when the document is specified, else the title.
     std::string GetDescriptor() const;
     bool UsesFileSpec(const std::filesystem::path& file) const;
-    // Documents made for the further blocks of a TeX or MathML file when this
-    // document has no window (with a window they are windowed documents).
+    // Documents made for the further blocks of a TeX or MathML file while this
+    // document has no window; they get windows when it gets one (with a window
+    // they are windowed documents at once).
     const std::vector<std::unique_ptr<CEqDocument>>& AdditionalDocuments() const { return mAdditional; }
 
     // ---- opening ----
     bool OpenFile(const std::filesystem::path& file);
+    // Gives the editor a new, empty colour table, for the colours of a file
+    // about to be opened (a new document's table holds the user's colours).
+    void UseFileColours();
     void NameNewDoc();
     // Installs a loaded tree in the editor (settings of the last load, layout,
     // the window's image).
@@ -196,6 +200,9 @@ private:
     // Says once why the file given at the document's making did not open.
     void SayOpenFailed();
     CEqDocument* MakeAdditional(const std::string& title);
+    // Gives each additional document a window of its own (a document of the
+    // application from then on); nothing while this one has no window.
+    void WindowAdditional();
     CEqDocument* MakeImportDocument();
     void ImportTeXFiles();
     bool ImportMathMLFiles();

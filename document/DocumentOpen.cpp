@@ -3,6 +3,7 @@
 #include "MathMLConvert/core/CMlConvert.h"
 #include "MathMLConvert/core/CMlError.h"
 #include "MathMLConvert/core/CMlWarning.h"
+#include "MathMLConvert/core/OwnQnfText.h"
 #include "app/CPref.h"
 #include "document/CEqDocument.h"
 #include "document/CFileInspector.h"
@@ -199,7 +200,7 @@ void CEqDocument::InstallDialectTree(CEq* root) {
 CEqDocument* CEqDocument::MakeAdditional(const std::string& title) {
     CEqDocument* doc = nullptr;
     if (mWindow) {
-        doc = MakeWindowed(this, nullptr);
+        doc = MakeWindowed(GetSuperCommander(), nullptr);
     } else {
         mAdditional.push_back(std::make_unique<CEqDocument>(this, nullptr));
         doc = mAdditional.back().get();
@@ -224,6 +225,9 @@ bool CEqDocument::OpenTeX(const fs::path& file, const std::string& text) {
             if (auto qnf = decode_embedded(std::string_view(text).substr(start, end - start)))
                 loaded = LoadQnfText(*qnf);
         }
+        // The QNF text itself in comment lines, as the LaTeX export writes it.
+        if (!loaded)
+            if (auto qnf = mlown::QnfFromTeXComments(text)) loaded = LoadQnfText(*qnf);
     }
     // 2. MathType data.
     if (!loaded && o.useMtefData && text.find(kTeXMtefMarker) != std::string::npos) {
@@ -301,6 +305,9 @@ bool CEqDocument::OpenMathML(const fs::path& file, const std::string& text) {
             if (auto qnf = decode_embedded(std::string_view(text).substr(at, end - at)))
                 loaded = LoadQnfText(*qnf, true);
         }
+        // The QNF text itself in its annotation, as the MathML export writes it.
+        if (!loaded)
+            if (auto qnf = mlown::QnfFromMathMLAnnotation(text)) loaded = LoadQnfText(*qnf, true);
     }
     // 2. A TeX annotation.
     if (!loaded && o.mathMLUseTeXAnnotation) {

@@ -200,10 +200,12 @@ public:
     bool ESymbolChar(unsigned short row);
     // A two-byte character (lead and trail byte), in the run.
     bool ETwoByte(int lead, int trail);
+    // A two-byte character given by its whole 16-bit value, in the run.
+    bool EWideChar(unsigned short code);
     // A typed Unicode character: ASCII as EChar; beyond it a symbol of the
     // symbol table, else the character of the 8-bit table, else a two-byte
-    // character holding the 16-bit value.  Controls, code 0 and characters
-    // that none of these can hold type nothing (false).
+    // character holding the 16-bit value (zero bytes included).  Controls,
+    // code 0 and characters beyond 16 bits type nothing (false).
     bool ETypeUnicode(char32_t u);
     bool EReturn();
     bool EDel();

@@ -25,6 +25,7 @@
 #include "foundation/StringLists.h"
 #include "foundation/TextConvert.h"
 #include "layout/CEqLayout.h"
+#include "model/QnfText.h"
 
 namespace {
 
@@ -103,6 +104,15 @@ bool IsPlain(CEq* n) { return n && n->m_Type != EQ_TEMPLATE && !(n->m_Type == EQ
 
 auto DoIt = [](auto& a) { return a.Do(); };
 
+// One keystroke of a typed run: it joins the run while typing merges.
+template <class Type>
+bool TypeInRun(CEqEdit& e, Type&& type) {
+    if (auto* run = MergeTarget<CAction_Char>(e, ACTION_CHAR); run && !e.m_Blocking) return type(*run) != 0;
+    const bool ok = RunRecorded<CAction_Char>(e, type);
+    if (ok && e.m_ActionMgr) e.m_ActionMgr->SetTypingMerge(true);
+    return ok;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- the bridge
@@ -164,18 +174,12 @@ bool CEqEdit::ECopyAsWolframAlpha() { return RunCopy<CAction_CopyAsWolframAlpha>
 // ---------------------------------------------------------------- typing
 
 bool CEqEdit::EChar(unsigned char c) {
-    if (auto* run = MergeTarget<CAction_Char>(*this, ACTION_CHAR); run && !m_Blocking) return run->Do(c) != 0;
-    const bool ok = RunRecorded<CAction_Char>(*this, [c](CAction_Char& a) { return a.Do(c); });
-    if (ok && m_ActionMgr) m_ActionMgr->SetTypingMerge(true);
-    return ok;
+    return TypeInRun(*this, [c](CAction_Char& a) { return a.Do(c); });
 }
 
 bool CEqEdit::ESymbolChar(unsigned short row) {
     if (row >= EQ_SYMBOL_COUNT) return false;
-    if (auto* run = MergeTarget<CAction_Char>(*this, ACTION_CHAR); run && !m_Blocking) return run->DoSymbol(row) != 0;
-    const bool ok = RunRecorded<CAction_Char>(*this, [row](CAction_Char& a) { return a.DoSymbol(row); });
-    if (ok && m_ActionMgr) m_ActionMgr->SetTypingMerge(true);
-    return ok;
+    return TypeInRun(*this, [row](CAction_Char& a) { return a.DoSymbol(row); });
 }
 
 bool CEqEdit::ETwoByte(int lead, int trail) {
@@ -187,6 +191,11 @@ bool CEqEdit::ETwoByte(int lead, int trail) {
     return ok;
 }
 
+bool CEqEdit::EWideChar(unsigned short code) {
+    if (code == 0) return false;
+    return TypeInRun(*this, [code](CAction_Char& a) { return a.DoTwoByte(code); });
+}
+
 bool CEqEdit::ETypeUnicode(char32_t u) {
     if (u < 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0) || u > 0xFFFD || (u >= 0xD800 && u <= 0xDFFF)) return false;
     bool ok = false;
@@ -196,9 +205,9 @@ bool CEqEdit::ETypeUnicode(char32_t u) {
         ok = ESymbolChar(static_cast<unsigned short>(row));
     } else if (const std::uint16_t mac = Unicode2MacRoman(static_cast<std::uint16_t>(u)); mac >= 0x80 && mac <= 0xFF) {
         ok = EChar(static_cast<unsigned char>(mac));
-    } else if ((u >> 8) != 0 && (u & 0xFF) != 0) {
-        // A zero byte would end the QNF text that carries the character.
-        ok = ETwoByte(int(u >> 8), int(u & 0xFF));
+    } else if (qnf::is_two_byte_character(u)) {
+        // The whole value: QNF carries one with a zero byte as its Unicode number.
+        ok = EWideChar(static_cast<unsigned short>(u));
     }
     if (ok) {
         CEqLayout::eq_set_all_flag(m_Root, EQF_DRAWN, 0);

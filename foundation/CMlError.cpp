@@ -35,6 +35,7 @@ std::string CMlError::GetErrorMessage(int32_t code) {
         "Not an ascii math data",
         "Not a math speech data",
         "The text is too large: its equation would have more than 1000000 parts",
+        "The equation is nested too deeply",
     };
     if (code < 0 || code >= static_cast<int32_t>(sizeof kMessages / sizeof kMessages[0])) return "Unknown error";
     return kMessages[code];

@@ -27,6 +27,7 @@ enum : int32_t {
     ML_ERR_ASCIIMATH = 17,
     ML_ERR_MATHSPEECH = 18,
     ML_ERR_TOO_LARGE = 19, // the result would make more parts than a document holds
+    ML_ERR_TOO_DEEP = 20, // the place names the limit reached
 };
 
 // The conversion engine's error record of the calling thread: the code of the last

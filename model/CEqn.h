@@ -46,6 +46,7 @@ struct QNF_LOADED {
     double root_tbl[5];
     std::string creatorName; // at most 255 bytes
     std::string docName;     // at most 255 bytes, unescaped
+    std::string styleSetName; // \SSNAME, at most 255 bytes, unescaped
     std::string savedDate;   // at most 63 bytes
     float docVersion;
     int16_t winLocation[4]; // top, left, bottom, right

@@ -61,6 +61,7 @@ void reset_working(QNF_LOADED& w) {
     for (double& r : w.root_tbl) r = 0;
     w.creatorName.clear();
     w.docName.clear();
+    w.styleSetName.clear();
     w.savedDate.clear();
     w.docVersion = 0;
     std::memset(w.winLocation, 0, sizeof w.winLocation);
@@ -460,8 +461,16 @@ void Reader::setting_command(std::string_view name) {
         if (params(p, storage) && param_int(p, 0, INT32_MIN, INT32_MAX, i)) w.exportShowBaseline = i != 0;
     } else if (name == "\\NOUCVAR") {
         if (params(p, storage) && param_int(p, 0, 0, 65535, i)) w.noUCVarForWord = static_cast<uint16_t>(i);
+    } else if (name == "\\SSNAME") {
+        // The style set the text was saved with: a name, commas and all.
+        skip_ws();
+        std::string_view body;
+        if (peek() == '(' && get_body('(', ')', body))
+            w.styleSetName = cut(unescape(body), 255);
+        else
+            skip_unsupport_command();
     } else {
-        // \SSNAME, \GLYPH and unknown commands.
+        // \GLYPH and unknown commands.
         skip_unsupport_command();
     }
 }

@@ -75,6 +75,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 using qn::exporter::EPSF;
@@ -412,8 +413,72 @@ void svg_generator::draw_node(CEq* n, const EPSF& item) {
     n->m_Rect = saved;
 }
 
+namespace {
+
+// The web text of a "QNFDATA" comment standing where the SVG export puts it:
+// right after the root's start tag, the prolog before that holding only the
+// declaration, blanks and comments.  Found by reading the text up to there,
+// however large the drawing after it; nothing when the text is laid out
+// otherwise.
+std::optional<std::string> qnf_comment_after_root_tag(std::string_view t) {
+    auto blanks = [&](size_t at) {
+        while (at < t.size() && (t[at] == ' ' || t[at] == '\t' || t[at] == '\r' || t[at] == '\n')) ++at;
+        return at;
+    };
+    size_t at = blanks(0);
+    if (t.substr(at).starts_with("<?xml")) {
+        const size_t end = t.find("?>", at);
+        if (end == std::string_view::npos) return std::nullopt;
+        at = blanks(end + 2);
+    }
+    while (t.substr(at).starts_with("<!--")) {
+        const size_t end = t.find("-->", at + 4);
+        if (end == std::string_view::npos) return std::nullopt;
+        at = blanks(end + 3);
+    }
+    if (!t.substr(at).starts_with("<svg")) return std::nullopt;
+    // The end of the start tag, past quoted attribute values.
+    char quote = 0;
+    for (++at; at < t.size(); ++at) {
+        const char c = t[at];
+        if (quote) {
+            if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '<') {
+            return std::nullopt;
+        } else if (c == '>') {
+            break;
+        }
+    }
+    if (at >= t.size() || t[at - 1] == '/') return std::nullopt;
+    at = blanks(at + 1);
+    static constexpr std::string_view kOpen = "<!--QNFDATA";
+    if (!t.substr(at).starts_with(kOpen)) return std::nullopt;
+    const size_t end = t.find("-->", at + kOpen.size());
+    if (end == std::string_view::npos) return std::nullopt;
+    return std::string(t.substr(at + kOpen.size(), end - at - kOpen.size()));
+}
+
+// The web text of a QNF comment, checked: empty, or of the web data's form
+// with a declared size within the decompression cap.
+bool take_web_text(std::string web, std::string& qnfWebText) {
+    if (!web.empty() && (web.size() > qn::exporter::kMaxWebData || !web_text_form(web) || !declared_size_ok(web)))
+        return false;
+    qnfWebText = std::move(web);
+    return true;
+}
+
+} // namespace
+
 bool svg_generator::getQnfDataFromSVG(std::string& svgText, std::string& qnfWebText) {
-    if (svgText.empty() || svgText.size() > kMaxSvgText) return false;
+    if (svgText.empty()) return false;
+    // The comment where this program writes it is read without parsing the
+    // drawing: an SVG as large as any the program writes reopens.
+    if (std::optional<std::string> web = qnf_comment_after_root_tag(svgText)) {
+        return take_web_text(std::move(*web), qnfWebText);
+    }
+    if (svgText.size() > kMaxSvgText) return false;
     // No document type: no DTD, no entity of any kind, internal or external.
     if (svgText.find("<!DOCTYPE") != std::string::npos || svgText.find("<!ENTITY") != std::string::npos) return false;
     CMlXMLDocument doc;
@@ -424,14 +489,7 @@ bool svg_generator::getQnfDataFromSVG(std::string& svgText, std::string& qnfWebT
         if (c.GetNodeType() != CMlXMLNode::kCommentNode) continue;
         const std::string t = c.GetNodeText();
         if (t.compare(0, kQnfMarkerLength, kQnfMarker) != 0) continue;
-        std::string web = t.substr(kQnfMarkerLength);
-        if (web.empty()) {
-            qnfWebText.clear();
-            return true;
-        }
-        if (web.size() > qn::exporter::kMaxWebData || !web_text_form(web) || !declared_size_ok(web)) return false;
-        qnfWebText = std::move(web);
-        return true;
+        return take_web_text(t.substr(kQnfMarkerLength), qnfWebText);
     }
     return false;
 }

@@ -56,10 +56,12 @@ public:
     bool svg_save(CEqn* eqn, rb_tree_t* const& items, const std::string& qnfWebText, std::string& svgText);
 
     // The QNF web text of the first "QNFDATA" comment among the root's
-    // children.  The text is parsed without any DTD or external entity and
-    // is bounded in size; the web text must have the web data's form and a
-    // declared size within the decompression cap.  False, output unchanged,
-    // otherwise.
+    // children.  A comment right after the root's start tag (where the
+    // export writes it) is read without parsing the rest, whatever the
+    // text's size; otherwise the text is parsed without any DTD or external
+    // entity and is bounded in size.  The web text must have the web data's
+    // form and a declared size within the decompression cap.  False, output
+    // unchanged, otherwise.
     static bool getQnfDataFromSVG(std::string& svgText, std::string& qnfWebText);
 
     // Every "&amp;##" of serialised text made "&#" (the numeric references

@@ -251,6 +251,7 @@ void BatchConvertDialog::DoConvert(LDialogBox& d) {
     p.applyDefaultStyle = valueOf(d, kPaneBatchResetStyles) != 0;
     // Named and written as the document's Save As names and writes them.
     p.mathmlHtmlHeader = pref.options.mathMLHtmlHeader != 0;
+    p.readInput = DocumentInputReader();
     p.writeOutput = DocumentOutputWriter(std::move(styleSettings));
     std::string logPath;
     p.logFile = OpenLogFile(logPath);

@@ -8,6 +8,9 @@
 #include "editor/CEqEdit.h"
 #include "export/EpsWriter.h"
 #include "foundation/Alerts.h"
+#include "foundation/TextConvert.h"
+#include "model/CEqn.h"
+#include "model/ModelHooks.h"
 
 using namespace qn::batch;
 
@@ -58,6 +61,42 @@ private:
 
 bool isPicture(uint32_t type) { return type == kTypePICT || type == kTypeEPS; }
 
+// The information a QNF text written in a batch run carries of its own: the
+// source's title, and the window place and style set of the text last read
+// on this thread (none when it had none) or the style set applied, instead
+// of what the front window and the main toolbar show.
+class OwnInformation {
+public:
+    OwnInformation(std::string title, std::optional<std::string> styleSetName = std::nullopt)
+        : mHooks(withOwnInformation(std::move(title), std::move(styleSetName))), mScope(mHooks) {}
+
+private:
+    static qn_model::ModelHooks withOwnInformation(std::string title, std::optional<std::string> styleSetName) {
+        const QNF_LOADED& read = CEqn::LastLoaded();
+        qn_model::ModelHooks h = qn_model::hooks();
+        h.frontWindowTitle = [title = std::move(title)]() -> std::optional<std::string> { return title; };
+        std::optional<qn_model::ModelHooks::Frame> frame;
+        if (read.hasWinLocation)
+            frame = qn_model::ModelHooks::Frame{read.winLocation[0], read.winLocation[1], read.winLocation[2],
+                                                read.winLocation[3]};
+        h.frontWindowFrame = [frame] { return frame; };
+        h.styleSetName = [name = styleSetName.value_or(read.styleSetName)] { return name; };
+        return h;
+    }
+    qn_model::ModelHooks mHooks;
+    qn_model::ScopedModelHooks mScope;
+};
+
+// The main toolbar's name of the style set a batch output gets (QNF text is
+// Mac Roman); none without a style set.
+std::optional<std::string> appliedStyleSetName(const OutputChoice& choice) {
+    switch (choice.styleSet) {
+    case StyleSetChoice::kFactory: return std::string("Factory Style Set");
+    case StyleSetChoice::kNamed: return qn::utf8ToMacRoman(choice.styleSetName);
+    default: return std::nullopt;
+    }
+}
+
 // The EPS colour mode of colour output.
 constexpr int kEpsColourMode = 2;
 
@@ -73,6 +112,23 @@ std::optional<EqStyleSettings> BatchStyleSettings(StyleSetChoice choice, const s
     }
 }
 
+InputReader DocumentInputReader() {
+    return [](const std::string& path, uint32_t, std::string& qnf, std::string& why) {
+        KeptAlerts alerts;
+        CEqDocument document(nullptr, nullptr);
+        CEqEdit* editor = document.GetEditor();
+        if (editor) document.UseFileColours();
+        if (!editor || !document.OpenFile(path)) {
+            why = alerts.text.empty() ? "holds no equation that can be read" : alerts.text;
+            return false;
+        }
+        OwnInformation information(document.GetTitle());
+        qnf = editor->eq_save_all_text();
+        if (qnf.empty()) why = "holds an equation that cannot be written";
+        return !qnf.empty();
+    };
+}
+
 OutputWriter DocumentOutputWriter(std::optional<EqStyleSettings> styleSettings) {
     return [styleSettings](const std::string& qnf, const OutputChoice& choice, std::string& bytes, std::string& why) {
         KeptAlerts alerts;
@@ -82,6 +138,7 @@ OutputWriter DocumentOutputWriter(std::optional<EqStyleSettings> styleSettings) 
             why = "the equation does not load";
             return false;
         }
+        OwnInformation information(choice.title, appliedStyleSetName(choice));
         if (!choice.title.empty()) document.SetTitle(choice.title);
         if (choice.styleSet == StyleSetChoice::kFactory || choice.styleSet == StyleSetChoice::kNamed) {
             if (!styleSettings) {

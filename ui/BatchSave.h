@@ -11,6 +11,7 @@
 
 #include "app/StyleSettings.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -18,6 +19,11 @@
 // style set of the application's style-set manager; nothing for no style set
 // or one that cannot be read.
 std::optional<EqStyleSettings> BatchStyleSettings(qn::batch::StyleSetChoice choice, const std::string& name);
+
+// How the editor's batch run reads each source: the document's open path
+// (File > Open) with the user's import options, without a window.
+using InputReader = std::function<bool(const std::string& path, uint32_t kind, std::string& qnf, std::string& why)>;
+InputReader DocumentInputReader();
 
 // The writer of the editor's batch runs; `styleSettings` are what an output
 // asking for a style set gets (read once for the whole run).

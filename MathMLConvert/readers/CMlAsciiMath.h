@@ -42,7 +42,7 @@ enum : int {
     AK_FUNCTION = 15,      // function and word operators
     AK_TEXT = 16,          // "text"
     AK_NONE = 17,          // used by a neighbour, or the filler of an empty content
-    AK_NORM = 18,          // "norm": a double bar on both sides
+    AK_NORM = 18,          // "norm", "abs", "floor", "ceil": a fence of that word around the argument
     AK_UNDERSET = 19,      // "underset": the first part under the second
     AK_OVERSET = 20,       // "overset": the first part over the second
 };

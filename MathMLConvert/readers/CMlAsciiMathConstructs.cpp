@@ -98,8 +98,17 @@ int CMlAsciiMath::SignCount(const Record& sign, const st_convertintegraldata& ro
 }
 
 bool CMlAsciiMath::ReadNorm(const Record& record, const CMlAttribute& attribute, CMlTemplate* parent) {
-    constexpr int kDoubleBar = 24;
-    auto* fence = new CMlFence(EQTEMP_LEFT_RIGHT, kDoubleBar, kDoubleBar);
+    // The fence each word puts around its argument: double bars, bars, floor
+    // and ceiling brackets.
+    struct FenceWord {
+        std::string_view word;
+        int left, right;
+    };
+    static constexpr FenceWord kFenceWords[] = {{"norm", 24, 24}, {"abs", 22, 22}, {"floor", 11, 12}, {"ceil", 13, 14}};
+    const FenceWord* shape = &kFenceWords[0];
+    for (const FenceWord& w : kFenceWords)
+        if (w.word == record.name) shape = &w;
+    auto* fence = new CMlFence(EQTEMP_LEFT_RIGHT, shape->left, shape->right);
     parent->AddChild(fence);
     fence->SetAttribute(attribute);
     return ReadArgument(record.args().at(0), attribute, fence->m_pBox);

@@ -41,7 +41,7 @@ struct CommandWord {
 
 // The words of the table after "text" are not in every AsciiMath reader,
 // but are in the common ones and in what the AsciiMath export writes.
-constexpr std::array<CommandWord, 49> kCommands = {{
+constexpr std::array<CommandWord, 52> kCommands = {{
     {"stackrel", 2, AK_STACKREL}, {"sqrt", 1, AK_ROOT},     {"root", 2, AK_ROOT},         {"^", 1, AK_SUPERSCRIPT},
     {"_", 1, AK_SUBSCRIPT},       {"bar", 1, AK_ACCENT},    {"ul", 1, AK_UNDERLINE},      {"hat", 1, AK_ACCENT},
     {"vec", 1, AK_ACCENT},        {"dot", 1, AK_ACCENT},    {"ddot", 1, AK_ACCENT},       {"dddot", 1, AK_ACCENT},
@@ -54,7 +54,8 @@ constexpr std::array<CommandWord, 49> kCommands = {{
     {"lcm", 0, AK_FUNCTION},      {"Lim", 0, AK_FUNCTION},  {"min", 0, AK_FUNCTION},      {"max", 0, AK_FUNCTION},
     {"text", 1, AK_TEXT},         {"norm", 1, AK_NORM},     {"underset", 2, AK_UNDERSET}, {"overset", 2, AK_OVERSET},
     {"tilde", 1, AK_ACCENT},      {"ubrace", 1, AK_UNDERLINE}, {"obrace", 1, AK_UNDERLINE},
-    {"underbrace", 1, AK_UNDERLINE}, {"overbrace", 1, AK_UNDERLINE},
+    {"underbrace", 1, AK_UNDERLINE}, {"overbrace", 1, AK_UNDERLINE}, {"abs", 1, AK_NORM},
+    {"floor", 1, AK_NORM},        {"ceil", 1, AK_NORM},
 }};
 
 // Names of symbols that the symbol table knows by another written form.

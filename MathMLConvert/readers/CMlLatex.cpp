@@ -378,7 +378,8 @@ bool CMlLatex::NeedsTeXDialect(const std::string& segment) {
 bool CMlLatex::TooDeep(const char* place) {
     if (m_iDepth <= kMaxNesting) return false;
     m_bTooDeep = true;
-    SetMlError(ML_ERR_LATEX_FORMAT, std::string(place) + " - nested too deeply");
+    SetMlError(ML_ERR_TOO_DEEP, "LaTeX constructs nested more than " + std::to_string(kMaxConstructs) +
+                                    " deep, the most an equation holds (" + place + ")");
     return true;
 }
 

@@ -12,8 +12,8 @@
 // as contents again.  A "$$" segment is not read: it is handed back as text.
 //
 // Outside input is bounded: the text is at most kMaxInput bytes, contents
-// and commands nest at most kMaxNesting deep (deeper text is a format
-// error, never a deep stack), arrays have at most kMaxRows x kMaxColumns
+// and commands nest at most kMaxNesting deep (deeper text is refused with
+// the limit named, never a deep stack), arrays have at most kMaxRows x kMaxColumns
 // cells, and every scan over a text is linear in that text.
 #include "MathMLConvert/core/CMlTemplate.h"
 #include "MathMLConvert/mathml/CMlReaderFrame.h"
@@ -140,15 +140,20 @@ public:
 
     // The limits every text reader shares.
     static constexpr size_t kMaxInput = mlreaders::kMaxTextInputBytes; // bytes of LaTeX text
-    static constexpr int kMaxNesting = mlreaders::kMaxTextNesting;     // contents and commands inside one another
+    // Constructs (fractions, roots, scripts, groups) inside one another: as
+    // deep as an equation holds (every construct is two levels of QNF
+    // nesting, whose readers take 200).  The reader's own levels count two
+    // for each, the argument and the construct.
+    static constexpr int kMaxConstructs = 64;
+    static constexpr int kMaxNesting = 2 * kMaxConstructs + 2;
     static constexpr int kMaxRows = mlreaders::kMaxTableRows;
     static constexpr int kMaxColumns = mlreaders::kMaxTableColumns;
     static constexpr int kMaxCells = mlreaders::kMaxTableCells;
     // Bytes the tokenizer may cut over a whole read, as a multiple of the
     // text's size plus a fixed allowance: every level of nesting cuts the
-    // text inside it again, so deep nesting of a long text is refused
-    // instead of taking seconds.
-    static constexpr size_t kTokenizeFactor = 16;
+    // text inside it once again, so a text within the nesting limit cuts at
+    // most its size for each level.  A guard for the work of one read.
+    static constexpr size_t kTokenizeFactor = kMaxNesting;
     static constexpr size_t kTokenizeAllowance = 1u << 20;
 
     explicit CMlLatex(const st_import_param& param);

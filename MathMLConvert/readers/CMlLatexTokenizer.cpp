@@ -757,7 +757,7 @@ CMlLatex::Commands CMlLatex::GetArrayOfCommands(const std::string& text) {
     Commands list;
     if (m_bTooDeep) return list;
     if (text.size() > m_uTokenizeBudget) {
-        SetMlError(ML_ERR_LATEX_FORMAT, "CMlLatex::GetArrayOfCommands - nested too deeply for its length");
+        SetMlError(ML_ERR_TOO_DEEP, "LaTeX text too long for its nesting (CMlLatex::GetArrayOfCommands)");
         m_bTooDeep = true;
         return list;
     }

@@ -52,17 +52,21 @@ QPointer<const QMimeData>& lastWritten() {
 std::optional<QByteArray> read(FourCharCode flavor) {
     std::string mime = MimeTypeForFlavor(flavor);
     const QMimeData* data = current();
-    if (mime.empty() || !data || !data->hasFormat(QString::fromLatin1(mime.c_str()))) return std::nullopt;
+    if (mime.empty() || !data) return std::nullopt;
+    if (flavor == qn_fourcc("TEXT") || flavor == qn_fourcc("utf8")) {
+        // Text on this system's clipboard is UTF-8 whatever target offers it
+        // (text/plain;charset=utf-8, UTF8_STRING, text/plain, or STRING,
+        // which the toolkit turns from Latin-1): both text flavours read it
+        // so, as the readers of pasted text expect.
+        if (!data->hasFormat(QStringLiteral("text/plain")) && !data->hasFormat(QStringLiteral("text/plain;charset=utf-8")))
+            return std::nullopt;
+        QByteArray bytes = data->text().toUtf8();
+        if (std::size_t(bytes.size()) > qn::kMaxFlavorSize) return std::nullopt;
+        return bytes;
+    }
+    if (!data->hasFormat(QString::fromLatin1(mime.c_str()))) return std::nullopt;
     QByteArray bytes = data->data(QString::fromLatin1(mime.c_str()));
     if (std::size_t(bytes.size()) > qn::kMaxFlavorSize) return std::nullopt;
-    if (flavor == qn_fourcc("TEXT")) {
-        // Text that Mac Roman cannot hold whole is offered only as 'utf8', so
-        // that no character is lost on the way.
-        const std::string_view utf8(bytes.constData(), std::size_t(bytes.size()));
-        std::string mac = qn::utf8ToMacRoman(utf8);
-        if (qn::macRomanToUtf8(mac) != utf8) return std::nullopt;
-        return QByteArray(mac.data(), qsizetype(mac.size()));
-    }
     return bytes;
 }
 
@@ -111,6 +115,8 @@ bool AddData(FourCharCode flavor, const std::string& bytes) {
     QClipboard* board = QGuiApplication::clipboard();
     if (const QMimeData* old = current(); old && old == lastWritten().data())
         for (const QString& f : old->formats()) data->setData(f, old->data(f));
+    // The one writer of 'TEXT' hands over Mac Roman (the QNF text of a copy);
+    // other programs read it as UTF-8.
     QByteArray value = flavor == qn_fourcc("TEXT") ? QByteArray::fromStdString(qn::macRomanToUtf8(bytes))
                                                    : QByteArray(bytes.data(), qsizetype(bytes.size()));
     data->setData(QString::fromLatin1(mime.c_str()), value);

@@ -3,7 +3,7 @@
 // travel as MIME types.  Installed by the application as the foundation's
 // clipboard, so that the editor's paste reads the real clipboard.
 //
-//   'QNFM' application/x-quillnote-qnf   'TEXT' text/plain (Mac Roman here, UTF-8 there)
+//   'QNFM' application/x-quillnote-qnf   'TEXT' text/plain (written from Mac Roman, read as UTF-8)
 //   'utf8' text/plain (UTF-8)            'urln' text/x-tex
 //   'PICT' application/x-quillnote-pict  'PNGf' image/png     'JPEG' image/jpeg
 //   'PDF ' application/pdf               'svg ' image/svg+xml 'QNLP' application/mathml+xml

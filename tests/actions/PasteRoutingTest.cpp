@@ -153,8 +153,8 @@ TEST_F(PasteRoutingTest, MarkupChecksStartAt21Bytes) {
 }
 
 TEST_F(PasteRoutingTest, PercentEscapesAreDecodedUpTo1023Bytes) {
-    // "%41" is "A"; the Mac Roman byte 0x8A comes out as UTF-8.
-    const std::string head = "x%41\x8A";
+    // "%41" is "A"; the UTF-8 text around the escapes stays as it is.
+    const std::string head = "x%41\xC3\xA4";
     PasteText(Padded(head, 1023));
     EXPECT_EQ(seen.back().substr(0, 4), "xA\xC3\xA4");
     PasteText(Padded(head, 1024));

@@ -72,7 +72,16 @@ INSTANTIATE_TEST_SUITE_P(Characters, UnicodeTypingTest,
                                            UnicodeCase{"asciiLetter", U'x', true, EQCHAR_ENGLISH, 'x', nullptr},
                                            UnicodeCase{"nothing", U'\0', false, 0, 0, nullptr},
                                            UnicodeCase{"control", U'\x1B', false, 0, 0, nullptr},
-                                           UnicodeCase{"zeroTrailByte", U'\u4E00', false, 0, 0, nullptr},
+                                           // Codes holding a zero byte, common in their scripts.
+                                           UnicodeCase{"hanOne", U'\u4E00', true, EQCHAR_TWOBYTE, 0x4E00, nullptr},
+                                           UnicodeCase{"hangulGa", U'\uAC00', true, EQCHAR_TWOBYTE, 0xAC00, nullptr},
+                                           UnicodeCase{"hangulGeul", U'\uAE00', true, EQCHAR_TWOBYTE, 0xAE00, nullptr},
+                                           UnicodeCase{"ideographicSpace", U'\u3000', true, EQCHAR_TWOBYTE, 0x3000,
+                                                       nullptr},
+                                           UnicodeCase{"cyrillicIeGrave", U'\u0400', true, EQCHAR_TWOBYTE, 0x0400,
+                                                       nullptr},
+                                           UnicodeCase{"currencySign", U'\u00A4', true, EQCHAR_TWOBYTE, 0x00A4, nullptr},
+                                           UnicodeCase{"oneHalf", U'\u00BD', true, EQCHAR_TWOBYTE, 0x00BD, nullptr},
                                            UnicodeCase{"beyond16Bits", U'\U0001D400', false, 0, 0, nullptr},
                                            UnicodeCase{"surrogateHalf", char32_t(0xD800), false, 0, 0, nullptr}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -91,6 +100,20 @@ TEST_F(EditTest, MixedTypingIsOneStepAndUndoesExactly) {
     ASSERT_TRUE(Mgr().Redo());
     EXPECT_EQ(Content(), typed);
     // No lead byte is left waiting for a later key.
+    EXPECT_EQ(CAction_Char::PendingLeadByte(), 0);
+}
+
+TEST_F(EditTest, WordOfCodesWithZeroBytesIsOneRun) {
+    // "한글": the second syllable's code ends in a zero byte.
+    const std::string start = Content();
+    ASSERT_TRUE(ed->ETypeUnicode(U'\uD55C'));
+    ASSERT_TRUE(ed->ETypeUnicode(U'\uAE00'));
+    const std::vector<TypedNode> nodes = Typed(*ed);
+    ASSERT_EQ(nodes.size(), 2u);
+    EXPECT_EQ(nodes[1].code, 0xAE00u);
+    EXPECT_EQ(Mgr().GetUndoCount(), 1u);
+    ASSERT_TRUE(Mgr().Undo());
+    EXPECT_EQ(Content(), start);
     EXPECT_EQ(CAction_Char::PendingLeadByte(), 0);
 }
 

@@ -127,6 +127,11 @@ TEST_F(AsciiMathReader, MendedFaults) {
         // Braces under and over a group, with their labels.
         {"ubrace(a+b)_(n)", "\\B{\\T(45){\\B{\\C(a)\\S(378)\\C(b)}\\V(16)}\\T(16){\\B{\\C(n)}}}"},
         {"obrace(a+b)^n", "\\B{\\T(46){\\B{\\C(a)\\S(378)\\C(b)}\\V(15)}\\T(17){\\B{\\C(n)}}}"},
+        // The standard fence functions put their fence around the argument.
+        {"abs(x)", "\\B{\\T(0,3){\\B{\\C(x)}\\V(22)\\V(22)}}"},
+        {"floor(x)", "\\B{\\T(0,3){\\B{\\C(x)}\\V(11)\\V(12)}}"},
+        {"ceil(x/2)", "\\B{\\T(0,3){\\B{\\T(6){\\B{\\C(2)}\\B{\\C(x)}\\V(23)}}\\V(13)\\V(14)}}"},
+        {"norm(v)", "\\B{\\T(0,3){\\B{\\C(v)}\\V(24)\\V(24)}}"},
     };
     for (const Case& c : cases) EXPECT_EQ(Ascii(c.text), c.qnf) << c.text;
 }

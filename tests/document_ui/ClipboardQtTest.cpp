@@ -244,18 +244,45 @@ TEST_F(QtClipboardTest, EveryKindOfClipboardContentPastes) {
     }
 }
 
+TEST_F(QtClipboardTest, TextBeyondAsciiPastesWhole) {
+    dut::ScriptedAlerts alerts;
+    struct Row {
+        const char* text;
+        const char* content; // the pasted equation's content
+    };
+    // The plus-minus and less-or-equal signs are symbols; Cyrillic be and
+    // the subscript i are two-byte characters (04 31 and 1D 62).
+    const Row rows[] = {
+        {"$$a \xC2\xB1 b$$", "\\CONTENT{\\B[,,,,,,,,,1,]{\\C(a)\\S(379)\\C(b)}}"},
+        {"\\[a \xC2\xB1 b\\]", "\\CONTENT{\\B[,,,,,,,,,1,]{\\C(a)\\S(379)\\C(b)}}"},
+        {"x \xE2\x89\xA4 y", "\\CONTENT{\\B[,,,,,,,,,1,]{\\C(x)\\S(257)\\C(y)}}"},
+        {"\xD0\xB1+1", "\\CONTENT{\\B[,,,,,,,,,1,]{\\W(\x04" "1)\\S(378)\\C(1)}}"},
+        {"x+\xE1\xB5\xA2", "\\CONTENT{\\B[,,,,,,,,,1,]{\\C(x)\\S(378)\\W(\x1D" "b)}}"},
+    };
+    for (const char* mime : {"text/plain", "text/plain;charset=utf-8"}) {
+        for (const Row& r : rows) {
+            SCOPED_TRACE(std::string(mime) + ": " + r.text);
+            empty();
+            offer({{mime, r.text}});
+            w->ProcessCommand(cmd_Paste);
+            EXPECT_EQ(content(), r.content);
+            EXPECT_TRUE(alerts.seen.empty()) << alerts.seen[0].params[0];
+            alerts.seen.clear();
+        }
+    }
+}
+
 TEST_F(QtClipboardTest, TextOtherProgramsOffer) {
     dut::ScriptedAlerts alerts;
-    // Characters Mac Roman cannot hold are not turned into question marks:
-    // such text is read as UTF-8 only, and plain non-ASCII text is refused.
+    // Text is UTF-8 in both text flavours: no character is turned into a
+    // question mark or read as another.
     offer({{"text/plain", "\xCE\xB1+\xCE\xB2"}});
-    EXPECT_FALSE(UScrap::HasData(qn_fourcc("TEXT")));
+    EXPECT_EQ(UScrap::GetData(qn_fourcc("TEXT")), "\xCE\xB1+\xCE\xB2");
     EXPECT_EQ(UScrap::GetData(qn_fourcc("utf8")), "\xCE\xB1+\xCE\xB2");
     w->ProcessCommand(cmd_Paste);
     EXPECT_EQ(content().find('?'), std::string::npos) << content();
-    // Text Mac Roman holds is still offered as 'TEXT'.
-    offer({{"text/plain", "caf\xC3\xA9"}});
-    EXPECT_EQ(UScrap::GetData(qn_fourcc("TEXT")), "caf\x8E");
+    offer({{"text/plain;charset=utf-8", "caf\xC3\xA9"}});
+    EXPECT_EQ(UScrap::GetData(qn_fourcc("TEXT")), "caf\xC3\xA9");
     // The MathML flavour alone is read only with its preference on.
     const std::string mathml = "<math><mi>x</mi><mo>+</mo><mn>1</mn></math>";
     empty();

@@ -2,6 +2,7 @@
 // gives the same file byte for byte; the window follows the document's
 // modified state and closes with it.
 #include "app/CEqPref.h"
+#include "app/CPref.h"
 #include "document/CEqDocument.h"
 #include "document/CFileInspector.h"
 #include "document/DocumentShell.h"
@@ -10,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -85,6 +88,59 @@ TEST_F(DocumentWindow, TypedSavedClosedReopenedByteForByte) {
     EXPECT_EQ(readFile(copy), saved);
     w2->ProcessCommand(cmd_Close);
     qntest::ProcessEvents();
+}
+
+// The windowed documents whose title begins with `name`, by title.
+std::map<std::string, CEqDocument*> windowedDocuments(const std::string& name) {
+    std::map<std::string, CEqDocument*> out;
+    for (CEqDocument* d : CEqDocument::AllDocuments())
+        if (d->GetWindow() && d->GetTitle().rfind(name, 0) == 0) out[d->GetTitle()] = d;
+    return out;
+}
+
+TEST_F(DocumentWindow, EveryBlockOfAFileOpensInAWindowOfItsOwn) {
+    auto math = [](const std::string& id) {
+        return "<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><mi>" + id + "</mi></math>\n";
+    };
+    std::ofstream(root / "two.xml") << "<html><body>" << math("a") << math("b") << "</body></html>";
+    std::ofstream(root / "three.tex") << "$a$ and $b$ and $c$\n";
+    ImportExportOption& o = CPref::GetDefault()->options;
+    struct Row {
+        const char* file;
+        bool openAll;
+        std::vector<std::string> titles; // the windows, the first block's first
+        std::string lastBlock;           // a character of the last window's equation
+    };
+    const Row rows[] = {
+        {"two.xml", true, {"two.xml", "two.xml #2"}, "\\C(b)"},
+        {"three.tex", true, {"three.tex", "three.tex #2", "three.tex #3"}, "\\C(c)"},
+        {"two.xml", false, {"two.xml"}, "\\C(a)"},
+        {"three.tex", false, {"three.tex"}, "\\C(a)"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.file) + (r.openAll ? " all blocks" : " first block"));
+        o.mathMLOpenAllMathTags = o.texOpenAllBlocks = r.openAll ? 1 : 0;
+        const fs::path file = root / r.file;
+        CEqDocument* first = CEqDocument::MakeWindowed(nullptr, &file);
+        qntest::ProcessEvents();
+        const auto docs = windowedDocuments(r.file);
+        std::vector<std::string> titles;
+        for (const auto& [title, doc] : docs) titles.push_back(title);
+        EXPECT_EQ(titles, r.titles);
+        EXPECT_EQ(docs.begin()->second, first);
+        CEqDocument* last = docs.rbegin()->second;
+        EXPECT_NE(dut::content(*::DocumentWindow(*last)).find(r.lastBlock), std::string::npos);
+        for (const auto& [title, doc] : docs) {
+            EXPECT_FALSE(doc->IsModified()) << title;
+            EXPECT_TRUE(doc->GetWindow()->IsVisible()) << title;
+        }
+        // The first window stays in front of the further blocks' windows.
+        EXPECT_EQ(LWindow::FrontRegularWindow(), first->GetWindow());
+        for (const auto& [title, doc] : docs) ::DocumentWindow(*doc)->ProcessCommand(cmd_Close);
+        qntest::ProcessEvents();
+        EXPECT_TRUE(windowedDocuments(r.file).empty());
+    }
+    o.mathMLOpenAllMathTags = o.texOpenAllBlocks = 1;
 }
 
 } // namespace

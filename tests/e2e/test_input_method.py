@@ -1,7 +1,8 @@
 """Chinese typed through a real input method: IBus with its CangJie table engine, on a private
 session bus, the editor using Qt's IBus input context as a desktop session would.  The code
 letters compose in place (the view shows the composition at the caret), Space commits, and the
-committed 漢 and 字 land in the equation as two-byte characters that the saved QNF keeps."""
+committed 漢, 字 and 一 (whose code holds a zero byte) land in the equation as two-byte characters
+that the saved QNF keeps."""
 import os
 import shutil
 import subprocess
@@ -118,6 +119,14 @@ def run(ed: Editor):
     content = wait_for(lambda: (lambda c: c if (zi in c or b"\\[W" in c) else None)(qnf()),
                        "字 committed into the equation", slow)
     ed.check(b"jnd" not in content, f"the code letters were not typed into the equation: {content!r}")
+    # 一 (CangJie m) is 4E 00: its zero byte does not keep it out of the equation.
+    before = ink()
+    ed.type_text("m")
+    shown = composing(before)
+    ed.key("space")
+    committed(shown, "一 drawn in the equation")
+    content = wait_for(lambda: (lambda c: c if b"19968" in c else None)(qnf()), "一 committed into the equation", slow)
+    ed.check(b"\\u" in content, f"一 is carried as its Unicode number: {content!r}")
     wait_for(lambda: ibus("engine", "xkb:us::eng") is not None and ibus("engine") == "xkb:us::eng",
              "the engine switched back to the plain keyboard", slow)
     before = ink()
@@ -142,6 +151,6 @@ def run(ed: Editor):
             ed.wait_no_window_id(note)
             ed.refocus()
         body = text.split("<annotation")[0]
-        ed.check(HAN in body and ZI in body and "\ufffd" not in body and what in body,
+        ed.check(HAN in body and ZI in body and "\u4e00" in body and "\ufffd" not in body and what in body,
                  f"Copy As {item} carries 漢字: {body[-400:]!r}")
         ed.key("End")

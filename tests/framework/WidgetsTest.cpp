@@ -368,8 +368,9 @@ TEST_F(FrameworkUI, ClipboardFlavoursRoundTripThroughTheQtClipboard) {
     ASSERT_TRUE(size);
     EXPECT_EQ(std::string(*h, *size), qnf);
     DisposeHandle(h);
-    EXPECT_EQ(UScrap::GetData(qn_fourcc("TEXT")), "caf\x8E");
-    EXPECT_EQ(UScrap::GetData(qn_fourcc("utf8")), "caf\xC3\xA9"); // other programs see UTF-8
+    // Text is read back as every program reads it: UTF-8.
+    EXPECT_EQ(UScrap::GetData(qn_fourcc("TEXT")), "caf\xC3\xA9");
+    EXPECT_EQ(UScrap::GetData(qn_fourcc("utf8")), "caf\xC3\xA9");
     EXPECT_EQ(UScrap::GetData(qn_fourcc("PNGf")), "\x89PNG");
     bool present = true;
     EXPECT_EQ(ScrapHasFlavor(nullptr, qn_fourcc("PDF "), &present), 0);

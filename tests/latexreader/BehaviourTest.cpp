@@ -6,6 +6,8 @@
 
 #include "MathMLConvert/core/CMlReaderHooks.h"
 #include "MathMLConvert/readers/CMlLatex.h"
+#include "foundation/CMlError.h"
+#include "model/CEqn.h"
 
 #include <gtest/gtest.h>
 
@@ -328,23 +330,48 @@ TEST_F(LatexReader, TextsOfMorePartsThanADocumentHoldsAreRefusedWhileCounted) {
     EXPECT_EQ(ltxtest::Import(chain(1000, "^a")).rfind("ERR", 0), std::string::npos);
 }
 
-TEST_F(LatexReader, DeepNestingIsAFormatErrorNotACrash) {
+TEST_F(LatexReader, DeepNestingIsRefusedNotACrash) {
     const std::string braces = std::string(5000, '{') + "x" + std::string(5000, '}');
-    EXPECT_EQ(ltxtest::Import("$" + braces + "$").rfind("ERR 8", 0), 0u);
+    EXPECT_EQ(ltxtest::Import("$" + braces + "$").rfind("ERR 20", 0), 0u);
     std::string roots;
     for (int i = 0; i < 5000; ++i) roots += "\\sqrt";
-    EXPECT_EQ(ltxtest::Import("$" + roots + " x$").rfind("ERR 8", 0), 0u);
+    EXPECT_EQ(ltxtest::Import("$" + roots + " x$").rfind("ERR 20", 0), 0u);
     std::string sums;
     for (int i = 0; i < 5000; ++i) sums += "\\sum ";
-    EXPECT_EQ(ltxtest::Import("$" + sums + "$").rfind("ERR 8", 0), 0u);
-    // A long text nested deep is refused as a whole, not cut again at every level.
-    std::string body;
-    for (int i = 0; i < 20000; ++i) body += "x ";
-    EXPECT_EQ(ltxtest::Import("$" + std::string(60, '{') + body + std::string(60, '}') + "$"),
-              "ERR 8 CMlLatex::GetArrayOfCommands - nested too deeply for its length");
+    EXPECT_EQ(ltxtest::Import("$" + sums + "$").rfind("ERR 20", 0), 0u);
     // Nesting within the limit reads.
     const std::string fifty = std::string(30, '{') + "x" + std::string(30, '}');
     EXPECT_EQ(ltxtest::Import("$" + fifty + "$"), R"(\B{\C(x)})");
+}
+
+// Nested fractions of the given depth around "x".
+std::string NestedFractions(int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += "\\frac{1}{";
+    return text + "x" + std::string(size_t(depth), '}');
+}
+
+TEST_F(LatexReader, NestingReadsAsDeepAsAnEquationHolds) {
+    // As deep as the equation's QNF holds: the text reads and its QNF loads.
+    for (int depth : {31, 32, 48, CMlLatex::kMaxConstructs}) {
+        SCOPED_TRACE(depth);
+        std::string qnf, tex;
+        bool block = false;
+        ASSERT_TRUE(ImportFromLatex("$" + NestedFractions(depth) + "$", qnf, ltxtest::Param(), block, tex))
+            << ltxtest::ErrorPlace();
+        CEqn eqn;
+        CEq* root = eqn.eq_load(qnf, EQSIZE_FULL);
+        ASSERT_NE(root, nullptr);
+        eqn.SetContent(root, 0);
+    }
+    // Many fractions nested deep in one long text read too.
+    std::string many;
+    for (int i = 0; i < 300; ++i) many += NestedFractions(28) + "+";
+    EXPECT_EQ(ltxtest::Import("$" + many + "y$").rfind("ERR", 0), std::string::npos);
+    // Deeper: refused, and the message says which limit was reached.
+    EXPECT_EQ(ltxtest::Import("$" + NestedFractions(CMlLatex::kMaxConstructs + 1) + "$").rfind("ERR 20 ", 0), 0u);
+    EXPECT_NE(ltxtest::ErrorPlace().find("nested more than 64 deep"), std::string::npos) << ltxtest::ErrorPlace();
+    EXPECT_EQ(CMlError::GetErrorMessage(ML_ERR_TOO_DEEP), "The equation is nested too deeply");
 }
 
 TEST_F(LatexReader, InputAndGridsHaveCaps) {

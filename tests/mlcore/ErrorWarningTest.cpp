@@ -34,7 +34,8 @@ TEST(MlError, MessagesOfEveryCode) {
         {16, "This MathType Version is not supported"},
         {17, "Not an ascii math data"},
         {18, "Not a math speech data"},
-        {19, "Unknown error"},
+        {19, "The equation is nested too deeply"},
+        {20, "Unknown error"},
         {-1, "Unknown error"},
     };
     for (const auto& c : cases) {

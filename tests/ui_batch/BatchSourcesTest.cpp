@@ -1,0 +1,164 @@
+// What the editor's batch run reads and writes for each source: the source
+// is read as File > Open reads it, with the user's import options, and each
+// converted QNF file names its own source, window place and style set, not
+// the front window's or the main toolbar's.
+#include "tests/QtTestApp.h"
+#include "tests/ScopedEnv.h"
+
+#include "../qnfreaders/QnfReaderTestUtil.h"
+#include "app/CEqApp.h"
+#include "app/CPref.h"
+#include "batch/BatchConvert.h"
+#include "batch/FileKinds.h"
+#include "document/CEqDocument.h"
+#include "document/CFileInspector.h"
+#include "editor/CEqEdit.h"
+#include "model/CEqn.h"
+#include "model/ModelHooks.h"
+#include "platform/framework/LWindow.h"
+#include "ui/BatchSave.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+namespace fs = std::filesystem;
+using namespace qn::batch;
+
+
+namespace {
+
+std::string sourceText(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+std::string contentPart(const std::string& qnf) {
+    const size_t at = qnf.find("\\CONTENT");
+    return at == std::string::npos ? std::string() : qnf.substr(at);
+}
+
+class BatchSources : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qntest::QtApp();
+        CEqn::ResetDefaultsToFactory();
+        dir = fs::temp_directory_path() / ("qn-batchsrc-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "out");
+        qntest::EmptyConfigHome();
+        configHome.emplace("XDG_CONFIG_HOME", qntest::ConfigHome().string());
+        app = std::make_unique<CEqApp>(dir);
+        CPref::GetDefault()->FactorySettings();
+        // What the front window and the main toolbar would give.
+        saved = qn_model::hooks();
+        qn_model::hooks().frontWindowTitle = []() -> std::optional<std::string> { return "Front Window"; };
+        qn_model::hooks().frontWindowFrame = []() -> std::optional<qn_model::ModelHooks::Frame> {
+            return qn_model::ModelHooks::Frame{11, 22, 333, 444};
+        };
+        qn_model::hooks().styleSetName = [] { return std::string("Default Style Set"); };
+    }
+    void TearDown() override {
+        qn_model::hooks() = saved;
+        for (LWindow* w : LWindow::WindowOrder()) delete w;
+        app.reset();
+        CPref::GetDefault()->FactorySettings();
+        fs::remove_all(dir);
+        qntest::EmptyConfigHome();
+        configHome.reset();
+    }
+    // Converts one source into a QNF file; its text.
+    std::string convert(const fs::path& src, uint32_t kind, StyleSetChoice styleSet = StyleSetChoice::kNone,
+                        const std::string& styleSetName = {}) {
+        ConvertParam p;
+        p.saveType = kTypeQNF;
+        p.styleSet = styleSet;
+        p.styleSetName = styleSetName;
+        p.readInput = DocumentInputReader();
+        p.writeOutput = DocumentOutputWriter(BatchStyleSettings(styleSet, styleSetName));
+        const std::string name = src.stem().string() + "-" + std::to_string(++made) + ".qnf";
+        int16_t error = 0;
+        std::string why;
+        EXPECT_TRUE(BatchConvert::ConvertFile(p, src.string(), kind, (dir / "out").string(), name, error, &why))
+            << src << ": " << why;
+        return sourceText(dir / "out" / name);
+    }
+    // The content File > Open gives the same file, saved and loaded once
+    // more as the batch run's writer does.
+    static std::string opened(const fs::path& src) {
+        CEqDocument doc(nullptr, &src);
+        CEqDocument again;
+        if (!again.LoadQnfText(doc.GetEditor()->eq_save_all_text())) return {};
+        return contentPart(again.MakeFileData(doc_types::kQNFF).value_or(std::string()));
+    }
+    fs::path dir;
+    std::optional<qntest::ScopedEnv> configHome;
+    std::unique_ptr<CEqApp> app;
+    qn_model::ModelHooks saved;
+    int made = 0;
+};
+
+TEST_F(BatchSources, SourcesAreReadAsOpenReadsThemWithTheUsersOptions) {
+    ImportExportOption& o = CPref::GetDefault()->options;
+    struct Row {
+        const char* name;
+        const char* file;
+        const char* text;
+        uint32_t kind;
+        std::function<void()> option;
+    };
+    const Row rows[] = {
+        {"AsciiMath with the asterisk kept", "times.txt", "a*b", kTypeAsciiMath, [&] { o.asciiMathOmitAsterisk = 0; }},
+        {"AsciiMath with the asterisk omitted", "times.txt", "a*b", kTypeAsciiMath, [&] { o.asciiMathOmitAsterisk = 1; }},
+        {"LaTeX", "frac.tex", "$\\frac{a}{b}$", kTypeLaTeX, [] {}},
+        {"MathML", "sum.xml", "<math><mi>x</mi><mo>+</mo><mn>1</mn></math>", kTypeMathML, [] {}},
+    };
+    std::string kept, omitted;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        r.option();
+        const fs::path src = dir / r.file;
+        std::ofstream(src) << r.text;
+        const std::string out = contentPart(convert(src, r.kind));
+        EXPECT_FALSE(out.empty());
+        EXPECT_EQ(out, opened(src));
+        if (r.kind == kTypeAsciiMath) (o.asciiMathOmitAsterisk ? omitted : kept) = out;
+    }
+    EXPECT_NE(kept, omitted) << "the option reaches the batch run";
+}
+
+TEST_F(BatchSources, EachConvertedFileCarriesItsOwnInformation) {
+    const fs::path src = dir / "own.qnf";
+    const std::string body = qnftest::Doc("\\B{\\C(x)}");
+    std::string qnf = body;
+    // The source names a window place and a style set of its own.
+    const size_t info = qnf.find("\\VERSION");
+    ASSERT_NE(info, std::string::npos);
+    qnf.insert(info, "\\WINLOC(50,60,250,460)\r");
+    const size_t setting = qnf.find("\\SETTING\r{\r");
+    ASSERT_NE(setting, std::string::npos);
+    qnf.insert(setting + 11, "\\SSNAME(Mine, mostly)\r");
+    std::ofstream(src, std::ios::binary) << qnf;
+
+    const std::string out = convert(src, kTypeQNF);
+    EXPECT_NE(out.find("\\TITLE(own.qnf)"), std::string::npos) << out.substr(0, 300);
+    EXPECT_NE(out.find("\\WINLOC(50,60,250,460)"), std::string::npos) << out.substr(0, 300);
+    EXPECT_NE(out.find("\\SSNAME(Mine\\, mostly)"), std::string::npos) << out.substr(out.find("\\SETTING"), 80);
+    EXPECT_EQ(out.find("Front Window"), std::string::npos);
+    EXPECT_EQ(out.find("11,22"), std::string::npos);
+    EXPECT_EQ(out.find("Default Style Set"), std::string::npos);
+    // A style set applied: the output names it.
+    const std::string styled = convert(src, kTypeQNF, StyleSetChoice::kFactory);
+    EXPECT_NE(styled.find("\\SSNAME(Factory Style Set)"), std::string::npos);
+    // A converted text carries what its conversion gave, never the front window's.
+    const fs::path tex = dir / "plain.tex";
+    std::ofstream(tex) << "$x$";
+    const std::string converted = convert(tex, kTypeLaTeX);
+    EXPECT_NE(converted.find("\\TITLE(plain.tex)"), std::string::npos) << converted.substr(0, 300);
+    EXPECT_EQ(converted.find("11,22"), std::string::npos);
+    EXPECT_EQ(converted.find("Default Style Set"), std::string::npos);
+}
+
+} // namespace
