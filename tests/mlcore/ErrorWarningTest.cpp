@@ -34,8 +34,9 @@ TEST(MlError, MessagesOfEveryCode) {
         {16, "This MathType Version is not supported"},
         {17, "Not an ascii math data"},
         {18, "Not a math speech data"},
-        {19, "The equation is nested too deeply"},
-        {20, "Unknown error"},
+        {19, "The text is too large: its equation would have more than 1000000 parts"},
+        {20, "The equation is nested too deeply"},
+        {21, "Unknown error"},
         {-1, "Unknown error"},
     };
     for (const auto& c : cases) {
