@@ -228,6 +228,20 @@ std::string CEqDocument::GetDescriptor() const {
     return mTitle;
 }
 
+QNF_WINDOW CEqDocument::SavedWindowFacts() const {
+    QNF_WINDOW facts;
+    facts.title = mTitle;
+    if (const LWindow* w = GetWindow()) {
+        const QRect r = w->GetGlobalBounds();
+        facts.hasFrame = true;
+        facts.top = r.top();
+        facts.left = r.left();
+        facts.bottom = r.top() + r.height();
+        facts.right = r.left() + r.width();
+    }
+    return facts;
+}
+
 bool CEqDocument::UsesFileSpec(const fs::path& file) const { return mFile && mFile->UsesSpecifier(file); }
 
 void CEqDocument::NameNewDoc() {

@@ -15,6 +15,7 @@
 #include "document/DocumentWindowLink.h"
 #include "document/QNFile.h"
 #include "foundation/PlatformTypes.h"
+#include "model/CEqn.h"
 #include "platform/framework/LCommander.h"
 
 class CEq;
@@ -103,6 +104,9 @@ public:
     void BecomeRecovered();
     // The file's name when the document is specified, else the title.
     std::string GetDescriptor() const;
+    // What the document's saved and recovery texts name as their window:
+    // this document's title and its window's place, whichever window is in front.
+    QNF_WINDOW SavedWindowFacts() const;
     bool UsesFileSpec(const std::filesystem::path& file) const;
     // Documents made for the further blocks of a TeX or MathML file when this
     // document has no window (with a window they are windowed documents).

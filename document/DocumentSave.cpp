@@ -97,7 +97,8 @@ std::optional<std::string> CEqDocument::MakeFileData(FourCharCode type) {
     if (!mEditor) return std::nullopt;
     CEqEdit& e = *mEditor;
     const ImportExportOption& o = exportOptions();
-    const std::string qnf = e.eq_save_all_text();
+    const QNF_WINDOW window = SavedWindowFacts();
+    const std::string qnf = e.eq_save_all_text(&window);
     std::optional<std::string> data;
     bool reported = false;
     // A failure the user can act on is named: a page or a picture too large.

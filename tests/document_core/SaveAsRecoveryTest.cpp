@@ -154,8 +154,8 @@ TEST_F(RecoveryTest, EveryChangedDocumentIsWrittenAndFilesGoWithTheirDocuments) 
         Type(b, "b");
         ticks += 600;
         CEqDocument::SaveAllAutoRecoveryFiles(500);
-        EXPECT_EQ(read_file(a.GetRecoveryFile()->GetPath()), Qnf(a));
-        EXPECT_EQ(read_file(b.GetRecoveryFile()->GetPath()), Qnf(b)) << "not only the front document";
+        EXPECT_EQ(read_file(a.GetRecoveryFile()->GetPath()), OwnQnf(a));
+        EXPECT_EQ(read_file(b.GetRecoveryFile()->GetPath()), OwnQnf(b)) << "not only the front document";
         EXPECT_EQ(read_file(c.GetRecoveryFile()->GetPath()), "") << "an unchanged document writes nothing";
         EXPECT_FALSE(a.GetEditor()->m_EdFlags & ED_FLAG_RECOVERY);
         EXPECT_TRUE(a.IsModified()) << "the recovery save is no save";
@@ -180,7 +180,32 @@ TEST_F(RecoveryTest, FailedWriteKeepsTheChangeFlagAndIsReported) {
     fs::remove(folder);
     EXPECT_TRUE(doc.SaveAutoRecoveryFile());
     ASSERT_TRUE(doc.GetRecoveryFile());
-    EXPECT_EQ(read_file(doc.GetRecoveryFile()->GetPath()), Qnf(doc));
+    EXPECT_EQ(read_file(doc.GetRecoveryFile()->GetPath()), OwnQnf(doc));
+}
+
+TEST_F(RecoveryTest, EachRecoveryFileNamesItsOwnDocumentWhateverWindowIsInFront) {
+    auto& h = qn_model::hooks();
+    const auto frontTitle = h.frontWindowTitle;
+    const auto frontFrame = h.frontWindowFrame;
+    h.frontWindowTitle = [] { return std::optional<std::string>("Front window"); };
+    h.frontWindowFrame = [] { return std::optional<qn_model::ModelHooks::Frame>({1, 2, 3, 4}); };
+    {
+        CEqDocument a, b;
+        EXPECT_NE(a.GetTitle(), b.GetTitle());
+        Type(a, "a");
+        Type(b, "b");
+        ticks += 600;
+        CEqDocument::SaveAllAutoRecoveryFiles(500);
+        for (CEqDocument* d : {&a, &b}) {
+            ASSERT_TRUE(d->GetRecoveryFile());
+            const std::string text = read_file(d->GetRecoveryFile()->GetPath());
+            EXPECT_NE(text.find("\\TITLE(" + d->GetTitle() + ")"), std::string::npos) << text;
+            EXPECT_EQ(text.find("Front window"), std::string::npos) << text;
+            EXPECT_EQ(text.find("\\WINLOC(1,2,3,4)"), std::string::npos) << "a document without a window has no place";
+        }
+    }
+    h.frontWindowTitle = frontTitle;
+    h.frontWindowFrame = frontFrame;
 }
 
 class MultiBlockTest : public DocumentTest {};

@@ -68,6 +68,7 @@ TEST_F(DocumentWindow, TypedSavedClosedReopenedByteForByte) {
     const std::string typed = dut::content(*w);
 
     const fs::path file = root / "typed.qnf";
+    const std::string doc_title = doc->GetTitle();
     ASSERT_TRUE(doc->DoAESave(file, doc_types::kQNFF, true));
     const std::string saved = readFile(file);
     ASSERT_FALSE(saved.empty());
@@ -82,7 +83,13 @@ TEST_F(DocumentWindow, TypedSavedClosedReopenedByteForByte) {
     EXPECT_FALSE(w2->IsModified());
     const fs::path copy = root / "again.qnf";
     ASSERT_TRUE(again->DoAESave(copy, doc_types::kQNFF, true));
-    EXPECT_EQ(readFile(copy), saved);
+    // The same bytes but for the title, which names the document as it was
+    // saved: untitled first, then under its file's name.
+    std::string expected = saved;
+    const std::string untitled = "\\TITLE(" + doc_title + ")";
+    ASSERT_NE(expected.find(untitled), std::string::npos);
+    expected.replace(expected.find(untitled), untitled.size(), "\\TITLE(typed.qnf)");
+    EXPECT_EQ(readFile(copy), expected);
     w2->ProcessCommand(cmd_Close);
     qntest::ProcessEvents();
 }
