@@ -118,7 +118,7 @@ CEqDocument* CEqDocument::MakeWindowed(LCommander* super, const fs::path* file) 
     doc->InitialWindow();
     doc->PlaceWindow(file != nullptr);
     if (LWindow* w = doc->GetWindow()) {
-        w->SetDescriptor(doc->mTitle);
+        w->SetDescriptor(doc->WindowTitle());
         w->Show();
         w->Select();
     }
@@ -149,9 +149,10 @@ void CEqDocument::InstallDocumentFactory() {
         if (print) doc->DoPrint();
         return true;
     };
-    f.recover = [](const fs::path& file, LCommander* super) {
-        MakeWindowed(super, &file)->BecomeRecovered();
-        return true;
+    f.recover = [](const fs::path& file, LCommander* super) -> std::optional<std::string> {
+        CEqDocument* doc = MakeWindowed(super, &file);
+        doc->BecomeRecovered();
+        return doc->GetTitle();
     };
     f.makeNew = [](LCommander* super) { return MakeWindowed(super, nullptr)->GetWindow(); };
     RegisterDocumentFactory(std::move(f));
@@ -163,7 +164,7 @@ void CEqDocument::InitialWindow() {
     if (!windowFactory() || mWindow) return;
     mWindow = windowFactory()(*this);
     if (mWindow && mWindow->GetWindow()) {
-        mWindow->TitleChanged(mTitle);
+        mWindow->TitleChanged(WindowTitle());
         mWindow->ContentInstalled();
     }
 }
@@ -200,19 +201,36 @@ LWindow* CEqDocument::GetWindow() const { return mWindow ? mWindow->GetWindow() 
 
 void CEqDocument::SetTitle(const std::string& utf8) {
     mTitle = utf8;
-    if (mWindow) mWindow->TitleChanged(utf8);
-    if (theApp && GetWindow()) theApp->RenameMenu(GetWindow(), utf8);
+    const std::string shown = WindowTitle();
+    if (mWindow) mWindow->TitleChanged(shown);
+    if (theApp && GetWindow()) theApp->RenameMenu(GetWindow(), shown);
+}
+
+std::string CEqDocument::WindowTitle() const {
+    return mRecovered ? list_text(kDocMessages, kMsgRecoveredTitle) + mTitle : mTitle;
 }
 
 bool CEqDocument::IsModified() const { return mEditor && (mEditor->m_EdFlags & ED_FLAG_MODIFIED); }
 
 void CEqDocument::BecomeRecovered() {
     // The recovery file is not the user's document: it goes to the Trash
-    // after this, so the work is untitled and unsaved.
+    // after this, so the work is untitled and unsaved, under the name the
+    // document had when the file was written.
+    const std::string name = mEditor && mEditor->m_Loaded ? mEditor->m_Loaded->docName : std::string();
     mFile.reset();
     mSpecified = false;
-    if (mEditor) mEditor->m_EdFlags |= ED_FLAG_MODIFIED;
+    mRecovered = true;
+    if (name.empty())
+        NameNewDoc();
+    else
+        SetTitle(name);
+    if (!mEditor) return;
+    mEditor->m_EdFlags |= ED_FLAG_MODIFIED | ED_FLAG_RECOVERY;
     if (mWindow) mWindow->SetDirty(true);
+    // Its own recovery file holds the work before the old file goes, also
+    // when auto-recovery was turned off since (until the work is saved).
+    if (!mRecoveryFile) CreateAutoRecoveryFile();
+    SaveAutoRecoveryFile();
 }
 
 void CEqDocument::MarkClean() {

@@ -44,6 +44,7 @@ inline constexpr unsigned short kMsgMissingFonts = 43;
 inline constexpr unsigned short kMsgMissingDocFonts = 108;
 inline constexpr unsigned short kMsgNoPicture = 57;
 inline constexpr unsigned short kMsgOpenFailed = 63;
+inline constexpr unsigned short kMsgRecoveredTitle = 65; // "Recovered: " before a recovered document's name
 inline constexpr unsigned short kMsgCannotWrite = 66;
 inline constexpr unsigned short kMsgNothingToSave = 67;
 inline constexpr unsigned short kMsgTooLargeForPage = 68;
@@ -100,8 +101,12 @@ public:
     // Clears the modified state and the window's mark.
     void MarkClean();
     // Turns a document opened from an auto-recovery file into untitled,
-    // modified work: it forgets the file, so Save asks where.
+    // modified work under the name the file carries (its window marked
+    // "Recovered: "): it forgets the file, so Save asks where, and writes
+    // the work into a recovery file of its own at once, so that it stays
+    // recoverable until it is saved or given up.
     void BecomeRecovered();
+    bool IsRecovered() const { return mRecovered; }
     // The file's name when the document is specified, else the title.
     std::string GetDescriptor() const;
     // What the document's saved and recovery texts name as their window:
@@ -182,8 +187,13 @@ public:
     void KeepAutoRecoveryFile();
     // Where recovery files live ("AutoRecovery" in the user data folder).
     static std::filesystem::path AutoRecoveryFolder();
+    // A recovered document saved to a file is an ordinary one again: its
+    // recovery file follows the auto-recovery setting from now on.
+    void LeaveRecovered();
 
 private:
+    // The title as the window shows it (marked while recovered).
+    std::string WindowTitle() const;
     void InitialWindow();
     void PlaceWindow(bool fromFile);
     bool ReadAsText(const std::filesystem::path& file, std::string& out);
@@ -217,4 +227,5 @@ private:
     bool mRecoveryWanted = false;     // auto-recovery was on when the document was made
     bool mRecoveryErrorShown = false; // a failed recovery save is reported once
     bool mGreyOutput = false;
+    bool mRecovered = false; // opened from a recovery file and not saved since
 };

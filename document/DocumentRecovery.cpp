@@ -121,6 +121,15 @@ void CEqDocument::KeepAutoRecoveryFile() {
     mRecoveryFile.reset();
 }
 
+void CEqDocument::LeaveRecovered() {
+    if (!mRecovered) return;
+    mRecovered = false;
+    if (CEqPref::sAutoRecoveryON) return;
+    // Kept only for the recovered work: with auto-recovery off it goes now.
+    DeleteAutoRecoveryFile();
+    mRecoveryWanted = false;
+}
+
 void CEqDocument::DeleteAutoRecoveryFile() {
     if (!mRecoveryFile) return;
     mRecoveryFile->CloseDataFork();

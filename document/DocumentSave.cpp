@@ -322,6 +322,7 @@ bool CEqDocument::AskSaveAs(fs::path* chosen) {
     }
     if (!ok) return false;
     mSpecified = true;
+    LeaveRecovered();
     SetTitle(mFile->CopyName().empty() ? file.filename().string() : mFile->CopyName());
     MarkClean();
     return true;
@@ -336,6 +337,7 @@ bool CEqDocument::DoAESave(const fs::path& file, FourCharCode type, bool userCho
     CEqPref::sCopyRateStatus = CEqPref::sExportRateStatus;
     if (!Plug_In_DoAESave(file, t)) return false;
     mSpecified = true;
+    LeaveRecovered();
     SetTitle(file.filename().string());
     MarkClean();
     return true;

@@ -208,6 +208,49 @@ TEST_F(RecoveryTest, EachRecoveryFileNamesItsOwnDocumentWhateverWindowIsInFront)
     h.frontWindowFrame = frontFrame;
 }
 
+TEST_F(RecoveryTest, ARecoveredDocumentStaysRecoverableUntilItIsSaved) {
+    for (const bool recoveryOn : {true, false}) {
+        SCOPED_TRACE(recoveryOn ? "auto-recovery on" : "auto-recovery off since the crash");
+        // What a crash left: the recovery text of "Untitled 2".
+        const fs::path left = root / (recoveryOn ? "left-on.qnf" : "left-off.qnf");
+        {
+            CEqDocument before;
+            before.SetTitle("Untitled 2");
+            Type(before, "xy");
+            write_file(left, OwnQnf(before));
+        }
+        CEqPref::sAutoRecoveryON = recoveryOn ? 1 : 0;
+        CEqDocument doc(nullptr, &left);
+        doc.BecomeRecovered();
+        EXPECT_TRUE(doc.IsRecovered());
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_FALSE(doc.IsSpecified());
+        EXPECT_EQ(doc.GetTitle(), "Untitled 2");
+        // Its own recovery file holds the work at once, under the same name
+        // (no second "Recovered: " at the next crash).
+        ASSERT_TRUE(doc.GetRecoveryFile());
+        EXPECT_NE(doc.GetRecoveryFile()->GetPath(), left);
+        const std::string kept = read_file(doc.GetRecoveryFile()->GetPath());
+        EXPECT_EQ(Content(kept), Content(read_file(left)));
+        EXPECT_NE(kept.find("\\TITLE(Untitled 2)"), std::string::npos) << kept;
+        // The close prompt names the document, not the file it came from.
+        alerts.seen.clear();
+        alerts.answers = {kSaveChangesCancel};
+        EXPECT_FALSE(doc.AttemptClose(true));
+        ASSERT_EQ(alerts.seen.size(), 1u);
+        EXPECT_NE(alerts.seen[0].params[0].find("\"Untitled 2\""), std::string::npos) << alerts.seen[0].params[0];
+        ASSERT_TRUE(doc.GetRecoveryFile()) << "a cancelled close keeps the recovery file";
+        // Saved, it is an ordinary document: its recovery file follows the setting.
+        ScriptedAnswers answers;
+        FileChooserAnswer a;
+        a.path = root / (recoveryOn ? "kept-on.qnf" : "kept-off.qnf");
+        answers.PushFileAnswer(a);
+        ASSERT_TRUE(doc.AskSaveAs());
+        EXPECT_FALSE(doc.IsRecovered());
+        EXPECT_EQ(doc.GetRecoveryFile() != nullptr, recoveryOn);
+    }
+}
+
 class MultiBlockTest : public DocumentTest {};
 
 TEST_F(MultiBlockTest, FurtherMathElementsOpenInBoundedNumbersOfDocuments) {
