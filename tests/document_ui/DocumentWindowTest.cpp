@@ -4,6 +4,7 @@
 #include "app/CEqPref.h"
 #include "document/CEqDocument.h"
 #include "document/CFileInspector.h"
+#include "document/CommandNumbers.h"
 #include "document/DocumentShell.h"
 #include "model/ModelHooks.h"
 #include "tests/document_ui/DocumentUiSupport.h"
@@ -17,6 +18,24 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The pixels of the window's picture that its caret covers: erased, then
+// drawn once more.
+int caretPixels(CEqFrameWnd& w) {
+    CEqEdit* e = w.GetEditor();
+    e->ed_hide_caret();
+    const qn::graphics::Surface* image = w.GetView()->Drawing().image();
+    if (!image) return -1;
+    std::vector<qn::graphics::Pixel> before;
+    for (int y = 0; y < image->height(); ++y)
+        for (int x = 0; x < image->width(); ++x) before.push_back(image->pixel(x, y));
+    e->ed_show_caret();
+    int changed = 0;
+    std::size_t k = 0;
+    for (int y = 0; y < image->height(); ++y)
+        for (int x = 0; x < image->width(); ++x) changed += image->pixel(x, y) != before[k++];
+    return changed;
+}
 
 std::string readFile(const fs::path& p) {
     std::ifstream f(p, std::ios::binary);
@@ -91,6 +110,38 @@ TEST_F(DocumentWindow, TypedSavedClosedReopenedByteForByte) {
     expected.replace(expected.find(untitled), untitled.size(), "\\TITLE(typed.qnf)");
     EXPECT_EQ(readFile(copy), expected);
     w2->ProcessCommand(cmd_Close);
+    qntest::ProcessEvents();
+}
+
+TEST_F(DocumentWindow, EveryWindowBlinksFromItsFirstActivationAndFollowsShowCursor) {
+    CEqDocument* first = CEqDocument::MakeWindowed(nullptr, nullptr);
+    CEqDocument* second = CEqDocument::MakeWindowed(nullptr, nullptr);
+    CEqFrameWnd* a = ::DocumentWindow(*first);
+    CEqFrameWnd* b = ::DocumentWindow(*second);
+    ASSERT_TRUE(a && b);
+    ASSERT_TRUE(CEqPref::sShowCursor);
+    for (CEqFrameWnd* w : {a, b}) {
+        QTest::keyClicks(dut::viewWidget(*w), "x");
+        // The window system brings the new window to the front.
+        w->ActivateSelf();
+        EXPECT_TRUE(w->GetView()->IsActiveView());
+        EXPECT_TRUE(w->GetView()->IsIdling()) << "the caret blinks (and hides) on idle from the first activation";
+    }
+    qntest::ProcessEvents();
+    // View > Show Caret used in one window reaches the caret of the other.
+    const int underlined = caretPixels(*b);
+    a->ProcessCommand(cmd_ShowCursor);
+    EXPECT_FALSE(CEqPref::sShowCursor);
+    const int bare = caretPixels(*b);
+    a->ProcessCommand(cmd_ShowCursor);
+    EXPECT_TRUE(CEqPref::sShowCursor);
+    EXPECT_GT(bare, 0) << "the caret line is drawn after an edit";
+    EXPECT_GT(underlined, bare) << "the other window's caret keeps the box's underline";
+    EXPECT_EQ(caretPixels(*b), underlined);
+    for (CEqDocument* d : {first, second}) {
+        d->MarkClean();
+        ::DocumentWindow(*d)->ProcessCommand(cmd_Close);
+    }
     qntest::ProcessEvents();
 }
 
