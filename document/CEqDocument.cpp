@@ -26,9 +26,15 @@
 #include "platform/framework/LWindow.h"
 #include "tex/TexImport.h"
 
+#include "platform/files/SafeFiles.h"
+
 #include <QRect>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace fs = std::filesystem;
 using namespace doc_types;
@@ -73,6 +79,27 @@ void install_readers() { CMlInstallAllReaders(); }
 bool font_served(const std::string& name) {
     auto& catalogue = qn::fonts::FontCatalogue::instance();
     return catalogue.isInstalled(name) || !catalogue.aliasTarget(name).empty();
+}
+
+// A file the application is asked to open that cannot be read at all (not
+// there, no regular file, refused) is reported here, once, and no document
+// is made for it.  True when it was reported.
+bool reported_unreadable(const fs::path& file) {
+    const int fd = qn::files::OpenRegularFile(file);
+    if (fd >= 0) {
+        ::close(fd);
+        return false;
+    }
+    const int err = errno;
+    const std::string name = qn::utf8ToMacRoman(file.string());
+    std::string text;
+    if (err == ENOENT || err == ENOTDIR)
+        text = qn::fillStringListFormat(qn::stringListText(kDocMessages, kMsgNoSuchFile), {name});
+    else
+        text = qn::fillStringListFormat(qn::stringListText(kDocMessages, kMsgCannotReadFile),
+                                        {name, err == EINVAL ? "it is not a regular file" : std::strerror(err)});
+    say_alert("%s", text.c_str());
+    return true;
 }
 
 } // namespace
@@ -138,6 +165,7 @@ void CEqDocument::InstallDocumentFactory() {
                 if (print) d->DoPrint();
                 return true;
             }
+        if (reported_unreadable(file)) return false;
         CEqDocument* doc = MakeWindowed(super, &file);
         // The fonts the document names that this system lacks are reported
         // (substitutes put in where the editor has them).

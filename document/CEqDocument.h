@@ -39,9 +39,10 @@ inline constexpr CommandT cmd_WindowMenuFirst = 10000; // + the window's place i
 // Messages of string list 201 used by the document.
 inline constexpr unsigned short kDocMessages = 201;
 inline constexpr unsigned short kMsgUntitled = 1;
-inline constexpr unsigned short kMsgCannotOpenFile = 30;
 inline constexpr unsigned short kMsgMissingFonts = 43;
 inline constexpr unsigned short kMsgMissingDocFonts = 108;
+inline constexpr unsigned short kMsgNoSuchFile = 123;
+inline constexpr unsigned short kMsgCannotReadFile = 124;
 inline constexpr unsigned short kMsgNoPicture = 57;
 inline constexpr unsigned short kMsgOpenFailed = 63;
 inline constexpr unsigned short kMsgRecoveredTitle = 65; // "Recovered: " before a recovered document's name

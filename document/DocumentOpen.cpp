@@ -110,10 +110,8 @@ bool CEqDocument::ReadFileContent(const fs::path& file) {
     // The QNF read: the file as QNF text.
     auto qnfRead = [&]() {
         std::string text, error;
-        if (!QNFile::ReadWhole(file, text, kMaxDocumentFileBytes, &error)) {
-            CautionAlertToUser(kDocMessages, kMsgCannotOpenFile, kCautionAlert);
-            return false;
-        }
+        // A file that cannot be read fails the open, which says so once.
+        if (!QNFile::ReadWhole(file, text, kMaxDocumentFileBytes, &error)) return false;
         if (!LoadQnfText(text)) return false;
         MarkClean();
         SetTitle(file.filename().string());

@@ -2,12 +2,14 @@
 // gives the same file byte for byte; the window follows the document's
 // modified state and closes with it.
 #include "app/CEqPref.h"
+#include "app/DocumentFactory.h"
 #include "document/CEqDocument.h"
 #include "document/CFileInspector.h"
 #include "document/CommandNumbers.h"
 #include "document/DocumentShell.h"
 #include "model/ModelHooks.h"
 #include "tests/document_ui/DocumentUiSupport.h"
+#include "tests/document_ui/ScriptedAlerts.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +145,30 @@ TEST_F(DocumentWindow, EveryWindowBlinksFromItsFirstActivationAndFollowsShowCurs
         ::DocumentWindow(*d)->ProcessCommand(cmd_Close);
     }
     qntest::ProcessEvents();
+}
+
+TEST_F(DocumentWindow, AFileThatCannotBeReadIsSaidOnceAndOpensNothing) {
+    const fs::path folder = root / "a folder";
+    fs::create_directories(folder);
+    struct Case {
+        fs::path file;
+        const char* said;
+    };
+    const Case cases[] = {
+        {root / "missing.qnf", "does not exist"},
+        {root / "missing" / "deeper.qnf", "does not exist"},
+        {folder, "is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        const std::size_t documents = CEqDocument::AllDocuments().size();
+        dut::ScriptedAlerts alerts;
+        EXPECT_FALSE(GetDocumentFactory().open(c.file, false, nullptr));
+        ASSERT_EQ(alerts.seen.size(), 1u);
+        EXPECT_NE(alerts.seen[0].params[0].find(c.file.string()), std::string::npos) << alerts.seen[0].params[0];
+        EXPECT_NE(alerts.seen[0].params[0].find(c.said), std::string::npos) << alerts.seen[0].params[0];
+        EXPECT_EQ(CEqDocument::AllDocuments().size(), documents) << "no stray untitled document";
+    }
 }
 
 } // namespace
