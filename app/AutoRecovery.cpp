@@ -1,11 +1,10 @@
 #include "app/AutoRecovery.h"
 
-#include "app/CEqPref.h"
 #include "foundation/Alerts.h"
 #include "foundation/StringLists.h"
+#include "foundation/TextConvert.h"
 #include "platform/files/SafeFiles.h"
 #include "model/CEqn.h"
-#include "platform/framework/LWindow.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -51,16 +50,27 @@ bool reserveInfo(const fs::path& info, const std::string& text) {
     return ok;
 }
 
-// The name and saved date a recovery file's information block carries.
-void titleAndDate(const fs::path& file, std::string& name, std::string& date) {
+// The save date a recovery file's information block carries ("" when none).
+std::string savedDate(const fs::path& file) {
     std::string text; // the information and settings blocks come first
     qn::files::ReadRegularFilePrefix(file, 64 * 1024, text);
     auto scratch = std::make_unique<CEqn>();
-    if (scratch->eq_load_header_only(std::string_view(text)) && scratch->m_Loaded) {
-        name = scratch->m_Loaded->docName;
-        date = scratch->m_Loaded->savedDate;
-    }
-    if (name.empty()) name = file.filename().string();
+    if (scratch->eq_load_header_only(std::string_view(text)) && scratch->m_Loaded) return scratch->m_Loaded->savedDate;
+    return {};
+}
+
+// Tells the user which document came back and when its work was last kept.
+void tellRecovered(const std::string& name, const std::string& date) {
+    qn::AlertRequest r;
+    r.kind = qn::AlertKind::Note;
+    r.alertID = kRecoveredAlert;
+    const std::string macName = qn::utf8ToMacRoman(name);
+    r.params[0] = qn::fillStringListFormat(qn::stringListText(201, kMsgRecoveredDocument), {macName});
+    if (!date.empty())
+        r.params[0] += " " + qn::fillStringListFormat(qn::stringListText(201, kMsgRecoveredWhen), {date});
+    r.params[1] = macName;
+    r.params[2] = date;
+    qn::alertService().showAlert(r);
 }
 
 } // namespace
@@ -111,7 +121,7 @@ bool MoveToTrash(const fs::path& file, const fs::path& trash) {
 }
 
 RecoveryReport CheckAutoRecoveryFiles(const fs::path& folder, const fs::path& trash, bool shiftHeld,
-                                      const std::function<bool(const fs::path&)>& open, std::time_t now) {
+                                      const RecoveryOpener& open, std::time_t now) {
     RecoveryReport report;
     std::error_code ec;
     if (folder.empty() || !fs::is_directory(folder, ec)) return report;
@@ -137,27 +147,17 @@ RecoveryReport CheckAutoRecoveryFiles(const fs::path& folder, const fs::path& tr
             continue;
         }
         if (!shiftHeld && open) {
-            // The reopened document gets no recovery file of its own.
-            const std::uint8_t recovery = CEqPref::sAutoRecoveryON;
-            CEqPref::sAutoRecoveryON = 0;
-            bool opened = false;
+            // The reopened document names itself and keeps its work in a
+            // recovery file of its own before this one goes to the Trash.
+            std::optional<std::string> name;
             try {
-                opened = open(file);
+                name = open(file);
             } catch (...) {
-                opened = false;
+                name.reset();
             }
-            CEqPref::sAutoRecoveryON = recovery;
-            if (opened) {
+            if (name) {
                 ++report.opened;
-                std::string name, date;
-                titleAndDate(file, name, date);
-                if (LWindow* front = LWindow::FrontRegularWindow())
-                    front->SetDescriptor(qn::stringListText(201, kMsgRecoveredTitle) + name);
-                qn::AlertRequest r;
-                r.kind = qn::AlertKind::Note;
-                r.alertID = kRecoveredAlert;
-                r.params = {name, date, std::string(), std::string()};
-                qn::alertService().showAlert(r);
+                tellRecovered(*name, savedDate(file));
             }
         }
         if (MoveToTrash(file, trash))

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 // Most recovery files looked at in one launch.
@@ -15,10 +16,11 @@ inline constexpr std::size_t kMaxRecoveryFiles = 128;
 inline constexpr std::uintmax_t kMinRecoveryFileBytes = 11;
 // An unusable file this young (seconds) may still be being written: it stays.
 inline constexpr std::time_t kRecoveryGraceSeconds = 601;
-// Message 65 of list 201 starts the title of a recovered document; alert 131
-// tells its name and saved date.
-inline constexpr unsigned short kMsgRecoveredTitle = 65;
+// Alert 131 tells the name of a recovered document (message 121 of list
+// 201) and when its work was last kept (message 122).
 inline constexpr unsigned short kRecoveredAlert = 131;
+inline constexpr unsigned short kMsgRecoveredDocument = 121;
+inline constexpr unsigned short kMsgRecoveredWhen = 122;
 
 // The Trash of the home folder: $XDG_DATA_HOME/Trash, else ~/.local/share/Trash.
 std::filesystem::path HomeTrashFolder();
@@ -33,8 +35,9 @@ struct RecoveryReport {
     int deleted = 0;
     int kept = 0;
 };
-// Goes through the recovery folder.  `open` opens a file as a document
-// (true when it did), `trash` is the Trash to use, `now` the current time.
+// Goes through the recovery folder.  `open` opens a file as a document and
+// answers the name the document got (nullopt when it did not open it),
+// `trash` is the Trash to use, `now` the current time.
+using RecoveryOpener = std::function<std::optional<std::string>(const std::filesystem::path&)>;
 RecoveryReport CheckAutoRecoveryFiles(const std::filesystem::path& folder, const std::filesystem::path& trash,
-                                      bool shiftHeld, const std::function<bool(const std::filesystem::path&)>& open,
-                                      std::time_t now);
+                                      bool shiftHeld, const RecoveryOpener& open, std::time_t now);

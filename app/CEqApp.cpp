@@ -178,12 +178,16 @@ void CEqApp::StartUp() {
     // Only a start without documents offers what a crash left behind.
     CheckAutoRecoveryFiles(
         UserDataPath("AutoRecovery"), HomeTrashFolder(), is_pressed(kVKShift) || is_pressed(kVKRightShift),
-        [this](const fs::path& file) {
+        [this](const fs::path& file) -> std::optional<std::string> {
             const DocumentFactory& f = GetDocumentFactory();
-            const bool opened = f.recover ? f.recover(file, this) : (f.open && f.open(file, false, this));
-            if (!opened) return false;
-            if (LWindow* w = LWindow::FrontRegularWindow()) AddWindowToMenu(w);
-            return true;
+            std::optional<std::string> name;
+            if (f.recover)
+                name = f.recover(file, this);
+            else if (f.open && f.open(file, false, this))
+                name = file.filename().string();
+            if (name)
+                if (LWindow* w = LWindow::FrontRegularWindow()) AddWindowToMenu(w);
+            return name;
         },
         std::time(nullptr));
     MakeRestOfStartWhenShown();

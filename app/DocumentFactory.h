@@ -6,6 +6,7 @@
 // read-only equation window (EquationPreviewWindow).
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,10 @@ struct DocumentFactory {
     // (the factory has told the user why).
     std::function<bool(const std::filesystem::path& file, bool print, LCommander* super)> open;
     // Opens a file a crash left in the auto-recovery folder as an untitled,
-    // modified document (Save asks where; the file itself goes to the Trash).
-    std::function<bool(const std::filesystem::path& file, LCommander* super)> recover;
+    // modified document under the name it had (Save asks where; the document
+    // keeps a recovery file of its own, so the file itself may go to the
+    // Trash).  The document's name, or nullopt when it could not be opened.
+    std::function<std::optional<std::string>(const std::filesystem::path& file, LCommander* super)> recover;
     // Makes an untitled document; its window, or null when it failed.
     std::function<LWindow*(LCommander* super)> makeNew;
 };

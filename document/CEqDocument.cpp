@@ -26,9 +26,15 @@
 #include "platform/framework/LWindow.h"
 #include "tex/TexImport.h"
 
+#include "platform/files/SafeFiles.h"
+
 #include <QRect>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace fs = std::filesystem;
 using namespace doc_types;
@@ -73,6 +79,27 @@ void install_readers() { CMlInstallAllReaders(); }
 bool font_served(const std::string& name) {
     auto& catalogue = qn::fonts::FontCatalogue::instance();
     return catalogue.isInstalled(name) || !catalogue.aliasTarget(name).empty();
+}
+
+// A file the application is asked to open that cannot be read at all (not
+// there, no regular file, refused) is reported here, once, and no document
+// is made for it.  True when it was reported.
+bool reported_unreadable(const fs::path& file) {
+    const int fd = qn::files::OpenRegularFile(file);
+    if (fd >= 0) {
+        ::close(fd);
+        return false;
+    }
+    const int err = errno;
+    const std::string name = qn::utf8ToMacRoman(file.string());
+    std::string text;
+    if (err == ENOENT || err == ENOTDIR)
+        text = qn::fillStringListFormat(qn::stringListText(kDocMessages, kMsgNoSuchFile), {name});
+    else
+        text = qn::fillStringListFormat(qn::stringListText(kDocMessages, kMsgCannotReadFile),
+                                        {name, err == EINVAL ? "it is not a regular file" : std::strerror(err)});
+    say_alert("%s", text.c_str());
+    return true;
 }
 
 } // namespace
@@ -124,7 +151,7 @@ CEqDocument* CEqDocument::MakeWindowed(LCommander* super, const fs::path* file) 
     // their windows open now, behind the first block's.
     doc->WindowAdditional();
     if (LWindow* w = doc->GetWindow()) {
-        w->SetDescriptor(doc->mTitle);
+        w->SetDescriptor(doc->WindowTitle());
         w->Show();
         w->Select();
     }
@@ -162,6 +189,7 @@ void CEqDocument::InstallDocumentFactory() {
                 if (print) d->DoPrint();
                 return true;
             }
+        if (reported_unreadable(file)) return false;
         CEqDocument* doc = MakeWindowed(super, &file);
         // The fonts the document names that this system lacks are reported
         // (substitutes put in where the editor has them).
@@ -173,9 +201,10 @@ void CEqDocument::InstallDocumentFactory() {
         if (print) doc->DoPrint();
         return true;
     };
-    f.recover = [](const fs::path& file, LCommander* super) {
-        MakeWindowed(super, &file)->BecomeRecovered();
-        return true;
+    f.recover = [](const fs::path& file, LCommander* super) -> std::optional<std::string> {
+        CEqDocument* doc = MakeWindowed(super, &file);
+        doc->BecomeRecovered();
+        return doc->GetTitle();
     };
     f.makeNew = [](LCommander* super) { return MakeWindowed(super, nullptr)->GetWindow(); };
     RegisterDocumentFactory(std::move(f));
@@ -187,7 +216,7 @@ void CEqDocument::InitialWindow() {
     if (!windowFactory() || mWindow) return;
     mWindow = windowFactory()(*this);
     if (mWindow && mWindow->GetWindow()) {
-        mWindow->TitleChanged(mTitle);
+        mWindow->TitleChanged(WindowTitle());
         mWindow->ContentInstalled();
     }
 }
@@ -224,19 +253,36 @@ LWindow* CEqDocument::GetWindow() const { return mWindow ? mWindow->GetWindow() 
 
 void CEqDocument::SetTitle(const std::string& utf8) {
     mTitle = utf8;
-    if (mWindow) mWindow->TitleChanged(utf8);
-    if (theApp && GetWindow()) theApp->RenameMenu(GetWindow(), utf8);
+    const std::string shown = WindowTitle();
+    if (mWindow) mWindow->TitleChanged(shown);
+    if (theApp && GetWindow()) theApp->RenameMenu(GetWindow(), shown);
+}
+
+std::string CEqDocument::WindowTitle() const {
+    return mRecovered ? list_text(kDocMessages, kMsgRecoveredTitle) + mTitle : mTitle;
 }
 
 bool CEqDocument::IsModified() const { return mEditor && (mEditor->m_EdFlags & ED_FLAG_MODIFIED); }
 
 void CEqDocument::BecomeRecovered() {
     // The recovery file is not the user's document: it goes to the Trash
-    // after this, so the work is untitled and unsaved.
+    // after this, so the work is untitled and unsaved, under the name the
+    // document had when the file was written.
+    const std::string name = mEditor && mEditor->m_Loaded ? mEditor->m_Loaded->docName : std::string();
     mFile.reset();
     mSpecified = false;
-    if (mEditor) mEditor->m_EdFlags |= ED_FLAG_MODIFIED;
+    mRecovered = true;
+    if (name.empty())
+        NameNewDoc();
+    else
+        SetTitle(name);
+    if (!mEditor) return;
+    mEditor->m_EdFlags |= ED_FLAG_MODIFIED | ED_FLAG_RECOVERY;
     if (mWindow) mWindow->SetDirty(true);
+    // Its own recovery file holds the work before the old file goes, also
+    // when auto-recovery was turned off since (until the work is saved).
+    if (!mRecoveryFile) CreateAutoRecoveryFile();
+    SaveAutoRecoveryFile();
 }
 
 void CEqDocument::MarkClean() {
@@ -250,6 +296,20 @@ std::string CEqDocument::GetDescriptor() const {
         if (!name.empty()) return name;
     }
     return mTitle;
+}
+
+QNF_WINDOW CEqDocument::SavedWindowFacts() const {
+    QNF_WINDOW facts;
+    facts.title = mTitle;
+    if (const LWindow* w = GetWindow()) {
+        const QRect r = w->GetGlobalBounds();
+        facts.hasFrame = true;
+        facts.top = r.top();
+        facts.left = r.left();
+        facts.bottom = r.top() + r.height();
+        facts.right = r.left() + r.width();
+    }
+    return facts;
 }
 
 bool CEqDocument::UsesFileSpec(const fs::path& file) const { return mFile && mFile->UsesSpecifier(file); }

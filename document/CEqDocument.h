@@ -15,6 +15,7 @@
 #include "document/DocumentWindowLink.h"
 #include "document/QNFile.h"
 #include "foundation/PlatformTypes.h"
+#include "model/CEqn.h"
 #include "platform/framework/LCommander.h"
 
 class CEq;
@@ -41,8 +42,11 @@ inline constexpr unsigned short kMsgUntitled = 1;
 inline constexpr unsigned short kMsgFileNotRead = 91;
 inline constexpr unsigned short kMsgMissingFonts = 43;
 inline constexpr unsigned short kMsgMissingDocFonts = 108;
+inline constexpr unsigned short kMsgNoSuchFile = 123;
+inline constexpr unsigned short kMsgCannotReadFile = 124;
 inline constexpr unsigned short kMsgNoPicture = 57;
 inline constexpr unsigned short kMsgOpenFailed = 63;
+inline constexpr unsigned short kMsgRecoveredTitle = 65; // "Recovered: " before a recovered document's name
 inline constexpr unsigned short kMsgCannotWrite = 66;
 inline constexpr unsigned short kMsgNothingToSave = 67;
 inline constexpr unsigned short kMsgTooLargeForPage = 68;
@@ -100,10 +104,17 @@ public:
     // Clears the modified state and the window's mark.
     void MarkClean();
     // Turns a document opened from an auto-recovery file into untitled,
-    // modified work: it forgets the file, so Save asks where.
+    // modified work under the name the file carries (its window marked
+    // "Recovered: "): it forgets the file, so Save asks where, and writes
+    // the work into a recovery file of its own at once, so that it stays
+    // recoverable until it is saved or given up.
     void BecomeRecovered();
+    bool IsRecovered() const { return mRecovered; }
     // The file's name when the document is specified, else the title.
     std::string GetDescriptor() const;
+    // What the document's saved and recovery texts name as their window:
+    // this document's title and its window's place, whichever window is in front.
+    QNF_WINDOW SavedWindowFacts() const;
     bool UsesFileSpec(const std::filesystem::path& file) const;
     // Documents made for the further blocks of a TeX or MathML file while this
     // document has no window; they get windows when it gets one (with a window
@@ -183,8 +194,13 @@ public:
     void KeepAutoRecoveryFile();
     // Where recovery files live ("AutoRecovery" in the user data folder).
     static std::filesystem::path AutoRecoveryFolder();
+    // A recovered document saved to a file is an ordinary one again: its
+    // recovery file follows the auto-recovery setting from now on.
+    void LeaveRecovered();
 
 private:
+    // The title as the window shows it (marked while recovered).
+    std::string WindowTitle() const;
     void InitialWindow();
     void PlaceWindow(bool fromFile);
     bool ReadAsText(const std::filesystem::path& file, std::string& out);
@@ -226,4 +242,5 @@ private:
     // Why the file's bytes could not be read ("it is not a regular file"),
     // when that is why it did not open.
     std::string mUnreadBecause;
+    bool mRecovered = false; // opened from a recovery file and not saved since
 };

@@ -102,7 +102,6 @@ CEqView::CEqView(const SPaneInfo& info, LCommander* super) : LPane(info), LComma
     mScrollTimer = new QTimer(GetWidget());
     mScrollTimer->setInterval(kAutoScrollMs);
     QObject::connect(mScrollTimer, &QTimer::timeout, GetWidget(), [this] { AutoScrollTick(); });
-    mDraw.setShowCursor(CEqPref::sShowCursor != 0);
     UseEditor(nullptr);
     RegisterDropTarget(this);
 }

@@ -136,7 +136,9 @@ private:
     EditorViewDraw mDraw;
     bool mOwnsEditor = true;
     bool mDrawPending = false;
-    bool mActive = true;
+    // Inactive until its window is first activated: that activation starts
+    // the caret's blinking.
+    bool mActive = false;
     // Mouse tracking of the button held down.
     bool mTracking = false;
     bool mDragPending = false;

@@ -80,7 +80,9 @@ bool CEqDocument::SaveAutoRecoveryFile() {
     // A file lost earlier is made again.
     if (!mRecoveryFile) CreateAutoRecoveryFile();
     if (!mRecoveryFile) return false;
-    const std::string qnf = mEditor->eq_save_all_text();
+    // The document's own title and place, also while another window is in front.
+    const QNF_WINDOW window = SavedWindowFacts();
+    const std::string qnf = mEditor->eq_save_all_text(&window);
     const FinderInfo info{kQNFF, kNVQN};
     int err = mRecoveryFile->WriteWhole(qnf, info);
     if (err != 0) {
@@ -117,6 +119,15 @@ void CEqDocument::KeepAutoRecoveryFile() {
     if (!SaveAutoRecoveryFile() || !mRecoveryFile) return;
     mRecoveryFile->CloseDataFork();
     mRecoveryFile.reset();
+}
+
+void CEqDocument::LeaveRecovered() {
+    if (!mRecovered) return;
+    mRecovered = false;
+    if (CEqPref::sAutoRecoveryON) return;
+    // Kept only for the recovered work: with auto-recovery off it goes now.
+    DeleteAutoRecoveryFile();
+    mRecoveryWanted = false;
 }
 
 void CEqDocument::DeleteAutoRecoveryFile() {

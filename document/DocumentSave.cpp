@@ -97,7 +97,8 @@ std::optional<std::string> CEqDocument::MakeFileData(FourCharCode type) {
     if (!mEditor) return std::nullopt;
     CEqEdit& e = *mEditor;
     const ImportExportOption& o = exportOptions();
-    const std::string qnf = e.eq_save_all_text();
+    const QNF_WINDOW window = SavedWindowFacts();
+    const std::string qnf = e.eq_save_all_text(&window);
     std::optional<std::string> data;
     bool reported = false;
     // A failure the user can act on is named: a page or a picture too large,
@@ -324,6 +325,7 @@ bool CEqDocument::AskSaveAs(fs::path* chosen) {
     }
     if (!ok) return false;
     mSpecified = true;
+    LeaveRecovered();
     SetTitle(mFile->CopyName().empty() ? file.filename().string() : mFile->CopyName());
     MarkClean();
     return true;
@@ -338,6 +340,7 @@ bool CEqDocument::DoAESave(const fs::path& file, FourCharCode type, bool userCho
     CEqPref::sCopyRateStatus = CEqPref::sExportRateStatus;
     if (!Plug_In_DoAESave(file, t)) return false;
     mSpecified = true;
+    LeaveRecovered();
     SetTitle(file.filename().string());
     MarkClean();
     return true;

@@ -249,10 +249,7 @@ bool CEqFrameWnd::ObeyCommand(CommandT command, void* ioParam) {
         LayoutPanes();
         return refresh();
     }
-    case cmd_ShowCursor:
-        qn_settings::Toggle(qn_settings::kShowCursor);
-        mView->Drawing().setShowCursor(CEqPref::sShowCursor != 0);
-        return refresh();
+    case cmd_ShowCursor: qn_settings::Toggle(qn_settings::kShowCursor); return refresh();
     case cmd_RememberShowOptions:
         qn_settings::Toggle(qn_settings::kRememberShowOptions);
         return refresh();

@@ -48,7 +48,9 @@ public:
     virtual void eq_erase_rect(CEq* root, HRect origin, HRect last_origin) = 0;
     virtual void eq_get_live_rgn(CEq* node, HRect origin, HRect last_origin, qn::graphics::Region& rgn) = 0;
     virtual void eq_draw_block() = 0;
-    virtual void eq_draw_caret(HRect& box, HRect& inner, long offset) = 0;
+    // Inverts the caret line, and with `underline` the current box's
+    // underline ("Show Cursor"); drawn again the same way it is erased.
+    virtual void eq_draw_caret(HRect& box, HRect& inner, long offset, bool underline) = 0;
     virtual void eq_adjust_scroll() = 0;
     virtual void eq_offset_scroll(long dx, long dy) = 0;
     virtual void eq_draw_equation(unsigned char active) = 0;

@@ -52,8 +52,6 @@ public:
     // Colours are drawn as grey levels while this is on.
     void setGreyMode(bool on) { m_GreyMode = on; }
     bool greyMode() const { return m_GreyMode; }
-    // Whether the "Show Cursor" preference is on (the caret underlines its box).
-    void setShowCursor(bool on) { m_ShowCursor = on; }
     EqViewSelection& selection() { return m_Selection; }
 
     // A port to draw into instead of the bitmaps (a recording port for
@@ -71,7 +69,7 @@ public:
     void eq_erase_rect(CEq* root, HRect origin, HRect last_origin) override;
     void eq_get_live_rgn(CEq* node, HRect origin, HRect last_origin, qn::graphics::Region& rgn) override;
     void eq_draw_block() override;
-    void eq_draw_caret(HRect& box, HRect& inner, long offset) override;
+    void eq_draw_caret(HRect& box, HRect& inner, long offset, bool underline) override;
     void eq_adjust_scroll() override;
     void eq_offset_scroll(long dx, long dy) override;
     void eq_draw_equation(unsigned char active) override;
@@ -180,7 +178,6 @@ private:
     qn::graphics::Pixel m_ProbedPixel = 0;
     bool m_Probed = false;
     bool m_GreyMode = false;
-    bool m_ShowCursor = true;
     EqViewSelection m_Selection;
 };
 

@@ -37,7 +37,7 @@ void CEqViewDraw::FrameRgn(const Region& r, const Pattern& pat, int mode) {
     boundImageMarks();
 }
 
-void CEqViewDraw::eq_draw_caret(HRect& box, HRect& inner, long offset) {
+void CEqViewDraw::eq_draw_caret(HRect& box, HRect& inner, long offset, bool underline) {
     if (!m_Eqn || !m_Image) return;
     GrafPort& p = m_ImagePort;
     int dx = -m_ScrollX, dy = -m_ScrollY;
@@ -47,7 +47,7 @@ void CEqViewDraw::eq_draw_caret(HRect& box, HRect& inner, long offset) {
     p.penMode(kPatXor);
     p.penPat(kBlackPat);
     p.penSize(w, w);
-    if (m_ShowCursor) {
+    if (underline) {
         p.moveTo(box.left + dx + inner.left, box.top + dy + inner.bottom);
         p.lineTo(box.right + dx - 1, box.top + dy + inner.bottom);
     }

@@ -275,7 +275,7 @@ void CEqEdit::ed_hide_caret() {
     if (m_Blocking) {
         m_BlockDrawn = 0;
     } else if (m_CaretDrawn) {
-        m_Draw->eq_draw_caret(m_CaretRect, m_CaretInner, m_CaretOffset);
+        m_Draw->eq_draw_caret(m_CaretRect, m_CaretInner, m_CaretOffset, m_CaretUnderlined != 0);
         m_CaretDrawn = 0;
     }
     m_CaretOn = 0;
@@ -297,7 +297,8 @@ void CEqEdit::ed_show_caret() {
         m_RegionInverted = 0;
     }
     if (!m_CaretDrawn) {
-        m_Draw->eq_draw_caret(m_CaretRect, m_CaretInner, m_CaretOffset);
+        m_CaretUnderlined = prefs().showCursor ? 1 : 0;
+        m_Draw->eq_draw_caret(m_CaretRect, m_CaretInner, m_CaretOffset, m_CaretUnderlined != 0);
         m_CaretDrawn = 1;
     }
     m_CaretOn = 1;
@@ -316,7 +317,10 @@ void CEqEdit::ed_caret() {
     uint32_t now = now_ticks();
     if (prefs().showCursor) {
         if (!m_Blocking && m_CaretOn && now - sLastCaretTick > caret_time()) {
-            m_Draw->eq_draw_caret(m_CaretRect, m_CaretInner, m_CaretOffset);
+            // The setting is the same for every window; a caret drawn before
+            // it changed is erased as it was drawn.
+            if (!m_CaretDrawn) m_CaretUnderlined = 1;
+            m_Draw->eq_draw_caret(m_CaretRect, m_CaretInner, m_CaretOffset, m_CaretUnderlined != 0);
             m_CaretDrawn = m_CaretDrawn ? 0 : 1;
             sLastCaretTick = now;
         }

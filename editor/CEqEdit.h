@@ -73,6 +73,9 @@ public:
     int32_t m_RefCaretX = 0;
     uint8_t m_CaretOn = 0;
     uint8_t m_CaretDrawn = 0;
+    // The caret on screen carries the current box's underline: "Show Cursor"
+    // was on when it was drawn (it is erased the way it was drawn).
+    uint8_t m_CaretUnderlined = 0;
     uint8_t m_Blocking = 0; // a selection is active
     uint8_t m_BlockDrawn = 0;
     uint8_t m_Extending = 0;   // Shift-click or a Shift-arrow extends the selection

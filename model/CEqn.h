@@ -34,6 +34,16 @@ struct EQSELECTION {
     CEq* caretPrev = nullptr; // the node just before the caret
 };
 
+// The window a saved text names in its information block: its title
+// (\TITLE) and, when it has one, its global frame (\WINLOC).  A document
+// writing its own text gives its own window; without one the writer names
+// the front window.
+struct QNF_WINDOW {
+    std::string title;
+    bool hasFrame = false;
+    int top = 0, left = 0, bottom = 0, right = 0;
+};
+
 // The settings and facts that a successful QNF load read.  Every load starts
 // from the user defaults in a context of its own; only a load that succeeds
 // replaces the values kept by the equation that loaded and by its thread.
@@ -248,8 +258,9 @@ public:
     int eq_save_content(HString& out);
     bool ed_block_to_export(HString& out, const EQSELECTION& selection);
     static bool eq_save_is_reserved_symbol(short code);
-    // std::string forms, used by the above.
-    std::string eq_save_all_text();
+    // std::string forms, used by the above.  `window` is the document's own
+    // window (null: the front window).
+    std::string eq_save_all_text(const QNF_WINDOW* window = nullptr);
 
     // ---- QNF reader ----
     // Reads a whole QNF text; a new tree, or null when the text is malformed

@@ -677,12 +677,15 @@ void put_arrow(std::string& o, const char* cmd, const GLYPH& g) {
     o += ")\r";
 }
 
-std::string information_text() {
+std::string information_text(const QNF_WINDOW* window = nullptr) {
     std::string o = "\\INFORMATION\r{\r\\CREATOR(Quillnote Deskmate Zerizaz Mac v9.33)\r";
     const bool compact = CEqn::gUseQNFannoCompact;
     if (!compact) {
         std::optional<std::string> title;
-        if (hooks().frontWindowTitle) title = hooks().frontWindowTitle();
+        if (window)
+            title = window->title;
+        else if (hooks().frontWindowTitle)
+            title = hooks().frontWindowTitle();
         if (title) {
             std::string clean;
             for (char c : *title)
@@ -716,11 +719,17 @@ std::string information_text() {
         char buf[96];
         std::snprintf(buf, sizeof buf, "\\DATE(%d, %d, %4d, %02d:%02d:%02d)\r", mo, d, y, h, mi, s);
         o += buf;
-        if (hooks().frontWindowFrame) {
-            if (auto f = hooks().frontWindowFrame()) {
-                std::snprintf(buf, sizeof buf, "\\WINLOC(%d,%d,%d,%d)\r", f->top, f->left, f->bottom, f->right);
-                o += buf;
-            }
+        std::optional<qn_model::ModelHooks::Frame> frame;
+        if (window) {
+            if (window->hasFrame)
+                frame = qn_model::ModelHooks::Frame{window->top, window->left, window->bottom, window->right};
+        } else if (hooks().frontWindowFrame) {
+            frame = hooks().frontWindowFrame();
+        }
+        if (frame) {
+            std::snprintf(buf, sizeof buf, "\\WINLOC(%d,%d,%d,%d)\r", frame->top, frame->left, frame->bottom,
+                          frame->right);
+            o += buf;
         }
         o += "\\EXPLAIN()\r";
     }
@@ -869,7 +878,7 @@ int CEqn::eq_save_content(HString& out) {
     return 1;
 }
 
-std::string CEqn::eq_save_all_text() {
+std::string CEqn::eq_save_all_text(const QNF_WINDOW* window) {
     FontTree& fonts = font_tree();
     fonts.clear();
     // Room for a text as long as the last one written.
@@ -884,7 +893,7 @@ std::string CEqn::eq_save_all_text() {
         throw;
     }
     content += "\r}\r";
-    std::string head = information_text();
+    std::string head = information_text(window);
     head += setting_text(*this, EQCOLOR_SAVE_ALL);
     fonts.clear();
     lastSize = content.size();

@@ -26,8 +26,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* kRecoveryText =
-    "\\INFORMATION\r{\r\\VERSION(7, 2, 1)\r\\TITLE(My equation)\r}\r\\SETTING\r{\r}\r\\CONTENT\r{\r\\B{\\C(x)}\r}\r";
+const char* kRecoveryText = "\\INFORMATION\r{\r\\VERSION(7, 2, 1)\r\\TITLE(My equation)\r\\DATE(3, 5, 2012, "
+                            "09:07:30)\r}\r\\SETTING\r{\r}\r\\CONTENT\r{\r\\B{\\C(x)}\r}\r";
 
 class Recovery : public ::testing::Test {
 protected:
@@ -67,10 +67,10 @@ TEST_F(Recovery, FilesAreOfferedThenTrashedAndClashesGetACopyName) {
     CEqPref::sAutoRecoveryON = 1;
     RecoveryReport r = CheckAutoRecoveryFiles(
         folder, trash, false,
-        [&](const fs::path& p) {
+        [&](const fs::path& p) -> std::optional<std::string> {
             opened.push_back(p);
             recoveryWhileOpening = CEqPref::sAutoRecoveryON;
-            return true;
+            return "My equation 2";
         },
         std::time(nullptr));
     EXPECT_EQ(r.opened, 1);
@@ -78,7 +78,9 @@ TEST_F(Recovery, FilesAreOfferedThenTrashedAndClashesGetACopyName) {
     EXPECT_EQ(r.deleted, 1);
     EXPECT_EQ(r.kept, 1);
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(recoveryWhileOpening, 0); // the reopened document makes no recovery file
+    // The reopened document makes a recovery file of its own: it stays
+    // recoverable after this file went to the Trash.
+    EXPECT_EQ(recoveryWhileOpening, 1);
     EXPECT_EQ(CEqPref::sAutoRecoveryON, 1);
     EXPECT_TRUE(fs::exists(trash / "files" / "doc1.qnf copy"));
     EXPECT_TRUE(fs::exists(trash / "info" / "doc1.qnf copy.trashinfo"));
@@ -86,13 +88,16 @@ TEST_F(Recovery, FilesAreOfferedThenTrashedAndClashesGetACopyName) {
     EXPECT_FALSE(fs::exists(folder / "short-old"));
     ASSERT_EQ(script.alerts.size(), 1u);
     EXPECT_EQ(script.alerts[0].alertID, kRecoveredAlert);
-    EXPECT_EQ(script.alerts[0].params[0], "My equation");
+    // The note names the document as it came back and says when its work was kept.
+    const std::string& note = script.alerts[0].params[0];
+    EXPECT_NE(note.find("\"My equation 2\" came back"), std::string::npos) << note;
+    EXPECT_NE(note.find("3/5/2012  09:07:30"), std::string::npos) << note;
 }
 
 TEST_F(Recovery, ShiftTrashesWithoutOpeningAndAFailedMoveLeavesTheFile) {
     Write("a.qnf", kRecoveryText);
     int opened = 0;
-    auto open = [&](const fs::path&) { return ++opened, true; };
+    auto open = [&](const fs::path&) -> std::optional<std::string> { return ++opened, "a"; };
     RecoveryReport r = CheckAutoRecoveryFiles(folder, trash, true, open, std::time(nullptr));
     EXPECT_EQ(opened, 0);
     EXPECT_EQ(r.trashed, 1);

@@ -97,6 +97,11 @@ protected:
         for (char c : text) d.GetEditor()->EChar(static_cast<unsigned char>(c));
     }
     static std::string Qnf(CEqDocument& d) { return d.GetEditor()->eq_save_all_text(); }
+    // The document's text as its own saves write it (naming its own window).
+    static std::string OwnQnf(CEqDocument& d) {
+        const QNF_WINDOW window = d.SavedWindowFacts();
+        return d.GetEditor()->eq_save_all_text(&window);
+    }
     // The content block only (the information block carries the save time).
     static std::string Content(const std::string& qnf) {
         const size_t at = qnf.find("\\CONTENT");

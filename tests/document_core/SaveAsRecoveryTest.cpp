@@ -169,8 +169,8 @@ TEST_F(RecoveryTest, EveryChangedDocumentIsWrittenAndFilesGoWithTheirDocuments) 
         Type(b, "b");
         ticks += 600;
         CEqDocument::SaveAllAutoRecoveryFiles(500);
-        EXPECT_EQ(read_file(a.GetRecoveryFile()->GetPath()), Qnf(a));
-        EXPECT_EQ(read_file(b.GetRecoveryFile()->GetPath()), Qnf(b)) << "not only the front document";
+        EXPECT_EQ(read_file(a.GetRecoveryFile()->GetPath()), OwnQnf(a));
+        EXPECT_EQ(read_file(b.GetRecoveryFile()->GetPath()), OwnQnf(b)) << "not only the front document";
         EXPECT_EQ(read_file(c.GetRecoveryFile()->GetPath()), "") << "an unchanged document writes nothing";
         EXPECT_FALSE(a.GetEditor()->m_EdFlags & ED_FLAG_RECOVERY);
         EXPECT_TRUE(a.IsModified()) << "the recovery save is no save";
@@ -195,7 +195,75 @@ TEST_F(RecoveryTest, FailedWriteKeepsTheChangeFlagAndIsReported) {
     fs::remove(folder);
     EXPECT_TRUE(doc.SaveAutoRecoveryFile());
     ASSERT_TRUE(doc.GetRecoveryFile());
-    EXPECT_EQ(read_file(doc.GetRecoveryFile()->GetPath()), Qnf(doc));
+    EXPECT_EQ(read_file(doc.GetRecoveryFile()->GetPath()), OwnQnf(doc));
+}
+
+TEST_F(RecoveryTest, EachRecoveryFileNamesItsOwnDocumentWhateverWindowIsInFront) {
+    auto& h = qn_model::hooks();
+    const auto frontTitle = h.frontWindowTitle;
+    const auto frontFrame = h.frontWindowFrame;
+    h.frontWindowTitle = [] { return std::optional<std::string>("Front window"); };
+    h.frontWindowFrame = [] { return std::optional<qn_model::ModelHooks::Frame>({1, 2, 3, 4}); };
+    {
+        CEqDocument a, b;
+        EXPECT_NE(a.GetTitle(), b.GetTitle());
+        Type(a, "a");
+        Type(b, "b");
+        ticks += 600;
+        CEqDocument::SaveAllAutoRecoveryFiles(500);
+        for (CEqDocument* d : {&a, &b}) {
+            ASSERT_TRUE(d->GetRecoveryFile());
+            const std::string text = read_file(d->GetRecoveryFile()->GetPath());
+            EXPECT_NE(text.find("\\TITLE(" + d->GetTitle() + ")"), std::string::npos) << text;
+            EXPECT_EQ(text.find("Front window"), std::string::npos) << text;
+            EXPECT_EQ(text.find("\\WINLOC(1,2,3,4)"), std::string::npos) << "a document without a window has no place";
+        }
+    }
+    h.frontWindowTitle = frontTitle;
+    h.frontWindowFrame = frontFrame;
+}
+
+TEST_F(RecoveryTest, ARecoveredDocumentStaysRecoverableUntilItIsSaved) {
+    for (const bool recoveryOn : {true, false}) {
+        SCOPED_TRACE(recoveryOn ? "auto-recovery on" : "auto-recovery off since the crash");
+        // What a crash left: the recovery text of "Untitled 2".
+        const fs::path left = root / (recoveryOn ? "left-on.qnf" : "left-off.qnf");
+        {
+            CEqDocument before;
+            before.SetTitle("Untitled 2");
+            Type(before, "xy");
+            write_file(left, OwnQnf(before));
+        }
+        CEqPref::sAutoRecoveryON = recoveryOn ? 1 : 0;
+        CEqDocument doc(nullptr, &left);
+        doc.BecomeRecovered();
+        EXPECT_TRUE(doc.IsRecovered());
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_FALSE(doc.IsSpecified());
+        EXPECT_EQ(doc.GetTitle(), "Untitled 2");
+        // Its own recovery file holds the work at once, under the same name
+        // (no second "Recovered: " at the next crash).
+        ASSERT_TRUE(doc.GetRecoveryFile());
+        EXPECT_NE(doc.GetRecoveryFile()->GetPath(), left);
+        const std::string kept = read_file(doc.GetRecoveryFile()->GetPath());
+        EXPECT_EQ(Content(kept), Content(read_file(left)));
+        EXPECT_NE(kept.find("\\TITLE(Untitled 2)"), std::string::npos) << kept;
+        // The close prompt names the document, not the file it came from.
+        alerts.seen.clear();
+        alerts.answers = {kSaveChangesCancel};
+        EXPECT_FALSE(doc.AttemptClose(true));
+        ASSERT_EQ(alerts.seen.size(), 1u);
+        EXPECT_NE(alerts.seen[0].params[0].find("\"Untitled 2\""), std::string::npos) << alerts.seen[0].params[0];
+        ASSERT_TRUE(doc.GetRecoveryFile()) << "a cancelled close keeps the recovery file";
+        // Saved, it is an ordinary document: its recovery file follows the setting.
+        ScriptedAnswers answers;
+        FileChooserAnswer a;
+        a.path = root / (recoveryOn ? "kept-on.qnf" : "kept-off.qnf");
+        answers.PushFileAnswer(a);
+        ASSERT_TRUE(doc.AskSaveAs());
+        EXPECT_FALSE(doc.IsRecovered());
+        EXPECT_EQ(doc.GetRecoveryFile() != nullptr, recoveryOn);
+    }
 }
 
 class MultiBlockTest : public DocumentTest {};

@@ -3,11 +3,14 @@
 // modified state and closes with it.
 #include "app/CEqPref.h"
 #include "app/CPref.h"
+#include "app/DocumentFactory.h"
 #include "document/CEqDocument.h"
 #include "document/CFileInspector.h"
+#include "document/CommandNumbers.h"
 #include "document/DocumentShell.h"
 #include "model/ModelHooks.h"
 #include "tests/document_ui/DocumentUiSupport.h"
+#include "tests/document_ui/ScriptedAlerts.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +23,24 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The pixels of the window's picture that its caret covers: erased, then
+// drawn once more.
+int caretPixels(CEqFrameWnd& w) {
+    CEqEdit* e = w.GetEditor();
+    e->ed_hide_caret();
+    const qn::graphics::Surface* image = w.GetView()->Drawing().image();
+    if (!image) return -1;
+    std::vector<qn::graphics::Pixel> before;
+    for (int y = 0; y < image->height(); ++y)
+        for (int x = 0; x < image->width(); ++x) before.push_back(image->pixel(x, y));
+    e->ed_show_caret();
+    int changed = 0;
+    std::size_t k = 0;
+    for (int y = 0; y < image->height(); ++y)
+        for (int x = 0; x < image->width(); ++x) changed += image->pixel(x, y) != before[k++];
+    return changed;
+}
 
 std::string readFile(const fs::path& p) {
     std::ifstream f(p, std::ios::binary);
@@ -71,6 +92,7 @@ TEST_F(DocumentWindow, TypedSavedClosedReopenedByteForByte) {
     const std::string typed = dut::content(*w);
 
     const fs::path file = root / "typed.qnf";
+    const std::string doc_title = doc->GetTitle();
     ASSERT_TRUE(doc->DoAESave(file, doc_types::kQNFF, true));
     const std::string saved = readFile(file);
     ASSERT_FALSE(saved.empty());
@@ -85,7 +107,13 @@ TEST_F(DocumentWindow, TypedSavedClosedReopenedByteForByte) {
     EXPECT_FALSE(w2->IsModified());
     const fs::path copy = root / "again.qnf";
     ASSERT_TRUE(again->DoAESave(copy, doc_types::kQNFF, true));
-    EXPECT_EQ(readFile(copy), saved);
+    // The same bytes but for the title, which names the document as it was
+    // saved: untitled first, then under its file's name.
+    std::string expected = saved;
+    const std::string untitled = "\\TITLE(" + doc_title + ")";
+    ASSERT_NE(expected.find(untitled), std::string::npos);
+    expected.replace(expected.find(untitled), untitled.size(), "\\TITLE(typed.qnf)");
+    EXPECT_EQ(readFile(copy), expected);
     w2->ProcessCommand(cmd_Close);
     qntest::ProcessEvents();
 }
@@ -141,6 +169,62 @@ TEST_F(DocumentWindow, EveryBlockOfAFileOpensInAWindowOfItsOwn) {
         EXPECT_TRUE(windowedDocuments(r.file).empty());
     }
     o.mathMLOpenAllMathTags = o.texOpenAllBlocks = 1;
+}
+
+TEST_F(DocumentWindow, EveryWindowBlinksFromItsFirstActivationAndFollowsShowCursor) {
+    CEqDocument* first = CEqDocument::MakeWindowed(nullptr, nullptr);
+    CEqDocument* second = CEqDocument::MakeWindowed(nullptr, nullptr);
+    CEqFrameWnd* a = ::DocumentWindow(*first);
+    CEqFrameWnd* b = ::DocumentWindow(*second);
+    ASSERT_TRUE(a && b);
+    ASSERT_TRUE(CEqPref::sShowCursor);
+    for (CEqFrameWnd* w : {a, b}) {
+        QTest::keyClicks(dut::viewWidget(*w), "x");
+        // The window system brings the new window to the front.
+        w->ActivateSelf();
+        EXPECT_TRUE(w->GetView()->IsActiveView());
+        EXPECT_TRUE(w->GetView()->IsIdling()) << "the caret blinks (and hides) on idle from the first activation";
+    }
+    qntest::ProcessEvents();
+    // View > Show Caret used in one window reaches the caret of the other.
+    const int underlined = caretPixels(*b);
+    a->ProcessCommand(cmd_ShowCursor);
+    EXPECT_FALSE(CEqPref::sShowCursor);
+    const int bare = caretPixels(*b);
+    a->ProcessCommand(cmd_ShowCursor);
+    EXPECT_TRUE(CEqPref::sShowCursor);
+    EXPECT_GT(bare, 0) << "the caret line is drawn after an edit";
+    EXPECT_GT(underlined, bare) << "the other window's caret keeps the box's underline";
+    EXPECT_EQ(caretPixels(*b), underlined);
+    for (CEqDocument* d : {first, second}) {
+        d->MarkClean();
+        ::DocumentWindow(*d)->ProcessCommand(cmd_Close);
+    }
+    qntest::ProcessEvents();
+}
+
+TEST_F(DocumentWindow, AFileThatCannotBeReadIsSaidOnceAndOpensNothing) {
+    const fs::path folder = root / "a folder";
+    fs::create_directories(folder);
+    struct Case {
+        fs::path file;
+        const char* said;
+    };
+    const Case cases[] = {
+        {root / "missing.qnf", "does not exist"},
+        {root / "missing" / "deeper.qnf", "does not exist"},
+        {folder, "is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        const std::size_t documents = CEqDocument::AllDocuments().size();
+        dut::ScriptedAlerts alerts;
+        EXPECT_FALSE(GetDocumentFactory().open(c.file, false, nullptr));
+        ASSERT_EQ(alerts.seen.size(), 1u);
+        EXPECT_NE(alerts.seen[0].params[0].find(c.file.string()), std::string::npos) << alerts.seen[0].params[0];
+        EXPECT_NE(alerts.seen[0].params[0].find(c.said), std::string::npos) << alerts.seen[0].params[0];
+        EXPECT_EQ(CEqDocument::AllDocuments().size(), documents) << "no stray untitled document";
+    }
 }
 
 } // namespace

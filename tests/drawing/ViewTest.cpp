@@ -217,11 +217,11 @@ TEST_F(ViewPictures, RunsOfIncrementalPassesKeepThePictureWhole) {
         t.view.setForceFullPass(false);
         t.view.eq_draw_equation(1);
         HRect box = root->m_Rect, inner = root->m_Frame;
-        t.view.eq_draw_caret(box, inner, 10 + 7 * k);
+        t.view.eq_draw_caret(box, inner, 10 + 7 * k, true);
         t.view.InvertRgn(Region(PixelRect{20 + k, 10, 60 + 3 * k, 40}));
         // A caret blinking many times between two passes.
         if (k == 3)
-            for (int i = 0; i < 101; ++i) t.view.eq_draw_caret(box, inner, 30 + i % 9);
+            for (int i = 0; i < 101; ++i) t.view.eq_draw_caret(box, inner, 30 + i % 9, k % 2 == 0);
     };
     std::vector<CEq*> typed;
     for (int k = 0; k < 6; ++k) {
@@ -255,9 +255,9 @@ TEST_F(ViewPictures, CaretDrawnTwiceLeavesThePicture) {
     auto before = Surface::create(t.view.image()->bounds());
     before->copyFrom(*t.view.image(), t.view.image()->bounds(), 0, 0);
     HRect box = t.eqn->m_Root->m_Rect, inner = t.eqn->m_Root->m_Frame;
-    t.view.eq_draw_caret(box, inner, 20);
+    t.view.eq_draw_caret(box, inner, 20, true);
     EXPECT_GT(qndraw::picture_difference(*before, *t.view.image(), 0), 0.0);
-    t.view.eq_draw_caret(box, inner, 20);
+    t.view.eq_draw_caret(box, inner, 20, true);
     EXPECT_EQ(qndraw::picture_difference(*before, *t.view.image(), 0), 0.0);
 }
 

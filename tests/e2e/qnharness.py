@@ -830,6 +830,17 @@ class Editor:
         pixels = parts[4][:width * height * 3]
         return width, height, [pixels[y * width * 3:(y + 1) * width * 3] for y in range(height)]
 
+    def dark_pixels(self, win, left, top, right, bottom, dark=96):
+        """How many dark pixels a rectangle of the window shows (window coordinates)."""
+        width, height, rows = self.window_pixels(win)
+        count = 0
+        for y in range(max(0, top), min(height, bottom)):
+            row = rows[y]
+            for x in range(max(0, left), min(width, right)):
+                if row[3 * x] < dark and row[3 * x + 1] < dark and row[3 * x + 2] < dark:
+                    count += 1
+        return count
+
     def ink_box(self, win, left, top, right, bottom, dark=96):
         """The bounding box (left, top, right, bottom) of dark pixels inside a rectangle of the
         window (window coordinates); None when there are none."""

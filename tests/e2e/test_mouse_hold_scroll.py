@@ -12,26 +12,13 @@ HOLD_SECONDS = 1.5
 HELD_SHAPE = "{zT0{{y}}}"
 
 
-def dark_pixels(ed, win, rect):
-    """How many dark pixels the view shows (a selection is drawn inverted)."""
-    left, top, right, bottom = rect
-    _, _, rows = ed.window_pixels(win)
-    count = 0
-    for y in range(top, bottom):
-        row = rows[y]
-        for x in range(left, right):
-            if row[3 * x] < 96 and row[3 * x + 1] < 96 and row[3 * x + 2] < 96:
-                count += 1
-    return count
-
-
 def settled(ed, win, rect, what):
     """The dark-pixel count once two looks in a row agree (the caret blinks: thin, so a count
     that moves by a few pixels is the same picture)."""
     last = [None]
 
     def look():
-        n = dark_pixels(ed, win, rect)
+        n = ed.dark_pixels(win, *rect)
         same = last[0] is not None and abs(n - last[0]) <= 12
         last[0] = n
         return n if same else None
@@ -72,7 +59,7 @@ def run(ed: Editor):
 
     # A quick click: the delimiter is selected (drawn inverted).
     ed.click(win, *fence)
-    selected = wait_for(lambda: (lambda n: n if n > plain + 150 else None)(dark_pixels(ed, win, rect)),
+    selected = wait_for(lambda: (lambda n: n if n > plain + 150 else None)(ed.dark_pixels(win, *rect)),
                         "the delimiter selected by a quick click", 15)
     ed.check(True, f"a quick click selects the delimiter ({plain} -> {selected} dark pixels)")
     ed.key("End")
@@ -136,7 +123,7 @@ def run(ed: Editor):
     # (Counted on a patch the drag passes over: the caret, a line under the whole box at the
     # line's start, blinks elsewhere.)
     patch = (start[0] + 10, start[1] - 4, start[0] + 50, start[1] + 4)
-    wait_for(lambda: dark_pixels(ed, win, patch) > 0.6 * 40 * 8, "the drag selecting inside the view", 20)
+    wait_for(lambda: ed.dark_pixels(win, *patch) > 0.6 * 40 * 8, "the drag selecting inside the view", 20)
     x, y, width, height = ed.geometry(win)
     mouse(ed, "mousemove", str(x + width + 60), str(y + start[1]))
     # The pointer stays still outside; the thumb travels to the end of its track.
