@@ -61,6 +61,10 @@ inline constexpr short kSaveChangesCancel = 2;
 // Revert: 1 Revert, 2 Cancel.
 inline constexpr unsigned short kRevertAlert = 135;
 inline constexpr short kRevertConfirm = 1;
+// A Save As name changed to the chosen format's extension names a file that
+// is there already: 1 Replace, 2 Cancel.
+inline constexpr unsigned short kReplaceFileAlert = 136;
+inline constexpr short kReplaceFileConfirm = 1;
 inline constexpr unsigned short kImportMessagesList = 203;
 inline constexpr unsigned short kMsgSlowImport = 2;
 

@@ -7,6 +7,7 @@
 #include "document/DocumentClock.h"
 #include "document/SaveAsNames.h"
 #include "export/EpsWriter.h"
+#include "foundation/Alerts.h"
 #include "platform/framework/UFileChooser.h"
 
 #include <QButtonGroup>
@@ -195,6 +196,15 @@ bool SaveAsDialog::ShowDialog() {
     std::error_code ec;
     if (!fs::is_directory(file.has_parent_path() ? file.parent_path() : fs::path("."), ec)) return false;
     if (fs::is_directory(file, ec)) return false;
+    // The file chooser asked about replacing the name as typed; a name that
+    // took the format's extension may stand for another file already there.
+    if (file != answer->path && fs::exists(fs::symlink_status(file, ec))) {
+        qn::AlertRequest r;
+        r.kind = qn::AlertKind::Caution;
+        r.alertID = kReplaceFileAlert;
+        r.params[0] = "\"" + file.filename().string() + "\" already exists. Do you want to replace it?";
+        if (qn::alertService().showAlert(r) != kReplaceFileConfirm) return false;
+    }
     mFile = file;
     SavePreferences();
     return true;

@@ -129,6 +129,39 @@ TEST_F(SaveTypesTest, SaveAsNameTakesTheChosenFormatsExtension) {
     }
 }
 
+// A name that took the format's extension can stand for another file, which
+// the file chooser never asked about: Save As asks before replacing it, and
+// Cancel leaves that file alone.
+TEST_F(SaveTypesTest, SaveAsAsksBeforeTheChangedNameReplacesAFile) {
+    const int epsItem = save_as::ItemOfType(kEPSF, 1);
+    int epsFilter = 0;
+    for (int item = 1; item < epsItem; ++item) epsFilter += save_as::FormatOfItem(item).item == item;
+    struct Row {
+        const char* what;
+        short answer;  // 0: no question is due
+        bool saved;
+    } rows[] = {{"replace", 1, true}, {"cancel", 2, false}, {"no file there", 0, true}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const fs::path other = root / "kept.eps";
+        fs::remove(other);
+        if (r.answer) write_file(other, "the other file");
+        CEqDocument doc;
+        Type(doc, "x");
+        ScriptedAnswers answers;
+        FileChooserAnswer a;
+        a.path = root / "kept.pict";
+        a.filterIndex = epsFilter;
+        answers.PushFileAnswer(a);
+        if (r.answer) answers.PushAlertAnswer(r.answer);
+        fs::path chosen;
+        EXPECT_EQ(doc.AskSaveAs(&chosen), r.saved);
+        ASSERT_EQ(answers.alerts.size(), r.answer ? 1u : 0u);
+        if (r.answer) EXPECT_NE(answers.alerts[0].params[0].find("\"kept.eps\" already exists"), std::string::npos);
+        if (r.answer == 2) EXPECT_EQ(read_file(other), "the other file");
+    }
+}
+
 TEST_F(SaveTypesTest, SelectionPictureCarriesOnlyTheSelection) {
     CEqDocument doc;
     Type(doc, "ab");
