@@ -69,6 +69,20 @@ constexpr size_t kCeilingBytes = 10u * 1024 * 1024;
 constexpr double kMaxSeconds = 10;
 constexpr double kMaxPeakMegabytes = 2048;
 
+// The bytes of a scratch file, which is removed.
+std::string takeFile(const fs::path& file) {
+    std::string bytes;
+    if (FILE* f = std::fopen(file.c_str(), "rb")) {
+        char buf[65536];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+        std::fclose(f);
+    }
+    std::error_code ec;
+    fs::remove(file, ec);
+    return bytes;
+}
+
 std::string repeat(const std::string& piece, size_t times) {
     std::string out;
     out.reserve(piece.size() * times);
@@ -280,14 +294,7 @@ std::function<size_t(const std::string&)> importedDocument(Import import) {
             fs::remove(file);
             return size_t(0);
         }
-        std::string qnfText;
-        if (FILE* f = std::fopen(file.c_str(), "rb")) {
-            char buf[65536];
-            size_t n;
-            while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) qnfText.append(buf, n);
-            std::fclose(f);
-        }
-        fs::remove(file);
+        const std::string qnfText = takeFile(file);
         return qnfDocument(qnfText);
     };
 }
@@ -405,15 +412,7 @@ std::string docxRepeatedPicture(size_t references) {
                               {"word/media/a.png", std::string(1u << 20, 'p')}};
     const fs::path zip = fs::temp_directory_path() / ("qn-growth-zip-" + std::to_string(getpid()) + ".docx");
     batchtest::WriteZip(zip, parts);
-    std::string bytes;
-    if (FILE* f = std::fopen(zip.c_str(), "rb")) {
-        char buf[65536];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-        std::fclose(f);
-    }
-    fs::remove(zip);
-    return bytes;
+    return takeFile(zip);
 }
 
 // ---- the user's own data files, read at every start ----
