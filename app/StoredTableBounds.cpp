@@ -9,10 +9,16 @@
 void BoundStoredLengths(HUnit* table, const HUnit* factory, int count) {
     for (int i = 0; i < count; ++i) {
         const float v = table[i].value();
-        if (!std::isfinite(v))
+        if (!std::isfinite(v)) {
             table[i] = factory[i];
-        else if (std::fabs(v) > kMaxStoredLength)
-            table[i].set_value(std::copysign(kMaxStoredLength, v));
+            continue;
+        }
+        // Points in one of the unit (none for a switch's plain number).
+        const float perUnit = HUnit(table[i].unit(), 1.0f).to_point(0.0f);
+        const float limit = table[i].unit() == kUnitPercent ? kMaxStoredPercent
+                            : perUnit > 0                   ? kMaxStoredPoints / perUnit
+                                                            : kMaxStoredPoints;
+        if (std::fabs(v) > limit) table[i].set_value(std::copysign(limit, v));
     }
 }
 

@@ -9,9 +9,12 @@
 
 #include <cstdint>
 
-// A stored length (a size or a spacing, in any unit) is at most this far
-// from 0, as in a document's own tables.
-inline constexpr float kMaxStoredLength = 1e9f;
+// A stored length (a size or a spacing) is at most this far from 0: in per
+// cent of the size it depends on, or, in any other unit, as many points.
+// Far beyond any sensible setting, and small enough that the layout's
+// products of sizes stay inside its integers at the largest view rate.
+inline constexpr float kMaxStoredPercent = 1e4f;
+inline constexpr float kMaxStoredPoints = 1e5f;
 // An arrow head is drawn in a preview of 140 x 125 pixels, its divisor from
 // 1 to 50.
 inline constexpr std::int32_t kMaxArrowCoordinate = 140;
@@ -22,7 +25,7 @@ inline constexpr int kMaxPictureRate = 800;
 inline constexpr int kDefaultPictureRate = 200;
 
 // Each entry whose value is not a number takes the factory entry; the others
-// are held to +-kMaxStoredLength.
+// are held to the bounds above.
 void BoundStoredLengths(HUnit* table, const HUnit* factory, int count);
 // Whether an arrow head (its count, divisor, box and five points) lies in
 // the bounds its editor can set.

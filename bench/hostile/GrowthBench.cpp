@@ -1,14 +1,14 @@
 // Growth of the readers' cost on hostile input: each family of inputs is
 // read at sizes n, 2n, 4n and 8n, each in a child process of its own, and
-// the program prints the time, the peak memory beyond the input's own, and
-// the factor by which the time grows per doubling.  Beside the reader's peak
-// it prints what the resulting document itself holds (the heap kept by the
-// equation built from the document's own QNF text, or by the XML tree,
-// property list or compound file the reader keeps), measured in a child of
-// its own, and the reader's excess over that per input byte.  A reader is
-// linear when that factor stays near 2 (at most 2.3) and its memory beyond
-// the document's own stays under 50 bytes per input byte, or when it refuses
-// the input quickly.  For an input that is read, the memory judged is what
+// the program prints the processor time, the peak memory beyond the input's
+// own, and the factor by which the time grows per doubling.  Beside the
+// reader's peak it prints what the resulting document itself holds (the
+// resident memory that the equation built from the document's own QNF text,
+// or the XML tree, property list or compound file the reader keeps, adds to
+// a fresh process), measured in a child of its own, and the reader's excess
+// over that per input byte.  A reader is linear when its time grows at most
+// 2.3 times per doubling on average and its memory beyond the document's own
+// stays under 50 bytes per input byte, or when it refuses the input quickly.  For an input that is read, the memory judged is what
 // each doubling adds beyond what the document adds, per byte it adds
 // ("slope/B"): the program's start-up and the allocator's state, a few MB
 // that vary from run to run, cancel out.  An input that is refused is judged
@@ -50,7 +50,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -69,6 +68,20 @@ namespace fs = std::filesystem;
 constexpr size_t kCeilingBytes = 10u * 1024 * 1024;
 constexpr double kMaxSeconds = 10;
 constexpr double kMaxPeakMegabytes = 2048;
+
+// The bytes of a scratch file, which is removed.
+std::string takeFile(const fs::path& file) {
+    std::string bytes;
+    if (FILE* f = std::fopen(file.c_str(), "rb")) {
+        char buf[65536];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+        std::fclose(f);
+    }
+    std::error_code ec;
+    fs::remove(file, ec);
+    return bytes;
+}
 
 std::string repeat(const std::string& piece, size_t times) {
     std::string out;
@@ -223,10 +236,25 @@ bool docxExtract(const std::string& bytes) {
 
 // ---- the documents the readers leave ----
 
-// Heap bytes in use (small blocks and mapped ones).
-size_t heapInUse() {
-    const struct mallinfo2 m = mallinfo2();
-    return m.uordblks + m.hblkhd;
+// What the process holds: its resident memory.  The heap's own count
+// (mallinfo2) does not see the pooled allocators of the model and the
+// readers, which take their blocks in large pieces; the resident memory of
+// a fresh process does.  Free memory is given back first, so that what was
+// freed before is not counted as held.
+size_t heldBytes() {
+    malloc_trim(0);
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return size_t(resident) * size_t(sysconf(_SC_PAGESIZE));
+}
+
+// What the process came to hold since it held `before`.
+size_t heldSince(size_t before) {
+    const size_t now = heldBytes();
+    return now > before ? now - before : 0;
 }
 
 // A document the model does not load (the exporters read more of QNF than
@@ -237,19 +265,37 @@ constexpr size_t kNotLoaded = SIZE_MAX;
 size_t qnfDocument(const std::string& qnfText) {
     if (qnfText.empty()) return 0;
     CEqn e;
-    const size_t before = heapInUse();
+    const size_t before = heldBytes();
     CEq* tree = e.eq_load(qnfText, EQSIZE(0));
-    const size_t held = heapInUse() - before;
+    const size_t held = heldSince(before);
     eq_dispose_all(tree);
     return tree ? held : kNotLoaded;
 }
 
-// The document of an import is the QNF text it writes.
+// The document of an import is the QNF text it writes.  The import runs in
+// a child of its own and hands the text over, so that the process that
+// measures the document's memory has not run the reader (whose freed memory
+// the document would otherwise reuse unseen).
 using Import = bool (*)(const std::string&, std::string&);
 std::function<size_t(const std::string&)> importedDocument(Import import) {
     return [import](const std::string& input) {
-        std::string out;
-        return import(input, out) ? qnfDocument(out) : size_t(0);
+        const fs::path file = fs::temp_directory_path() / ("qn-growth-qnf-" + std::to_string(getpid()));
+        const pid_t pid = fork();
+        if (pid == 0) {
+            std::string out;
+            if (!import(input, out)) _exit(2);
+            FILE* f = std::fopen(file.c_str(), "wb");
+            const bool written = f && std::fwrite(out.data(), 1, out.size(), f) == out.size();
+            if (f) std::fclose(f);
+            _exit(written ? 0 : 1);
+        }
+        int status = 0;
+        if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            fs::remove(file);
+            return size_t(0);
+        }
+        const std::string qnfText = takeFile(file);
+        return qnfDocument(qnfText);
     };
 }
 
@@ -266,10 +312,10 @@ bool mathmlText(const std::string& in, std::string& out) { return ImportFromMath
 // own pool, so the tree is measured as the reader leaves it), provided the
 // model loads the tree's QNF again.
 size_t texDialectDocument(const std::string& in) {
-    const size_t before = heapInUse();
+    const size_t before = heldBytes();
     CEq* tree = nullptr;
     if (!tex_to_eq(in, &tree) || !tree) return 0;
-    const size_t held = heapInUse() - before;
+    const size_t held = heldSince(before);
     CEqn eq;
     eq.SetContent(tree, 0);
     const std::string text = eq.eq_save_all_text();
@@ -287,22 +333,22 @@ size_t ownDocument(const std::string& input) { return qnfDocument(input); }
 size_t noDocument(const std::string&) { return 0; }
 
 size_t xmlDocument(const std::string& text) {
-    const size_t before = heapInUse();
+    const size_t before = heldBytes();
     CMlXMLDocument doc;
-    return doc.CreateByXML(text) ? heapInUse() - before : 0;
+    return doc.CreateByXML(text) ? heldSince(before) : 0;
 }
 
 size_t preferencesDocument(const std::string& text) {
-    const size_t before = heapInUse();
+    const size_t before = heldBytes();
     qn::prefs::PropertyList list;
-    return list.Parse(text) ? heapInUse() - before : 0;
+    return list.Parse(text) ? heldSince(before) : 0;
 }
 
 size_t compoundDocument(const std::string& text) {
-    const size_t before = heapInUse();
+    const size_t before = heldBytes();
     CWDReport report(true);
     CWDCompoundBinary f(reinterpret_cast<const uint8_t*>(text.data()), text.size(), &report);
-    return f.IsValid() ? heapInUse() - before : 0;
+    return f.IsValid() ? heldSince(before) : 0;
 }
 
 // ---- the families ----
@@ -366,15 +412,7 @@ std::string docxRepeatedPicture(size_t references) {
                               {"word/media/a.png", std::string(1u << 20, 'p')}};
     const fs::path zip = fs::temp_directory_path() / ("qn-growth-zip-" + std::to_string(getpid()) + ".docx");
     batchtest::WriteZip(zip, parts);
-    std::string bytes;
-    if (FILE* f = std::fopen(zip.c_str(), "rb")) {
-        char buf[65536];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-        std::fclose(f);
-    }
-    fs::remove(zip);
-    return bytes;
+    return takeFile(zip);
 }
 
 // ---- the user's own data files, read at every start ----
@@ -530,10 +568,16 @@ const std::vector<Family>& families() {
          importedDocument(asciiMathText)},
         {"asciimath_scripted_denominators", 10000, [](size_t n) { return "a" + repeat("/b^2", n); }, asciiMathImport,
          importedDocument(asciiMathText)},
+        // A row of consecutive scripts: from 500,000 scripts on more parts
+        // than a document holds.
+        {"asciimath_script_chain", 31250, [](size_t n) { return "a" + repeat("^a", n) + "b"; }, asciiMathImport,
+         importedDocument(asciiMathText)},
         {"latex_segments_sniff", 25000, [](size_t n) { return repeat("$x$ ", n); }, latexSniff, noDocument},
         {"latex_segments_import", 25000, [](size_t n) { return repeat("$x$ ", n); }, latexImport,
          importedDocument(latexText)},
         {"latex_unbalanced_segments", 25000, [](size_t n) { return repeat("${$ ", n); }, latexSniff, noDocument},
+        {"latex_script_chain", 31250, [](size_t n) { return "$a" + repeat("^a", n) + "b$"; }, latexImport,
+         importedDocument(latexText)},
         {"latex_operator_row", 60000, [](size_t n) { return "$" + repeat("+-", n) + "$"; }, latexImport,
          importedDocument(latexText)},
         {"speech_import_words", 20000, [](size_t n) { return repeat("x plus ", n) + "y"; }, speechImport,
@@ -613,11 +657,14 @@ Figures runInChild(const Family& family, size_t count, unsigned timeout) {
         rusage before{};
         getrusage(RUSAGE_SELF, &before);
         alarm(timeout);
-        const auto start = std::chrono::steady_clock::now();
         const bool read = family.read(input);
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         rusage after{};
         getrusage(RUSAGE_SELF, &after);
+        // The processor time of the read: on a shared machine the time on the
+        // clock measures the other work as much as the reader's.
+        const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+        const double s = seconds(after.ru_utime) + seconds(after.ru_stime) - seconds(before.ru_utime) -
+                         seconds(before.ru_stime);
         double result[3] = {s, double(after.ru_maxrss - before.ru_maxrss) / 1024.0, read ? 1.0 : 0.0};
         const ssize_t written = write(fds[1], result, sizeof result);
         _exit(written == ssize_t(sizeof result) ? 0 : 1);
@@ -720,6 +767,8 @@ int main(int argc, char** argv) {
         double worstExcess = 0;
         // The last read size: its input bytes and its memory beyond the document.
         double lastReadBytes = -1, lastReadBeyond = 0;
+        // The first and the last run of 50 ms or more: seconds and input bytes.
+        std::pair<double, double> firstTimed{-1, 0}, lastTimed{-1, 0};
         for (int step = 0; step < 4; ++step) {
             const size_t count = family.n << step;
             const size_t inputBytes = family.make(count).size();
@@ -757,10 +806,12 @@ int main(int argc, char** argv) {
             const double judged = f.read ? (haveSlope ? slope : 0.0) : excess;
             if (f.megabytes > 16) worstExcess = std::max(worstExcess, judged);
             char factor[32] = "";
-            // Times under 50 ms are mostly noise: no factor is judged from them.
-            if (previous >= 0.05 && f.seconds > 0.05) {
+            // Times under 50 ms are mostly noise: no factor is taken from them.
+            if (previous >= 0.05 && f.seconds > 0.05)
                 std::snprintf(factor, sizeof factor, "%.2f", f.seconds / previous);
-                if (f.seconds / previous > 2.3) linear = false;
+            if (f.seconds >= 0.05) {
+                if (firstTimed.first < 0) firstTimed = {f.seconds, double(inputBytes)};
+                lastTimed = {f.seconds, double(inputBytes)};
             }
             if (judged > 50 && f.megabytes > 16) {
                 linear = false;
@@ -776,6 +827,17 @@ int main(int argc, char** argv) {
                         f.read ? "read" : "refused");
             previous = std::max(f.seconds, 0.0005);
             std::fflush(stdout);
+        }
+        // The time is judged over the sizes as a whole: it may grow at most
+        // 2.3 times per doubling on average (an exponent of log2(2.3)), so that
+        // one doubling slowed by the machine's other work flags nothing.
+        if (firstTimed.first > 0 && lastTimed.second > firstTimed.second) {
+            const double exponent =
+                std::log(lastTimed.first / firstTimed.first) / std::log(lastTimed.second / firstTimed.second);
+            if (exponent > std::log2(2.3)) {
+                linear = false;
+                std::printf("%-34s time grows as the input to the power %.2f\n", family.name, exponent);
+            }
         }
         excesses.emplace_back(family.name, worstExcess);
         // The largest size under the ceiling, read once.

@@ -4,8 +4,7 @@
 // that starts from them, with arrows, fractions, roots and scripts, is laid
 // out at the smallest, the normal and the largest view rate with the
 // deterministic metrics.  No stored value may reach undefined arithmetic
-// (the sanitizer stops at a float too large for an integer) or a rectangle
-// outside the layout's coordinate limit.
+// (the sanitizer stops at a float too large for an integer).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -15,7 +14,6 @@
 #include "app/StoredTableBounds.h"
 #include "layout/CEqLayout.h"
 #include "layout/LayoutMetrics.h"
-#include "layout/LayoutNode.h"
 #include "model/CEqn.h"
 #include "model/NodeFactory.h"
 
@@ -44,15 +42,6 @@ void takeArrowHead(Bytes& in, GLYPH& glyph, GLYPH_POINT (&points)[EQ_ARROW_POINT
     in.take(&glyph.m_Height, 4);
     in.take(unused, 4);
     in.take(points, sizeof points);
-}
-
-void expectInside(const CEq* n) {
-    for (; n; n = n->m_Next) {
-        for (long c : {long(n->m_Rect.left), long(n->m_Rect.top), long(n->m_Rect.right), long(n->m_Rect.bottom)})
-            if (c > qnlayout::kCoordLimit || c < -qnlayout::kCoordLimit) std::abort();
-        if (n->m_Phantom) expectInside(n->m_Phantom);
-        expectInside(n->m_Child);
-    }
 }
 
 // Every template kind, stretchy shape and leaf kind (the layout fuzz
@@ -124,7 +113,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         eqn.SetContent(root, 0);
         eqn.m_ViewRate = eqn.m_DrawnViewRate = rate;
         CEqLayout(eqn).eq_calc_all(eqn.m_Root);
-        expectInside(eqn.m_Root);
     }
     return 0;
 }

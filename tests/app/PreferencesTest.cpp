@@ -175,12 +175,12 @@ TEST_F(Prefs, ExtremeLengthsRatesAndArrowHeadsReadInsideTheirBounds) {
 
     CEqPref pref(dir);
     const HUnit* size = CEqn::m_DefaultEqDefineSizeTbl;
-    EXPECT_FLOAT_EQ(size[0].value(), 1e9f);
+    EXPECT_FLOAT_EQ(size[0].value(), 1e5f);
     EXPECT_EQ(size[0].unit(), kUnitPoint);
-    EXPECT_FLOAT_EQ(size[1].value(), -1e9f);
+    EXPECT_FLOAT_EQ(size[1].value(), -1e4f);
     EXPECT_EQ(size[2], CEqn::m_FactoryEqDefineSizeTbl[2]);
     EXPECT_FLOAT_EQ(size[3].value(), 14.0f);
-    EXPECT_FLOAT_EQ(CEqn::m_DefaultEqDefineSpaceTbl[0].value(), -1e9f);
+    EXPECT_FLOAT_EQ(CEqn::m_DefaultEqDefineSpaceTbl[0].value(), -1e4f);
     EXPECT_EQ(CEqn::m_DefaultEqDefineSpaceTbl[4], CEqn::m_FactoryEqDefineSpaceTbl[4]);
     EXPECT_EQ(CEqPref::sCopyRateStatus, 50);
     EXPECT_EQ(CEqPref::sExportRateStatus, 800);
