@@ -37,13 +37,27 @@ def steady_strip(ed, win, unlike, what):
     return wait_for(look, what, 30)
 
 
+def region(ed, win, left, top, right, bottom):
+    """A rectangle of a window's pixels (rows of RGB bytes)."""
+    _, _, rows = ed.window_pixels(win)
+    return [row[3 * left:3 * right] for row in rows[top:bottom]]
+
+
 def toggle_smoothing(ed):
+    """Preferences > Options: clicks the box once the panel shows it, and OK once the box
+    shows the click (a click on a dialog still being laid out is lost)."""
     ed.refocus()
     ed.key("ctrl+semicolon")
     dlg = ed.wait_window("Preferences")
     ed.focus(dlg)
     ed.click(dlg, *OPTIONS_TAB)
+    x, y = TURN_OFF_SMOOTHING
+    label = (x - 40, y - 10, x + 140, y + 10)
+    wait_for(lambda: dark_pixels(region(ed, dlg, *label)) > 20, "the Options panel drawn", 30)
+    box = (x - 44, y - 11, x - 20, y + 11)
+    before = region(ed, dlg, *box)
     ed.click(dlg, *TURN_OFF_SMOOTHING)
+    wait_for(lambda: region(ed, dlg, *box) != before, "the box to show the click", 30)
     ed.click(dlg, *OK)
     ed.wait_no_window("Preferences", timeout=20)
 
