@@ -6,26 +6,33 @@
 // read-only equation window (EquationPreviewWindow).
 #include <filesystem>
 #include <functional>
+
+#include "foundation/Hook.h"
 #include <string>
 #include <vector>
 
 class LCommander;
 class LWindow;
 
+#define QN_DOCUMENT_FACTORY(X)                                                                                         \
+    /* Opens (or prints, when `print`) a file; false when it could not be opened (the factory has told the user     \
+       why). */                                                                                                       \
+    X(open, Required, "files open as documents", bool(const std::filesystem::path& file, bool print, LCommander* super)) \
+    /* Opens a file a crash left in the auto-recovery folder as an untitled, modified document (Save asks where;    \
+       the file itself goes to the Trash). */                                                                         \
+    X(recover, Required, "auto-recovery files open", bool(const std::filesystem::path& file, LCommander* super))     \
+    /* Makes an untitled document; its window, or null when it failed. */                                            \
+    X(makeNew, Required, "New makes a document", LWindow*(LCommander * super))
 struct DocumentFactory {
-    // Opens (or prints, when `print`) a file; false when it could not be opened
-    // (the factory has told the user why).
-    std::function<bool(const std::filesystem::path& file, bool print, LCommander* super)> open;
-    // Opens a file a crash left in the auto-recovery folder as an untitled,
-    // modified document (Save asks where; the file itself goes to the Trash).
-    std::function<bool(const std::filesystem::path& file, LCommander* super)> recover;
-    // Makes an untitled document; its window, or null when it failed.
-    std::function<LWindow*(LCommander* super)> makeNew;
+    QN_DOCUMENT_FACTORY(QN_HOOK_MEMBER)
 };
+QN_HOOK_TABLE_IS_ITS_LIST(DocumentFactory, QN_DOCUMENT_FACTORY);
 
 // Installs the factory (replacing the previous one).
 void RegisterDocumentFactory(DocumentFactory factory);
 const DocumentFactory& GetDocumentFactory();
+// The factory in force (the composition check reads it).
+DocumentFactory& DocumentFactoryInForce();
 
 // The filters of the open-file chooser (Open, and the MathML and TeX imports
 // with "MathML" or "TeX" as `importKind`, whose own kind comes first): every

@@ -127,8 +127,9 @@ CEqDocument* CEqDocument::MakeWindowed(LCommander* super, const fs::path* file) 
 
 void CEqDocument::SetWindowFactory(DocumentWindowFactory factory) { windowFactory() = std::move(factory); }
 
+DocumentWindowFactory& CEqDocument::WindowFactoryInForce() { return windowFactory(); }
+
 void CEqDocument::InstallDocumentFactory() {
-    CLoadQNEPS::InstallPasteServices();
     DocumentFactory f;
     f.open = [](const fs::path& file, bool print, LCommander* super) {
         // An open document of the same file is brought to the front.
