@@ -16,6 +16,8 @@
 #include <string_view>
 
 #include "foundation/Clipboard.h"
+#include "foundation/Hook.h"
+#include "foundation/SettingsFields.h"
 
 class CEq;
 class CEqn;
@@ -61,33 +63,41 @@ inline constexpr unsigned short kMsgMarkupLatexFailed = 13;
 inline constexpr unsigned short kMsgMathTypeFailed = 15;
 
 // The preferences the paste reads.
+// One row each: name, type, initial value, class, the stored key of the
+// settings row that gives it (see foundation/SettingsFields.h).
+#define QN_PASTE_PREFS(X)                                                                                             \
+    X(compactQNF, bool, false, Required, "Use Compact QNF format")                                                    \
+    X(useMathMLOverMTEF, bool, false, Required, "Use MathML data over MTEF if found in MathType")                     \
+    X(useMTEFInText, bool, false, Required, "Use MTEF data if found in MathML or TeX ")                               \
+    X(useQNFInMathML, bool, true, Required, "Use Quillnote data if found in MathML")                                  \
+    X(useTeXAnnotation, bool, true, Required, "Use TeX annotation if found in MathML")                                \
+    X(ignoreDTDOverInternet, bool, true, Required, "Ignore DTD path located over the internet")                       \
+    X(omitAsterisk, int16_t, 1, Required, "AsciiMath Omit Asterisk")
 struct PastePrefs {
-    bool compactQNF = false;           // "Use Compact QNF format"
-    bool useMathMLOverMTEF = false;    // "Use MathML data over MTEF if found in MathType"
-    bool useMTEFInText = false;        // "Use MTEF data if found in MathML or TeX "
-    bool useQNFInMathML = true;        // "Use Quillnote data if found in MathML"
-    bool useTeXAnnotation = true;      // "Use TeX annotation if found in MathML"
-    bool ignoreDTDOverInternet = true; // "Ignore DTD path located over the internet"
-    int16_t omitAsterisk = 1;          // "AsciiMath Omit Asterisk"
+    QN_PASTE_PREFS(QN_SETTING_MEMBER)
 };
+QN_SETTINGS_ARE_THEIR_LIST(PastePrefs, QN_PASTE_PREFS, 0);
 PastePrefs& pastePrefs();
 
-// Services of other layers; each unset one answers "none".
+// Services of other layers; each unset one answers "none".  One row each:
+// name, class (see foundation/Hook.h), what it serves, signature.
+#define QN_PASTE_SERVICES(X)                                                                                           \
+    /* Own data (or MathType data) carried by a picture flavour's bytes, as QNF text. */                              \
+    X(pictureToQNF, Required, "pasting pictures", bool(FourCharCode flavor, std::string_view data, std::string& qnf)) \
+    /* The 6-bit text of own data embedded in PDF or EPS bytes. */                                                   \
+    X(embeddedQNF, Required, "pasting PDF and EPS", bool(std::string_view data, std::string& sixBit))                \
+    /* The TeX dialect parser: a new tree, or null on a syntax error.  Unset, the program's own parser (tex_to_eq)  \
+       reads the text. */                                                                                             \
+    X(parseTeX, Required, "pasting TeX", CEq*(const std::string& tex))                                               \
+    /* The path of the local MathML document type ("MATHML.DTD" in the user data folder, made when missing); unset  \
+       or empty: none. */                                                                                             \
+    X(mathmlDTDPath, Required, "MathML reads its document type from the user data folder", std::string())            \
+    /* A clock in ticks of 1/60 s (the steady clock when unset). */                                                  \
+    X(ticks, DefaultRight, "the steady clock is the right clock", uint64_t())
 struct PasteServices {
-    // Own data (or MathType data) carried by a picture flavour's bytes, as QNF
-    // text.
-    std::function<bool(FourCharCode flavor, std::string_view data, std::string& qnf)> pictureToQNF;
-    // The 6-bit text of own data embedded in PDF or EPS bytes.
-    std::function<bool(std::string_view data, std::string& sixBit)> embeddedQNF;
-    // The TeX dialect parser: a new tree, or null on a syntax error.  Unset,
-    // the program's own parser (tex_to_eq) reads the text.
-    std::function<CEq*(const std::string& tex)> parseTeX;
-    // The path of the local MathML document type ("MATHML.DTD" in the user
-    // data folder, made when missing); unset or empty: none.
-    std::function<std::string()> mathmlDTDPath;
-    // A clock in ticks of 1/60 s (the steady clock when unset).
-    std::function<uint64_t()> ticks;
+    QN_PASTE_SERVICES(QN_HOOK_MEMBER)
 };
+QN_HOOK_TABLE_IS_ITS_LIST(PasteServices, QN_PASTE_SERVICES);
 PasteServices& pasteServices();
 
 // How a paste's source ends.

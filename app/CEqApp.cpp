@@ -416,11 +416,13 @@ void CEqApp::ListenForHandOver(UInstanceChannel* channel) {
     });
 }
 
-namespace {
-std::function<void(LCommander*)>& BatchConvertRunner() {
-    static std::function<void(LCommander*)> runner;
+qn::Hook<void(LCommander* super)>& CEqApp::BatchConvertRunnerInForce() {
+    static qn::Hook<void(LCommander* super)> runner;
     return runner;
 }
+
+namespace {
+qn::Hook<void(LCommander* super)>& BatchConvertRunner() { return CEqApp::BatchConvertRunnerInForce(); }
 } // namespace
 
 void CEqApp::SetBatchConvertRunner(std::function<void(LCommander* super)> runner) {

@@ -3,6 +3,7 @@
 // commands and menus, the open/print/quit/reopen events, idle work.  The one
 // instance is reached through `theApp`.
 #include "app/CEqPref.h"
+#include "foundation/Hook.h"
 #include "platform/framework/LApplication.h"
 
 #include <filesystem>
@@ -29,6 +30,8 @@ public:
     // this library; the executable tells the application how to run it.
     static void SetBatchConvertRunner(std::function<void(LCommander* super)> runner);
     static bool HasBatchConvertRunner();
+    // The runner in force (the composition check reads it).
+    static qn::Hook<void(LCommander* super)>& BatchConvertRunnerInForce();
 
     // 0 when the system is supported, else the message of list 201 to show.
     static short CheckSystemEnvironment();

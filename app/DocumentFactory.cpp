@@ -6,24 +6,28 @@
 
 namespace {
 
+// Made, not installed: the composition installs the documents' factory.
 DocumentFactory previewFactory() {
-    DocumentFactory f;
-    f.open = [](const std::filesystem::path& file, bool, LCommander* super) {
-        try {
-            auto* w = new EquationPreviewWindow(file, super);
-            w->Show();
-            return true;
-        } catch (const std::exception& e) {
-            say_alert("%s", e.what());
-            return false;
-        }
+    return DocumentFactory{
+        .open =
+            [](const std::filesystem::path& file, bool, LCommander* super) {
+                try {
+                    auto* w = new EquationPreviewWindow(file, super);
+                    w->Show();
+                    return true;
+                } catch (const std::exception& e) {
+                    say_alert("%s", e.what());
+                    return false;
+                }
+            },
+        .recover = {},
+        .makeNew =
+            [](LCommander* super) -> LWindow* {
+                auto* w = new EquationPreviewWindow(std::filesystem::path(), super);
+                w->Show();
+                return w;
+            },
     };
-    f.makeNew = [](LCommander* super) -> LWindow* {
-        auto* w = new EquationPreviewWindow(std::filesystem::path(), super);
-        w->Show();
-        return w;
-    };
-    return f;
 }
 
 DocumentFactory& current() {
@@ -35,6 +39,7 @@ DocumentFactory& current() {
 
 void RegisterDocumentFactory(DocumentFactory factory) { current() = std::move(factory); }
 const DocumentFactory& GetDocumentFactory() { return current(); }
+DocumentFactory& DocumentFactoryInForce() { return current(); }
 
 std::vector<std::string> OpenFileFilters(const std::string& importKind) {
     std::vector<std::string> f;

@@ -4,6 +4,8 @@
 // for the open-documents event, the Open and New commands and the second
 // start's hand-over.  Until a factory is registered, files open in a
 // read-only equation window (EquationPreviewWindow).
+#include "foundation/Hook.h"
+
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -13,22 +15,27 @@
 class LCommander;
 class LWindow;
 
+#define QN_DOCUMENT_FACTORY(X)                                                                                         \
+    /* Opens (or prints, when `print`) a file; false when it could not be opened (the factory has told the user     \
+       why). */                                                                                                       \
+    X(open, Required, "files open as documents", bool(const std::filesystem::path& file, bool print, LCommander* super)) \
+    /* Opens a file a crash left in the auto-recovery folder as an untitled, modified document under the name it  \
+       had (Save asks where; the document keeps a recovery file of its own, so the file itself may go to the        \
+       Trash).  The document's name, or nullopt when it could not be opened. */                                      \
+    X(recover, Required, "auto-recovery files open",                                                                 \
+      std::optional<std::string>(const std::filesystem::path& file, LCommander* super))                             \
+    /* Makes an untitled document; its window, or null when it failed. */                                            \
+    X(makeNew, Required, "New makes a document", LWindow*(LCommander * super))
 struct DocumentFactory {
-    // Opens (or prints, when `print`) a file; false when it could not be opened
-    // (the factory has told the user why).
-    std::function<bool(const std::filesystem::path& file, bool print, LCommander* super)> open;
-    // Opens a file a crash left in the auto-recovery folder as an untitled,
-    // modified document under the name it had (Save asks where; the document
-    // keeps a recovery file of its own, so the file itself may go to the
-    // Trash).  The document's name, or nullopt when it could not be opened.
-    std::function<std::optional<std::string>(const std::filesystem::path& file, LCommander* super)> recover;
-    // Makes an untitled document; its window, or null when it failed.
-    std::function<LWindow*(LCommander* super)> makeNew;
+    QN_DOCUMENT_FACTORY(QN_HOOK_MEMBER)
 };
+QN_HOOK_TABLE_IS_ITS_LIST(DocumentFactory, QN_DOCUMENT_FACTORY);
 
 // Installs the factory (replacing the previous one).
 void RegisterDocumentFactory(DocumentFactory factory);
 const DocumentFactory& GetDocumentFactory();
+// The factory in force (the composition check reads it).
+DocumentFactory& DocumentFactoryInForce();
 
 // The filters of the open-file chooser (Open, and the MathML and TeX imports
 // with "MathML" or "TeX" as `importKind`, whose own kind comes first): every

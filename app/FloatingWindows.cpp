@@ -303,6 +303,11 @@ void SetFloatingWindowMaker(FloatWindow which, FloatingWindowMaker make, std::fu
     r.onShown = std::move(onShown);
 }
 
+FloatingWindowMaker* FloatingWindowMakerInForce(FloatWindow which) {
+    if (which < 0 || which >= kFloatWindowCount) return nullptr;
+    return &registry()[std::size_t(which)].make;
+}
+
 bool HasFloatingWindowMaker(FloatWindow which) {
     return which >= 0 && which < kFloatWindowCount && bool(registry()[std::size_t(which)].make);
 }
@@ -318,6 +323,8 @@ WindowPlace* FloatingWindowPlace(FloatWindow which) {
 }
 
 void SetTornOffPaletteHooks(TornOffPaletteHooks hooks) { tornOff() = std::move(hooks); }
+
+TornOffPaletteHooks& TornOffPaletteHooksInForce() { return tornOff(); }
 
 bool ObeyFloatingWindowCommand(CommandT command, LCommander* super) {
     for (const Slot& s : windowSlots()) {

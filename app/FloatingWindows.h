@@ -9,19 +9,24 @@
 #include "app/CEqPref.h"
 #include "platform/framework/FrameworkTypes.h"
 
+#include "foundation/Hook.h"
+
 #include <functional>
 
 class LCommander;
 class LWindow;
 class QRect;
 
-using FloatingWindowMaker = std::function<LWindow*(LCommander* super)>;
+using FloatingWindowMaker = qn::Hook<LWindow*(LCommander* super)>;
 
 // Registers the maker of one window (replacing an earlier one) and,
 // optionally, what runs each time the window is shown.
 void SetFloatingWindowMaker(FloatWindow which, FloatingWindowMaker make, std::function<void()> onShown = {});
 // Whether a maker is registered for the window.
 bool HasFloatingWindowMaker(FloatWindow which);
+// The maker in force for a window (null for no such window; the composition
+// check reads it).
+FloatingWindowMaker* FloatingWindowMakerInForce(FloatWindow which);
 // The window once made, else null.
 LWindow* GetFloatingWindow(FloatWindow which);
 // The saved place of a window (null for the torn-off palettes).
@@ -29,12 +34,16 @@ WindowPlace* FloatingWindowPlace(FloatWindow which);
 
 // The torn-off palettes belong to the palette code: whether one exists,
 // showing or hiding all of them, closing all of them.
+#define QN_TORN_OFF_PALETTE_HOOKS(X)                                                                                   \
+    X(any, Required, "Window > Close Torn-off Palettes is enabled only with one open", bool())                        \
+    X(showHide, Required, "Window > Hide Palettes shows and hides the torn-off palettes", void())                      \
+    X(closeAll, Required, "Window > Close Torn-off Palettes closes them", void())
 struct TornOffPaletteHooks {
-    std::function<bool()> any;
-    std::function<void()> showHide;
-    std::function<void()> closeAll;
+    QN_TORN_OFF_PALETTE_HOOKS(QN_HOOK_MEMBER)
 };
+QN_HOOK_TABLE_IS_ITS_LIST(TornOffPaletteHooks, QN_TORN_OFF_PALETTE_HOOKS);
 void SetTornOffPaletteHooks(TornOffPaletteHooks hooks);
+TornOffPaletteHooks& TornOffPaletteHooksInForce();
 
 // The application's commands for the floating windows (make, show/hide,
 // factory places, torn-off palettes); false for any other command.

@@ -1,10 +1,12 @@
 #include "app/ImportExportOptionsHook.h"
 
-namespace {
-ImportExportOptionsRunner& runner() {
+ImportExportOptionsRunner& ImportExportOptionsRunnerInForce() {
     static ImportExportOptionsRunner r;
     return r;
 }
+
+namespace {
+ImportExportOptionsRunner& runner() { return ImportExportOptionsRunnerInForce(); }
 } // namespace
 
 bool HasImportExportOptionsRunner() { return bool(runner()); }

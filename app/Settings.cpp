@@ -21,22 +21,33 @@ struct Target {
     std::function<void(std::int64_t)> write;
 };
 
-#define QN_MODEL(field)                                                                                              \
-    Target {                                                                                                         \
-        "model." #field, [](std::int64_t v) { qn_model::prefs().field = decltype(qn_model::prefs().field)(v); }     \
-    }
-#define QN_EDITOR(field)                                                                                             \
-    Target {                                                                                                         \
-        "editor." #field, [](std::int64_t v) { qn_editor::prefs().field = decltype(qn_editor::prefs().field)(v); }  \
-    }
-#define QN_PASTE(field)                                                                                              \
-    Target {                                                                                                         \
-        "paste." #field, [](std::int64_t v) { qn_actions::pastePrefs().field = v != 0; }                            \
-    }
+// The engine fields a row of the table governs: those whose declaration
+// names its key, and the extra ones given (settings the engine holds outside
+// its settings structs).
+#define QN_FIELD_TARGET(prefix, owner, name, cls, source)                                                             \
+    if (FieldClass::cls == FieldClass::Required && std::string_view(source) == key)                                   \
+        t.push_back(Target{prefix #name, [](std::int64_t v) { owner.name = decltype(owner.name)(v); }});
+#define QN_MODEL_TARGET(name, type, initial, cls, source) QN_FIELD_TARGET("model.", qn_model::prefs(), name, cls, source)
+#define QN_EDITOR_TARGET(name, type, initial, cls, source)                                                            \
+    QN_FIELD_TARGET("editor.", qn_editor::prefs(), name, cls, source)
+#define QN_CLIP_TARGET(name, type, initial, cls, source)                                                              \
+    QN_FIELD_TARGET("editor.clip.", qn_editor::prefs().clip, name, cls, source)
+#define QN_PASTE_TARGET(name, type, initial, cls, source)                                                             \
+    QN_FIELD_TARGET("paste.", qn_actions::pastePrefs(), name, cls, source)
+
+std::vector<Target> targetsOf(const char* key, std::vector<Target> extra) {
+    std::vector<Target> t = std::move(extra);
+    QN_MODEL_PREFS(QN_MODEL_TARGET)
+    QN_EDITOR_PREFS(QN_EDITOR_TARGET)
+    QN_CLIPBOARD_OPTIONS(QN_CLIP_TARGET)
+    QN_PASTE_PREFS(QN_PASTE_TARGET)
+    return t;
+}
 
 template <class V>
-Setting held(const char* key, Store store, V& value, std::int64_t factory, bool relayout, std::vector<Target> targets,
+Setting held(const char* key, Store store, V& value, std::int64_t factory, bool relayout, std::vector<Target> extra,
              const char* readBy = nullptr) {
+    const std::vector<Target> targets = targetsOf(key, std::move(extra));
     Setting s;
     s.key = key;
     s.store = store;
@@ -132,15 +143,15 @@ std::vector<Setting> build() {
     add(record("Sbsv/5336", "the script box alignment dialog"));
     add(record("ewLC/5335", "the place of new document windows"));
     add(held("mcdc/5335", F, P::sMathClipWinShowMoreInfo, 1, false, {}, "the macro window's details"));
-    add(held(kRootAlignDefault, F, P::sRootAlignDefault, 0, false, {QN_MODEL(rootAlignDefault)}));
-    add(held(kLargeOpAlignDefault, F, P::sLargeOpAlignDefault, 0, false, {QN_MODEL(largeOpAlignDefault)}));
-    add(held(kFenceAlignDefault, F, P::sFenceAlignDefault, 3, false, {QN_MODEL(fenceAlignDefault)}));
-    add(held(kFenceAlignDefaultVLine, F, P::sFenceAlignDefaultVLine, 0, false, {QN_MODEL(fenceAlignDefaultVLine)}));
+    add(held(kRootAlignDefault, F, P::sRootAlignDefault, 0, false, {}));
+    add(held(kLargeOpAlignDefault, F, P::sLargeOpAlignDefault, 0, false, {}));
+    add(held(kFenceAlignDefault, F, P::sFenceAlignDefault, 3, false, {}));
+    add(held(kFenceAlignDefaultVLine, F, P::sFenceAlignDefaultVLine, 0, false, {}));
     add(held(kRememberWindowPlace, F, P::sRemberWinLoc, 0, false, {}, "document windows opening at their saved place"));
     add(held(kRememberWindowSize, F, P::sRemberWinSize, 0, false, {}, "document windows opening at their saved size"));
-    add(held(kKindOfSpace, F, P::sKindOfSpace, 5, false, {QN_EDITOR(kindOfSpace)}));
-    add(held(kKindOfSpaceShift, F, P::sKindOfSpace_Shift, 6, false, {QN_EDITOR(kindOfSpaceShift)}));
-    add(held(kKindOfSpaceCtrl, F, P::sKindOfSpace_Ctrl, 0, false, {QN_EDITOR(kindOfSpaceCtrl)}));
+    add(held(kKindOfSpace, F, P::sKindOfSpace, 5, false, {}));
+    add(held(kKindOfSpaceShift, F, P::sKindOfSpace_Shift, 6, false, {}));
+    add(held(kKindOfSpaceCtrl, F, P::sKindOfSpace_Ctrl, 0, false, {}));
     add(held("vrst/5335", F, P::sViewRateStatus, 4, false, {}, "the view rate of new windows"));
     add(held("CpRt/5335", F, P::sCopyRateStatus, 200, false, {}, "pictures on the clipboard"));
     add(held("ExRt/5335", F, P::sExportRateStatus, 200, false, {}, "exported pictures"));
@@ -148,16 +159,16 @@ std::vector<Setting> build() {
     add(held("tbst/5335", F, P::sToolbarStatus, 0, false, {}, "the Preferences dialog (kept for older files)"));
     add(held("atrc/5335", F, P::sAutoRecoveryON, 1, false, {}, "the auto-recovery copies"));
     add(held(kZippyKeys, F, P::sZippyShortcutKeyON, 1, false, {}, "the two-key shortcuts"));
-    add(held(kCursorMove, F, P::sCursorMove, 1, false, {QN_MODEL(cursorMove)}));
+    add(held(kCursorMove, F, P::sCursorMove, 1, false, {}));
     add(held(kFontSizeUnit, F, P::sPreferredFontSizeUnit, 2, false,
-             {QN_MODEL(preferredFontSizeUnit), QN_EDITOR(preferredFontSizeUnit)}));
-    add(held(kAutoApplyStyle, F, P::sAutoApplyStyle, 31, true, {QN_MODEL(autoApplyStyle)}));
+             {}));
+    add(held(kAutoApplyStyle, F, P::sAutoApplyStyle, 31, true, {}));
     add(held("ffaM/5335", F, P::sFontMenuOption, 0, false, {}, "the font menus"));
-    add(held(kMinBoxHeight, F, P::sMinBoxHeight, 1, false, {QN_MODEL(minBoxHeight)}));
-    add(held(kAlertDifferentFormat, F, P::sAlertDifferentFormat, 0, false, {QN_MODEL(alertDifferentFormat)}));
-    add(held(kKeepSelection, F, P::sKeepSelection, 1, false, {QN_EDITOR(keepSelection)}));
+    add(held(kMinBoxHeight, F, P::sMinBoxHeight, 1, false, {}));
+    add(held(kAlertDifferentFormat, F, P::sAlertDifferentFormat, 0, false, {}));
+    add(held(kKeepSelection, F, P::sKeepSelection, 1, false, {}));
     add(held(kCheckMissingFonts, F, P::sCheckMissingFonts, 1, false,
-             {QN_MODEL(checkMissingFonts), QN_EDITOR(checkMissingFonts)}));
+             {}));
     add(held("spAS/5335", F, P::sAutoSaveWhenSuspended, 0, false, {}, "saving when the program is left"));
     add(held("chUp/5335", F, P::sCheckUpdate, 1, false, {}, "the update check at launch"));
     add(held("sziu/5335", F, P::sPreferredSizeInfoUnit, 2, false, {}, "the size window"));
@@ -165,72 +176,72 @@ std::vector<Setting> build() {
              {Target{"graphics.antiAliasing", [](std::int64_t v) { qn::graphics::GrafPort::setAntiAliasing(v == 0); }}}));
 
     // ---- kept for the run only ----
-    add(held(kShowNewerFormatAlert, S, P::sShowNewerFormatAlert, 1, false, {QN_MODEL(showNewerFormatAlert)}));
-    add(held(kShowOlderFormatAlert, S, P::sShowOlderFormatAlert, 1, false, {QN_MODEL(showOlderFormatAlert)}));
+    add(held(kShowNewerFormatAlert, S, P::sShowNewerFormatAlert, 1, false, {}));
+    add(held(kShowOlderFormatAlert, S, P::sShowOlderFormatAlert, 1, false, {}));
     add(held("undo levels", S, P::sNumberOfUndoRedo, 999, false, {}, "the documents' undo"));
 
     // ---- the preferences domain ----
     add(held(kUseCompactQnf, D, o.useCompactQnf, 1, false,
-             {QN_MODEL(compactQNF), QN_EDITOR(clip.compactQNF), QN_PASTE(compactQNF)}));
+             {}));
     add(held("Use Bitmap PICT", D, o.useBitmapPict, 0, false, {}, "PICT pictures"));
     add(held("Image resolution info", D, o.imageResolution, 144, false, {}, "raster pictures"));
     add(held("Shift default baseline in PICT", D, o.pictBaselineShift, 0, false, {}, "PICT pictures"));
     add(held("Use RGB color in EPS", D, o.epsUseRgbColor, 0, false, {}, "EPS export"));
     add(held("Save string by char in EPS", D, o.epsStringByChar, 1, false, {}, "EPS export"));
-    add(held("Embed 2-byte fonts in EPS", D, o.epsEmbedTwoByteFonts, 0, false, {QN_EDITOR(clip.embed2ByteFonts)}));
+    add(held("Embed 2-byte fonts in EPS", D, o.epsEmbedTwoByteFonts, 0, false, {}));
     add(held("Include PICT preview in EPS", D, o.epsPictPreview, 1, false, {}, "nothing on this system: a PICT preview lived in the resource fork, which files here do not have"));
     add(held("White Background", D, o.whiteBackground, 0, false, {}, "raster pictures"));
     add(held("Include MathML data in EPS", D, o.epsMathMLData, 0, false, {}, "the import/export options only (their check box is disabled: EPS carries no MathML)"));
     add(held("Use Minimum Bounding Box", D, o.minimumBoundingBox, 1, false, {}, "EPS and PDF export"));
-    add(held("Put PICT format in Clipboard", D, o.clipboardPict, 0, false, {QN_EDITOR(clip.putPICT)}));
-    add(held("Put JPEG format in Clipboard", D, o.clipboardJpeg, 1, false, {QN_EDITOR(clip.putJPEG)}));
-    add(held("Put PDF format in Clipboard", D, o.clipboardPdf, 1, false, {QN_EDITOR(clip.putPDF)}));
-    add(held("Put Text format in Clipboard", D, o.clipboardText, 0, false, {QN_EDITOR(clip.putText)}));
-    add(held("Put urln format in Clipboard", D, o.clipboardUrln, 0, false, {QN_EDITOR(clip.putURLN)}));
-    add(held("Kind of Text format in Clipboard v7.5", D, o.clipboardTextKind, 2, false, {QN_EDITOR(clip.textKind)}));
-    add(held("MathML Export format", D, o.mathMLExportFormat, 2, false, {QN_EDITOR(clip.mathmlFormat)}));
-    add(held("MathML Output Entity", D, o.mathMLOutputEntity, 0, false, {QN_EDITOR(clip.mathmlEntity)}));
-    add(held("Include Quillnote data in MathML", D, o.mathMLQnfData, 1, false, {QN_EDITOR(clip.mathmlQNFData)}));
+    add(held("Put PICT format in Clipboard", D, o.clipboardPict, 0, false, {}));
+    add(held("Put JPEG format in Clipboard", D, o.clipboardJpeg, 1, false, {}));
+    add(held("Put PDF format in Clipboard", D, o.clipboardPdf, 1, false, {}));
+    add(held("Put Text format in Clipboard", D, o.clipboardText, 0, false, {}));
+    add(held("Put urln format in Clipboard", D, o.clipboardUrln, 0, false, {}));
+    add(held("Kind of Text format in Clipboard v7.5", D, o.clipboardTextKind, 2, false, {}));
+    add(held("MathML Export format", D, o.mathMLExportFormat, 2, false, {}));
+    add(held("MathML Output Entity", D, o.mathMLOutputEntity, 0, false, {}));
+    add(held("Include Quillnote data in MathML", D, o.mathMLQnfData, 1, false, {}));
     add(held("Include Compact Quillnote data in MathML", D, o.mathMLCompactQnfData, 0, false,
-             {QN_EDITOR(clip.mathmlCompactQNFData)}));
+             {}));
     add(held("Include TeX annotation in MathML", D, o.mathMLTeXAnnotation, 0, false,
-             {QN_EDITOR(clip.mathmlTeXAnnotation)}));
+             {}));
     add(held("Use Contents Markup when export MathML", D, o.mathMLContentMarkup, 0, false,
-             {QN_EDITOR(clip.mathmlContentMarkup)}));
-    add(held("Include HTML Header in MathML", D, o.mathMLHtmlHeader, 1, false, {QN_EDITOR(clip.mathmlHTMLHeader)}));
+             {}));
+    add(held("Include HTML Header in MathML", D, o.mathMLHtmlHeader, 1, false, {}));
     add(held("Insert Warning comments in MathML", D, o.mathMLWarningComments, 1, false,
-             {QN_EDITOR(clip.mathmlWarnings)}));
+             {}));
     add(held("Open all math tags in each window", D, o.mathMLOpenAllMathTags, 1, false, {}, "opening MathML files"));
-    add(held("Use Quillnote data if found in MathML", D, o.mathMLUseQnfData, 1, false, {QN_PASTE(useQNFInMathML)}));
+    add(held("Use Quillnote data if found in MathML", D, o.mathMLUseQnfData, 1, false, {}));
     add(held("Use TeX annotation if found in MathML", D, o.mathMLUseTeXAnnotation, 0, false,
-             {QN_PASTE(useTeXAnnotation)}));
+             {}));
     add(held("Ignore DTD path located over the internet", D, o.mathMLIgnoreRemoteDtd, 1, false,
-             {QN_PASTE(ignoreDTDOverInternet)}));
-    add(held("Format and Indent MathML", D, o.mathMLFormatIndent, 1, false, {QN_EDITOR(clip.mathmlIndent)}));
-    add(held("Optimize MathML for MS Word", D, o.mathMLOptimizeForWord, 0, false, {QN_EDITOR(clip.mathmlForWord)}));
-    add(held("Minimize Use of Attr", D, o.mathMLMinimizeAttributes, 1, false, {QN_EDITOR(clip.mathmlMinimizeAttr)}));
-    add(held("Include Quillnote data in TeX", D, o.texQnfData, 1, false, {QN_EDITOR(clip.texQNFData)}));
+             {}));
+    add(held("Format and Indent MathML", D, o.mathMLFormatIndent, 1, false, {}));
+    add(held("Optimize MathML for MS Word", D, o.mathMLOptimizeForWord, 0, false, {}));
+    add(held("Minimize Use of Attr", D, o.mathMLMinimizeAttributes, 1, false, {}));
+    add(held("Include Quillnote data in TeX", D, o.texQnfData, 1, false, {}));
     add(held("Include Compact Quillnote data in TeX", D, o.texCompactQnfData, 0, false,
-             {QN_EDITOR(clip.texCompactQNFData)}));
-    add(held("Insert Warning comments in TeX", D, o.texWarningComments, 1, false, {QN_EDITOR(clip.texWarnings)}));
+             {}));
+    add(held("Insert Warning comments in TeX", D, o.texWarningComments, 1, false, {}));
     add(held("Include documentclass command in TeX", D, o.texDocumentClass, 1, false,
-             {QN_EDITOR(clip.texDocumentClass)}));
-    add(held("Math mode in TeX", D, o.texMathMode, 0, false, {QN_EDITOR(clip.texMathMode)}));
-    add(held("New Line mark in TeX", D, o.texNewLineMark, 0, false, {QN_EDITOR(clip.texNewLine)}));
-    add(held("AMS Package for LaTeX export", D, o.latexAmsPackage, 0, false, {QN_EDITOR(clip.texAMSPackages)}));
+             {}));
+    add(held("Math mode in TeX", D, o.texMathMode, 0, false, {}));
+    add(held("New Line mark in TeX", D, o.texNewLineMark, 0, false, {}));
+    add(held("AMS Package for LaTeX export", D, o.latexAmsPackage, 0, false, {}));
     add(held("Open all TeX blocks in each window", D, o.texOpenAllBlocks, 1, false, {}, "opening TeX files"));
     add(held("Use Quillnote data if found in TeX", D, o.texUseQnfData, 1, false, {}, "opening TeX files"));
     add(held("Use MathML data over MTEF if found in MathType", D, o.mathTypePreferMathML, 0, false,
-             {QN_PASTE(useMathMLOverMTEF)}));
-    add(held("Use MTEF data if found in MathML or TeX ", D, o.useMtefData, 1, false, {QN_PASTE(useMTEFInText)}));
-    add(held("AsciiMath Delimiter Type", D, o.asciiMathDelimiterType, 1, false, {QN_EDITOR(clip.asciiMathDelimiter)}));
+             {}));
+    add(held("Use MTEF data if found in MathML or TeX ", D, o.useMtefData, 1, false, {}));
+    add(held("AsciiMath Delimiter Type", D, o.asciiMathDelimiterType, 1, false, {}));
     add(held("AsciiMath Omit Asterisk", D, o.asciiMathOmitAsterisk, 1, false,
-             {Target{"paste.omitAsterisk", [](std::int64_t x) { qn_actions::pastePrefs().omitAsterisk = int16_t(x); }}}));
-    add(held("Speech Last End Clause", D, o.speechLastEndClause, 0, false, {QN_EDITOR(clip.speechLastEndClause)}));
-    add(held("Speech All End Clause", D, o.speechAllEndClause, 0, false, {QN_EDITOR(clip.speechAllEndClause)}));
-    add(held("Speech Dash Between Words", D, o.speechDashBetweenWords, 1, false, {QN_EDITOR(clip.speechDash)}));
-    add(held("Speech Read By Word", D, o.speechReadByWord, 1, false, {QN_EDITOR(clip.speechByWord)}));
-    add(held("Speech Read By Whole Number", D, o.speechReadByWholeNumber, 1, false, {QN_EDITOR(clip.speechByWhole)}));
+             {}));
+    add(held("Speech Last End Clause", D, o.speechLastEndClause, 0, false, {}));
+    add(held("Speech All End Clause", D, o.speechAllEndClause, 0, false, {}));
+    add(held("Speech Dash Between Words", D, o.speechDashBetweenWords, 1, false, {}));
+    add(held("Speech Read By Word", D, o.speechReadByWord, 1, false, {}));
+    add(held("Speech Read By Whole Number", D, o.speechReadByWholeNumber, 1, false, {}));
     add(held("Speech TTS Service", D, o.speechTtsService, 0, false, {}, "speaking through a web page"));
     add(record("Speech TTS Custom Link", "speaking through a web page"));
     add(held("SVG Embed Used Fonts", D, o.svgEmbedUsedFonts, 1, false, {}, "SVG export"));
@@ -262,20 +273,20 @@ std::vector<Setting> build() {
     add(held("Preferences.ExtractWord.Image", D, c.extractWordImages, 1, false, {}, "batch conversion of Word files"));
     // The view options: new windows take them; kept only with Remember Show Options.
     add(held(kRememberShowOptions, D, P::sRembemberShowOptions, 0, false, {}, "reading the view options at launch"));
-    add(held(kShowCursor, D, P::sShowCursor, 1, false, {QN_EDITOR(showCursor)}));
+    add(held(kShowCursor, D, P::sShowCursor, 1, false, {}));
     add(held(kShowCharInfo, D, P::sShowCurrentCharInfo, 1, false, {}, "the windows' character information"));
-    add(held("Show Empty Box", D, P::sShowEmptyBox, 1, false, {QN_MODEL(showEmptyBox)}));
-    add(held("Show Controls", D, P::sShowControl, 1, false, {QN_MODEL(showControl)}));
-    add(held("Show Baselines", D, P::sShowBaseline, 0, false, {QN_MODEL(showBaseline)}));
-    add(held("Show Bounds", D, P::sShowBounds, 0, false, {QN_MODEL(showBounds)}));
-    add(held("Show Frames", D, P::sShowFrames, 0, false, {QN_MODEL(showFrames)}));
-    add(held("Show Nudged Parts", D, P::sShowNudgedParts, 0, false, {QN_MODEL(showNudgedParts)}));
-    add(held("Show Nest Level", D, P::sShowNestLevel, 0, false, {QN_MODEL(showNestLevel)}));
-    add(held("Show Max Width Line", D, P::sShowMaxWidthLine, 0, false, {QN_MODEL(showMaxWidthLine)}));
-    add(held("Show Bold Large Symbol", D, P::sShowBoldLargeSymbol, 0, false, {QN_MODEL(showBoldLargeSymbol)}));
-    add(held("Show Center Line", D, P::sShowCenterLine, 0, false, {QN_MODEL(showCenterLine)}));
-    add(held("Show Master Baseline", D, P::sShowMasterBaseline, 0, false, {QN_MODEL(showMasterBaseline)}));
-    add(held("Show Master Center Line", D, P::sShowMasterCenterLine, 0, false, {QN_MODEL(showMasterCenterLine)}));
+    add(held("Show Empty Box", D, P::sShowEmptyBox, 1, false, {}));
+    add(held("Show Controls", D, P::sShowControl, 1, false, {}));
+    add(held("Show Baselines", D, P::sShowBaseline, 0, false, {}));
+    add(held("Show Bounds", D, P::sShowBounds, 0, false, {}));
+    add(held("Show Frames", D, P::sShowFrames, 0, false, {}));
+    add(held("Show Nudged Parts", D, P::sShowNudgedParts, 0, false, {}));
+    add(held("Show Nest Level", D, P::sShowNestLevel, 0, false, {}));
+    add(held("Show Max Width Line", D, P::sShowMaxWidthLine, 0, false, {}));
+    add(held("Show Bold Large Symbol", D, P::sShowBoldLargeSymbol, 0, false, {}));
+    add(held("Show Center Line", D, P::sShowCenterLine, 0, false, {}));
+    add(held("Show Master Baseline", D, P::sShowMasterBaseline, 0, false, {}));
+    add(held("Show Master Center Line", D, P::sShowMasterCenterLine, 0, false, {}));
     return v;
 }
 
@@ -347,40 +358,24 @@ void PublishAll() {
     }
 }
 
+#define QN_ENGINE_FIELD(prefix, name, cls, source)                                                                     \
+    EngineField{prefix #name, FieldClass::cls, FieldClass::cls == FieldClass::Required ? source : nullptr,          \
+                FieldClass::cls == FieldClass::Required ? nullptr : source},
+#define QN_MODEL_FIELD(name, type, initial, cls, source) QN_ENGINE_FIELD("model.", name, cls, source)
+#define QN_EDITOR_FIELD(name, type, initial, cls, source) QN_ENGINE_FIELD("editor.", name, cls, source)
+#define QN_CLIP_FIELD(name, type, initial, cls, source) QN_ENGINE_FIELD("editor.clip.", name, cls, source)
+#define QN_PASTE_FIELD(name, type, initial, cls, source) QN_ENGINE_FIELD("paste.", name, cls, source)
+
 const std::vector<EngineField>& EngineFields() {
-    // Adding a field to one of these structs means adding it here (and a row,
-    // or the reason it needs none).
-    static_assert(sizeof(qn_model::ModelPrefs) == 28, "a model settings field was added or removed");
-    static_assert(sizeof(qn_actions::PastePrefs) == 8, "a paste settings field was added or removed");
-    static const std::vector<EngineField> f = [] {
-        std::vector<EngineField> v;
-        for (const char* n :
-             {"showControl", "showEmptyBox", "showMasterBaseline", "showBaseline", "showBounds", "showFrames",
-              "showMasterCenterLine", "showCenterLine", "showBoldLargeSymbol", "showMaxWidthLine", "showNudgedParts",
-              "showNestLevel", "checkMissingFonts", "preferredFontSizeUnit", "minBoxHeight", "fenceAlignDefault",
-              "fenceAlignDefaultVLine", "rootAlignDefault", "largeOpAlignDefault", "autoApplyStyle", "cursorMove",
-              "compactQNF", "alertDifferentFormat", "showNewerFormatAlert", "showOlderFormatAlert"})
-            v.push_back({std::string("model.") + n, nullptr});
-        for (const char* n : {"showCursor", "preferredFontSizeUnit", "kindOfSpace", "kindOfSpaceShift",
-                              "kindOfSpaceCtrl", "keepSelection", "checkMissingFonts"})
-            v.push_back({std::string("editor.") + n, nullptr});
-        for (const char* n :
-             {"putPICT",         "putPDF",          "putText",           "putJPEG",
-              "putURLN",         "textKind",        "embed2ByteFonts",   "compactQNF",
-              "mathmlFormat",    "mathmlEntity",    "mathmlQNFData",     "mathmlCompactQNFData",
-              "mathmlTeXAnnotation", "mathmlContentMarkup", "mathmlHTMLHeader", "mathmlWarnings",
-              "mathmlForWord",   "mathmlIndent",    "mathmlMinimizeAttr", "texQNFData",
-              "texCompactQNFData", "texWarnings",   "texDocumentClass",  "texMathMode",
-              "texNewLine",      "texAMSPackages",  "asciiMathDelimiter", "speechByWord",
-              "speechByWhole",   "speechAllEndClause", "speechLastEndClause", "speechDash"})
-            v.push_back({std::string("editor.clip.") + n, nullptr});
-        for (const char* n : {"compactQNF", "useMathMLOverMTEF", "useMTEFInText", "useQNFInMathML", "useTeXAnnotation",
-                              "ignoreDTDOverInternet", "omitAsterisk"})
-            v.push_back({std::string("paste.") + n, nullptr});
-        v.push_back({"graphics.antiAliasing", nullptr});
-        v.push_back({"mathml.mathJaxAddress", nullptr});
-        return v;
-    }();
+    static const std::vector<EngineField> f = {
+        QN_MODEL_PREFS(QN_MODEL_FIELD)            //
+        QN_EDITOR_PREFS(QN_EDITOR_FIELD)          //
+        QN_CLIPBOARD_OPTIONS(QN_CLIP_FIELD)       //
+        QN_PASTE_PREFS(QN_PASTE_FIELD)            //
+        // Held outside the settings structs.
+        EngineField{"graphics.antiAliasing", FieldClass::Required, kTurnOffAntiAlias, nullptr},
+        EngineField{"mathml.mathJaxAddress", FieldClass::Required, kMathJaxAddress, nullptr},
+    };
     return f;
 }
 

@@ -5,6 +5,8 @@
 // dialog, menu commands, style sets, the factory reset, the launch) goes
 // through Set, which keeps the value, stores it, hands it to the engine and
 // brings the open windows up to date.
+#include "foundation/Hook.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -87,17 +89,24 @@ void PublishAll();
 
 // How the open windows are brought up to date after a change; the document
 // shell installs it (unset: nothing, as in a program without windows).
-using WindowRefresher = std::function<void(bool relayout)>;
+using WindowRefresher = qn::Hook<void(bool relayout)>;
 WindowRefresher& windowRefresher();
+
+// The class of an engine settings field, as declared in its struct's list
+// (QN_MODEL_PREFS, QN_EDITOR_PREFS, QN_CLIPBOARD_OPTIONS, QN_PASTE_PREFS).
+enum class FieldClass { Required, DefaultRight, TestSeam };
 
 // One engine settings field and how it gets its value.
 struct EngineField {
     std::string name;
-    // Empty: a row of the table governs it.  Otherwise why no row does
-    // ("default is right: ..." or "test seam: ...").
+    FieldClass cls;
+    // Required: the stored key of the row that governs it.
+    const char* key;
+    // Otherwise: why no row does.
     const char* noRow;
 };
-// Every field of the engine's settings structs.
+// Every field of the engine's settings structs, made from their lists, and
+// the settings the engine holds outside them.
 const std::vector<EngineField>& EngineFields();
 
 } // namespace qn_settings

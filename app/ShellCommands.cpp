@@ -18,5 +18,7 @@ void SetShellCommand(CommandT command, ShellCommandHandler handler) {
 
 const ShellCommandHandler* FindShellCommand(CommandT command) {
     auto it = handlers().find(command);
-    return it == handlers().end() ? nullptr : &it->second;
+    return it == handlers().end() || !it->second ? nullptr : &it->second;
 }
+
+ShellCommandHandler& ShellCommandInForce(CommandT command) { return handlers()[command]; }

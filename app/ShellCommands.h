@@ -4,11 +4,14 @@
 // start and the application runs it with itself as super commander.
 #include "platform/framework/FrameworkTypes.h"
 
-#include <functional>
+#include "foundation/Hook.h"
 
 class LCommander;
 
-using ShellCommandHandler = std::function<bool(LCommander* super)>;
+using ShellCommandHandler = qn::Hook<bool(LCommander* super)>;
 void SetShellCommand(CommandT command, ShellCommandHandler handler);
 // The handler of a command, or null.
 const ShellCommandHandler* FindShellCommand(CommandT command);
+// The place of a command's handler, empty when none is installed (the
+// composition check reads it).
+ShellCommandHandler& ShellCommandInForce(CommandT command);

@@ -7,11 +7,13 @@
 #include "platform/framework/LWindow.h"
 #include "platform/framework/UScrap.h"
 
-namespace {
-EpsToPdfConverter& converter() {
+EpsToPdfConverter& EpsToPdfConverterInForce() {
     static EpsToPdfConverter c;
     return c;
 }
+
+namespace {
+EpsToPdfConverter& converter() { return EpsToPdfConverterInForce(); }
 } // namespace
 
 AppDocument* FrontAppDocument() { return dynamic_cast<AppDocument*>(LWindow::FrontRegularWindow()); }

@@ -3,6 +3,7 @@
 // the front document is saved when the user wants that, and the PDF of the
 // last copy joins the clipboard.  The PDF is also flushed at quit, so that a
 // copy made just before quitting is not lost.
+#include "foundation/Hook.h"
 #include "foundation/PlatformTypes.h"
 #include "platform/framework/Events.h"
 
@@ -22,10 +23,12 @@ bool IsSavedOnSuspend(FourCharCode fileType);
 bool SaveOnSuspend(AppDocument* document);
 
 // Turns the EPS text of a copy into PDF bytes (nullopt when it cannot).
-using EpsToPdfConverter = std::function<std::optional<std::string>(const std::string& eps)>;
+using EpsToPdfConverter = qn::Hook<std::optional<std::string>(const std::string& eps)>;
 // Installs the converter (whoever can make PDF registers it).
 void SetEpsToPdfConverter(EpsToPdfConverter converter);
 bool HasEpsToPdfConverter();
+// The converter in force (the composition check reads it).
+EpsToPdfConverter& EpsToPdfConverterInForce();
 // Installs the converter the editor uses: Ghostscript, the same conversion
 // that saves documents and batch runs as PDF.
 void InstallGhostscriptPdfConverter();

@@ -178,8 +178,9 @@ void CEqDocument::WindowAdditional() {
 
 void CEqDocument::SetWindowFactory(DocumentWindowFactory factory) { windowFactory() = std::move(factory); }
 
+DocumentWindowFactory& CEqDocument::WindowFactoryInForce() { return windowFactory(); }
+
 void CEqDocument::InstallDocumentFactory() {
-    CLoadQNEPS::InstallPasteServices();
     DocumentFactory f;
     f.open = [](const fs::path& file, bool print, LCommander* super) {
         // An open document of the same file is brought to the front.

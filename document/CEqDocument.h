@@ -87,6 +87,8 @@ public:
     // deleted when it is closed.
     static CEqDocument* MakeWindowed(LCommander* super, const std::filesystem::path* file);
     static void SetWindowFactory(DocumentWindowFactory factory);
+    // The window factory in force (the composition check reads it).
+    static DocumentWindowFactory& WindowFactoryInForce();
     // Registers MakeWindowed as the application's way of opening documents.
     static void InstallDocumentFactory();
     // Every live document, oldest first.

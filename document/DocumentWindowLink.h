@@ -5,6 +5,8 @@
 // factory; a document made for the screen (CEqDocument::MakeWindowed) asks
 // it for its window and owns the returned link, whose destruction takes the
 // window away.
+#include "foundation/Hook.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,4 +31,4 @@ public:
 };
 
 // Makes the window of a document; null when it cannot be made.
-using DocumentWindowFactory = std::function<std::unique_ptr<DocumentWindowLink>(CEqDocument&)>;
+using DocumentWindowFactory = qn::Hook<std::unique_ptr<DocumentWindowLink>(CEqDocument&)>;

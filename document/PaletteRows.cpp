@@ -40,3 +40,4 @@ PaletteRowMaker SetPaletteRowMaker(PaletteRowMaker maker) {
 }
 
 const PaletteRowMaker& GetPaletteRowMaker() { return rowMaker(); }
+PaletteRowMaker& PaletteRowMakerInForce() { return rowMaker(); }

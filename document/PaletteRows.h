@@ -12,6 +12,7 @@
 // key) and the main toolbar's refreshes.  While no toolbars are installed
 // every service does nothing.
 #include "foundation/EventRecord.h"
+#include "foundation/Hook.h"
 #include "foundation/PlatformTypes.h"
 #include "platform/framework/Events.h"
 #include "platform/framework/LView.h"
@@ -58,10 +59,12 @@ public:
 // ('EQPN' or 'EQPs') and the row's pane info, a new row (an LView that is
 // also a PaletteRow).  While none is installed a window gets blank rows and
 // keeps its palette views hidden.
-using PaletteRowMaker = std::function<LView*(PaneIDT view, const SPaneInfo& info)>;
+using PaletteRowMaker = qn::Hook<LView*(PaneIDT view, const SPaneInfo& info)>;
 // Installs the maker (empty: none) and returns the previous one.
 PaletteRowMaker SetPaletteRowMaker(PaletteRowMaker maker);
 const PaletteRowMaker& GetPaletteRowMaker();
+// The maker in force (the composition check reads it).
+PaletteRowMaker& PaletteRowMakerInForce();
 
 class DocumentToolbars {
 public:

@@ -6,6 +6,7 @@
 // is built with every byte outside the unreserved set percent-encoded, only
 // https addresses are opened, and only after the user agreed in an alert
 // that says the text leaves the machine.
+#include "foundation/Hook.h"
 #include "platform/speech/SpeechChannel.h"
 
 #include <functional>
@@ -41,7 +42,7 @@ bool OpenWebAddressWithConsent(const std::string& address);
 // How web pages are opened and speech is made (tests replace them).
 struct SpeakAndQueryServices {
     // Opens an address in the browser (QDesktopServices when unset).
-    std::function<bool(const std::string& address)> openAddress;
+    qn::Hook<bool(const std::string& address)> openAddress;
     // The output of a new speech channel.
     qn::speech::SpeechOutput speechOutput = qn::speech::SpeechOutput::Sound;
 };

@@ -11,7 +11,6 @@
 #include "MathMLConvert/core/CMlConvert.h"
 #include "MathMLConvert/core/CMlError.h"
 #include "MathMLConvert/core/CMlWarning.h"
-#include "MathMLConvert/qnf_readers/CMlQnfReaders.h"
 #include "editor/CEqEdit.h"
 #include "editor/EditorClipboard.h"
 #include "editor/EditorServices.h"
@@ -132,7 +131,6 @@ bool copy_as(CEqEdit& e, TextKind kind, int mode, bool clearFirst) {
     if (qnf.empty()) return false;
     ClipboardWriter& w = clipboardWriter();
     if (clearFirst && (!w.clear() || !w.put(kQNFM, qnf))) return false;
-    CMlInstallQnfReaders();
     const ClipboardOptions& o = opts();
     std::string out;
     bool ok = false;

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "foundation/HRect.h"
+#include "foundation/Hook.h"
+#include "foundation/SettingsFields.h"
 #include "foundation/PlatformTypes.h"
 #include "model/EqTypes.h"
 
@@ -20,51 +22,63 @@ class CEq;
 namespace qn_editor {
 
 // ---- preferences the editor reads ----
+// One row each: name, type, initial value, class, the stored key of the
+// settings row that gives it (see foundation/SettingsFields.h).
+#define QN_CLIPBOARD_OPTIONS(X)                                                                                       \
+    X(putPICT, uint8_t, 0, Required, "Put PICT format in Clipboard")                                                  \
+    X(putPDF, uint8_t, 1, Required, "Put PDF format in Clipboard")                                                    \
+    X(putText, uint8_t, 0, Required, "Put Text format in Clipboard")                                                  \
+    X(putJPEG, uint8_t, 1, Required, "Put JPEG format in Clipboard")                                                  \
+    X(putURLN, uint8_t, 0, Required, "Put urln format in Clipboard")                                                  \
+    X(textKind, int16_t, 2, Required, "Kind of Text format in Clipboard v7.5")                                        \
+    X(embed2ByteFonts, uint8_t, 0, Required, "Embed 2-byte fonts in EPS")                                             \
+    X(compactQNF, uint8_t, 1, Required, "Use Compact QNF format")                                                     \
+    X(mathmlFormat, int16_t, 2, Required, "MathML Export format")                                                     \
+    X(mathmlEntity, int16_t, 0, Required, "MathML Output Entity")                                                     \
+    X(mathmlQNFData, uint8_t, 1, Required, "Include Quillnote data in MathML")                                        \
+    X(mathmlCompactQNFData, uint8_t, 0, Required, "Include Compact Quillnote data in MathML")                         \
+    X(mathmlTeXAnnotation, uint8_t, 0, Required, "Include TeX annotation in MathML")                                  \
+    X(mathmlContentMarkup, uint8_t, 0, Required, "Use Contents Markup when export MathML")                            \
+    X(mathmlHTMLHeader, uint8_t, 1, Required, "Include HTML Header in MathML")                                        \
+    X(mathmlWarnings, uint8_t, 1, Required, "Insert Warning comments in MathML")                                      \
+    X(mathmlForWord, uint8_t, 0, Required, "Optimize MathML for MS Word")                                             \
+    X(mathmlIndent, uint8_t, 1, Required, "Format and Indent MathML")                                                 \
+    X(mathmlMinimizeAttr, uint8_t, 1, Required, "Minimize Use of Attr")                                               \
+    X(texQNFData, uint8_t, 1, Required, "Include Quillnote data in TeX")                                              \
+    X(texCompactQNFData, uint8_t, 0, Required, "Include Compact Quillnote data in TeX")                               \
+    X(texWarnings, uint8_t, 1, Required, "Insert Warning comments in TeX")                                            \
+    X(texDocumentClass, uint8_t, 1, Required, "Include documentclass command in TeX")                                 \
+    X(texMathMode, int16_t, 0, Required, "Math mode in TeX")                                                          \
+    X(texNewLine, int16_t, 0, Required, "New Line mark in TeX")                                                       \
+    X(texAMSPackages, int32_t, 0, Required, "AMS Package for LaTeX export")                                           \
+    X(asciiMathDelimiter, int16_t, 1, Required, "AsciiMath Delimiter Type")                                           \
+    X(speechByWord, int16_t, 1, Required, "Speech Read By Word")                                                      \
+    X(speechByWhole, int16_t, 1, Required, "Speech Read By Whole Number")                                             \
+    X(speechAllEndClause, int16_t, 0, Required, "Speech All End Clause")                                              \
+    X(speechLastEndClause, int16_t, 0, Required, "Speech Last End Clause")                                            \
+    X(speechDash, int16_t, 1, Required, "Speech Dash Between Words")
 struct ClipboardOptions {
-    uint8_t putPICT = 0;  // "Put PICT format in Clipboard"
-    uint8_t putPDF = 1;   // "Put PDF format in Clipboard"
-    uint8_t putText = 0;  // "Put Text format in Clipboard"
-    uint8_t putJPEG = 1;  // "Put JPEG format in Clipboard"
-    uint8_t putURLN = 0;  // "Put urln format in Clipboard"
-    int16_t textKind = 2; // "Kind of Text format in Clipboard v7.5"
-    uint8_t embed2ByteFonts = 0;
-    uint8_t compactQNF = 1; // "Use Compact QNF format"
-    int16_t mathmlFormat = 2;
-    int16_t mathmlEntity = 0;
-    uint8_t mathmlQNFData = 1;
-    uint8_t mathmlCompactQNFData = 0;
-    uint8_t mathmlTeXAnnotation = 0;
-    uint8_t mathmlContentMarkup = 0;
-    uint8_t mathmlHTMLHeader = 1;
-    uint8_t mathmlWarnings = 1;
-    uint8_t mathmlForWord = 0;
-    uint8_t mathmlIndent = 1;
-    uint8_t mathmlMinimizeAttr = 1;
-    uint8_t texQNFData = 1;
-    uint8_t texCompactQNFData = 0;
-    uint8_t texWarnings = 1;
-    uint8_t texDocumentClass = 1;
-    int16_t texMathMode = 0;
-    int16_t texNewLine = 0;
-    int32_t texAMSPackages = 0;
-    int16_t asciiMathDelimiter = 1;
-    int16_t speechByWord = 1;
-    int16_t speechByWhole = 1;
-    int16_t speechAllEndClause = 0;
-    int16_t speechLastEndClause = 0;
-    int16_t speechDash = 1;
+    QN_CLIPBOARD_OPTIONS(QN_SETTING_MEMBER)
 };
+QN_SETTINGS_ARE_THEIR_LIST(ClipboardOptions, QN_CLIPBOARD_OPTIONS, 0);
 
+#define QN_EDITOR_PREFS(X)                                                                                            \
+    X(showCursor, uint8_t, 1, Required, "Show Cursor")                                                                \
+    X(preferredFontSizeUnit, int16_t, 2, Required, "szut/5335")                                                       \
+    /* space bar */                                                                                                   \
+    X(kindOfSpace, int8_t, 5, Required, "kosp/5335")                                                                  \
+    /* Shift-space */                                                                                                 \
+    X(kindOfSpaceShift, int8_t, 6, Required, "kos1/5335")                                                             \
+    /* Control-space */                                                                                               \
+    X(kindOfSpaceCtrl, int8_t, 14, Required, "kos2/5335")                                                             \
+    /* a palette template adopts the selection */                                                                     \
+    X(keepSelection, uint8_t, 0, Required, "kpsl/5335")                                                               \
+    X(checkMissingFonts, uint8_t, 0, Required, "ckmF/5335")
 struct EditorPrefs {
-    uint8_t showCursor = 1; // "Show Cursor"
-    int16_t preferredFontSizeUnit = 2;
-    int8_t kindOfSpace = 5;      // space bar
-    int8_t kindOfSpaceShift = 6; // Shift-space
-    int8_t kindOfSpaceCtrl = 14; // Control-space
-    uint8_t keepSelection = 0;   // a palette template adopts the selection
-    uint8_t checkMissingFonts = 0;
-    ClipboardOptions clip;
+    QN_EDITOR_PREFS(QN_SETTING_MEMBER)
+    ClipboardOptions clip; // its own list
 };
+QN_SETTINGS_ARE_THEIR_LIST(EditorPrefs, QN_EDITOR_PREFS, 1);
 EditorPrefs& prefs();
 
 // ---- the clipboard copy writes ----
@@ -132,46 +146,50 @@ DialogService& dialogs();
 DialogService* setDialogService(DialogService* service);
 
 // ---- the host: time, mouse, windows, pictures and exports ----
+#define QN_EDITOR_HOST(X)                                                                                              \
+    /* Ticks (1/60 s) since start; unset: a counter that moves by one per call. */                                   \
+    X(tickCount, Required, "the caret and drags keep time", uint32_t())                                               \
+    /* The caret blink interval in ticks (30). */                                                                    \
+    X(caretTime, Required, "the caret blinks at the desktop's rate", uint32_t())                                      \
+    /* The mouse in the view's coordinates and whether its button is down (the drag ends at once when unset). */     \
+    X(mouseStillDown, Required, "selection drags follow the mouse", bool(HPoint & where))                            \
+    /* The tick the button of the click being handled went down, when the click is handled after the press (unset:  \
+       the click starts the wait). */                                                                                 \
+    X(mouseDownTick, Required, "a held click times from the press", std::optional<uint32_t>())                        \
+    /* Title of the front regular window (none: no window). */                                                       \
+    X(frontWindowTitle, Required, "new macros are named after the window", std::optional<std::string>())             \
+    /* The front window obeys a command (10208 view rate down, 10209 up); false when there is no front window. */    \
+    X(obeyCommand, Required, "view-rate keys reach the window", bool(long command))                                  \
+    /* Opens the preferences dialog at a tab. */                                                                     \
+    X(openPreferences, Required, "the palettes' Preferences cell", void(int tab))                                    \
+    /* The view releases the drag region of its selection. */                                                        \
+    X(releaseDragRegion, DefaultRight, "the view keeps no drag region of its own: each drag starts from the selection", \
+      void())                                                                                                         \
+    /* Whether a font family of that name is installed (true). */                                                    \
+    X(fontInstalled, Required, "palette items warn of absent fonts", bool(const std::string&))                       \
+    /* Pictures and exports of a laid-out scratch editor; none when they cannot be made.  The picture carries the   \
+       QNF text in its comments. */                                                                                   \
+    X(makePicture, Required, "PICT on the clipboard",                                                                 \
+      std::optional<std::string>(CEqEdit & scratch, const std::string& qnf))                                         \
+    X(exportJPEG, Required, "JPEG on the clipboard",                                                                  \
+      std::optional<std::string>(const std::string& picture, const std::string& webData))                            \
+    X(exportPNG, Required, "PNG on the clipboard",                                                                    \
+      std::optional<std::string>(const std::string& picture, const std::string& webData))                            \
+    /* The selection in the system's TeX dialect ("$$...$$" and a NUL). */                                           \
+    X(exportTeX, Required, "Copy as TeX", std::optional<std::string>(CEqEdit & scratch, CEq * root, bool minimal))   \
+    /* The EPS of a scratch editor, kept for the PDF the application puts on the clipboard later; none when the     \
+       host put the PDF on the clipboard itself at once. */                                                           \
+    X(exportEPSForPDF, Required, "PDF on the clipboard", std::optional<std::string>(CEqEdit & scratch))              \
+    /* The SVG of the copied equation (its QNF text), written as Save As writes it, with the QNF inside. */          \
+    X(exportSVG, Required, "SVG on the clipboard", std::optional<std::string>(const std::string& qnf))              \
+    /* The picture of a laid-out node (its guides off) with the macro comment (the marked QNF data, when given) and  \
+       the baseline comment first. */                                                                                 \
+    X(nodePicture, Required, "macro pictures",                                                                        \
+      std::optional<std::string>(CEqEdit & eqn, CEq * node, const std::string* qnfComment))
 struct EditorHost {
-    // Ticks (1/60 s) since start; unset: a counter that moves by one per call.
-    std::function<uint32_t()> tickCount;
-    // The caret blink interval in ticks (30).
-    std::function<uint32_t()> caretTime;
-    // The mouse in the view's coordinates and whether its button is down
-    // (the drag ends at once when unset).
-    std::function<bool(HPoint& where)> mouseStillDown;
-    // The tick the button of the click being handled went down, when the
-    // click is handled after the press (unset: the click starts the wait).
-    std::function<std::optional<uint32_t>()> mouseDownTick;
-    // Title of the front regular window (none: no window).
-    std::function<std::optional<std::string>()> frontWindowTitle;
-    // The front window obeys a command (10208 view rate down, 10209 up);
-    // false when there is no front window.
-    std::function<bool(long command)> obeyCommand;
-    // Opens the preferences dialog at a tab.
-    std::function<void(int tab)> openPreferences;
-    // The view releases the drag region of its selection.
-    std::function<void()> releaseDragRegion;
-    // Whether a font family of that name is installed (true).
-    std::function<bool(const std::string&)> fontInstalled;
-    // Pictures and exports of a laid-out scratch editor; none when they
-    // cannot be made.  The picture carries the QNF text in its comments.
-    std::function<std::optional<std::string>(CEqEdit& scratch, const std::string& qnf)> makePicture;
-    std::function<std::optional<std::string>(const std::string& picture, const std::string& webData)> exportJPEG;
-    std::function<std::optional<std::string>(const std::string& picture, const std::string& webData)> exportPNG;
-    // The selection in the system's TeX dialect ("$$...$$" and a NUL).
-    std::function<std::optional<std::string>(CEqEdit& scratch, CEq* root, bool minimal)> exportTeX;
-    // The EPS of a scratch editor, kept for the PDF the application puts on
-    // the clipboard later; none when the host put the PDF on the clipboard
-    // itself at once.
-    std::function<std::optional<std::string>(CEqEdit& scratch)> exportEPSForPDF;
-    // The SVG of the copied equation (its QNF text), written as Save As
-    // writes it, with the QNF inside.
-    std::function<std::optional<std::string>(const std::string& qnf)> exportSVG;
-    // The picture of a laid-out node (its guides off) with the macro comment
-    // (the marked QNF data, when given) and the baseline comment first.
-    std::function<std::optional<std::string>(CEqEdit& eqn, CEq* node, const std::string* qnfComment)> nodePicture;
+    QN_EDITOR_HOST(QN_HOOK_MEMBER)
 };
+QN_HOOK_TABLE_IS_ITS_LIST(EditorHost, QN_EDITOR_HOST);
 EditorHost& host();
 
 } // namespace qn_editor

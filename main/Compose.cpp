@@ -11,13 +11,16 @@
 #include "app/Settings.h"
 #include "app/ShellCommands.h"
 #include "app/SuspendWork.h"
+#include "document/CEqDocument.h"
 #include "document/DocumentShell.h"
+#include "document/PaletteRows.h"
 #include "document/SpeakAndQuery.h"
 #include "drawing/EquationRenderer.h"
 #include "editor/EditorServices.h"
 #include "MathMLConvert/core/CMlReaderHooks.h"
 #include "model/ModelHooks.h"
 #include "model/SymbolTable.h"
+#include "foundation/Hook.h"
 #include "platform/framework/UFileChooser.h"
 #include "ui/BatchConvertDialog.h"
 #include "ui/FloatingWindowMakers.h"
@@ -33,23 +36,46 @@ namespace qn_compose {
 
 namespace {
 
-constexpr HookClass R = HookClass::Required, D = HookClass::DefaultRight, T = HookClass::TestSeam;
-
-template <class F>
-Hook fn(const char* name, F& f, HookClass cls, const char* why) {
-    return Hook{name, cls, why, [&f] { return bool(f); },
+template <class S>
+Hook fn(const char* name, qn::Hook<S>& f, HookClass cls, const char* why) {
+    return Hook{name, cls, why, [&f] { return bool(f); }, [&f] { return f.installs(); },
                 [&f]() -> std::function<void()> {
-                    auto saved = std::make_shared<F>(std::move(f));
+                    auto aside = std::make_shared<qn::Hook<S>>(f);
                     f = nullptr;
-                    return [&f, saved] {
-                        if (!f) f = std::move(*saved);
+                    return [&f, aside] {
+                        if (!f) f.putBack(std::move(*aside));
                     };
                 }};
 }
 
-Hook registry(const char* name, HookClass cls, const char* why, std::function<bool()> isSet) {
-    return Hook{name, cls, why, std::move(isSet), {}};
+// A service the editor reaches through a pointer that scoped code may swap
+// for a while (quiet drawing of palette pictures): set or not, not counted.
+template <class Service>
+Hook pointer(const char* name, HookClass cls, const char* why, Service* (*set)(Service*)) {
+    return Hook{name, cls, why,
+                [set] {
+                    Service* s = set(nullptr);
+                    set(s);
+                    return s != nullptr;
+                },
+                {},
+                [set]() -> std::function<void()> {
+                    Service* s = set(nullptr);
+                    return [set, s] { set(s); };
+                }};
 }
+
+// The rows of the hook lists.
+#define QN_CLASS(cls) HookClass::cls
+#define QN_MODEL_ROW(name, cls, why, ...) fn("model." #name, m.name, QN_CLASS(cls), why),
+#define QN_MISSING_FONT_ROW(name, cls, why, ...) fn("model." #name, mf.name, QN_CLASS(cls), why),
+#define QN_EDITOR_ROW(name, cls, why, ...) fn("editor." #name, e.name, QN_CLASS(cls), why),
+#define QN_ACTION_ROW(name, cls, why, ...) fn("actions." #name, a.name, QN_CLASS(cls), why),
+#define QN_PASTE_ROW(name, cls, why, ...) fn("paste." #name, p.name, QN_CLASS(cls), why),
+#define QN_READER_ROW(name, cls, why, ...) fn("readers." #name, ml.name, QN_CLASS(cls), why),
+#define QN_DOCUMENT_ROW(name, cls, why, ...) fn("documents." #name, documents.name, QN_CLASS(cls), why),
+#define QN_FOLDER_ROW(name, cls, why, ...) fn("files.openFolder." #name, folder.name, QN_CLASS(cls), why),
+#define QN_TORN_OFF_ROW(name, cls, why, ...) fn("palettes.tornOff." #name, tornOff.name, QN_CLASS(cls), why),
 
 std::vector<Hook> build() {
     auto& m = qn_model::hooks();
@@ -58,102 +84,50 @@ std::vector<Hook> build() {
     auto& a = qn_actions::hooks();
     auto& p = qn_actions::pasteServices();
     auto& ml = CMlGetReaderHooks();
+    auto& documents = DocumentFactoryInForce();
+    auto& folder = UFileChooser::folderMemory();
+    auto& tornOff = TornOffPaletteHooksInForce();
+    auto window = [](const char* name, FloatWindow which, const char* why) {
+        return fn(name, *FloatingWindowMakerInForce(which), HookClass::Required, why);
+    };
+    constexpr HookClass R = HookClass::Required, T = HookClass::TestSeam;
     return {
-        // ---- the equation model ----
-        fn("model.updateSizeInfo", m.updateSizeInfo, R, "the size window follows the front equation"),
-        fn("model.frontWindowTitle", m.frontWindowTitle, R, "\\TITLE of saved QNF"),
-        fn("model.frontWindowFrame", m.frontWindowFrame, R, "\\WINLOC of saved QNF"),
-        fn("model.styleSetName", m.styleSetName, R, "\\SSNAME of saved QNF, %%StyleSetName of EPS"),
-        fn("model.colorUsedInSelection", m.colorUsedInSelection, R, "a copy carries only the colours it uses"),
-        fn("model.colorUsedInDocument", m.colorUsedInDocument, R, "a save carries only the colours it uses"),
-        fn("model.fontInstalled", m.fontInstalled, R, "documents naming absent fonts are noted"),
-        fn("model.isOpenTypeFont", m.isOpenTypeFont, R, "OpenType names in QNF"),
-        fn("model.simplifyOTFName", m.simplifyOTFName, R, "OpenType names in QNF"),
-        fn("model.expandOTFName", m.expandOTFName, R, "OpenType names in QNF"),
-        fn("model.fontsGeneration", m.fontsGeneration, R, "the font answers are kept while no font changes"),
-        fn("model.malformedTextAlert", m.malformedTextAlert, R, "malformed QNF is reported"),
-        fn("model.formatVersionAlert", m.formatVersionAlert, R, "documents of another format version are reported"),
-        fn("model.moveFrameInsideScreen", m.moveFrameInsideScreen, R, "saved window places stay on a screen"),
-        fn("model.measureGlyph", m.measureGlyph, R, "the integral circle is measured"),
-        fn("model.nodeFontFace", m.nodeFontFace, R, "the layout's faces reach the model"),
-        fn("model.nodeFontViewSize", m.nodeFontViewSize, R, "the layout's sizes reach the model"),
-        fn("model.localTime", m.localTime, D, "the system clock is the right \\DATE"),
-        fn("model.twoByteScript", m.twoByteScript, D,
-           "QNF text is Mac Roman; no keyboard script of this system makes two-byte plain text"),
-        fn("model.isTwoByteLead", m.isTwoByteLead, D, "read only with twoByteScript"),
-        fn("model.systemFontName", m.systemFontName, D, "\"Geneva\" resolves through fontconfig"),
-        fn("model.installMissingFonts", mf.installMissingFonts, R, "the missing product fonts can be installed"),
-        fn("model.missingFontsAlert", mf.missingFontsAlert, R, "the user hears of missing product fonts"),
-        fn("model.askLater", mf.askLater, R, "the missing-fonts alert waits for the event loop, no set-up lock held"),
-        // ---- the editor ----
-        fn("editor.tickCount", e.tickCount, R, "the caret and drags keep time"),
-        fn("editor.caretTime", e.caretTime, R, "the caret blinks at the desktop's rate"),
-        fn("editor.mouseStillDown", e.mouseStillDown, R, "selection drags follow the mouse"),
-        fn("editor.frontWindowTitle", e.frontWindowTitle, R, "new macros are named after the window"),
-        fn("editor.obeyCommand", e.obeyCommand, R, "view-rate keys reach the window"),
-        fn("editor.openPreferences", e.openPreferences, R, "the palettes' Preferences cell"),
-        fn("editor.releaseDragRegion", e.releaseDragRegion, D,
-           "the view keeps no drag region of its own: each drag starts from the selection"),
-        fn("editor.fontInstalled", e.fontInstalled, R, "palette items warn of absent fonts"),
-        fn("editor.makePicture", e.makePicture, R, "PICT on the clipboard"),
-        fn("editor.exportJPEG", e.exportJPEG, R, "JPEG on the clipboard"),
-        fn("editor.exportPNG", e.exportPNG, R, "PNG on the clipboard"),
-        fn("editor.exportTeX", e.exportTeX, R, "Copy as TeX"),
-        fn("editor.exportEPSForPDF", e.exportEPSForPDF, R, "PDF on the clipboard"),
-        fn("editor.exportSVG", e.exportSVG, R, "SVG on the clipboard"),
-        fn("editor.nodePicture", e.nodePicture, R, "macro pictures"),
-        // ---- the actions ----
-        fn("actions.setUndoRedoValue", a.setUndoRedoValue, R, "the main toolbar's undo counts"),
-        fn("actions.markModified", a.markModified, R, "windows show their modified mark"),
-        fn("actions.setLineSpacingButton", a.setLineSpacingButton, R, "the main toolbar's line spacing"),
-        fn("actions.updateToolbar", a.updateToolbar, R, "the main toolbar after a style-set change"),
-        fn("actions.updateColorButtons", a.updateColorButtons, R, "the colour window's buttons"),
-        fn("actions.updateCharacterInfo", a.updateCharacterInfo, R, "the windows' character information"),
-        fn("actions.userToolbarItem", a.userToolbarItem, R, "user toolbar entries"),
-        fn("actions.macroText", a.macroText, R, "macros"),
-        fn("actions.fontInstalled", a.fontInstalled, R, "entries warn of absent fonts"),
-        fn("paste.pictureToQNF", p.pictureToQNF, R, "pasting pictures"),
-        fn("paste.embeddedQNF", p.embeddedQNF, R, "pasting PDF and EPS"),
-        fn("paste.parseTeX", p.parseTeX, R, "pasting TeX"),
-        fn("paste.mathmlDTDPath", p.mathmlDTDPath, R, "MathML reads its document type from the user data folder"),
-        fn("paste.ticks", p.ticks, D, "the steady clock is the right clock"),
-        // ---- the conversion engine ----
-        fn("readers.exportMathML", ml.exportMathML, R, "MathML export"),
-        fn("readers.importMathML", ml.importMathML, R, "MathML import"),
-        fn("readers.exportLatex", ml.exportLatex, R, "LaTeX export"),
-        fn("readers.importLatex", ml.importLatex, R, "LaTeX import"),
-        fn("readers.latexToMathML", ml.latexToMathML, R, "LaTeX in MathML"),
-        fn("readers.importMathType", ml.importMathType, R, "MathType import"),
-        fn("readers.countLatexMath", ml.countLatexMath, R, "LaTeX blocks"),
-        fn("readers.exportAsciiMath", ml.exportAsciiMath, R, "AsciiMath export"),
-        fn("readers.exportWolframAlpha", ml.exportWolframAlpha, R, "Wolfram|Alpha queries"),
-        fn("readers.importAsciiMath", ml.importAsciiMath, R, "AsciiMath import"),
-        fn("readers.exportMathSpeech", ml.exportMathSpeech, R, "spoken text"),
-        fn("readers.importMathSpeech", ml.importMathSpeech, R, "spoken text import"),
-        fn("readers.texDialectReads", ml.texDialectReads, R, "\"$$\" formulas go to the TeX dialect only where it reads them"),
+        // ---- the engine's hook tables, row for row ----
+        QN_MODEL_HOOKS(QN_MODEL_ROW)                     //
+        QN_MISSING_FONT_HOOKS(QN_MISSING_FONT_ROW)       //
+        QN_EDITOR_HOST(QN_EDITOR_ROW)                    //
+        QN_ACTION_HOOKS(QN_ACTION_ROW)                   //
+        QN_PASTE_SERVICES(QN_PASTE_ROW)                  //
+        QN_READER_HOOKS(QN_READER_ROW)                   //
+        pointer("editor.dialogs", R, "palette items that ask first show their dialogs (fences, matrix, ...)",
+                &qn_editor::setDialogService),
+        pointer("editor.clipboardWriter", R, "copies reach the system clipboard", &qn_editor::setClipboardWriter),
         fn("speech.openAddress", speakAndQueryServices().openAddress, T, "the browser opens addresses when unset"),
-        // ---- the shell's registries ----
-        registry("documents.open", R, "files open as documents", [] { return bool(GetDocumentFactory().open); }),
-        registry("documents.recover", R, "auto-recovery files open", [] { return bool(GetDocumentFactory().recover); }),
-        registry("documents.makeNew", R, "New makes a document", [] { return bool(GetDocumentFactory().makeNew); }),
-        registry("windows.size", R, "the size window", [] { return HasFloatingWindowMaker(kFloatSizeWindow); }),
-        registry("windows.colour", R, "the colour window", [] { return HasFloatingWindowMaker(kFloatColourWindow); }),
-        registry("windows.nudge", R, "the nudge window", [] { return HasFloatingWindowMaker(kFloatNudgeWindow); }),
-        registry("commands.hotKeys", R, "the hot-key dialog", [] { return FindShellCommand(cmd_HotKeys) != nullptr; }),
-        registry("windows.macro", R, "the macro window", [] { return HasFloatingWindowMaker(kFloatMacroWindow); }),
-        registry("dialogs.importExportOptions", R, "the import/export options", [] { return HasImportExportOptionsRunner(); }),
-        registry("dialogs.batchConvert", R, "batch conversion", [] { return CEqApp::HasBatchConvertRunner(); }),
-        registry("clipboard.pdfConverter", R, "PDF on the clipboard", [] { return HasEpsToPdfConverter(); }),
-        registry("settings.windowRefresher", R, "settings reach the open windows",
-                 [] { return bool(qn_settings::windowRefresher()); }),
-        fn("files.openFolder.load", UFileChooser::folderMemory().load, R, "Open starts where the last run opened"),
-        fn("files.openFolder.store", UFileChooser::folderMemory().store, R, "Open starts where the last run opened"),
+        // ---- the shell's registries and window makers ----
+        QN_DOCUMENT_FACTORY(QN_DOCUMENT_ROW)             //
+        fn("documents.windows", CEqDocument::WindowFactoryInForce(), R, "documents open in document windows"),
+        window("windows.mainToolbar", kFloatMainToolbar, "the main toolbar"),
+        window("windows.userToolbar", kFloatUserToolbar, "the user toolbar"),
+        window("windows.macro", kFloatMacroWindow, "the macro window"),
+        window("windows.colour", kFloatColourWindow, "the colour window"),
+        window("windows.nudge", kFloatNudgeWindow, "the nudge window"),
+        window("windows.size", kFloatSizeWindow, "the size window"),
+        QN_TORN_OFF_PALETTE_HOOKS(QN_TORN_OFF_ROW)       //
+        fn("palettes.rows", PaletteRowMakerInForce(), R, "palette rows of templates and symbols"),
+        fn("commands.hotKeys", ShellCommandInForce(cmd_HotKeys), R, "the hot-key dialog"),
+        fn("dialogs.importExportOptions", ImportExportOptionsRunnerInForce(), R, "the import/export options"),
+        fn("dialogs.batchConvert", CEqApp::BatchConvertRunnerInForce(), R, "batch conversion"),
+        fn("clipboard.pdfConverter", EpsToPdfConverterInForce(), R, "PDF on the clipboard"),
+        fn("settings.windowRefresher", qn_settings::windowRefresher(), R, "settings reach the open windows"),
+        QN_FOLDER_MEMORY(QN_FOLDER_ROW)                  //
     };
 }
 
 struct Ledger {
+    bool begun = false;
     std::map<std::string, int> stepRuns;
-    std::map<std::string, std::string> installedBy; // hook -> step
+    std::map<std::string, std::vector<std::string>> installedBy; // hook -> the step of each install
+    std::map<std::string, unsigned> composed;                    // hook -> its installs when the composition ended
     std::vector<std::string> problems;
 };
 
@@ -162,26 +136,19 @@ Ledger& ledger() {
     return l;
 }
 
-// Runs one step of the composition and notes which hooks it installed; a
-// hook a step installs again after an earlier one did is a fault.
+// Runs one step of the composition and notes which hooks it installed, once
+// for each install.
 void step(const char* name, const std::function<void()>& run) {
     Ledger& l = ledger();
     if (++l.stepRuns[name] > 1) l.problems.push_back(std::string("step run twice: ") + name);
-    std::vector<std::pair<const Hook*, std::function<void()>>> aside;
-    for (const Hook& h : Hooks())
-        if (h.setAside && h.isSet()) aside.emplace_back(&h, h.setAside());
+    std::vector<unsigned> before;
+    for (const Hook& h : Hooks()) before.push_back(h.installs ? h.installs() : 0);
     run();
-    for (auto& [h, restore] : aside) {
-        if (h->isSet()) {
-            const auto first = l.installedBy.find(h->name);
-            l.problems.push_back(std::string("installed twice: ") + h->name + " (by " +
-                                 (first == l.installedBy.end() ? std::string("code before the composition") : first->second) +
-                                 " and by " + name + ")");
-        }
-        restore();
+    std::size_t i = 0;
+    for (const Hook& h : Hooks()) {
+        const unsigned now = h.installs ? h.installs() : 0;
+        for (unsigned n = before[i++]; n < now; ++n) l.installedBy[h.name].push_back(name);
     }
-    for (const Hook& h : Hooks())
-        if (h.isSet() && !l.installedBy.count(h.name)) l.installedBy[h.name] = name;
 }
 
 } // namespace
@@ -192,6 +159,13 @@ const std::vector<Hook>& Hooks() {
 }
 
 void ComposeApplication(CEqApp& app) {
+    Ledger& l = ledger();
+    if (!l.begun) {
+        l.begun = true;
+        for (const Hook& h : Hooks())
+            if (h.installs && h.installs() > 0)
+                l.problems.push_back(std::string("installed before the composition root ran: ") + h.name);
+    }
     // The first equation made checks the product fonts: their alert comes first.
     step("font alerts", [] { InstallMissingFontServices(); });
     // Fonts, layout and the engine's measuring hooks.
@@ -214,12 +188,23 @@ void ComposeApplication(CEqApp& app) {
     step("application", [&app] { InstallApplicationServices(app); });
     // Every setting reaches the engine.
     step("settings", [] { qn_settings::PublishAll(); });
+    for (const Hook& h : Hooks())
+        if (h.installs) l.composed[h.name] = h.installs();
 }
 
 std::vector<std::string> CompositionProblems() {
-    std::vector<std::string> out = ledger().problems;
-    for (const Hook& h : Hooks())
+    const Ledger& l = ledger();
+    std::vector<std::string> out = l.problems;
+    for (const Hook& h : Hooks()) {
         if (h.cls == HookClass::Required && !h.isSet()) out.push_back(std::string("required hook empty: ") + h.name);
+        if (const auto by = l.installedBy.find(h.name); by != l.installedBy.end() && by->second.size() > 1) {
+            std::string steps;
+            for (const std::string& s : by->second) steps += (steps.empty() ? "by " : " and by ") + s;
+            out.push_back(std::string("installed twice: ") + h.name + " (" + steps + ")");
+        }
+        if (const auto c = l.composed.find(h.name); c != l.composed.end() && h.installs() > c->second)
+            out.push_back(std::string("installed outside the composition root: ") + h.name);
+    }
     return out;
 }
 

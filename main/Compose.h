@@ -2,13 +2,17 @@
 // The composition root: the one place that assembles the running editor.
 // ComposeApplication installs every service, hook, registry and window maker
 // the engine and the shell reach each other through; nothing else installs
-// at run time.  Every hook is declared below it with its class:
+// at run time.  Every hook is declared once, with its class and reason, in
+// the list beside its struct (QN_MODEL_HOOKS, QN_EDITOR_HOST, ...; see
+// foundation/Hook.h); the composition's list of hooks is made from those
+// lists, with the registries and window makers the root installs:
 //   required      - the composition must set it; left empty, a feature is dead;
 //   default right - its unset answer is what the editor wants (the reason is
 //                   written beside it);
 //   test seam     - only tests replace it.
 // VerifyComposition checks the result: a required hook left empty, a hook
-// installed by two steps, or a step run twice is a fault.
+// installed twice (by two steps or in one), before the composition or after
+// it, or a step run twice is a fault.
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,8 +28,10 @@ struct Hook {
     HookClass cls;
     const char* why; // the reason for a default-right or test-seam hook; what it does for a required one
     std::function<bool()> isSet;
+    // How many times it was installed (unset: not counted).
+    std::function<unsigned()> installs;
     // Empties the hook and gives the way to put the old value back when
-    // nothing replaced it (used to find hooks installed twice).
+    // nothing replaced it: the test's switch that leaves one install out.
     std::function<std::function<void()>()> setAside;
 };
 
@@ -39,8 +45,9 @@ void ComposeApplication(CEqApp& app);
 // The faults of the composition in force; empty when sound.
 std::vector<std::string> CompositionProblems();
 
-// Runs the check at start: a debug build stops on a fault, a release build
-// writes it to the standard error.
+// Runs the check (at start, and in a debug build after every command): a
+// debug build stops on a fault, a release build writes it to the standard
+// error.
 void VerifyComposition();
 
 } // namespace qn_compose

@@ -8,6 +8,7 @@
 #include "main/Compose.h"
 #include "platform/files/DataPaths.h"
 #include "platform/framework/GuardedApplication.h"
+#include "platform/framework/LCommander.h"
 #include "platform/framework/LWindow.h"
 #include "platform/files/SafeFiles.h"
 #include "platform/framework/UInstanceChannel.h"
@@ -64,6 +65,11 @@ int main(int argc, char** argv) {
         // Everything the editor is made of, in one place, and its check.
         qn_compose::ComposeApplication(app);
         qn_compose::VerifyComposition();
+#ifndef NDEBUG
+        // A debug editor checks again after every command: nothing installs
+        // outside the composition root.
+        LCommander::SetCommandObserver([](CommandT) { qn_compose::VerifyComposition(); });
+#endif
         if (const char* report = std::getenv("QN_QUIT_REPORT")) app.SetQuitReport(report);
         if (!alone) app.ListenForHandOver(&channel);
         app.SetPrintAtStart(print);

@@ -9,6 +9,9 @@
 #include <string>
 #include <typeinfo>
 
+#include "foundation/Hook.h"
+#include "foundation/SettingsFields.h"
+
 class CEqn;
 class CEq;
 struct EQSELECTION;
@@ -22,38 +25,45 @@ struct GlyphMetrics {
     float inkRight = 0;
 };
 
-// Preference values read by the equation object, the node factory and QNF.
+// Preference values read by the equation object, the node factory and QNF,
+// one row each: name, type, initial value, class, the stored key of the
+// settings row that gives it (see foundation/SettingsFields.h).
+#define QN_MODEL_PREFS(X)                                                                                             \
+    /* display switches copied into every new equation */                                                             \
+    X(showControl, uint8_t, 0, Required, "Show Controls")                                                             \
+    X(showEmptyBox, uint8_t, 1, Required, "Show Empty Box")                                                           \
+    X(showMasterBaseline, uint8_t, 0, Required, "Show Master Baseline")                                               \
+    X(showBaseline, uint8_t, 0, Required, "Show Baselines")                                                           \
+    X(showBounds, uint8_t, 0, Required, "Show Bounds")                                                                \
+    X(showFrames, uint8_t, 0, Required, "Show Frames")                                                                \
+    X(showMasterCenterLine, uint8_t, 0, Required, "Show Master Center Line")                                          \
+    X(showCenterLine, uint8_t, 0, Required, "Show Center Line")                                                       \
+    X(showBoldLargeSymbol, uint8_t, 0, Required, "Show Bold Large Symbol")                                            \
+    X(showMaxWidthLine, uint8_t, 0, Required, "Show Max Width Line")                                                  \
+    X(showNudgedParts, uint8_t, 0, Required, "Show Nudged Parts")                                                     \
+    X(showNestLevel, uint8_t, 0, Required, "Show Nest Level")                                                         \
+    /* the node factory and the layout */                                                                             \
+    X(checkMissingFonts, uint8_t, 0, Required, "ckmF/5335")                                                           \
+    /* unit kind of new line spacings (points) */                                                                     \
+    X(preferredFontSizeUnit, uint8_t, 2, Required, "szut/5335")                                                       \
+    /* 0 none, 1 ascent, 2 descent, 3 both */                                                                         \
+    X(minBoxHeight, int8_t, 1, Required, "dmbh/5335")                                                                 \
+    X(fenceAlignDefault, uint8_t, 3, Required, "fnce/5335")                                                           \
+    X(fenceAlignDefaultVLine, uint8_t, 0, Required, "fncV/5335")                                                      \
+    X(rootAlignDefault, uint8_t, 0, Required, "sqrt/5335")                                                            \
+    X(largeOpAlignDefault, uint8_t, 0, Required, "lgOP/5335")                                                         \
+    X(autoApplyStyle, uint16_t, 31, Required, "atSt/5335")                                                            \
+    X(cursorMove, uint8_t, 0, Required, "csrm/5335")                                                                  \
+    /* QNF */                                                                                                         \
+    /* first byte of the import/export options */                                                                     \
+    X(compactQNF, uint8_t, 0, Required, "Use Compact QNF format")                                                     \
+    X(alertDifferentFormat, uint8_t, 0, Required, "alff/5335")                                                        \
+    X(showNewerFormatAlert, uint8_t, 1, Required, "newer format alert")                                               \
+    X(showOlderFormatAlert, uint8_t, 1, Required, "older format alert")
 struct ModelPrefs {
-    // display switches copied into every new equation
-    uint8_t showControl = 0;
-    uint8_t showEmptyBox = 1;
-    uint8_t showMasterBaseline = 0;
-    uint8_t showBaseline = 0;
-    uint8_t showBounds = 0;
-    uint8_t showFrames = 0;
-    uint8_t showMasterCenterLine = 0;
-    uint8_t showCenterLine = 0;
-    uint8_t showBoldLargeSymbol = 0;
-    uint8_t showMaxWidthLine = 0;
-    uint8_t showNudgedParts = 0;
-    uint8_t showNestLevel = 0;
-
-    uint8_t checkMissingFonts = 0;
-    uint8_t preferredFontSizeUnit = 2; // unit kind of new line spacings (points)
-    int8_t minBoxHeight = 1;           // 0 none, 1 ascent, 2 descent, 3 both
-    uint8_t fenceAlignDefault = 3;
-    uint8_t fenceAlignDefaultVLine = 0;
-    uint8_t rootAlignDefault = 0;
-    uint8_t largeOpAlignDefault = 0;
-    uint16_t autoApplyStyle = 31;
-    uint8_t cursorMove = 0;
-
-    // QNF
-    uint8_t compactQNF = 0; // first byte of the import/export options
-    uint8_t alertDifferentFormat = 0;
-    uint8_t showNewerFormatAlert = 1;
-    uint8_t showOlderFormatAlert = 1;
+    QN_MODEL_PREFS(QN_SETTING_MEMBER)
 };
+QN_SETTINGS_ARE_THEIR_LIST(ModelPrefs, QN_MODEL_PREFS, 0);
 
 // The preferences in force on the calling thread: the application's, unless
 // a ScopedModelPrefs on this thread put others in force.
@@ -73,59 +83,69 @@ private:
     ModelPrefs* m_Saved;
 };
 
-// Hooks to the rest of the program.  Unset hooks give the neutral answer
+// Hooks to the rest of the program, one row each: name, class (Required,
+// DefaultRight, TestSeam: see foundation/Hook.h), what it serves or why its
+// unset answer is right, signature.  Unset hooks give the neutral answer
 // written beside them.
-struct ModelHooks {
-    // The size window shows the front equation's size (nothing).
-    std::function<void()> updateSizeInfo;
-    // Title of the front document window (none: "Quillnote Document").
-    std::function<std::optional<std::string>()> frontWindowTitle;
-    // Global frame of the front window as top, left, bottom, right (none).
-    struct Frame {
-        int top, left, bottom, right;
-    };
-    std::function<std::optional<Frame>()> frontWindowFrame;
-    // Text of the current style-set item of the main toolbar ("").
-    std::function<std::string()> styleSetName;
-    // Whether a colour index of the equation's table is used in the selection
-    // being written / in the whole equation (true when unset).
-    std::function<bool(const CEqn&, const EQSELECTION*, unsigned)> colorUsedInSelection;
-    std::function<bool(const CEqn&, const EQSELECTION*, unsigned)> colorUsedInDocument;
-    // Whether a font family of that name is installed (true).
-    std::function<bool(const std::string&)> fontInstalled;
-    // Whether an installed font of that name is OpenType (false).
-    std::function<bool(const std::string&)> isOpenTypeFont;
-    // Reduce an OpenType full name to family and face; true when it cut something.
-    std::function<bool(std::string& name, int16_t& face)> simplifyOTFName;
-    // Expand family and face into an installed full name; true on success
-    // (the face becomes 0).
-    std::function<bool(std::string& name, int16_t& face)> expandOTFName;
-    // A number that changes whenever the answers of the three font hooks
-    // above may change (fonts installed or removed); unset: they may change
-    // at any time.
-    std::function<uint64_t()> fontsGeneration;
-    // The caution alert for malformed QNF (message 30 of list 201) (nothing).
-    std::function<void()> malformedTextAlert;
-    // The format-version alert: newer (true) or older (false).  Returns
-    // whether the user asked not to be warned again (false).
-    std::function<bool(bool newer, const std::string& creator, const std::string& docName)> formatVersionAlert;
-    // Moves a window frame inside the screens (unchanged).
-    std::function<void(Frame&)> moveFrameInsideScreen;
-    // Measures a glyph in a font, face and size in pixels (zeros).
-    std::function<GlyphMetrics(const std::string& font, int16_t face, float size, int code)> measureGlyph;
-    // The layout's face and view size of a node (0).
-    std::function<int16_t(CEqn*, CEq*)> nodeFontFace;
-    std::function<float(CEqn*, CEq*)> nodeFontViewSize;
-    // The local time of a save, for \DATE (the system clock).
-    std::function<void(int& month, int& day, int& year, int& hour, int& minute, int& second)> localTime;
-    // Whether plain text may hold two-byte characters (the system or keyboard
-    // script is Japanese, Chinese or Korean) (false), and whether the byte at
-    // an offset starts a two-byte character (false).
-    std::function<bool()> twoByteScript;
-    std::function<bool(const char* text, size_t len, size_t offset)> isTwoByteLead;
-    // The system font's name, used for empty style-row names ("Geneva").
-    std::function<std::string()> systemFontName;
+struct ModelHookFrame {
+    int top, left, bottom, right;
 };
+#define QN_MODEL_HOOKS(X)                                                                                              \
+    /* The size window shows the front equation's size (nothing). */                                                 \
+    X(updateSizeInfo, Required, "the size window follows the front equation", void())                                \
+    /* Title of the front document window (none: "Quillnote Document"). */                                           \
+    X(frontWindowTitle, Required, "\\TITLE of saved QNF", std::optional<std::string>())                             \
+    /* Global frame of the front window as top, left, bottom, right (none). */                                       \
+    X(frontWindowFrame, Required, "\\WINLOC of saved QNF", std::optional<ModelHookFrame>())                          \
+    /* Text of the current style-set item of the main toolbar (""). */                                               \
+    X(styleSetName, Required, "\\SSNAME of saved QNF, %%StyleSetName of EPS", std::string())                        \
+    /* Whether a colour index of the equation's table is used in the selection being written / in the whole        \
+       equation (true when unset). */                                                                                 \
+    X(colorUsedInSelection, Required, "a copy carries only the colours it uses",                                      \
+      bool(const CEqn&, const EQSELECTION*, unsigned))                                                               \
+    X(colorUsedInDocument, Required, "a save carries only the colours it uses",                                       \
+      bool(const CEqn&, const EQSELECTION*, unsigned))                                                               \
+    /* Whether a font family of that name is installed (true). */                                                    \
+    X(fontInstalled, Required, "documents naming absent fonts are noted", bool(const std::string&))                  \
+    /* Whether an installed font of that name is OpenType (false). */                                                \
+    X(isOpenTypeFont, Required, "OpenType names in QNF", bool(const std::string&))                                   \
+    /* Reduce an OpenType full name to family and face; true when it cut something. */                               \
+    X(simplifyOTFName, Required, "OpenType names in QNF", bool(std::string & name, int16_t & face))                  \
+    /* Expand family and face into an installed full name; true on success (the face becomes 0). */                  \
+    X(expandOTFName, Required, "OpenType names in QNF", bool(std::string & name, int16_t & face))                    \
+    /* A number that changes whenever the answers of the three font hooks above may change (fonts installed or      \
+       removed); unset: they may change at any time. */                                                               \
+    X(fontsGeneration, Required, "the font answers are kept while no font changes", uint64_t())                      \
+    /* The caution alert for malformed QNF (message 30 of list 201) (nothing). */                                    \
+    X(malformedTextAlert, Required, "malformed QNF is reported", void())                                             \
+    /* The format-version alert: newer (true) or older (false).  Returns whether the user asked not to be warned     \
+       again (false). */                                                                                              \
+    X(formatVersionAlert, Required, "documents of another format version are reported",                               \
+      bool(bool newer, const std::string& creator, const std::string& docName))                                      \
+    /* Moves a window frame inside the screens (unchanged). */                                                       \
+    X(moveFrameInsideScreen, Required, "saved window places stay on a screen", void(ModelHookFrame&))                \
+    /* Measures a glyph in a font, face and size in pixels (zeros). */                                               \
+    X(measureGlyph, Required, "the integral circle is measured",                                                      \
+      GlyphMetrics(const std::string& font, int16_t face, float size, int code))                                     \
+    /* The layout's face and view size of a node (0). */                                                             \
+    X(nodeFontFace, Required, "the layout's faces reach the model", int16_t(CEqn*, CEq*))                            \
+    X(nodeFontViewSize, Required, "the layout's sizes reach the model", float(CEqn*, CEq*))                          \
+    /* The local time of a save, for \DATE (the system clock). */                                                    \
+    X(localTime, DefaultRight, "the system clock is the right \\DATE",                                                \
+      void(int& month, int& day, int& year, int& hour, int& minute, int& second))                                    \
+    /* Whether plain text may hold two-byte characters (the system or keyboard script is Japanese, Chinese or       \
+       Korean) (false), and whether the byte at an offset starts a two-byte character (false). */                    \
+    X(twoByteScript, DefaultRight,                                                                                    \
+      "QNF text is Mac Roman; no keyboard script of this system makes two-byte plain text", bool())                  \
+    X(isTwoByteLead, DefaultRight, "read only with twoByteScript", bool(const char* text, size_t len, size_t offset)) \
+    /* The system font's name, used for empty style-row names ("Geneva"). */                                         \
+    X(systemFontName, DefaultRight, "\"Geneva\" resolves through fontconfig", std::string())
+
+struct ModelHooks {
+    using Frame = ModelHookFrame;
+    QN_MODEL_HOOKS(QN_HOOK_MEMBER)
+};
+QN_HOOK_TABLE_IS_ITS_LIST(ModelHooks, QN_MODEL_HOOKS);
 
 // The hooks in force on the calling thread: the application's, unless a
 // ScopedModelHooks on this thread put others in force.

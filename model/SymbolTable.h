@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "model/EqTypes.h"
+#include "foundation/Hook.h"
 
 // Symbol classes (the class column), as the automatic spacing reads them.
 enum : uint16_t {
@@ -55,17 +56,20 @@ std::string font_cell_name(const uint8_t* cell);
 
 // What check_quillnote_fonts needs of the user interface.  Whether a font is
 // installed comes from hooks().fontInstalled.
+#define QN_MISSING_FONT_HOOKS(X)                                                                                       \
+    /* Offers to install the missing fonts (the list is "a, b, ..."); true when they were installed and the font     \
+       menus were refreshed.  Unset: false. */                                                                        \
+    X(installMissingFonts, Required, "the missing product fonts can be installed", bool(const std::string& list))     \
+    /* The caution alert telling the user which fonts are missing.  Unset: nothing. */                                \
+    X(missingFontsAlert, Required, "the user hears of missing product fonts", void(const std::string& list))       \
+    /* Runs the question about missing fonts once the work under way is done (the application queues it on its     \
+       event loop): the alert runs its own event loop, whose drawing makes equations.  Unset: at once. */           \
+    X(askLater, Required, "the missing-fonts alert waits for the event loop, no set-up lock held",                   \
+      void(std::function<void()> ask))
 struct MissingFontHooks {
-    // Offers to install the missing fonts (the list is "a, b, ..."); true when
-    // they were installed and the font menus were refreshed.  Unset: false.
-    std::function<bool(const std::string& list)> installMissingFonts;
-    // The caution alert telling the user which fonts are missing.  Unset: nothing.
-    std::function<void(const std::string& list)> missingFontsAlert;
-    // Runs the question about missing fonts once the work under way is done
-    // (the application queues it on its event loop): the alert runs its own
-    // event loop, whose drawing makes equations.  Unset: at once.
-    std::function<void(std::function<void()> ask)> askLater;
+    QN_MISSING_FONT_HOOKS(QN_HOOK_MEMBER)
 };
+QN_HOOK_TABLE_IS_ITS_LIST(MissingFontHooks, QN_MISSING_FONT_HOOKS);
 MissingFontHooks& missingFontHooks();
 
 } // namespace qn_model

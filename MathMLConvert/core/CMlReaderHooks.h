@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MathMLConvert/core/CMlParams.h"
+#include "foundation/Hook.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,45 +15,56 @@
 // The reader libraries install their entries (CMlInstall...Readers) before
 // the first conversion; an entry that is not installed makes the facade call
 // fail with error 12 instead of converting.
+//
+// One row per entry: name, class (see foundation/Hook.h), what it serves,
+// signature.
+#define QN_READER_HOOKS(X)                                                                                             \
+    /* QNF text (a copy the reader may edit) to MathML, with the creator comment, the QNF annotation and the TeX    \
+       annotation. */                                                                                                 \
+    X(exportMathML, Required, "MathML export",                                                                        \
+      bool(std::string & qnf, std::string & out, const st_export_param& param, const std::string& creator,           \
+           const std::string& qnfAnnotation, const std::string& texAnnotation))                                       \
+    /* Prepared MathML text to QNF. */                                                                               \
+    X(importMathML, Required, "MathML import",                                                                        \
+      bool(const std::string& mathml, std::string& out, const st_import_param& param))                               \
+    /* QNF text to LaTeX: the reader's options (dialect 4 already made 0) and the caller's dialect for the output   \
+       step. */                                                                                                       \
+    X(exportLatex, Required, "LaTeX export",                                                                          \
+      bool(std::string & qnf, std::string & out, const st_export_param_ltx& readerParam, int16_t iDialect,           \
+           const std::string& creator, const std::string& qnfData, const std::string& tex))                          \
+    /* LaTeX text to QNF; a "$$" segment comes back unconverted in tex. */                                           \
+    X(importLatex, Required, "LaTeX import",                                                                          \
+      bool(const std::string& latex, std::string& out, const st_import_param& param, bool& bTexBlock,                \
+           std::string& tex))                                                                                         \
+    /* LaTeX text straight to MathML (what importLatex and then exportMathML of its QNF give); a "$$" segment      \
+       comes back unconverted in tex. */                                                                              \
+    X(latexToMathML, Required, "LaTeX in MathML",                                                                     \
+      bool(const std::string& latex, std::string& out, const st_import_param& importParam,                           \
+           const st_export_param& exportParam, const std::string& creator, const std::string& qnfAnnotation,        \
+           const std::string& texAnnotation, bool& bTexBlock, std::string& tex))                                     \
+    X(importMathType, Required, "MathType import",                                                                    \
+      bool(const uint8_t* bytes, size_t count, std::string& out, const st_import_param& param))                      \
+    /* Whether the program's own TeX dialect parses a "$$...$$" text.  The LaTeX reader reads a "$$" formula as     \
+       LaTeX and hands it to the dialect only where LaTeX cannot read it all and the dialect can. */                  \
+    X(texDialectReads, Required, "\"$$\" formulas go to the TeX dialect only where it reads them",                    \
+      bool(const std::string& tex))                                                                                   \
+    /* Counts the math segments of LaTeX text. */                                                                    \
+    X(countLatexMath, Required, "LaTeX blocks",                                                                       \
+      bool(const std::string& latex, const st_import_param& param, uint16_t& count, bool bWholeTextAsMath))          \
+    X(exportAsciiMath, Required, "AsciiMath export",                                                                  \
+      bool(std::string & qnf, std::string & out, const st_export_param_asciimath& param))                            \
+    X(exportWolframAlpha, Required, "Wolfram|Alpha queries",                                                          \
+      bool(std::string & qnf, std::string & out, const st_export_param_asciimath& param))                            \
+    X(importAsciiMath, Required, "AsciiMath import",                                                                  \
+      bool(const std::string& text, std::string& out, const st_import_param& param))                                 \
+    X(exportMathSpeech, Required, "spoken text",                                                                      \
+      bool(std::string & qnf, std::string & out, const st_export_param_mathspeech& param))                           \
+    X(importMathSpeech, Required, "spoken text import",                                                               \
+      bool(const std::string& text, std::string& out, const st_import_param& param))
 struct CMlReaderHooks {
-    // QNF text (a copy the reader may edit) to MathML, with the creator
-    // comment, the QNF annotation and the TeX annotation.
-    std::function<bool(std::string& qnf, std::string& out, const st_export_param& param, const std::string& creator,
-                       const std::string& qnfAnnotation, const std::string& texAnnotation)>
-        exportMathML;
-    // Prepared MathML text to QNF.
-    std::function<bool(const std::string& mathml, std::string& out, const st_import_param& param)> importMathML;
-    // QNF text to LaTeX: the reader's options (dialect 4 already made 0) and
-    // the caller's dialect for the output step.
-    std::function<bool(std::string& qnf, std::string& out, const st_export_param_ltx& readerParam, int16_t iDialect,
-                       const std::string& creator, const std::string& qnfData, const std::string& tex)>
-        exportLatex;
-    // LaTeX text to QNF; a "$$" segment comes back unconverted in tex.
-    std::function<bool(const std::string& latex, std::string& out, const st_import_param& param, bool& bTexBlock,
-                       std::string& tex)>
-        importLatex;
-    // LaTeX text straight to MathML (what importLatex and then exportMathML
-    // of its QNF give); a "$$" segment comes back unconverted in tex.
-    std::function<bool(const std::string& latex, std::string& out, const st_import_param& importParam,
-                       const st_export_param& exportParam, const std::string& creator,
-                       const std::string& qnfAnnotation, const std::string& texAnnotation, bool& bTexBlock,
-                       std::string& tex)>
-        latexToMathML;
-    std::function<bool(const uint8_t* bytes, size_t count, std::string& out, const st_import_param& param)>
-        importMathType;
-    // Whether the program's own TeX dialect parses a "$$...$$" text.  The
-    // LaTeX reader reads a "$$" formula as LaTeX and hands it to the
-    // dialect only where LaTeX cannot read it all and the dialect can.
-    std::function<bool(const std::string& tex)> texDialectReads;
-    // Counts the math segments of LaTeX text.
-    std::function<bool(const std::string& latex, const st_import_param& param, uint16_t& count, bool bWholeTextAsMath)>
-        countLatexMath;
-    std::function<bool(std::string& qnf, std::string& out, const st_export_param_asciimath& param)> exportAsciiMath;
-    std::function<bool(std::string& qnf, std::string& out, const st_export_param_asciimath& param)> exportWolframAlpha;
-    std::function<bool(const std::string& text, std::string& out, const st_import_param& param)> importAsciiMath;
-    std::function<bool(std::string& qnf, std::string& out, const st_export_param_mathspeech& param)> exportMathSpeech;
-    std::function<bool(const std::string& text, std::string& out, const st_import_param& param)> importMathSpeech;
+    QN_READER_HOOKS(QN_HOOK_MEMBER)
 };
+QN_HOOK_TABLE_IS_ITS_LIST(CMlReaderHooks, QN_READER_HOOKS);
 
 // The process-wide entries; installed once at start, read by every call.
 CMlReaderHooks& CMlGetReaderHooks();

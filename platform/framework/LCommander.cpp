@@ -31,7 +31,22 @@ void LCommander::SetSuperCommander(LCommander* super) {
     if (mSuper) mSuper->mSubs.push_back(this);
 }
 
-bool LCommander::ProcessCommand(CommandT command, void* ioParam) { return ObeyCommand(command, ioParam); }
+namespace {
+std::function<void(CommandT)>& commandObserver() {
+    static std::function<void(CommandT)> o;
+    return o;
+}
+} // namespace
+
+bool LCommander::ProcessCommand(CommandT command, void* ioParam) {
+    const bool handled = ObeyCommand(command, ioParam);
+    if (commandObserver()) commandObserver()(command);
+    return handled;
+}
+
+void LCommander::SetCommandObserver(std::function<void(CommandT command)> observer) {
+    commandObserver() = std::move(observer);
+}
 
 bool LCommander::ObeyCommand(CommandT command, void* ioParam) {
     return mSuper ? mSuper->ObeyCommand(command, ioParam) : false;

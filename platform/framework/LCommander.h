@@ -6,6 +6,7 @@
 #include "platform/framework/Events.h"
 #include "platform/framework/FrameworkTypes.h"
 
+#include <functional>
 #include <vector>
 
 class LCommander {
@@ -22,6 +23,9 @@ public:
     // Runs a command: ObeyCommand of this commander (which passes what it does
     // not take to its super commander).  True when some commander handled it.
     bool ProcessCommand(CommandT command, void* ioParam = nullptr);
+    // What runs after every command ProcessCommand ran (the debug editor
+    // checks its composition there); unset: nothing.
+    static void SetCommandObserver(std::function<void(CommandT command)> observer);
     // Handles a command; the default passes it to the super commander.
     virtual bool ObeyCommand(CommandT command, void* ioParam);
 

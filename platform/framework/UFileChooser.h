@@ -5,6 +5,7 @@
 // The choosers open in the folder the last one of this run chose from; the
 // first Open of a run starts where the last run's Open chose from, when the
 // application keeps that folder (the Documents folder otherwise).
+#include "foundation/Hook.h"
 #include "platform/framework/UAnswerService.h"
 
 #include <functional>
@@ -16,10 +17,13 @@ class QWidget;
 namespace UFileChooser {
 // Where the Open chooser's folder is kept between runs; unset, it is kept for
 // the run only.
+#define QN_FOLDER_MEMORY(X)                                                                                            \
+    X(load, Required, "Open starts where the last run opened", std::string())                                        \
+    X(store, Required, "Open starts where the last run opened", void(const std::string&))
 struct FolderMemory {
-    std::function<std::string()> load;
-    std::function<void(const std::string&)> store;
+    QN_FOLDER_MEMORY(QN_HOOK_MEMBER)
 };
+QN_HOOK_TABLE_IS_ITS_LIST(FolderMemory, QN_FOLDER_MEMORY);
 FolderMemory& folderMemory();
 
 std::optional<FileChooserAnswer> AskOpen(const FileChooserRequest& request);

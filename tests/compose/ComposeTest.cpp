@@ -11,6 +11,7 @@
 #include "app/CEqApp.h"
 #include "app/CEqPref.h"
 #include "app/CPref.h"
+#include "app/FloatingWindows.h"
 #include "app/Settings.h"
 #include "MathMLConvert/core/CMlConvert.h"
 #include "MathMLConvert/qnf_readers/CMlQnf.h"
@@ -161,6 +162,56 @@ TEST_F(Composition, AnEmptyRequiredHookAndADoubleInstallAreFaults) {
     EXPECT_NE(twice.find("installed twice: editor.openPreferences"), std::string::npos) << twice;
 }
 
+// Each install the composition declares, left out in turn (the test's
+// switch empties it after the composition), fails the check; put back, the
+// check passes again.
+TEST_F(Composition, EachDeclaredInstallLeftOutFailsTheCheck) {
+    qn_compose::ComposeApplication(*app);
+    const std::vector<std::string> sound = qn_compose::CompositionProblems();
+    std::set<std::string> names;
+    int required = 0;
+    for (const qn_compose::Hook& h : qn_compose::Hooks()) {
+        EXPECT_TRUE(names.insert(h.name).second) << h.name << " is declared twice";
+        if (h.cls != qn_compose::HookClass::Required) continue;
+        ++required;
+        ASSERT_TRUE(h.setAside) << h.name;
+        const std::function<void()> putBack = h.setAside();
+        const std::string problems = joined(qn_compose::CompositionProblems());
+        EXPECT_NE(problems.find("required hook empty: " + std::string(h.name) + "\n"), std::string::npos)
+            << h.name << " left out:\n" << problems;
+        putBack();
+        EXPECT_TRUE(h.isSet()) << h.name;
+    }
+    EXPECT_GT(required, 80);
+    EXPECT_EQ(qn_compose::CompositionProblems(), sound);
+    // The hooks the issue found unlisted are on the list.
+    for (const char* name : {"editor.mouseDownTick", "editor.dialogs", "editor.clipboardWriter", "palettes.tornOff.showHide",
+                             "windows.mainToolbar", "windows.userToolbar", "palettes.rows", "documents.windows"})
+        EXPECT_TRUE(names.count(name)) << name;
+}
+
+// An install after the composition, by code outside the root, is a fault:
+// the check after each command of the debug editor names it.
+TEST_F(Composition, AnInstallOutsideTheRootIsAFault) {
+    qn_compose::ComposeApplication(*app);
+    EXPECT_EQ(joined(qn_compose::CompositionProblems()).find("outside the composition root"), std::string::npos);
+    struct Case {
+        const char* name;
+        std::function<void()> install;
+    } cases[] = {
+        {"model.updateSizeInfo", [] { qn_model::hooks().updateSizeInfo = [] {}; }},
+        {"readers.exportMathML", [] { CMlInstallQnfReaders(); }},
+        {"windows.size", [] { SetFloatingWindowMaker(kFloatSizeWindow, [](LCommander*) -> LWindow* { return nullptr; }); }},
+    };
+    for (const Case& c : cases) {
+        c.install();
+        const std::string problems = joined(qn_compose::CompositionProblems());
+        EXPECT_NE(problems.find("installed outside the composition root: " + std::string(c.name) + "\n"),
+                  std::string::npos)
+            << problems;
+    }
+}
+
 // ---- the settings table ----
 
 class SettingsTable : public ::testing::Test {
@@ -174,19 +225,30 @@ protected:
     std::optional<PrivateConfig> config;
 };
 
+// Every engine settings field is declared with its class and the key of the
+// row that gives it; that row, and only it, governs the field.
 TEST_F(SettingsTable, EveryEngineFieldHasExactlyOneSourceRow) {
     std::map<std::string, int> rows;
+    std::map<std::string, std::string> keyOf;
     for (const qn_settings::Setting& s : qn_settings::Table())
-        for (const std::string& f : s.governs) ++rows[f];
+        for (const std::string& f : s.governs) {
+            ++rows[f];
+            keyOf[f] = s.key;
+        }
     std::set<std::string> declared;
     for (const qn_settings::EngineField& f : qn_settings::EngineFields()) {
-        declared.insert(f.name);
-        if (f.noRow) {
+        EXPECT_TRUE(declared.insert(f.name).second) << f.name << " is declared twice";
+        if (f.cls != qn_settings::FieldClass::Required) {
+            EXPECT_TRUE(f.noRow && *f.noRow) << f.name << " gives no reason";
             EXPECT_EQ(rows[f.name], 0) << f.name << " is declared without a row";
         } else {
+            ASSERT_TRUE(f.key) << f.name;
             EXPECT_EQ(rows[f.name], 1) << f.name;
+            EXPECT_EQ(keyOf[f.name], f.key) << f.name;
         }
     }
+    // The four settings structs, field for field.
+    EXPECT_EQ(declared.size(), 25u + 7u + 32u + 7u + 2u);
     for (const auto& [field, n] : rows) EXPECT_TRUE(declared.count(field)) << field << " is not an engine field";
 }
 
