@@ -32,7 +32,10 @@ def blink_levels(ed, win, region, what):
 
 def stays_hidden(ed, win, region, hidden, what):
     """With Show Caret off the caret goes (a moment after it was last shown) and does not come
-    back: the region shows only what is typed (`hidden` dark pixels) from then on."""
+    back: the region shows only what is typed (`hidden` dark pixels) from then on.  A key that
+    redraws the caret comes first: it is handled after the window's activation (which shows the
+    caret once more), so the looks start from the last showing."""
+    ed.key("End")
     wait_for(lambda: ed.dark_pixels(win, *region) == hidden, f"{what}: the caret to go", 20)
     seen = set()
     end = time.monotonic() + STEADY_SECONDS
