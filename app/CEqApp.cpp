@@ -432,7 +432,6 @@ void CEqApp::SetBatchConvertRunner(std::function<void(LCommander* super)> runner
 bool CEqApp::HasBatchConvertRunner() { return bool(BatchConvertRunner()); }
 
 bool CEqApp::ObeyCommand(CommandT command, void* ioParam) {
-    if (RunAppCommandHooks(command, ioParam)) return true;
     if (command >= kFirstWindowCommand && command < kFirstWindowCommand + CommandT(mWindowList.size())) {
         SyncWindowMenu();
         std::size_t k = std::size_t(command - kFirstWindowCommand);

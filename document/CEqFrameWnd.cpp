@@ -64,11 +64,6 @@ private:
 
 } // namespace
 
-std::function<void(CEqFrameWnd&, const KeyEvent&)>& CEqFrameWnd::KeyObserver() {
-    static std::function<void(CEqFrameWnd&, const KeyEvent&)> f;
-    return f;
-}
-
 CEqFrameWnd::CEqFrameWnd(const SWindowInfo& info, LCommander* super) : LWindow(info, super) {
     PrepareDocumentServices();
     ContentWidget()->installEventFilter(new ResizeFilter(ContentWidget(), [this] { LayoutPanes(); }));
@@ -218,7 +213,6 @@ bool CEqFrameWnd::HandleKeyPress(const KeyEvent& keyIn) {
     ReportCaretToWindows(*e);
     updateCurrentCharacterInfo();
     UpdateModifiedMark();
-    if (KeyObserver()) KeyObserver()(*this, key);
     // The document hears of the key too.
     LCommander* super = GetSuperCommander();
     return super ? super->HandleKeyPress(key) || true : true;

@@ -105,10 +105,6 @@ public:
     CEqEdit* StyleSetEditor() override { return GetEditor(); }
     void StyleSettingsChanged() override;
 
-    // Called for each key press after the window's own handling, before the
-    // key goes on up the chain (tests and the palettes listen here).
-    static std::function<void(CEqFrameWnd&, const KeyEvent&)>& KeyObserver();
-
 private:
     void FindPanes();
     void LayoutPanes();
