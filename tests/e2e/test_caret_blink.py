@@ -31,17 +31,19 @@ def blink_levels(ed, win, region, what):
 
 
 def stays_hidden(ed, win, region, hidden, what):
-    """With Show Caret off the caret goes (a moment after it was last shown) and does not come
-    back: the region shows only what is typed (`hidden` dark pixels) from then on.  A key that
-    redraws the caret comes first: it is handled after the window's activation (which shows the
-    caret once more), so the looks start from the last showing."""
+    """With Show Caret off the caret goes (a moment after it was last shown) and does not blink:
+    the region shows only what is typed (`hidden` dark pixels), the caret coming back at most
+    once (a redraw of the window's activation may show it again, before it goes for good).
+    A key that redraws the caret comes first, so the looks start near the last showing."""
     ed.key("End")
     wait_for(lambda: ed.dark_pixels(win, *region) == hidden, f"{what}: the caret to go", 20)
-    seen = set()
+    looks = []
     end = time.monotonic() + STEADY_SECONDS
     while time.monotonic() < end:
-        seen.add(ed.dark_pixels(win, *region))
-    ed.check(seen == {hidden}, f"{what}: the caret stays hidden ({hidden} dark pixels; seen {sorted(seen)})")
+        looks.append(ed.dark_pixels(win, *region))
+    returns = sum(1 for a, b in zip([hidden] + looks, looks) if a == hidden and b != hidden)
+    ed.check(returns <= 1,
+             f"{what}: the caret does not blink ({hidden} dark pixels; looks {looks})")
 
 
 def switch_to(ed, win):
