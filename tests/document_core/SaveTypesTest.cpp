@@ -153,12 +153,19 @@ TEST_F(SaveTypesTest, SaveAsAsksBeforeTheChangedNameReplacesAFile) {
         a.path = root / "kept.pict";
         a.filterIndex = epsFilter;
         answers.PushFileAnswer(a);
-        if (r.answer) answers.PushAlertAnswer(r.answer);
+        alerts.seen.clear();
+        alerts.answers.clear();
+        if (r.answer) alerts.answers.push_back(r.answer);
         fs::path chosen;
         EXPECT_EQ(doc.AskSaveAs(&chosen), r.saved);
-        ASSERT_EQ(answers.alerts.size(), r.answer ? 1u : 0u);
-        if (r.answer) EXPECT_NE(answers.alerts[0].params[0].find("\"kept.eps\" already exists"), std::string::npos);
-        if (r.answer == 2) EXPECT_EQ(read_file(other), "the other file");
+        ASSERT_EQ(alerts.seen.size(), r.answer ? 1u : 0u);
+        if (r.answer) {
+            EXPECT_EQ(alerts.seen[0].alertID, kReplaceFileAlert);
+            EXPECT_NE(alerts.seen[0].params[0].find("\"kept.eps\" already exists"), std::string::npos);
+        }
+        if (r.answer == 2) {
+            EXPECT_EQ(read_file(other), "the other file");
+        }
     }
 }
 
