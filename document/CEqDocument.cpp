@@ -309,6 +309,14 @@ QNF_WINDOW CEqDocument::SavedWindowFacts() const {
         facts.left = r.left();
         facts.bottom = r.top() + r.height();
         facts.right = r.left() + r.width();
+    } else if (const QNF_LOADED* loaded = mEditor ? mEditor->OwnLoaded() : nullptr; loaded && loaded->hasWinLocation) {
+        // A document without a window (a batch conversion's) keeps the place
+        // its text was read with.
+        facts.hasFrame = true;
+        facts.top = loaded->winLocation[0];
+        facts.left = loaded->winLocation[1];
+        facts.bottom = loaded->winLocation[2];
+        facts.right = loaded->winLocation[3];
     }
     return facts;
 }

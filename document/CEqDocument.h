@@ -119,7 +119,8 @@ public:
     // The file's name when the document is specified, else the title.
     std::string GetDescriptor() const;
     // What the document's saved and recovery texts name as their window:
-    // this document's title and its window's place, whichever window is in front.
+    // this document's title and its window's place, whichever window is in
+    // front (without a window, the place its own text was read with, if any).
     QNF_WINDOW SavedWindowFacts() const;
     bool UsesFileSpec(const std::filesystem::path& file) const;
     // Documents made for the further blocks of a TeX or MathML file while this

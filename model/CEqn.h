@@ -275,6 +275,9 @@ public:
     void eq_load_style_copy();
     // The settings of the last successful load on the calling thread.
     static const QNF_LOADED& LastLoaded();
+    // The settings and facts of this equation's own last successful load; null
+    // when it has loaded nothing.
+    const QNF_LOADED* OwnLoaded() const { return m_Loaded.get(); }
     // The text comes from the clips window: no format-version alert (per thread).
     static thread_local bool fromClipsWindow;
     // Plain text to a CONTENT block (spaces and tabs become spaces of kind 5,
