@@ -96,6 +96,8 @@ CEqView::CEqView(const SPaneInfo& info, LCommander* super) : LPane(info), LComma
     GetWidget()->setAttribute(Qt::WA_InputMethodEnabled);
     mHoldTimer = new QTimer(GetWidget());
     mHoldTimer->setSingleShot(true);
+    // A coarse timer may fire a little early; the hold is a second by the clock.
+    mHoldTimer->setTimerType(Qt::PreciseTimer);
     QObject::connect(mHoldTimer, &QTimer::timeout, GetWidget(), [this] {
         if (mHoldPending) EndHold(HoldEnd::Held, mHoldPoint.h, mHoldPoint.v);
     });
@@ -477,6 +479,9 @@ void CEqView::EndHold(HoldEnd how, int h, int v) {
     mHoldPending = false;
     mHoldTimer->stop();
     // The editor's wait for the button sees what happened since the press.
+    // A hold is already decided here: the wait must not measure it again on
+    // a clock that ticks in sixtieths of a second and come to a click.
+    if (how == HoldEnd::Held) mHoldTick = TickCount() - kTicksPerSecond - 1;
     SetMouseDownTick(mHoldTick);
     switch (how) {
     case HoldEnd::Released: FeedMousePoint(std::nullopt); break;
@@ -562,7 +567,6 @@ void CEqView::MouseUpSelf(const SMouseDownEvent& event) {
         // was held, not the time they were handled.
         const std::uint64_t released = CurrentMouseEventTime();
         if (released && mHoldWhen && released >= mHoldWhen + std::uint64_t(kHoldMs)) {
-            mHoldTick = TickCount() - kTicksPerSecond - 1;
             EndHold(HoldEnd::Held, event.h, event.v);
         } else {
             EndHold(HoldEnd::Released, event.h, event.v);

@@ -25,6 +25,20 @@ def settled(ed, win, rect, what):
     return wait_for(look, what, 20)
 
 
+def caret_off(ed, win, rect, what):
+    """The settled dark-pixel count with the caret in its off phase: the least count seen over
+    longer than one blink (a caret at the start of a box draws a line under all of it, as many
+    pixels as a selected delimiter adds)."""
+    settled(ed, win, rect, what)
+    least = None
+    end = time.monotonic() + 1.4
+    while time.monotonic() < end:
+        n = ed.dark_pixels(win, *rect)
+        least = n if least is None else min(least, n)
+        time.sleep(0.05)
+    return least
+
+
 def mouse(ed, *args):
     ed.tool("xdotool", *args)
 
@@ -37,7 +51,7 @@ def run(ed: Editor):
     ed.key("End")
     ed.check_equal(ed.equation()[:2], "{T", "a fence template")
     rect = ed.view_rect(win)
-    plain = settled(ed, win, rect, "the fence drawn")
+    plain = caret_off(ed, win, rect, "the fence drawn")
     ink = ed.ink_box(win, *rect)
     fence = (ink[0] + 2, (ink[1] + ink[3]) // 2)  # on the left delimiter
 
@@ -48,7 +62,7 @@ def run(ed: Editor):
     mouse(ed, "mousedown", "1")
     time.sleep(HOLD_SECONDS)  # the gesture itself: the button stays down without moving
     mouse(ed, "mouseup", "1")
-    held = settled(ed, win, rect, "the view after the hold")
+    held = caret_off(ed, win, rect, "the view after the hold")
     ed.check(held < plain + 100, f"a hold selects nothing ({plain} -> {held} dark pixels)")
     ed.type_text("z")
     shape = ed.equation()
@@ -59,9 +73,9 @@ def run(ed: Editor):
 
     # A quick click: the delimiter is selected (drawn inverted).
     ed.click(win, *fence)
-    selected = wait_for(lambda: (lambda n: n if n > plain + 150 else None)(ed.dark_pixels(win, *rect)),
-                        "the delimiter selected by a quick click", 15)
-    ed.check(True, f"a quick click selects the delimiter ({plain} -> {selected} dark pixels)")
+    wait_for(lambda: ed.dark_pixels(win, *rect) > plain + 150, "the delimiter drawn selected by a quick click", 15)
+    selected = caret_off(ed, win, rect, "the selection drawn")
+    ed.check(selected > plain + 150, f"a quick click selects the delimiter ({plain} -> {selected} dark pixels)")
     ed.key("End")
     settled(ed, win, rect, "the selection gone")
 
