@@ -1,0 +1,242 @@
+// Nothing the user made is dropped on the way out: every palette cell and
+// every template kind of the gallery, its slots holding marker words,
+// through every text format under factory settings.  Each marker, and the
+// cell's own content, is in the text, or the writer warned about what it left
+// out; where a reader exists the text read back holds them too.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "MathMLConvert/core/CMlConvert.h"
+#include "MathMLConvert/core/CMlParams.h"
+#include "MathMLConvert/core/CMlSingleton.h"
+#include "MathMLConvert/core/CMlWarning.h"
+#include "MathMLConvert/install/CMlInstallReaders.h"
+#include "tests/export_coverage/CoverageInputs.h"
+#include "tests/export_coverage/KnownGaps.h"
+
+namespace {
+
+using coverage::Input;
+
+enum Reader { kNoReader, kLatexReader, kAsciiMathReader, kMathMLReader };
+
+struct Format {
+    const char* name;
+    std::function<bool(const std::string&, std::string&)> write;
+    Reader reader;
+};
+
+st_export_param_ltx LatexOptions(int16_t dialect, int16_t document) {
+    // Factory settings: no AMS packages chosen, the colour package always.
+    st_export_param_ltx p;
+    p.iDialect = dialect;
+    p.ulPackages = dialect == 2 ? 0 : kLatexColorPackage;
+    p.bDocument = document;
+    p.bWarningComment = 0;
+    return p;
+}
+
+Format LatexFormat(const char* name, int16_t dialect, int16_t document, Reader reader = kNoReader) {
+    return {name,
+            [=](const std::string& qnf, std::string& out) {
+                return ExportToLatex(qnf, out, LatexOptions(dialect, document), "", "", "");
+            },
+            reader};
+}
+
+const std::vector<Format>& Formats() {
+    static const std::vector<Format> all = {
+        LatexFormat("LaTeX", 0, 0),
+        LatexFormat("LaTeX document", 0, 1),
+        LatexFormat("AMS LaTeX", 1, 0, kLatexReader),
+        LatexFormat("AMS LaTeX document", 1, 1),
+        LatexFormat("MediaWiki", 2, 0),
+        LatexFormat("bare LaTeX", 4, 0),
+        {"AsciiMath",
+         [](const std::string& qnf, std::string& out) {
+             st_export_param_asciimath p;
+             p.iDelimiter = 0;
+             return ExportToAsciiMath(qnf, out, p);
+         },
+         kAsciiMathReader},
+        {"WolframAlpha",
+         [](const std::string& qnf, std::string& out) {
+             st_export_param_asciimath p;
+             p.iDelimiter = 0;
+             return ExportToWolframAlpha(qnf, out, p);
+         },
+         kNoReader},
+        {"speech", [](const std::string& qnf, std::string& out) { return ExportToMathSpeech(qnf, out, {}); },
+         kNoReader},
+        {"MathML",
+         [](const std::string& qnf, std::string& out) {
+             st_export_param p;
+             p.bWarningComment = 0;
+             p.bXhtmlPage = 0;
+             return ExportToMathML(qnf, out, p, "", "", "");
+         },
+         kMathMLReader},
+    };
+    return all;
+}
+
+std::string Warnings() { return CMlSingleton<CMlWarning>::GetInstance()->OutputToString(); }
+
+// The text with what does not carry content taken out: blanks, braces, the
+// tags of markup, and in spoken text the dashes that join the words of one
+// item.
+std::string Flat(const std::string& text, bool markup, bool spoken) {
+    static const std::regex tags("<[^>]*>");
+    const std::string bare = markup ? std::regex_replace(text, tags, "") : text;
+    std::string out;
+    for (char c : bare)
+        if (!std::isspace(static_cast<unsigned char>(c)) && c != '{' && c != '}' && !(spoken && c == '-')) out += c;
+    return out;
+}
+
+// The content block without markers: what a cell added to the equation.
+std::string WithoutMarkers(std::string text, const std::vector<std::string>& markers) {
+    const size_t content = text.find("\\CONTENT");
+    if (content != std::string::npos) text = text.substr(content);
+    std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
+    for (const std::string& m : markers)
+        for (size_t at = text.find(m); at != std::string::npos; at = text.find(m)) text.erase(at, m.size());
+    return text;
+}
+
+// Whether a cell put content into the equation: a character, a symbol, a
+// template, an embellishment; spaces and alignment marks are how it looks.
+bool HasContent(const Input& in) {
+    static const std::regex looks(R"(\\SP\([^)]*\)|\\MS[A-Z]*(\([^)]*\))?|&|\\C(\[[^\]]*\])?\(\))");
+    return std::regex_replace(WithoutMarkers(in.qnf, in.markers), looks, "") !=
+           std::regex_replace(WithoutMarkers(in.baseline, in.markers), looks, "");
+}
+
+// The letters of an equation read back: its character runs joined, in
+// order of their codes (a reader may take a template's slots in another
+// order than they are written).
+std::string Letters(const std::string& qnf) {
+    const size_t content = qnf.find("\\CONTENT");
+    if (content == std::string::npos) return {};
+    static const std::regex run(R"(\\C(\[[^\]]*\])?\(([^)]*)\))");
+    std::string out;
+    const std::string body = qnf.substr(content);
+    for (std::sregex_iterator it(body.begin(), body.end(), run), end; it != end; ++it) out += (*it)[2].str();
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+st_import_param ImportOptions() {
+    st_import_param p;
+    p.iPlatform = 1;
+    p.iVersion = 933;
+    p.iMathIndex = 1;
+    return p;
+}
+
+bool ReadBack(Reader reader, const std::string& text, std::string& qnf) {
+    switch (reader) {
+    case kLatexReader: {
+        bool block = false;
+        std::string tex;
+        return ImportFromLatex(text, qnf, ImportOptions(), block, tex) && !block;
+    }
+    case kAsciiMathReader: return ImportFromAsciiMath(text, qnf, ImportOptions());
+    case kMathMLReader: return ImportFromMathML(text, qnf, ImportOptions());
+    default: return false;
+    }
+}
+
+// What the writer (or its reader) lost of `in`, or "".  The content of every
+// slot is written, in the format's own notation or plainly; a construct the
+// format has no notation for may be left out with a warning that names it.
+std::string Loss(const Input& in, const Format& f, const std::string& baselineText, const std::string& baselineBack) {
+    std::string text;
+    if (!f.write(in.qnf, text)) return "the writer failed";
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    std::string warnings = Warnings();
+    std::replace_if(
+        warnings.begin(), warnings.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    const bool spoken = f.name == std::string("speech");
+    const bool markup = f.reader == kMathMLReader;
+    const std::string flat = Flat(text, markup, spoken);
+    std::string lost;
+    for (const std::string& m : in.markers)
+        if (flat.find(m) == std::string::npos) lost += " " + m;
+    if (!lost.empty()) return "lost" + lost + ": " + text + (warnings.empty() ? "" : " [warned: " + warnings + "]");
+    if (!warnings.empty()) return {}; // the writer named what it left out
+    const bool content = HasContent(in);
+    if (content && flat == Flat(baselineText, markup, spoken)) return "wrote nothing of the cell: " + text;
+    if (f.reader == kNoReader) return {};
+    std::string back;
+    if (!ReadBack(f.reader, text, back))
+        return Warnings().empty() ? "its own text is refused by the reader: " + text : "";
+    if (!Warnings().empty()) return {};
+    std::string wanted;
+    for (const std::string& m : in.markers) wanted += m;
+    std::sort(wanted.begin(), wanted.end());
+    const std::string letters = Letters(back);
+    if (!std::includes(letters.begin(), letters.end(), wanted.begin(), wanted.end()))
+        return "read back without some markers: " + text + " -> " + WithoutMarkers(back, {});
+    if (content && WithoutMarkers(back, in.markers) == baselineBack)
+        return "read back without the cell: " + text + " -> " + WithoutMarkers(back, {});
+    return {};
+}
+
+class ExportCoverage : public ::testing::TestWithParam<size_t> {};
+
+} // namespace
+
+TEST_P(ExportCoverage, EveryCellIsWrittenOrWarned) {
+    CMlInstallAllReaders();
+    const Format& f = Formats()[GetParam()];
+    const std::vector<Input>& inputs = coverage::Inputs();
+    ASSERT_GT(inputs.size(), 900u);
+    std::string baselineText, baselineBack;
+    ASSERT_TRUE(f.write(inputs[0].baseline, baselineText));
+    if (f.reader != kNoReader) {
+        std::string back;
+        ASSERT_TRUE(ReadBack(f.reader, baselineText, back)) << baselineText;
+        baselineBack = WithoutMarkers(back, {coverage::Marker(0), coverage::Marker(1)});
+    }
+    std::set<std::string> gaps;
+    for (const coverage::KnownGap& g : coverage::KnownGaps())
+        if (f.name == std::string(g.format)) gaps.insert(g.input);
+    std::string unexpected, mended;
+    int lost = 0;
+    for (const Input& in : inputs) {
+        const std::string loss = Loss(in, f, baselineText, baselineBack);
+        lost += !loss.empty();
+        const bool known = gaps.erase(in.name) > 0;
+        if (!loss.empty() && !known) unexpected += "\n  {\"" + in.name + "\", \"" + f.name + "\"}: " + loss;
+        if (loss.empty() && known) mended += "\n  {\"" + in.name + "\", \"" + f.name + "\"}";
+    }
+    for (const std::string& stale : gaps) mended += "\n  {\"" + stale + "\", \"" + f.name + "\"} (no such input)";
+    EXPECT_TRUE(unexpected.empty()) << lost << " of " << inputs.size() << " inputs lose content in " << f.name
+                                    << " (a slot's content, or the cell's own without a warning):" << unexpected;
+    EXPECT_TRUE(mended.empty()) << "these known gaps lose nothing any more; remove their rows:" << mended;
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ExportCoverage, ::testing::Range<size_t>(0, Formats().size()),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                             std::string name = Formats()[info.param].name;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
+
+TEST(CoverageMarkers, AreDistinctAndNeverMakeAnother) {
+    std::set<std::string> seen;
+    for (size_t i = 0; i < 600; ++i) {
+        const std::string m = coverage::Marker(i);
+        EXPECT_TRUE(seen.insert(m).second) << m;
+        EXPECT_EQ(m.find_first_of("qj", 1), m.size() - 1) << m;
+    }
+}
