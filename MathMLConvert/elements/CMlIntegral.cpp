@@ -179,9 +179,11 @@ std::string CMlIntegral::GenerateLatex(const st_export_param_ltx& param) const {
         else if (pk & 0x80)
             S = clockwise ? "\\lcircleleftint" : "\\rcirclerightint";
         else {
-            const std::string detail = std::string(clockwise ? "right arrow integral" : "left arrow integral") +
-                                       GetAvailablePackageComment(0x1B0);
-            return LatexNotConverted(param, detail);
+            // Without a package that draws the arrow the contour sign stands
+            // for it, and the warning names what it is.
+            S = "\\oint";
+            fallbackLabel = clockwise ? "right arrow integral" : "left arrow integral";
+            fallbackMask = 0x1B0;
         }
     } else {
         SetMlError(12, "CMlIntegral::GenerateLatex");
@@ -221,61 +223,51 @@ std::string CMlIntegral::GenerateLatex(const st_export_param_ltx& param) const {
 
 namespace {
 
-// Sign words of the three text formats; "not converted" gives a label.
+// Sign words of the three text formats.  A sign a format has no word for is
+// written as its character, with a warning that names it (`plain`).
 struct SignWord {
     bool error = false;
-    const char* label = nullptr; // not converted when set
+    bool plain = false;
+    const char* label = nullptr; // the sign's name in the warning
     std::string word;
 };
 
 enum class Fmt { Ascii, Wolfram, Speech };
 
+SignWord PlainSign(const char* label, const char* utf8) {
+    SignWord s;
+    s.plain = true;
+    s.label = label;
+    s.word = utf8;
+    return s;
+}
+
 SignWord SignFor(bool fixed, int family, int count, Fmt f) {
     SignWord s;
-    if (fixed && family == 0) {
-        if (count == 1)
-            s.word = f == Fmt::Speech ? "integral" : "int";
-        else if (count == 2)
-            s.word = f == Fmt::Speech ? "double integral" : "int int";
-        else if (count == 3) {
-            // AsciiMath has no sign of its own: the signs stand in a row.
-            if (f == Fmt::Speech)
-                s.word = "triple integral";
-            else if (f == Fmt::Ascii)
-                s.word = "int int int";
-            else
-                s.label = "integral";
-        }
-    } else if (fixed && family == 1) {
-        if (count == 1) {
-            if (f == Fmt::Ascii)
-                s.word = "oint";
-            else if (f == Fmt::Wolfram)
-                s.word = "\\[ContourIntegral]";
-            else
-                s.label = "contour integral";
-        } else if (count == 2) {
-            if (f == Fmt::Wolfram)
-                s.word = "\\[DoubleContourIntegral]";
-            else
-                s.label = "contour integral";
-        } else if (count == 3) {
-            s.label = "contour integral";
-        }
-    } else if (fixed && family == 2) {
-        if (f == Fmt::Wolfram)
-            s.word = "\\[ClockwiseContourIntegral]";
+    const bool clockwise = (fixed && family == 2) || (!fixed && family == 43);
+    const bool anticlockwise = (fixed && family == 3) || (!fixed && family == 44);
+    if (fixed && family == 0 && count >= 1 && count <= 3) {
+        static const char* const kSpoken[] = {"integral", "double integral", "triple integral"};
+        static const char* const kTyped[] = {"int", "int int", "int int int"};
+        s.word = f == Fmt::Speech ? kSpoken[count - 1] : kTyped[count - 1];
+    } else if (fixed && family == 1 && count >= 1 && count <= 3) {
+        static const char* const kSpoken[] = {"contour integral", "double contour integral", "triple contour integral"};
+        if (f == Fmt::Speech)
+            s.word = kSpoken[count - 1];
+        else if (count == 1)
+            s.word = f == Fmt::Ascii ? "oint" : "\\[ContourIntegral]";
+        else if (count == 2 && f == Fmt::Wolfram)
+            s.word = "\\[DoubleContourIntegral]";
         else
-            s.label = "right arrow integral";
-    } else if (fixed && family == 3) {
-        if (f == Fmt::Wolfram)
-            s.word = "\\[CounterClockwiseContourIntegral]";
+            s = PlainSign(kSpoken[count - 1], count == 2 ? "\xE2\x88\xAF" : "\xE2\x88\xB0");
+    } else if (clockwise || anticlockwise) {
+        if (f == Fmt::Speech)
+            s.word = clockwise ? "clockwise contour integral" : "counterclockwise contour integral";
+        else if (f == Fmt::Wolfram)
+            s.word = clockwise ? "\\[ClockwiseContourIntegral]" : "\\[CounterClockwiseContourIntegral]";
         else
-            s.label = "left arrow integral";
-    } else if (!fixed && family == 43) {
-        s.label = "right arrow integral";
-    } else if (!fixed && family == 44) {
-        s.label = "left arrow integral";
+            s = clockwise ? PlainSign("right arrow integral", "\xE2\x88\xB2")
+                          : PlainSign("left arrow integral", "\xE2\x88\xB3");
     } else {
         s.error = true;
     }
@@ -293,10 +285,7 @@ std::string CMlIntegral::GenerateAsciiMath(const st_export_param_asciimath& para
         SetMlError(12, "CMlIntegral::GenerateAsciiMath");
         return {};
     }
-    if (s.label) {
-        WarnNotConverted(s.label);
-        return {};
-    }
+    if (s.plain) WarnWrittenPlainly(s.label);
     const std::string I = m_pIntegrandBox->GenerateAsciiMath(param);
     switch (m_iTemplateKind) {
     case EQTEMP_INT_BOX: return s.word + I;
@@ -352,8 +341,7 @@ int CMlIntegral::WolframAlphaDifferentialCount() const {
 // them the sign words stay, and a lower limit alone is the region the
 // integral runs over ("over D"), not a start with infinity as its end.
 std::string CMlIntegral::GenerateWolframAlphaIntegral(const st_export_param_asciimath& param,
-                                                      const std::vector<std::string>& variables,
-                                                      size_t& next) const {
+                                                      const std::vector<std::string>& variables, size_t& next) const {
     bool fixed;
     int family;
     EffectiveSign(fixed, family);
@@ -362,9 +350,8 @@ std::string CMlIntegral::GenerateWolframAlphaIntegral(const st_export_param_asci
     const size_t innerCount = inner ? static_cast<size_t>(inner->WolframAlphaDifferentialCount()) : 0;
     const size_t own = static_cast<size_t>(m_iCount);
     if (plain && next + innerCount + own <= variables.size()) {
-        const std::string I =
-            TrimString(inner ? inner->GenerateWolframAlphaIntegral(param, variables, next)
-                             : m_pIntegrandBox->GenerateWolframAlpha(param));
+        const std::string I = TrimString(inner ? inner->GenerateWolframAlphaIntegral(param, variables, next)
+                                               : m_pIntegrandBox->GenerateWolframAlpha(param));
         const std::vector<std::string> mine(variables.begin() + static_cast<std::ptrdiff_t>(next),
                                             variables.begin() + static_cast<std::ptrdiff_t>(next + own));
         next += own;
@@ -393,15 +380,13 @@ std::string CMlIntegral::GenerateWolframAlphaIntegral(const st_export_param_asci
         SetMlError(12, "CMlIntegral::GenerateWolframAlpha");
         return {};
     }
-    if (s.label) {
-        WarnNotConverted(s.label);
-        return {};
-    }
+    if (s.plain) WarnWrittenPlainly(s.label);
     const std::string I = m_pIntegrandBox->GenerateWolframAlpha(param);
     switch (m_iTemplateKind) {
     case EQTEMP_INT_BOX: return s.word + I;
     case EQTEMP_INT_SUB_BOX:
-    case EQTEMP_INT_UNDER_BOX: return s.word + " " + I + " over " + TrimString(m_pLowerBox->GenerateWolframAlpha(param));
+    case EQTEMP_INT_UNDER_BOX:
+        return s.word + " " + I + " over " + TrimString(m_pLowerBox->GenerateWolframAlpha(param));
     case EQTEMP_INT_SUB_SUPER_BOX:
     case EQTEMP_INT_UNDER_OVER_BOX: {
         const std::string L = TrimString(m_pLowerBox->GenerateWolframAlpha(param));
@@ -421,10 +406,7 @@ std::string CMlIntegral::GenerateMathSpeech(const st_export_param_mathspeech& pa
         SetMlError(12, "CMlIntegral::GenerateMathSpeech");
         return {};
     }
-    if (s.label) {
-        WarnNotConverted(s.label);
-        return {};
-    }
+    if (s.plain) WarnWrittenPlainly(s.label);
     const std::string N = AddDash(s.word, param, 0);
     auto A = [&](const char* w) { return AddDash(w, param, 3); };
     auto E = [&](const char* w) { return param.bAllEndClause == 1 ? AddDash(w, param, 3) : std::string(","); };

@@ -55,6 +55,7 @@ CMlXMLElement AppendTextElement(CMlXMLDocument& doc, CMlXMLElement& parent, cons
 std::string Dec(long long v) { return std::to_string(v); }
 
 void WarnNotConverted(const std::string& detail) { SetWarning(kNotConverted, detail); }
+void WarnWrittenPlainly(const std::string& detail) { SetWarning(kWrittenPlainly, detail); }
 
 std::string LineEnd(const st_export_param_ltx& param) { return std::string(param.szNewLine); }
 

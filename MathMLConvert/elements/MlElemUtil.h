@@ -21,6 +21,7 @@ constexpr uint32_t kPhantomColor = 0xFFFFFF;
 // Text of the warnings that the element writers record.
 inline constexpr const char* kNotConverted = "The Equation was not converted";
 inline constexpr const char* kBetterOutput = "For better output";
+inline constexpr const char* kWrittenPlainly = "The Equation has no notation in this format and was written plainly";
 
 // ---- XML building -------------------------------------------------------
 
@@ -41,6 +42,9 @@ std::string Dec(long long v);
 
 // Records "The Equation was not converted" with the detail.
 void WarnNotConverted(const std::string& detail);
+// Records that the construct named by the detail was written plainly (its
+// content kept, its sign as a character or a word).
+void WarnWrittenPlainly(const std::string& detail);
 // The same, and returns the LaTeX stand-in: the warning comment line when the
 // options ask for warning comments, else the empty text.
 std::string LatexNotConverted(const st_export_param_ltx& param, const std::string& detail);

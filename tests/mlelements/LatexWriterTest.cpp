@@ -164,8 +164,10 @@ TEST_F(LatexTest, IntegralSignsPackagesAndLimits) {
     EXPECT_EQ(MakeIntegral(row, 30, true, 0, 2)->GenerateLatex(Ltx(0, 0, true)),
               "\\int\\!\\!\\!\\int{x}%For better output:integral" + CMlBase::GetAvailablePackageComment(0xF9) + "\n");
     Reset();
-    EXPECT_EQ(MakeIntegral(row, 30, true, 2, 1)->GenerateLatex(Ltx(0)), "");
-    EXPECT_EQ(Warnings(), "The Equation was not converted : right arrow integral  Please use "
+    // Without a package that draws it, the clockwise integral is written as
+    // the contour sign, its integrand kept, and the warning names it.
+    EXPECT_EQ(MakeIntegral(row, 30, true, 2, 1)->GenerateLatex(Ltx(0)), "\\oint{x}");
+    EXPECT_EQ(Warnings(), "For better output : right arrow integral  Please use "
                           "txfonts,pxfonts,MnSymbol,mathdesign.\n");
     EXPECT_EQ(MakeIntegral(row, 30, true, 2, 1)->GenerateLatex(Ltx(0, 0x80)), "\\lcircleleftint{x}");
 }

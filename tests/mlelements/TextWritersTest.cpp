@@ -22,6 +22,7 @@
 #include "MathMLConvert/elements/CMlUnderOver.h"
 #include "MathMLConvert/elements/CMlUpperLowerHorizontal.h"
 #include "MathMLConvert/elements/CMlWide.h"
+#include "MathMLConvert/elements/MlElemUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +121,35 @@ TEST_F(TextTest, IntegralsAndOperators) {
     EXPECT_EQ(v->GenerateWolframAlpha(am), "int int x ");
     EXPECT_EQ(v->GenerateMathSpeech(Speech(false, true)), "double-integral x");
     EXPECT_EQ(ErrorCode(), 0);
+
+    // Every sign keeps its integrand: a format without a name for the sign
+    // gets its character and a warning that names it.
+    const struct {
+        bool fixed;
+        int family, count;
+        const char *ascii, *wolfram, *speech, *warning;
+    } signs[] = {
+        {true, 0, 3, "int int int x ", "int int int x ", "triple-integral x", ""},
+        {true, 1, 1, "oint x ", "\\[ContourIntegral] x ", "contour-integral x", ""},
+        {true, 1, 2, "\u222F x ", "\\[DoubleContourIntegral] x ", "double-contour-integral x",
+         "double contour integral"},
+        {true, 1, 3, "\u2230 x ", "\u2230 x ", "triple-contour-integral x", "triple contour integral"},
+        {true, 2, 1, "\u2232 x ", "\\[ClockwiseContourIntegral] x ", "clockwise-contour-integral x",
+         "right arrow integral"},
+        {false, 44, 1, "\u2233 x ", "\\[CounterClockwiseContourIntegral] x ", "counterclockwise-contour-integral x",
+         "left arrow integral"},
+    };
+    for (const auto& c : signs) {
+        auto* sign = Put(row, new CMlIntegral(30, c.fixed, c.family, c.count));
+        Put(sign->m_pIntegrandBox, Var("x"));
+        Reset();
+        EXPECT_EQ(sign->GenerateAsciiMath(am), c.ascii) << c.family << " " << c.count;
+        EXPECT_EQ(sign->GenerateWolframAlpha(am), c.wolfram) << c.family << " " << c.count;
+        EXPECT_EQ(sign->GenerateMathSpeech(Speech(false, true)), c.speech) << c.family << " " << c.count;
+        const std::string warned = *c.warning ? std::string(mlelem::kWrittenPlainly) + " : " + c.warning + "\n" : "";
+        EXPECT_NE(Warnings().find(warned), std::string::npos) << Warnings();
+    }
+    Reset();
 
     auto* s = Put(row, new CMlSum(39, 450));
     Put(s->m_pOperandBox, Var("x"));
