@@ -14,6 +14,34 @@ const char* const kPair46 = "{\\leavevmode\\vtop{\\baselineskip0ex \\lineskip.01
 const char* const kPair47 = "{\\leavevmode\\vtop{\\baselineskip0ex \\lineskip.01ex "
                             "\\ialign{#\\crcr{$\\longrightarrow$}\\crcr{$\\longleftarrow$}\\crcr}}}";
 
+bool IsArrowPair(int k) { return k >= EQV_SRIGHT_LLEFT_ARROWS && k <= EQV_LRIGHT_LLEFT_ARROWS; }
+bool IsHarpoonPair(int k) { return k >= EQV_SRIGHT_LLEFT_HARPOONS && k <= EQV_LRIGHT_LLEFT_HARPOONS; }
+
+// The arrow in the text formats: its AsciiMath name (or its character, which
+// AsciiMath has no name for), its WolframAlpha character and its spoken word.
+struct TextArrow {
+    const char* ascii;
+    bool asciiPlain;
+    const char* wolfram;
+    const char* speech;
+};
+
+bool FindTextArrow(int k, TextArrow& out) {
+    if (k == EQV_LEFTARROW)
+        out = {"larr", false, "\\[LongLeftArrow]", "left-arrow"};
+    else if (k == EQV_RIGHTARROW)
+        out = {"rarr", false, "\\[LongRightArrow]", "right-arrow"};
+    else if (k == EQV_LEFTRIGHTARROW)
+        out = {"harr", false, "\\[LongLeftRightArrow]", "left-right-arrow"};
+    else if (IsArrowPair(k))
+        out = {"\xE2\x87\x84", true, "\\[RightArrowLeftArrow]", "right-arrow over left-arrow"};
+    else if (IsHarpoonPair(k))
+        out = {"\xE2\x87\x8C", true, "\\[Equilibrium]", "right-harpoon over left-harpoon"};
+    else
+        return false;
+    return true;
+}
+
 } // namespace
 
 CMlLongArrow::CMlLongArrow(int templateKind, int arrowKind)
@@ -121,6 +149,22 @@ std::string CMlLongArrow::GenerateLatex(const st_export_param_ltx& param) const 
         break;
     default: break;
     }
+    // The harpoon pairs are a command of LaTeX itself; the arrow pairs that
+    // the AMS form draws by hand are amssymb's \rightleftarrows elsewhere:
+    // the document loads it, a bare formula says that it needs it.
+    std::string needs;
+    if (IsHarpoonPair(k)) arrow = "\\rightleftharpoons";
+    if (arrow.empty() && IsArrowPair(k)) {
+        arrow = "\\rightleftarrows";
+        if (!wiki) {
+            NoteLatexPackages(0x1);
+            if (param.bDocument != 1) {
+                const std::string message = "The arrow needs a package" + GetAvailablePackageComment(0x1);
+                if (param.bWarningComment) needs = AppendLatexWarningComment(kBetterOutput, message, param.szNewLine);
+                SetWarning(kBetterOutput, message);
+            }
+        }
+    }
     const uint32_t mask = (k >= EQV_LEFTARROW && k <= EQV_LEFTRIGHTARROW) ||
                                   (k >= EQV_SRIGHT_LLEFT_ARROWS && k <= EQV_LRIGHT_LLEFT_ARROWS)
                               ? 0x1
@@ -144,20 +188,19 @@ std::string CMlLongArrow::GenerateLatex(const st_export_param_ltx& param) const 
         } else {
             text = "{\\overset" + braced(m_pUpperBox) + arrow + "}";
         }
-        return GenarateLatexAttribute(text, param);
+        return GenarateLatexAttribute(text, param) + needs;
     }
     // Plain LaTeX has no command for an arrow with text under it: the arrow
     // is made an operator whose limits are the texts, a relation as the
     // arrow is ("\mathrel{\mathop{\longrightarrow}\limits_{b}^{a}}").
-    if ((t == EQTEMP_LONGARROW_UNDER_OVER || t == EQTEMP_LONGARROW_UNDER) && k >= EQV_LEFTARROW &&
-        k <= EQV_LEFTRIGHTARROW) {
+    if ((t == EQTEMP_LONGARROW_UNDER_OVER || t == EQTEMP_LONGARROW_UNDER) && !arrow.empty()) {
         std::string text = "\\mathrel{\\mathop{" + arrow + "}\\limits_" + braced(m_pLowerBox);
         if (t == EQTEMP_LONGARROW_UNDER_OVER) text += "^" + braced(m_pUpperBox);
-        return GenarateLatexAttribute(text + "}", param);
+        return GenarateLatexAttribute(text + "}", param) + needs;
     }
     // An arrow with a box over it is written with \stackrel and the box at
     // half the surrounding size.
-    if (t != EQTEMP_LONGARROW_OVER || k < EQV_LEFTARROW || k > EQV_LEFTRIGHTARROW) return notConverted();
+    if (t != EQTEMP_LONGARROW_OVER || arrow.empty()) return notConverted();
     CMlAttribute half = InheritedAttributeCopy(this);
     half.m_bExist = true;
     half.m_dSize = half.m_dSize * 0.5;
@@ -166,42 +209,51 @@ std::string CMlLongArrow::GenerateLatex(const st_export_param_ltx& param) const 
         ScopedAttribute scoped(m_pUpperBox, half);
         upper = braced(m_pUpperBox);
     }
-    return GenarateLatexAttribute("{\\stackrel" + upper + arrow + "}", param);
+    return GenarateLatexAttribute("{\\stackrel" + upper + arrow + "}", param) + needs;
 }
 
 std::string CMlLongArrow::GenerateAsciiMath(const st_export_param_asciimath& param) const {
-    if (m_iTemplateKind != EQTEMP_LONGARROW_OVER) {
+    const bool under = m_iTemplateKind == EQTEMP_LONGARROW_UNDER || m_iTemplateKind == EQTEMP_LONGARROW_UNDER_OVER;
+    const bool over = m_iTemplateKind == EQTEMP_LONGARROW_OVER || m_iTemplateKind == EQTEMP_LONGARROW_UNDER_OVER;
+    const std::string low = under ? PutAsciiMathParenthesis(m_pLowerBox->GenerateAsciiMath(param)) : "";
+    const std::string up = over ? PutAsciiMathParenthesis(m_pUpperBox->GenerateAsciiMath(param)) : "";
+    TextArrow a;
+    if (!FindTextArrow(m_iArrowKind, a)) {
+        // No arrow to write: the texts are kept.
         WarnNotConverted("long arrow");
-        return {};
+        return low + up;
     }
-    const std::string up = PutAsciiMathParenthesis(m_pUpperBox->GenerateAsciiMath(param));
-    switch (m_iArrowKind) {
-    case EQV_LEFTARROW: return "stackrel" + up + "(larr)";
-    case EQV_RIGHTARROW: return "stackrel" + up + "(rarr)";
-    case EQV_LEFTRIGHTARROW: return "stackrel" + up + "(harr)";
-    default: WarnNotConverted("long arrow"); return {};
-    }
+    if (a.asciiPlain) WarnWrittenPlainly("long arrow pair");
+    const std::string arrow = std::string("(") + a.ascii + ")";
+    if (under && over) return "underset" + low + "(overset" + up + arrow + ")";
+    if (under) return "underset" + low + arrow;
+    return "stackrel" + up + arrow;
 }
 
-std::string CMlLongArrow::GenerateWolframAlpha(const st_export_param_asciimath&) const {
-    WarnNotConverted("long arrow");
-    return {};
+std::string CMlLongArrow::GenerateWolframAlpha(const st_export_param_asciimath& param) const {
+    const bool under = m_iTemplateKind == EQTEMP_LONGARROW_UNDER || m_iTemplateKind == EQTEMP_LONGARROW_UNDER_OVER;
+    const bool over = m_iTemplateKind == EQTEMP_LONGARROW_OVER || m_iTemplateKind == EQTEMP_LONGARROW_UNDER_OVER;
+    const std::string low = under ? RemoveParenthesisAndTrim(m_pLowerBox->GenerateWolframAlpha(param)) : "";
+    const std::string up = over ? RemoveParenthesisAndTrim(m_pUpperBox->GenerateWolframAlpha(param)) : "";
+    TextArrow a;
+    if (!FindTextArrow(m_iArrowKind, a)) {
+        WarnNotConverted("long arrow");
+        return low + " " + up;
+    }
+    if (under && over) return std::string("Underoverscript[") + a.wolfram + ", " + low + ", " + up + "]";
+    if (under) return std::string("Underscript[") + a.wolfram + ", " + low + "]";
+    return std::string("Overscript[") + a.wolfram + ", " + up + "]";
 }
 
 std::string CMlLongArrow::GenerateMathSpeech(const st_export_param_mathspeech& param) const {
     // The arrow, then its labels as an arrow's scripts are said: "overscript
     // right-arrow over A," and so on.
-    const char* arrow = m_iArrowKind == EQV_LEFTARROW        ? "left-arrow"
-                        : m_iArrowKind == EQV_RIGHTARROW     ? "right-arrow"
-                        : m_iArrowKind == EQV_LEFTRIGHTARROW ? "left-right-arrow"
-                                                             : nullptr;
-    if (!arrow) {
-        WarnNotConverted("long arrow");
-        return {};
-    }
-    const std::string base = AddDash(arrow, param, 0);
     const bool under = m_iTemplateKind == EQTEMP_LONGARROW_UNDER || m_iTemplateKind == EQTEMP_LONGARROW_UNDER_OVER;
     const bool over = m_iTemplateKind == EQTEMP_LONGARROW_OVER || m_iTemplateKind == EQTEMP_LONGARROW_UNDER_OVER;
+    TextArrow a;
+    const bool known = FindTextArrow(m_iArrowKind, a);
+    if (!known) WarnNotConverted("long arrow");
+    const std::string base = known ? AddDash(a.speech, param, 0) : std::string(" ");
     const char* open = under && over ? "underoverscript" : under ? "underscript" : "overscript";
     const char* close = under && over ? "end underoverscript" : under ? "end underscript" : "end overscript";
     std::string t = AddDash(open, param, 2) + base;

@@ -109,12 +109,16 @@ TEST(LatexExport, WritesEveryCharacter) {
     const std::string cyrillic = QnfOfMathML(Math("<mi>&#x416;</mi>"));
     EXPECT_NE(LatexOf(cyrillic, 2).find("\\text{\xD0\x96}"), std::string::npos) << LatexOf(cyrillic, 2);
     EXPECT_NE(LatexOf(cyrillic, 1).find("\\text{\xD0\x96}"), std::string::npos) << LatexOf(cyrillic, 1);
-    EXPECT_NE(Warnings().find("The character needs a font of its script : 1046  Please use fontenc, or CJKutf8, or XeLaTeX."),
-              std::string::npos)
+    EXPECT_NE(
+        Warnings().find("The character needs a font of its script : 1046  Please use fontenc, or CJKutf8, or XeLaTeX."),
+        std::string::npos)
         << Warnings();
     // A symbol whose command needs a package: a document loads it.
     const std::string bbbk = LatexOf(qnftest::Doc("\\S(1)\\C(x)"), 0, 1);
     EXPECT_NE(bbbk.find("\\usepackage{amssymb}"), std::string::npos) << bbbk;
+    const std::string arrows = LatexOf(qnftest::Doc("\\T(41){\\B{\\C(a)}\\V(45)}"), 0, 1);
+    EXPECT_NE(arrows.find("\\usepackage{amssymb}"), std::string::npos) << arrows;
+    EXPECT_NE(arrows.find("\\rightleftarrows"), std::string::npos) << arrows;
 }
 
 // Each dialect gets the text command it defines; an alphabet keeps its

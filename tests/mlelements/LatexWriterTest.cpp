@@ -251,7 +251,27 @@ TEST_F(LatexTest, LongArrowPlainFormLeavesTheTreeUnchanged) {
     Reset();
     EXPECT_EQ(b->GenerateLatex(Ltx(0, 0, true)), "\\mathrel{\\mathop{\\longleftarrow}\\limits_{b}^{a}}");
     EXPECT_EQ(Warnings(), "");
-    // A harpoon has no LaTeX arrow of its own.
+    // The harpoon pair is LaTeX's own \rightleftharpoons in every dialect;
+    // the arrow pair is amssymb's \rightleftarrows, which a bare formula
+    // says it needs.
+    auto* harpoons = Put(row, new CMlLongArrow(40, 48));
+    Put(harpoons->m_pUpperBox, Var("a"));
+    Put(harpoons->m_pLowerBox, Var("b"));
+    EXPECT_EQ(harpoons->GenerateLatex(Ltx(0)), "\\mathrel{\\mathop{\\rightleftharpoons}\\limits_{b}^{a}}");
+    EXPECT_EQ(harpoons->GenerateLatex(Ltx(2)), "{\\underset{b}{\\overset{a}\\rightleftharpoons}}");
+    EXPECT_EQ(Warnings(), "");
+    auto* arrows = Put(row, new CMlLongArrow(41, 45));
+    Put(arrows->m_pLowerBox, Var("b"));
+    EXPECT_EQ(arrows->GenerateLatex(Ltx(2)), "{\\underset{b}\\rightleftarrows}");
+    EXPECT_EQ(Warnings(), "");
+    EXPECT_EQ(arrows->GenerateLatex(Ltx(0)), "\\mathrel{\\mathop{\\rightleftarrows}\\limits_{b}}");
+    EXPECT_EQ(Warnings(), "");
+    st_export_param_ltx bare = Ltx(0);
+    bare.bDocument = 0;
+    EXPECT_EQ(arrows->GenerateLatex(bare), "\\mathrel{\\mathop{\\rightleftarrows}\\limits_{b}}");
+    EXPECT_EQ(Warnings(),
+              "For better output : The arrow needs a package" + CMlBase::GetAvailablePackageComment(0x1) + "\n");
+    // A single harpoon has no LaTeX arrow of its own.
     auto* c = Put(row, new CMlLongArrow(40, 53));
     Put(c->m_pUpperBox, Var("a"));
     Put(c->m_pLowerBox, Var("b"));

@@ -258,8 +258,22 @@ TEST_F(TextTest, MatricesPilesAndTheRest) {
     auto* la = Put(row, new CMlLongArrow(42, 30));
     Put(la->m_pUpperBox, Var("x"));
     EXPECT_EQ(la->GenerateAsciiMath(am), "stackrel( x )(rarr)");
-    EXPECT_EQ(la->GenerateWolframAlpha(am), "");
-    EXPECT_EQ(Warnings(), "The Equation was not converted : long arrow\n");
+    EXPECT_EQ(la->GenerateWolframAlpha(am), "Overscript[\\[LongRightArrow], x]");
+    EXPECT_EQ(Warnings(), "");
+    // Text under and over an arrow pair: AsciiMath has no name for the pair
+    // (its character, and a warning), WolframAlpha and speech have.
+    auto* pair = Put(row, new CMlLongArrow(40, 48));
+    Put(pair->m_pLowerBox, Var("a"));
+    Put(pair->m_pUpperBox, Var("b"));
+    EXPECT_EQ(pair->GenerateAsciiMath(am), "underset( a )(overset( b )(\u21CC))");
+    EXPECT_EQ(Warnings(), std::string(mlelem::kWrittenPlainly) + " : long arrow pair\n");
+    EXPECT_EQ(pair->GenerateWolframAlpha(am), "Underoverscript[\\[Equilibrium], a, b]");
+    EXPECT_EQ(pair->GenerateMathSpeech(Speech(true, true)),
+              "underoverscript right-harpoon-over-left-harpoon under a over b end-underoverscript");
+    auto* under = Put(row, new CMlLongArrow(41, 29));
+    Put(under->m_pLowerBox, Var("a"));
+    EXPECT_EQ(under->GenerateAsciiMath(am), "underset( a )(larr)");
+    EXPECT_EQ(under->GenerateWolframAlpha(am), "Underscript[\\[LongLeftArrow], a]");
 }
 
 TEST_F(TextTest, SymbolsInEveryTextFormat) {
