@@ -71,11 +71,9 @@ std::string CMlWide::GenerateLatex(const st_export_param_ltx& param) const {
 }
 
 std::string CMlWide::GenerateAsciiMath(const st_export_param_asciimath& param) const {
-    if (m_iSymbolId == kWideTriangle) {
-        WarnNotConverted("wide triangle");
-        return {};
-    }
     const std::string b = m_pBaseBox->GenerateAsciiMath(param);
+    // AsciiMath has no triangle accent: the triangle is set over the body.
+    if (m_iSymbolId == kWideTriangle) return "overset(triangle)" + PutAsciiMathParenthesis(b);
     if (m_iSymbolId == kWideHat) return "hat" + PutAsciiMathParenthesis(b);
     if (m_iSymbolId == kWideTilde) return "tilde" + PutAsciiMathParenthesis(b);
     WarnNotConverted("wide accent");
@@ -83,11 +81,8 @@ std::string CMlWide::GenerateAsciiMath(const st_export_param_asciimath& param) c
 }
 
 std::string CMlWide::GenerateWolframAlpha(const st_export_param_asciimath& param) const {
-    if (m_iSymbolId == kWideTriangle) {
-        WarnNotConverted("wide triangle");
-        return {};
-    }
     const std::string b = m_pBaseBox->GenerateWolframAlpha(param);
+    if (m_iSymbolId == kWideTriangle) return "Overscript[" + RemoveParenthesisAndTrim(b) + ", \\[EmptyUpTriangle]]";
     if (m_iSymbolId == kWideHat) return "OverHat[" + RemoveParenthesisAndTrim(b) + "]";
     if (m_iSymbolId == kWideTilde) return "OverTilde[" + RemoveParenthesisAndTrim(b) + "]";
     WarnNotConverted("wide accent");
@@ -95,11 +90,8 @@ std::string CMlWide::GenerateWolframAlpha(const st_export_param_asciimath& param
 }
 
 std::string CMlWide::GenerateMathSpeech(const st_export_param_mathspeech& param) const {
-    if (m_iSymbolId == kWideTriangle) {
-        WarnNotConverted("wide triangle");
-        return {};
-    }
     const std::string b = m_pBaseBox->GenerateMathSpeech(param);
+    if (m_iSymbolId == kWideTriangle) return b + AddDash("over", param, 3) + AddDash("triangle", param, 0);
     if (m_iSymbolId == kWideHat) return b + AddDash("over", param, 3) + AddDash("hat", param, 0);
     if (m_iSymbolId == kWideTilde) return b + AddDash("over", param, 3) + AddDash("tilde", param, 0);
     WarnNotConverted("wide accent");

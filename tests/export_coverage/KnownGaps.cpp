@@ -5,7 +5,6 @@ namespace coverage {
 namespace {
 
 // The work of issue 64 that mends each kind of row.
-constexpr const char* kWideTriangle = "issue 64 item 3: the wide triangle";
 constexpr const char* kOperators = "issue 64 item 4: n-ary operators";
 constexpr const char* kBrackets = "issue 64 item 5: the body and label of horizontal brackets and parentheses";
 constexpr const char* kScripts = "issue 64 item 6: left scripts and two right scripts";
@@ -76,7 +75,6 @@ const std::vector<KnownGap>& KnownGaps() {
         {"palette 10 cell 11 Do_Bar_12", "AsciiMath", kBrackets},
         {"palette 10 cell 14 Do_Bar_15", "AsciiMath", kBrackets},
         {"palette 10 cell 15 Do_Bar_16", "AsciiMath", kBrackets},
-        {"palette 10 cell 19 Do_Bar_20", "AsciiMath", kWideTriangle},
         {"palette 15 cell 38 Do_Space_39", "AsciiMath", kMeasuredDashes},
         {"palette 15 cell 39 Do_Space_40", "AsciiMath", kMeasuredDashes},
         {"palette 15 cell 40 Do_Space_41", "AsciiMath", kMeasuredDashes},
@@ -126,7 +124,6 @@ const std::vector<KnownGap>& KnownGaps() {
         {"palette 10 cell 11 Do_Bar_12", "WolframAlpha", kBrackets},
         {"palette 10 cell 14 Do_Bar_15", "WolframAlpha", kBrackets},
         {"palette 10 cell 15 Do_Bar_16", "WolframAlpha", kBrackets},
-        {"palette 10 cell 19 Do_Bar_20", "WolframAlpha", kWideTriangle},
         {"gallery template_03", "WolframAlpha", kBrackets},
         {"gallery template_04", "WolframAlpha", kBrackets},
         {"gallery template_13", "WolframAlpha", kDivision},
@@ -165,7 +162,6 @@ const std::vector<KnownGap>& KnownGaps() {
         {"palette 8 cell 37 Do_LargeOp_38", "speech", kOperators},
         {"palette 8 cell 38 Do_LargeOp_39", "speech", kOperators},
         {"palette 8 cell 39 Do_LargeOp_40", "speech", kOperators},
-        {"palette 10 cell 19 Do_Bar_20", "speech", kWideTriangle},
         {"palette 15 cell 36 Do_Space_37", "speech", kDashes},
         {"palette 15 cell 37 Do_Space_38", "speech", kDashes},
         {"gallery template_18", "speech", kScripts},

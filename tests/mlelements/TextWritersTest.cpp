@@ -241,6 +241,15 @@ TEST_F(TextTest, MatricesPilesAndTheRest) {
     EXPECT_EQ(w->GenerateAsciiMath(am), "hat( x )");
     EXPECT_EQ(w->GenerateWolframAlpha(am), "OverHat[x]");
     EXPECT_EQ(w->GenerateMathSpeech(Speech()), "x over hat");
+    // The wide triangle has no accent of its own in AsciiMath and WolframAlpha:
+    // the triangle is set over its body.
+    Reset();
+    auto* triangle = Put(row, new CMlWide(525));
+    Put(triangle->m_pBaseBox, Var("x"));
+    EXPECT_EQ(triangle->GenerateAsciiMath(am), "overset(triangle)( x )");
+    EXPECT_EQ(triangle->GenerateWolframAlpha(am), "Overscript[x, \\[EmptyUpTriangle]]");
+    EXPECT_EQ(triangle->GenerateMathSpeech(Speech()), "x over triangle");
+    EXPECT_EQ(Warnings(), "");
 
     auto* uo = Put(row, new CMlUnderOver(46, 23));
     Put(uo->m_pBaseBox, Num("1"));
