@@ -10,30 +10,70 @@ namespace {
 struct OperatorRow {
     int id;
     const char* latex;
-    const char* ascii;   // nullptr: not converted (warning)
-    const char* wolfram; // nullptr: not converted (warning)
-    const char* speech;
+    const char* ascii;   // nullptr: the symbol table's name, or the character
+    const char* wolfram; // nullptr: the symbol table's character name
+    const char* speech;  // nullptr: the symbol table's word
 };
 
 const OperatorRow kOperators[] = {
-    {450, "\\sum", "sum", "sum", "sum"},
-    {389, "\\prod", "prod", "prod", "product"},
-    {145, "\\coprod", nullptr, nullptr, "coproduct"},
-    {84, "\\bigcap", "bigcap", "intersect", "intersection"},
-    {86, "\\bigcup", "bigcup", "union", "union"},
-    {90, "\\bigsqcup", "", "", ""},
-    {96, "\\bigwedge", "", "", ""},
-    {95, "\\bigvee", "", "", ""},
-    {94, "\\biguplus", "", "", ""},
-    {87, "\\bigodot", "", "", ""},
-    {88, "\\bigoplus", "", "", ""},
-    {89, "\\bigotimes", "", "", ""},
+    {450, "\\sum", "sum", "sum", "sum"},           {389, "\\prod", "prod", "prod", "product"},
+    {145, "\\coprod", nullptr, nullptr, nullptr},  {84, "\\bigcap", "bigcap", "intersect", "intersection"},
+    {86, "\\bigcup", "bigcup", "union", "union"},  {90, "\\bigsqcup", nullptr, nullptr, nullptr},
+    {96, "\\bigwedge", nullptr, nullptr, nullptr}, {95, "\\bigvee", nullptr, nullptr, nullptr},
+    {94, "\\biguplus", nullptr, nullptr, nullptr}, {87, "\\bigodot", nullptr, nullptr, nullptr},
+    {88, "\\bigoplus", nullptr, nullptr, nullptr}, {89, "\\bigotimes", nullptr, nullptr, nullptr},
 };
 
 const OperatorRow* FindOperator(int id) {
     for (const auto& r : kOperators)
         if (r.id == id) return &r;
     return nullptr;
+}
+
+// The character of a symbol in UTF-8.
+std::string SymbolCharacter(int id) {
+    const int at = CMlEntities::GetFirstSymbolRow(id);
+    uint32_t c = at < 0 ? 0 : CMlEntities::GetSymbolRow(at).ulCode;
+    if (c == 0) c = 0xFFFD;
+    std::string out;
+    if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+    } else {
+        if (c < 0x10000) {
+            out += char(0xE0 | (c >> 12));
+        } else {
+            out += char(0xF0 | (c >> 18));
+            out += char(0x80 | ((c >> 12) & 0x3F));
+        }
+        out += char(0x80 | ((c >> 6) & 0x3F));
+    }
+    out += char(0x80 | (c & 0x3F));
+    return out;
+}
+
+// The operator's word in spoken text and in warnings.
+std::string OperatorWord(const OperatorRow* row, int id) {
+    if (row && row->speech) return row->speech;
+    const std::string word = CMlEntities::GetMathSpeechFromSymbol(id, " ");
+    return word == "?" ? "n-ary operator" : word;
+}
+
+// The operator in AsciiMath: its name, or its character with a warning.
+std::string OperatorAsciiMath(const OperatorRow* row, int id) {
+    if (row && row->ascii) return row->ascii;
+    const std::string name = CMlEntities::GetSymbolAsciiMath(id);
+    if (!name.empty() && name != "?") return name;
+    WarnWrittenPlainly(OperatorWord(row, id));
+    return SymbolCharacter(id);
+}
+
+// The operator in WolframAlpha: its name, or its character with a warning.
+std::string OperatorWolframAlpha(const OperatorRow* row, int id) {
+    if (row && row->wolfram) return row->wolfram;
+    const std::string name = CMlEntities::GetSymbolWolframAlpha(id);
+    if (!name.empty() && name != "?") return name;
+    WarnWrittenPlainly(OperatorWord(row, id));
+    return SymbolCharacter(id);
 }
 
 } // namespace
@@ -164,13 +204,7 @@ std::string CMlSum::GenerateLatex(const st_export_param_ltx& param) const {
 
 std::string CMlSum::GenerateAsciiMath(const st_export_param_asciimath& param) const {
     const std::string O = m_pOperandBox->GenerateAsciiMath(param);
-    const OperatorRow* row = FindOperator(m_iSymbolId);
-    if (row && !row->ascii) {
-        WarnNotConverted("co-product");
-        return {};
-    }
-    const std::string S = row ? row->ascii : "";
-    if (S.empty()) return {};
+    const std::string S = OperatorAsciiMath(FindOperator(m_iSymbolId), m_iSymbolId);
     switch (m_iTemplateKind) {
     case EQTEMP_OP_BOX: return S + O;
     case EQTEMP_OP_SUB_BOX:
@@ -181,19 +215,13 @@ std::string CMlSum::GenerateAsciiMath(const st_export_param_asciimath& param) co
         const std::string U = PutAsciiMathParenthesis(m_pUpperBox->GenerateAsciiMath(param));
         return S + "_" + L + "^" + U + O;
     }
-    default: return {};
+    default: return S + O;
     }
 }
 
 std::string CMlSum::GenerateWolframAlpha(const st_export_param_asciimath& param) const {
     const std::string O = m_pOperandBox->GenerateWolframAlpha(param);
-    const OperatorRow* row = FindOperator(m_iSymbolId);
-    if (row && !row->wolfram) {
-        WarnNotConverted("co-product");
-        return {};
-    }
-    const std::string S = row ? row->wolfram : "";
-    if (S.empty()) return {};
+    const std::string S = OperatorWolframAlpha(FindOperator(m_iSymbolId), m_iSymbolId);
     switch (m_iTemplateKind) {
     case EQTEMP_OP_BOX: return S + O;
     case EQTEMP_OP_SUB_BOX:
@@ -220,9 +248,7 @@ std::string CMlSum::GenerateWolframAlpha(const st_export_param_asciimath& param)
 
 std::string CMlSum::GenerateMathSpeech(const st_export_param_mathspeech& param) const {
     const std::string O = m_pOperandBox->GenerateMathSpeech(param);
-    const OperatorRow* row = FindOperator(m_iSymbolId);
-    const std::string W = row ? row->speech : "";
-    if (W.empty()) return {};
+    const std::string W = AddDash(OperatorWord(FindOperator(m_iSymbolId), m_iSymbolId), param, 0);
     auto A = [&](const char* w) { return AddDash(w, param, 3); };
     auto E = [&](const char* w) { return param.bAllEndClause == 1 ? AddDash(w, param, 3) : std::string(","); };
     switch (m_iTemplateKind) {

@@ -157,9 +157,29 @@ TEST_F(TextTest, IntegralsAndOperators) {
     Put(s->m_pUpperBox, Var("n"));
     EXPECT_EQ(s->GenerateAsciiMath(am), "sum_( i )^( n ) x ");
     EXPECT_EQ(s->GenerateWolframAlpha(am), "sum  x  from i to n");
-    auto* co = Put(row, new CMlSum(35, 145));
-    EXPECT_EQ(co->GenerateAsciiMath(am), "");
-    EXPECT_EQ(Warnings(), "The Equation was not converted : co-product\n");
+    // Every n-ary operator keeps its operand and limits: by its name where the
+    // format has one, else as its character with a warning that names it.
+    const struct {
+        int id;
+        const char *ascii, *wolfram, *speech, *warning;
+    } operators[] = {
+        {145, "\u2210_( i ) x ", "\\[Coproduct]  x  over i", "coproduct under i end-under x", "coproduct"},
+        {90, "\u2A06_( i ) x ", "\\[SquareUnion]  x  over i", "square-union under i end-under x", "square union"},
+        {96, "^^^_( i ) x ", "\\[And]  x  over i", "big-and under i end-under x", ""},
+        {95, "vvv_( i ) x ", "\\[Or]  x  over i", "big-or under i end-under x", ""},
+        {94, "\u2A04_( i ) x ", "\\[UnionPlus]  x  over i", "multiset-union under i end-under x", "multiset union"},
+    };
+    for (const auto& c : operators) {
+        auto* op = Put(row, new CMlSum(38, c.id));
+        Put(op->m_pOperandBox, Var("x"));
+        Put(op->m_pLowerBox, Var("i"));
+        Reset();
+        EXPECT_EQ(op->GenerateAsciiMath(am), c.ascii) << c.id;
+        EXPECT_EQ(op->GenerateWolframAlpha(am), c.wolfram) << c.id;
+        EXPECT_EQ(op->GenerateMathSpeech(Speech(true, true)), c.speech) << c.id;
+        const std::string warned = *c.warning ? std::string(mlelem::kWrittenPlainly) + " : " + c.warning + "\n" : "";
+        EXPECT_EQ(Warnings(), warned) << c.id;
+    }
 }
 
 TEST_F(TextTest, RootsAreUnambiguousPowersInWolframAlpha) {
