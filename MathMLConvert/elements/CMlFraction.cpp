@@ -245,8 +245,17 @@ std::string CMlFraction::GenerateAsciiMath(const st_export_param_asciimath& para
         const std::string column = n + "," + d;
         return AloneInFence() ? column : "{:" + column + ":}";
     }
-    WarnNotConverted("fraction");
-    return {};
+    // AsciiMath has no long division: the dividend under (or over) its bar,
+    // the result over it, and a warning.
+    const std::string top = PutAsciiMathParenthesis(m_pNumeBox ? m_pNumeBox->GenerateAsciiMath(param) : "");
+    const std::string bottom = PutAsciiMathParenthesis(m_pDenoBox ? m_pDenoBox->GenerateAsciiMath(param) : "");
+    WarnWrittenPlainly("long division");
+    switch (k) {
+    case EQTEMP_DIVISION_QUOTIENT: return "stackrel" + top + "(bar" + bottom + ")";
+    case EQTEMP_RDIVISION: return "ul" + top;
+    case EQTEMP_RDIVISION_QUOTIENT: return "underset" + bottom + "(ul" + top + ")";
+    default: return "bar" + top;
+    }
 }
 
 std::string CMlFraction::GenerateWolframAlpha(const st_export_param_asciimath& param) const {
@@ -276,8 +285,15 @@ std::string CMlFraction::GenerateWolframAlpha(const st_export_param_asciimath& p
         const std::string bottom = m_pDenoBox ? TrimString(m_pDenoBox->GenerateWolframAlpha(param)) : std::string();
         return "Binomial[" + top + ", " + bottom + "]";
     }
-    WarnNotConverted("fraction");
-    return {};
+    const std::string top = m_pNumeBox ? TrimString(m_pNumeBox->GenerateWolframAlpha(param)) : std::string();
+    const std::string bottom = m_pDenoBox ? TrimString(m_pDenoBox->GenerateWolframAlpha(param)) : std::string();
+    // One box over the other is a column.
+    if (k == EQTEMP_BUILDREL) return "Column[{" + top + ", " + bottom + "}]";
+    // WolframAlpha has no long division: its parts in their order, and a
+    // warning.
+    WarnWrittenPlainly("long division");
+    if (k == EQTEMP_DIVISION_QUOTIENT || k == EQTEMP_RDIVISION_QUOTIENT) return "(" + top + ") (" + bottom + ")";
+    return "(" + top + ")";
 }
 
 std::string CMlFraction::GenerateMathSpeech(const st_export_param_mathspeech& param) const {
@@ -292,9 +308,14 @@ std::string CMlFraction::GenerateMathSpeech(const st_export_param_mathspeech& pa
     case EQTEMP_DIAGONAL_FRACTION:
     case EQTEMP_SCRIPT_DIAGONAL_FRACTION:
     case EQTEMP_SLASH_FRACTION: return n + AddDash("slash", param, 3) + d;
-    case EQTEMP_DIVISION: return AddDash("vertical division", param, 2) + n + End("end vertical division");
+    case EQTEMP_DIVISION:
+    case EQTEMP_RDIVISION:
+    case EQTEMP_ANGLE_DIVISION: return AddDash("vertical division", param, 2) + n + End("end vertical division");
     case EQTEMP_DIVISION_QUOTIENT:
         return AddDash("vertical division", param, 2) + d + AddDash("with result", param, 3) + n +
+               End("end vertical division");
+    case EQTEMP_RDIVISION_QUOTIENT:
+        return AddDash("vertical division", param, 2) + n + AddDash("with result", param, 3) + d +
                End("end vertical division");
     case EQTEMP_BUILDREL:
         // One box over the other, spoken as the table of one column it is.

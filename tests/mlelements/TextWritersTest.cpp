@@ -74,11 +74,33 @@ TEST_F(TextTest, FractionsInEveryTextFormat) {
     Put(d->GetDenoBox(), Var("dx"));
     EXPECT_EQ(d->GenerateWolframAlpha(am), "d/dx");
 
-    auto* div = Put(row, new CMlFraction(13, -1));
-    Put(div->GetNumeBox(), Num("12"));
-    EXPECT_EQ(div->GenerateAsciiMath(am), "");
-    EXPECT_EQ(Warnings(), "The Equation was not converted : fraction\n");
-    EXPECT_EQ(div->GenerateMathSpeech(Speech()), "vertical division 12,");
+    // Long division: AsciiMath and WolframAlpha have none, so its parts are
+    // written plainly with a warning; speech says it.
+    const struct {
+        int kind;
+        const char *ascii, *wolfram, *speech;
+    } divisions[] = {
+        {13, "bar(12)", "(12)", "vertical division 12,"},
+        {14, "stackrel(12)(bar3)", "(12) (3)", "vertical division 3 with result 12,"},
+        {54, "ul(12)", "(12)", "vertical division 12,"},
+        {55, "underset3(ul(12))", "(12) (3)", "vertical division 12 with result 3,"},
+        {60, "bar(12)", "(12)", "vertical division 12,"},
+    };
+    for (const auto& c : divisions) {
+        auto* div = Put(row, new CMlFraction(c.kind, -1));
+        Put(div->GetNumeBox(), Num("12"));
+        if (div->GetDenoBox()) Put(div->GetDenoBox(), Num("3"));
+        Reset();
+        EXPECT_EQ(div->GenerateAsciiMath(am), c.ascii) << c.kind;
+        EXPECT_EQ(Warnings(), std::string(mlelem::kWrittenPlainly) + " : long division\n") << c.kind;
+        EXPECT_EQ(div->GenerateWolframAlpha(am), c.wolfram) << c.kind;
+        EXPECT_EQ(div->GenerateMathSpeech(Speech()), c.speech) << c.kind;
+    }
+    // One box over another is a column in WolframAlpha.
+    auto* pile = Put(row, new CMlFraction(52, -1));
+    Put(pile->GetNumeBox(), Var("a"));
+    Put(pile->GetDenoBox(), Var("b"));
+    EXPECT_EQ(pile->GenerateWolframAlpha(am), "Column[{a, b}]");
 }
 
 TEST_F(TextTest, FencesAndAccents) {
