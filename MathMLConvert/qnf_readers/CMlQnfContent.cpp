@@ -19,7 +19,6 @@
 #include "foundation/FunctionNames.h"
 #include "foundation/TextConvert.h"
 
-
 namespace {
 
 const char* const kUnsupported = "The QNF command is not supported. Ignored.";
@@ -38,6 +37,10 @@ const char16_t kCp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026
                                   0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                   0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
+// The largest high byte of a Latin code that a character run carries as two
+// bytes (codes 256 to 1279).
+constexpr unsigned char kLatinHighMax = 4;
+
 // Keeps the nesting count of ReadContent.
 struct DepthGuard {
     explicit DepthGuard(int& depth) : m_depth(depth) { ++m_depth; }
@@ -50,12 +53,18 @@ struct DepthGuard {
 std::string CMlQnfReaderBase::ByteToUtf8(std::string_view bytes) const {
     // ASCII (nearly every run) is its own UTF-8.
     size_t ascii = 0;
-    while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80) ++ascii;
+    while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80 &&
+           static_cast<unsigned char>(bytes[ascii]) > kLatinHighMax)
+        ++ascii;
     if (ascii == bytes.size()) return std::string(bytes);
     std::string out;
     out.reserve(bytes.size());
     for (const char c : bytes) {
         const unsigned char b = static_cast<unsigned char>(c);
+        // The high byte of a Latin code above 255 (the dashes the editor
+        // measures by a letter: 301, 464 and 465) is how the character is
+        // drawn: the character is its low byte, a hyphen or a dash.
+        if (b >= 1 && b <= kLatinHighMax) continue;
         if (b < 0x80) {
             out += c;
             continue;

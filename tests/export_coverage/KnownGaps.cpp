@@ -8,7 +8,6 @@ namespace {
 constexpr const char* kBrackets = "issue 64 item 5: the body and label of horizontal brackets and parentheses";
 constexpr const char* kScripts = "issue 64 item 6: left scripts and two right scripts";
 constexpr const char* kDashes = "issue 64 item 7: the en and em dash are spoken as \"--\" and \"---\"";
-constexpr const char* kMeasuredDashes = "the dashes measured by a letter carry a control byte into every text";
 
 } // namespace
 
@@ -42,9 +41,6 @@ const std::vector<KnownGap>& KnownGaps() {
         {"palette 10 cell 11 Do_Bar_12", "AsciiMath", kBrackets},
         {"palette 10 cell 14 Do_Bar_15", "AsciiMath", kBrackets},
         {"palette 10 cell 15 Do_Bar_16", "AsciiMath", kBrackets},
-        {"palette 15 cell 38 Do_Space_39", "AsciiMath", kMeasuredDashes},
-        {"palette 15 cell 39 Do_Space_40", "AsciiMath", kMeasuredDashes},
-        {"palette 15 cell 40 Do_Space_41", "AsciiMath", kMeasuredDashes},
         {"palette 2 cell 3 Do_Script_4", "WolframAlpha", kScripts},
         {"palette 2 cell 4 Do_Script_5", "WolframAlpha", kScripts},
         {"palette 2 cell 5 Do_Script_6", "WolframAlpha", kScripts},
@@ -67,9 +63,6 @@ const std::vector<KnownGap>& KnownGaps() {
         {"gallery template_18", "speech", kScripts},
         {"gallery template_19", "speech", kScripts},
         {"gallery template_20", "speech", kScripts},
-        {"palette 15 cell 38 Do_Space_39", "MathML", kMeasuredDashes},
-        {"palette 15 cell 39 Do_Space_40", "MathML", kMeasuredDashes},
-        {"palette 15 cell 40 Do_Space_41", "MathML", kMeasuredDashes},
     };
     return rows;
 }

@@ -173,18 +173,39 @@ TEST(QnfContent, EightBitAndTwoByteText) {
     EXPECT_EQ(c->GetAttribute().m_uiColor, 0xFF0000u);
 }
 
+// The dashes the editor measures by a letter (codes 301, 464 and 465, the
+// hyphen and the en and em dash with a high byte of 1) are the characters of
+// their low byte in every text; the high byte reaches none of them.
+TEST(QnfContent, DashesMeasuredByALetter) {
+    Install();
+    const struct {
+        std::string run;
+        const char* character;
+    } dashes[] = {{"\x01-", "-"}, {"\x01\xD0", "\xE2\x80\x93"}, {"\x01\xD1", "\xE2\x80\x94"}};
+    for (const auto& d : dashes) {
+        const std::string content = "\\B{\\C(a" + d.run + "b)}";
+        bool ok = false;
+        const std::string mathml = ToMathML(content, &ok);
+        EXPECT_TRUE(ok) << d.character;
+        const std::string ascii = ToAsciiMath(content);
+        EXPECT_NE(ascii.find(d.character), std::string::npos) << ascii;
+        for (const std::string& text : {mathml, ascii, ToSpeech(content)})
+            EXPECT_EQ(text.find('\x01'), std::string::npos) << d.character << ": " << text;
+    }
+}
+
 TEST(QnfContent, TwoByteCharactersAsTheEditorWritesThem) {
     struct Case {
         const char* name;
         std::string run; // the \W parameter
         std::vector<std::string> characters;
     } cases[] = {
-        {"bytes below 128", "\x6F\x22", {"\xE6\xBC\xA2"}},                  // 漢
-        {"escaped reserved byte", "\\[W", {"\xE5\xAD\x97"}},                 // 字
-        {"bare backslash at the end", "\xD5\\", {"\xED\x95\x9C"}},          // 한
+        {"bytes below 128", "\x6F\x22", {"\xE6\xBC\xA2"}},                                // 漢
+        {"escaped reserved byte", "\\[W", {"\xE5\xAD\x97"}},                              // 字
+        {"bare backslash at the end", "\xD5\\", {"\xED\x95\x9C"}},                        // 한
         {"bare braces after lead bytes", "\xFF{\xFF}", {"\xEF\xBD\xBB", "\xEF\xBD\xBD"}}, // ｻｽ
-        {"escaped backslash", "\xD5\\\\\x30\x42", {"\xED\x95\x9C", "\xE3\x81\x82"}}, // 한あ
-        {"control bytes", std::string("\x04\x16", 2), {"\xD0\x96"}},          // Ж
+        {"escaped backslash", "\xD5\\\\\x30\x42", {"\xED\x95\x9C", "\xE3\x81\x82"}},      // 한あ
+        {"control bytes", std::string("\x04\x16", 2), {"\xD0\x96"}},                      // Ж
         {"surrogate half", "\xD8\x01", {"\xEF\xBF\xBD"}},
     };
     for (const Case& k : cases) {
