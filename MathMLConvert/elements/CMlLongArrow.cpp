@@ -14,6 +14,10 @@ const char* const kPair46 = "{\\leavevmode\\vtop{\\baselineskip0ex \\lineskip.01
 const char* const kPair47 = "{\\leavevmode\\vtop{\\baselineskip0ex \\lineskip.01ex "
                             "\\ialign{#\\crcr{$\\longrightarrow$}\\crcr{$\\longleftarrow$}\\crcr}}}";
 
+// Which texts a long arrow template has.
+bool HasTextUnder(int t) { return t == EQTEMP_LONGARROW_UNDER || t == EQTEMP_LONGARROW_UNDER_OVER; }
+bool HasTextOver(int t) { return t == EQTEMP_LONGARROW_OVER || t == EQTEMP_LONGARROW_UNDER_OVER; }
+
 bool IsArrowPair(int k) { return k >= EQV_SRIGHT_LLEFT_ARROWS && k <= EQV_LRIGHT_LLEFT_ARROWS; }
 bool IsHarpoonPair(int k) { return k >= EQV_SRIGHT_LLEFT_HARPOONS && k <= EQV_LRIGHT_LLEFT_HARPOONS; }
 
@@ -213,8 +217,8 @@ std::string CMlLongArrow::GenerateLatex(const st_export_param_ltx& param) const 
 }
 
 std::string CMlLongArrow::GenerateAsciiMath(const st_export_param_asciimath& param) const {
-    const bool under = m_iTemplateKind == EQTEMP_LONGARROW_UNDER || m_iTemplateKind == EQTEMP_LONGARROW_UNDER_OVER;
-    const bool over = m_iTemplateKind == EQTEMP_LONGARROW_OVER || m_iTemplateKind == EQTEMP_LONGARROW_UNDER_OVER;
+    const bool under = HasTextUnder(m_iTemplateKind);
+    const bool over = HasTextOver(m_iTemplateKind);
     const std::string low = under ? PutAsciiMathParenthesis(m_pLowerBox->GenerateAsciiMath(param)) : "";
     const std::string up = over ? PutAsciiMathParenthesis(m_pUpperBox->GenerateAsciiMath(param)) : "";
     TextArrow a;
@@ -231,8 +235,8 @@ std::string CMlLongArrow::GenerateAsciiMath(const st_export_param_asciimath& par
 }
 
 std::string CMlLongArrow::GenerateWolframAlpha(const st_export_param_asciimath& param) const {
-    const bool under = m_iTemplateKind == EQTEMP_LONGARROW_UNDER || m_iTemplateKind == EQTEMP_LONGARROW_UNDER_OVER;
-    const bool over = m_iTemplateKind == EQTEMP_LONGARROW_OVER || m_iTemplateKind == EQTEMP_LONGARROW_UNDER_OVER;
+    const bool under = HasTextUnder(m_iTemplateKind);
+    const bool over = HasTextOver(m_iTemplateKind);
     const std::string low = under ? RemoveParenthesisAndTrim(m_pLowerBox->GenerateWolframAlpha(param)) : "";
     const std::string up = over ? RemoveParenthesisAndTrim(m_pUpperBox->GenerateWolframAlpha(param)) : "";
     TextArrow a;
@@ -248,8 +252,8 @@ std::string CMlLongArrow::GenerateWolframAlpha(const st_export_param_asciimath& 
 std::string CMlLongArrow::GenerateMathSpeech(const st_export_param_mathspeech& param) const {
     // The arrow, then its labels as an arrow's scripts are said: "overscript
     // right-arrow over A," and so on.
-    const bool under = m_iTemplateKind == EQTEMP_LONGARROW_UNDER || m_iTemplateKind == EQTEMP_LONGARROW_UNDER_OVER;
-    const bool over = m_iTemplateKind == EQTEMP_LONGARROW_OVER || m_iTemplateKind == EQTEMP_LONGARROW_UNDER_OVER;
+    const bool under = HasTextUnder(m_iTemplateKind);
+    const bool over = HasTextOver(m_iTemplateKind);
     TextArrow a;
     const bool known = FindTextArrow(m_iArrowKind, a);
     if (!known) WarnNotConverted("long arrow");

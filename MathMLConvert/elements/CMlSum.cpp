@@ -58,20 +58,11 @@ std::string OperatorWord(const OperatorRow* row, int id) {
     return word == "?" ? "n-ary operator" : word;
 }
 
-// The operator in AsciiMath: its name, or its character with a warning.
-std::string OperatorAsciiMath(const OperatorRow* row, int id) {
-    if (row && row->ascii) return row->ascii;
-    const std::string name = CMlEntities::GetSymbolAsciiMath(id);
-    if (!name.empty() && name != "?") return name;
-    WarnWrittenPlainly(OperatorWord(row, id));
-    return SymbolCharacter(id);
-}
-
-// The operator in WolframAlpha: its name, or its character with a warning.
-std::string OperatorWolframAlpha(const OperatorRow* row, int id) {
-    if (row && row->wolfram) return row->wolfram;
-    const std::string name = CMlEntities::GetSymbolWolframAlpha(id);
-    if (!name.empty() && name != "?") return name;
+// The operator in a typed format: the row's own name, else the symbol
+// table's (`table`, "?" when none), else its character with a warning.
+std::string OperatorName(const char* own, const std::string& table, const OperatorRow* row, int id) {
+    if (own) return own;
+    if (!table.empty() && table != "?") return table;
     WarnWrittenPlainly(OperatorWord(row, id));
     return SymbolCharacter(id);
 }
@@ -204,7 +195,9 @@ std::string CMlSum::GenerateLatex(const st_export_param_ltx& param) const {
 
 std::string CMlSum::GenerateAsciiMath(const st_export_param_asciimath& param) const {
     const std::string O = m_pOperandBox->GenerateAsciiMath(param);
-    const std::string S = OperatorAsciiMath(FindOperator(m_iSymbolId), m_iSymbolId);
+    const OperatorRow* row = FindOperator(m_iSymbolId);
+    const std::string S =
+        OperatorName(row ? row->ascii : nullptr, CMlEntities::GetSymbolAsciiMath(m_iSymbolId), row, m_iSymbolId);
     switch (m_iTemplateKind) {
     case EQTEMP_OP_BOX: return S + O;
     case EQTEMP_OP_SUB_BOX:
@@ -221,7 +214,9 @@ std::string CMlSum::GenerateAsciiMath(const st_export_param_asciimath& param) co
 
 std::string CMlSum::GenerateWolframAlpha(const st_export_param_asciimath& param) const {
     const std::string O = m_pOperandBox->GenerateWolframAlpha(param);
-    const std::string S = OperatorWolframAlpha(FindOperator(m_iSymbolId), m_iSymbolId);
+    const OperatorRow* row = FindOperator(m_iSymbolId);
+    const std::string S =
+        OperatorName(row ? row->wolfram : nullptr, CMlEntities::GetSymbolWolframAlpha(m_iSymbolId), row, m_iSymbolId);
     switch (m_iTemplateKind) {
     case EQTEMP_OP_BOX: return S + O;
     case EQTEMP_OP_SUB_BOX:

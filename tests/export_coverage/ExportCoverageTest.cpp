@@ -19,17 +19,19 @@
 #include "MathMLConvert/install/CMlInstallReaders.h"
 #include "tests/export_coverage/CoverageInputs.h"
 #include "tests/export_coverage/KnownGaps.h"
+#include "tools/readback/ReadBack.h"
 
 namespace {
 
 using coverage::Input;
 
-enum Reader { kNoReader, kLatexReader, kAsciiMathReader, kMathMLReader };
+// The reader of a format (readback::Writer), or none.
+constexpr int kNoReader = -1;
 
 struct Format {
     const char* name;
     std::function<bool(const std::string&, std::string&)> write;
-    Reader reader;
+    int reader;
 };
 
 st_export_param_ltx LatexOptions(int16_t dialect, int16_t document) {
@@ -42,10 +44,22 @@ st_export_param_ltx LatexOptions(int16_t dialect, int16_t document) {
     return p;
 }
 
-Format LatexFormat(const char* name, int16_t dialect, int16_t document, Reader reader = kNoReader) {
+Format LatexFormat(const char* name, int16_t dialect, int16_t document, int reader = kNoReader) {
     return {name,
             [=](const std::string& qnf, std::string& out) {
                 return ExportToLatex(qnf, out, LatexOptions(dialect, document), "", "", "");
+            },
+            reader};
+}
+
+// AsciiMath and WolframAlpha, without delimiters.
+Format TypedFormat(const char* name,
+                   bool (*exporter)(const std::string&, std::string&, const st_export_param_asciimath&), int reader) {
+    return {name,
+            [=](const std::string& qnf, std::string& out) {
+                st_export_param_asciimath p;
+                p.iDelimiter = 0;
+                return exporter(qnf, out, p);
             },
             reader};
 }
@@ -54,24 +68,12 @@ const std::vector<Format>& Formats() {
     static const std::vector<Format> all = {
         LatexFormat("LaTeX", 0, 0),
         LatexFormat("LaTeX document", 0, 1),
-        LatexFormat("AMS LaTeX", 1, 0, kLatexReader),
+        LatexFormat("AMS LaTeX", 1, 0, readback::kLatex),
         LatexFormat("AMS LaTeX document", 1, 1),
         LatexFormat("MediaWiki", 2, 0),
         LatexFormat("bare LaTeX", 4, 0),
-        {"AsciiMath",
-         [](const std::string& qnf, std::string& out) {
-             st_export_param_asciimath p;
-             p.iDelimiter = 0;
-             return ExportToAsciiMath(qnf, out, p);
-         },
-         kAsciiMathReader},
-        {"WolframAlpha",
-         [](const std::string& qnf, std::string& out) {
-             st_export_param_asciimath p;
-             p.iDelimiter = 0;
-             return ExportToWolframAlpha(qnf, out, p);
-         },
-         kNoReader},
+        TypedFormat("AsciiMath", ExportToAsciiMath, readback::kAsciiMath),
+        TypedFormat("WolframAlpha", ExportToWolframAlpha, kNoReader),
         {"speech", [](const std::string& qnf, std::string& out) { return ExportToMathSpeech(qnf, out, {}); },
          kNoReader},
         {"MathML",
@@ -81,7 +83,7 @@ const std::vector<Format>& Formats() {
              p.bXhtmlPage = 0;
              return ExportToMathML(qnf, out, p, "", "", "");
          },
-         kMathMLReader},
+         readback::kMathML},
     };
     return all;
 }
@@ -132,27 +134,6 @@ std::string Letters(const std::string& qnf) {
     return out;
 }
 
-st_import_param ImportOptions() {
-    st_import_param p;
-    p.iPlatform = 1;
-    p.iVersion = 933;
-    p.iMathIndex = 1;
-    return p;
-}
-
-bool ReadBack(Reader reader, const std::string& text, std::string& qnf) {
-    switch (reader) {
-    case kLatexReader: {
-        bool block = false;
-        std::string tex;
-        return ImportFromLatex(text, qnf, ImportOptions(), block, tex) && !block;
-    }
-    case kAsciiMathReader: return ImportFromAsciiMath(text, qnf, ImportOptions());
-    case kMathMLReader: return ImportFromMathML(text, qnf, ImportOptions());
-    default: return false;
-    }
-}
-
 // What the writer (or its reader) lost of `in`, or "".  The content of every
 // slot is written, in the format's own notation or plainly; a construct the
 // format has no notation for may be left out with a warning that names it.
@@ -165,7 +146,7 @@ std::string Loss(const Input& in, const Format& f, const std::string& baselineTe
     std::replace_if(
         warnings.begin(), warnings.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
     const bool spoken = f.name == std::string("speech");
-    const bool markup = f.reader == kMathMLReader;
+    const bool markup = f.reader == readback::kMathML;
     const std::string flat = Flat(text, markup, spoken);
     std::string lost;
     for (const std::string& m : in.markers)
@@ -176,7 +157,7 @@ std::string Loss(const Input& in, const Format& f, const std::string& baselineTe
     if (content && flat == Flat(baselineText, markup, spoken)) return "wrote nothing of the cell: " + text;
     if (f.reader == kNoReader) return {};
     std::string back;
-    if (!ReadBack(f.reader, text, back))
+    if (!readback::Read(f.reader, text, back))
         return Warnings().empty() ? "its own text is refused by the reader: " + text : "";
     if (!Warnings().empty()) return {};
     std::string wanted;
@@ -203,7 +184,7 @@ TEST_P(ExportCoverage, EveryCellIsWrittenOrWarned) {
     ASSERT_TRUE(f.write(inputs[0].baseline, baselineText));
     if (f.reader != kNoReader) {
         std::string back;
-        ASSERT_TRUE(ReadBack(f.reader, baselineText, back)) << baselineText;
+        ASSERT_TRUE(readback::Read(f.reader, baselineText, back)) << baselineText;
         baselineBack = WithoutMarkers(back, {coverage::Marker(0), coverage::Marker(1)});
     }
     std::set<std::string> gaps;
