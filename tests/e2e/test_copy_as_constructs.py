@@ -1,0 +1,72 @@
+"""Palette constructs keep their content in Copy As: a clockwise integral and a harpoon pair with
+text over it, built from their pop-ups, come out of Copy As Spoken Text, AsciiMath, WolframAlpha
+Text and LaTeX with the typed content and a sign for the construct."""
+from palette_geometry import open_popup, popup_cell
+from qnharness import CLIPBOARD_TEXT, Editor, scenario, wait_for
+
+INTEGRALS = 6   # the integral palette: five shapes of each kind, a kind a row
+SLOTS = 12      # the slot palette: nine columns, arrows, arrow pairs and harpoon pairs a row each
+
+
+def copy_as(ed, item, warned=False):
+    """Edit > Copy As > item with the whole equation selected; answers the text copied.  With
+    `warned` the copy must show its warning in a window of its own, which is then closed."""
+    before = ed.copy_stamp()
+    windows = set(ed.windows())
+    ed.key("ctrl+a")
+    ed.menu("Edit", "Copy As", item)
+    ed.wait_copy(before, CLIPBOARD_TEXT, f"Copy As {item}")
+    text = ed.clipboard(CLIPBOARD_TEXT).decode()
+    if warned:
+        alert = wait_for(lambda: (set(ed.windows()) - windows) or None, f"the warning of Copy As {item}", 15)
+        dialog = sorted(alert)[-1]
+        ed.focus(dialog)
+        ed.key("Return")
+        ed.wait_no_window_id(dialog, 15)
+        ed.refocus()
+    return text
+
+
+def shown(text):
+    """A copied text for a check's message: the first line that holds the formula."""
+    lines = [line for line in text.splitlines() if line and not line.startswith(("%", "\\documentclass", "\\usepackage",
+                                                                                "\\begin", "\\end", "$"))]
+    return lines[0] if lines else text
+
+
+def insert(ed, win, palette, column, row):
+    """Clicks a cell of a palette's pop-up and gives the keyboard back to the window."""
+    popup = open_popup(ed, win, palette)
+    ed.click(win, *popup_cell(ed, win, palette, column, row))
+    ed.wait_popup_gone(popup, f"the pop-up of palette {palette} to close")
+    ed.refocus()
+
+
+@scenario
+def run(ed: Editor):
+    win = ed.start()
+
+    # The clockwise integral: the first shape of the seventh row, the caret in its integrand.
+    insert(ed, win, INTEGRALS, 0, 6)
+    ed.type_text("qz")
+    spoken = copy_as(ed, "Spoken Text")
+    ed.check("clockwise" in spoken and "qz" in spoken.replace(" ", ""),
+             f"Copy As Spoken Text says the clockwise integral and its integrand (got {shown(spoken)!r})")
+    # AsciiMath has no name for the sign: its character, and a warning that names it.
+    ascii_text = copy_as(ed, "AsciiMath", warned=True)
+    ed.check("\u2232" in ascii_text and "qz" in ascii_text.replace(" ", ""),
+             f"Copy As AsciiMath writes the clockwise integral's sign and integrand (got {shown(ascii_text)!r})")
+    # Without txfonts and its kin the contour sign stands for it, with a warning.
+    latex = copy_as(ed, "LaTeX", warned=True)
+    ed.check("\\oint" in latex and "qz" in latex,
+             f"Copy As LaTeX under factory settings keeps the integrand (got {shown(latex)!r})")
+
+    # A harpoon pair with text over it: the first cell of the third row of the slot palette.
+    ed.key("ctrl+a", "BackSpace")
+    insert(ed, win, SLOTS, 0, 2)
+    ed.type_text("kv")
+    for item, sign in (("AsciiMath", "\u21cc"), ("WolframAlpha Text", "\\[Equilibrium]"),
+                       ("Spoken Text", "harpoon"), ("LaTeX", "\\rightleftharpoons")):
+        text = copy_as(ed, item, warned=item == "AsciiMath")
+        ed.check(sign in text and "kv" in text.replace(" ", ""),
+                 f"Copy As {item} keeps the harpoon pair and the text over it (got {shown(text)!r})")
