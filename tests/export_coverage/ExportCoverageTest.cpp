@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -187,19 +188,22 @@ TEST_P(ExportCoverage, EveryCellIsWrittenOrWarned) {
         ASSERT_TRUE(readback::Read(f.reader, baselineText, back)) << baselineText;
         baselineBack = WithoutMarkers(back, {coverage::Marker(0), coverage::Marker(1)});
     }
-    std::set<std::string> gaps;
+    std::map<std::string, std::string> gaps; // input, what mends it
     for (const coverage::KnownGap& g : coverage::KnownGaps())
-        if (f.name == std::string(g.format)) gaps.insert(g.input);
+        if (f.name == std::string(g.format)) gaps[g.input] = g.waits;
     std::string unexpected, mended;
     int lost = 0;
     for (const Input& in : inputs) {
         const std::string loss = Loss(in, f, baselineText, baselineBack);
         lost += !loss.empty();
-        const bool known = gaps.erase(in.name) > 0;
+        const auto gap = gaps.find(in.name);
+        const bool known = gap != gaps.end();
         if (!loss.empty() && !known) unexpected += "\n  {\"" + in.name + "\", \"" + f.name + "\"}: " + loss;
-        if (loss.empty() && known) mended += "\n  {\"" + in.name + "\", \"" + f.name + "\"}";
+        if (loss.empty() && known) mended += "\n  {\"" + in.name + "\", \"" + f.name + "\"} (" + gap->second + ")";
+        if (known) gaps.erase(gap);
     }
-    for (const std::string& stale : gaps) mended += "\n  {\"" + stale + "\", \"" + f.name + "\"} (no such input)";
+    for (const auto& [stale, waits] : gaps)
+        mended += "\n  {\"" + stale + "\", \"" + f.name + "\"} (" + waits + "; no such input)";
     EXPECT_TRUE(unexpected.empty()) << lost << " of " << inputs.size() << " inputs lose content in " << f.name
                                     << " (a slot's content, or the cell's own without a warning):" << unexpected;
     EXPECT_TRUE(mended.empty()) << "these known gaps lose nothing any more; remove their rows:" << mended;
