@@ -1,0 +1,192 @@
+// Copy As keeps what the user made: each construct, built as its palette
+// cell or a paste builds it, goes through the Copy As commands into every
+// text format and comes out with its content, or with a warning that names
+// what was written differently or left out.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "MathMLConvert/mathml/CMlMathMLReader.h"
+#include "MathMLConvert/qnf_readers/CMlQnfReaders.h"
+#include "MathMLConvert/readers/CMlLatexReader.h"
+#include "actions/PasteSource.h"
+#include "editor/EditorServices.h"
+#include "foundation/Alerts.h"
+#include "tests/actions/EditFixture.h"
+
+namespace {
+
+enum class Format { LaTeX, AmsLaTeX, WikiLaTeX, AsciiMath, WolframAlpha, Speech, MathML };
+
+const char* Name(Format f) {
+    switch (f) {
+    case Format::LaTeX: return "LaTeX";
+    case Format::AmsLaTeX: return "AMS LaTeX";
+    case Format::WikiLaTeX: return "MediaWiki LaTeX";
+    case Format::AsciiMath: return "AsciiMath";
+    case Format::WolframAlpha: return "WolframAlpha";
+    case Format::Speech: return "spoken text";
+    case Format::MathML: return "MathML";
+    }
+    return "";
+}
+
+class WarningLog : public qn::AlertService {
+public:
+    short showAlert(const qn::AlertRequest& r) override {
+        shown += r.params[0];
+        return 1;
+    }
+    void beep() override {}
+    std::string shown;
+};
+
+// What one Copy As put on the clipboard, and the warnings it showed.
+struct Copied {
+    std::string text;
+    std::string warnings;
+};
+
+} // namespace
+
+class CopyAsContent : public EditTest {
+protected:
+    void SetUp() override {
+        EditTest::SetUp();
+        m_Previous = qn::setAlertService(&m_Log);
+        CMlInstallQnfReaders();
+        CMlInstallMathMLReader();
+        CMlInstallLatexReader();
+    }
+    void TearDown() override {
+        qn::setAlertService(m_Previous);
+        EditTest::TearDown();
+    }
+
+    // The equation palette cell (p, i) makes in an empty equation, its empty
+    // slots then filled in order with the QNF items given.
+    std::string FromPalette(int p, int i, const std::vector<std::string>& slots) {
+        Load(Whole("\\B{}"));
+        do_info_t info;
+        EXPECT_EQ(CEqEdit::Do(ed.get(), short(p), short(i), &info) & 0xFF, 1) << p << "/" << i;
+        std::string qnf = Qnf();
+        size_t at = qnf.find("\\CONTENT");
+        for (const std::string& slot : slots) {
+            at = qnf.find("]{}", at);
+            if (at == std::string::npos) break;
+            qnf.insert(at + 2, slot);
+            at += 2 + slot.size();
+        }
+        return qnf;
+    }
+
+    // The equation a paste of the text makes.
+    std::string FromPaste(const std::string& text) {
+        const qn_actions::PasteSource source = qn_actions::RecognisePastedText(
+            *ed, qn::defaultClipboard(), text, qn_actions::TextOrigin::Text, false);
+        EXPECT_EQ(source.end, qn_actions::PasteEnd::Load) << text;
+        return source.qnf;
+    }
+
+    // The whole equation copied in a format with the factory options.
+    Copied Copy(const std::string& qnf, Format f) {
+        Load(qnf);
+        ed->ed_select_all();
+        m_Log.shown.clear();
+        bool ok = false;
+        switch (f) {
+        case Format::LaTeX: ok = ed->ed_copyAsLaTeX(0); break;
+        case Format::AmsLaTeX: ok = ed->ed_copyAsLaTeX(1); break;
+        case Format::WikiLaTeX: ok = ed->ed_copyAsLaTeX(2); break;
+        case Format::AsciiMath: ok = ed->ed_copyAsAsciiMath(); break;
+        case Format::WolframAlpha: ok = ed->ed_copyAsWolframAlpha(); break;
+        case Format::Speech: ok = ed->ed_copyAsSpeechText(); break;
+        case Format::MathML: ok = ed->ed_copyAsMathML(); break;
+        }
+        EXPECT_TRUE(ok) << Name(f);
+        Copied out;
+        out.warnings = m_Log.shown;
+        const auto size = qn::defaultClipboard().flavorSize(qn_fourcc("utf8"));
+        if (!size) return out;
+        out.text.assign(*size, '\0');
+        qn::defaultClipboard().readFlavor(qn_fourcc("utf8"), out.text.data(), out.text.size());
+        // The QNF text the LaTeX and MathML texts carry is no part of the formula.
+        for (const char* mark : {"%Quillnote", "<annotation"})
+            if (const size_t cut = out.text.find(mark); cut != std::string::npos) out.text.erase(cut);
+        return out;
+    }
+
+    static std::string Whole(const std::string& body) {
+        return "\\INFORMATION\r{\r\\VERSION(2.0)\r}\r\\CONTENT\r{\r" + body + "\r}\r";
+    }
+
+    // One expectation: the format's text holds `text`, and the warnings hold
+    // `warning` (none at all when it is empty).
+    struct Want {
+        Format format;
+        const char* text;
+        const char* warning;
+    };
+    void Check(const std::string& qnf, const std::vector<Want>& wants, const std::string& what) {
+        for (const Want& w : wants) {
+            SCOPED_TRACE(what + " in " + Name(w.format));
+            const Copied c = Copy(qnf, w.format);
+            EXPECT_NE(c.text.find(w.text), std::string::npos) << "want «" << w.text << "» in\n" << c.text;
+            if (*w.warning)
+                EXPECT_NE(c.warnings.find(w.warning), std::string::npos) << c.warnings;
+            else
+                EXPECT_EQ(c.warnings, "") << c.text;
+        }
+    }
+
+private:
+    WarningLog m_Log;
+    qn::AlertService* m_Previous = nullptr;
+};
+
+// Over and under braces, brackets and parentheses with a body and a label:
+// LaTeX and AsciiMath have braces only and write the others as the nearest
+// brace, saying so; WolframAlpha and spoken text have every shape.
+TEST_F(CopyAsContent, HorizontalBracketsKeepBodyAndLabel) {
+    using F = Format;
+    const char* brace = "Written as a brace";
+    struct Cell {
+        int item;
+        const char* name;
+        std::vector<Want> wants;
+    } cells[] = {
+        {6, "over brace", {{F::LaTeX, "\\mathop{\\overbrace{a+b}}\\limits^{n}", ""},
+                           {F::WikiLaTeX, "\\overset{n}{\\overbrace{a+b}}", ""},
+                           {F::AsciiMath, "obrace( a + b )^( n )", ""},
+                           {F::WolframAlpha, "OverScript[OverBrace[a + b],n]", ""},
+                           {F::Speech, "a plus b over over-curly-bracket, over n", ""}}},
+        {7, "under brace", {{F::AmsLaTeX, "\\mathop{\\underbrace{a+b}}\\limits_{n}", ""},
+                            {F::WikiLaTeX, "\\underset{n}{\\underbrace{a+b}}", ""},
+                            {F::AsciiMath, "ubrace( a + b )_( n )", ""},
+                            {F::WolframAlpha, "UnderScript[UnderBrace[a + b],n]", ""}}},
+        {10, "over parenthesis", {{F::LaTeX, "\\mathop{\\overbrace{a+b}}\\limits^{n}", brace},
+                                  {F::AmsLaTeX, "\\mathop{\\overbrace{a+b}}\\limits^{n}", brace},
+                                  {F::WikiLaTeX, "\\overset{n}{\\overbrace{a+b}}", brace},
+                                  {F::AsciiMath, "obrace( a + b )^( n )", brace},
+                                  {F::WolframAlpha, "OverScript[OverParenthesis[a + b],n]", ""},
+                                  {F::Speech, "a plus b over over-parenthesis, over n", ""}}},
+        {11, "under parenthesis", {{F::LaTeX, "\\mathop{\\underbrace{a+b}}\\limits_{n}", brace},
+                                   {F::WikiLaTeX, "\\underset{n}{\\underbrace{a+b}}", brace},
+                                   {F::AsciiMath, "ubrace( a + b )_( n )", brace},
+                                   {F::WolframAlpha, "UnderScript[UnderParenthesis[a + b],n]", ""}}},
+        {14, "over bracket", {{F::LaTeX, "\\mathop{\\overbrace{a+b}}\\limits^{n}", brace},
+                              {F::AsciiMath, "obrace( a + b )^( n )", brace},
+                              {F::WolframAlpha, "OverScript[OverBracket[a + b],n]", ""},
+                              {F::Speech, "a plus b over over-bracket, over n", ""}}},
+        {15, "under bracket", {{F::AmsLaTeX, "\\mathop{\\underbrace{a+b}}\\limits_{n}", brace},
+                               {F::WikiLaTeX, "\\underset{n}{\\underbrace{a+b}}", brace},
+                               {F::AsciiMath, "ubrace( a + b )_( n )", brace},
+                               {F::WolframAlpha, "UnderScript[UnderBracket[a + b],n]", ""},
+                               {F::Speech, "a plus b under under-bracket, under n", ""}}},
+    };
+    for (const Cell& c : cells)
+        Check(FromPalette(10, c.item, {"\\C(a)\\S(378)\\C(b)", "\\C(n)"}), c.wants, c.name);
+    // Without a label the shape alone stands over its body.
+    Check(FromPalette(10, 14, {"\\C(a)"}), {{F::WolframAlpha, "OverBracket[a]", ""}}, "over bracket, no label");
+}
