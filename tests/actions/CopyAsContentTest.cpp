@@ -64,12 +64,21 @@ protected:
         EditTest::TearDown();
     }
 
-    // The equation palette cell (p, i) makes in an empty equation, its empty
-    // slots then filled in order with the QNF items given.
-    std::string FromPalette(int p, int i, const std::vector<std::string>& slots) {
-        Load(Whole("\\B{}"));
+    // An equation of one box, the caret at its start or its end, for the
+    // palette cells that follow.
+    void Start(const std::string& box, bool atEnd) {
+        Load(Whole(box));
+        if (atEnd) ed->ed_end();
+    }
+    // Palette cell (p, i) run at the caret.
+    void Item(int p, int i) {
         do_info_t info;
         EXPECT_EQ(CEqEdit::Do(ed.get(), short(p), short(i), &info) & 0xFF, 1) << p << "/" << i;
+        ed->ed_calc();
+    }
+    // The equation made so far, its empty slots filled in order with the QNF
+    // items given.
+    std::string Filled(const std::vector<std::string>& slots) {
         std::string qnf = Qnf();
         size_t at = qnf.find("\\CONTENT");
         for (const std::string& slot : slots) {
@@ -79,6 +88,13 @@ protected:
             at += 2 + slot.size();
         }
         return qnf;
+    }
+    // The equation palette cell (p, i) makes in an empty equation, its slots
+    // filled.
+    std::string FromPalette(int p, int i, const std::vector<std::string>& slots) {
+        Start("\\B{}", false);
+        Item(p, i);
+        return Filled(slots);
     }
 
     // The equation a paste of the text makes.
@@ -189,4 +205,40 @@ TEST_F(CopyAsContent, HorizontalBracketsKeepBodyAndLabel) {
         Check(FromPalette(10, c.item, {"\\C(a)\\S(378)\\C(b)", "\\C(n)"}), c.wants, c.name);
     // Without a label the shape alone stands over its body.
     Check(FromPalette(10, 14, {"\\C(a)"}), {{F::WolframAlpha, "OverBracket[a]", ""}}, "over bracket, no label");
+}
+
+// Scripts before a base (¹⁴C) or several after it (a tensor's indices):
+// WolframAlpha and spoken text write every script in reading order around
+// the base.
+TEST_F(CopyAsContent, LeftAndRepeatedScriptsKeepBaseAndScripts) {
+    using F = Format;
+    const char* order = "Scripts were written in reading order around their base";
+    Start("\\B{\\C(C)}", false);
+    Item(2, 3);
+    Check(Filled({"\\C(14)"}),
+          {{F::WolframAlpha, "^(14) C ", order}, {F::Speech, "left-super 14, C", ""}, {F::LaTeX, "{}^{14}{C}", ""}},
+          "left superscript");
+    Start("\\B{\\C(C)}", false);
+    Item(2, 4);
+    Check(Filled({"\\C(6)"}), {{F::WolframAlpha, "_6 C ", order}, {F::Speech, "left-sub 6, C", ""}}, "left subscript");
+    Start("\\B{\\C(C)}", false);
+    Item(2, 5);
+    Check(Filled({"\\C(6)", "\\C(14)"}),
+          {{F::WolframAlpha, "_6^(14) C ", order}, {F::Speech, "left-sub 6 left-super 14, C", ""}},
+          "left subscript and superscript");
+    // Two superscripts after the base, then a base with scripts on both sides.
+    Start("\\B{\\C(R)}", true);
+    Item(2, 0);
+    ed->ed_right();
+    Item(2, 1);
+    Check(Filled({"\\C(a)", "\\C(b)"}), {{F::WolframAlpha, " R ^( a ) _( b )", order}, {F::Speech, "R super a, sub b", ""}},
+          "two right scripts");
+    Start("\\B{\\C(x)}", false);
+    Item(2, 4);
+    ed->ed_right();
+    ed->ed_end();
+    Item(2, 2);
+    Check(Filled({"\\C(n)", "\\C(i)", "\\C(2)"}),
+          {{F::WolframAlpha, "_( n ) x _( i )^2", order}, {F::Speech, "left-sub n, x sub i super 2", ""}},
+          "scripts on both sides");
 }
