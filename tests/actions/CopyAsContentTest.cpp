@@ -242,3 +242,29 @@ TEST_F(CopyAsContent, LeftAndRepeatedScriptsKeepBaseAndScripts) {
           {{F::WolframAlpha, "_( n ) x _( i )^2", order}, {F::Speech, "left-sub n, x sub i super 2", ""}},
           "scripts on both sides");
 }
+
+// A phantom pasted as LaTeX: LaTeX writes it as one phantom; AsciiMath and
+// spoken text leave the invisible content out and name it; WolframAlpha, a
+// query, keeps it; MathML has phantoms of its own.
+TEST_F(CopyAsContent, PhantomsStayInvisible) {
+    using F = Format;
+    const char* left = "Invisible content (a phantom) was left out : ";
+    const std::string plus = std::string(left) + "+ y";
+    const std::string spoken = std::string(left) + "plus y";
+    Check(FromPaste("x\\phantom{+y}=z"),
+          {{F::LaTeX, "\nx\\phantom{+y}=z\n", ""},
+           {F::AmsLaTeX, "\nx\\phantom{+y}=z\n", ""},
+           {F::WikiLaTeX, "\nx\\phantom{+y}=z\n", ""},
+           {F::AsciiMath, "` x = z `", plus.c_str()},
+           {F::Speech, "x equals z", spoken.c_str()},
+           {F::WolframAlpha, " x + y = z ", ""},
+           {F::MathML, "<mphantom>", ""}},
+          "a phantom between x and =");
+    // A command ends before the letter the next phantom character begins with.
+    Check(FromPaste("$\\phantom{\\alpha b}x$"), {{F::LaTeX, "\n\\phantom{\\alpha b}x\n", ""}}, "letters after a command");
+    // A phantom template is left out whole, named once.
+    const std::string fraction = std::string(left) + "1/2\n";
+    Check(FromPaste("$a\\phantom{\\frac{1}{2}}b$"),
+          {{F::LaTeX, "\na\\phantom{\\frac{1}{2}}b\n", ""}, {F::AsciiMath, "` a b `", fraction.c_str()}},
+          "a phantom fraction");
+}
