@@ -268,3 +268,43 @@ TEST_F(CopyAsContent, PhantomsStayInvisible) {
           {{F::LaTeX, "\na\\phantom{\\frac{1}{2}}b\n", ""}, {F::AsciiMath, "` a b `", fraction.c_str()}},
           "a phantom fraction");
 }
+
+// Characters the tables had no form for: written as themselves where the
+// format takes any character, in their standard form elsewhere.
+TEST_F(CopyAsContent, CharactersReachEveryFormat) {
+    using F = Format;
+    // é and ½ as a paste of MathML makes them (Unicode characters).
+    Check(FromPaste("<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><mi>\xC3\xA9</mi><mo>+</mo>"
+                    "<mn>\xC2\xBD</mn></math>"),
+          {{F::AsciiMath, "\xC3\xA9 + \xC2\xBD", ""}, {F::WolframAlpha, "\xC3\xA9 + (1/2)", ""},
+           {F::Speech, "plus one-half", ""}},
+          "e acute and one half");
+    // The small omicron of the Greek palette: LaTeX has no command for it.
+    Start("\\B{\\C(x)}", true);
+    Item(19, 14);
+    Check(Filled({}), {{F::LaTeX, "\nxo\n", "Omicron was written as the Latin o"}}, "omicron");
+    // Dotless i and j of the symbol palette.
+    Check(FromPalette(30, 14, {}),
+          {{F::AsciiMath, " \xC8\xB7 ", ""},
+           {F::WolframAlpha, "\\[DotlessJ]", ""},
+           {F::Speech, "dotless-j", ""},
+           {F::MathML, "&#x237;", ""}},
+          "dotless j");
+    Check(FromPalette(30, 13, {}), {{F::AsciiMath, " \xC4\xB1 ", ""}, {F::Speech, "dotless-i", ""}}, "dotless i");
+    // Check and grave accents from the accent palette over x.
+    Start("\\B{\\C(x)}", true);
+    Item(3, 12);
+    Check(Filled({}), {{F::AsciiMath, "overset(\xCB\x87)(x)", ""}, {F::LaTeX, "\\check{x}", ""}}, "check accent");
+    Start("\\B{\\C(x)}", true);
+    Item(3, 17);
+    Check(Filled({}),
+          {{F::AsciiMath, "overset(\xCB\x8B)(x)", ""}, {F::WolframAlpha, " x ", "not converted : grave"}},
+          "grave accent");
+    // The triple bar of the fence palette between b and c, and the character
+    // itself as MathML brings it.
+    Check(FromPalette(0, 22, {"\\C(b)", "\\C(c)"}),
+          {{F::LaTeX, "{b}\\vert\\vert\\vert{c}", ""}, {F::Speech, "b triple-vertical-line c", ""}}, "triple bar");
+    Check(FromPaste("<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><mi>a</mi><mo>\xE2\xA6\x80</mo>"
+                    "<mi>b</mi></math>"),
+          {{F::LaTeX, "\na\\vert\\vert\\vert b\n", ""}, {F::AsciiMath, "\xE2\xA6\x80", ""}}, "triple bar character");
+}
