@@ -320,8 +320,7 @@ std::string CMlMultiScript::GenerateMathSpeech(const st_export_param_mathspeech&
         }
         t += S;
         for (int i = 0; i < m_iRightCount; ++i) {
-            const std::string pair =
-                Pair(m_vRightTemplateNumbers[i], m_vRightDownBoxes[i], m_vRightUpBoxes[i], false);
+            const std::string pair = Pair(m_vRightTemplateNumbers[i], m_vRightDownBoxes[i], m_vRightUpBoxes[i], false);
             if (!pair.empty()) t += " " + pair;
         }
         return t;

@@ -107,10 +107,10 @@ struct VulgarFraction {
     const char* spoken;
 };
 constexpr VulgarFraction kVulgarFractions[] = {
-    {0x00BC, "1/4", "one quarter"}, {0x00BD, "1/2", "one half"},     {0x00BE, "3/4", "three quarters"},
-    {0x2153, "1/3", "one third"},   {0x2154, "2/3", "two thirds"},   {0x2155, "1/5", "one fifth"},
-    {0x2156, "2/5", "two fifths"},  {0x2157, "3/5", "three fifths"}, {0x2158, "4/5", "four fifths"},
-    {0x2159, "1/6", "one sixth"},   {0x215A, "5/6", "five sixths"},  {0x215B, "1/8", "one eighth"},
+    {0x00BC, "1/4", "one quarter"},   {0x00BD, "1/2", "one half"},     {0x00BE, "3/4", "three quarters"},
+    {0x2153, "1/3", "one third"},     {0x2154, "2/3", "two thirds"},   {0x2155, "1/5", "one fifth"},
+    {0x2156, "2/5", "two fifths"},    {0x2157, "3/5", "three fifths"}, {0x2158, "4/5", "four fifths"},
+    {0x2159, "1/6", "one sixth"},     {0x215A, "5/6", "five sixths"},  {0x215B, "1/8", "one eighth"},
     {0x215C, "3/8", "three eighths"}, {0x215D, "5/8", "five eighths"}, {0x215E, "7/8", "seven eighths"},
 };
 

@@ -99,8 +99,8 @@ protected:
 
     // The equation a paste of the text makes.
     std::string FromPaste(const std::string& text) {
-        const qn_actions::PasteSource source = qn_actions::RecognisePastedText(
-            *ed, qn::defaultClipboard(), text, qn_actions::TextOrigin::Text, false);
+        const qn_actions::PasteSource source =
+            qn_actions::RecognisePastedText(*ed, qn::defaultClipboard(), text, qn_actions::TextOrigin::Text, false);
         EXPECT_EQ(source.end, qn_actions::PasteEnd::Load) << text;
         return source.qnf;
     }
@@ -166,43 +166,38 @@ private:
 // brace, saying so; WolframAlpha and spoken text have every shape.
 TEST_F(CopyAsContent, HorizontalBracketsKeepBodyAndLabel) {
     using F = Format;
-    const char* brace = "Written as a brace";
     struct Cell {
         int item;
         const char* name;
-        std::vector<Want> wants;
+        bool over;
+        bool brace;
+        const char* head;   // WolframAlpha's head of the shape
+        const char* spoken; // the shape's spoken name
     } cells[] = {
-        {6, "over brace", {{F::LaTeX, "\\mathop{\\overbrace{a+b}}\\limits^{n}", ""},
-                           {F::WikiLaTeX, "\\overset{n}{\\overbrace{a+b}}", ""},
-                           {F::AsciiMath, "obrace( a + b )^( n )", ""},
-                           {F::WolframAlpha, "OverScript[OverBrace[a + b],n]", ""},
-                           {F::Speech, "a plus b over over-curly-bracket, over n", ""}}},
-        {7, "under brace", {{F::AmsLaTeX, "\\mathop{\\underbrace{a+b}}\\limits_{n}", ""},
-                            {F::WikiLaTeX, "\\underset{n}{\\underbrace{a+b}}", ""},
-                            {F::AsciiMath, "ubrace( a + b )_( n )", ""},
-                            {F::WolframAlpha, "UnderScript[UnderBrace[a + b],n]", ""}}},
-        {10, "over parenthesis", {{F::LaTeX, "\\mathop{\\overbrace{a+b}}\\limits^{n}", brace},
-                                  {F::AmsLaTeX, "\\mathop{\\overbrace{a+b}}\\limits^{n}", brace},
-                                  {F::WikiLaTeX, "\\overset{n}{\\overbrace{a+b}}", brace},
-                                  {F::AsciiMath, "obrace( a + b )^( n )", brace},
-                                  {F::WolframAlpha, "OverScript[OverParenthesis[a + b],n]", ""},
-                                  {F::Speech, "a plus b over over-parenthesis, over n", ""}}},
-        {11, "under parenthesis", {{F::LaTeX, "\\mathop{\\underbrace{a+b}}\\limits_{n}", brace},
-                                   {F::WikiLaTeX, "\\underset{n}{\\underbrace{a+b}}", brace},
-                                   {F::AsciiMath, "ubrace( a + b )_( n )", brace},
-                                   {F::WolframAlpha, "UnderScript[UnderParenthesis[a + b],n]", ""}}},
-        {14, "over bracket", {{F::LaTeX, "\\mathop{\\overbrace{a+b}}\\limits^{n}", brace},
-                              {F::AsciiMath, "obrace( a + b )^( n )", brace},
-                              {F::WolframAlpha, "OverScript[OverBracket[a + b],n]", ""},
-                              {F::Speech, "a plus b over over-bracket, over n", ""}}},
-        {15, "under bracket", {{F::AmsLaTeX, "\\mathop{\\underbrace{a+b}}\\limits_{n}", brace},
-                               {F::WikiLaTeX, "\\underset{n}{\\underbrace{a+b}}", brace},
-                               {F::AsciiMath, "ubrace( a + b )_( n )", brace},
-                               {F::WolframAlpha, "UnderScript[UnderBracket[a + b],n]", ""},
-                               {F::Speech, "a plus b under under-bracket, under n", ""}}},
+        {6, "over brace", true, true, "OverBrace", "over-curly-bracket"},
+        {7, "under brace", false, true, "UnderBrace", "under-curly-bracket"},
+        {10, "over parenthesis", true, false, "OverParenthesis", "over-parenthesis"},
+        {11, "under parenthesis", false, false, "UnderParenthesis", "under-parenthesis"},
+        {14, "over bracket", true, false, "OverBracket", "over-bracket"},
+        {15, "under bracket", false, false, "UnderBracket", "under-bracket"},
     };
-    for (const Cell& c : cells)
-        Check(FromPalette(10, c.item, {"\\C(a)\\S(378)\\C(b)", "\\C(n)"}), c.wants, c.name);
+    for (const Cell& c : cells) {
+        const char* warning = c.brace ? "" : "Written as a brace";
+        const std::string side = c.over ? "over" : "under";
+        const std::string latex = "\\mathop{\\" + side + "brace{a+b}}\\limits" + (c.over ? "^" : "_") + "{n}";
+        const std::string wiki = "\\" + side + "set{n}{\\" + side + "brace{a+b}}";
+        const std::string ascii = std::string(c.over ? "obrace( a + b )^( n )" : "ubrace( a + b )_( n )");
+        const std::string wolfram = std::string(c.over ? "OverScript[" : "UnderScript[") + c.head + "[a + b],n]";
+        const std::string spoken = "a plus b " + side + " " + c.spoken + ", " + side + " n";
+        Check(FromPalette(10, c.item, {"\\C(a)\\S(378)\\C(b)", "\\C(n)"}),
+              {{F::LaTeX, latex.c_str(), warning},
+               {F::AmsLaTeX, latex.c_str(), warning},
+               {F::WikiLaTeX, wiki.c_str(), warning},
+               {F::AsciiMath, ascii.c_str(), warning},
+               {F::WolframAlpha, wolfram.c_str(), ""},
+               {F::Speech, spoken.c_str(), ""}},
+              c.name);
+    }
     // Without a label the shape alone stands over its body.
     Check(FromPalette(10, 14, {"\\C(a)"}), {{F::WolframAlpha, "OverBracket[a]", ""}}, "over bracket, no label");
 }
@@ -231,8 +226,8 @@ TEST_F(CopyAsContent, LeftAndRepeatedScriptsKeepBaseAndScripts) {
     Item(2, 0);
     ed->ed_right();
     Item(2, 1);
-    Check(Filled({"\\C(a)", "\\C(b)"}), {{F::WolframAlpha, " R ^( a ) _( b )", order}, {F::Speech, "R super a, sub b", ""}},
-          "two right scripts");
+    Check(Filled({"\\C(a)", "\\C(b)"}),
+          {{F::WolframAlpha, " R ^( a ) _( b )", order}, {F::Speech, "R super a, sub b", ""}}, "two right scripts");
     Start("\\B{\\C(x)}", false);
     Item(2, 4);
     ed->ed_right();
@@ -261,7 +256,8 @@ TEST_F(CopyAsContent, PhantomsStayInvisible) {
            {F::MathML, "<mphantom>", ""}},
           "a phantom between x and =");
     // A command ends before the letter the next phantom character begins with.
-    Check(FromPaste("$\\phantom{\\alpha b}x$"), {{F::LaTeX, "\n\\phantom{\\alpha b}x\n", ""}}, "letters after a command");
+    Check(FromPaste("$\\phantom{\\alpha b}x$"), {{F::LaTeX, "\n\\phantom{\\alpha b}x\n", ""}},
+          "letters after a command");
     // A phantom template is left out whole, named once.
     const std::string fraction = std::string(left) + "1/2\n";
     Check(FromPaste("$a\\phantom{\\frac{1}{2}}b$"),
@@ -276,7 +272,8 @@ TEST_F(CopyAsContent, CharactersReachEveryFormat) {
     // é and ½ as a paste of MathML makes them (Unicode characters).
     Check(FromPaste("<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><mi>\xC3\xA9</mi><mo>+</mo>"
                     "<mn>\xC2\xBD</mn></math>"),
-          {{F::AsciiMath, "\xC3\xA9 + \xC2\xBD", ""}, {F::WolframAlpha, "\xC3\xA9 + (1/2)", ""},
+          {{F::AsciiMath, "\xC3\xA9 + \xC2\xBD", ""},
+           {F::WolframAlpha, "\xC3\xA9 + (1/2)", ""},
            {F::Speech, "plus one-half", ""}},
           "e acute and one half");
     // The small omicron of the Greek palette: LaTeX has no command for it.
@@ -297,8 +294,7 @@ TEST_F(CopyAsContent, CharactersReachEveryFormat) {
     Check(Filled({}), {{F::AsciiMath, "overset(\xCB\x87)(x)", ""}, {F::LaTeX, "\\check{x}", ""}}, "check accent");
     Start("\\B{\\C(x)}", true);
     Item(3, 17);
-    Check(Filled({}),
-          {{F::AsciiMath, "overset(\xCB\x8B)(x)", ""}, {F::WolframAlpha, " x ", "not converted : grave"}},
+    Check(Filled({}), {{F::AsciiMath, "overset(\xCB\x8B)(x)", ""}, {F::WolframAlpha, " x ", "not converted : grave"}},
           "grave accent");
     // The triple bar of the fence palette between b and c, and the character
     // itself as MathML brings it.
