@@ -146,8 +146,9 @@ std::string CMlTemplate::GenerateLatex(const st_export_param_ltx& param) const {
         const CMlBase* child = m_vecChildren[i];
         std::string piece = child->GenerateLatex(param);
         if (piece.empty()) continue;
-        // Phantoms side by side are one phantom: "\\phantom{+y}", not
-        // "\\phantom{+}\\phantom{y}", which would lose the room between them.
+        // Phantoms side by side are one phantom, "\\phantom{+y}" rather than
+        // "\\phantom{+}\\phantom{y}": its room is that of the content set
+        // together, as the editor set it.
         const bool phantom = IsWholePhantom(piece);
         if (phantom && phantomAtEnd) {
             out.pop_back();

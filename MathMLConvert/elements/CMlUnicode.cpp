@@ -100,7 +100,7 @@ std::string CMlUnicode::GenerateLatex(const st_export_param_ltx& param) const {
 
 namespace {
 
-// The vulgar fractions, with their numerator, denominator and spoken name.
+// The vulgar fractions, with the quotient they stand for and its spoken name.
 struct VulgarFraction {
     uint16_t code;
     const char* fraction;
