@@ -31,6 +31,10 @@ enum : int32_t {
     ML_STYLE_MONOSPACE = 37,
 };
 
+// The colour in which the editor holds the content of a phantom: content
+// that keeps its room but is not shown.
+inline constexpr uint32_t kMlPhantomColor = 0xFFFFFF;
+
 // The formatting record of one conversion element.  When m_bExist is false
 // the element carries no formatting of its own and inherits that of the
 // nearest ancestor whose record is set.  Every element and every token of

@@ -60,6 +60,12 @@ bool CMlBase::HasSiblingType(int32_t iType) const {
     return parent ? parent->HasChildrenType(iType) : m_iType == iType;
 }
 
+bool CMlBase::IsPhantomContent() const {
+    if (!m_Attribute.m_bExist || m_Attribute.m_uiColor != kMlPhantomColor) return false;
+    const CMlAttribute* inherited = GetExistAttribute();
+    return !inherited || inherited->m_uiColor != kMlPhantomColor;
+}
+
 void CMlBase::CheckAttributeChange(bool& bColorChanged, bool& bSizeChanged, bool& bFaceChanged, bool bWithStyle) const {
     bColorChanged = bSizeChanged = bFaceChanged = false;
     if (!m_Attribute.m_bExist) return;

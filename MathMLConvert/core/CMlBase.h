@@ -91,6 +91,9 @@ public:
     // The long solidus that strikes through the element after it (the
     // LaTeX "\\not").  Default false.
     virtual bool IsStrikeThroughMark() const { return false; }
+    // Content in the phantom colour where what holds it has another colour:
+    // invisible, it only keeps its room.
+    bool IsPhantomContent() const;
 
     // ---- tree and attribute ----
     int32_t GetType() const { return m_iType; }

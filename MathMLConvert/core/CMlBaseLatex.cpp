@@ -29,7 +29,11 @@ std::string CMlBase::GenarateLatexAttribute(const std::string& text, const st_ex
     const bool plainDialect = param.iDialect == 0 || param.iDialect == 1;
     std::string r = text;
 
-    if (colorChanged && (param.ulPackages & 0x2)) {
+    if (colorChanged && a.m_uiColor == kMlPhantomColor) {
+        // Content in the phantom colour is a phantom: it keeps its room
+        // whatever the page's colour.
+        r = wrap("\\phantom", r);
+    } else if (colorChanged && (param.ulPackages & 0x2)) {
         r = "{\\color[rgb]{" + MlDoubleText(((a.m_uiColor >> 16) & 0xFF) / 255.0) + "," +
             MlDoubleText(((a.m_uiColor >> 8) & 0xFF) / 255.0) + "," + MlDoubleText((a.m_uiColor & 0xFF) / 255.0) +
             "}{" + r + "}}";

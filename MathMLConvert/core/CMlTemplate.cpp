@@ -1,6 +1,7 @@
 #include "MathMLConvert/core/CMlTemplate.h"
 
 #include "MathMLConvert/core/CMlEntities.h"
+#include "MathMLConvert/core/CMlWarning.h"
 
 #include <algorithm>
 #include <cctype>
@@ -115,6 +116,22 @@ bool EndsWithControlWord(const std::string& text) {
     return slashes % 2 == 1;
 }
 
+// Whether `text` is one "\\phantom{...}" group as a whole.
+bool IsWholePhantom(const std::string& text) {
+    static const std::string kOpen = "\\phantom{";
+    if (text.compare(0, kOpen.size(), kOpen) != 0) return false;
+    int depth = 0;
+    for (size_t i = kOpen.size() - 1; i < text.size(); ++i) {
+        if (text[i] == '\\') {
+            ++i;
+            continue;
+        }
+        if (text[i] == '{') ++depth;
+        if (text[i] == '}' && --depth == 0) return i + 1 == text.size();
+    }
+    return false;
+}
+
 } // namespace
 
 std::string CMlTemplate::GenerateLatex(const st_export_param_ltx& param) const {
@@ -123,10 +140,26 @@ std::string CMlTemplate::GenerateLatex(const st_export_param_ltx& param) const {
     // piece that wrote anything: looking back over the whole text each time
     // would read a long run of letters once per character.
     bool controlWordAtEnd = false;
+    // Whether the text so far ends in a phantom that the last piece wrote.
+    bool phantomAtEnd = false;
     for (size_t i = 0; i < m_vecChildren.size(); ++i) {
         const CMlBase* child = m_vecChildren[i];
         std::string piece = child->GenerateLatex(param);
         if (piece.empty()) continue;
+        // Phantoms side by side are one phantom, "\\phantom{+y}" rather than
+        // "\\phantom{+}\\phantom{y}": its room is that of the content set
+        // together, as the editor set it.
+        const bool phantom = IsWholePhantom(piece);
+        if (phantom && phantomAtEnd) {
+            out.pop_back();
+            piece = piece.substr(9, piece.size() - 10);
+            if (!piece.empty() && EndsWithControlWord(out) && std::isalpha(static_cast<unsigned char>(piece.front())))
+                out += ' ';
+            out += piece + "}";
+            controlWordAtEnd = false;
+            continue;
+        }
+        phantomAtEnd = phantom;
         // "\not" strikes through the character or symbol that follows it
         // ("\not=", "\not\in"); with none to strike it stands over an
         // empty group of its own rather than over whatever comes next.
@@ -214,9 +247,30 @@ std::string CMlTemplate::StruckRelationWolframAlpha(size_t index, const st_expor
     return NegatedRelation(m_vecChildren[index + 1]->GenerateWolframAlpha(param), kWolframAlphaNegated);
 }
 
+namespace {
+
+// Content in the phantom colour is invisible: the formats without phantoms
+// leave it out, and the warning names what was left out.
+void WarnPhantomLeftOut(std::string& hidden) {
+    std::string said;
+    for (const char c : hidden)
+        if (c != ' ' || (!said.empty() && said.back() != ' ')) said += c;
+    while (!said.empty() && said.back() == ' ') said.pop_back();
+    if (!said.empty()) SetWarning("Invisible content (a phantom) was left out", said);
+    hidden.clear();
+}
+
+} // namespace
+
 std::string CMlTemplate::GenerateAsciiMath(const st_export_param_asciimath& param) const {
     std::string out;
+    std::string hidden;
     for (size_t i = 0; i < m_vecChildren.size(); ++i) {
+        if (m_vecChildren[i]->IsPhantomContent()) {
+            hidden += m_vecChildren[i]->GenerateAsciiMath(param);
+            continue;
+        }
+        if (!hidden.empty()) WarnPhantomLeftOut(hidden);
         // A relation struck through is its negation ("!=", "!in") where
         // AsciiMath has one; dropping the stroke would turn the meaning round.
         std::string piece = StruckRelationAsciiMath(i, param);
@@ -227,6 +281,7 @@ std::string CMlTemplate::GenerateAsciiMath(const st_export_param_asciimath& para
         if (FuseAcross(out, piece)) out += ' ';
         out += piece;
     }
+    if (!hidden.empty()) WarnPhantomLeftOut(hidden);
     return out;
 }
 
@@ -245,8 +300,17 @@ std::string CMlTemplate::GenerateWolframAlpha(const st_export_param_asciimath& p
 
 std::string CMlTemplate::GenerateMathSpeech(const st_export_param_mathspeech& param) const {
     std::string out;
+    std::string hidden;
     int previousKind = 0;
     for (const CMlBase* child : m_vecChildren) {
+        if (child->IsPhantomContent()) {
+            int kind = 0;
+            hidden += ' ';
+            hidden += child->GetType() == ML_TYPE_CHARACTER ? child->GenerateMathSpeechWithKind(param, kind)
+                                                            : child->GenerateMathSpeech(param);
+            continue;
+        }
+        if (!hidden.empty()) WarnPhantomLeftOut(hidden);
         if (child->GetType() == ML_TYPE_CHARACTER) {
             int kind = 0;
             const std::string text = child->GenerateMathSpeechWithKind(param, kind);
@@ -270,6 +334,7 @@ std::string CMlTemplate::GenerateMathSpeech(const st_export_param_mathspeech& pa
             previousKind = 0;
         }
     }
+    if (!hidden.empty()) WarnPhantomLeftOut(hidden);
     return out;
 }
 

@@ -19,6 +19,20 @@ const char* UpperAccentNotConverted(int kind) {
     }
 }
 
+// The spacing mark of an upper accent that AsciiMath has no accent word
+// for, set over the box with "overset"; null for the others.
+const char* AsciiMathAccentMark(int kind) {
+    switch (kind) {
+    case 11: return "\u02C7"; // check (caron)
+    case 13: return "\u02D8"; // breve
+    case 14: return "\u00B4"; // acute
+    case 16: return "\u02CB"; // grave: the backquote would end the AsciiMath text
+    case 19: return "\u02DD"; // double acute
+    case 20: return "\u02DA"; // ring
+    default: return nullptr;
+    }
+}
+
 } // namespace
 
 using namespace mlelem;
@@ -145,6 +159,8 @@ std::string CMlAccent::GenerateAsciiMath(const st_export_param_asciimath& param)
         default: break;
         }
         if (cmd) return cmd + PutAsciiMathParenthesis(m_pBox->GenerateAsciiMath(param));
+        if (const char* mark = AsciiMathAccentMark(k))
+            return std::string(" overset(") + mark + ")(" + TrimString(m_pBox->GenerateAsciiMath(param)) + ") ";
         WarnNotConverted(UpperAccentNotConverted(k));
         return m_pBox->GenerateAsciiMath(param);
     }
@@ -178,8 +194,9 @@ std::string CMlAccent::GenerateWolframAlpha(const st_export_param_asciimath& par
         default: break;
         }
         if (!m) {
-            WarnNotConverted("special upper accent");
-            return {};
+            // The accent is said; its box stays.
+            WarnNotConverted(UpperAccentNotConverted(k));
+            return m_pBox->GenerateWolframAlpha(param);
         }
         if (k == 2) return "OverBar[" + RemoveParenthesisAndTrim(m_pBox->GenerateWolframAlpha(param)) + "]";
         return "OverScript[" + RemoveParenthesisAndTrim(m_pBox->GenerateWolframAlpha(param)) + "," + m + "]";

@@ -49,6 +49,7 @@ std::string CMlMid::GenerateQnf(const st_import_param& param) const {
 std::string CMlMid::GenerateLatex(const st_export_param_ltx& param) const {
     const std::string bar = m_iVariableKind == EQV_VLINE          ? "\\vert"
                             : m_iVariableKind == EQV_VDOUBLE_LINE ? "\\Vert"
+                            : m_iVariableKind == EQV_VTRIPLE_LINE ? kLatexTripleBar
                                                                   : "";
     const std::string l = PutLatexParenthesis(m_pLeftBox->GenerateLatex(param), 1);
     const std::string r = PutLatexParenthesis(m_pRightBox->GenerateLatex(param), 1);
@@ -76,6 +77,8 @@ std::string CMlMid::GenerateMathSpeech(const st_export_param_mathspeech& param) 
     const std::string l = m_pLeftBox->GenerateMathSpeech(param);
     const std::string r = m_pRightBox->GenerateMathSpeech(param);
     if (m_iVariableKind == EQV_VLINE) return l + AddDash("vertical line", param, 3) + r;
+    if (m_iVariableKind == EQV_VDOUBLE_LINE) return l + AddDash("double vertical line", param, 3) + r;
+    if (m_iVariableKind == EQV_VTRIPLE_LINE) return l + AddDash("triple vertical line", param, 3) + r;
     WarnNotConverted("mid");
     return l + " " + r;
 }

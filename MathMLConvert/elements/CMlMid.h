@@ -2,6 +2,9 @@
 
 #include "MathMLConvert/elements/MlElemCore.h"
 
+// LaTeX has no triple bar (⦀): three bars side by side stand for it.
+inline constexpr const char* kLatexTripleBar = "\\vert\\vert\\vert";
+
 // Two boxes with a stretchy bar between them.
 class CMlMid : public CMlTemplate {
 public:

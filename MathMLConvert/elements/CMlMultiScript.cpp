@@ -240,27 +240,44 @@ std::string CMlMultiScript::GenerateAsciiMath(const st_export_param_asciimath& p
 }
 
 std::string CMlMultiScript::GenerateWolframAlpha(const st_export_param_asciimath& param) const {
-    if (m_iLeftCount > 0 || m_iRightCount != 1) {
-        WarnNotConverted("script");
-        return {};
-    }
     std::string B = m_pBaseBox->GenerateWolframAlpha(param);
     const bool log = B == " log ";
     if (!m_pBaseBox->HasSingleLetter()) B = "(" + B + ")";
     auto P = [&](CMlBox* b) { return PutAsciiMathParenthesis(b->GenerateWolframAlpha(param)); };
-    switch (m_vRightTemplateNumbers[0]) {
-    case 15: {
-        const std::string up = P(m_vRightUpBoxes[0]);
-        return B + "_" + P(m_vRightDownBoxes[0]) + "^" + up;
+    // One script pair: "_" and "^" after the base, which WolframAlpha reads.
+    auto Pair = [&](int kind, CMlBox* down, CMlBox* up) -> std::string {
+        switch (kind) {
+        case 15:
+        case 18: {
+            const std::string u = P(up);
+            return "_" + P(down) + "^" + u;
+        }
+        case 16:
+        case 19: return "_" + P(down);
+        case 17:
+        case 20: return "^" + P(up);
+        default: return {};
+        }
+    };
+    if (m_iLeftCount > 0 || m_iRightCount != 1) {
+        // WolframAlpha has no scripts before a base, nor several pairs after
+        // one: the pairs are written in reading order around the base (the
+        // left ones before it, each further right one after a blank), and
+        // the warning says so.
+        SetWarning("Scripts were written in reading order around their base", "script");
+        std::string t;
+        for (int i = 0; i < m_iLeftCount; ++i)
+            t += Pair(m_vLeftTemplateNumbers[i], m_vLeftDownBoxes[i], m_vLeftUpBoxes[i]);
+        t += B;
+        for (int i = 0; i < m_iRightCount; ++i)
+            t += (i > 0 ? " " : "") + Pair(m_vRightTemplateNumbers[i], m_vRightDownBoxes[i], m_vRightUpBoxes[i]);
+        return t;
     }
-    case 16:
-        // A logarithm's base is written with "_" so that it cannot be read
-        // as the argument: " log_2", " log_(10)".
-        if (log) return " log_" + P(m_vRightDownBoxes[0]);
-        return B + "_" + P(m_vRightDownBoxes[0]);
-    case 17: return B + "^" + P(m_vRightUpBoxes[0]);
-    default: return {};
-    }
+    // A logarithm's base is written with "_" so that it cannot be read as
+    // the argument: " log_2", " log_(10)".
+    if (log && m_vRightTemplateNumbers[0] == 16) return " log_" + P(m_vRightDownBoxes[0]);
+    const std::string pair = Pair(m_vRightTemplateNumbers[0], m_vRightDownBoxes[0], m_vRightUpBoxes[0]);
+    return pair.empty() ? std::string() : B + pair;
 }
 
 bool CMlMultiScript::CheckIsWolframAlphaLog(const st_export_param_asciimath& param) const {
@@ -270,11 +287,44 @@ bool CMlMultiScript::CheckIsWolframAlphaLog(const st_export_param_asciimath& par
 
 std::string CMlMultiScript::GenerateMathSpeech(const st_export_param_mathspeech& param) const {
     const std::string S = m_pBaseBox->GenerateMathSpeech(param);
-    if (m_iLeftCount > 0 || m_iRightCount != 1) {
-        WarnNotConverted("script");
-        return {};
-    }
     auto End = [&](const char* w) { return param.bAllEndClause == 1 ? AddDash(w, param, 1) : std::string(","); };
+    if (m_iLeftCount > 0 || m_iRightCount != 1) {
+        // Scripts before the base, or several pairs after it (¹⁴C, a
+        // tensor's indices): each pair is said in reading order, the left
+        // ones as "left sub" and "left super" before the base.
+        auto Pair = [&](int kind, CMlBox* down, CMlBox* up, bool left) -> std::string {
+            const std::string sub = left ? "left sub" : "sub";
+            const std::string super = left ? "left super" : "super";
+            switch (kind) {
+            case 15:
+            case 18: {
+                const std::string D = down->GenerateMathSpeech(param);
+                return AddDash(sub, param, 2) + D + AddDash(super, param, 3) + up->GenerateMathSpeech(param) +
+                       End(left ? "end left subsuper" : "end subsuper");
+            }
+            case 16:
+            case 19:
+                return AddDash(sub, param, 2) + down->GenerateMathSpeech(param) +
+                       End(left ? "end left sub" : "end sub");
+            case 17:
+            case 20:
+                return AddDash(super, param, 2) + up->GenerateMathSpeech(param) +
+                       End(left ? "end left super" : "end super");
+            default: return {};
+            }
+        };
+        std::string t;
+        for (int i = 0; i < m_iLeftCount; ++i) {
+            const std::string pair = Pair(m_vLeftTemplateNumbers[i], m_vLeftDownBoxes[i], m_vLeftUpBoxes[i], true);
+            if (!pair.empty()) t += pair + " ";
+        }
+        t += S;
+        for (int i = 0; i < m_iRightCount; ++i) {
+            const std::string pair = Pair(m_vRightTemplateNumbers[i], m_vRightDownBoxes[i], m_vRightUpBoxes[i], false);
+            if (!pair.empty()) t += " " + pair;
+        }
+        return t;
+    }
     switch (m_vRightTemplateNumbers[0]) {
     case 15: {
         const std::string D = m_vRightDownBoxes[0]->GenerateMathSpeech(param);

@@ -164,6 +164,11 @@ std::string CMlSymbol::GenerateLatex(const st_export_param_ltx& param) const {
         SetWarning("Greek capitals were written as the Latin letters they look like", Dec(m_iSymbolId));
         return GenarateLatexAttribute(std::string("\\mathrm{") + latin + "}", param);
     }
+    // Nor has the small omicron: its standard form is the Latin o.
+    if (row >= 0 && CMlEntities::GetSymbolRow(row).ulCode == 0x03BF) {
+        SetWarning("Omicron was written as the Latin o it looks like", Dec(m_iSymbolId));
+        return GenarateLatexAttribute("o", param);
+    }
     uint32_t needed = 0;
     const std::string command = CMlEntities::GetSymbolLatex(m_iSymbolId, 0xFFFFFFFFu, needed);
     std::string t = LatexCommandOfRow(command, needed, param);

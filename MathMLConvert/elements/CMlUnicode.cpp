@@ -1,9 +1,12 @@
 #include "MathMLConvert/elements/CMlUnicode.h"
 
+#include "MathMLConvert/elements/CMlMid.h"
 #include "MathMLConvert/elements/CMlSymbol.h"
 #include "MathMLConvert/elements/MlAccentedLetters.h"
 #include "MathMLConvert/elements/MlElemUtil.h"
 #include "foundation/TextConvert.h"
+
+#include <cctype>
 
 using namespace mlelem;
 
@@ -36,6 +39,7 @@ std::string CMlUnicode::LatexOfCode(uint32_t code, const st_export_param_ltx& pa
     std::string t = "?";
     // The middle dot is the product dot of plain LaTeX.
     if (code == 0x00B7) return "\\cdot";
+    if (code == 0x2980) return kLatexTripleBar;
     // A symbol command of a font package other than amssymb ("\\geneuro")
     // comes after the character table's text form ("\\texteuro").
     uint32_t symbolNeeds = 0;
@@ -94,13 +98,47 @@ std::string CMlUnicode::GenerateLatex(const st_export_param_ltx& param) const {
     return t.empty() || t[0] == '%' ? t : GenarateLatexAttribute(t, param);
 }
 
+namespace {
+
+// The vulgar fractions, with the quotient they stand for and its spoken name.
+struct VulgarFraction {
+    uint16_t code;
+    const char* fraction;
+    const char* spoken;
+};
+constexpr VulgarFraction kVulgarFractions[] = {
+    {0x00BC, "1/4", "one quarter"},   {0x00BD, "1/2", "one half"},     {0x00BE, "3/4", "three quarters"},
+    {0x2153, "1/3", "one third"},     {0x2154, "2/3", "two thirds"},   {0x2155, "1/5", "one fifth"},
+    {0x2156, "2/5", "two fifths"},    {0x2157, "3/5", "three fifths"}, {0x2158, "4/5", "four fifths"},
+    {0x2159, "1/6", "one sixth"},     {0x215A, "5/6", "five sixths"},  {0x215B, "1/8", "one eighth"},
+    {0x215C, "3/8", "three eighths"}, {0x215D, "5/8", "five eighths"}, {0x215E, "7/8", "seven eighths"},
+};
+
+const VulgarFraction* VulgarFractionOf(uint16_t code) {
+    for (const VulgarFraction& f : kVulgarFractions)
+        if (f.code == code) return &f;
+    return nullptr;
+}
+
+} // namespace
+
 std::string CMlUnicode::AsciiText() const {
     std::string t = CMlEntities::GetAsciiMathSymbolFromUnicode(m_usCode);
-    if (t == "?") {
-        SetWarning("The Unicode was not converted", Dec(m_usCode));
-        return {};
+    if (t != "?") return t;
+    // A character the table has no name for is written as itself: the
+    // AsciiMath and WolframAlpha readers take any character.  Only a code
+    // that is no character, and the ASCII signs that mean something in
+    // these formats, are left out.
+    const bool character = (m_usCode < 0x80 && std::isalnum(m_usCode)) ||
+                           (m_usCode >= 0xA0 && !(m_usCode >= 0xD800 && m_usCode <= 0xDFFF) && m_usCode != 0xFFFD &&
+                            (m_usCode & 0xFFFE) != 0xFFFE);
+    if (character) {
+        t.clear();
+        qn::appendUtf8(t, static_cast<char32_t>(m_usCode));
+        return t;
     }
-    return t;
+    SetWarning("The Unicode was not converted", Dec(m_usCode));
+    return {};
 }
 
 // An accented Latin letter (ã) that the table has no form for is written as
@@ -120,7 +158,11 @@ std::string CMlUnicode::GenerateAsciiMath(const st_export_param_asciimath&) cons
     }
     return AsciiText();
 }
-std::string CMlUnicode::GenerateWolframAlpha(const st_export_param_asciimath&) const { return AsciiText(); }
+// A vulgar fraction is a quotient WolframAlpha computes with: "(1/2)".
+std::string CMlUnicode::GenerateWolframAlpha(const st_export_param_asciimath&) const {
+    if (const VulgarFraction* f = VulgarFractionOf(m_usCode)) return std::string("(") + f->fraction + ")";
+    return AsciiText();
+}
 // An accented Latin letter is said as the letter with its accent, as an
 // accent template over the letter is ("a over tilde").
 std::string CMlUnicode::GenerateMathSpeech(const st_export_param_mathspeech& param) const {
@@ -132,6 +174,7 @@ std::string CMlUnicode::GenerateMathSpeech(const st_export_param_mathspeech& par
             base = AddDash("capital", param, 0) + GetDash(param) + static_cast<char>(letter.base - 'A' + 'a');
         return base + AddDash("over", param, 3) + AddDash(word, param, 0);
     }
+    if (const VulgarFraction* f = VulgarFractionOf(m_usCode)) return AddDash(f->spoken, param, 0);
     // A character that is also a symbol ("±", "∞", "π") is said as the
     // symbol is: the AsciiMath names are no spoken words.
     const uint32_t code = m_usCode == 0x00B7 ? 0x22C5 : m_usCode;

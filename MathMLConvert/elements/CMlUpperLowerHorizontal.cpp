@@ -44,35 +44,38 @@ std::string CMlUpperLowerHorizontal::GenerateQnf(const st_import_param& param) c
            GenerateQnfAttribute(param, 1, true) + "(" + Dec(m_iVariableKind) + ")}";
 }
 
+bool CMlUpperLowerHorizontal::IsOver() const { return m_iTemplateKind == EQTEMP_UPPER_HORIZONTAL; }
+
+bool CMlUpperLowerHorizontal::IsBrace() const {
+    return IsOver() ? m_iVariableKind == EQV_OVERBRACE : m_iVariableKind == EQV_UNDERBRACE;
+}
+
+void CMlUpperLowerHorizontal::WarnWrittenAsBrace() const {
+    SetWarning("Written as a brace, the nearest shape the format has", TextDetail());
+}
+
 std::string CMlUpperLowerHorizontal::GenerateLatex(const st_export_param_ltx& param) const {
+    // LaTeX has braces only: a bracket, a parenthesis or a shape of the
+    // other side is written as the template's brace, base and label kept.
     const std::string B = PutLatexParenthesis(m_pBaseBox->GenerateLatex(param), 1);
     const std::string L = PutLatexParenthesis(m_pLabelBox->GenerateLatex(param), 1);
     const bool wiki = param.iDialect > 1;
-    const bool over = m_iTemplateKind == EQTEMP_UPPER_HORIZONTAL;
-    const int v = m_iVariableKind;
-    if (over && v == EQV_OVERBRACE)
-        return GenarateLatexAttribute(
-            wiki ? "\\overset" + L + "{\\overbrace" + B + "}" : "\\mathop{\\overbrace" + B + "}\\limits^" + L, param);
-    if (!over && v == EQV_UNDERBRACE)
-        return GenarateLatexAttribute(wiki ? "\\underset" + L + "{\\underbrace" + B + "}"
-                                           : "\\mathop{\\underbrace" + B + "}\\limits_" + L,
-                                      param);
-    std::string d;
-    if (over && v == EQV_OVERBRACKET)
-        d = "horizontal over bracket";
-    else if (over && v == EQV_OVERPAREN)
-        d = "horizontal over parentheses";
-    else if (!over && v == EQV_UNDERBRACKET)
-        d = "horizontal under bracket";
-    else if (!over && v == EQV_UNDERPAREN)
-        d = "horizontal under parentheses";
+    std::string t;
+    if (IsOver())
+        t = wiki ? "\\overset" + L + "{\\overbrace" + B + "}" : "\\mathop{\\overbrace" + B + "}\\limits^" + L;
     else
-        d = CMlUnderOver::GroupDetail(v);
-    return LatexNotConverted(param, d);
+        t = wiki ? "\\underset" + L + "{\\underbrace" + B + "}" : "\\mathop{\\underbrace" + B + "}\\limits_" + L;
+    std::string note;
+    if (!IsBrace()) {
+        WarnWrittenAsBrace();
+        if (param.bWarningComment == 1)
+            note = AppendLatexWarningComment("Written as a brace", TextDetail(), LineEnd(param));
+    }
+    return note + GenarateLatexAttribute(t, param);
 }
 
 std::string CMlUpperLowerHorizontal::TextDetail() const {
-    const bool over = m_iTemplateKind == EQTEMP_UPPER_HORIZONTAL;
+    const bool over = IsOver();
     const int v = m_iVariableKind;
     if (over) {
         if (v == EQV_OVERBRACE) return "horizontal over brace";
@@ -88,25 +91,41 @@ std::string CMlUpperLowerHorizontal::TextDetail() const {
 
 std::string CMlUpperLowerHorizontal::GenerateAsciiMath(const st_export_param_asciimath& param) const {
     // A brace with its label is the brace word over the base, the label as
-    // its script: "ubrace(a+b)_(n)" and "obrace(a+b)^(n)".
-    const bool over = m_iTemplateKind == EQTEMP_UPPER_HORIZONTAL;
-    if ((over && m_iVariableKind == EQV_OVERBRACE) || (!over && m_iVariableKind == EQV_UNDERBRACE)) {
-        std::string t = (over ? "obrace" : "ubrace") + PutAsciiMathParenthesis(m_pBaseBox->GenerateAsciiMath(param));
-        const std::string label = m_pLabelBox->GenerateAsciiMath(param);
-        if (!TrimString(label).empty()) t += (over ? "^" : "_") + PutAsciiMathParenthesis(label);
-        return t;
-    }
-    WarnNotConverted(TextDetail());
-    return {};
+    // its script: "ubrace(a+b)_(n)" and "obrace(a+b)^(n)".  AsciiMath has
+    // braces only: the other shapes are written as the template's brace.
+    const bool over = IsOver();
+    if (!IsBrace()) WarnWrittenAsBrace();
+    std::string t = (over ? "obrace" : "ubrace") + PutAsciiMathParenthesis(m_pBaseBox->GenerateAsciiMath(param));
+    const std::string label = m_pLabelBox->GenerateAsciiMath(param);
+    if (!TrimString(label).empty()) t += (over ? "^" : "_") + PutAsciiMathParenthesis(label);
+    return t;
 }
 
-std::string CMlUpperLowerHorizontal::GenerateWolframAlpha(const st_export_param_asciimath&) const {
-    WarnNotConverted(TextDetail());
-    return {};
+std::string CMlUpperLowerHorizontal::GenerateWolframAlpha(const st_export_param_asciimath& param) const {
+    // The shape's own head around the base ("OverBracket[a+b]"), the label
+    // beyond it as a script of the shape.
+    const bool over = IsOver();
+    const char* head = over ? "OverBrace" : "UnderBrace";
+    switch (m_iVariableKind) {
+    case EQV_OVERBRACKET: head = over ? "OverBracket" : nullptr; break;
+    case EQV_OVERPAREN: head = over ? "OverParenthesis" : nullptr; break;
+    case EQV_UNDERBRACKET: head = over ? nullptr : "UnderBracket"; break;
+    case EQV_UNDERPAREN: head = over ? nullptr : "UnderParenthesis"; break;
+    default: head = IsBrace() ? head : nullptr; break;
+    }
+    if (!head) {
+        WarnWrittenAsBrace();
+        head = over ? "OverBrace" : "UnderBrace";
+    }
+    const std::string shaped =
+        std::string(head) + "[" + RemoveParenthesisAndTrim(m_pBaseBox->GenerateWolframAlpha(param)) + "]";
+    const std::string label = TrimString(m_pLabelBox->GenerateWolframAlpha(param));
+    if (label.empty()) return shaped;
+    return std::string(over ? "OverScript[" : "UnderScript[") + shaped + "," + label + "]";
 }
 
 std::string CMlUpperLowerHorizontal::SpokenShape() const {
-    const bool over = m_iTemplateKind == EQTEMP_UPPER_HORIZONTAL;
+    const bool over = IsOver();
     const int v = m_iVariableKind;
     if (over) {
         if (v == EQV_OVERBRACE) return "over curly bracket";
@@ -125,12 +144,12 @@ std::string CMlUpperLowerHorizontal::GenerateMathSpeech(const st_export_param_ma
     // that: "underscript underscript a plus b under under curly bracket end
     // underscript under n end underscript", the grouping the spoken-text
     // reader reads back.
-    const std::string shape = SpokenShape();
+    std::string shape = SpokenShape();
+    const bool over = IsOver();
     if (shape.empty()) {
-        WarnNotConverted(TextDetail());
-        return {};
+        WarnWrittenAsBrace();
+        shape = over ? "over curly bracket" : "under curly bracket";
     }
-    const bool over = m_iTemplateKind == EQTEMP_UPPER_HORIZONTAL;
     const char* open = over ? "overscript" : "underscript";
     const char* join = over ? "over" : "under";
     const std::string close =

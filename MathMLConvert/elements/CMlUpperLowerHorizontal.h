@@ -23,6 +23,12 @@ public:
     CMlBox* m_pLabelBox;
 
 private:
+    bool IsOver() const;
+    // The shape is the brace of the template's side.
+    bool IsBrace() const;
+    // A shape the format has no form for is written as the template's brace:
+    // the warning names the shape.
+    void WarnWrittenAsBrace() const;
     std::string TextDetail() const;
     // The spoken name of the shape, as the spoken-text reader knows it;
     // empty for shapes it has none for.

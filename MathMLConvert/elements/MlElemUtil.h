@@ -16,7 +16,7 @@
 namespace mlelem {
 
 // The colour in which the editor holds the content of a phantom.
-constexpr uint32_t kPhantomColor = 0xFFFFFF;
+constexpr uint32_t kPhantomColor = kMlPhantomColor;
 
 // Text of the warnings that the element writers record.
 inline constexpr const char* kNotConverted = "The Equation was not converted";

@@ -83,9 +83,9 @@ TEST(MlSymbolTable, StatedCounts) {
                                                   {0x10, 18}, {0x20, 18}, {0x40, 15}, {0x80, 147},
                                                   {0x100, 1}, {0x200, 5}, {0x400, 0}, {0x800, 0}};
     EXPECT_EQ(bits, expectedBits);
-    EXPECT_EQ(ascii, 173);
-    EXPECT_EQ(speech, 189);
-    EXPECT_EQ(wolfram, 245);
+    EXPECT_EQ(ascii, 175);
+    EXPECT_EQ(speech, 191);
+    EXPECT_EQ(wolfram, 247);
     EXPECT_EQ(mtef5, 198);
     EXPECT_EQ(mtef3, 159);
 }
