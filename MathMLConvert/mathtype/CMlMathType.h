@@ -107,7 +107,14 @@ private:
     int Read_v5_templ(CMlAttribute& style, CMlTemplate* container, bool build);
     int Read_v5_char(CMlAttribute& style, CMlTemplate* container, bool build);
     int Read_v5_embell(CMlAttribute& style, CMlTemplate* container, bool build, bool placeholder);
-    int Read_v5_EmbellListSkip(CMlAttribute& style);
+    // Reads past a character's embellishment list; `row` is the line the
+    // character stands in (null when nothing is built).
+    int Read_v5_EmbellListSkip(CMlAttribute& style, const CMlTemplate* row);
+    // Whether the END at the reading position closes the last EMBELL record
+    // of a list already read rather than what holds the list.
+    bool OwnEmbellEndAfterList(const CMlTemplate* row) const;
+    // The byte n places on, or -1 past the end.
+    int Peek_byte(size_t n) const;
     int Build_v5_char(int k, int option, unsigned mtcode, int fontPos, CMlAttribute& style, CMlTemplate* target);
     int Read_v5_font_style_def(CMlAttribute& style);
     int Read_v5_color(CMlAttribute& style);
