@@ -199,6 +199,9 @@ private:
     // whose lists end at the offsets given (files that mix both layouts).
     bool m_bV3CharEnd = false;
     std::vector<size_t> m_vV3CharEndAt;
+    // ... or in the characters whose list is followed by an END that what
+    // comes after it shows to be the character's own.
+    bool m_bV3CharEndByContext = false;
     std::vector<size_t>* m_pV3Candidates = nullptr; // where a character END could stand
     bool m_bV3RanOut = false; // the top list ended with the bytes, not with its END
     int m_iNibbleByte = 0;

@@ -85,6 +85,24 @@ TEST(MtefPile, MixedCharacterEndsKeepEveryLine) {
     const std::string dot = "\\A[,,,,,,12,0,,1](2,8){\\C[,,,2,,,12,0,,1](";
     cases.push_back({"mixed layouts", mixed.Data(),
                      "\\B{\\M(0,0){\\B{" + dot + "a)}}\\B{" + dot + "b)}}\\B{\\C[,,,2,,,12,0,,1](c)}}}"});
+    // MTEF 3: ten lines of one dotted letter each, every other one with the
+    // character's END; and a character with its END before another character.
+    Mtef3 alternating;
+    alternating.Header().Line().Pile(1, 1);
+    std::string alternatingQnf = "\\B{\\M(0,0){";
+    for (char c = 'a'; c < 'k'; ++c) {
+        alternating.Line().Char(kVariable, c, 2).Embell(2).End();
+        if (c % 2) alternating.End();
+        alternating.End();
+        alternatingQnf += "\\B{" + dot + std::string(1, c) + ")}}";
+    }
+    alternating.End().End().End();
+    cases.push_back({"MTEF 3 alternating ends", alternating.Data(), alternatingQnf + "}}"});
+    Mtef3 before;
+    before.Header().Line().Pile(1, 1).Line().Char(kVariable, 'a', 2).Embell(2).End().End();
+    before.Line().Char(kVariable, 'b', 2).Embell(2).End().End().Var("x").End().Slot('c').End().End().End();
+    cases.push_back({"MTEF 3 END before a character", before.Data(),
+                     "\\B{\\M(0,0){\\B{" + dot + "a)}}\\B{" + dot + "b)}\\C[,,,2,,,12,0,,1](x)}\\B{\\C[,,,2,,,12,0,,1](c)}}}"});
     // MTEF 5: EMBELL records with an END of their own (first, third and
     // fourth lines) and without (second line), inside a line and last in it.
     const std::string v5 = "[,,,,,,12,4,,1]";
