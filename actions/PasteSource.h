@@ -59,6 +59,7 @@ inline constexpr unsigned short kMsgMathMLSlow = 2;
 inline constexpr unsigned short kMsgNothingToPaste = 3;
 inline constexpr unsigned short kMsgConvertTeXFailed = 11;
 inline constexpr unsigned short kMsgLatexFailed = 12;
+inline constexpr unsigned short kMsgTextFailed = 12; // the same text: "The text could not be converted."
 inline constexpr unsigned short kMsgMarkupLatexFailed = 13;
 inline constexpr unsigned short kMsgMathTypeFailed = 15;
 

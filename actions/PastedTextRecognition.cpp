@@ -120,8 +120,16 @@ bool IsShortForm(const std::string& text) {
     return t == "_" || t == "^" || t.starts_with("http") || t.starts_with("www") || t.starts_with("ftp");
 }
 
-// Step 10: LaTeX (or TeX), spoken English or AsciiMath.
-bool FromMathText(CEqn& eqn, const std::string& text, PasteSource& out) {
+// Whether the last conversion failed for the size or depth of what it would
+// make: no other reading of the text can do better.
+bool FailedForItsSize() {
+    const int code = CMlSingleton<CMlError>::GetInstance()->m_iErrorCode;
+    return code == ML_ERR_TOO_LARGE || code == ML_ERR_TOO_DEEP;
+}
+
+// Step 10: LaTeX (or TeX), spoken English or AsciiMath.  `said` is set when
+// the text failed for its size and the user was told why.
+bool FromMathText(CEqn& eqn, const std::string& text, PasteSource& out, bool& said) {
     // The en dash and the middle dot of typed text stand for minus and times.
     std::string copy = text;
     static constexpr std::pair<std::string_view, char> kStandIns[] = {{"\xE2\x80\x93", '-'}, {"\xC2\xB7", '*'}};
@@ -158,9 +166,16 @@ bool FromMathText(CEqn& eqn, const std::string& text, PasteSource& out) {
     using Import = bool (*)(const std::string&, std::string&, const st_import_param&);
     const Import first = spoken ? &ImportFromMathSpeech : &ImportFromAsciiMath;
     const Import second = spoken ? &ImportFromAsciiMath : &ImportFromMathSpeech;
-    if (first(copy, qnf, param) || second(copy, qnf, param)) {
-        out = LoadedQnf(std::move(qnf), false);
-        return true;
+    for (const Import import : {first, second}) {
+        if (import(copy, qnf, param)) {
+            out = LoadedQnf(std::move(qnf), false);
+            return true;
+        }
+        if (FailedForItsSize()) {
+            SayImportError(kMsgTextFailed);
+            said = true;
+            return false;
+        }
     }
     return false;
 }
@@ -210,7 +225,9 @@ PasteSource RecognisePastedText(CEqn& eqn, qn::Clipboard& clipboard, std::string
     // 9. Short forms typed as they are.
     if (IsShortForm(text)) return PlainTextRoute(eqn, clipboard, &text, fromDrop);
     // 10. and 11.
-    if (FromMathText(eqn, text, out)) return out;
+    bool said = false;
+    if (FromMathText(eqn, text, out, said)) return out;
+    if (said) return PasteSource{PasteEnd::Failed, {}, false};
     if (FromPlainText(eqn, text, out)) return out;
     return FinalFailure(fromDrop);
 }

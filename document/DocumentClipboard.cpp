@@ -185,10 +185,10 @@ void InstallClipboardServices() {
             return tex_to_eq(tex, &tree) == 1 ? tree : nullptr;
         };
     // A "$$" formula that LaTeX cannot read all of goes to the TeX dialect
-    // only when the dialect parses it.
+    // only where the dialect reads more of it.
     auto& readers = CMlGetReaderHooks();
     if (!readers.texDialectReads)
-        readers.texDialectReads = [](const std::string& tex) { return tex_to_eq(tex, nullptr) == 1; };
+        readers.texDialectReads = [](const std::string& tex) { return tex_dialect_reading(tex); };
     static SystemClipboardWriter writer(qn_editor::clipboardWriter());
     qn_editor::setClipboardWriter(&writer);
 

@@ -41,9 +41,10 @@ std::string rewrite_indexed_roots(const std::string& text) {
     return out;
 }
 
-} // namespace
-
-int tex_to_eq(std::string_view text, CEq** result, std::vector<std::string>* messages) {
+// Parses the text; 1 and the tree in result (or deleted when result is
+// null) when it was read without error, 0 otherwise.  unknownWords: the
+// command words no table knows that the parse read as letters.
+int parse_tex(std::string_view text, CEq** result, std::vector<std::string>* messages, int* unknownWords) {
     if (result) *result = nullptr;
     if (text.size() > kMaxTexFileBytes) {
         if (messages) messages->push_back(kTexTooLarge);
@@ -57,6 +58,7 @@ int tex_to_eq(std::string_view text, CEq** result, std::vector<std::string>* mes
     TexReader reader(nullptr, std::move(rewritten));
     int r = reader.parse();
     if (messages) messages->insert(messages->end(), reader.messages().begin(), reader.messages().end());
+    if (unknownWords) *unknownWords = reader.unknownWords();
     CEq* tree = reader.takeResult();
     if (r != 0 || !tree) {
         if (tree) eq_delete_list(tree);
@@ -67,6 +69,18 @@ int tex_to_eq(std::string_view text, CEq** result, std::vector<std::string>* mes
     else
         eq_delete_list(tree);
     return 1;
+}
+
+} // namespace
+
+int tex_to_eq(std::string_view text, CEq** result, std::vector<std::string>* messages) {
+    return parse_tex(text, result, messages, nullptr);
+}
+
+int tex_dialect_reading(std::string_view text) {
+    int unknown = 0;
+    if (!parse_tex(text, nullptr, nullptr, &unknown)) return kTexReadsNone;
+    return unknown == 0 ? kTexReadsAll : kTexReadsWithUnknownWords;
 }
 
 bool CImportTeX::loadTeXFile(const std::string& path, std::string& out) {

@@ -25,6 +25,13 @@ inline constexpr const char* kTexTooManyParts = "The TeX text is too large: more
 // ("TeX Syntax error!" and the like) are appended to messages when given.
 int tex_to_eq(std::string_view text, CEq** result, std::vector<std::string>* messages = nullptr);
 
+// How much of a text the dialect reads: kTexReadsNone when it does not parse,
+// kTexReadsWithUnknownWords when it parses but reads some command words no
+// table knows as their letters ("\newline" as the word "newline"),
+// kTexReadsAll when it reads every part.
+enum TexReading : int { kTexReadsNone = 0, kTexReadsWithUnknownWords = 1, kTexReadsAll = 2 };
+int tex_dialect_reading(std::string_view text);
+
 // What the Import TeX command needs of the application: the files the user
 // chooses, a new document for each file's equation, and a way to report.
 struct TexImportHost {

@@ -523,6 +523,7 @@ int TexReader::lexBackslash(YYSTYPE& value) {
         return TK_FONTNAME;
     }
     // 6. A word no table knows.
+    ++unknownWords_;
     value.text = new std::string(name.substr(1));
     return finish(TK_OTHERCMD);
 }

@@ -84,6 +84,8 @@ public:
     // Messages the parse produced, in order ("TeX Syntax error!" and the like).
     const std::vector<std::string>& messages() const { return messages_; }
     int syntaxErrors() const { return syntaxErrors_; }
+    // Command words no table knows, which the parse read as their letters.
+    int unknownWords() const { return unknownWords_; }
     // Whether the parse stopped because the text made more than kMaxNodes nodes.
     bool tooManyNodes() const { return tooManyNodes_; }
     // Where in the text the first syntax error was met (-1: none).
@@ -195,6 +197,7 @@ private:
     CEq* result_ = nullptr;
     bool haveResult_ = false;
     int syntaxErrors_ = 0;
+    int unknownWords_ = 0;
     long errorPosition_ = -1;
     int actionFailure_ = 0;
     std::vector<std::string> messages_;

@@ -44,10 +44,12 @@
            const std::string& texAnnotation, bool& bTexBlock, std::string& tex))                                     \
     X(importMathType, Required, "MathType import",                                                                    \
       bool(const uint8_t* bytes, size_t count, std::string& out, const st_import_param& param))                      \
-    /* Whether the program's own TeX dialect parses a "$$...$$" text.  The LaTeX reader reads a "$$" formula as     \
-       LaTeX and hands it to the dialect only where LaTeX cannot read it all and the dialect can. */                  \
+    /* How much of a "$$...$$" text the program's own TeX dialect reads: 0 nothing (it does not parse), 1 all but   \
+       command words it reads as their letters, 2 every part.  The LaTeX reader reads a "$$" formula as LaTeX and     \
+       hands it to the dialect only where the dialect reads more: LaTeX fails and the dialect parses, or LaTeX        \
+       passes over parts and the dialect reads every part. */                                                         \
     X(texDialectReads, Required, "\"$$\" formulas go to the TeX dialect only where it reads them",                    \
-      bool(const std::string& tex))                                                                                   \
+      int(const std::string& tex))                                                                                    \
     /* Counts the math segments of LaTeX text. */                                                                    \
     X(countLatexMath, Required, "LaTeX blocks",                                                                       \
       bool(const std::string& latex, const st_import_param& param, uint16_t& count, bool bWholeTextAsMath))          \

@@ -234,6 +234,8 @@ protected:
     // The text is Word's MathML (the "mml" prefix, Office's math namespace),
     // whose private character choices are mapped back.
     bool m_bWordMathML = false;
+    // The mathvariant of the innermost "mstyle" that names one.
+    std::string m_strStyleVariant;
 };
 
 template <typename T, typename... Args>

@@ -12,6 +12,7 @@
 #include "foundation/EquationKinds.h"
 
 #include <cstdlib>
+#include <utility>
 
 using namespace mlmathml;
 
@@ -73,7 +74,13 @@ bool CMlMathML::ReadMRoot(const CMlXMLNode& node, const CMlAttribute& attribute,
 bool CMlMathML::ReadMStyle(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent) {
     CMlAttribute copy = attribute;
     GetAttribute(node, copy);
-    return ReadChildren(node, copy, parent);
+    // The style's mathvariant is that of the tokens inside it that name none.
+    const std::string variant = Attr(node, "mathvariant");
+    if (variant.empty()) return ReadChildren(node, copy, parent);
+    std::string outer = std::exchange(m_strStyleVariant, variant);
+    const bool ok = ReadChildren(node, copy, parent);
+    m_strStyleVariant = std::move(outer);
+    return ok;
 }
 
 bool CMlMathML::ReadMPhantom(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent) {

@@ -54,6 +54,24 @@ FirstChar FirstOf(const CMlXMLNode& node) {
     return f;
 }
 
+// The single prime sign that a run of one to three primes written as
+// separate characters stands for ("′′" is the double prime); else the code.
+uint32_t JoinedPrimes(const CMlXMLNode& node, const FirstChar& first) {
+    if (first.count < 2 || first.count > 3 || first.code != 0x2032) return first.code;
+    std::string text;
+    CMlXMLNode token = node;
+    while (!token.IsNull() && token.GetNodeType() == CMlXMLNode::kElementNode) {
+        const CMlXMLNode child = token.GetFirstChild();
+        if (child.IsNull() || !child.GetNextSibling().IsNull()) return first.code;
+        token = child;
+    }
+    if (token.IsNull()) return first.code;
+    for (const char c : token.GetNodeText())
+        if (c != ' ' && c != '\n' && c != '\r' && c != '\t') text += c;
+    const std::string prime = "\xE2\x80\xB2";
+    return text == prime + prime ? 0x2033 : text == prime + prime + prime ? 0x2034 : first.code;
+}
+
 // The spacing forms of accents that other writers use, as the combining
 // characters the import tables know.
 uint32_t AccentCode(uint32_t code, bool under) {
@@ -144,11 +162,15 @@ bool CMlMathML::ReadMScript(const CMlXMLNode& node, const CMlAttribute& attribut
     }
 
     if (elems.size() < 2) return Fail("CMlMathML::ReadMScript");
-    const FirstChar second = FirstOf(elems[1]);
+    FirstChar second = FirstOf(elems[1]);
+    if (const uint32_t joined = JoinedPrimes(elems[1], second); joined != second.code) second = {second.text, joined, 1};
     // A prime on the base; with a subscript as well the scripts are kept as
     // a script pair instead, so that nothing is dropped.
     if (!hasSub && second.count == 1) {
         const int accent = CMlEntities::GetAccentImportRightSupId(second.code, platform, version);
+        // A prime on nothing (a minute or second sign after a number that
+        // stands before the script) is the sign itself.
+        if (accent != -1 && base.count == 0) return ReadChildNode(elems, attribute, parent, 2);
         if (accent != -1) {
             auto* e = AddElement<CMlAccent>(parent, attribute, kAccentRightSup, accent,
                                             base.count < 2 ? -1 : kAccentTemplateRight);

@@ -33,11 +33,11 @@ constexpr int kTextStyle = 7;
 struct Variant {
     int face = ML_FACE_UNSET;
     int style = -1;
-    bool capitalsOnly = false; // the alphabet has capitals only
+    bool lettersOnly = false; // the alphabet has no digits
 };
 
 Variant VariantOf(const std::string& variant) {
-    if (variant == "double-struck") return {ML_FACE_UNSET, ML_STYLE_DOUBLE_STRUCK, true};
+    if (variant == "double-struck") return {ML_FACE_UNSET, ML_STYLE_DOUBLE_STRUCK, false};
     if (variant == "script") return {ML_FACE_UNSET, ML_STYLE_SCRIPT, true};
     if (variant == "bold-script") return {ML_FACE_BOLD, ML_STYLE_SCRIPT, true};
     if (variant == "fraktur") return {ML_FACE_UNSET, ML_STYLE_FRAKTUR, true};
@@ -50,10 +50,11 @@ Variant VariantOf(const std::string& variant) {
     return {};
 }
 
-// The attribute of a text drawn in a mathvariant's alphabet.
+// The attribute of a text drawn in a mathvariant's alphabet: its capital
+// and small letters, and its digits where it has them.
 void ApplyVariant(const Variant& v, uint32_t first, CMlAttribute& attribute) {
     if (v.style == -1) return;
-    if (v.capitalsOnly ? !IsUpper(first) : !(IsLetter(first) || IsDigit(first))) return;
+    if (!(IsLetter(first) || (!v.lettersOnly && IsDigit(first)))) return;
     attribute.m_bExist = true;
     attribute.m_iStyle = v.style;
     if (v.face != ML_FACE_UNSET) attribute.m_iFace = v.face;
@@ -98,9 +99,9 @@ bool mlmathml::MathAlphanumeric(uint32_t code, uint32_t& plain, int& face, int& 
         style = -1;
         return true;
     }
-    // Bold digamma, capital and small: the digamma symbol, bold.
+    // Bold digamma, capital and small: the digamma letter of its case, bold.
     if (code == 0x1D7CA || code == 0x1D7CB) {
-        plain = 0x03DD;
+        plain = code == 0x1D7CA ? 0x03DC : 0x03DD;
         face = ML_FACE_BOLD;
         style = -1;
         return true;
@@ -241,7 +242,6 @@ void CMlMathML::GetCharacterValue(const CMlXMLNode& start, std::string& text, ui
                     code = c;
                 }
                 ++count;
-                break;
             }
         } else if (type == CMlXMLNode::kElementNode) {
             const CMlXMLNode child = node.GetFirstChild();
@@ -267,7 +267,8 @@ bool CMlMathML::ReadMToken(const CMlXMLNode& node, const CMlAttribute& attribute
                            const CMlXMLNode* next, bool* consumed) {
     CMlAttribute copy = attribute;
     GetAttribute(node, copy);
-    const std::string variant = Attr(node, "mathvariant");
+    std::string variant = Attr(node, "mathvariant");
+    if (variant.empty()) variant = m_strStyleVariant;
     for (CMlXMLNode child = node.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
         const int type = child.GetNodeType();
         if (type == CMlXMLNode::kEntityReferenceNode) {
@@ -393,8 +394,13 @@ bool CMlMathML::ReadTextNode(const CMlXMLNode& textNode, const CMlAttribute& att
             copy.m_iStyle = style;
             if (plain > 0x7E) {
                 const int id = CMlEntities::GetSymbolId(plain);
-                if (!(id != -1 ? CreateSymbol(id, copy, parent) : CreateCharacter(Utf8(plain), copy, parent)))
+                if (id == -1 && plain == 0x03DC) {
+                    // The capital digamma has no symbol of its own: it keeps its code.
+                    if (copy.m_dSize == m_aStyleAttribute[ML_SLOT_TEXT].m_dSize) copy.m_dSize = -1;
+                    AddElement<CMlUnicode>(parent, copy, static_cast<uint16_t>(plain), 0);
+                } else if (!(id != -1 ? CreateSymbol(id, copy, parent) : CreateCharacter(Utf8(plain), copy, parent))) {
                     return false;
+                }
             } else if (!CreateCharacter(std::string(1, static_cast<char>(plain)), copy, parent)) {
                 return false;
             }
@@ -464,9 +470,12 @@ bool CMlMathML::ReadTextNode(const CMlXMLNode& textNode, const CMlAttribute& att
         } else {
             const std::string replacement = CMlEntities::GetReplaceableText(code);
             if (replacement.empty()) continue;
-            // A character no table knows keeps its code, not a question mark.
+            // A character no table knows keeps its code, not a question mark,
+            // at the size of where it stands.
             if (replacement == "?" && code <= 0xFFFF && code >= 0xA0) {
-                AddElement<CMlUnicode>(parent, attribute, static_cast<uint16_t>(code), 0);
+                CMlAttribute copy = text ? textAttribute : attribute;
+                if (copy.m_dSize == m_aStyleAttribute[ML_SLOT_TEXT].m_dSize) copy.m_dSize = -1;
+                AddElement<CMlUnicode>(parent, copy, static_cast<uint16_t>(code), 0);
                 continue;
             }
             const std::string& made = replacement != "?" || platform == 1 ? replacement : local;

@@ -107,7 +107,14 @@ private:
     int Read_v5_templ(CMlAttribute& style, CMlTemplate* container, bool build);
     int Read_v5_char(CMlAttribute& style, CMlTemplate* container, bool build);
     int Read_v5_embell(CMlAttribute& style, CMlTemplate* container, bool build, bool placeholder);
-    int Read_v5_EmbellListSkip(CMlAttribute& style);
+    // Reads past a character's embellishment list; `row` is the line the
+    // character stands in (null when nothing is built).
+    int Read_v5_EmbellListSkip(CMlAttribute& style, const CMlTemplate* row);
+    // Whether the END at the reading position closes the last EMBELL record
+    // of a list already read rather than what holds the list.
+    bool OwnEmbellEndAfterList(const CMlTemplate* row) const;
+    // The byte n places on, or -1 past the end.
+    int Peek_byte(size_t n) const;
     int Build_v5_char(int k, int option, unsigned mtcode, int fontPos, CMlAttribute& style, CMlTemplate* target);
     int Read_v5_font_style_def(CMlAttribute& style);
     int Read_v5_color(CMlAttribute& style);
@@ -192,6 +199,9 @@ private:
     // whose lists end at the offsets given (files that mix both layouts).
     bool m_bV3CharEnd = false;
     std::vector<size_t> m_vV3CharEndAt;
+    // ... or in the characters whose list is followed by an END that what
+    // comes after it shows to be the character's own.
+    bool m_bV3CharEndByContext = false;
     std::vector<size_t>* m_pV3Candidates = nullptr; // where a character END could stand
     bool m_bV3RanOut = false; // the top list ended with the bytes, not with its END
     int m_iNibbleByte = 0;

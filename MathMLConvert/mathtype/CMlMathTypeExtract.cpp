@@ -390,6 +390,16 @@ bool CMlMathType::Read_v3_layout_fits(bool charEnd, size_t start, size_t& rest, 
 
 bool CMlMathType::Read_v3_char_ends(size_t listEnd) const {
     if (m_bV3CharEnd) return true;
+    if (m_bV3CharEndByContext) {
+        // An END followed by what only a line holds (a character, a
+        // template, an embellishment), or by a line's END and the next line:
+        // read as the line's END, the records after it would stand where
+        // they cannot.
+        const int next = Peek_byte(1) & 0x0F;
+        return (Peek_byte(0) & 0x0F) == kEnd && Peek_byte(1) >= 0 &&
+               (next == kChar || next == kTmpl || next == kEmbell ||
+                (next == kEnd && Peek_byte(2) >= 0 && (Peek_byte(2) & 0x0F) == kLine));
+    }
     for (const size_t at : m_vV3CharEndAt)
         if (at == listEnd) return true;
     return false;
@@ -408,6 +418,7 @@ void CMlMathType::Read_v3_choose_layout() {
     size_t restOne = 0, restTwo = 0;
     bool exactOne = false, exactTwo = false;
     m_vV3CharEndAt.clear();
+    m_bV3CharEndByContext = false;
     std::vector<size_t> candidates;
     m_pV3Candidates = &candidates;
     const bool one = Read_v3_layout_fits(false, start, restOne, &exactOne);
@@ -415,9 +426,24 @@ void CMlMathType::Read_v3_choose_layout() {
     const bool two = Read_v3_layout_fits(true, start, restTwo, &exactTwo);
     m_bV3CharEnd = exactTwo || (!exactOne && two && (!one || restTwo < restOne));
     // A file that mixes both (some characters with their END, some
-    // without) reads exactly in neither: the characters that have one are
-    // found one at a time, each kept when the equation then reads closer
-    // to its last byte.  The number of trials is bounded.
+    // without) reads exactly in neither.  Which END after a list is the
+    // character's own shows in most files by what follows it
+    // (Read_v3_char_ends): that reading is taken when it reads the whole
+    // equation, so that every line of a pile stays a line.
+    if (!exactOne && !exactTwo) {
+        m_bV3CharEndByContext = true;
+        size_t rest = 0;
+        bool exact = false;
+        Read_v3_layout_fits(false, start, rest, &exact);
+        m_bV3CharEndByContext = exact;
+        if (exact) {
+            m_bV3CharEnd = false;
+            candidates.clear();
+        }
+    }
+    // Else the characters that have one are found one at a time, each kept
+    // when the equation then reads closer to its last byte.  The number of
+    // trials is bounded.
     if (!exactOne && !exactTwo && !candidates.empty()) {
         constexpr size_t kMaxTrials = 64;
         size_t bestRest = one ? restOne : m_vData.size();

@@ -142,6 +142,8 @@ CMlTemplate* CMlMathType::Read_EmbellFromCharOption(const CMlAttribute& style, C
         const size_t p = m_iOffset;
         if (!styleRecords()) return nullptr;
         const int tag = Read_byte();
+        // An END of an EMBELL record's own, followed by the next record of the list.
+        if (!v3 && tag == kEnd && Peek_byte(0) == kEmbell) continue;
         if (!isEmbell(tag)) break;
         positions.push_back(p);
         CMlAttribute fresh;

@@ -111,11 +111,44 @@ int CMlMathType::Read_v5_embell(CMlAttribute& w, CMlTemplate* container, bool bu
     return Build_embell(kind, e, container, placeholder, false);
 }
 
-int CMlMathType::Read_v5_EmbellListSkip(CMlAttribute& style) {
+int CMlMathType::Peek_byte(size_t n) const {
+    return n < m_vData.size() && m_iOffset < m_vData.size() - n ? m_vData[m_iOffset + n] : -1;
+}
+
+bool CMlMathType::OwnEmbellEndAfterList(const CMlTemplate* row) const {
+    if (Peek_byte(0) != kEnd) return false;
+    // A record that stands only in a line cannot follow the line's END.
+    const int next = Peek_byte(1);
+    if (next == kChar || next == kTmpl || next == kEmbell) return true;
+    // The END of a pile's line and the pile's next line: read as the line's
+    // END and the pile's, the next line would stand where no line may (in a
+    // line holding the pile).  A pile that is a template's slot may be
+    // followed by the template's next slot: that reading stays.
+    if (next != kEnd || Peek_byte(2) != kLine || !row) return false;
+    const CMlBase* pile = row->GetParent();
+    const CMlBase* holder = pile && pile->GetType() == ML_TYPE_MULTI_LINE ? pile->GetParent() : nullptr;
+    const CMlBase* above = holder && holder->GetType() == ML_TYPE_BOX ? holder->GetParent() : nullptr;
+    return above && (above->GetType() == ML_TYPE_TOP_EQUATION || above->GetType() == ML_TYPE_MULTI_LINE ||
+                     above->GetType() == ML_TYPE_BOX);
+}
+
+int CMlMathType::Read_v5_EmbellListSkip(CMlAttribute& style, const CMlTemplate* row) {
+    // Some writers close each EMBELL record with an END of its own as well as
+    // the list with its END: an END followed by another EMBELL record is the
+    // record's own, and so is one after the list's END that the list's
+    // surroundings could not take (OwnEmbellEndAfterList).
     const int depth = m_iDepth;
     int r = 1;
-    while ((r = Read_v5_element(style, nullptr, false)) == 1) {}
-    return r == 0 && m_iDepth == depth ? 1 : -1;
+    for (;;) {
+        if (Peek_byte(0) == kEnd && Peek_byte(1) == kEmbell) {
+            Read_byte();
+            continue;
+        }
+        if ((r = Read_v5_element(style, nullptr, false)) != 1) break;
+    }
+    if (r != 0 || m_iDepth != depth) return -1;
+    if (OwnEmbellEndAfterList(row)) Read_byte();
+    return 1;
 }
 
 int CMlMathType::Read_v5_char(CMlAttribute& w, CMlTemplate* container, bool build) {
@@ -131,14 +164,14 @@ int CMlMathType::Read_v5_char(CMlAttribute& w, CMlTemplate* container, bool buil
     else if (options & kOptCharEncChar16)
         Skip(2);
     const bool embellished = (options & kOptCharEmbell) != 0;
-    if (!build) return embellished ? Read_v5_EmbellListSkip(c) : 1;
+    if (!build) return embellished ? Read_v5_EmbellListSkip(c, nullptr) : 1;
     CMlTemplate* target = container;
     if (embellished) {
         target = Read_EmbellFromCharOption(c, container, false);
         if (!target) return -1;
     }
     if (Build_v5_char(typeface - 128, options, mtcode, fontPos, c, target) == -1) return -1;
-    return embellished ? Read_v5_EmbellListSkip(c) : 1;
+    return embellished ? Read_v5_EmbellListSkip(c, container) : 1;
 }
 
 int CMlMathType::Build_v5_char(int k, int options, unsigned m, int f, CMlAttribute& c, CMlTemplate* target) {

@@ -45,6 +45,8 @@ enum : int {
     AK_NORM = 18,          // "norm", "abs", "floor", "ceil": a fence of that word around the argument
     AK_UNDERSET = 19,      // "underset": the first part under the second
     AK_OVERSET = 20,       // "overset": the first part over the second
+    AK_COLOR = 21,         // "color": the second part in the colour the first names
+    AK_CANCEL = 22,        // "cancel": a stroke through the argument
 };
 
 class CMlAsciiMath : public CMlTextReader {
@@ -173,6 +175,8 @@ public:
     bool ReadLongArrow(const Record& record, const CMlAttribute& attribute, CMlTemplate* parent);
     bool ReadNorm(const Record& record, const CMlAttribute& attribute, CMlTemplate* parent);
     bool ReadUnderOverSet(const Record& record, const CMlAttribute& attribute, CMlTemplate* parent);
+    bool ReadColor(const Record& record, const CMlAttribute& attribute, CMlTemplate* parent);
+    bool ReadCancel(const Record& record, const CMlAttribute& attribute, CMlTemplate* parent);
     bool ReadStandard(const std::string& text, const CMlAttribute& attribute, CMlTemplate* parent);
     CMlFence* CreateFence(const std::string& open, const std::string& close, const CMlAttribute& attribute,
                           CMlTemplate* parent, bool& ok);

@@ -15,7 +15,9 @@
 #include "MathMLConvert/elements/CMlScript.h"
 #include "MathMLConvert/elements/CMlSpace.h"
 #include "MathMLConvert/elements/CMlSum.h"
+#include "MathMLConvert/elements/CMlThrough.h"
 #include "MathMLConvert/elements/CMlUnderOver.h"
+#include "MathMLConvert/mathml/CMlMathML.h"
 #include "MathMLConvert/mathml/MlMathMLText.h"
 #include "MathMLConvert/readers/CMlAsciiMath.h"
 #include "MathMLConvert/readers/CMlReaderLimits.h"
@@ -137,6 +139,31 @@ bool CMlAsciiMath::ReadUnderOverSet(const Record& record, const CMlAttribute& at
     return !over || ReadArgument(*over, attribute, script->m_pUpperBox);
 }
 
+bool CMlAsciiMath::ReadColor(const Record& record, const CMlAttribute& attribute, CMlTemplate* parent) {
+    // "color(red)(x)": a colour name or "#rgb" code, then what it colours; a
+    // name no reader knows leaves the colour as it was.
+    const Record& name = record.args().at(0);
+    const std::string text = trimmed(name.kind == AK_GROUP ? Text(name.inside) : NameOf(name));
+    uint32_t color = 0;
+    CMlAttribute copy = attribute;
+    if (CMlMathML::GetAttributeColor(text, color)) {
+        copy.m_bExist = true;
+        copy.m_uiColor = color;
+        copy.m_iColorIndex = m_pPreference->GetColorIndex(color, true, m_stParam.iPlatform);
+    } else {
+        SetWarning(kIgnored, text);
+    }
+    return ReadArgument(record.args().at(1), copy, parent);
+}
+
+bool CMlAsciiMath::ReadCancel(const Record& record, const CMlAttribute& attribute, CMlTemplate* parent) {
+    // A rising stroke through the argument, as LaTeX's "\cancel" draws.
+    auto* strike = new CMlThrough(EQV_SLASH, -1);
+    parent->AddChild(strike);
+    strike->SetAttribute(attribute);
+    return ReadArgument(record.args().at(0), attribute, strike->m_pBox);
+}
+
 int CMlAsciiMath::GetFenceVariable(const std::string& token) { return kindOf(kFenceKinds, token); }
 
 std::string CMlAsciiMath::NameOf(const Record& record) const {
@@ -170,6 +197,8 @@ bool CMlAsciiMath::ReadCommand(const Record& record, const CMlAttribute& attribu
     case AK_NORM: return ReadNorm(record, attribute, parent);
     case AK_UNDERSET:
     case AK_OVERSET: return ReadUnderOverSet(record, attribute, parent);
+    case AK_COLOR: return ReadColor(record, attribute, parent);
+    case AK_CANCEL: return ReadCancel(record, attribute, parent);
     case AK_NONE: return true;
     default: SetWarning(kIgnored, record.name); return true;
     }

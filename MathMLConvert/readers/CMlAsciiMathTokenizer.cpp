@@ -41,7 +41,7 @@ struct CommandWord {
 
 // The words of the table after "text" are not in every AsciiMath reader,
 // but are in the common ones and in what the AsciiMath export writes.
-constexpr std::array<CommandWord, 52> kCommands = {{
+constexpr std::array<CommandWord, 54> kCommands = {{
     {"stackrel", 2, AK_STACKREL}, {"sqrt", 1, AK_ROOT},     {"root", 2, AK_ROOT},         {"^", 1, AK_SUPERSCRIPT},
     {"_", 1, AK_SUBSCRIPT},       {"bar", 1, AK_ACCENT},    {"ul", 1, AK_UNDERLINE},      {"hat", 1, AK_ACCENT},
     {"vec", 1, AK_ACCENT},        {"dot", 1, AK_ACCENT},    {"ddot", 1, AK_ACCENT},       {"dddot", 1, AK_ACCENT},
@@ -55,7 +55,7 @@ constexpr std::array<CommandWord, 52> kCommands = {{
     {"text", 1, AK_TEXT},         {"norm", 1, AK_NORM},     {"underset", 2, AK_UNDERSET}, {"overset", 2, AK_OVERSET},
     {"tilde", 1, AK_ACCENT},      {"ubrace", 1, AK_UNDERLINE}, {"obrace", 1, AK_UNDERLINE},
     {"underbrace", 1, AK_UNDERLINE}, {"overbrace", 1, AK_UNDERLINE}, {"abs", 1, AK_NORM},
-    {"floor", 1, AK_NORM},        {"ceil", 1, AK_NORM},
+    {"floor", 1, AK_NORM},        {"ceil", 1, AK_NORM},     {"color", 2, AK_COLOR},       {"cancel", 1, AK_CANCEL},
 }};
 
 // Names of symbols that the symbol table knows by another written form.
@@ -330,7 +330,9 @@ CMlAsciiMath::Records CMlAsciiMath::GetArrayOfCommands(Span span, const CMlAttri
         Record& before = records[b - 1];
         if (before.kind == AK_NONE) continue;
         nesting[b] = 1 + nesting[b - 1];
-        if (isScript(before) && b >= 2 && records[b - 2].kind != AK_NONE) {
+        // A function with its bracketed argument is one numerator: "sin(x)/x".
+        const bool applied = before.kind == AK_FENCE && b >= 2 && records[b - 2].kind == AK_FUNCTION;
+        if ((isScript(before) || applied) && b >= 2 && records[b - 2].kind != AK_NONE) {
             nesting[b] = std::max(nesting[b], 1 + nesting[b - 2]);
             fraction.more().numer.push_back(takeRecord(records[b - 2]));
             fraction.more().numer.push_back(takeRecord(before));
@@ -484,6 +486,20 @@ bool CMlAsciiMath::GetNextElement(Span span, size_t& position, Record& record, b
             if (!GetNextElement(span, pos, argument, true)) {
                 position = pos;
                 return FailFatal("CMlAsciiMath::GetNextElement");
+            }
+            // A minus sign opening a script takes the token after it along:
+            // "x^-1" raises the whole of "-1".
+            const bool script = command->kind == AK_SUBSCRIPT || command->kind == AK_SUPERSCRIPT;
+            if (script && argument.kind == AK_SYMBOL && argument.name == "-") {
+                size_t after = pos;
+                Record operand;
+                operand.attribute = record.attribute;
+                if (GetNextElement(span, after, operand, true)) {
+                    argument.kind = AK_GROUP;
+                    argument.inside = {argument.source.end - argument.name.size(), after};
+                    argument.source.end = after;
+                    pos = after;
+                }
             }
             record.more().args.push_back(std::move(argument));
         }

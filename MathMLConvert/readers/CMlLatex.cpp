@@ -343,8 +343,12 @@ bool CMlLatex::ReadLatex(const std::string& text, bool& isDisplayText, std::stri
         const std::string tex = "$$" + segment + "$$";
         const auto& dialect = CMlGetReaderHooks().texDialectReads;
         // Without the dialect's parser (a program that has none), the
-        // dialect's own words decide.
-        if (dialect ? dialect(tex) : (!read || NeedsTeXDialect(segment))) {
+        // dialect's own words decide.  The dialect takes what LaTeX could not
+        // read when it parses it, and what LaTeX read only in part when it
+        // reads every part (not a command word as its letters).
+        constexpr int kParses = 1, kReadsAll = 2;
+        const int reading = dialect ? dialect(tex) : (!read || NeedsTeXDialect(segment)) ? kReadsAll : 0;
+        if (reading == kReadsAll || (!read && reading >= kParses)) {
             warnings->ResetWarning();
             displayText = tex;
             isDisplayText = true;

@@ -60,9 +60,20 @@ CMlAttribute CMlTextReader::GetCharacterAttribute(const std::string& text, const
         look.m_iFace = ML_FACE_NONE;
     }
     if (attribute.m_bExist && attribute.m_iFace != ML_FACE_UNSET) look.m_iFace = attribute.m_iFace;
+    if (attribute.m_bExist && attribute.m_iColorIndex != 0) {
+        look.m_uiColor = attribute.m_uiColor;
+        look.m_iColorIndex = attribute.m_iColorIndex;
+    }
     SettleFaceWord(look);
     look.m_bExist = true;
-    if (look == m_aStyleAttribute[slot] && look.m_iNudgeX == 0 && look.m_iNudgeY == 0) look.m_bExist = false;
+    if (look == m_aStyleAttribute[slot] && look.m_iNudgeX == 0 && look.m_iNudgeY == 0)
+        look.m_bExist = false;
+    else if (look.m_dSize == m_aStyleAttribute[slot].m_dSize)
+        look.m_dSize = -1; // the size of where it stands: a script's in a script
+    // A face nobody asked for is the slot's own (a coloured letter stays italic).
+    if (look.m_bExist && !(attribute.m_bExist && attribute.m_iFace != ML_FACE_UNSET) && !alphabet &&
+        look.m_iFace == m_aStyleAttribute[slot].m_iFace)
+        look.m_iFace = ML_FACE_UNSET;
     return look;
 }
 
@@ -83,7 +94,10 @@ void CMlTextReader::CreateSymbol(int id, int spacing, const CMlAttribute& attrib
         else if (CMlEntities::IsLowerGreek(id))
             slot = ML_SLOT_LOWER_GREEK;
         if (slot != ML_SLOT_CHARACTER && look.m_iFace != ML_FACE_UNSET) look.m_iFace &= ~ML_FACE_ITALIC;
-        if (look.IsEqualSizeFaceColor(m_aStyleAttribute[slot])) look.m_bExist = false;
+        if (look.IsEqualSizeFaceColor(m_aStyleAttribute[slot]))
+            look.m_bExist = false;
+        else if (look.m_dSize == m_aStyleAttribute[slot].m_dSize)
+            look.m_dSize = -1;
     }
     leaf->SetAttribute(look);
 }

@@ -246,6 +246,28 @@ TEST_F(PasteRoutingTest, PlainTextLimitsAndBytes) {
     EXPECT_TRUE(alerts.shown.empty());
 }
 
+// A text too large (or nested too deeply) for a document says so, and no
+// other reading of it is tried.
+TEST_F(PasteRoutingTest, ATextTooLargeForADocumentSaysWhy) {
+    for (const int code : {ML_ERR_TOO_LARGE, ML_ERR_TOO_DEEP}) {
+        CMlGetReaderHooks().importAsciiMath = [this, code](const std::string&, std::string&, const st_import_param&) {
+            calls.push_back("ascii");
+            SetMlError(code, "ascii place");
+            return false;
+        };
+        alerts = AlertLog{};
+        calls.clear();
+        std::string text;
+        for (int i = 0; i < 20000; ++i) text += "x_";
+        PasteSource s = PasteText(text);
+        EXPECT_EQ(s.end, PasteEnd::Failed);
+        EXPECT_EQ(calls, std::vector<std::string>{"ascii"});
+        ASSERT_EQ(alerts.shown.size(), 1u);
+        EXPECT_NE(alerts.shown[0].find(CMlError::GetErrorMessage(code)), std::string::npos) << alerts.shown[0];
+        EXPECT_NE(alerts.shown[0].find("ascii place"), std::string::npos);
+    }
+}
+
 TEST_F(PasteRoutingTest, SpokenWordsAreTriedAsSpeechFirst) {
     PasteText("x minus one, said aloud");
     EXPECT_EQ(calls, (std::vector<std::string>{"speech", "ascii"}));

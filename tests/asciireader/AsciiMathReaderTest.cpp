@@ -55,14 +55,14 @@ TEST_F(AsciiMathReader, ReadsEachConstructAsItsElement) {
                           "\\C(4)}}}}\\V(5)\\V(6)}}"},
         {"((1,2),(3))", "\\B{\\T(0,3){\\B{\\T(0,3){\\B{\\C(1)\\C(\\,)\\C(2)}\\V(3)\\V(4)}\\C(\\,)\\T(0,3){\\B{\\C(3)}"
                         "\\V(3)\\V(4)}}\\V(3)\\V(4)}}"},
-        {"sin x", "\\B{\\C[,,,,,,12,0,,1](sin)\\C(x)}"},
+        {"sin x", "\\B{\\C[,,,,,,,0,,1](sin)\\C(x)}"},
         {"abc", "\\B{\\C(a)\\C(b)\\C(c)}"},
         {"x to y", "\\B{\\C(x)\\S(401)\\C(y)}"},
         {"->", "\\B{\\S(401)}"},
-        {"x in RR", "\\B{\\C(x)\\S(226)\\C[,,,33,,,12,0,,1](R)}"},
-        {"bb(AB)+c", "\\B{\\C[,,,,,,12,2,,1](AB)\\S(378)\\C(c)}"},
-        {"bbx", "\\B{\\C[,,,,,,12,2,,1](x)}"},
-        {"text(if )x", "\\B{\\C[,,,,,,12,0,,1](if )\\C(x)}"},
+        {"x in RR", "\\B{\\C(x)\\S(226)\\C[,,,33,,,,0,,1](R)}"},
+        {"bb(AB)+c", "\\B{\\C[,,,,,,,2,,1](AB)\\S(378)\\C(c)}"},
+        {"bbx", "\\B{\\C[,,,,,,,2,,1](x)}"},
+        {"text(if )x", "\\B{\\C[,,,,,,,0,,1](if )\\C(x)}"},
         {"x quad y", "\\B{\\C(x)\\SP(6)\\C(y)}"},
         {"alpha+Gamma", "\\B{\\S(57)\\S(378)\\S(14)}"},
         {"a*b", "\\B{\\C(a)\\C(b)}"},
@@ -77,14 +77,33 @@ TEST_F(AsciiMathReader, OlderTargetsSetAScriptOnAGroupAsLimits) {
         << Ascii("(a+b)^2", asciitest::Param(509));
 }
 
+// What the common AsciiMath readers make of these texts, rather than letters:
+// a colour, a stroke through, a function with its argument over a fraction
+// bar, a signed script; and names and texts in a script at the script's size.
+TEST_F(AsciiMathReader, ReadsWhatTheCommonReadersMean) {
+    const std::vector<Case> cases = {
+        {"color(red)(x)", "\\B{\\C[,,,,,,,,128,1](x)}"},
+        {"color(#0000ff)(a+b)+c",
+         "\\B{\\C[,,,,,,,,128,1](a)\\S[,,,,,,,,128,1](378)\\C[,,,,,,,,128,1](b)\\S(378)\\C(c)}"},
+        {"cancel(x+1)", "\\B{\\T(56){\\B{\\C(x)\\S(378)\\C(1)}\\V(21)}}"},
+        {"sin(x)/x", "\\B{\\T(6){\\B{\\C(x)}\\B{\\C[,,,,,,,0,,1](sin)\\T(0,3){\\B{\\C(x)}\\V(3)\\V(4)}}\\V(23)}}"},
+        {"x^-1", "\\B{\\C(x)\\T(17){\\B{\\S(291)\\C(1)}}}"},
+        {"x_-n+1", "\\B{\\C(x)\\T(16){\\B{\\S(291)\\C(n)}}\\S(378)\\C(1)}"},
+        {"S_max", "\\B{\\C(S)\\T(16){\\B{\\C[,,,,,,,0,,1](max)}}}"},
+        {"e^(sin x)", "\\B{\\C(e)\\T(17){\\B{\\C[,,,,,,,0,,1](sin)\\C(x)}}}"},
+        {"x_\"\xD0\xB0\"", "\\B{\\C(x)\\T(16){\\B{\\u[,,,7,,,,0,,1](1072)}}}"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Ascii(c.text), c.qnf) << c.text;
+}
+
 TEST_F(AsciiMathReader, MendedFaults) {
     const std::vector<Case> cases = {
         // Short forms are replaced as whole tokens only.
         {"top", "\\B{\\C(t)\\C(o)\\C(p)}"},
         {"RRR", "\\B{\\C(R)\\C(R)\\C(R)}"},
-        {"RR^n", "\\B{\\C[,,,33,,,12,0,,1](R)\\T(17){\\B{\\C(n)}}}"},
+        {"RR^n", "\\B{\\C[,,,33,,,,0,,1](R)\\T(17){\\B{\\C(n)}}}"},
         // The longest of symbol and command word wins: "or" is the word.
-        {"or", "\\B{\\C[,,,,,,12,0,,1](or)}"},
+        {"or", "\\B{\\C[,,,,,,,0,,1](or)}"},
         // A script after the denominator belongs to the denominator.
         {"a/b^2", "\\B{\\T(6){\\B{\\C(b)\\T(17){\\B{\\C(2)}}}\\B{\\C(a)}\\V(23)}}"},
         // Fractions in a row group to the left.
@@ -94,7 +113,7 @@ TEST_F(AsciiMathReader, MendedFaults) {
         // stackrel over anything but an arrow sets the first part over the second.
         {"stackrel(f)(=)", "\\B{\\T(23){\\B{\\S(187)}\\B{\\C(f)}}}"},
         // A quoted font target is upright, keeping the font word's face.
-        {"bb\"AB\"", "\\B{\\C[,,,,,,12,2,,1](AB)}"},
+        {"bb\"AB\"", "\\B{\\C[,,,,,,,2,,1](AB)}"},
         // A font word with nothing after it adds nothing.
         {"bb", "\\B{}"},
         // The scripts of a large operator's operand are the operand's.
@@ -104,7 +123,7 @@ TEST_F(AsciiMathReader, MendedFaults) {
         {"P(A|B)", "\\B{\\C(P)\\T(0,3){\\B{\\C(A)\\S(289)\\C(B)}\\V(3)\\V(4)}}"},
         {"(|x|+1)", "\\B{\\T(0,3){\\B{\\T(0,3){\\B{\\C(x)}\\V(22)\\V(22)}\\S(378)\\C(1)}\\V(3)\\V(4)}}"},
         // A quoted capital is that letter as text, not a Greek capital.
-        {"\"E\"=mc^2", "\\B{\\C[,,,7,,,12,0,,1](E)\\S(187)\\C(m)\\C(c)\\T(17){\\B{\\C(2)}}}"},
+        {"\"E\"=mc^2", "\\B{\\C[,,,7,,,,0,,1](E)\\S(187)\\C(m)\\C(c)\\T(17){\\B{\\C(2)}}}"},
         // Braces around a script only group it, as parentheses do.
         {"prod_{k=1}^n k", "\\B{\\T(37,0){\\B{\\C(k)}\\B{\\C(k)\\S(187)\\C(1)}\\B{\\C(n)}\\L(389,1)}}"},
         {"sum_{i=1}^{n} i^2",

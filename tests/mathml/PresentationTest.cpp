@@ -21,7 +21,7 @@ TEST_F(Presentation, ConstructsGiveTheirQnf) {
         const char* qnf;
     } cases[] = {
         {R"x(<mi> x </mi><mi mathvariant="bold">x</mi><mi mathvariant="double-struck">R</mi><mi mathvariant="double-struck">x</mi>)x",
-         R"x(\B{\C(x)\C[,,,,,,,2,,1](x)\C[,,,33,,,,0,,1](R)\C(x)})x"},
+         R"x(\B{\C(x)\C[,,,,,,,2,,1](x)\C[,,,33,,,,0,,1](R)\C[,,,33,,,,0,,1](x)})x"},
         {R"x(<mo>a+b</mo><mo>&#x2062;</mo><mtext>Hello World</mtext>)x",
          R"x(\B{\C[,,,,,,12,0,,1](a)\S(378)\C[,,,,,,12,0,,1](b)\C[,,,7,,,,0,,1](Hello World)})x"},
         // A named space is its width (thick: 5/18 em); a space without a width is none.
@@ -141,4 +141,50 @@ TEST_F(Presentation, WideCharactersKeepTheirTextAndSize) {
               R"(\B{\u[,,,7,,,,0,,1](233)\C[,,,7,,,,0,,1]( )\u[,,,7,,,,0,,1](252)})");
     EXPECT_EQ(mmltest::Import(mmltest::Math("<msup><mi>e</mi><mrow><mi>i</mi><mi>\xCF\x80</mi></mrow></msup>")),
               R"(\B{\C(e)\T[,,,,,,,,0,](17){\B{\C(i)\u[,,,,,,,0,,1](960)}}})");
+}
+
+// Markup that other writers use for letters, primes, accents and text keeps
+// its meaning: each alphabet's small letters, a style's mathvariant, the
+// capital digamma, primes on nothing or on a number, an accent over a whole
+// identifier, and a word of another script in a script at the script's size.
+TEST_F(Presentation, ImportsKeepTheirMeaning) {
+    const struct {
+        const char* mathml;
+        const char* qnf;
+    } cases[] = {
+        {R"x(<mi mathvariant="fraktur">g</mi><mi mathvariant="double-struck">k</mi><mi mathvariant="script">b</mi>)x",
+         R"x(\B{\C[,,,35,,,,0,,1](g)\C[,,,33,,,,0,,1](k)\C[,,,34,,,,0,,1](b)})x"},
+        {R"x(<mi mathvariant="bold-fraktur">g</mi><mi mathvariant="bold-script">h</mi>)x",
+         R"x(\B{\C[,,,35,,,,2,,1](g)\C[,,,34,,,,2,,1](h)})x"},
+        // Fraktur has no digits of its own: the digit stays plain.
+        {R"x(<mstyle mathvariant="fraktur"><mi>g</mi><mi>G</mi><mn>1</mn></mstyle><mi>g</mi>)x",
+         R"x(\B{\C[,,,35,,,,0,,1](g)\C[,,,35,,,,0,,1](G)\C(1)\C(g)})x"},
+        {R"x(<mstyle mathvariant="double-struck"><mrow><mi>x</mi><mi mathvariant="normal">y</mi></mrow></mstyle>)x",
+         R"x(\B{\C[,,,33,,,,0,,1](x)\C[,,,1,,,,0,,1](y)})x"},
+        {R"x(<mi>&#x3DC;</mi><mi>&#x1D7CA;</mi><mi>&#x1D7CB;</mi>)x",
+         R"x(\B{\u[,,,,,,,0,,1](988)\u[,,,,,,,2,,1](988)\S[,,,,,,,2,,1](168)})x"},
+        {R"x(<msup><mrow/><mo>&#x2032;</mo></msup>)x", R"x(\B{\S(388)})x"},
+        {R"x(<mn>10</mn><msup><mrow/><mo>&#x2032;&#x2032;</mo></msup>)x", R"x(\B{\C(10)\S(388)\S(388)})x"},
+        {R"x(<msup><mn>10</mn><mo>&#x2032;&#x2032;</mo></msup>)x",
+         R"x(\B{\T[,,,,,,,,0,](50){\B{\C(10)}\A[,,,,,,12,,,1](1,6)}})x"},
+        {R"x(<msup><mi>x</mi><mo>&#x2032;&#x2032;&#x2032;</mo></msup>)x", R"x(\B{\A[,,,,,,12,,,1](1,7){\C(x)}})x"},
+        {R"x(<mover><mi>xyz</mi><mo accent="true">&#x00AF;</mo></mover>)x",
+         R"x(\B{\T[,,,,,,,,0,](49){\B{\C[,,,1,,,,0,,1](xyz)}\A[,,,,,,12,,,1](2,2)}})x"},
+        {R"x(<msub><mi>x</mi><mtext>&#x43C;&#x430;</mtext></msub><msub><mi>x</mi><mi>&#x431;</mi></msub>)x",
+         R"x(\B{\C(x)\T[,,,,,,,,0,](16){\B{\u[,,,7,,,,0,,1](1084)\u[,,,7,,,,0,,1](1072)}}\C(x)\T[,,,,,,,,0,](16){\B{\u[,,,,,,,0,,1](1073)}}})x"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(mmltest::Import(mmltest::Math(c.mathml)), c.qnf) << c.mathml;
+}
+
+// An equation read from primes on an empty base is written again by every
+// text writer.
+TEST_F(Presentation, PrimesOnNothingAreWrittenAgain) {
+    std::string qnf;
+    ASSERT_TRUE(ImportFromMathML(mmltest::Math("<msup><mrow/><mo>&#x2032;&#x2032;</mo></msup><mi>x</mi>"), qnf,
+                                 mmltest::MacParam()));
+    std::string out;
+    EXPECT_TRUE(ExportToMathML(qnf, out, st_export_param(), "", "", "")) << mmltest::ErrorCode();
+    EXPECT_TRUE(ExportToLatex(qnf, out, st_export_param_ltx(), "", "", "")) << mmltest::ErrorCode();
+    EXPECT_TRUE(ExportToAsciiMath(qnf, out, st_export_param_asciimath())) << mmltest::ErrorCode();
+    EXPECT_TRUE(ExportToMathSpeech(qnf, out, st_export_param_mathspeech())) << mmltest::ErrorCode();
 }

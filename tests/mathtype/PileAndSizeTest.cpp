@@ -85,6 +85,50 @@ TEST(MtefPile, MixedCharacterEndsKeepEveryLine) {
     const std::string dot = "\\A[,,,,,,12,0,,1](2,8){\\C[,,,2,,,12,0,,1](";
     cases.push_back({"mixed layouts", mixed.Data(),
                      "\\B{\\M(0,0){\\B{" + dot + "a)}}\\B{" + dot + "b)}}\\B{\\C[,,,2,,,12,0,,1](c)}}}"});
+    // MTEF 3: ten lines of one dotted letter each, every other one with the
+    // character's END; and a character with its END before another character.
+    Mtef3 alternating;
+    alternating.Header().Line().Pile(1, 1);
+    std::string alternatingQnf = "\\B{\\M(0,0){";
+    for (char c = 'a'; c < 'k'; ++c) {
+        alternating.Line().Char(kVariable, c, 2).Embell(2).End();
+        if (c % 2) alternating.End();
+        alternating.End();
+        alternatingQnf += "\\B{" + dot + std::string(1, c) + ")}}";
+    }
+    alternating.End().End().End();
+    cases.push_back({"MTEF 3 alternating ends", alternating.Data(), alternatingQnf + "}}"});
+    Mtef3 before;
+    before.Header().Line().Pile(1, 1).Line().Char(kVariable, 'a', 2).Embell(2).End().End();
+    before.Line().Char(kVariable, 'b', 2).Embell(2).End().End().Var("x").End().Slot('c').End().End().End();
+    cases.push_back({"MTEF 3 END before a character", before.Data(),
+                     "\\B{\\M(0,0){\\B{" + dot + "a)}}\\B{" + dot + "b)}\\C[,,,2,,,12,0,,1](x)}\\B{\\C[,,,2,,,12,0,,1](c)}}}"});
+    // MTEF 5: EMBELL records with an END of their own (first, third and
+    // fourth lines) and without (second line), inside a line and last in it.
+    const std::string v5 = "[,,,,,,12,4,,1]";
+    const std::string prime = "\\A[,,,,,,12,0,,1](1,5){";
+    cases.push_back({"MTEF 5 mixed EMBELL ends", Eq5([](Mtef5& m) {
+                         m.Pile(1, 1);
+                         m.Line().Char(kVariable, 'a', 1).Embell(5).End().End().Var("b").End();
+                         m.Line().Char(kVariable, 'c', 1).Embell(5).End().Var("d").End();
+                         m.Line().Var("e").Char(kVariable, 'f', 1).Embell(5).End().End().End();
+                         m.Line().Char(kVariable, 'h', 1).Embell(2).End().Embell(5).End().End().Var("i").End();
+                         m.Slot('g');
+                         m.End();
+                     }),
+                     "\\B{\\M(0,0){\\B{" + prime + "\\C" + v5 + "(a)}\\C" + v5 + "(b)}\\B{" + prime + "\\C" + v5 +
+                         "(c)}\\C" + v5 + "(d)}\\B{\\C" + v5 + "(e)" + prime + "\\C" + v5 + "(f)}}\\B{" + prime +
+                         "\\A[,,,,,,12,0,,1](2,8){\\C" + v5 + "(h)}}\\C" + v5 + "(i)}\\B{\\C" + v5 + "(g)}}}"});
+    // A pile that is a template's slot, its last line ending in an
+    // embellished character: the template's next slot stays a slot.
+    cases.push_back({"MTEF 5 pile slot", Eq5([](Mtef5& m) {
+                         m.Tmpl(11, 0);
+                         m.Pile(1, 1).Slot('a').Line().Char(kVariable, 'b', 1).Embell(5).End().End().End();
+                         m.Slot('c');
+                         m.End();
+                     }),
+                     "\\B{\\T[,,,,,,,,0,](6){\\B{\\C" + v5 + "(c)}\\B{\\M(0,0){\\B{\\C" + v5 + "(a)}\\B{" + prime +
+                         "\\C" + v5 + "(b)}}}}\\V[,,,,,,12,0,,1](23)}}"});
     mttest::RunCases(cases);
 }
 

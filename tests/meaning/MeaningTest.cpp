@@ -276,9 +276,9 @@ TEST(Imports, DollarDollarFormulasAreReadAsLatexFirst) {
     EXPECT_EQ(QnfOfLatex("$$\\eqalign{a&=b\\cr c&=d}$$").rfind("BLOCK", 0), 0u);
     // With a parser installed, it decides.
     auto& dialect = CMlGetReaderHooks().texDialectReads;
-    dialect = [](const std::string&) { return false; };
+    dialect = [](const std::string&) { return 0; };
     EXPECT_EQ(QnfOfLatex("$$\\eqalign{a&=b\\cr c&=d}$$").rfind("BLOCK", 0), std::string::npos);
-    dialect = [](const std::string&) { return true; };
+    dialect = [](const std::string&) { return 2; };
     EXPECT_EQ(QnfOfLatex("$$\\eqalign{a&=b\\cr c&=d}$$").rfind("BLOCK", 0), 0u);
     EXPECT_EQ(QnfOfLatex("$$a \\choose {b \\brace c+2}$$").rfind("BLOCK", 0), std::string::npos);
     dialect = nullptr;
