@@ -348,9 +348,11 @@ void CEqLayout::fix_frame(CEq* node) {
 }
 
 namespace {
-bool isLine(const CEq* box) {
-    return box->m_Parent && (box->m_Parent->m_Type == EQ_MULTIBOX || box->m_Parent->m_Type == EQ_ROWBOX);
-}
+// A row whose children stay where its row layout placed them, so that the
+// extents it keeps for them hold: any row but a line of a row box.  The
+// lines of a multi-line box keep theirs too; its alignment drops them where
+// it moves a line's children (marks).
+bool keepsChildPlaces(const CEq* box) { return !box->m_Parent || box->m_Parent->m_Type != EQ_ROWBOX; }
 } // namespace
 
 CEq* qnlayout::last_changed_line(const CEq* box, CEq* from) {
@@ -422,12 +424,12 @@ bool qnlayout::union_by_runs(CEq* parent, unsigned from, RunUnion& u) {
 void CEqLayout::fix_rect(CEq* node) {
     if (!node || !node->m_Child) return;
     RunUnion u;
-    if (node->m_Type == EQ_BOX && node->m_Array.Count() >= kRunRowMin && !isLine(node) && union_by_runs(node, 0, u)) {
+    if (node->m_Type == EQ_BOX && node->m_Array.Count() >= kRunRowMin && keepsChildPlaces(node) &&
+        union_by_runs(node, 0, u)) {
         finish_rect(node, u.ext);
         return;
     }
-    // Children placed by a later step (the alignment of lines) would leave
-    // kept runs behind.
+    // Children placed by a later step would leave kept runs behind.
     node->m_Array.KeepRuns(0);
     HRect f = childExtent(node->m_Child);
     for (CEq* c = node->m_Child->m_Next; c; c = c->m_Next) uniteExtent(f, childExtent(c));
@@ -437,7 +439,7 @@ void CEqLayout::fix_rect(CEq* node) {
 void CEqLayout::fix_rect_row(CEq* box, CEq* from) {
     if (!box || !box->m_Child) return;
     CEq* F = box->m_Child;
-    if (!from || from == F || isLine(box) || !row_raw_valid(box)) {
+    if (!from || from == F || !keepsChildPlaces(box) || !row_raw_valid(box)) {
         fix_rect(box);
         return;
     }
