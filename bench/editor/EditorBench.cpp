@@ -178,17 +178,19 @@ void typing_one_character_without_drawing(benchmark::State& state) {
 BENCHMARK(typing_one_character_without_drawing)->Apply(shapes)->Unit(benchmark::kMicrosecond);
 
 // Typing on without undo: 10,000 keys at the end of the last line, which
-// grows by them.  The figure is the mean of all the keys; `last_1000_us`
-// is the mean of the last thousand, where a cost that grows with the line
-// shows.
+// grows by them (short terms, "a+b=c-" over and over, as formulas are
+// typed: one word of 10,000 letters would time the word's style check).
+// The figure is the mean of all the keys; `last_1000_us` is the mean of the
+// last thousand, where a cost that grows with the line shows.
 void growing_a_line_without_drawing(benchmark::State& state) {
+    static const char kTerms[] = "a+b=c-";
     View v(state.range(0), state.range(1));
     CEqEdit* e = v.e;
     int64_t keys = 0;
     auto lastFrom = std::chrono::steady_clock::now();
     for (auto _ : state) {
         if (++keys == kGrowingKeys - 999) lastFrom = std::chrono::steady_clock::now();
-        e->EChar('z');
+        e->EChar(kTerms[keys % (sizeof kTerms - 1)]);
     }
     const auto lastTo = std::chrono::steady_clock::now();
     state.counters["last_1000_us"] = std::chrono::duration<double, std::micro>(lastTo - lastFrom).count() / 1000;
