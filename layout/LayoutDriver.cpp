@@ -391,6 +391,7 @@ bool qnlayout::union_by_runs(CEq* parent, unsigned from, RunUnion& u) {
     // the changed place answer in one entry.
     u.ext = childExtent(parent->m_Child);
     u.rectBottom = parent->m_Child->m_Rect.bottom;
+    uint32_t bars = 0;
     if (start > 0) {
         const CEqRunExtent& k = runs[start - 1];
         HRect e;
@@ -400,6 +401,7 @@ bool qnlayout::union_by_runs(CEq* parent, unsigned from, RunUnion& u) {
         e.bottom = k.bottom;
         uniteExtent(u.ext, e);
         u.rectBottom = std::max(u.rectBottom, k.rectBottom);
+        bars = k.plainBars;
     }
     for (unsigned r = start; r < whole; ++r) {
         if (!c || c != a.At(r << CEqArray::kRunShift)) return false;
@@ -407,8 +409,9 @@ bool qnlayout::union_by_runs(CEq* parent, unsigned from, RunUnion& u) {
             if (!c) return false;
             uniteExtent(u.ext, childExtent(c));
             u.rectBottom = std::max(u.rectBottom, c->m_Rect.bottom);
+            bars += CEqLayout::is_plain_bar(c) ? 1 : 0;
         }
-        runs[r] = CEqRunExtent{u.ext.left, u.ext.top, u.ext.right, u.ext.bottom, u.rectBottom};
+        runs[r] = CEqRunExtent{u.ext.left, u.ext.top, u.ext.right, u.ext.bottom, u.rectBottom, bars};
     }
     unsigned i = whole << CEqArray::kRunShift;
     for (; c; c = c->m_Next, ++i) {
@@ -581,7 +584,17 @@ void CEqLayout::mark_bar_pairs(CEq* row) {
     if (from && from->m_Parent != row) from = nullptr;
     CEq* firstBar = nullptr;
     bool fromFirst = false; // the noted restart comes before every bar
-    for (CEq* c = row->m_Child; c; c = c->m_Next) {
+    // A long row's runs kept before the restart (the first change since the
+    // last layout) count the bars there as that layout found them: when
+    // they hold none, the walk starts after them.
+    CEq* start = row->m_Child;
+    const CEqArray& a = row->m_Array;
+    if (from && a.RunsKept() > 0 && a.At(0) == row->m_Child) {
+        const int at = a.Find(from);
+        const unsigned runs = at < 0 ? 0u : std::min(a.RunsKept(), unsigned(at) >> CEqArray::kRunShift);
+        if (runs > 0 && a.Runs()[runs - 1].plainBars == 0) start = a.At(runs << CEqArray::kRunShift);
+    }
+    for (CEq* c = start; c; c = c->m_Next) {
         if (c == from && !firstBar) fromFirst = true;
         if (!is_plain_bar(c)) continue;
         markChanged(c);

@@ -406,6 +406,59 @@ TEST_F(TypingRelayoutTest, BarsTypedOrTakenOutPairUpAcrossTheRow) {
     }
 }
 
+// A long row keeps, with the extents of runs of its children, how many
+// plain bars stand up to each run's end; where the runs before a change
+// hold none, the bars are looked for after them only.  Bars typed at the end
+// of a long row without bars, or far from a bar at its start or in its
+// middle, pair up as a full layout pairs them, and the counts kept are the
+// bars the row holds.
+TEST_F(TypingRelayoutTest, BarsInLongRowsPairUpAcrossTheRow) {
+    const std::string kBarAtStart = "\\B{\\C(|)\\C(a)" + LongRow(60) + "}";
+    const std::string kBarInMiddle = "\\B{" + LongRow(30) + "\\C(|)\\C(a)" + LongRow(30) + "}";
+    struct Edit {
+        const char* name;
+        std::string content;
+        const char* keys; // letters typed at the end; '<' Backspace
+    };
+    const Edit kEdits[] = {
+        {"bars typed at the end of a row without bars", kLongRow, "a|x|+b|<<"},
+        {"a bar typed at the end of a row that starts with one", kBarAtStart, "x|y<<z"},
+        {"a bar typed at the end of a row with one in the middle", kBarInMiddle, "x|y|<"},
+    };
+    auto expectCounts = [&](const std::string& where) {
+        CEq* row = ed->m_CurrentBox;
+        const CEqArray& a = row->m_Array;
+        ASSERT_GE(a.Count(), 2 * CEqArray::kRunLength) << where;
+        uint32_t bars = 0;
+        unsigned i = 0;
+        for (CEq* c = row->m_Child; c && i < a.RunsKept() * CEqArray::kRunLength; c = c->m_Next, ++i) {
+            bars += CEqLayout::is_plain_bar(c) ? 1 : 0;
+            if ((i + 1) % CEqArray::kRunLength == 0)
+                EXPECT_EQ(a.Runs()[i / CEqArray::kRunLength].plainBars, bars) << where << ", run " << i / CEqArray::kRunLength;
+        }
+    };
+    for (const Edit& edit : kEdits) {
+        const std::string where = edit.name;
+        const Place place{edit.name, edit.content.c_str(), "", 0};
+        ASSERT_TRUE(Open(place)) << where;
+        int count = 0;
+        for (CEq* c = ed->m_CurrentBox->m_Child; c; c = c->m_Next) ++count;
+        ASSERT_TRUE(Caret({edit.name, edit.content.c_str(), "", count})) << where;
+        ExpectWhole(where + " loaded");
+        for (const char* c = edit.keys; *c; ++c) {
+            if (*c == '<')
+                ed->EBackDelete();
+            else
+                ed->EChar(static_cast<unsigned char>(*c));
+            const std::string after = where + " after key " + std::to_string(c - edit.keys);
+            ExpectWhole(after);
+            expectCounts(after);
+        }
+        EXPECT_GT(ed->m_CurrentBox->m_Array.RunsKept(), 0u) << where;
+        UndoRedo(where);
+    }
+}
+
 // The lines of a pile are aligned after their rows are laid out, and the
 // alignment places each line's nodes again: its bars pair up across their
 // own line there too, whether the line was laid out anew or kept.
