@@ -448,53 +448,59 @@ void CEqLayout::fix_rect_row(CEq* box, CEq* from) {
     }
     // The children before `from` kept their places: their extents lie inside
     // the last frame.  Each side comes from the changed children unless they
-    // fall short of it; then a long row that kept runs of extents up to the
-    // changed place takes the rest from them, any other scans the unchanged
-    // children until one reaches it (a long scan makes the runs for the next
-    // time).
+    // fall short of it; then a long row takes the rest from the runs of
+    // extents it keeps (making those it lacks), any other scans the unchanged
+    // children until one reaches it.
     const HRect old = makeRect(box->m_Frame.left, row_raw_top(box), box->m_Frame.right, row_raw_bottom(box));
     HRect f = childExtent(from);
     for (CEq* c = from->m_Next; c; c = c->m_Next) uniteExtent(f, childExtent(c));
     const bool reached = f.left <= old.left && f.top <= old.top && f.right >= old.right && f.bottom >= old.bottom;
     if (reached) {
-        // The runs from the changed place on no longer hold.
-        if (const unsigned kept = box->m_Array.RunsKept()) {
-            const int at = box->m_Array.Find(from);
-            box->m_Array.KeepRuns(at < 0 ? 0u : std::min(kept, unsigned(at) >> CEqArray::kRunShift));
+        // The runs from the changed place on no longer hold.  A long row
+        // whose runs fall short of the changed place (one grown long by
+        // typing at its end) makes them up to there, once.
+        CEqArray& a = box->m_Array;
+        const unsigned kept = a.RunsKept();
+        if (kept || a.Count() >= kRunRowMin) {
+            const int at = a.Find(from);
+            const unsigned need = at < 0 ? 0u : unsigned(at) >> CEqArray::kRunShift;
+            RunUnion u;
+            if (at >= 0 && kept < need && a.Count() >= kRunRowMin)
+                union_by_runs(box, unsigned(at), u);
+            else
+                a.KeepRuns(at < 0 ? 0u : std::min(kept, need));
         }
         finish_rect(box, f);
         return;
     }
+    // A long row takes the rest from its runs, making those it lacks up to
+    // the changed place once (a row grown long by typing has none).
     int at = -1;
     if (box->m_Array.Count() >= kRunRowMin) {
         at = box->m_Array.Find(from);
         RunUnion u;
-        if (at >= 0 && box->m_Array.RunsKept() >= (unsigned(at) >> CEqArray::kRunShift) &&
-            union_by_runs(box, unsigned(at), u)) {
+        if (at >= 0 && union_by_runs(box, unsigned(at), u)) {
             finish_rect(box, u.ext);
             return;
         }
         if (at < 0) box->m_Array.KeepRuns(0);
     }
-    unsigned long walked = 0;
     if (f.left > old.left) {
-        for (CEq* c = F; c != from && f.left > old.left; c = c->m_Next, ++walked)
+        for (CEq* c = F; c != from && f.left > old.left; c = c->m_Next)
             f.left = std::min(f.left, childExtent(c).left);
     }
     if (f.top > old.top) {
-        for (CEq* c = F; c != from && f.top > old.top; c = c->m_Next, ++walked)
+        for (CEq* c = F; c != from && f.top > old.top; c = c->m_Next)
             f.top = std::min(f.top, childExtent(c).top);
     }
     if (f.right < old.right) {
-        for (CEq* c = F; c != from && f.right < old.right; c = c->m_Next, ++walked)
+        for (CEq* c = F; c != from && f.right < old.right; c = c->m_Next)
             f.right = std::max(f.right, childExtent(c).right);
     }
     if (f.bottom < old.bottom) {
-        for (CEq* c = F; c != from && f.bottom < old.bottom; c = c->m_Next, ++walked)
+        for (CEq* c = F; c != from && f.bottom < old.bottom; c = c->m_Next)
             f.bottom = std::max(f.bottom, childExtent(c).bottom);
     }
-    RunUnion u;
-    if (at >= 0 && walked > kRunRowMin && union_by_runs(box, unsigned(at), u)) f = u.ext;
     finish_rect(box, f);
 }
 

@@ -30,6 +30,13 @@ CEq* fraction(const char* numerator, const char* denominator) {
     return f;
 }
 
+// Makes `root` the equation's root, its child indexes made from the links.
+void takeRoot(CEqn& eqn, CEq* root) {
+    eq_dispose_all(eqn.m_Root);
+    eqn.m_Root = root;
+    eqn.eq_reset_all_array(root);
+}
+
 CEq* lastChild(CEq* box) {
     CEq* n = box->m_Child;
     while (n && n->m_Next) n = n->m_Next;
@@ -85,9 +92,7 @@ TEST(LineStacking, EditsInAnyLineGiveTheFullLayout) {
             eq_append_child(root, line);
             lines.push_back(line);
         }
-        eq_dispose_all(eqn.m_Root);
-        eqn.m_Root = root;
-        eqn.eq_reset_all_array(root);
+        takeRoot(eqn, root);
         CEqLayout lay(eqn);
         lay.eq_calc_all(root);
         ASSERT_EQ(lt::compareWithFresh(eqn, root), "");
@@ -163,9 +168,7 @@ TEST(LineStacking, LinesTakenOutOrPutInWithAnEditAboveGiveTheFullLayout) {
             eq_append_child(root, line);
             lines.push_back(line);
         }
-        eq_dispose_all(eqn.m_Root);
-        eqn.m_Root = root;
-        eqn.eq_reset_all_array(root);
+        takeRoot(eqn, root);
         CEqLayout lay(eqn);
         lay.eq_calc_all(root);
         ASSERT_EQ(lt::compareWithFresh(eqn, root), "");
@@ -253,9 +256,7 @@ TEST(LineStacking, ManyLinesEditedAnywhereGiveTheFullLayout) {
             }
             eq_append_child(root, line);
         }
-        eq_dispose_all(eqn.m_Root);
-        eqn.m_Root = root;
-        eqn.eq_reset_all_array(root);
+        takeRoot(eqn, root);
         CEqLayout lay(eqn);
         lay.eq_calc_all(root);
         ASSERT_EQ(lt::compareWithFresh(eqn, root), "");
@@ -396,9 +397,7 @@ TEST(LineStacking, LongLinesEditedInPlaceKeepTheirRunsAndGiveTheFullLayout) {
             }
             eq_append_child(root, line);
         }
-        eq_dispose_all(eqn.m_Root);
-        eqn.m_Root = root;
-        eqn.eq_reset_all_array(root);
+        takeRoot(eqn, root);
         CEqLayout lay(eqn);
         lay.eq_calc_all(root);
         ASSERT_EQ(lt::compareWithFresh(eqn, root), "");
