@@ -17,13 +17,15 @@ inline long count(CEq* n) {
     return c;
 }
 
-// A new multi-line root of about `nodes` nodes (the caller owns it).
-inline CEq* equation_lines(long nodes) {
+// A new multi-line root of about `nodes` nodes (the caller owns it), in
+// lines of ten fractions, sums and roots, or of about `line_nodes` nodes.
+inline CEq* equation_lines(long nodes, long line_nodes = 0) {
     CEq* root = eq_create_node_align_box(EQALIGN_LEFT, 0);
     long made = 0;
     while (made < nodes) {
         CEq* line = eq_create_node_box(EQBOX_NORMAL);
-        for (int k = 0; k < 10; ++k) {
+        long in_line = 0;
+        for (int k = 0; line_nodes > 0 ? in_line < line_nodes : k < 10; ++k) {
             CEq* f = eq_make_vertical_fraction(EQV_HLINE);
             text(f->m_Child, "ab");
             text(f->m_Child->m_Next, "c");
@@ -32,6 +34,7 @@ inline CEq* equation_lines(long nodes) {
             CEq* r = eq_make_sqrt();
             text(r->m_Child, "y");
             eq_append_child(line, r);
+            in_line += count(f) - count(f->m_Next) + 2 + count(r) - count(r->m_Next);
         }
         eq_append_child(root, line);
         made += count(line);
@@ -70,6 +73,16 @@ inline CEq* equation_row(long nodes) {
         made += count(f->m_Child) + 1 + 2 + count(r->m_Child) + 1;
     }
     return row;
+}
+
+// A new multi-line root of about `nodes` nodes (the caller owns it): one
+// line of everyday length, then a last line holding all the rest.
+inline CEq* equation_long_last_line(long nodes) {
+    CEq* root = equation_lines(1);
+    CEq* row = equation_row(nodes - count(root));
+    // The row becomes the last line.
+    eq_append_child(root, row);
+    return root;
 }
 
 } // namespace qnbench

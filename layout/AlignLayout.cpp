@@ -105,6 +105,20 @@ static size_t markCount(const CEqLayout& lay, CEq* line) {
     return count;
 }
 
+// The number of alignment marks of a line just laid out: a long line whose
+// child index lists its children (its ends tell) answers from the index's
+// count of marks, which every edit of the index keeps, so that a key in a
+// long line does not walk the line again.
+static size_t marksOfChangedLine(const CEqLayout& lay, CEq* line) {
+    const CEqArray& a = line->m_Array;
+    const unsigned n = a.Count();
+    if (n >= kRunRowMin && a.At(0) == line->m_Child && a.At(n - 1)->m_Parent == line && !a.At(n - 1)->m_Next) {
+        assert(line->AlignCount() == marksOf(line).size());
+        return line->AlignCount();
+    }
+    return markCount(lay, line);
+}
+
 // True when a line of a multi-line box can be brought back to its row
 // positions by moving it alone: it was kept from an earlier layout, has
 // children and no alignment marks, and the alignment moves only whole lines.
@@ -134,7 +148,13 @@ void CEqLayout::eq_fix_align(CEq* box, EQALIGN_H h) {
     case EQALIGN_COMMA: eq_fix_align_At(box, ',', false); break;
     default: box->m_StackPlain = h == EQALIGN_LEFT && eq_fix_align_left(box) == 0; break;
     }
-    for (CEq* l = box->m_Child; l; l = l->m_Next) l->m_Flags &= ~EQF_RECALC;
+    // The alignments at marks move children inside their lines: the extents
+    // those lines kept for runs of their children no longer hold.
+    const bool linesMoveWhole = h == EQALIGN_CENTER || (h == EQALIGN_LEFT && box->m_StackPlain);
+    for (CEq* l = box->m_Child; l; l = l->m_Next) {
+        l->m_Flags &= ~EQF_RECALC;
+        if (!linesMoveWhole) l->m_Array.KeepRuns(0);
+    }
 }
 
 size_t CEqLayout::eq_fix_align_left(CEq* box) {
@@ -368,7 +388,7 @@ bool CEqLayout::eq_restack_multibox(CEq* box, CEq* from, CEq* markedTo, float p,
         lastLine = l;
         if (!settledLine(l) || l->m_Fixed) {
             if (l->m_Flags & (EQF_UNDERLINE_LINE | EQF_UNDERLINE_FULL)) return false;
-            if (markCount(*this, l) != 0) return false;
+            if (marksOfChangedLine(*this, l) != 0) return false;
             changedTo = l;
         } else if (l->StackIndex() != count) {
             changedTo = l;
@@ -389,10 +409,13 @@ bool CEqLayout::eq_restack_multibox(CEq* box, CEq* from, CEq* markedTo, float p,
     if (aboveFirst > 0) oldUnion.top += static_cast<int32_t>(px(aboveFirst));
 
     // Aligned left without marks: every line starts at the left edge, the
-    // kept ones since the last stacking.
+    // kept ones since the last stacking.  A line laid out in this pass holds
+    // no mark (looked at above) and held none at the last stacking (it was
+    // plain), so its row layout, which placed only what moved, left every
+    // child where a layout of the whole row puts it.
     CEq* const afterChanged = changedTo->m_Next;
     for (CEq* l = from; l != afterChanged; l = l->m_Next) {
-        if (keepsRowPlaces(*this, box, l, EQALIGN_LEFT))
+        if (keepsRowPlaces(*this, box, l, EQALIGN_LEFT) || (l->m_Type == EQ_BOX && l->m_Fixed))
             moveX(l, -l->m_Rect.left);
         else
             restoreRow(*this, l);

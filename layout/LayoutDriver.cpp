@@ -348,9 +348,11 @@ void CEqLayout::fix_frame(CEq* node) {
 }
 
 namespace {
-bool isLine(const CEq* box) {
-    return box->m_Parent && (box->m_Parent->m_Type == EQ_MULTIBOX || box->m_Parent->m_Type == EQ_ROWBOX);
-}
+// A row whose children stay where its row layout placed them, so that the
+// extents it keeps for them hold: any row but a line of a row box.  The
+// lines of a multi-line box keep theirs too; its alignment drops them where
+// it moves a line's children (marks).
+bool keepsChildPlaces(const CEq* box) { return !box->m_Parent || box->m_Parent->m_Type != EQ_ROWBOX; }
 } // namespace
 
 CEq* qnlayout::last_changed_line(const CEq* box, CEq* from) {
@@ -389,6 +391,7 @@ bool qnlayout::union_by_runs(CEq* parent, unsigned from, RunUnion& u) {
     // the changed place answer in one entry.
     u.ext = childExtent(parent->m_Child);
     u.rectBottom = parent->m_Child->m_Rect.bottom;
+    uint32_t bars = 0;
     if (start > 0) {
         const CEqRunExtent& k = runs[start - 1];
         HRect e;
@@ -398,6 +401,7 @@ bool qnlayout::union_by_runs(CEq* parent, unsigned from, RunUnion& u) {
         e.bottom = k.bottom;
         uniteExtent(u.ext, e);
         u.rectBottom = std::max(u.rectBottom, k.rectBottom);
+        bars = k.plainBars;
     }
     for (unsigned r = start; r < whole; ++r) {
         if (!c || c != a.At(r << CEqArray::kRunShift)) return false;
@@ -405,8 +409,9 @@ bool qnlayout::union_by_runs(CEq* parent, unsigned from, RunUnion& u) {
             if (!c) return false;
             uniteExtent(u.ext, childExtent(c));
             u.rectBottom = std::max(u.rectBottom, c->m_Rect.bottom);
+            bars += CEqLayout::is_plain_bar(c) ? 1 : 0;
         }
-        runs[r] = CEqRunExtent{u.ext.left, u.ext.top, u.ext.right, u.ext.bottom, u.rectBottom};
+        runs[r] = CEqRunExtent{u.ext.left, u.ext.top, u.ext.right, u.ext.bottom, u.rectBottom, bars};
     }
     unsigned i = whole << CEqArray::kRunShift;
     for (; c; c = c->m_Next, ++i) {
@@ -422,12 +427,12 @@ bool qnlayout::union_by_runs(CEq* parent, unsigned from, RunUnion& u) {
 void CEqLayout::fix_rect(CEq* node) {
     if (!node || !node->m_Child) return;
     RunUnion u;
-    if (node->m_Type == EQ_BOX && node->m_Array.Count() >= kRunRowMin && !isLine(node) && union_by_runs(node, 0, u)) {
+    if (node->m_Type == EQ_BOX && node->m_Array.Count() >= kRunRowMin && keepsChildPlaces(node) &&
+        union_by_runs(node, 0, u)) {
         finish_rect(node, u.ext);
         return;
     }
-    // Children placed by a later step (the alignment of lines) would leave
-    // kept runs behind.
+    // Children placed by a later step would leave kept runs behind.
     node->m_Array.KeepRuns(0);
     HRect f = childExtent(node->m_Child);
     for (CEq* c = node->m_Child->m_Next; c; c = c->m_Next) uniteExtent(f, childExtent(c));
@@ -437,59 +442,65 @@ void CEqLayout::fix_rect(CEq* node) {
 void CEqLayout::fix_rect_row(CEq* box, CEq* from) {
     if (!box || !box->m_Child) return;
     CEq* F = box->m_Child;
-    if (!from || from == F || isLine(box) || !row_raw_valid(box)) {
+    if (!from || from == F || !keepsChildPlaces(box) || !row_raw_valid(box)) {
         fix_rect(box);
         return;
     }
     // The children before `from` kept their places: their extents lie inside
     // the last frame.  Each side comes from the changed children unless they
-    // fall short of it; then a long row that kept runs of extents up to the
-    // changed place takes the rest from them, any other scans the unchanged
-    // children until one reaches it (a long scan makes the runs for the next
-    // time).
+    // fall short of it; then a long row takes the rest from the runs of
+    // extents it keeps (making those it lacks), any other scans the unchanged
+    // children until one reaches it.
     const HRect old = makeRect(box->m_Frame.left, row_raw_top(box), box->m_Frame.right, row_raw_bottom(box));
     HRect f = childExtent(from);
     for (CEq* c = from->m_Next; c; c = c->m_Next) uniteExtent(f, childExtent(c));
     const bool reached = f.left <= old.left && f.top <= old.top && f.right >= old.right && f.bottom >= old.bottom;
     if (reached) {
-        // The runs from the changed place on no longer hold.
-        if (const unsigned kept = box->m_Array.RunsKept()) {
-            const int at = box->m_Array.Find(from);
-            box->m_Array.KeepRuns(at < 0 ? 0u : std::min(kept, unsigned(at) >> CEqArray::kRunShift));
+        // The runs from the changed place on no longer hold.  A long row
+        // whose runs fall short of the changed place (one grown long by
+        // typing at its end) makes them up to there, once.
+        CEqArray& a = box->m_Array;
+        const unsigned kept = a.RunsKept();
+        if (kept || a.Count() >= kRunRowMin) {
+            const int at = a.Find(from);
+            const unsigned need = at < 0 ? 0u : unsigned(at) >> CEqArray::kRunShift;
+            RunUnion u;
+            if (at >= 0 && kept < need && a.Count() >= kRunRowMin)
+                union_by_runs(box, unsigned(at), u);
+            else
+                a.KeepRuns(at < 0 ? 0u : std::min(kept, need));
         }
         finish_rect(box, f);
         return;
     }
+    // A long row takes the rest from its runs, making those it lacks up to
+    // the changed place once (a row grown long by typing has none).
     int at = -1;
     if (box->m_Array.Count() >= kRunRowMin) {
         at = box->m_Array.Find(from);
         RunUnion u;
-        if (at >= 0 && box->m_Array.RunsKept() >= (unsigned(at) >> CEqArray::kRunShift) &&
-            union_by_runs(box, unsigned(at), u)) {
+        if (at >= 0 && union_by_runs(box, unsigned(at), u)) {
             finish_rect(box, u.ext);
             return;
         }
         if (at < 0) box->m_Array.KeepRuns(0);
     }
-    unsigned long walked = 0;
     if (f.left > old.left) {
-        for (CEq* c = F; c != from && f.left > old.left; c = c->m_Next, ++walked)
+        for (CEq* c = F; c != from && f.left > old.left; c = c->m_Next)
             f.left = std::min(f.left, childExtent(c).left);
     }
     if (f.top > old.top) {
-        for (CEq* c = F; c != from && f.top > old.top; c = c->m_Next, ++walked)
+        for (CEq* c = F; c != from && f.top > old.top; c = c->m_Next)
             f.top = std::min(f.top, childExtent(c).top);
     }
     if (f.right < old.right) {
-        for (CEq* c = F; c != from && f.right < old.right; c = c->m_Next, ++walked)
+        for (CEq* c = F; c != from && f.right < old.right; c = c->m_Next)
             f.right = std::max(f.right, childExtent(c).right);
     }
     if (f.bottom < old.bottom) {
-        for (CEq* c = F; c != from && f.bottom < old.bottom; c = c->m_Next, ++walked)
+        for (CEq* c = F; c != from && f.bottom < old.bottom; c = c->m_Next)
             f.bottom = std::max(f.bottom, childExtent(c).bottom);
     }
-    RunUnion u;
-    if (at >= 0 && walked > kRunRowMin && union_by_runs(box, unsigned(at), u)) f = u.ext;
     finish_rect(box, f);
 }
 
@@ -579,7 +590,17 @@ void CEqLayout::mark_bar_pairs(CEq* row) {
     if (from && from->m_Parent != row) from = nullptr;
     CEq* firstBar = nullptr;
     bool fromFirst = false; // the noted restart comes before every bar
-    for (CEq* c = row->m_Child; c; c = c->m_Next) {
+    // A long row's runs kept before the restart (the first change since the
+    // last layout) count the bars there as that layout found them: when
+    // they hold none, the walk starts after them.
+    CEq* start = row->m_Child;
+    const CEqArray& a = row->m_Array;
+    if (from && a.RunsKept() > 0 && a.At(0) == row->m_Child) {
+        const int at = a.Find(from);
+        const unsigned runs = at < 0 ? 0u : std::min(a.RunsKept(), unsigned(at) >> CEqArray::kRunShift);
+        if (runs > 0 && a.Runs()[runs - 1].plainBars == 0) start = a.At(runs << CEqArray::kRunShift);
+    }
+    for (CEq* c = start; c; c = c->m_Next) {
         if (c == from && !firstBar) fromFirst = true;
         if (!is_plain_bar(c)) continue;
         markChanged(c);

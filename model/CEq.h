@@ -16,6 +16,7 @@ struct CEqRunExtent {
     int32_t right;
     int32_t bottom;
     int32_t rectBottom;
+    uint32_t plainBars; // the layout's plain vertical bars among the entries up to the run's end
 };
 
 // What only the lines of a multi-line box keep: their spacings and the state

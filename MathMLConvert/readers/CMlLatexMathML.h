@@ -37,5 +37,10 @@ bool MlLatexTreeToMathML(CMlLatex& reader, const st_export_param& param, const s
 // tree was beyond the limits above and took the trip through QNF).
 bool MlLatexLastConversionWasDirect();
 
+// Forgets the tree the thread's last LaTeX import kept for the MathML export
+// of its QNF text (the reader entry exportLatexImport), so that the next
+// export of that text reads it.
+void MlLatexForgetLastImport();
+
 // Installs the conversion in the facade's reader entries (ConvertLatexToMathML).
 void CMlInstallLatexToMathML();

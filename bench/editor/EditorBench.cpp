@@ -1,5 +1,6 @@
-// The editor's interactive paths on 1,000- to 100,000-node equations of two
-// shapes (row:0, many lines of thirty-odd nodes; row:1, one long row):
+// The editor's interactive paths on 1,000- to 100,000-node equations of four
+// shapes (shape:0, many lines of thirty-odd nodes; shape:1, one long row;
+// shape:2, lines of 1,000 nodes; shape:3, a short line and a long last line):
 // typing one character at the end (command, action, incremental layout,
 // incremental drawing into the off-screen bitmap), inserting a palette
 // template over a one-character selection, and undoing the paste of 1,000
@@ -8,10 +9,13 @@
 // (a line grown by thousands of characters would measure the line instead).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "bench/BenchEquations.h"
+#include "document/EditorViewDraw.h"
 #include "drawing/CEqViewDraw.h"
 #include "drawing/EquationRenderer.h"
 #include "editor/CEqEdit.h"
@@ -29,29 +33,35 @@ namespace {
 
 using qnbench::count;
 
-// Fractions, sums and roots, about `nodes` nodes, in lines (one_row false)
-// or all in one row.  The caret ends after the last node of the last line.
-CEqEdit* make_editor(long nodes, bool one_row = false) {
+enum Shape { kLines = 0, kOneRow = 1, kLongLines = 2, kLongLastLine = 3 };
+
+// Fractions, sums and roots, about `nodes` nodes, in the given shape.  The
+// caret ends after the last node of the last line.
+CEqEdit* make_editor(long nodes, long shape = kLines) {
     qndraw::prepare_engine();
     auto* e = new CEqEdit;
-    CEq* root = one_row ? qnbench::equation_row(nodes) : qnbench::equation_lines(nodes);
+    CEq* root = shape == kOneRow         ? qnbench::equation_row(nodes)
+                : shape == kLongLines    ? qnbench::equation_lines(nodes, 1000)
+                : shape == kLongLastLine ? qnbench::equation_long_last_line(nodes)
+                                         : qnbench::equation_lines(nodes);
     e->SetContent(root, 1);
-    e->m_CurrentBox = one_row ? e->m_Root : qn_editor::ed_last_child(e->m_Root);
+    e->m_CurrentBox = shape == kOneRow ? e->m_Root : qn_editor::ed_last_child(e->m_Root);
     e->m_CurrentNode = qn_editor::ed_last_child(e->m_CurrentBox);
     e->ed_after_move();
     return e;
 }
 
 void shapes(benchmark::internal::Benchmark* b) {
-    b->ArgNames({"nodes", "row"});
+    b->ArgNames({"nodes", "shape"});
     for (long n : {1000L, 10000L, 100000L})
-        for (long row : {0L, 1L}) b->Args({n, row});
+        for (long shape : {kLines, kOneRow, kLongLines, kLongLastLine})
+            if (n > 1000 || shape < kLongLines) b->Args({n, shape});
 }
 
 struct View {
     CEqViewDraw view;
     CEqEdit* e;
-    explicit View(long nodes, bool one_row = false) : e(make_editor(nodes, one_row)) {
+    explicit View(long nodes, long shape = kLines) : e(make_editor(nodes, shape)) {
         view.setEquation(e);
         // A window's worth of the equation: the off-screen bitmap is the view's.
         view.eq_set_work_rect(1200, 800);
@@ -60,6 +70,7 @@ struct View {
 };
 
 constexpr int kTypedRun = 32;
+constexpr int64_t kGrowingKeys = 10000;
 
 // Takes back the characters typed so far and starts the next run with its
 // first character, outside the timing: the timed keys are the ones that join
@@ -94,9 +105,68 @@ void typing_one_character(benchmark::State& state) {
 }
 BENCHMARK(typing_one_character)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
+// A key as the document window's view takes it: the command, then the
+// view's own steps (caret, scroll to the caret, the drawing, direct when
+// the view scrolled) in a 1200 x 800 view.  `scrolls_per_key` counts the
+// keys after which the view scrolled.
+struct EditorView {
+    EditorViewDraw view;
+    CEqEdit* e;
+    long scrolls = 0;
+    explicit EditorView(long nodes, long shape) : e(make_editor(nodes, shape)) {
+        view.SetEditor(e);
+        view.eq_set_work_rect(1200, 800);
+        steps_after_key();
+    }
+    void steps_after_key() {
+        e->ed_hide_caret();
+        e->ed_set_current_index();
+        e->ed_set_current_style();
+        e->ed_set_caret_pos();
+        e->ed_set_ref_caret_pos();
+        const int32_t x = view.m_ScrollX, y = view.m_ScrollY;
+        view.eq_adjust_scroll();
+        if (x != view.m_ScrollX || y != view.m_ScrollY) {
+            view.setDirectDrawing(true);
+            ++scrolls;
+        }
+        view.eq_draw_equation(1);
+        e->ed_show_caret();
+    }
+};
+
+void typing_drawn_scrolling_to_the_caret(benchmark::State& state) {
+    EditorView v(state.range(0), state.range(1));
+    CEqEdit* e = v.e;
+    int typed = 0;
+    v.scrolls = 0;
+    for (auto _ : state) {
+        e->EChar('z');
+        v.steps_after_key();
+#ifdef QN_BENCH_UNDO
+        if (++typed == kTypedRun) {
+            typed = 0;
+            state.PauseTiming();
+            const long scrolls = v.scrolls;
+            e->m_ActionMgr->Undo();
+            v.steps_after_key();
+            v.scrolls = scrolls;
+            state.ResumeTiming();
+        }
+#endif
+    }
+    state.counters["scrolls_per_key"] = double(v.scrolls) / double(state.iterations());
+}
+BENCHMARK(typing_drawn_scrolling_to_the_caret)
+    ->ArgNames({"nodes", "shape"})
+    ->Args({10000, kLines})
+    ->Args({10000, kOneRow})
+    ->Args({10000, kLongLastLine})
+    ->Unit(benchmark::kMicrosecond);
+
 // The same without the drawing: the command, its action and the layout.
 void typing_one_character_without_drawing(benchmark::State& state) {
-    View v(state.range(0), state.range(1) != 0);
+    View v(state.range(0), state.range(1));
     CEqEdit* e = v.e;
     e->EChar('z');
     int typed = 1;
@@ -107,12 +177,36 @@ void typing_one_character_without_drawing(benchmark::State& state) {
 }
 BENCHMARK(typing_one_character_without_drawing)->Apply(shapes)->Unit(benchmark::kMicrosecond);
 
+// Typing on without undo: 10,000 keys at the end of the last line, which
+// grows by them (short terms, "a+b=c-" over and over, as formulas are
+// typed: one word of 10,000 letters would time the word's style check).
+// The figure is the mean of all the keys; `last_1000_us` is the mean of the
+// last thousand, where a cost that grows with the line shows.
+void growing_a_line_without_drawing(benchmark::State& state) {
+    static const char kTerms[] = "a+b=c-";
+    View v(state.range(0), state.range(1));
+    CEqEdit* e = v.e;
+    int64_t keys = 0;
+    auto lastFrom = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        if (++keys == kGrowingKeys - 999) lastFrom = std::chrono::steady_clock::now();
+        e->EChar(kTerms[keys % (sizeof kTerms - 1)]);
+    }
+    const auto lastTo = std::chrono::steady_clock::now();
+    state.counters["last_1000_us"] = std::chrono::duration<double, std::micro>(lastTo - lastFrom).count() / 1000;
+    state.counters["nodes"] = double(count(e->m_Root));
+}
+BENCHMARK(growing_a_line_without_drawing)
+    ->Apply(shapes)
+    ->Iterations(kGrowingKeys)
+    ->Unit(benchmark::kMicrosecond);
+
 // Cold: the first key typed into an equation just opened and laid out (a new
 // editor for each key, made outside the timing), without drawing.
 void first_key_after_opening_without_drawing(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        CEqEdit* e = make_editor(state.range(0), state.range(1) != 0);
+        CEqEdit* e = make_editor(state.range(0), state.range(1));
         state.ResumeTiming();
         e->EChar('z');
         state.PauseTiming();
@@ -143,7 +237,7 @@ BENCHMARK(typing_in_the_first_line_without_drawing)->Arg(1000)->Arg(10000)->Arg(
 // the timing (kTypedRun at a time): the command, its action, the style check
 // of the word before the gap and the layout of the row.
 void backspace_one_character_without_drawing(benchmark::State& state) {
-    View v(state.range(0), state.range(1) != 0);
+    View v(state.range(0), state.range(1));
     CEqEdit* e = v.e;
     int left = 0;
     for (auto _ : state) {
@@ -163,7 +257,7 @@ BENCHMARK(backspace_one_character_without_drawing)->Apply(shapes)->Unit(benchmar
 // A key that starts a run of typing (a new undo step) and its undo, without
 // drawing: the pair leaves the equation as it was.
 void key_and_its_undo_without_drawing(benchmark::State& state) {
-    View v(state.range(0), state.range(1) != 0);
+    View v(state.range(0), state.range(1));
     CEqEdit* e = v.e;
     for (auto _ : state) {
         e->EChar('z');

@@ -1,5 +1,7 @@
 // Reading and writing a large QNF text (about 5 MB, 200,000 nodes of mixed
-// kinds), and the memory a loaded tree takes per node.
+// kinds), and the memory a loaded tree takes per node; reading the texts the
+// editor saves (the gallery of templates, shapes and frames, the everyday
+// formulas of the LaTeX corpus, a 100,000-node document), warm and cold.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <spawn.h>
@@ -14,11 +16,15 @@
 #include <string>
 #include <vector>
 
+#include "MathMLConvert/core/CMlConvert.h"
+#include "MathMLConvert/readers/CMlLatexReader.h"
+#include "bench/BenchEquations.h"
 #include "model/CEqn.h"
 #include "model/ModelHooks.h"
 #include "model/NodeFactory.h"
 #include "model/QnfPreScan.h"
 #include "model/SideHeap.h"
+#include "tools/render/Gallery.h"
 
 namespace {
 
@@ -112,6 +118,58 @@ const Sample& sample(int which = 0) {
     return which ? dense : rich;
 }
 
+// The text the editor saves for an equation read from `qnf`.
+std::string saved_text(const std::string& qnf) {
+    CEqn e;
+    e.SetContent(e.eq_load(qnf, 0), 0);
+    return e.eq_save_all_text();
+}
+
+// The texts the editor saves: range 0 the gallery (every template, shape and
+// frame sample), 1 the everyday formulas of the LaTeX corpus as pasted, 2 a
+// document of lines of fractions, sums and roots, 100,000 nodes.
+struct SavedSet {
+    std::vector<std::string> texts;
+    size_t bytes = 0;
+    long nodes = 0;
+};
+
+SavedSet make_saved(int which) {
+    SavedSet out;
+    if (which == 0) {
+        for (auto samples : {qnrender::template_samples(), qnrender::shape_samples(), qnrender::frame_samples()})
+            for (const qnrender::Sample& s : samples) out.texts.push_back(saved_text(s.qnf));
+    } else if (which == 1) {
+        CMlInstallLatexReader();
+        std::ifstream in(QN_LATEX_CORPUS);
+        for (std::string line; std::getline(in, line);) {
+            if (line.empty()) continue;
+            std::string qnf, tex;
+            bool block = false;
+            st_import_param param;
+            if (ImportFromLatex("\\[" + line + "\\]", qnf, param, block, tex) && !block)
+                out.texts.push_back(saved_text(qnf));
+        }
+    } else {
+        CEqn e;
+        e.SetContent(qnbench::equation_lines(100000), 0);
+        out.texts.push_back(e.eq_save_all_text());
+    }
+    for (const std::string& t : out.texts) {
+        out.bytes += t.size();
+        CEqn e;
+        CEq* root = e.eq_load(t, 0);
+        out.nodes += count_nodes(root);
+        eq_dispose_all(root);
+    }
+    return out;
+}
+
+const SavedSet& saved(int which) {
+    static SavedSet sets[3] = {make_saved(0), make_saved(1), make_saved(2)};
+    return sets[which];
+}
+
 // The general allocator's bytes in use and the model's side heap (whose
 // large chunks the general allocator does not see).
 size_t heap_in_use() {
@@ -134,6 +192,28 @@ void BM_QnfRead(benchmark::State& state) {
     state.counters["MB"] = s.text.size() / 1e6;
 }
 BENCHMARK(BM_QnfRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Saved texts, each read as opening its file reads it (a new equation
+// object each, its tree freed outside the timing).
+void BM_QnfReadSaved(benchmark::State& state) {
+    const SavedSet& s = saved(static_cast<int>(state.range(0)));
+    std::vector<CEq*> roots(s.texts.size());
+    for (auto _ : state) {
+        for (size_t i = 0; i < s.texts.size(); ++i) {
+            CEqn e;
+            roots[i] = e.eq_load(s.texts[i], 0);
+        }
+        benchmark::DoNotOptimize(roots.data());
+        state.PauseTiming();
+        for (CEq* root : roots) eq_dispose_all(root);
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.bytes));
+    state.counters["files"] = double(s.texts.size());
+    state.counters["nodes"] = double(s.nodes);
+    state.counters["bytes_per_node"] = double(s.bytes) / double(s.nodes);
+}
+BENCHMARK(BM_QnfReadSaved)->ArgName("saved")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 // Freeing a loaded tree (what closing a document or replacing an equation
 // costs after the read), per byte of the text it was read from.
@@ -228,15 +308,24 @@ double cpu_seconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
+// `which` 0 and 1: the synthetic texts; 10 + n: the saved texts of set n.
 int cold_read_child(int which) {
-    const std::string text = which ? make_text(kPieces) : make_text(kRichPieces);
+    std::vector<std::string> texts;
+    if (which >= 10)
+        texts = make_saved(which - 10).texts;
+    else
+        texts.push_back(which ? make_text(kPieces) : make_text(kRichPieces));
     const long pagesBefore = resident_pages();
     const double start = cpu_seconds();
-    auto* e = new CEqn;
-    CEq* root = e->eq_load(text, 0);
+    std::vector<CEq*> roots;
+    for (const std::string& text : texts) {
+        auto* e = new CEqn;
+        roots.push_back(e->eq_load(text, 0));
+    }
     const double seconds = cpu_seconds() - start;
     const long pagesAfter = resident_pages();
-    const long nodes = count_nodes(root);
+    long nodes = 0;
+    for (CEq* root : roots) nodes += count_nodes(root);
     std::printf("%.9f %ld %ld\n", seconds, (pagesAfter - pagesBefore) * sysconf(_SC_PAGESIZE), nodes);
     std::fflush(stdout);
     std::_Exit(0); // the tree is the process's: no time spent freeing it
@@ -274,7 +363,7 @@ bool run_cold_read(int which, ColdRead& out) {
 
 void BM_QnfReadCold(benchmark::State& state) {
     const int which = static_cast<int>(state.range(0));
-    const size_t bytes = sample(which).text.size();
+    const size_t bytes = which >= 10 ? saved(which - 10).bytes : sample(which).text.size();
     ColdRead last;
     for (auto _ : state) {
         if (!run_cold_read(which, last)) {
@@ -286,7 +375,8 @@ void BM_QnfReadCold(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
     if (last.nodes > 0) state.counters["resident_bytes_per_node"] = last.residentBytes / last.nodes;
 }
-BENCHMARK(BM_QnfReadCold)->Arg(0)->Arg(1)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+// 10, 11, 12: the saved texts of BM_QnfReadSaved, read in a fresh process.
+BENCHMARK(BM_QnfReadCold)->Arg(0)->Arg(1)->Arg(10)->Arg(11)->Arg(12)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -25,6 +25,15 @@ void Install();
 // LaTeX to MathML in one call (ConvertLatexToMathML), a display formula.
 bool ToMathML(const std::string& latex, std::string& mathml);
 
+// LaTeX to MathML as the editor converts a LaTeX file (batch conversion, the
+// same calls as paste then Copy As): ImportFromLatex, then ExportToMathML of
+// its QNF with the batch's options (long QNF spelling, the creator comment,
+// indented, warnings as comments; no XHTML page, as the peers write none).
+bool ToMathMLAsEditor(const std::string& latex, std::string& mathml);
+
+// The same options in one call (ConvertLatexToMathML): the same MathML.
+bool ToMathMLAsEditorInOneCall(const std::string& latex, std::string& mathml);
+
 // LaTeX to the PNG file a user gets: the import, then the PNG export at
 // 100 % with the QNF data chunk.
 bool ToPng(const std::string& latex, std::string& png);

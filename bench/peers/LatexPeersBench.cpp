@@ -4,8 +4,9 @@
 // read from the installed katex package, and an everyday corpus written by
 // others, the LaTeX inputs of SymPy's parser tests
 // (tests/data/corpus/latex_sympy.txt, BSD licence).  Our
-// LaTeX to MathML (ConvertLatexToMathML; BM_LatexToMathMLThroughQnf times
-// ImportFromLatex then ExportToMathML, the same MathML by way of QNF text)
+// LaTeX to MathML (ConvertLatexToMathML; BM_LatexToMathMLOtherPaths times
+// ImportFromLatex then ExportToMathML, the same MathML by way of QNF text,
+// and the editor's own path with its options)
 // and LaTeX to a PNG file (import, then the PNG export: layout, drawing at
 // 100 %, encoding, the QNF data chunk) against KaTeX's renderToString with
 // MathML output,
@@ -99,7 +100,38 @@ bool ToMathMLThroughQnf(const std::string& latex, std::string& mathml) {
            ExportToMathML(qnf, mathml, MathMLParam(), "", "", "");
 }
 
+// What a batch conversion of a LaTeX file to MathML passes.
+st_import_param EditorImportParam() {
+    st_import_param p;
+    p.bLocalDTD = 0;
+    return p;
+}
+
+st_export_param EditorMathMLParam() {
+    st_export_param p;
+    p.bCompact = 0;
+    p.bXhtmlPage = 0;
+    return p;
+}
+
+const char kEditorCreator[] = "Quillnote Deskmate";
+
 } // namespace
+
+bool ToMathMLAsEditor(const std::string& latex, std::string& mathml) {
+    std::string qnf, tex;
+    bool block = false;
+    return ImportFromLatex("\\[" + latex + "\\]", qnf, EditorImportParam(), block, tex) && !block &&
+           ExportToMathML(qnf, mathml, EditorMathMLParam(), kEditorCreator, "", "");
+}
+
+bool ToMathMLAsEditorInOneCall(const std::string& latex, std::string& mathml) {
+    std::string tex;
+    bool block = false;
+    return ConvertLatexToMathML("\\[" + latex + "\\]", mathml, EditorImportParam(), EditorMathMLParam(),
+                                kEditorCreator, "", "", block, tex) &&
+           !block;
+}
 
 // The PNG a user gets: the export at 72 dpi (the equation at 100 %) on a
 // white background, with the equation's QNF data in its text chunk.
@@ -175,18 +207,30 @@ void BM_LatexToMathML(benchmark::State& state) {
 }
 BENCHMARK(BM_LatexToMathML)->Arg(kOurCorpus)->Arg(kKatexTests)->Arg(kSympy)->Unit(benchmark::kMillisecond);
 
-void BM_LatexToMathMLThroughQnf(benchmark::State& state) {
+// Our MathML by other paths, each beside the one-call benchmark path:
+// by way of the QNF text with the same options (0), as the editor converts
+// a LaTeX file (1), and the editor's options in one call (2).
+void BM_LatexToMathMLOtherPaths(benchmark::State& state) {
     Install();
     const std::vector<std::string>& corpus = Corpus(state.range(0));
+    using Convert = bool (*)(const std::string&, std::string&);
+    const Convert paths[] = {ToMathMLThroughQnf, ToMathMLAsEditor, ToMathMLAsEditorInOneCall};
+    const Convert convert = paths[state.range(1)];
     std::string out;
+    int failed = 0;
+    for (const std::string& latex : corpus) failed += convert(latex, out) ? 0 : 1;
     for (auto _ : state)
-        for (const std::string& latex : corpus) benchmark::DoNotOptimize(ToMathMLThroughQnf(latex, out));
+        for (const std::string& latex : corpus) benchmark::DoNotOptimize(convert(latex, out));
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(corpus.size()));
-    const PerFormula p = NanosecondsPerFormula(corpus, 50, ToMathMLThroughQnf);
+    state.counters["failed"] = failed;
+    const PerFormula p = NanosecondsPerFormula(corpus, 50, convert);
     state.counters["us_per_formula"] = p.wall_ns / 1000;
     state.counters["cpu_us_per_formula"] = p.cpu_ns / 1000;
 }
-BENCHMARK(BM_LatexToMathMLThroughQnf)->Arg(kOurCorpus)->Arg(kKatexTests)->Arg(kSympy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LatexToMathMLOtherPaths)
+    ->ArgNames({"corpus", "path"})
+    ->ArgsProduct({{kOurCorpus, kKatexTests, kSympy}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_LatexToPng(benchmark::State& state) {
     Install();

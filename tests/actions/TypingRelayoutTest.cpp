@@ -6,6 +6,7 @@
 // those a walk over the whole tree finds.
 #include "RelayoutFixture.h"
 
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -161,6 +162,21 @@ protected:
         for (; n; n = n->m_Next) {
             if (n->m_Type == EQ_BOX) CEqLayout(*ed).eq_check_all_math_style(n);
             CheckStyles(n->m_Child);
+        }
+    }
+
+    // Types the keys (letters; '<' Backspace), checking the geometry after
+    // each and anything more that `check` looks at.
+    void TypeKeys(const char* keys, const std::string& where,
+                  const std::function<void(const std::string&)>& check = nullptr) {
+        for (const char* c = keys; *c; ++c) {
+            if (*c == '<')
+                ed->EBackDelete();
+            else
+                ed->EChar(static_cast<unsigned char>(*c));
+            const std::string after = where + " after key " + std::to_string(c - keys);
+            ExpectWhole(after);
+            if (check) check(after);
         }
     }
 
@@ -406,6 +422,55 @@ TEST_F(TypingRelayoutTest, BarsTypedOrTakenOutPairUpAcrossTheRow) {
     }
 }
 
+// A long row keeps, with the extents of runs of its children, how many
+// plain bars stand up to each run's end; where the runs before a change
+// hold none, the bars are looked for after them only.  Bars typed at the end
+// of a long row without bars, or far from a bar at its start or in its
+// middle, pair up as a full layout pairs them, and the counts kept are the
+// bars the row holds.  A row grown long by typing makes its runs too.
+TEST_F(TypingRelayoutTest, BarsInLongRowsPairUpAcrossTheRow) {
+    const std::string kBarAtStart = "\\B{\\C(|)\\C(a)" + LongRow(60) + "}";
+    const std::string kBarInMiddle = "\\B{" + LongRow(30) + "\\C(|)\\C(a)" + LongRow(30) + "}";
+    std::string kGrownRow;
+    for (int i = 0; i < 40; ++i) kGrownRow += "a+b=";
+    kGrownRow += "|x|<";
+    struct Edit {
+        const char* name;
+        std::string content;
+        const char* keys; // letters typed at the end; '<' Backspace
+    };
+    const Edit kEdits[] = {
+        {"bars typed at the end of a row without bars", kLongRow, "a|x|+b|<<"},
+        {"a bar typed at the end of a row that starts with one", kBarAtStart, "x|y<<z"},
+        {"a bar typed at the end of a row with one in the middle", kBarInMiddle, "x|y|<"},
+        // Runs made as the row grows long by typing.
+        {"bars typed at the end of a row grown long by typing", "\\B{\\C(a)}", kGrownRow.c_str()},
+    };
+    auto expectCounts = [&](const std::string& where) {
+        CEq* row = ed->m_CurrentBox;
+        const CEqArray& a = row->m_Array;
+        uint32_t bars = 0;
+        unsigned i = 0;
+        for (CEq* c = row->m_Child; c && i < a.RunsKept() * CEqArray::kRunLength; c = c->m_Next, ++i) {
+            bars += CEqLayout::is_plain_bar(c) ? 1 : 0;
+            if ((i + 1) % CEqArray::kRunLength == 0)
+                EXPECT_EQ(a.Runs()[i / CEqArray::kRunLength].plainBars, bars) << where << ", run " << i / CEqArray::kRunLength;
+        }
+    };
+    for (const Edit& edit : kEdits) {
+        const std::string where = edit.name;
+        const Place place{edit.name, edit.content.c_str(), "", 0};
+        ASSERT_TRUE(Open(place)) << where;
+        int count = 0;
+        for (CEq* c = ed->m_CurrentBox->m_Child; c; c = c->m_Next) ++count;
+        ASSERT_TRUE(Caret({edit.name, edit.content.c_str(), "", count})) << where;
+        ExpectWhole(where + " loaded");
+        TypeKeys(edit.keys, where, expectCounts);
+        EXPECT_GT(ed->m_CurrentBox->m_Array.RunsKept(), 0u) << where;
+        UndoRedo(where);
+    }
+}
+
 // The lines of a pile are aligned after their rows are laid out, and the
 // alignment places each line's nodes again: its bars pair up across their
 // own line there too, whether the line was laid out anew or kept.
@@ -432,13 +497,7 @@ TEST_F(TypingRelayoutTest, BarsInAlignedLinesPairUpAcrossTheirLine) {
         const std::string where = edit.name;
         ASSERT_TRUE(Open(edit.place)) << where;
         ExpectWhole(where + " loaded");
-        for (const char* c = edit.keys; *c; ++c) {
-            if (*c == '<')
-                ed->EBackDelete();
-            else
-                ed->EChar(static_cast<unsigned char>(*c));
-            ExpectWhole(where + " after key " + std::to_string(c - edit.keys));
-        }
+        TypeKeys(edit.keys, where);
         UndoRedo(where);
     }
 }

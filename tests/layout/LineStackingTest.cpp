@@ -30,6 +30,13 @@ CEq* fraction(const char* numerator, const char* denominator) {
     return f;
 }
 
+// Makes `root` the equation's root, its child indexes made from the links.
+void takeRoot(CEqn& eqn, CEq* root) {
+    eq_dispose_all(eqn.m_Root);
+    eqn.m_Root = root;
+    eqn.eq_reset_all_array(root);
+}
+
 CEq* lastChild(CEq* box) {
     CEq* n = box->m_Child;
     while (n && n->m_Next) n = n->m_Next;
@@ -85,9 +92,7 @@ TEST(LineStacking, EditsInAnyLineGiveTheFullLayout) {
             eq_append_child(root, line);
             lines.push_back(line);
         }
-        eq_dispose_all(eqn.m_Root);
-        eqn.m_Root = root;
-        eqn.eq_reset_all_array(root);
+        takeRoot(eqn, root);
         CEqLayout lay(eqn);
         lay.eq_calc_all(root);
         ASSERT_EQ(lt::compareWithFresh(eqn, root), "");
@@ -163,9 +168,7 @@ TEST(LineStacking, LinesTakenOutOrPutInWithAnEditAboveGiveTheFullLayout) {
             eq_append_child(root, line);
             lines.push_back(line);
         }
-        eq_dispose_all(eqn.m_Root);
-        eqn.m_Root = root;
-        eqn.eq_reset_all_array(root);
+        takeRoot(eqn, root);
         CEqLayout lay(eqn);
         lay.eq_calc_all(root);
         ASSERT_EQ(lt::compareWithFresh(eqn, root), "");
@@ -253,9 +256,7 @@ TEST(LineStacking, ManyLinesEditedAnywhereGiveTheFullLayout) {
             }
             eq_append_child(root, line);
         }
-        eq_dispose_all(eqn.m_Root);
-        eqn.m_Root = root;
-        eqn.eq_reset_all_array(root);
+        takeRoot(eqn, root);
         CEqLayout lay(eqn);
         lay.eq_calc_all(root);
         ASSERT_EQ(lt::compareWithFresh(eqn, root), "");
@@ -352,6 +353,103 @@ TEST(LineStacking, ManyLinesEditedAnywhereGiveTheFullLayout) {
             }
             lay.eq_calc(root);
             ASSERT_EQ(lt::compareWithFresh(eqn, root), "") << what;
+        }
+    }
+}
+
+// Long lines edited as the editor edits them (the child index updated in
+// place, so the extents kept for runs of a line's children stay): a line
+// aligned without marks keeps its runs, and after every edit at the end, in
+// the middle or at the start of a long line, under every alignment, with
+// and without marks, the geometry is the full layout's.
+TEST(LineStacking, LongLinesEditedInPlaceKeepTheirRunsAndGiveTheFullLayout) {
+    qnlayout::FakeMetrics fake;
+    qnlayout::ScopedMetrics scope{&fake};
+    struct Pile {
+        const char* name;
+        EQALIGN_H align;
+        bool marks; // a mark in every third line
+    };
+    const Pile kPiles[] = {
+        {"left", EQALIGN_LEFT, false},
+        {"left, marks", EQALIGN_LEFT, true},
+        {"centred", EQALIGN_CENTER, false},
+        {"right, marks", EQALIGN_RIGHT, true},
+        {"at equals", EQALIGN_EQUAL, false},
+    };
+    constexpr int kLines = 5;
+    constexpr int kLength = 3 * int(CEqArray::kRunLength) + 7;
+    for (const Pile& s : kPiles) {
+        SCOPED_TRACE(s.name);
+        CEqn eqn;
+        eqn.m_DrawnViewRate = eqn.m_ViewRate;
+        CEq* root = eq_create_node_align_box(s.align, EQALIGN_V(0));
+        for (int i = 0; i < kLines; ++i) {
+            CEq* line = eq_create_node_box(EQBOX_NORMAL);
+            for (int k = 0; k < kLength; ++k) {
+                if (k == kLength / 3 && i % 2 == 0) text(line, "=");
+                if (k == kLength / 2 && s.marks && i % 3 == 0)
+                    eq_append_child(line, eq_make_align());
+                else if (k % 40 == 5)
+                    eq_append_child(line, fraction("ab", "c"));
+                else
+                    text(line, i % 2 ? "x" : "k");
+            }
+            eq_append_child(root, line);
+        }
+        takeRoot(eqn, root);
+        CEqLayout lay(eqn);
+        lay.eq_calc_all(root);
+        ASSERT_EQ(lt::compareWithFresh(eqn, root), "");
+        auto lineAt = [&](int i) {
+            CEq* l = root->m_Child;
+            while (i-- > 0) l = l->m_Next;
+            return l;
+        };
+        // Puts `n` after `after` (first when null) and into the index.
+        auto insert = [&](CEq* line, CEq* after, CEq* n) {
+            n->m_Parent = line;
+            n->m_Prev = after;
+            n->m_Next = after ? after->m_Next : line->m_Child;
+            if (n->m_Next) n->m_Next->m_Prev = n;
+            (after ? after->m_Next : line->m_Child) = n;
+            CEqn::eq_array_linked(line, n, n);
+            lay.set_recalc_flag(n);
+        };
+        for (int step = 0; step < 60; ++step) {
+            const int at = step % 3 == 0 ? kLines - 1 : step % 3 == 1 ? 0 : kLines / 2;
+            CEq* line = lineAt(at);
+            CEq* last = lastChild(line);
+            std::string what = "step " + std::to_string(step) + " line " + std::to_string(at);
+            const int op = step % 6;
+            if (op < 3) {
+                // Typing at the end.
+                insert(line, last, eq_create_node_char(EQCHAR_ENGLISH, static_cast<unsigned short>('k' + step % 3)));
+                what += " typing at the end";
+            } else if (op == 3) {
+                // A taller item in the middle.
+                CEq* mid = line->m_Array.At(line->m_Array.Count() / 2);
+                insert(line, mid, fraction("tall", "u"));
+                what += " fraction in the middle";
+            } else if (op == 4) {
+                // Typing at the start.
+                insert(line, nullptr, eq_create_node_char(EQCHAR_ENGLISH, 'w'));
+                what += " typing at the start";
+            } else {
+                // Backspace at the end.
+                CEq* before = last->m_Prev;
+                before->m_Next = nullptr;
+                last->m_Prev = nullptr;
+                CEqn::eq_array_unlinked(line, last, last);
+                last->m_Parent = nullptr;
+                eq_dispose_all(last);
+                lay.set_recalc_flag(before);
+                what += " backspace";
+            }
+            lay.eq_calc(root);
+            ASSERT_EQ(lt::compareWithFresh(eqn, root), "") << what;
+            if (s.align == EQALIGN_LEFT && !s.marks)
+                EXPECT_GT(line->m_Array.RunsKept(), 0u) << what << ": the line keeps the extents of its runs";
         }
     }
 }
