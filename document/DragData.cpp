@@ -6,6 +6,7 @@
 #include "document/CEqView.h"
 #include "document/DocumentClipboard.h"
 #include "editor/CEqEdit.h"
+#include "editor/EditorPalettes.h"
 #include "foundation/Alerts.h"
 #include "foundation/Clipboard.h"
 #include "platform/framework/UScrap.h"
@@ -243,7 +244,7 @@ bool ReceiveDropData(CEqView& view, const QMimeData& data, bool fromThisWindow, 
         std::memcpy(&kind, b->data() + 8, 2);
         bool ok = false;
         e->ed_hide_caret();
-        if (kind == 0 && palette < std::uint32_t(CEqEdit::kPaletteCount) && item < 1000) {
+        if (kind == 0 && palette < std::uint32_t(qn_editor::kPaletteCount) && item < 1000) {
             ok = firstRow ? e->ETemplate(short(palette), short(item)) : e->ESymbol(short(palette), short(item));
         } else if (kind == 1) {
             if (e->m_Blocking && e->m_CurrentNode && e->m_CurrentNode->m_Parent &&
