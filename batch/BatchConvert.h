@@ -38,7 +38,7 @@ struct ConvertParam {
     std::string locationPath;             // with folder macros
     std::optional<std::string> nameMacro; // none: the source's own name
     long nextNumber = 1;                  // the counter macro's value; plus 1 per item and per Word equation
-    uint32_t saveType = kTypeNone;
+    uint32_t saveType = kNoType;
     bool keepColour = true;
     bool sameFormat = false; // each file in the kind it was read as
     StyleSetChoice styleSet = StyleSetChoice::kNone;

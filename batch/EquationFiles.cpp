@@ -91,29 +91,29 @@ bool ReadEquationFile(const std::string& path, uint32_t kind, std::string& qnf, 
     st_import_param import;
     import.bLocalDTD = 0;
     switch (kind) {
-    case kTypeQNF:
+    case kQNFF:
         qnf = data;
         ok = true;
         break;
-    case kTypePICT:
-    case kTypeEPS:
-    case kTypePDF: {
+    case kPICT:
+    case kEPSF:
+    case kPDF: {
         auto found = qn::exporter::qnf_from_picture_bytes(data);
-        if (!found && kind != kTypePICT) found = qn::exporter::qnf_from_eps_text(data);
+        if (!found && kind != kPICT) found = qn::exporter::qnf_from_eps_text(data);
         if (found) qnf = *found;
         ok = bool(found);
         break;
     }
-    case kTypeSVG: {
+    case kSVG: {
         std::optional<std::string> found = qnf_from_svg(data);
         if (found) qnf = std::move(*found);
         ok = found.has_value();
         break;
     }
-    case kTypeMathML: ok = ImportFromMathML(data, qnf, import); break;
-    case kTypeLaTeX:
-    case kTypeAMSLaTeX:
-    case kTypeTeX: {
+    case kMML: ok = ImportFromMathML(data, qnf, import); break;
+    case kLTeX:
+    case kAMTX:
+    case kTEXT: {
         bool block = false;
         std::string tex;
         // A "$$" block that only the program's own TeX dialect reads comes
@@ -122,8 +122,8 @@ bool ReadEquationFile(const std::string& path, uint32_t kind, std::string& qnf, 
         if (!ok) ok = fromTexDialect(data, qnf);
         break;
     }
-    case kTypeAsciiMath: ok = ImportFromAsciiMath(data, qnf, import); break;
-    case kTypeSpeech: ok = ImportFromMathSpeech(data, qnf, import); break;
+    case kAMAT: ok = ImportFromAsciiMath(data, qnf, import); break;
+    case kSPCH: ok = ImportFromMathSpeech(data, qnf, import); break;
     default: break;
     }
     if (!ok || qnf.empty()) {
@@ -149,8 +149,8 @@ bool WriteEquation(const std::string& qnf, uint32_t saveType, const WriteOptions
     // PNG and TIFF state the resolution they are drawn at: placed, they show the equation's own size.
     raster.resolutionInfo = raster.dpi;
     switch (saveType) {
-    case kTypeQNF: bytes = qnf; return true;
-    case kTypeSVG: {
+    case kQNFF: bytes = qnf; return true;
+    case kSVG: {
         std::string error;
         std::optional<std::string> svg = svg_from_qnf(qnf, SvgExportOptions{}, &error);
         if (!svg) {
@@ -160,7 +160,7 @@ bool WriteEquation(const std::string& qnf, uint32_t saveType, const WriteOptions
         bytes = std::move(*svg);
         return true;
     }
-    case kTypePICT:
+    case kPICT:
         if (options.keepColour) {
             r = ExportPict(qnf, pictureRate(options));
         } else {
@@ -176,20 +176,20 @@ bool WriteEquation(const std::string& qnf, uint32_t saveType, const WriteOptions
             }
         }
         break;
-    case kTypeEPS: {
+    case kEPSF: {
         EpsOptions eps;
         eps.mode = options.keepColour ? 2 : 1;
         r = ExportEpsfFromQnf(qnf, eps);
         break;
     }
-    case kTypePDF:
+    case kPDF:
         // Drawn in process with its fonts and the QNF block, as Save As makes it.
         r = ExportPdfFromQnf(qnf, PdfOptions{});
         break;
-    case kTypePNG: r = ExportPNG(qnf, raster); break;
-    case kTypeJPEG: r = ExportJpeg(qnf, raster); break;
-    case kTypeGIF: r = ExportGif(qnf, raster); break;
-    case kTypeTIFF: r = ExportTIFF(qnf, raster); break;
+    case kPNGf: r = ExportPNG(qnf, raster); break;
+    case kJPEG: r = ExportJpeg(qnf, raster); break;
+    case kGIFf: r = ExportGif(qnf, raster); break;
+    case kTIFF: r = ExportTIFF(qnf, raster); break;
     default: viaResult = false; break;
     }
     if (viaResult) {
@@ -202,23 +202,23 @@ bool WriteEquation(const std::string& qnf, uint32_t saveType, const WriteOptions
     }
     bool ok = false;
     switch (saveType) {
-    case kTypeMathML: {
+    case kMML: {
         st_export_param p;
         p.bCompact = 0; // the text comes from the equation writer, in its long spelling
         p.bXhtmlPage = options.mathmlHtmlHeader ? 1 : 0;
         ok = ExportToMathML(qnf, bytes, p, "Quillnote Deskmate", "", "");
         break;
     }
-    case kTypeLaTeX:
-    case kTypeAMSLaTeX:
-    case kTypeWiki: {
+    case kLTeX:
+    case kAMTX:
+    case kWIKI: {
         st_export_param_ltx p;
         p.bCompact = 0;
-        p.iDialect = saveType == kTypeLaTeX ? 0 : saveType == kTypeAMSLaTeX ? 1 : 2;
+        p.iDialect = saveType == kLTeX ? 0 : saveType == kAMTX ? 1 : 2;
         ok = ExportToLatex(qnf, bytes, p, "Quillnote Deskmate", "", "");
         break;
     }
-    case kTypeTeX: {
+    case kTEXT: {
         auto eq = qndraw::load_equation(qnf, 100, &why);
         if (!eq) return false;
         auto tex = ExportTex(eq.get(), eq->m_Root, false);
@@ -226,13 +226,13 @@ bool WriteEquation(const std::string& qnf, uint32_t saveType, const WriteOptions
         if (ok) bytes = *tex;
         break;
     }
-    case kTypeAsciiMath: {
+    case kAMAT: {
         st_export_param_asciimath p;
         p.bCompact = 0;
         ok = ExportToAsciiMath(qnf, bytes, p);
         break;
     }
-    case kTypeSpeech: {
+    case kSPCH: {
         st_export_param_mathspeech p;
         p.bCompact = 0;
         ok = ExportToMathSpeech(qnf, bytes, p);

@@ -61,8 +61,8 @@ void FolderRun(benchmark::State& state, uint32_t type) {
     fs::remove_all(dir);
 }
 
-void BM_FolderToPng(benchmark::State& state) { FolderRun(state, kTypePNG); }
-void BM_FolderToMathML(benchmark::State& state) { FolderRun(state, kTypeMathML); }
+void BM_FolderToPng(benchmark::State& state) { FolderRun(state, kPNGf); }
+void BM_FolderToMathML(benchmark::State& state) { FolderRun(state, kMML); }
 
 // A .docx whose body holds `count` MathType objects, each with its picture;
 // object i's native data is equation(i).
@@ -152,8 +152,8 @@ void WordRun(benchmark::State& state, uint32_t type) {
     fs::remove_all(dir);
 }
 
-void BM_WordToPng(benchmark::State& state) { WordRun(state, kTypePNG); }
-void BM_WordToQnf(benchmark::State& state) { WordRun(state, kTypeQNF); }
+void BM_WordToPng(benchmark::State& state) { WordRun(state, kPNGf); }
+void BM_WordToQnf(benchmark::State& state) { WordRun(state, kQNFF); }
 
 } // namespace
 

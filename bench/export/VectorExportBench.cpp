@@ -80,7 +80,7 @@ void batch100pdf(benchmark::State& s) {
     for (auto _ : s) {
         for (const std::string& q : equations) {
             std::string bytes, why;
-            if (!qn::batch::WriteEquation(q, qn::batch::kTypePDF, o, bytes, why)) s.SkipWithError(why.c_str());
+            if (!qn::batch::WriteEquation(q, qn::batch::kPDF, o, bytes, why)) s.SkipWithError(why.c_str());
             benchmark::DoNotOptimize(bytes.data());
         }
     }

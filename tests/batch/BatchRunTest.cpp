@@ -76,22 +76,22 @@ struct Format {
 };
 
 const Format kFormats[] = {
-    {kTypeQNF, ".qnf", "\\INFORMATION", false},
-    {kTypePNG, ".png", "\x89PNG", true},
-    {kTypeGIF, ".gif", "GIF8", true},
-    {kTypeJPEG, ".jpg", "\xFF\xD8", true},
-    {kTypeTIFF, ".tiff", "", false},
-    {kTypeEPS, ".eps", "%!PS-Adobe", true},
-    {kTypePDF, ".pdf", "%PDF", false},
-    {kTypePICT, ".pict", "", true},
-    {kTypeMathML, ".html", "<", false},
-    {kTypeLaTeX, ".tex", "", false},
-    {kTypeAMSLaTeX, ".tex", "", false},
-    {kTypeWiki, ".tex", "", false},
-    {kTypeTeX, ".tex", "$$", false},
-    {kTypeAsciiMath, ".txt", "", false},
-    {kTypeSpeech, ".mathtxt", "", false},
-    {kTypeSVG, ".svg", "<", false},
+    {kQNFF, ".qnf", "\\INFORMATION", false},
+    {kPNGf, ".png", "\x89PNG", true},
+    {kGIFf, ".gif", "GIF8", true},
+    {kJPEG, ".jpg", "\xFF\xD8", true},
+    {kTIFF, ".tiff", "", false},
+    {kEPSF, ".eps", "%!PS-Adobe", true},
+    {kPDF, ".pdf", "%PDF", false},
+    {kPICT, ".pict", "", true},
+    {kMML, ".html", "<", false},
+    {kLTeX, ".tex", "", false},
+    {kAMTX, ".tex", "", false},
+    {kWIKI, ".tex", "", false},
+    {kTEXT, ".tex", "$$", false},
+    {kAMAT, ".txt", "", false},
+    {kSPCH, ".mathtxt", "", false},
+    {kSVG, ".svg", "<", false},
 };
 
 class FolderRun : public ::testing::TestWithParam<Format> {};
@@ -141,9 +141,9 @@ TEST_P(FolderRun, ConvertsTheMixedFolder) {
         ASSERT_FALSE(bytes.empty()) << name;
         EXPECT_EQ(bytes.rfind(GetParam().magic, 0), 0u) << name;
         if (GetParam().carriesQnf) EXPECT_TRUE(qn::exporter::qnf_from_picture_bytes(bytes).has_value()) << name;
-        if (GetParam().type == kTypeSVG) EXPECT_TRUE(qnf_from_svg(bytes).has_value()) << name;
+        if (GetParam().type == kSVG) EXPECT_TRUE(qnf_from_svg(bytes).has_value()) << name;
     }
-    if (GetParam().type == kTypeQNF)
+    if (GetParam().type == kQNFF)
         EXPECT_NE(ReadText(dir.path() / "out" / ("frac-08" + e)).find("\\CONTENT\r{\r" + kFractionContent + "\r}"),
                   std::string::npos);
 
@@ -217,7 +217,7 @@ double stated_dpi(const std::string& b) {
 // Batch PNG and TIFF pictures state the resolution they are drawn at, as
 // Save As does, so that a placed picture shows the equation at its size.
 TEST(BatchRun, RasterPicturesStateTheirResolution) {
-    for (uint32_t type : {kTypePNG, kTypeTIFF})
+    for (uint32_t type : {kPNGf, kTIFF})
         for (int scale : {100, 200, 300}) {
             WriteOptions o;
             o.exportScale = scale;
@@ -251,7 +251,7 @@ TEST(BatchRun, WordObjectsAreCountedAndRefusedOnesNamed) {
     fs::create_directories(dir.path() / "in");
     ASSERT_TRUE(WriteZip(dir.path() / "in" / "Doc.docx", parts));
     RecordingImporter importer;
-    ConvertParam p = Param(dir, kTypeMathML, importer);
+    ConvertParam p = Param(dir, kMML, importer);
     std::string logText(8192, 0);
     std::FILE* log = fmemopen(logText.data(), logText.size(), "w");
     p.logFile = log;
@@ -298,7 +298,7 @@ TEST(BatchRun, AWordDocumentRunAgainLosesNoEquation) {
     };
     long number = 1;
     for (const Round& r : rounds) {
-        ConvertParam p = Param(dir, kTypeQNF, importer);
+        ConvertParam p = Param(dir, kQNFF, importer);
         p.readFilter = kFilterWord;
         p.locationPath = dir.str() + "/out";
         p.nameMacro = r.counter ? std::optional<std::string>("{DOCNAME}-{#2}") : std::nullopt;
@@ -343,7 +343,7 @@ TEST(BatchRun, DefaultNamingBesideTheSourcesAndKeepExisting) {
     WriteBytes(dir.path() / "A.qnf", kFraction);
     RecordingImporter importer;
     for (int round = 0; round < 3; ++round) {
-        ConvertParam p = Param(dir, kTypeMathML, importer);
+        ConvertParam p = Param(dir, kMML, importer);
         p.useLocation = false;
         p.nameMacro.reset();
         p.keepExisting = true;
@@ -367,7 +367,7 @@ TEST(BatchRun, SameFormatNeedsKeepExisting) {
     WriteBytes(dir.path() / "A.qnf", kFraction);
     WriteBytes(dir.path() / "README", kFraction); // a QNF document without extension
     RecordingImporter importer;
-    ConvertParam p = Param(dir, kTypeNone, importer);
+    ConvertParam p = Param(dir, kNoType, importer);
     p.useLocation = false;
     p.nameMacro.reset();
     p.sameFormat = true;
@@ -397,7 +397,7 @@ TEST(BatchRun, StopsBetweenFilesWhenAsked) {
     ScratchDir dir;
     for (const char* n : {"a.qnf", "b.qnf", "c.qnf", "d.qnf"}) WriteBytes(dir.path() / n, kFraction);
     RecordingImporter importer;
-    ConvertParam p = Param(dir, kTypeQNF, importer);
+    ConvertParam p = Param(dir, kQNFF, importer);
     p.useLocation = true;
     p.locationPath = dir.str() + "/out";
     int polls = 0, beeps = 0;
@@ -431,11 +431,11 @@ TEST(BatchRun, FailuresLeaveNoFilesAndWriteErrorLines) {
         std::optional<std::string> format;
         const char* error;
     } cases[] = {
-        {"NoWriter", "a.qnf", FourCC("XXXX"), std::nullopt,
+        {"NoWriter", "a.qnf", qn_fourcc("XXXX"), std::nullopt,
          "--Error: -36  (Output Not Written)\n       (no writer for this output format)\n"},
-        {"NotAnEquation", "b.qnf", kTypeQNF, std::nullopt, "--Error: -1  (Not an Equation)\n"},
-        {"NameLeavesTheFolder", "a.qnf", kTypeQNF, std::string("../{DOCNAME}"), "--Error: -37  (Bad Filename)\n"},
-        {"DotName", "plain", kTypeNone, std::string(".."), "--Error: -37  (Bad Filename)\n"},
+        {"NotAnEquation", "b.qnf", kQNFF, std::nullopt, "--Error: -1  (Not an Equation)\n"},
+        {"NameLeavesTheFolder", "a.qnf", kQNFF, std::string("../{DOCNAME}"), "--Error: -37  (Bad Filename)\n"},
+        {"DotName", "plain", kNoType, std::string(".."), "--Error: -37  (Bad Filename)\n"},
     };
     for (const auto& c : cases) {
         ConvertParam p = Param(dir, c.type, importer);
@@ -462,7 +462,7 @@ TEST(BatchRun, AnOutputTheDiskRefusesIsExplainedInWords) {
     ScratchDir dir;
     WriteBytes(dir.path() / "a.qnf", kFraction);
     RecordingImporter importer;
-    ConvertParam p = Param(dir, kTypeQNF, importer);
+    ConvertParam p = Param(dir, kQNFF, importer);
     p.useLocation = true;
     p.locationPath = dir.str() + "/out";
     fs::create_directories(dir.path() / "out");
@@ -502,11 +502,11 @@ TEST(BatchRun, SymbolicLinksAreNotFollowed) {
     fs::create_directories(dir.path() / "out");
     fs::create_symlink(dir.path() / "victim", dir.path() / "out/a.html");
     RecordingImporter importer;
-    ConvertParam p = Param(dir, kTypeMathML, importer);
+    ConvertParam p = Param(dir, kMML, importer);
     p.locationPath = dir.str() + "/out";
     p.nameMacro.reset();
     int16_t error = 0;
-    EXPECT_FALSE(BatchConvert::ConvertFile(p, dir.str() + "/a.qnf", kTypeQNF, dir.str() + "/out", "a.html", error));
+    EXPECT_FALSE(BatchConvert::ConvertFile(p, dir.str() + "/a.qnf", kQNFF, dir.str() + "/out", "a.html", error));
     EXPECT_EQ(error, kBatchDuplicateName);
     EXPECT_FALSE(fs::exists(dir.path() / "victim"));
 }

@@ -73,7 +73,7 @@ protected:
     std::string convert(const fs::path& src, uint32_t kind, StyleSetChoice styleSet = StyleSetChoice::kNone,
                         const std::string& styleSetName = {}) {
         ConvertParam p;
-        p.saveType = kTypeQNF;
+        p.saveType = kQNFF;
         p.styleSet = styleSet;
         p.styleSetName = styleSetName;
         p.readInput = DocumentInputReader();
@@ -110,10 +110,10 @@ TEST_F(BatchSources, SourcesAreReadAsOpenReadsThemWithTheUsersOptions) {
         std::function<void()> option;
     };
     const Row rows[] = {
-        {"AsciiMath with the asterisk kept", "times.txt", "a*b", kTypeAsciiMath, [&] { o.asciiMathOmitAsterisk = 0; }},
-        {"AsciiMath with the asterisk omitted", "times.txt", "a*b", kTypeAsciiMath, [&] { o.asciiMathOmitAsterisk = 1; }},
-        {"LaTeX", "frac.tex", "$\\frac{a}{b}$", kTypeLaTeX, [] {}},
-        {"MathML", "sum.xml", "<math><mi>x</mi><mo>+</mo><mn>1</mn></math>", kTypeMathML, [] {}},
+        {"AsciiMath with the asterisk kept", "times.txt", "a*b", kAMAT, [&] { o.asciiMathOmitAsterisk = 0; }},
+        {"AsciiMath with the asterisk omitted", "times.txt", "a*b", kAMAT, [&] { o.asciiMathOmitAsterisk = 1; }},
+        {"LaTeX", "frac.tex", "$\\frac{a}{b}$", kLTeX, [] {}},
+        {"MathML", "sum.xml", "<math><mi>x</mi><mo>+</mo><mn>1</mn></math>", kMML, [] {}},
     };
     std::string kept, omitted;
     for (const Row& r : rows) {
@@ -124,7 +124,7 @@ TEST_F(BatchSources, SourcesAreReadAsOpenReadsThemWithTheUsersOptions) {
         const std::string out = contentPart(convert(src, r.kind));
         EXPECT_FALSE(out.empty());
         EXPECT_EQ(out, opened(src));
-        if (r.kind == kTypeAsciiMath) (o.asciiMathOmitAsterisk ? omitted : kept) = out;
+        if (r.kind == kAMAT) (o.asciiMathOmitAsterisk ? omitted : kept) = out;
     }
     EXPECT_NE(kept, omitted) << "the option reaches the batch run";
 }
@@ -142,7 +142,7 @@ TEST_F(BatchSources, EachConvertedFileCarriesItsOwnInformation) {
     qnf.insert(setting + 11, "\\SSNAME(Mine, mostly)\r");
     std::ofstream(src, std::ios::binary) << qnf;
 
-    const std::string out = convert(src, kTypeQNF);
+    const std::string out = convert(src, kQNFF);
     EXPECT_NE(out.find("\\TITLE(own.qnf)"), std::string::npos) << out.substr(0, 300);
     EXPECT_NE(out.find("\\WINLOC(50,60,250,460)"), std::string::npos) << out.substr(0, 300);
     EXPECT_NE(out.find("\\SSNAME(Mine\\, mostly)"), std::string::npos) << out.substr(out.find("\\SETTING"), 80);
@@ -150,12 +150,12 @@ TEST_F(BatchSources, EachConvertedFileCarriesItsOwnInformation) {
     EXPECT_EQ(out.find("11,22"), std::string::npos);
     EXPECT_EQ(out.find("Default Style Set"), std::string::npos);
     // A style set applied: the output names it.
-    const std::string styled = convert(src, kTypeQNF, StyleSetChoice::kFactory);
+    const std::string styled = convert(src, kQNFF, StyleSetChoice::kFactory);
     EXPECT_NE(styled.find("\\SSNAME(Factory Style Set)"), std::string::npos);
     // A converted text carries what its conversion gave, never the front window's.
     const fs::path tex = dir / "plain.tex";
     std::ofstream(tex) << "$x$";
-    const std::string converted = convert(tex, kTypeLaTeX);
+    const std::string converted = convert(tex, kLTeX);
     EXPECT_NE(converted.find("\\TITLE(plain.tex)"), std::string::npos) << converted.substr(0, 300);
     EXPECT_EQ(converted.find("11,22"), std::string::npos);
     EXPECT_EQ(converted.find("Default Style Set"), std::string::npos);
