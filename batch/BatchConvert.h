@@ -51,8 +51,7 @@ struct ConvertParam {
     bool mathmlHtmlHeader = true;
     // Writes each equation as the output (required: without one nothing is
     // converted).  The editor writes through its documents, with the user's
-    // import/export options, export scale and style sets; FixedOptionsWriter
-    // serves programs without them.
+    // import/export options, export scale and style sets.
     OutputWriter writeOutput;
     // Reads each source as an equation's QNF text; empty: ReadEquationFile.
     // The editor reads through its documents' open path, with the user's

@@ -13,9 +13,12 @@
 #include "document/CEqDocument.h"
 #include "document/CFileInspector.h"
 #include "editor/CEqEdit.h"
+#include "export/EmbeddedQnf.h"
+#include "export/FileFormats.h"
 #include "model/CEqn.h"
 #include "model/ModelHooks.h"
 #include "platform/framework/LWindow.h"
+#include "svg/SvgExport.h"
 #include "ui/BatchSave.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +130,55 @@ TEST_F(BatchSources, SourcesAreReadAsOpenReadsThemWithTheUsersOptions) {
         if (r.kind == kAMAT) (o.asciiMathOmitAsterisk ? omitted : kept) = out;
     }
     EXPECT_NE(kept, omitted) << "the option reaches the batch run";
+}
+
+// Every output format of the batch converter is written by the document's
+// writer, the one writer of every format: each output begins as its format
+// does and is named with the table's extension; the pictures carry the QNF
+// text back.
+TEST_F(BatchSources, EveryOutputFormatIsWrittenByTheDocument) {
+    struct Row {
+        uint32_t type;
+        const char* magic; // the first bytes of the output
+        bool carriesQnf;
+    };
+    const Row rows[] = {
+        {kQNFF, "\\INFORMATION", false},
+        {kPNGf, "\x89PNG", true},
+        {kGIFf, "GIF8", true},
+        {kJPEG, "\xFF\xD8", true},
+        {kTIFF, "", false},
+        {kEPSF, "%!PS-Adobe", true},
+        {kPDF, "%PDF", false},
+        {kPICT, "", true},
+        {kMML, "<", false},
+        {kLTeX, "", false},
+        {kAMTX, "", false},
+        {kWIKI, "", false},
+        {kTEXT, "$$", false},
+        {kAMAT, "", false},
+        {kSPCH, "", false},
+        {kSVG, "<", false},
+    };
+    const fs::path src = dir / "frac.tex";
+    std::ofstream(src) << "$\\frac{a}{b}$";
+    for (const Row& r : rows) {
+        SCOPED_TRACE(FourCharText(r.type));
+        ConvertParam p;
+        p.saveType = r.type;
+        p.readInput = DocumentInputReader();
+        p.writeOutput = DocumentOutputWriter(std::nullopt);
+        const std::string name = "frac-" + std::to_string(++made) + file_formats::WrittenExtension(r.type, true);
+        int16_t error = 0;
+        std::string why;
+        ASSERT_TRUE(BatchConvert::ConvertFile(p, src.string(), kLTeX, (dir / "out").string(), name, error, &why))
+            << why;
+        const std::string bytes = sourceText(dir / "out" / name);
+        ASSERT_FALSE(bytes.empty());
+        EXPECT_EQ(bytes.rfind(r.magic, 0), 0u);
+        if (r.carriesQnf) EXPECT_TRUE(qn::exporter::qnf_from_picture_bytes(bytes).has_value());
+        if (r.type == kSVG) EXPECT_TRUE(qnf_from_svg(bytes).has_value());
+    }
 }
 
 TEST_F(BatchSources, EachConvertedFileCarriesItsOwnInformation) {
