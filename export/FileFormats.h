@@ -64,7 +64,7 @@ enum Option : uint32_t {
     kNoOptions = 0,
     kGreyOrColour = 1u << 0, // a picture drawn in colour or in grey
     kExportScale = 1u << 1,  // drawn at the export scale
-    kRaster = 1u << 2,       // image resolution and white background
+    kRaster = 1u << 2,       // image resolution (and for PNG the white background)
     kVector = 1u << 3,       // minimum bounding box, RGB colour, strings by character
     kSvg = 1u << 4,          // indentation, embedded fonts, XML header
     kMathML = 1u << 5,       // namespace, markup, entities, HTML page, QNF and TeX annotations
