@@ -5,7 +5,8 @@
 // file of it is read, the options its writer takes and what a drag offers
 // of it.  The Open dialog's filters, the file-kind tests, Save As, the batch
 // converter's file kinds and output names, and the drag data are all made
-// from it: a format is added here, beside its writer.
+// from it.  The one writer of every format is the document's
+// (CEqDocument::MakeFileData): a format is added here and there.
 #include "foundation/PlatformTypes.h"
 
 #include <span>
@@ -26,7 +27,6 @@ inline constexpr FourCharCode kPNGf = qn_fourcc("PNGf");
 inline constexpr FourCharCode kJPEG = qn_fourcc("JPEG");
 inline constexpr FourCharCode kGIFf = qn_fourcc("GIFf");
 inline constexpr FourCharCode kTIFF = qn_fourcc("TIFF");
-inline constexpr FourCharCode kBMP = qn_fourcc("BMP ");
 inline constexpr FourCharCode kWMF = qn_fourcc("WMF ");
 inline constexpr FourCharCode kMML = qn_fourcc("MML ");
 inline constexpr FourCharCode kAMTX = qn_fourcc("AMTX");
