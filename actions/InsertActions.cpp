@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "actions/ActionHooks.h"
+#include "editor/EditorPalettes.h"
 #include "foundation/Alerts.h"
 #include "layout/CEqLayout.h"
 #include "model/CEqn.h"
@@ -77,7 +78,7 @@ unsigned char CAction_PaletteInsert::RunItem(short palette, short item) {
         SysBeep(1);
         return 0;
     }
-    if (palette < 0 || palette >= CEqEdit::kPaletteCount || item < 0 || item >= CEqEdit::ed_palette_item_count(palette))
+    if (palette < 0 || palette >= qn_editor::kPaletteCount || item < 0 || item >= CEqEdit::ed_palette_item_count(palette))
         return 0;
     do_info_t info;
     // The item's style check may restyle the letters of the word it goes

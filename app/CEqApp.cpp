@@ -21,6 +21,7 @@
 #include "app/UpdateDialog.h"
 #include "app/UserDataFolder.h"
 
+#include "export/FileFormats.h"
 #include "foundation/Alerts.h"
 #include "foundation/StringLists.h"
 #include "editor/EditorHotKeys.h"
@@ -317,7 +318,7 @@ void CEqApp::ChooseDocument() {
     // Several files may be chosen; each opens in its window, in the chooser's order.
     FileChooserRequest r;
     r.title = stringListEntry(200, 3);
-    r.filters = OpenFileFilters();
+    r.filters = file_formats::OpenFilters();
     r.several = true;
     if (auto answer = UFileChooser::AskOpen(r))
         for (const fs::path& file : answer->All()) RunGuarded("opening a document", [&] { OpenDocument(file); });

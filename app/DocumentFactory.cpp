@@ -40,13 +40,3 @@ DocumentFactory& current() {
 void RegisterDocumentFactory(DocumentFactory factory) { current() = std::move(factory); }
 const DocumentFactory& GetDocumentFactory() { return current(); }
 DocumentFactory& DocumentFactoryInForce() { return current(); }
-
-std::vector<std::string> OpenFileFilters(const std::string& importKind) {
-    std::vector<std::string> f;
-    if (importKind == "TeX") f.push_back("TeX Files (*.tex *.ltx *.latex *.lat *.txt)");
-    if (importKind == "MathML") f.push_back("MathML Files (*.xml *.mml *.mathml *.xhtml *.html *.htm)");
-    f.push_back("Equations (*.qnf *.qnc *.pict *.pic *.eps *.epsf *.pdf *.svg *.txt *.tex *.png *.jpg *.jpeg *.gif "
-                "*.bmp *.wmf *.xml *.mml *.html *.htm *.amath *.mathtxt)");
-    f.push_back("All files (*)");
-    return f;
-}

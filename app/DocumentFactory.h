@@ -10,7 +10,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <vector>
 
 class LCommander;
 class LWindow;
@@ -36,8 +35,3 @@ void RegisterDocumentFactory(DocumentFactory factory);
 const DocumentFactory& GetDocumentFactory();
 // The factory in force (the composition check reads it).
 DocumentFactory& DocumentFactoryInForce();
-
-// The filters of the open-file chooser (Open, and the MathML and TeX imports
-// with "MathML" or "TeX" as `importKind`, whose own kind comes first): every
-// kind of file the program opens, then all files.
-std::vector<std::string> OpenFileFilters(const std::string& importKind = {});

@@ -1,5 +1,6 @@
 #include "app/HotKeyFile.h"
 #include "editor/CEqEdit.h"
+#include "editor/EditorPalettes.h"
 
 #include "foundation/BoundedUnzip.h"
 #include "foundation/CompressedBlock.h"
@@ -159,7 +160,7 @@ std::optional<std::vector<HotKeyEntry>> ReadHotKeyRows(const std::vector<unsigne
             if (!r.u32(len) || len != kItemLength || !r.u32(palette) || !r.u32(item))
                 return fail("a palette item is damaged");
             // Only items the palettes have: 0 <= palette <= 35, 0 <= item < its count.
-            if (palette >= std::uint32_t(CEqEdit::kPaletteCount) ||
+            if (palette >= std::uint32_t(qn_editor::kPaletteCount) ||
                 item >= std::uint32_t(CEqEdit::ed_palette_item_count(int(palette))))
                 return fail("a palette item is out of range");
             out[i].item.palette = std::int32_t(palette);

@@ -270,14 +270,14 @@ void BatchConvert::ConvertWord(ConvertParam& param, const std::string& src, cons
         bool temporary; // a file of the temporary folder, removed after its conversion
     };
     std::vector<Equation> equations;
-    for (const auto& p : list) equations.push_back({p, kTypeQNF, true, true});
+    for (const auto& p : list) equations.push_back({p, kQNFF, true, true});
     for (const auto& p : pictures) {
         // A picture whose name was taken in the picture folder was copied
         // into the temporary folder instead.
         const bool temporary = !tmp.empty() && p.rfind(tmp + "/", 0) == 0;
         std::string qnf, why;
-        if (ReadEquationFile(p, kTypePICT, qnf, why))
-            equations.push_back({p, kTypePICT, false, temporary});
+        if (ReadEquationFile(p, kPICT, qnf, why))
+            equations.push_back({p, kPICT, false, temporary});
         else if (temporary)
             ::unlink(p.c_str());
     }
@@ -287,7 +287,7 @@ void BatchConvert::ConvertWord(ConvertParam& param, const std::string& src, cons
     param.readFilter = kFilterQnfDocuments;
     if (param.sameFormat) {
         param.sameFormat = false;
-        param.saveType = kTypeQNF;
+        param.saveType = kQNFF;
     }
     for (const Equation& eq : equations)
         if (!eq.object) ++counts.picturesFound;
@@ -362,7 +362,7 @@ BatchConvert::Counts BatchConvert::DoConvert(ConvertParam& param) {
     for (size_t i = 0; i < m_items.size(); ++i) {
         const std::string& item = m_items[i];
         if (param.progress) param.progress(i + 1, m_items.size(), item);
-        uint32_t kind = kTypeNone;
+        uint32_t kind = kNoType;
         if (IsReadableFile(item, param.readFilter, &kind)) {
             if (param.sameFormat) param.saveType = kind;
             const std::tm now = param.now ? *param.now : LocalNow();

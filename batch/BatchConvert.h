@@ -38,7 +38,7 @@ struct ConvertParam {
     std::string locationPath;             // with folder macros
     std::optional<std::string> nameMacro; // none: the source's own name
     long nextNumber = 1;                  // the counter macro's value; plus 1 per item and per Word equation
-    uint32_t saveType = kTypeNone;
+    uint32_t saveType = kNoType;
     bool keepColour = true;
     bool sameFormat = false; // each file in the kind it was read as
     StyleSetChoice styleSet = StyleSetChoice::kNone;
@@ -51,8 +51,7 @@ struct ConvertParam {
     bool mathmlHtmlHeader = true;
     // Writes each equation as the output (required: without one nothing is
     // converted).  The editor writes through its documents, with the user's
-    // import/export options, export scale and style sets; FixedOptionsWriter
-    // serves programs without them.
+    // import/export options, export scale and style sets.
     OutputWriter writeOutput;
     // Reads each source as an equation's QNF text; empty: ReadEquationFile.
     // The editor reads through its documents' open path, with the user's

@@ -4,24 +4,15 @@
 
 #include "MathMLConvert/core/CMlConvert.h"
 #include "MathMLConvert/install/CMlInstallReaders.h"
-#include "drawing/EquationRenderer.h"
 #include "export/EmbeddedQnf.h"
-#include "export/EpsWriter.h"
-#include "export/EquationPicture.h"
-#include "export/PdfWriter.h"
-#include "export/PictFile.h"
-#include "export/RasterExports.h"
 #include "model/CEqn.h"
 #include "svg/SvgExport.h"
 #include "tex/TexImport.h"
-#include "tex/TexWriter.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace qn::batch {
 
@@ -77,8 +68,6 @@ bool fromTexDialect(const std::string& text, std::string& qnf) {
     return !qnf.empty();
 }
 
-int pictureRate(const WriteOptions& o) { return std::clamp(o.exportScale, 50, 3200); }
-
 } // namespace
 
 void PrepareConversions() { CMlInstallAllReaders(); }
@@ -91,29 +80,29 @@ bool ReadEquationFile(const std::string& path, uint32_t kind, std::string& qnf, 
     st_import_param import;
     import.bLocalDTD = 0;
     switch (kind) {
-    case kTypeQNF:
+    case kQNFF:
         qnf = data;
         ok = true;
         break;
-    case kTypePICT:
-    case kTypeEPS:
-    case kTypePDF: {
+    case kPICT:
+    case kEPSF:
+    case kPDF: {
         auto found = qn::exporter::qnf_from_picture_bytes(data);
-        if (!found && kind != kTypePICT) found = qn::exporter::qnf_from_eps_text(data);
+        if (!found && kind != kPICT) found = qn::exporter::qnf_from_eps_text(data);
         if (found) qnf = *found;
         ok = bool(found);
         break;
     }
-    case kTypeSVG: {
+    case kSVG: {
         std::optional<std::string> found = qnf_from_svg(data);
         if (found) qnf = std::move(*found);
         ok = found.has_value();
         break;
     }
-    case kTypeMathML: ok = ImportFromMathML(data, qnf, import); break;
-    case kTypeLaTeX:
-    case kTypeAMSLaTeX:
-    case kTypeTeX: {
+    case kMML: ok = ImportFromMathML(data, qnf, import); break;
+    case kLTeX:
+    case kAMTX:
+    case kTEXT: {
         bool block = false;
         std::string tex;
         // A "$$" block that only the program's own TeX dialect reads comes
@@ -122,8 +111,8 @@ bool ReadEquationFile(const std::string& path, uint32_t kind, std::string& qnf, 
         if (!ok) ok = fromTexDialect(data, qnf);
         break;
     }
-    case kTypeAsciiMath: ok = ImportFromAsciiMath(data, qnf, import); break;
-    case kTypeSpeech: ok = ImportFromMathSpeech(data, qnf, import); break;
+    case kAMAT: ok = ImportFromAsciiMath(data, qnf, import); break;
+    case kSPCH: ok = ImportFromMathSpeech(data, qnf, import); break;
     default: break;
     }
     if (!ok || qnf.empty()) {
@@ -135,125 +124,6 @@ bool ReadEquationFile(const std::string& path, uint32_t kind, std::string& qnf, 
         return false;
     }
     return true;
-}
-
-bool WriteEquation(const std::string& qnf, uint32_t saveType, const WriteOptions& options, std::string& bytes,
-                   std::string& why) {
-    using namespace qn::exporter;
-    qndraw::prepare_engine();
-    PrepareConversions();
-    ExportResult r;
-    bool viaResult = true;
-    RasterOptions raster;
-    raster.dpi = 72 * pictureRate(options) / 100;
-    // PNG and TIFF state the resolution they are drawn at: placed, they show the equation's own size.
-    raster.resolutionInfo = raster.dpi;
-    switch (saveType) {
-    case kTypeQNF: bytes = qnf; return true;
-    case kTypeSVG: {
-        std::string error;
-        std::optional<std::string> svg = svg_from_qnf(qnf, SvgExportOptions{}, &error);
-        if (!svg) {
-            why = error.empty() ? "the equation cannot be written as SVG" : error;
-            return false;
-        }
-        bytes = std::move(*svg);
-        return true;
-    }
-    case kTypePICT:
-        if (options.keepColour) {
-            r = ExportPict(qnf, pictureRate(options));
-        } else {
-            // Drawn in grey, framed and stated like the colour picture: the
-            // normal margins at the picture's scale, 72 x scale dots per inch.
-            const int rate = pictureRate(options);
-            RecordedEquation rec = record_equation(qnf, rate, true, &r.error);
-            if (rec.picture) {
-                frame_with_margins(rec, rate / 100.0, false);
-                r = pict_from_picture(*rec.picture, qnf_web_data(qnf), 72.0 * rate / 100.0);
-            } else if (r.error.empty()) {
-                r.error = "the equation cannot be drawn";
-            }
-        }
-        break;
-    case kTypeEPS: {
-        EpsOptions eps;
-        eps.mode = options.keepColour ? 2 : 1;
-        r = ExportEpsfFromQnf(qnf, eps);
-        break;
-    }
-    case kTypePDF:
-        // Drawn in process with its fonts and the QNF block, as Save As makes it.
-        r = ExportPdfFromQnf(qnf, PdfOptions{});
-        break;
-    case kTypePNG: r = ExportPNG(qnf, raster); break;
-    case kTypeJPEG: r = ExportJpeg(qnf, raster); break;
-    case kTypeGIF: r = ExportGif(qnf, raster); break;
-    case kTypeTIFF: r = ExportTIFF(qnf, raster); break;
-    default: viaResult = false; break;
-    }
-    if (viaResult) {
-        if (!r.ok()) {
-            why = r.error;
-            return false;
-        }
-        bytes = std::move(r.data);
-        return true;
-    }
-    bool ok = false;
-    switch (saveType) {
-    case kTypeMathML: {
-        st_export_param p;
-        p.bCompact = 0; // the text comes from the equation writer, in its long spelling
-        p.bXhtmlPage = options.mathmlHtmlHeader ? 1 : 0;
-        ok = ExportToMathML(qnf, bytes, p, "Quillnote Deskmate", "", "");
-        break;
-    }
-    case kTypeLaTeX:
-    case kTypeAMSLaTeX:
-    case kTypeWiki: {
-        st_export_param_ltx p;
-        p.bCompact = 0;
-        p.iDialect = saveType == kTypeLaTeX ? 0 : saveType == kTypeAMSLaTeX ? 1 : 2;
-        ok = ExportToLatex(qnf, bytes, p, "Quillnote Deskmate", "", "");
-        break;
-    }
-    case kTypeTeX: {
-        auto eq = qndraw::load_equation(qnf, 100, &why);
-        if (!eq) return false;
-        auto tex = ExportTex(eq.get(), eq->m_Root, false);
-        ok = bool(tex);
-        if (ok) bytes = *tex;
-        break;
-    }
-    case kTypeAsciiMath: {
-        st_export_param_asciimath p;
-        p.bCompact = 0;
-        ok = ExportToAsciiMath(qnf, bytes, p);
-        break;
-    }
-    case kTypeSpeech: {
-        st_export_param_mathspeech p;
-        p.bCompact = 0;
-        ok = ExportToMathSpeech(qnf, bytes, p);
-        break;
-    }
-    default: why = "no writer for this output format"; return false;
-    }
-    if (!ok && why.empty()) why = "the conversion failed";
-    return ok;
-}
-
-OutputWriter FixedOptionsWriter(const WriteOptions& options) {
-    return [options](const std::string& qnf, const OutputChoice& choice, std::string& bytes, std::string& why) {
-        if (choice.styleSet == StyleSetChoice::kFactory || choice.styleSet == StyleSetChoice::kNamed) {
-            why = "style sets are applied only by the editor";
-            return false;
-        }
-        WriteOptions o = options;
-        o.keepColour = choice.keepColour;
-        return WriteEquation(qnf, choice.saveType, o, bytes, why);
-    };
 }
 
 } // namespace qn::batch

@@ -1,7 +1,9 @@
 #pragma once
 // Reading one equation from a file of any kind the batch converter accepts,
-// and writing one equation in any output format, all without a window: the
-// QNF text is the equation between the two.
+// without a window, and what a run's writer of outputs is given: the QNF
+// text is the equation between the two.  The outputs are written by the
+// editor's documents (the one writer of every format, with the user's
+// options), handed to a run as its OutputWriter.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -12,12 +14,6 @@ namespace qn::batch {
 // opens, so that every file the editor writes (a large SVG among them) is
 // converted too.
 inline constexpr size_t kMaxInputBytes = 64u * 1024u * 1024u;
-
-struct WriteOptions {
-    bool keepColour = true;       // PICT and EPS in colour; off: drawn in grey
-    bool mathmlHtmlHeader = true; // MathML as a whole XHTML page
-    int exportScale = 200;        // per cent, for the pictures
-};
 
 // The style set applied to every converted equation.
 enum class StyleSetChoice {
@@ -42,19 +38,9 @@ struct OutputChoice {
 using OutputWriter =
     std::function<bool(const std::string& qnf, const OutputChoice& choice, std::string& bytes, std::string& why)>;
 
-// The engine's own writers with fixed options (WriteEquation), for programs
-// that have no editor documents.  They know no style sets: an output that
-// asks for one fails.  The editor's batch run writes through its documents
-// instead, with the user's options and scale.
-OutputWriter FixedOptionsWriter(const WriteOptions& options);
-
 // The QNF text of the equation in a file of that kind (a code of
 // FileKinds.h); false with the reason when it has none or it does not load.
 bool ReadEquationFile(const std::string& path, uint32_t kind, std::string& qnf, std::string& why);
-
-// The bytes of the equation in the output format; false with the reason.
-bool WriteEquation(const std::string& qnf, uint32_t saveType, const WriteOptions& options, std::string& bytes,
-                   std::string& why);
 
 // Installs the conversion engine's readers that this library links (QNF to
 // MathML, LaTeX, AsciiMath, speech; MathML to QNF).  Safe to call again.

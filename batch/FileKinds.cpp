@@ -1,6 +1,5 @@
 #include "batch/FileKinds.h"
 
-#include <cctype>
 #include <cstring>
 #include <fcntl.h>
 #include <initializer_list>
@@ -28,27 +27,20 @@ std::string Extension(const std::string& path) {
 
 namespace {
 
-std::string lowerExtension(const std::string& path) {
-    std::string ext = Extension(path);
-    for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return ext;
-}
-
 bool isRegular(const std::string& path) {
     struct stat st;
     return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool extIn(const std::string& path, std::initializer_list<const char*> list) {
-    const std::string ext = lowerExtension(path);
-    for (const char* e : list)
-        if (ext == e) return isRegular(path);
-    return false;
-}
-
 bool give(bool yes, uint32_t* type, uint32_t code) {
     if (yes && type) *type = code;
     return yes;
+}
+
+// A regular file whose extension the reader reads: the type of the row that reads it.
+bool readBy(const std::string& path, file_formats::Reader reader, uint32_t* type) {
+    const file_formats::FileFormat* f = file_formats::ReadBy(reader, Extension(path));
+    return give(f && isRegular(path), type, f ? f->type : kNoType);
 }
 
 // A QNF document begins with one of its block keywords.
@@ -69,33 +61,20 @@ bool startsLikeQnf(const std::string& path) {
 
 namespace CFileInspector {
 
+using file_formats::Reader;
+
 bool isQNFDocument(const std::string& path, uint32_t* type) {
-    return give(extIn(path, {"qnf"}) || (lowerExtension(path).empty() && startsLikeQnf(path)), type, kTypeQNF);
+    return readBy(path, Reader::Qnf, type) || give(Extension(path).empty() && startsLikeQnf(path), type, kQNFF);
 }
-bool isQNPict(const std::string& path, uint32_t* type) {
-    return give(extIn(path, {"pict", "pic", "gif", "jpg", "jpeg", "bmp", "png"}), type, kTypePICT);
-}
-bool isQNEPS(const std::string& path, uint32_t* type) { return give(extIn(path, {"eps", "epsf"}), type, kTypeEPS); }
-bool isPDF(const std::string& path, uint32_t* type) { return give(extIn(path, {"pdf"}), type, kTypePDF); }
-bool isMathML(const std::string& path, uint32_t* type) {
-    return give(extIn(path, {"xml", "mml", "mathml", "xhtml", "html", "htm"}), type, kTypeMathML);
-}
-bool isSVG(const std::string& path, uint32_t* type) { return give(extIn(path, {"svg"}), type, kTypeSVG); }
-bool isTeX(const std::string& path, uint32_t* type) {
-    if (extIn(path, {"tex", "ltx"})) return give(true, type, kTypeLaTeX);
-    if (extIn(path, {"text", "txt"})) return give(true, type, kTypeTeX);
-    return give(extIn(path, {"latex", "lat", "ams"}), type, kTypeAMSLaTeX);
-}
-bool isAsciiMath(const std::string& path, uint32_t* type) {
-    return give(extIn(path, {"txt", "text", "amath"}), type, kTypeAsciiMath);
-}
-bool isSpeechText(const std::string& path, uint32_t* type) {
-    return give(extIn(path, {"mathtxt", "mathtext"}), type, kTypeSpeech);
-}
-bool isMSWord(const std::string& path, uint32_t* type) {
-    if (extIn(path, {"doc"})) return give(true, type, kTypeDoc);
-    return give(extIn(path, {"docx"}), type, kTypeDocx);
-}
+bool isQNPict(const std::string& path, uint32_t* type) { return readBy(path, Reader::OwnPicture, type); }
+bool isQNEPS(const std::string& path, uint32_t* type) { return readBy(path, Reader::Eps, type); }
+bool isPDF(const std::string& path, uint32_t* type) { return readBy(path, Reader::Pdf, type); }
+bool isMathML(const std::string& path, uint32_t* type) { return readBy(path, Reader::MathML, type); }
+bool isSVG(const std::string& path, uint32_t* type) { return readBy(path, Reader::Svg, type); }
+bool isTeX(const std::string& path, uint32_t* type) { return readBy(path, Reader::TeX, type); }
+bool isAsciiMath(const std::string& path, uint32_t* type) { return readBy(path, Reader::AsciiMath, type); }
+bool isSpeechText(const std::string& path, uint32_t* type) { return readBy(path, Reader::Speech, type); }
+bool isMSWord(const std::string& path, uint32_t* type) { return readBy(path, Reader::Word, type); }
 
 } // namespace CFileInspector
 
@@ -123,30 +102,6 @@ bool IsReadableFile(const std::string& path, int32_t filter, uint32_t* type) {
     case kFilterAsciiMath: return any({isAsciiMath});
     case kFilterSpokenText: return any({isSpeechText});
     default: return false;
-    }
-}
-
-std::string FileTypeToExtName(uint32_t type, bool mathmlHtmlHeader) {
-    switch (type) {
-    case kTypeAsciiMath: return ".txt";
-    case kTypeAMSLaTeX:
-    case kTypeLaTeX:
-    case kTypeTeX:
-    case kTypeWiki: return ".tex";
-    case kTypeEPS: return ".eps";
-    case kTypeGIF: return ".gif";
-    case kTypeJPEG: return ".jpg";
-    case kTypeQNF: return ".qnf";
-    case kTypeMathML: return mathmlHtmlHeader ? ".html" : ".xml";
-    case kTypePDF: return ".pdf";
-    case kTypePICT: return ".pict";
-    case kTypePNG: return ".png";
-    case kTypeSpeech: return ".mathtxt";
-    case kTypeTIFF: return ".tiff";
-    case kTypeSVG: return ".svg";
-    case kTypeWord97: return ".doc";
-    case kTypeWordXml: return ".docx";
-    default: return "";
     }
 }
 

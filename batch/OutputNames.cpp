@@ -131,8 +131,8 @@ std::string GetDestFileName(const std::string& srcPath, const std::optional<std:
                             uint32_t saveType, bool mathmlHtmlHeader, const std::tm& now) {
     const std::string base = BaseName(srcPath);
     std::string name = nameFormat ? ExpandNameFormat(*nameFormat, base, number, now) : base;
-    if (saveType != kTypeNone) {
-        name += FileTypeToExtName(saveType, mathmlHtmlHeader);
+    if (saveType != kNoType) {
+        name += file_formats::WrittenExtension(saveType, mathmlHtmlHeader);
     } else {
         const std::string ext = Extension(srcPath);
         if (!ext.empty()) name += "." + ext;

@@ -3,6 +3,7 @@
 #include "document/QNFile.h"
 
 #include <initializer_list>
+#include <vector>
 
 using namespace doc_types;
 namespace fs = std::filesystem;
@@ -25,11 +26,16 @@ std::string upper_ascii(std::string s) {
     return s;
 }
 
-bool name_ends(const fs::path& file, std::initializer_list<const char*> suffixes) {
+// Whether the name ends with a dot and one of the extensions.
+bool name_ends(const fs::path& file, const std::vector<std::string>& extensions) {
     const std::string name = CFileInspector::UpperName(file.filename().string());
-    for (const char* s : suffixes)
-        if (CFileInspector::isFileExtension(name, s)) return true;
+    for (const std::string& e : extensions)
+        if (CFileInspector::isFileExtension(name, "." + upper_ascii(e))) return true;
     return false;
+}
+
+bool name_ends(const fs::path& file, file_formats::Reader reader) {
+    return name_ends(file, file_formats::ReadExtensions(reader));
 }
 
 struct Info {
@@ -55,20 +61,12 @@ bool own_picture(const Info& i) {
            has(i, kJPEG, kNVQN) || has(i, kPNGf, kNVQN);
 }
 
-// The extension after the last dot, upper-cased; empty when there is none.
+// The extension after the last dot; empty when there is none.
 std::string extension(const fs::path& file) {
     const std::string name = file.filename().string();
     const size_t dot = name.rfind('.');
     if (dot == std::string::npos || dot == 0 || dot + 1 >= name.size()) return {};
-    return upper_ascii(name.substr(dot + 1));
-}
-
-bool ext_is(const fs::path& file, std::initializer_list<const char*> exts) {
-    const std::string e = extension(file);
-    if (e.empty()) return false;
-    for (const char* x : exts)
-        if (e == x) return true;
-    return false;
+    return name.substr(dot + 1);
 }
 
 bool answer(FourCharCode* out, FourCharCode code) {
@@ -102,86 +100,34 @@ bool CFileInspector::isFileExtension(std::string_view name, std::string_view suf
 
 // ---- name family ----
 
+using file_formats::Reader;
+
 bool CFileInspector::isQNFDocument(const fs::path& file) {
-    return has(finder(file), kQNFF) || name_ends(file, {".QNF"});
+    return has(finder(file), kQNFF) || name_ends(file, file_formats::ReadExtensions(kQNFF));
 }
 
 bool CFileInspector::isQNClip(const fs::path& file) {
-    return has(finder(file), kQNCL, kNVQN) || name_ends(file, {".QNC"});
+    return has(finder(file), kQNCL, kNVQN) || name_ends(file, Reader::QnClip);
 }
 
 bool CFileInspector::isQNPict(const fs::path& file) {
-    return own_picture(finder(file)) || name_ends(file, {".PICT", ".PIC", ".GIF", ".JPG", ".JPEG", ".BMP", ".PNG"});
+    return own_picture(finder(file)) || name_ends(file, Reader::OwnPicture);
 }
 
-bool CFileInspector::isWMF(const fs::path& file) { return name_ends(file, {".WMF"}); }
-bool CFileInspector::isPDF(const fs::path& file) { return name_ends(file, {".PDF"}); }
-bool CFileInspector::isSVG(const fs::path& file) { return name_ends(file, {".SVG"}); }
+bool CFileInspector::isWMF(const fs::path& file) { return name_ends(file, Reader::Wmf); }
+bool CFileInspector::isPDF(const fs::path& file) { return name_ends(file, Reader::Pdf); }
+bool CFileInspector::isSVG(const fs::path& file) { return name_ends(file, Reader::Svg); }
 
 bool CFileInspector::isQNEPS(const fs::path& file) {
-    // Every name the Open dialog's filter offers opens.
-    return has(finder(file), kEPSF, kNVQN) || name_ends(file, {".EPS", ".EPSF"});
+    return has(finder(file), kEPSF, kNVQN) || name_ends(file, Reader::Eps);
 }
 
-bool CFileInspector::isTeX(const fs::path& file) { return name_ends(file, {".TEX", ".TXT", ".LATEX", ".LTX", ".LAT"}); }
+bool CFileInspector::isTeX(const fs::path& file) { return name_ends(file, Reader::TeX); }
+bool CFileInspector::isMathML(const fs::path& file) { return name_ends(file, Reader::MathML); }
+bool CFileInspector::isAsciiMath(const fs::path& file) { return name_ends(file, Reader::AsciiMath); }
+bool CFileInspector::isSpeechText(const fs::path& file) { return name_ends(file, Reader::Speech); }
 
-bool CFileInspector::isMathML(const fs::path& file) {
-    return name_ends(file, {".XML", ".MML", ".MATHML", ".XHTML", ".HTML", ".HTM"});
-}
-
-bool CFileInspector::isAsciiMath(const fs::path& file) { return name_ends(file, {".TXT", ".TEXT", ".AMATH"}); }
-bool CFileInspector::isSpeechText(const fs::path& file) { return name_ends(file, {".MATHTXT", ".MATHTEXT"}); }
-
-// ---- typed family ----
-
-bool CFileInspector::isQNFDocument(const fs::path& file, FourCharCode* type) {
-    if (has(finder(file), kQNFF) || ext_is(file, {"QNF"})) return answer(type, kQNFF);
-    return false;
-}
-
-bool CFileInspector::isQNPict(const fs::path& file, FourCharCode* type) {
-    if (own_picture(finder(file)) || ext_is(file, {"PICT", "PIC", "GIF", "JPG", "JPEG", "BMP", "PNG"}))
-        return answer(type, kPICT);
-    return false;
-}
-
-bool CFileInspector::isPDF(const fs::path& file, FourCharCode* type) {
-    return ext_is(file, {"PDF"}) && answer(type, kPDF);
-}
-
-bool CFileInspector::isSVG(const fs::path& file, FourCharCode* type) {
-    return ext_is(file, {"SVG"}) && answer(type, kSVG);
-}
-
-bool CFileInspector::isQNEPS(const fs::path& file, FourCharCode* type) {
-    if (has(finder(file), kEPSF, kNVQN) || ext_is(file, {"EPS", "EPSF"})) return answer(type, kEPSF);
-    return false;
-}
-
-bool CFileInspector::isTeX(const fs::path& file, FourCharCode* type) {
-    if (ext_is(file, {"TEX", "LTX"})) return answer(type, kLTeX);
-    if (ext_is(file, {"TEXT", "TXT"})) return answer(type, kTEXT);
-    if (ext_is(file, {"LATEX", "LAT", "AMS"})) return answer(type, kAMTX);
-    return false;
-}
-
-bool CFileInspector::isMathML(const fs::path& file, FourCharCode* type) {
-    return ext_is(file, {"XML", "MML", "MATHML", "XHTML", "HTML", "HTM"}) && answer(type, kMML);
-}
-
-bool CFileInspector::isAsciiMath(const fs::path& file, FourCharCode* type) {
-    return ext_is(file, {"TXT", "TEXT", "AMATH"}) && answer(type, kAMAT);
-}
-
-bool CFileInspector::isSpeechText(const fs::path& file, FourCharCode* type) {
-    return ext_is(file, {"MATHTXT", "MATHTEXT"}) && answer(type, kSPCH);
-}
-
-bool CFileInspector::isMSWord(const fs::path& file, FourCharCode* type) {
-    if (ext_is(file, {"DOC"})) return answer(type, kDOC);
-    if (ext_is(file, {"DOCX"})) return answer(type, kDOCX);
-    return false;
-}
+// ---- typed ----
 
 bool CFileInspector::getMathFileType(const fs::path& file, FourCharCode* type) {
     if (!type) return false;
@@ -191,32 +137,6 @@ bool CFileInspector::getMathFileType(const fs::path& file, FourCharCode* type) {
             if (i.codes.type == t) return answer(type, t);
         if (i.codes.type == kQNCL) return answer(type, kPICT);
     }
-    struct Row {
-        std::initializer_list<const char*> exts;
-        FourCharCode code;
-    };
-    static const Row kRows[] = {
-        {{"QNF"}, kQNFF},
-        {{"PICT", "PIC"}, kPICT},
-        {{"PNG"}, kPNGf},
-        {{"EPS", "EPSF"}, kEPSF},
-        {{"PDF"}, kPDF},
-        {{"SVG"}, kSVG},
-        {{"JPG", "JPEG"}, kJPEG},
-        {{"GIF"}, kGIFf},
-        {{"TEX", "LATEX"}, kLTeX},
-        {{"AMS"}, kAMTX},
-        {{"TXT"}, kAMAT},
-        {{"MATHTXT"}, kSPCH},
-        {{"XML", "HTML", "MML", "MATHML", "XHTML", "HTM"}, kMML},
-        {{"QNC"}, kPICT},
-        {{"BMP", "WMF"}, kPNGf},
-    };
-    *type = 0;
-    for (const Row& r : kRows)
-        if (ext_is(file, r.exts)) {
-            *type = r.code;
-            break;
-        }
+    *type = file_formats::KeptType(extension(file));
     return *type != 0;
 }

@@ -4,6 +4,7 @@
 #include "actions/PasteSource.h"
 #include "app/CPref.h"
 #include "app/UserDataFolder.h"
+#include "document/CFileInspector.h"
 #include "document/QNFile.h"
 #include "export/EmbeddedQnf.h"
 #include "foundation/Alerts.h"
@@ -167,11 +168,9 @@ std::optional<std::string_view> CLoadQNEPS::dosEpsSection(std::string_view data)
 
 std::optional<std::string> CLoadQNEPS::loadEPS(const fs::path& file) {
     std::string out;
-    // A PDF is read whole (capped); an EPS only from its PostScript section's start.
-    const std::string name = file.filename().string();
-    const bool pdf =
-        name.size() >= 4 && (name.substr(name.size() - 4) == ".pdf" || name.substr(name.size() - 4) == ".PDF");
-    if (pdf) {
+    // A PDF (any name that opens as one) is read whole (capped); an EPS only
+    // from its PostScript section's start.
+    if (CFileInspector::isPDF(file)) {
         if (!QNFile::ReadWhole(file, out, kMaxDocumentFileBytes, nullptr)) return std::nullopt;
     } else {
         std::string head;

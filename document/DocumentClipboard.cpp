@@ -16,6 +16,7 @@
 #include "export/EmbeddedQnf.h"
 #include "export/EpsWriter.h"
 #include "export/EquationPicture.h"
+#include "export/FileFormats.h"
 #include "export/PdfWriter.h"
 #include "export/PdfFromEps.h"
 #include "export/RasterExports.h"
@@ -26,6 +27,7 @@
 #include "tex/TexWriter.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -128,6 +130,24 @@ std::optional<std::string> CopyPdfOf(const std::string& qnf) {
 }
 
 std::optional<std::string> CopySvgOf(const std::string& qnf) { return svg_from_qnf(qnf, SvgOptionsFromPreferences()); }
+
+std::optional<std::string> CopyOf(FourCharCode type, const std::string& qnf, CEqEdit& editor) {
+    using namespace file_types;
+    switch (type) {
+    case kQNFF: return qnf;
+    case kPNGf: return CopyPngOf(qnf);
+    case kPDF: return CopyPdfOf(qnf);
+    case kSVG: return CopySvgOf(qnf);
+    case kTEXT: {
+        std::unique_ptr<CEqEdit> scratch{editor.ed_make_scratch(qnf)};
+        if (!scratch) return std::nullopt;
+        auto tex = ExportTex(scratch.get(), scratch->m_Root, true);
+        if (!tex || tex->empty()) return std::nullopt;
+        return tex;
+    }
+    default: return std::nullopt;
+    }
+}
 
 std::optional<std::string> ClipboardPdfFromEps(const std::string& eps) {
     // The copied equation drawn as PDF in process, with its fonts and its

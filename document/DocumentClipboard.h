@@ -41,3 +41,7 @@ SvgExportOptions SvgOptionsFromPreferences();
 std::optional<std::string> CopyPngOf(const std::string& qnf);
 std::optional<std::string> CopyPdfOf(const std::string& qnf);
 std::optional<std::string> CopySvgOf(const std::string& qnf);
+// The equation in a format of the file-format table as a copy or a drag
+// offers it: the QNF text, the pictures above, the TeX text (made in a
+// scratch editor of `editor`); nullopt for a format no copy makes.
+std::optional<std::string> CopyOf(FourCharCode type, const std::string& qnf, CEqEdit& editor);

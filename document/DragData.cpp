@@ -6,10 +6,11 @@
 #include "document/CEqView.h"
 #include "document/DocumentClipboard.h"
 #include "editor/CEqEdit.h"
+#include "editor/EditorPalettes.h"
+#include "export/FileFormats.h"
 #include "foundation/Alerts.h"
 #include "foundation/Clipboard.h"
 #include "platform/framework/UScrap.h"
-#include "tex/TexWriter.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -182,17 +183,15 @@ std::unique_ptr<QMimeData> MakeSelectionDragData(CEqView& view) {
     r.qnf = qnf;
     auto data = std::make_unique<QMimeData>();
     data->setData(QString::fromStdString(DragTokenMime()), QByteArray::fromStdString(r.token));
-    data->setData(QString::fromStdString(mimeFor("QNFM")), QByteArray::fromStdString(qnf));
     data->setText(QString::fromStdString(qnf));
-    // The TeX text, for programs that take TeX.
-    if (std::unique_ptr<CEqEdit> scratch{e->ed_make_scratch(qnf)})
-        if (auto tex = ExportTex(scratch.get(), scratch->m_Root, true); tex && !tex->empty())
-            data->setData(QString::fromStdString(mimeFor("urln")), QByteArray::fromStdString(*tex));
-    // The pictures other programs take, made as a copy makes them (the copy
-    // scale, resolution and bounding box settings), each with the QNF inside.
-    if (auto png = CopyPngOf(qnf)) data->setData("image/png", QByteArray::fromStdString(*png));
-    if (auto pdf = CopyPdfOf(qnf)) data->setData(QString::fromStdString(mimeFor("PDF ")), QByteArray::fromStdString(*pdf));
-    if (auto svg = CopySvgOf(qnf)) data->setData(QString::fromStdString(mimeFor("svg ")), QByteArray::fromStdString(*svg));
+    // The formats the file-format table offers in drags (the QNF text, the
+    // TeX text, the pictures), each made as a copy makes it: the copy scale,
+    // resolution and bounding box settings, the QNF inside the pictures.
+    for (const file_formats::FileFormat& f : file_formats::All()) {
+        if (!f.dragged) continue;
+        if (auto bytes = CopyOf(f.type, qnf, *e))
+            data->setData(QString::fromStdString(std::string(f.mimeType)), QByteArray::fromStdString(*bytes));
+    }
     return data;
 }
 
@@ -243,7 +242,7 @@ bool ReceiveDropData(CEqView& view, const QMimeData& data, bool fromThisWindow, 
         std::memcpy(&kind, b->data() + 8, 2);
         bool ok = false;
         e->ed_hide_caret();
-        if (kind == 0 && palette < std::uint32_t(CEqEdit::kPaletteCount) && item < 1000) {
+        if (kind == 0 && palette < std::uint32_t(qn_editor::kPaletteCount) && item < 1000) {
             ok = firstRow ? e->ETemplate(short(palette), short(item)) : e->ESymbol(short(palette), short(item));
         } else if (kind == 1) {
             if (e->m_Blocking && e->m_CurrentNode && e->m_CurrentNode->m_Parent &&

@@ -1,6 +1,6 @@
 #include "document/LFileChooser.h"
 
-#include "app/DocumentFactory.h"
+#include "export/FileFormats.h"
 
 #include "platform/framework/UAnswerService.h"
 #include "platform/framework/UFileChooser.h"
@@ -10,7 +10,9 @@ namespace fs = std::filesystem;
 
 namespace HNavServicesDialogs {
 
-std::vector<std::string> LFileChooser::Filters(const std::string& importKind) { return OpenFileFilters(importKind); }
+std::vector<std::string> LFileChooser::Filters(const std::string& importKind) {
+    return file_formats::OpenFilters(importKind);
+}
 
 bool LFileChooser::AskOpenFile(std::string& importKind, std::string& pluginName) {
     mFiles.clear();

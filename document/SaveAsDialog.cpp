@@ -30,8 +30,8 @@ namespace {
 std::vector<std::string> format_filters() {
     std::vector<std::string> out;
     for (int item = 1; item <= save_as::kFormatItems; ++item) {
-        const save_as::Format& f = save_as::FormatOfItem(item);
-        if (f.item == item) out.push_back(f.label);
+        const file_formats::SaveAsChoice& f = save_as::FormatOfItem(item);
+        if (f.item == item) out.emplace_back(f.label);
     }
     return out;
 }
@@ -58,7 +58,7 @@ int filter_of_item(int item) {
 // which reopens as EPS), any other name gets the format's extension added.
 std::string name_for_type(const std::string& name, FourCharCode type) {
     const bool html = CPref::GetDefault()->options.mathMLHtmlHeader != 0;
-    const std::string ext = save_as::ExtensionOfType(type, html);
+    const std::string ext = file_formats::WrittenExtension(type, html);
     auto lower = [](std::string s) {
         for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
         return s;
@@ -69,7 +69,8 @@ std::string name_for_type(const std::string& name, FourCharCode type) {
     if (tail == ext) return name;
     for (int item = 1; item <= save_as::kFormatItems; ++item)
         for (bool h : {false, true})
-            if (tail == save_as::ExtensionOfType(save_as::FormatOfItem(item).type, h)) return name.substr(0, dot) + ext;
+            if (tail == file_formats::WrittenExtension(save_as::FormatOfItem(item).type, h))
+                return name.substr(0, dot) + ext;
     return name + ext;
 }
 
@@ -86,7 +87,8 @@ SaveAsDialog::SaveAsDialog(CEqDocument& document, FourCharCode fileType) : mDocu
 SaveAsDialog::~SaveAsDialog() = default;
 
 std::string SaveAsDialog::ProposedName(bool fromDocument) const {
-    const std::string ext = save_as::ExtensionOfType(mFileType, CPref::GetDefault()->options.mathMLHtmlHeader != 0);
+    const std::string ext =
+        file_formats::WrittenExtension(mFileType, CPref::GetDefault()->options.mathMLHtmlHeader != 0);
     std::string name;
     if (useDocumentName)
         name = fromDocument ? mDefaultName + ext : save_as::SwapExtension(typedName, ext);
@@ -96,7 +98,7 @@ std::string SaveAsDialog::ProposedName(bool fromDocument) const {
 }
 
 void SaveAsDialog::FileTypeChanged(int item) {
-    const save_as::Format& f = save_as::FormatOfItem(item);
+    const file_formats::SaveAsChoice& f = save_as::FormatOfItem(item);
     mFileType = f.type;
     if (f.epsMode) qn::exporter::ExportEpsf_setEPSMode(f.epsMode);
 }

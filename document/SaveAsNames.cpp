@@ -1,41 +1,16 @@
 #include "document/SaveAsNames.h"
 
-#include "document/CFileInspector.h"
-
 #include <cstdlib>
 #include <cstring>
 
 #include "app/UserDataFolder.h"
 
-using namespace doc_types;
+using namespace file_types;
 namespace fs = std::filesystem;
 
 namespace save_as {
 
 namespace {
-
-constexpr int kEpsRgb = 1, kEpsCmyk = 2;
-
-const Format kFormats[] = {
-    {1, kQNFF, 0, "Quillnote document (*.qnf)"},
-    {3, kPICT, kEpsCmyk, "PICT picture, colour (*.pict)"},
-    {4, kPICT, kEpsRgb, "PICT picture, RGB (*.pict)"},
-    {5, kEPSF, kEpsRgb, "EPS, RGB (*.eps)"},
-    {6, kEPSF, kEpsCmyk, "EPS, CMYK (*.eps)"},
-    {7, kPDF, kEpsCmyk, "PDF (*.pdf)"},
-    {8, kSVG, kEpsCmyk, "SVG (*.svg)"},
-    {10, kPNGf, 0, "PNG (*.png)"},
-    {11, kJPEG, 0, "JPEG (*.jpg)"},
-    {12, kGIFf, 0, "GIF (*.gif)"},
-    {13, kTIFF, 0, "TIFF (*.tiff)"},
-    {15, kMML, 0, "MathML (*.xml *.html)"},
-    {16, kAMTX, 0, "AMS LaTeX (*.tex)"},
-    {17, kLTeX, 0, "LaTeX (*.tex)"},
-    {18, kTEXT, 0, "TeX (*.tex)"},
-    {19, kWIKI, 0, "MediaWiki TeX (*.tex)"},
-    {20, kAMAT, 0, "AsciiMath (*.txt)"},
-    {21, kSPCH, 0, "Spoken text (*.mathtxt)"},
-};
 
 std::string two(int v) {
     char b[16];
@@ -97,42 +72,21 @@ void fill_folder_rest(std::string& s, const std::tm& t, int32_t) { fill_date(s, 
 
 } // namespace
 
-const Format& FormatOfItem(int item) {
-    for (const Format& f : kFormats)
+const file_formats::SaveAsChoice& FormatOfItem(int item) {
+    const auto choices = file_formats::SaveAsChoices();
+    for (const file_formats::SaveAsChoice& f : choices)
         if (f.item == item) return f;
-    return kFormats[0];
+    return choices.front();
 }
 
 int ItemOfType(FourCharCode type, int epsMode) {
-    const Format* match = nullptr;
-    for (const Format& f : kFormats)
+    const file_formats::SaveAsChoice* match = nullptr;
+    for (const file_formats::SaveAsChoice& f : file_formats::SaveAsChoices())
         if (f.type == type) {
             if (!match) match = &f;
             if (f.epsMode == epsMode && (type == kPICT || type == kEPSF)) return f.item;
         }
     return match ? match->item : kItemQnf;
-}
-
-std::string ExtensionOfType(FourCharCode type, bool mathmlHtmlHeader) {
-    switch (type) {
-    case kQNFF: return ".qnf";
-    case kPICT: return ".pict";
-    case kEPSF: return ".eps";
-    case kPDF: return ".pdf";
-    case kSVG: return ".svg";
-    case kPNGf: return ".png";
-    case kJPEG: return ".jpg";
-    case kGIFf: return ".gif";
-    case kTIFF: return ".tiff";
-    case kMML: return mathmlHtmlHeader ? ".html" : ".xml";
-    case kAMTX:
-    case kLTeX:
-    case kTEXT:
-    case kWIKI: return ".tex";
-    case kAMAT: return ".txt";
-    case kSPCH: return ".mathtxt";
-    default: return "";
-    }
 }
 
 std::string StripExtension(std::string_view name) {

@@ -1,6 +1,6 @@
 #pragma once
-// The naming rules of the Save As dialog: the format table (menu item, file
-// type, EPS colour mode, extension), the default name of a document, the
+// The naming rules of the Save As dialog: the format pop-up's items (the
+// file-format table's Save As choices), the default name of a document, the
 // extension swap, the name pattern placeholders and the folder pattern.
 //
 // A name or a placeholder value that becomes part of a path is always one
@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "export/FileFormats.h"
 #include "foundation/PlatformTypes.h"
 
 namespace save_as {
@@ -22,19 +23,11 @@ inline constexpr int kItemQnf = 1;
 // The counter runs from 1 to 99999.
 inline constexpr int32_t kCounterLimit = 100000;
 
-struct Format {
-    int item;
-    FourCharCode type;
-    int epsMode; // 1 RGB, 2 CMYK; 0 none
-    const char* label;
-};
-
-// The format of a menu item; items without a format give the QNF row.
-const Format& FormatOfItem(int item);
+// The format of a menu item (a choice of the file-format table); items
+// without a format give the QNF row.
+const file_formats::SaveAsChoice& FormatOfItem(int item);
 // The menu item of a type (the EPS colour mode picks between the PICT and EPS rows); 1 for unknown types.
 int ItemOfType(FourCharCode type, int epsMode);
-// The extension of a type, with its dot (".html" or ".xml" for MathML by the HTML-header option); "" for unknown types.
-std::string ExtensionOfType(FourCharCode type, bool mathmlHtmlHeader);
 
 // A name without a last-dot tail of 4 to 8 characters (the dot and 3 to 7 more).
 std::string StripExtension(std::string_view name);

@@ -351,7 +351,6 @@ public:
     // Runs item `item` of palette `palette` (0-17 templates, 18-35 symbols);
     // 0 for numbers outside the palettes.  The record must be zeroed.
     static int Do(CEqEdit* editor, short palette, short item, do_info_t* info);
-    static constexpr int kPaletteCount = 36;
     static constexpr int kTemplatePalettes = 18;
     // Items of a palette (0 for a palette outside 0-35).
     static int ed_palette_item_count(int palette);

@@ -8,6 +8,9 @@
 
 namespace qn_editor {
 
+// The palettes: 0-17 template palettes, 18-35 symbol palettes.
+inline constexpr int kPaletteCount = 36;
+
 enum class ItemOp : uint8_t {
     Empty,
     // template builders with the arguments a, b

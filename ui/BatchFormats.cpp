@@ -23,25 +23,25 @@ int32_t ReadFilterForItem(int item) {
 uint32_t SaveTypeForItem(int item, bool& keepColour, bool& sameFormat) {
     sameFormat = item == kSaveSameFormat;
     switch (item) {
-    case kSaveQnf: return kTypeQNF;
-    case kSavePictColour: keepColour = true; return kTypePICT;
-    case kSavePictGrey: keepColour = false; return kTypePICT;
-    case kSaveEpsGrey: keepColour = false; return kTypeEPS;
-    case kSaveEpsColour: keepColour = true; return kTypeEPS;
-    case kSavePdf: return kTypePDF;
-    case kSaveSvg: return kTypeSVG;
-    case kSavePng: return kTypePNG;
-    case kSaveJpeg: return kTypeJPEG;
-    case kSaveGif: return kTypeGIF;
-    case kSaveTiff: return kTypeTIFF;
-    case kSaveMathML: return kTypeMathML;
-    case kSaveAmsLatex: return kTypeAMSLaTeX;
-    case kSaveLatex: return kTypeLaTeX;
-    case kSaveTex: return kTypeTeX;
-    case kSaveWiki: return kTypeWiki;
-    case kSaveAsciiMath: return kTypeAsciiMath;
-    case kSaveSpeech: return kTypeSpeech;
-    default: return kTypeNone;
+    case kSaveQnf: return kQNFF;
+    case kSavePictColour: keepColour = true; return kPICT;
+    case kSavePictGrey: keepColour = false; return kPICT;
+    case kSaveEpsGrey: keepColour = false; return kEPSF;
+    case kSaveEpsColour: keepColour = true; return kEPSF;
+    case kSavePdf: return kPDF;
+    case kSaveSvg: return kSVG;
+    case kSavePng: return kPNGf;
+    case kSaveJpeg: return kJPEG;
+    case kSaveGif: return kGIFf;
+    case kSaveTiff: return kTIFF;
+    case kSaveMathML: return kMML;
+    case kSaveAmsLatex: return kAMTX;
+    case kSaveLatex: return kLTeX;
+    case kSaveTex: return kTEXT;
+    case kSaveWiki: return kWIKI;
+    case kSaveAsciiMath: return kAMAT;
+    case kSaveSpeech: return kSPCH;
+    default: return kNoType;
     }
 }
 

@@ -59,7 +59,7 @@ private:
     T mSaved;
 };
 
-bool isPicture(uint32_t type) { return type == kTypePICT || type == kTypeEPS; }
+bool isPicture(uint32_t type) { return type == kPICT || type == kEPSF; }
 
 // The information a QNF text written in a batch run carries of its own: the
 // source's title, and the window place and style set of the text last read

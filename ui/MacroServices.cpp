@@ -11,6 +11,7 @@
 #include "app/PrefPictures.h"
 #include "document/PictComments.h"
 #include "editor/CEqEdit.h"
+#include "editor/EditorPalettes.h"
 #include "editor/EditorMacros.h"
 #include "editor/EditorServices.h"
 #include "export/EquationPicture.h"
@@ -109,7 +110,7 @@ namespace {
 
 // The QNF text of a palette item inserted into an empty equation.
 std::optional<std::string> paletteItemText(int palette, int item) {
-    if (palette < 0 || palette >= CEqEdit::kPaletteCount || item < 0 || item >= CEqEdit::ed_palette_item_count(palette))
+    if (palette < 0 || palette >= qn_editor::kPaletteCount || item < 0 || item >= CEqEdit::ed_palette_item_count(palette))
         return std::nullopt;
     // A scratch equation: the item's questions are not asked, its notes not shown.
     qn_palette::QuietEditing quiet;

@@ -4,12 +4,14 @@
 // the checks every palette number and item number goes through before it
 // reaches the editor.  One pitch (kCellPitch) serves drawing, hit testing and
 // the cell reference points alike.
+#include "editor/EditorPalettes.h"
+
 #include <optional>
 
 namespace qn_palette {
 
 // Palette numbers: 0-17 template palettes, 18-35 symbol palettes.
-inline constexpr int kPaletteCount = 36;
+using qn_editor::kPaletteCount;
 inline constexpr int kPalettesPerRow = 18;
 inline constexpr int kFirstSymbolPalette = 18;
 // Palette kinds as the tear-off records and drag data carry them.

@@ -7,8 +7,11 @@
 
 #include "batch/BatchConvert.h"
 #include "batch/CWDReport.h"
+#include "batch/EquationFiles.h"
 #include "batch/WordExtraction.h"
+#include "export/RasterExports.h"
 #include "model/CEqn.h"
+#include "MathMLConvert/core/CMlConvert.h"
 #include "MathMLConvert/install/CMlInstallReaders.h"
 #include "tests/mathtype/MtefBuilder.h"
 
@@ -28,6 +31,30 @@ const char* const kSmallQnf =
     "\\STYLE(4,Symbol, 0)\r\\STYLE(5,Times Bold, 0)\r\\STYLE(6,Times, 0)\r\\STYLE(7,Times, 0)\r"
     "\\STYLE(8,Courier, 0)\r\\STYLE(9,Monaco, 0)\r\\STYLE(10,Times, 0)\r\\SIZE(0,2,12)\r\\SIZE(1,1,58)\r"
     "\\SIZE(2,1,42)\r}\r\r\\CONTENT\r{\r\\B{\\T(6){\\B{\\C(x)}\\B{\\C(2)}\\V(23)}}\r}\r";
+
+// The outputs as the engine's writers make them, at twice the size (the
+// editor's documents write them in the program, with the user's options).
+OutputWriter EngineWriter() {
+    return [](const std::string& qnf, const OutputChoice& choice, std::string& bytes, std::string& why) {
+        PrepareConversions();
+        if (choice.saveType == kPNGf) {
+            qn::exporter::RasterOptions raster;
+            raster.dpi = raster.resolutionInfo = 144;
+            qn::exporter::ExportResult r = qn::exporter::ExportPNG(qnf, raster);
+            why = r.error;
+            bytes = std::move(r.data);
+            return r.ok();
+        }
+        if (choice.saveType == kMML) {
+            st_export_param p;
+            p.bCompact = 0;
+            p.bXhtmlPage = 1;
+            return ExportToMathML(qnf, bytes, p, "Quillnote Deskmate", "", "");
+        }
+        bytes = qnf;
+        return true;
+    };
+}
 
 fs::path Scratch(const std::string& name) {
     const fs::path dir = fs::temp_directory_path() / ("qn-bench-batch-" + name + "-" + std::to_string(getpid()));
@@ -49,7 +76,7 @@ void FolderRun(benchmark::State& state, uint32_t type) {
         run.CollectItem((dir / "in").string());
         ConvertParam p;
         p.saveType = type;
-        p.writeOutput = FixedOptionsWriter({});
+        p.writeOutput = EngineWriter();
         p.useLocation = true;
         p.locationPath = (dir / "out").string();
         state.ResumeTiming();
@@ -61,8 +88,8 @@ void FolderRun(benchmark::State& state, uint32_t type) {
     fs::remove_all(dir);
 }
 
-void BM_FolderToPng(benchmark::State& state) { FolderRun(state, kTypePNG); }
-void BM_FolderToMathML(benchmark::State& state) { FolderRun(state, kTypeMathML); }
+void BM_FolderToPng(benchmark::State& state) { FolderRun(state, kPNGf); }
+void BM_FolderToMathML(benchmark::State& state) { FolderRun(state, kMML); }
 
 // A .docx whose body holds `count` MathType objects, each with its picture;
 // object i's native data is equation(i).
@@ -140,7 +167,7 @@ void WordRun(benchmark::State& state, uint32_t type) {
         run.CollectItem((dir / "in" / "Paper.docx").string());
         ConvertParam p;
         p.saveType = type;
-        p.writeOutput = FixedOptionsWriter({});
+        p.writeOutput = EngineWriter();
         p.readFilter = kFilterWord;
         p.extractImages = false;
         p.useLocation = true;
@@ -152,8 +179,8 @@ void WordRun(benchmark::State& state, uint32_t type) {
     fs::remove_all(dir);
 }
 
-void BM_WordToPng(benchmark::State& state) { WordRun(state, kTypePNG); }
-void BM_WordToQnf(benchmark::State& state) { WordRun(state, kTypeQNF); }
+void BM_WordToPng(benchmark::State& state) { WordRun(state, kPNGf); }
+void BM_WordToQnf(benchmark::State& state) { WordRun(state, kQNFF); }
 
 } // namespace
 

@@ -1,12 +1,10 @@
 // Vector and picture exports of a 200-node equation (lines of fractions, sums
 // and roots), each from its QNF text on one thread: EPS (with its embedded
 // fonts), PDF (drawn in process, fonts embedded), SVG and PNG at 72 dpi; and a
-// batch of 100 different equations written as PDF through the batch writer.
+// batch of 100 different equations written as PDF.
 #include <benchmark/benchmark.h>
 
 #include "BenchEquations.h"
-#include "batch/EquationFiles.h"
-#include "batch/FileKinds.h"
 #include "drawing/EquationRenderer.h"
 #include "export/EpsWriter.h"
 #include "export/PdfWriter.h"
@@ -76,12 +74,11 @@ void batch100pdf(benchmark::State& s) {
         for (int i = 0; i < 100; ++i) v.push_back(qnf_of(20 + (i % 10) * 8));
         return v;
     }();
-    qn::batch::WriteOptions o;
     for (auto _ : s) {
         for (const std::string& q : equations) {
-            std::string bytes, why;
-            if (!qn::batch::WriteEquation(q, qn::batch::kTypePDF, o, bytes, why)) s.SkipWithError(why.c_str());
-            benchmark::DoNotOptimize(bytes.data());
+            qn::exporter::ExportResult r = qn::exporter::ExportPdfFromQnf(q, qn::exporter::PdfOptions{});
+            if (!r.ok()) s.SkipWithError(r.error.c_str());
+            benchmark::DoNotOptimize(r.data.data());
         }
     }
     s.counters["equations/s"] = benchmark::Counter(100.0 * double(s.iterations()), benchmark::Counter::kIsRate);

@@ -49,14 +49,14 @@ TEST(NameFormat, ExpandsEveryMacroInOnePass) {
 
 TEST(NameFormat, OutputNamesGetTheirExtension) {
     const std::tm t = FifthOfMarch();
-    EXPECT_EQ(GetDestFileName("/in/A.qnf", std::nullopt, 1, kTypePDF, true, t), "A.pdf");
-    EXPECT_EQ(GetDestFileName("/in/Integral.qnf", std::string("{DOCNAME}-Converted-{#3}"), 12, kTypePDF, true, t),
+    EXPECT_EQ(GetDestFileName("/in/A.qnf", std::nullopt, 1, kPDF, true, t), "A.pdf");
+    EXPECT_EQ(GetDestFileName("/in/Integral.qnf", std::string("{DOCNAME}-Converted-{#3}"), 12, kPDF, true, t),
               "Integral-Converted-012.pdf");
-    EXPECT_EQ(GetDestFileName("/in/A.qnf", std::nullopt, 1, kTypeNone, true, t), "A.qnf");
-    EXPECT_EQ(GetDestFileName("/in/README", std::nullopt, 1, kTypeNone, true, t), "README"); // no trailing dot
-    EXPECT_EQ(GetDestFileName("/in/A.qnf", std::nullopt, 1, kTypeMathML, true, t), "A.html");
-    EXPECT_EQ(GetDestFileName("/in/A.qnf", std::nullopt, 1, kTypeMathML, false, t), "A.xml");
-    EXPECT_EQ(GetDestFileName("/in/A.qnf", std::nullopt, 1, FourCC("XXXX"), false, t), "A");
+    EXPECT_EQ(GetDestFileName("/in/A.qnf", std::nullopt, 1, kNoType, true, t), "A.qnf");
+    EXPECT_EQ(GetDestFileName("/in/README", std::nullopt, 1, kNoType, true, t), "README"); // no trailing dot
+    EXPECT_EQ(GetDestFileName("/in/A.qnf", std::nullopt, 1, kMML, true, t), "A.html");
+    EXPECT_EQ(GetDestFileName("/in/A.qnf", std::nullopt, 1, kMML, false, t), "A.xml");
+    EXPECT_EQ(GetDestFileName("/in/A.qnf", std::nullopt, 1, qn_fourcc("XXXX"), false, t), "A");
 }
 
 TEST(NameFormat, RefusesNamesThatLeaveTheFolder) {
@@ -107,7 +107,44 @@ TEST(FileKinds, FiltersAcceptTheirKinds) {
     EXPECT_EQ(accepted(99), "");
     uint32_t type = 0;
     ASSERT_TRUE(IsReadableFile(dir.str() + "/h.txt", kFilterAllReadable, &type));
-    EXPECT_EQ(type, kTypeTeX); // TeX comes before AsciiMath
+    EXPECT_EQ(type, kTEXT); // TeX comes before AsciiMath
+}
+
+TEST(FileKinds, EachTestGivesTheTypeItStandsFor) {
+    ScratchDir dir;
+    struct Case {
+        const char* name;
+        bool (*test)(const std::string&, uint32_t*);
+        bool expected;
+        uint32_t code;
+    };
+    using namespace CFileInspector;
+    const Case cases[] = {
+        {"a.qnf", isQNFDocument, true, kQNFF},
+        {"a.pic", isQNPict, true, kPICT},
+        {"a.jpeg", isQNPict, true, kPICT},
+        {"a.epsf", isQNEPS, true, kEPSF},
+        {"a.tex", isTeX, true, kLTeX},
+        {"a.txt", isTeX, true, kTEXT},
+        {"a.ams", isTeX, true, kAMTX},
+        {"a.LATEX", isTeX, true, kAMTX},
+        {"a.xhtml", isMathML, true, kMML},
+        {"a.amath", isAsciiMath, true, kAMAT},
+        {"a.mathtext", isSpeechText, true, kSPCH},
+        {"a.docx", isMSWord, true, kDOCX},
+        {"a.doc", isMSWord, true, kDOC},
+        {"a.doc", isTeX, false, 0},
+        {".qnf", isQNFDocument, false, 0},
+        {"a.tiff", isQNPict, false, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir.str() + "/" + c.name;
+        WriteBytes(path, "x");
+        uint32_t code = 0;
+        EXPECT_EQ(c.test(path, &code), c.expected) << c.name;
+        EXPECT_EQ(code, c.code) << c.name;
+        EXPECT_EQ(c.test(path, nullptr), c.expected) << c.name;
+    }
 }
 
 } // namespace

@@ -229,4 +229,21 @@ TEST_F(CarrierTest, DosEpsHeaderIsCheckedIn64Bits) {
     EXPECT_FALSE(CLoadQNEPS::load(file).has_value());
 }
 
+// A PDF is read whole, whatever the letter case of the extension it opens
+// with: its block sits before "startxref", past what an EPS read takes.
+TEST_F(CarrierTest, APdfIsReadWholeUnderAnyNameThatOpensAsPdf) {
+    CEqDocument doc;
+    Type(doc, "a+b");
+    const std::string block = MakePdfQnfBlock(*doc.GetEditor(), 200, false);
+    ASSERT_FALSE(block.empty());
+    std::string pdf = "%PDF-1.4\n" + std::string(kMaxEpsReadBytes + 1000, ' ') + "\nstartxref\n9\n%%EOF\n";
+    InsertPdfQnfBlock(pdf, block);
+    for (const char* name : {"big.pdf", "big.PDF", "big.Pdf"}) {
+        const fs::path file = root / name;
+        write_file(file, pdf);
+        ASSERT_TRUE(CFileInspector::isPDF(file)) << name;
+        EXPECT_TRUE(Same(CLoadQNEPS::load(file), Qnf(doc))) << name;
+    }
+}
+
 } // namespace

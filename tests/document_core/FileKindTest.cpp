@@ -1,11 +1,16 @@
-// The file-kind tests of both families, as tables.
+// The file-kind tests of opening a document, as tables.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "document/CFileInspector.h"
 #include "document/QNFile.h"
+#include "export/FileFormats.h"
 
 using namespace doc_types;
 namespace fs = std::filesystem;
@@ -52,36 +57,52 @@ TEST(FileKind, NameFamilyTable) {
     EXPECT_TRUE(CFileInspector::isQNEPS(fs::path("x.\xC3\xA9ps"))); // ".ÉPS" upper-cased without its accent
 }
 
-struct TypedCase {
-    const char* name;
-    bool (*test)(const fs::path&, FourCharCode*);
-    bool expected;
-    FourCharCode code;
-};
-
-TEST(FileKind, TypedFamilyTable) {
-    const TypedCase cases[] = {
-        {"a.qnf", CFileInspector::isQNFDocument, true, kQNFF},
-        {"a.pic", CFileInspector::isQNPict, true, kPICT},
-        {"a.jpeg", CFileInspector::isQNPict, true, kPICT},
-        {"a.epsf", CFileInspector::isQNEPS, true, kEPSF},
-        {"a.tex", CFileInspector::isTeX, true, kLTeX},
-        {"a.txt", CFileInspector::isTeX, true, kTEXT},
-        {"a.ams", CFileInspector::isTeX, true, kAMTX},
-        {"a.xhtml", CFileInspector::isMathML, true, kMML},
-        {"a.amath", CFileInspector::isAsciiMath, true, kAMAT},
-        {"a.mathtext", CFileInspector::isSpeechText, true, kSPCH},
-        {"a.docx", CFileInspector::isMSWord, true, kDOCX},
-        {"a.doc", CFileInspector::isMSWord, true, kDOC},
-        {"noextension", CFileInspector::isQNFDocument, false, 0},
-        {".qnf", CFileInspector::isQNFDocument, false, 0},
-    };
-    for (const TypedCase& c : cases) {
-        FourCharCode code = 0;
-        EXPECT_EQ(c.test(c.name, &code), c.expected) << c.name;
-        EXPECT_EQ(code, c.code) << c.name;
-        EXPECT_EQ(c.test(c.name, nullptr), c.expected) << c.name;
+// The extensions of the Open filter's "Equations" entry.
+std::set<std::string> equationFilterExtensions(const std::vector<std::string>& filters) {
+    std::set<std::string> out;
+    for (const std::string& f : filters) {
+        if (f.rfind("Equations (", 0) != 0) continue;
+        std::istringstream words(f.substr(11, f.size() - 12));
+        for (std::string w; words >> w;)
+            if (w.rfind("*.", 0) == 0) out.insert(w.substr(2));
     }
+    return out;
+}
+
+// Whether opening a document takes a file of that name as one of its kinds.
+bool inspectorAccepts(const fs::path& name) {
+    for (Test t :
+         {CFileInspector::isQNFDocument, CFileInspector::isQNClip, CFileInspector::isQNPict, CFileInspector::isWMF,
+          CFileInspector::isPDF, CFileInspector::isSVG, CFileInspector::isQNEPS, CFileInspector::isTeX,
+          CFileInspector::isMathML, CFileInspector::isAsciiMath, CFileInspector::isSpeechText})
+        if (t(name)) return true;
+    return false;
+}
+
+TEST(FileKind, OpenFilterListsExactlyWhatOpens) {
+    // Every extension the format table names, read, written or kept.
+    std::set<std::string> named;
+    for (const file_formats::FileFormat& f : file_formats::All())
+        for (std::string_view list : {f.reads, f.written, f.keptFrom}) {
+            std::istringstream words{std::string(list)};
+            for (std::string w; words >> w;) named.insert(w);
+        }
+    for (const std::string& importKind : {"", "TeX", "MathML"}) {
+        const std::set<std::string> listed = equationFilterExtensions(file_formats::OpenFilters(importKind));
+        ASSERT_FALSE(listed.empty()) << importKind;
+        for (const std::string& e : named)
+            EXPECT_EQ(listed.count(e) == 1, inspectorAccepts("a." + e)) << "." << e << " " << importKind;
+        for (const std::string& e : listed) EXPECT_TRUE(named.count(e)) << "." << e;
+    }
+    // An import's own filter comes first and lists what that import reads.
+    const std::vector<std::string> tex = file_formats::OpenFilters("TeX");
+    ASSERT_EQ(tex.size(), 3u);
+    EXPECT_EQ(tex[0].rfind("TeX Files (", 0), 0u);
+    for (const char* e : {"tex", "ltx", "latex", "lat"}) {
+        EXPECT_NE(tex[0].find(std::string("*.") + e + " "), std::string::npos) << e;
+        EXPECT_TRUE(CFileInspector::isTeX(std::string("a.") + e)) << e;
+    }
+    EXPECT_EQ(tex[2], "All files (*)");
 }
 
 TEST(FileKind, TypeOfAnOpenedFile) {

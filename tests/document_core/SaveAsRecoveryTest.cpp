@@ -54,10 +54,10 @@ TEST(SaveAsNames, ExtensionsCountersAndFormats) {
     EXPECT_EQ(save_as::SwapExtension("a.b", ".png"), "a.b.png");
     EXPECT_EQ(save_as::NextCounter(7), 8);
     EXPECT_EQ(save_as::NextCounter(99999), 1);
-    EXPECT_EQ(save_as::ExtensionOfType(kMML, true), ".html");
-    EXPECT_EQ(save_as::ExtensionOfType(kMML, false), ".xml");
-    EXPECT_EQ(save_as::ExtensionOfType(kSPCH, false), ".mathtxt");
-    EXPECT_EQ(save_as::ExtensionOfType(qn_fourcc("WALP"), false), "");
+    EXPECT_EQ(file_formats::WrittenExtension(kMML, true), ".html");
+    EXPECT_EQ(file_formats::WrittenExtension(kMML, false), ".xml");
+    EXPECT_EQ(file_formats::WrittenExtension(kSPCH, false), ".mathtxt");
+    EXPECT_EQ(file_formats::WrittenExtension(qn_fourcc("WALP"), false), "");
     EXPECT_EQ(save_as::FormatOfItem(10).type, kPNGf);
     EXPECT_EQ(save_as::FormatOfItem(9).type, kQNFF); // a separator
     EXPECT_EQ(save_as::ItemOfType(kEPSF, 2), 6);

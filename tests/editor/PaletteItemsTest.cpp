@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor/CEqEdit.h"
+#include "editor/EditorPalettes.h"
 #include "editor/EditorServices.h"
 #include "model/NodeFactory.h"
 #include "tests/editor/EditorTestSupport.h"
@@ -71,7 +72,7 @@ const Context kContexts[] = {{"empty", false, false}, {"after x", true, false}, 
 
 TEST(PaletteItems, ThereAre989ItemsWithTheirHandlerNames) {
     int total = 0;
-    for (int p = 0; p < CEqEdit::kPaletteCount; ++p) total += CEqEdit::ed_palette_item_count(p);
+    for (int p = 0; p < qn_editor::kPaletteCount; ++p) total += CEqEdit::ed_palette_item_count(p);
     EXPECT_EQ(total, 989);
     EXPECT_STREQ(CEqEdit::ed_palette_item_name(0, 0), "Do_Fence_1");
     EXPECT_STREQ(CEqEdit::ed_palette_item_name(5, 2), "Do_Sqrt_9");
@@ -98,7 +99,7 @@ TEST(PaletteItems, NumbersOutsideThePalettesDoNothing) {
 
 TEST(PaletteItems, EveryItemInThreeContexts) {
     et::EditorFixture fx;
-    for (int p = 0; p < CEqEdit::kPaletteCount; ++p) {
+    for (int p = 0; p < qn_editor::kPaletteCount; ++p) {
         std::vector<int> kinds = expected_kinds(p);
         for (int i = 0; i < CEqEdit::ed_palette_item_count(p); ++i) {
             for (const Context& c : kContexts) {
@@ -190,7 +191,7 @@ TEST(PaletteItems, EmptyItemsChangeNothingSilently) {
 // was, redo the result exactly.
 TEST(PaletteItems, EveryItemUndoesAndRedoesExactly) {
     et::EditorFixture fx;
-    for (int p = 0; p < CEqEdit::kPaletteCount; ++p) {
+    for (int p = 0; p < qn_editor::kPaletteCount; ++p) {
         for (int i = 0; i < CEqEdit::ed_palette_item_count(p); ++i) {
             for (const Context& c : kContexts) {
                 SCOPED_TRACE(std::string(CEqEdit::ed_palette_item_name(p, i)) + " " + c.name);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "editor/CEqEdit.h"
+#include "editor/EditorPalettes.h"
 #include "model/CEq.h"
 #include "tests/RelayoutGeometry.h"
 #include "tests/editor/EditorTestSupport.h"
@@ -44,7 +45,7 @@ const Place kPlaces[] = {
 TEST(PaletteRelayout, EveryItemLeavesTheGeometryOfAFullLayout) {
     et::EditorFixture fx;
     for (const Place& place : kPlaces) {
-        for (int p = 0; p < CEqEdit::kPaletteCount; ++p) {
+        for (int p = 0; p < qn_editor::kPaletteCount; ++p) {
             for (int i = 0; i < CEqEdit::ed_palette_item_count(p); ++i) {
                 SCOPED_TRACE(std::string(CEqEdit::ed_palette_item_name(p, i)) + " " + place.name);
                 auto e = et::editor(place.content);

@@ -15,6 +15,7 @@
 #include "editor/CEqEdit.h"
 #include "export/EmbeddedQnf.h"
 #include "export/EpsWriter.h"
+#include "export/FileFormats.h"
 #include "model/CEqn.h"
 #include "platform/framework/LControl.h"
 #include "platform/framework/LDialogBox.h"
@@ -32,6 +33,8 @@
 #include <fstream>
 #include <optional>
 #include <functional>
+#include <map>
+#include <set>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -261,6 +264,70 @@ TEST_F(BatchChoices, OptionsOfSaveAsReachTheOutputs) {
         EXPECT_TRUE(r.holds(readFile(out))) << r.what << "\n" << readFile(out).substr(0, 400);
         EXPECT_NE(log.find("\n1 of 1 files converted.\n"), std::string::npos) << r.what << log;
     }
+}
+
+// Every option a format of the file-format table says its writer takes
+// reaches what a batch run writes in that format: changed, the output
+// differs; and a format drawn in colour or grey has both pop-up items.
+TEST_F(BatchChoices, EveryOptionAFormatTakesReachesItsOutput) {
+    using namespace file_formats;
+    struct Change {
+        uint32_t option;
+        const char* what;
+        std::function<void(ImportExportOption&)> change;
+    };
+    const Change changes[] = {
+        {kExportScale, "export scale", [](ImportExportOption&) { CEqPref::sExportRateStatus = 300; }},
+        {kRaster, "resolution and background",
+         [](ImportExportOption& o) {
+             o.imageResolution = 300;
+             o.whiteBackground = !o.whiteBackground;
+         }},
+        {kVector, "minimum bounding box", [](ImportExportOption& o) { o.minimumBoundingBox = !o.minimumBoundingBox; }},
+        {kSvg, "XML header", [](ImportExportOption& o) { o.svgAddXmlHeader = !o.svgAddXmlHeader; }},
+        {kMathML, "HTML header", [](ImportExportOption& o) { o.mathMLHtmlHeader = !o.mathMLHtmlHeader; }},
+        {kTeX, "math mode", [](ImportExportOption& o) { o.texMathMode = o.texMathMode ? 0 : 1; }},
+        {kAsciiMath, "delimiters",
+         [](ImportExportOption& o) { o.asciiMathDelimiterType = o.asciiMathDelimiterType ? 0 : 1; }},
+        {kSpeech, "reading rules",
+         [](ImportExportOption& o) {
+             for (int16_t* rule : {&o.speechReadByWord, &o.speechReadByWholeNumber, &o.speechAllEndClause,
+                                   &o.speechLastEndClause, &o.speechDashBetweenWords})
+                 *rule = *rule ? 0 : 1;
+         }},
+    };
+    // The coloured equation with a number (the speech rules read numbers).
+    std::string text = kColouredQnf;
+    text.insert(text.find("\\u(233)"), "\\C(12.5)");
+    std::ofstream(dir / "in" / "eq.qnf", std::ios::binary) << text;
+    auto output = [&](int item, const Change* change) {
+        CPref& pref = *CPref::GetDefault();
+        pref.FactorySettings();
+        pref.batchLocationUseDefault = 1;
+        pref.batchLocationPath = (dir / "out").string();
+        CEqPref::sExportRateStatus = 200;
+        if (change) change->change(pref.options);
+        return readFile(Run(item));
+    };
+    std::map<FourCharCode, std::set<std::string>> outputsOfType;
+    std::map<FourCharCode, int> itemsOfType;
+    for (int item = kSaveQnf; item <= kSaveSpeech; ++item) {
+        bool colour = true, sameFormat = false;
+        const FileFormat* f = Find(SaveTypeForItem(item, colour, sameFormat));
+        if (!f) continue;
+        SCOPED_TRACE(std::string(f->name) + (colour ? "" : ", grey"));
+        const std::string plain = output(item, nullptr);
+        ASSERT_FALSE(plain.empty());
+        outputsOfType[f->type].insert(plain);
+        ++itemsOfType[f->type];
+        for (const Change& c : changes)
+            if (f->options & c.option) EXPECT_NE(output(item, &c), plain) << c.what;
+    }
+    for (const FileFormat& f : All())
+        if (f.options & kGreyOrColour) {
+            EXPECT_EQ(itemsOfType[f.type], 2) << f.name;
+            EXPECT_EQ(outputsOfType[f.type].size(), 2u) << f.name << ": colour and grey differ";
+        }
 }
 
 TEST_F(BatchChoices, ExportScaleAndGreyReachThePictures) {

@@ -198,13 +198,13 @@ TEST(BatchSummary, SaysWhatTheRunDid) {
 
 TEST(BatchFormats, PopUpItemsMapToFormats) {
     bool keep = true, same = false;
-    EXPECT_EQ(qn::ui::SaveTypeForItem(qn::ui::kSaveEpsGrey, keep, same), qn::batch::kTypeEPS);
+    EXPECT_EQ(qn::ui::SaveTypeForItem(qn::ui::kSaveEpsGrey, keep, same), qn::batch::kEPSF);
     EXPECT_FALSE(keep);
-    EXPECT_EQ(qn::ui::SaveTypeForItem(qn::ui::kSavePictColour, keep, same), qn::batch::kTypePICT);
+    EXPECT_EQ(qn::ui::SaveTypeForItem(qn::ui::kSavePictColour, keep, same), qn::batch::kPICT);
     EXPECT_TRUE(keep);
-    EXPECT_EQ(qn::ui::SaveTypeForItem(qn::ui::kSaveSameFormat, keep, same), qn::batch::kTypeNone);
+    EXPECT_EQ(qn::ui::SaveTypeForItem(qn::ui::kSaveSameFormat, keep, same), qn::batch::kNoType);
     EXPECT_TRUE(same);
-    EXPECT_EQ(qn::ui::SaveTypeForItem(10, keep, same), qn::batch::kTypeNone); // a divider
+    EXPECT_EQ(qn::ui::SaveTypeForItem(10, keep, same), qn::batch::kNoType); // a divider
     EXPECT_FALSE(same);
     EXPECT_EQ(qn::ui::ReadFilterForItem(qn::ui::kReadWord), qn::batch::kFilterWord);
     EXPECT_EQ(qn::ui::ReadFilterForItem(3), qn::batch::kFilterAllReadable);

@@ -13,9 +13,12 @@
 #include "document/CEqDocument.h"
 #include "document/CFileInspector.h"
 #include "editor/CEqEdit.h"
+#include "export/EmbeddedQnf.h"
+#include "export/FileFormats.h"
 #include "model/CEqn.h"
 #include "model/ModelHooks.h"
 #include "platform/framework/LWindow.h"
+#include "svg/SvgExport.h"
 #include "ui/BatchSave.h"
 
 #include <gtest/gtest.h>
@@ -73,7 +76,7 @@ protected:
     std::string convert(const fs::path& src, uint32_t kind, StyleSetChoice styleSet = StyleSetChoice::kNone,
                         const std::string& styleSetName = {}) {
         ConvertParam p;
-        p.saveType = kTypeQNF;
+        p.saveType = kQNFF;
         p.styleSet = styleSet;
         p.styleSetName = styleSetName;
         p.readInput = DocumentInputReader();
@@ -110,10 +113,10 @@ TEST_F(BatchSources, SourcesAreReadAsOpenReadsThemWithTheUsersOptions) {
         std::function<void()> option;
     };
     const Row rows[] = {
-        {"AsciiMath with the asterisk kept", "times.txt", "a*b", kTypeAsciiMath, [&] { o.asciiMathOmitAsterisk = 0; }},
-        {"AsciiMath with the asterisk omitted", "times.txt", "a*b", kTypeAsciiMath, [&] { o.asciiMathOmitAsterisk = 1; }},
-        {"LaTeX", "frac.tex", "$\\frac{a}{b}$", kTypeLaTeX, [] {}},
-        {"MathML", "sum.xml", "<math><mi>x</mi><mo>+</mo><mn>1</mn></math>", kTypeMathML, [] {}},
+        {"AsciiMath with the asterisk kept", "times.txt", "a*b", kAMAT, [&] { o.asciiMathOmitAsterisk = 0; }},
+        {"AsciiMath with the asterisk omitted", "times.txt", "a*b", kAMAT, [&] { o.asciiMathOmitAsterisk = 1; }},
+        {"LaTeX", "frac.tex", "$\\frac{a}{b}$", kLTeX, [] {}},
+        {"MathML", "sum.xml", "<math><mi>x</mi><mo>+</mo><mn>1</mn></math>", kMML, [] {}},
     };
     std::string kept, omitted;
     for (const Row& r : rows) {
@@ -124,9 +127,58 @@ TEST_F(BatchSources, SourcesAreReadAsOpenReadsThemWithTheUsersOptions) {
         const std::string out = contentPart(convert(src, r.kind));
         EXPECT_FALSE(out.empty());
         EXPECT_EQ(out, opened(src));
-        if (r.kind == kTypeAsciiMath) (o.asciiMathOmitAsterisk ? omitted : kept) = out;
+        if (r.kind == kAMAT) (o.asciiMathOmitAsterisk ? omitted : kept) = out;
     }
     EXPECT_NE(kept, omitted) << "the option reaches the batch run";
+}
+
+// Every output format of the batch converter is written by the document's
+// writer, the one writer of every format: each output begins as its format
+// does and is named with the table's extension; the pictures carry the QNF
+// text back.
+TEST_F(BatchSources, EveryOutputFormatIsWrittenByTheDocument) {
+    struct Row {
+        uint32_t type;
+        const char* magic; // the first bytes of the output
+        bool carriesQnf;
+    };
+    const Row rows[] = {
+        {kQNFF, "\\INFORMATION", false},
+        {kPNGf, "\x89PNG", true},
+        {kGIFf, "GIF8", true},
+        {kJPEG, "\xFF\xD8", true},
+        {kTIFF, "", false},
+        {kEPSF, "%!PS-Adobe", true},
+        {kPDF, "%PDF", false},
+        {kPICT, "", true},
+        {kMML, "<", false},
+        {kLTeX, "", false},
+        {kAMTX, "", false},
+        {kWIKI, "", false},
+        {kTEXT, "$$", false},
+        {kAMAT, "", false},
+        {kSPCH, "", false},
+        {kSVG, "<", false},
+    };
+    const fs::path src = dir / "frac.tex";
+    std::ofstream(src) << "$\\frac{a}{b}$";
+    for (const Row& r : rows) {
+        SCOPED_TRACE(FourCharText(r.type));
+        ConvertParam p;
+        p.saveType = r.type;
+        p.readInput = DocumentInputReader();
+        p.writeOutput = DocumentOutputWriter(std::nullopt);
+        const std::string name = "frac-" + std::to_string(++made) + file_formats::WrittenExtension(r.type, true);
+        int16_t error = 0;
+        std::string why;
+        ASSERT_TRUE(BatchConvert::ConvertFile(p, src.string(), kLTeX, (dir / "out").string(), name, error, &why))
+            << why;
+        const std::string bytes = sourceText(dir / "out" / name);
+        ASSERT_FALSE(bytes.empty());
+        EXPECT_EQ(bytes.rfind(r.magic, 0), 0u);
+        if (r.carriesQnf) EXPECT_TRUE(qn::exporter::qnf_from_picture_bytes(bytes).has_value());
+        if (r.type == kSVG) EXPECT_TRUE(qnf_from_svg(bytes).has_value());
+    }
 }
 
 TEST_F(BatchSources, EachConvertedFileCarriesItsOwnInformation) {
@@ -142,7 +194,7 @@ TEST_F(BatchSources, EachConvertedFileCarriesItsOwnInformation) {
     qnf.insert(setting + 11, "\\SSNAME(Mine, mostly)\r");
     std::ofstream(src, std::ios::binary) << qnf;
 
-    const std::string out = convert(src, kTypeQNF);
+    const std::string out = convert(src, kQNFF);
     EXPECT_NE(out.find("\\TITLE(own.qnf)"), std::string::npos) << out.substr(0, 300);
     EXPECT_NE(out.find("\\WINLOC(50,60,250,460)"), std::string::npos) << out.substr(0, 300);
     EXPECT_NE(out.find("\\SSNAME(Mine\\, mostly)"), std::string::npos) << out.substr(out.find("\\SETTING"), 80);
@@ -150,12 +202,12 @@ TEST_F(BatchSources, EachConvertedFileCarriesItsOwnInformation) {
     EXPECT_EQ(out.find("11,22"), std::string::npos);
     EXPECT_EQ(out.find("Default Style Set"), std::string::npos);
     // A style set applied: the output names it.
-    const std::string styled = convert(src, kTypeQNF, StyleSetChoice::kFactory);
+    const std::string styled = convert(src, kQNFF, StyleSetChoice::kFactory);
     EXPECT_NE(styled.find("\\SSNAME(Factory Style Set)"), std::string::npos);
     // A converted text carries what its conversion gave, never the front window's.
     const fs::path tex = dir / "plain.tex";
     std::ofstream(tex) << "$x$";
-    const std::string converted = convert(tex, kTypeLaTeX);
+    const std::string converted = convert(tex, kLTeX);
     EXPECT_NE(converted.find("\\TITLE(plain.tex)"), std::string::npos) << converted.substr(0, 300);
     EXPECT_EQ(converted.find("11,22"), std::string::npos);
     EXPECT_EQ(converted.find("Default Style Set"), std::string::npos);

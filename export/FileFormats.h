@@ -1,0 +1,125 @@
+#pragma once
+// The file formats the program reads and writes, declared once.  Every row
+// of the table says what a format is called, the type code it is saved
+// under, the extensions it is written and read with, its MIME type, how a
+// file of it is read, the options its writer takes and what a drag offers
+// of it.  The Open dialog's filters, the file-kind tests, Save As, the batch
+// converter's file kinds and output names, and the drag data are all made
+// from it.  The one writer of every format is the document's
+// (CEqDocument::MakeFileData): a format is added here and there.
+#include "foundation/PlatformTypes.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The type codes of the formats, as files, documents and the batch converter
+// carry them.
+namespace file_types {
+inline constexpr FourCharCode kQNFF = qn_fourcc("QNFF");
+inline constexpr FourCharCode kQNCL = qn_fourcc("QNCL");
+inline constexpr FourCharCode kPICT = qn_fourcc("PICT");
+inline constexpr FourCharCode kEPSF = qn_fourcc("EPSF");
+inline constexpr FourCharCode kPDF = qn_fourcc("PDF ");
+inline constexpr FourCharCode kSVG = qn_fourcc("svg ");
+inline constexpr FourCharCode kPNGf = qn_fourcc("PNGf");
+inline constexpr FourCharCode kJPEG = qn_fourcc("JPEG");
+inline constexpr FourCharCode kGIFf = qn_fourcc("GIFf");
+inline constexpr FourCharCode kTIFF = qn_fourcc("TIFF");
+inline constexpr FourCharCode kWMF = qn_fourcc("WMF ");
+inline constexpr FourCharCode kMML = qn_fourcc("MML ");
+inline constexpr FourCharCode kAMTX = qn_fourcc("AMTX");
+inline constexpr FourCharCode kLTeX = qn_fourcc("LTeX");
+inline constexpr FourCharCode kTEXT = qn_fourcc("TEXT");
+inline constexpr FourCharCode kWIKI = qn_fourcc("WIKI");
+inline constexpr FourCharCode kAMAT = qn_fourcc("AMAT");
+inline constexpr FourCharCode kSPCH = qn_fourcc("SPCH");
+inline constexpr FourCharCode kDOC = qn_fourcc("DOC ");
+inline constexpr FourCharCode kDOCX = qn_fourcc("DOCX");
+inline constexpr FourCharCode kNoType = 0;
+} // namespace file_types
+
+namespace file_formats {
+
+// How a file of a format is read.
+enum class Reader : uint8_t {
+    None,       // written only
+    Qnf,        // the QNF text itself
+    QnClip,     // a clipping of ours, opened as its picture (the editor only)
+    OwnPicture, // a picture that carries its QNF text
+    Wmf,        // a Windows metafile (the editor only)
+    Eps,        // the QNF block inside, else the PostScript converted
+    Pdf,        // the same, for PDF
+    Svg,        // the QNF block where the SVG export puts it
+    MathML,
+    TeX,
+    AsciiMath,
+    Speech,
+    Word, // the equations inside a Word document (the batch converter only)
+};
+
+// The user's options a format's writer takes.
+enum Option : uint32_t {
+    kNoOptions = 0,
+    kGreyOrColour = 1u << 0, // a picture drawn in colour or in grey
+    kExportScale = 1u << 1,  // drawn at the export scale
+    kRaster = 1u << 2,       // image resolution (and for PNG the white background)
+    kVector = 1u << 3,       // minimum bounding box, RGB colour, strings by character
+    kSvg = 1u << 4,          // indentation, embedded fonts, XML header
+    kMathML = 1u << 5,       // namespace, markup, entities, HTML page, QNF and TeX annotations
+    kTeX = 1u << 6,          // packages, math mode, new lines, QNF data
+    kAsciiMath = 1u << 7,    // delimiters
+    kSpeech = 1u << 8,       // the reading rules
+};
+
+struct FileFormat {
+    FourCharCode type;
+    std::string_view name;
+    // The extension written, without its dot (MathML: "xml", or "html" with
+    // the HTML-header option); empty for formats only read.
+    std::string_view written;
+    // The extensions read as this format, lower case, separated by spaces.
+    std::string_view reads;
+    // The extensions whose file a document opened from it saves again in
+    // this format (the others are saved as QNF documents).
+    std::string_view keptFrom;
+    std::string_view mimeType;
+    Reader reader;
+    uint32_t options;
+    bool dragged; // a drag of a selection offers the equation in this format
+};
+
+// Every format, in the order of the Open filter and the file-kind tests.
+std::span<const FileFormat> All();
+// The row of a type; null for an unknown type.
+const FileFormat* Find(FourCharCode type);
+
+// The extension a type is written with, with its dot; "" for an unknown type.
+std::string WrittenExtension(FourCharCode type, bool mathmlHtmlHeader);
+// The extensions (lower case, no dot) read by a reader, or by a type's row.
+std::vector<std::string> ReadExtensions(Reader reader);
+std::vector<std::string> ReadExtensions(FourCharCode type);
+// The first row of that reader that reads the extension (any letter case,
+// no dot); null when none does.
+const FileFormat* ReadBy(Reader reader, std::string_view extension);
+// The type a document opened from a file with that extension is saved in;
+// kNoType when none.
+FourCharCode KeptType(std::string_view extension);
+// Whether the editor opens files of the reader (every reader but Word's).
+bool EditorOpens(Reader reader);
+
+// The Open dialog's filters: with "TeX" or "MathML" as `importKind` that
+// import's own files first, then every file the editor opens, then all files.
+std::vector<std::string> OpenFilters(const std::string& importKind = {});
+
+// One choice of the Save As format pop-up.
+struct SaveAsChoice {
+    int item; // the pop-up's item number (the missing numbers are separators)
+    FourCharCode type;
+    int epsMode; // 1 RGB, 2 CMYK; 0 none
+    std::string_view label;
+};
+std::span<const SaveAsChoice> SaveAsChoices();
+
+} // namespace file_formats
