@@ -36,12 +36,6 @@
     X(importLatex, Required, "LaTeX import",                                                                          \
       bool(const std::string& latex, std::string& out, const st_import_param& param, bool& bTexBlock,                \
            std::string& tex))                                                                                         \
-    /* LaTeX text straight to MathML (what importLatex and then exportMathML of its QNF give); a "$$" segment      \
-       comes back unconverted in tex. */                                                                              \
-    X(latexToMathML, Required, "LaTeX in MathML",                                                                     \
-      bool(const std::string& latex, std::string& out, const st_import_param& importParam,                           \
-           const st_export_param& exportParam, const std::string& creator, const std::string& qnfAnnotation,        \
-           const std::string& texAnnotation, bool& bTexBlock, std::string& tex))                                     \
     X(importMathType, Required, "MathType import",                                                                    \
       bool(const uint8_t* bytes, size_t count, std::string& out, const st_import_param& param))                      \
     /* Whether the program's own TeX dialect parses a "$$...$$" text.  The LaTeX reader reads a "$$" formula as     \

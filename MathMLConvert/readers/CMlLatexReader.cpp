@@ -2,7 +2,6 @@
 
 #include "MathMLConvert/core/CMlReaderHooks.h"
 #include "MathMLConvert/readers/CMlLatex.h"
-#include "MathMLConvert/readers/CMlLatexMathML.h"
 
 void CMlInstallLatexReader() {
     CMlReaderHooks& hooks = CMlGetReaderHooks();
@@ -16,5 +15,4 @@ void CMlInstallLatexReader() {
         CMlLatex reader(param);
         return reader.GetNumOfMath(latex, count, bWholeTextAsMath);
     };
-    CMlInstallLatexToMathML();
 }
