@@ -3,12 +3,10 @@
 #include "document/DocumentClipboard.h"
 
 #include "MathMLConvert/core/CMlReaderHooks.h"
-#include "MathMLConvert/install/CMlInstallReaders.h"
 #include "actions/PasteSource.h"
 #include "app/CEqPref.h"
 #include "app/CPref.h"
 #include "app/SuspendWork.h"
-#include "document/CLoadQNEPS.h"
 #include "document/EpsToPdf.h"
 #include "document/PictComments.h"
 #include "editor/CEqEdit.h"
@@ -172,23 +170,14 @@ bool CopyWithSwitches(CEqEdit& editor, const CopySwitches& s) {
 }
 
 void InstallClipboardServices() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    // Every window pastes with every reader, with or without a document.
-    CMlInstallAllReaders();
-    CLoadQNEPS::InstallPasteServices();
     auto& paste = qn_actions::pasteServices();
-    if (!paste.parseTeX)
-        paste.parseTeX = [](const std::string& tex) -> CEq* {
-            CEq* tree = nullptr;
-            return tex_to_eq(tex, &tree) == 1 ? tree : nullptr;
-        };
+    paste.parseTeX = [](const std::string& tex) -> CEq* {
+        CEq* tree = nullptr;
+        return tex_to_eq(tex, &tree) == 1 ? tree : nullptr;
+    };
     // A "$$" formula that LaTeX cannot read all of goes to the TeX dialect
     // only when the dialect parses it.
-    auto& readers = CMlGetReaderHooks();
-    if (!readers.texDialectReads)
-        readers.texDialectReads = [](const std::string& tex) { return tex_to_eq(tex, nullptr) == 1; };
+    CMlGetReaderHooks().texDialectReads = [](const std::string& tex) { return tex_to_eq(tex, nullptr) == 1; };
     static SystemClipboardWriter writer(qn_editor::clipboardWriter());
     qn_editor::setClipboardWriter(&writer);
 
