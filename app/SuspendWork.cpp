@@ -3,7 +3,6 @@
 #include "app/AppDocument.h"
 #include "app/CEqPref.h"
 #include "editor/EditorClipboard.h"
-#include "export/PdfFromEps.h"
 #include "platform/framework/LWindow.h"
 #include "platform/framework/UScrap.h"
 
@@ -40,10 +39,6 @@ bool SaveOnSuspend(AppDocument* doc) {
 void SetEpsToPdfConverter(EpsToPdfConverter c) { converter() = std::move(c); }
 
 bool HasEpsToPdfConverter() { return bool(converter()); }
-
-void InstallGhostscriptPdfConverter() {
-    SetEpsToPdfConverter([](const std::string& eps) { return ConvertEpsToPdf(eps); });
-}
 
 bool FlushClipboardPdf() {
     std::string& eps = qn_editor::preparedPDFSource();

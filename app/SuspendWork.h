@@ -29,9 +29,6 @@ void SetEpsToPdfConverter(EpsToPdfConverter converter);
 bool HasEpsToPdfConverter();
 // The converter in force (the composition check reads it).
 EpsToPdfConverter& EpsToPdfConverterInForce();
-// Installs the converter the editor uses: Ghostscript, the same conversion
-// that saves documents and batch runs as PDF.
-void InstallGhostscriptPdfConverter();
 // When a copy prepared a PDF: converts it, adds it to the clipboard as
 // 'PDF ' (the other flavours stay) and forgets the prepared text, whether
 // the conversion worked or not.  True when a PDF was added.  Without a

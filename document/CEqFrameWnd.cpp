@@ -65,7 +65,6 @@ private:
 } // namespace
 
 CEqFrameWnd::CEqFrameWnd(const SWindowInfo& info, LCommander* super) : LWindow(info, super) {
-    PrepareDocumentServices();
     ContentWidget()->installEventFilter(new ResizeFilter(ContentWidget(), [this] { LayoutPanes(); }));
 }
 

@@ -87,7 +87,6 @@ bool IsMultiClick(const ClickMemory& last, std::uint32_t when, int h, int v, std
 }
 
 CEqView::CEqView(const SPaneInfo& info, LCommander* super) : LPane(info), LCommander(super) {
-    PrepareDocumentServices();
     GetWidget()->setFocusPolicy(Qt::StrongFocus);
     GetWidget()->setAcceptDrops(true);
     GetWidget()->installEventFilter(&tabKeyFilter());

@@ -3,12 +3,10 @@
 #include "document/DocumentClipboard.h"
 
 #include "MathMLConvert/core/CMlReaderHooks.h"
-#include "MathMLConvert/install/CMlInstallReaders.h"
 #include "actions/PasteSource.h"
 #include "app/CEqPref.h"
 #include "app/CPref.h"
 #include "app/SuspendWork.h"
-#include "document/CLoadQNEPS.h"
 #include "document/EpsToPdf.h"
 #include "document/PictComments.h"
 #include "editor/CEqEdit.h"
@@ -192,23 +190,14 @@ bool CopyWithSwitches(CEqEdit& editor, const CopySwitches& s) {
 }
 
 void InstallClipboardServices() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    // Every window pastes with every reader, with or without a document.
-    CMlInstallAllReaders();
-    CLoadQNEPS::InstallPasteServices();
     auto& paste = qn_actions::pasteServices();
-    if (!paste.parseTeX)
-        paste.parseTeX = [](const std::string& tex) -> CEq* {
-            CEq* tree = nullptr;
-            return tex_to_eq(tex, &tree) == 1 ? tree : nullptr;
-        };
+    paste.parseTeX = [](const std::string& tex) -> CEq* {
+        CEq* tree = nullptr;
+        return tex_to_eq(tex, &tree) == 1 ? tree : nullptr;
+    };
     // A "$$" formula that LaTeX cannot read all of goes to the TeX dialect
     // only where the dialect reads more of it.
-    auto& readers = CMlGetReaderHooks();
-    if (!readers.texDialectReads)
-        readers.texDialectReads = [](const std::string& tex) { return tex_dialect_reading(tex); };
+    CMlGetReaderHooks().texDialectReads = [](const std::string& tex) { return tex_dialect_reading(tex); };
     static SystemClipboardWriter writer(qn_editor::clipboardWriter());
     qn_editor::setClipboardWriter(&writer);
 

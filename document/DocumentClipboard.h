@@ -13,7 +13,8 @@
 
 class CEqEdit;
 
-// Installs the clipboard writer and the copy's export services (once).
+// Installs the clipboard writer, the copy's export services and the TeX
+// dialect's parser for pastes (the composition root does this once).
 void InstallClipboardServices();
 
 // The five switches of a copy: PICT, the EPS for the clipboard's PDF, a

@@ -1,5 +1,4 @@
 #include "document/DocumentServices.h"
-#include "document/WheelRouting.h"
 
 #include "actions/ActionHooks.h"
 #include "app/CEqPref.h"
@@ -8,8 +7,6 @@
 #include "document/CEqScroller.h"
 #include "document/CEqView.h"
 #include "document/CNotificationCenter.h"
-#include "document/DocumentClipboard.h"
-#include "drawing/EquationRenderer.h"
 #include "editor/CEqEdit.h"
 #include "editor/EditorServices.h"
 #include "layout/CEqLayout.h"
@@ -56,18 +53,13 @@ std::optional<std::uint32_t>& mouseDownTick() {
 
 void SetMouseDownTick(std::optional<std::uint32_t> tick) { mouseDownTick() = tick; }
 
-void PrepareDocumentServices() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    qndraw::prepare_engine();
+void InstallDocumentServices() {
     auto& h = qn_editor::host();
-    if (!h.tickCount) h.tickCount = [] { return TickCount(); };
-    if (!h.caretTime)
-        h.caretTime = [] {
-            int ms = QApplication::styleHints() ? QApplication::styleHints()->cursorFlashTime() / 2 : 500;
-            return std::uint32_t(std::max(1, ms * int(kTicksPerSecond) / 1000));
-        };
+    h.tickCount = [] { return TickCount(); };
+    h.caretTime = [] {
+        int ms = QApplication::styleHints() ? QApplication::styleHints()->cursorFlashTime() / 2 : 500;
+        return std::uint32_t(std::max(1, ms * int(kTicksPerSecond) / 1000));
+    };
     // The mouse during a selection drag: the view feeds the position of each
     // move event; the drag takes it once and ends.
     h.mouseStillDown = [](HPoint& where) {
@@ -77,23 +69,17 @@ void PrepareDocumentServices() {
         return true;
     };
     h.mouseDownTick = [] { return mouseDownTick(); };
-    if (!h.obeyCommand)
-        h.obeyCommand = [](long command) {
-            auto* w = dynamic_cast<CEqFrameWnd*>(LWindow::FrontRegularWindow());
-            return w && w->ObeyCommand(CommandT(command), nullptr);
-        };
+    h.obeyCommand = [](long command) {
+        auto* w = dynamic_cast<CEqFrameWnd*>(LWindow::FrontRegularWindow());
+        return w && w->ObeyCommand(CommandT(command), nullptr);
+    };
     auto& a = qn_actions::hooks();
-    auto previousMark = a.markModified;
-    a.markModified = [previousMark](CEqn* equation) {
-        if (previousMark) previousMark(equation);
+    a.markModified = [](CEqn* equation) {
         if (CEqFrameWnd* w = WindowOfEditor(dynamic_cast<CEqEdit*>(equation))) w->UpdateModifiedMark();
     };
-    if (!a.updateCharacterInfo)
-        a.updateCharacterInfo = [](CEqEdit* edit) {
-            if (CEqFrameWnd* w = WindowOfEditor(edit)) w->updateCurrentCharacterInfo();
-        };
-    InstallClipboardServices();
-    InstallWheelRouting();
+    a.updateCharacterInfo = [](CEqEdit* edit) {
+        if (CEqFrameWnd* w = WindowOfEditor(edit)) w->updateCurrentCharacterInfo();
+    };
     RegisterDocumentWindowClasses();
     // A changed setting reaches every open window.
     qn_settings::windowRefresher() = [](bool relayout) {

@@ -1,6 +1,6 @@
 #pragma once
 // What the document windows and views share with the engine and with each
-// other: the engine made ready, the editor's host services (ticks, the mouse
+// other: the editor's host services (ticks, the mouse
 // during a selection drag, the front window), the action hooks that mark a
 // window modified and refresh its character information, the class
 // registrations of the window's layout, and the colour state last reported.
@@ -12,8 +12,9 @@
 class CEqEdit;
 class CEqFrameWnd;
 
-// Makes the engine ready and installs the services (once; later calls do nothing).
-void PrepareDocumentServices();
+// Installs the services, the window classes and the way a changed setting
+// reaches the open windows (the composition root does this once).
+void InstallDocumentServices();
 // Registers the window's classes ('EQFW', 'EQVW', 'EQSC') with the layout builder.
 void RegisterDocumentWindowClasses();
 

@@ -4,7 +4,6 @@
 #include "document/CEqFrameWnd.h"
 #include "document/CEqView.h"
 #include "document/DocumentClasses.h"
-#include "document/DocumentServices.h"
 #include "editor/CEqEdit.h"
 
 #include <QPointer>
@@ -53,7 +52,6 @@ private:
 } // namespace
 
 void InstallDocumentShell() {
-    PrepareDocumentServices();
     RegisterDocumentClasses();
     CEqDocument::SetWindowFactory(
         [](CEqDocument& doc) -> std::unique_ptr<DocumentWindowLink> { return std::make_unique<FrameWindowLink>(doc); });

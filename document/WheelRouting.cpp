@@ -111,10 +111,11 @@ public:
 
 } // namespace
 
-void InstallWheelRouting() {
-    static WheelFilter* filter = nullptr;
-    if (filter || !qApp) return;
-    filter = new WheelFilter;
-    filter->setParent(qApp);
-    qApp->installEventFilter(filter);
+AppEventFilter& WheelRoutingFilter() {
+    static AppEventFilter f([](QObject* app) {
+        auto* filter = new WheelFilter;
+        filter->setParent(app);
+        return filter;
+    });
+    return f;
 }

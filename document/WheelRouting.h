@@ -3,6 +3,7 @@
 // the pointer, by window bounds in this order: the macro window's list, the
 // user toolbar's row of buttons, the front document window (scrolling its
 // view, or with Option or Ctrl changing the view rate).
+#include "platform/framework/AppEventFilter.h"
 #include "platform/framework/FrameworkTypes.h"
 
 #include <QRect>
@@ -55,7 +56,8 @@ WheelWindows& wheelWindows();
 // Routes one wheel movement; true when something took it.
 bool RouteMouseWheel(const WheelEvent& event);
 
-// Installs the application-wide handler: every wheel movement over one of
-// the application's own windows (not a dialog, and not while a modal dialog
-// or a pop-up menu is open) is routed by RouteMouseWheel.
-void InstallWheelRouting();
+// The application-wide handler (the composition root installs it): every
+// wheel movement over one of the application's own windows (not a dialog,
+// and not while a modal dialog or a pop-up menu is open) is routed by
+// RouteMouseWheel.
+AppEventFilter& WheelRoutingFilter();

@@ -51,15 +51,12 @@ void prepare_engine() {
         CEqLayout::install();
         auto& h = qn_model::hooks();
         // The integral circle of the model measures through these.
-        if (!h.measureGlyph)
-            h.measureGlyph = [](const std::string& font, int16_t face, float size, int code) {
-                HCharInfo c = qndraw::measure(font, face, size, unsigned(code));
-                return qn_model::GlyphMetrics{float(c.width), float(c.bounds.left), float(c.bounds.right)};
-            };
-        if (!h.nodeFontFace)
-            h.nodeFontFace = [](CEqn* e, CEq* n) -> int16_t { return e ? CEqLayout(*e).font_face(n) : 0; };
-        if (!h.nodeFontViewSize)
-            h.nodeFontViewSize = [](CEqn* e, CEq* n) -> float { return e ? CEqLayout(*e).font_view_size(n) : 0.0f; };
+        h.measureGlyph = [](const std::string& font, int16_t face, float size, int code) {
+            HCharInfo c = qndraw::measure(font, face, size, unsigned(code));
+            return qn_model::GlyphMetrics{float(c.width), float(c.bounds.left), float(c.bounds.right)};
+        };
+        h.nodeFontFace = [](CEqn* e, CEq* n) -> int16_t { return e ? CEqLayout(*e).font_face(n) : 0; };
+        h.nodeFontViewSize = [](CEqn* e, CEq* n) -> float { return e ? CEqLayout(*e).font_view_size(n) : 0.0f; };
     });
 }
 

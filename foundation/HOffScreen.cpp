@@ -62,33 +62,3 @@ bool HOffScreen::IsEmpty() const { return !m_World; }
 graphics::Port* HOffScreen::GetPort() const { return m_World ? &m_World->port : nullptr; }
 
 graphics::Surface* HOffScreen::GetSurface() const { return m_World ? m_World->surface.get() : nullptr; }
-
-HCOffScreen::HCOffScreen() = default;
-
-HCOffScreen::~HCOffScreen() = default;
-
-bool HCOffScreen::GetImage(const Rect& r) {
-    graphics::Port* window = graphics::frontWindowPort();
-    if (!window) throw kNilObjectException;
-    m_Rect = r;
-    m_World.reset();
-    graphics::Surface* pixels = window->surface();
-    graphics::PixelRect at = toPixels(r);
-    // The saved pixels keep their own coordinates from (0, 0).
-    m_World = graphics::Surface::create({0, 0, at.width(), at.height()}, graphics::screenDepth());
-    if (!m_World) return false;
-    if (pixels) m_World->copyFrom(*pixels, at, 0, 0);
-    return true;
-}
-
-bool HCOffScreen::PutImage(short h, short v) {
-    graphics::Port* window = graphics::frontWindowPort();
-    if (!window) throw kNilObjectException;
-    graphics::PixelRect d{h, v, h + (m_Rect.right - m_Rect.left), v + (m_Rect.bottom - m_Rect.top)};
-    graphics::Surface* pixels = window->surface();
-    if (m_World && pixels)
-        pixels->copyFrom(*m_World, m_World->bounds(), d.left, d.top);
-    else
-        window->invalidate(d);
-    return true;
-}

@@ -12,20 +12,37 @@
 #include "app/ShellCommands.h"
 #include "app/SuspendWork.h"
 #include "document/CEqDocument.h"
+#include "document/CLoadQNEPS.h"
+#include "document/DocumentClipboard.h"
+#include "document/DocumentServices.h"
 #include "document/DocumentShell.h"
 #include "document/PaletteRows.h"
 #include "document/SpeakAndQuery.h"
+#include "document/WheelRouting.h"
 #include "drawing/EquationRenderer.h"
 #include "editor/EditorServices.h"
 #include "MathMLConvert/core/CMlReaderHooks.h"
+#include "MathMLConvert/install/CMlInstallReaders.h"
 #include "model/ModelHooks.h"
 #include "model/SymbolTable.h"
+#include "foundation/Alerts.h"
+#include "foundation/Clipboard.h"
 #include "foundation/Hook.h"
+#include "platform/framework/AppEventFilter.h"
+#include "platform/framework/KeyRepeat.h"
+#include "platform/framework/LMenuBar.h"
+#include "platform/framework/UAlerts.h"
 #include "platform/framework/UFileChooser.h"
+#include "platform/framework/UScrap.h"
 #include "ui/BatchConvertDialog.h"
+#include "ui/ColourUse.h"
+#include "ui/CPopButtonList.h"
 #include "ui/FloatingWindowMakers.h"
+#include "ui/ImportExportOptions.h"
 #include "ui/MacroServices.h"
+#include "ui/PaletteDialogService.h"
 #include "ui/PaletteShell.h"
+#include "ui/UserItems.h"
 #include "ui/WindowHooks.h"
 
 #include <cstdio>
@@ -48,20 +65,31 @@ Hook fn(const char* name, qn::Hook<S>& f, HookClass cls, const char* why) {
                 }};
 }
 
-// A service the editor reaches through a pointer that scoped code may swap
-// for a while (quiet drawing of palette pictures): set or not, not counted.
+// A service reached through a pointer that scoped code may swap for a while
+// (quiet drawing of palette pictures, scripted alerts): set or not, and
+// counted where its installer counts.
 template <class Service>
-Hook pointer(const char* name, HookClass cls, const char* why, Service* (*set)(Service*)) {
+Hook pointer(const char* name, HookClass cls, const char* why, Service* (*set)(Service*),
+             unsigned (*installs)() = nullptr) {
     return Hook{name, cls, why,
                 [set] {
                     Service* s = set(nullptr);
                     set(s);
                     return s != nullptr;
                 },
-                {},
+                installs ? std::function<unsigned()>(installs) : std::function<unsigned()>(),
                 [set]() -> std::function<void()> {
                     Service* s = set(nullptr);
                     return [set, s] { set(s); };
+                }};
+}
+
+// An application-wide event filter.
+Hook filter(const char* name, const char* why, AppEventFilter& f) {
+    return Hook{name, HookClass::Required, why, [&f] { return f.IsInstalled(); }, [&f] { return f.Installs(); },
+                [&f]() -> std::function<void()> {
+                    f.Remove();
+                    return [&f] { f.PutBack(); };
                 }};
 }
 
@@ -103,6 +131,14 @@ std::vector<Hook> build() {
                 &qn_editor::setDialogService),
         pointer("editor.clipboardWriter", R, "copies reach the system clipboard", &qn_editor::setClipboardWriter),
         fn("speech.openAddress", speakAndQueryServices().openAddress, T, "the browser opens addresses when unset"),
+        // ---- the framework's services and application-wide filters ----
+        pointer("framework.alerts", R, "alerts are dialogs", &qn::setAlertService, &QtAlertServiceInstalls),
+        pointer("framework.clipboard", R, "copy and paste reach the system clipboard", &qn::setClipboard,
+                &UScrap::Installs),
+        filter("events.menuShortcutStatus", "a shortcut acts on its item's current status", MenuShortcutStatusFilter()),
+        filter("events.menuEscape", "Escape in a menu gives the keyboard back to the equation", MenuEscapeKeyFilter()),
+        filter("events.keyRepeat", "a held key does not repeat a command that must not repeat", KeyRepeatGuardFilter()),
+        filter("events.wheel", "the wheel scrolls the window under the pointer", WheelRoutingFilter()),
         // ---- the shell's registries and window makers ----
         QN_DOCUMENT_FACTORY(QN_DOCUMENT_ROW)             //
         fn("documents.windows", CEqDocument::WindowFactoryInForce(), R, "documents open in document windows"),
@@ -158,28 +194,68 @@ const std::vector<Hook>& Hooks() {
     return h;
 }
 
-void ComposeApplication(CEqApp& app) {
+namespace {
+
+// Notes, at the first step of the composition, what was installed before it.
+void begin() {
     Ledger& l = ledger();
-    if (!l.begun) {
-        l.begun = true;
-        for (const Hook& h : Hooks())
-            if (h.installs && h.installs() > 0)
-                l.problems.push_back(std::string("installed before the composition root ran: ") + h.name);
-    }
-    // The first equation made checks the product fonts: their alert comes first.
-    step("font alerts", [] { InstallMissingFontServices(); });
+    if (l.begun) return;
+    l.begun = true;
+    for (const Hook& h : Hooks())
+        if (h.installs && h.installs() > 0)
+            l.problems.push_back(std::string("installed before the composition root ran: ") + h.name);
+}
+
+} // namespace
+
+void ComposeDocumentWindows() {
+    begin();
     // Fonts, layout and the engine's measuring hooks.
     step("engine", [] { qndraw::prepare_engine(); });
-    // Files open as documents in document windows; the clipboard, paste and
-    // the conversion readers.
+    // The conversion readers: every window pastes with every reader, with or
+    // without a document.
+    step("readers", [] { CMlInstallAllReaders(); });
+    // The editor's host services in document windows, and the way a changed
+    // setting reaches them.
+    step("document services", [] { InstallDocumentServices(); });
+    // Copies: the clipboard writer and the export of each flavour.
+    step("clipboard", [] { InstallClipboardServices(); });
+    // Pastes of pictures and EPS files that carry an equation.
+    step("paste", [] { CLoadQNEPS::InstallPasteServices(); });
+    // The wheel scrolls the window under the pointer.
+    step("wheel", [] { WheelRoutingFilter().Install(); });
+    // Files open as documents in document windows.
     step("document shell", [] { InstallDocumentShell(); });
+}
+
+void ComposeApplication(CEqApp& app) {
+    begin();
+    // Alerts are dialogs; the clipboard is the system's; the menus' keys and
+    // held keys are filtered for the whole application.
+    step("alerts", [] { InstallQtAlertService(); });
+    step("system clipboard", [] { UScrap::Install(); });
+    step("menu keys", [] {
+        MenuShortcutStatusFilter().Install();
+        MenuEscapeKeyFilter().Install();
+    });
+    step("key repeat", [] { KeyRepeatGuardFilter().Install(); });
+    // The first equation made checks the product fonts: their alert comes first.
+    step("font alerts", [] { InstallMissingFontServices(); });
+    ComposeDocumentWindows();
+    // Palette rows, and the user toolbar's items as palette items.
+    step("palette rows", [] { qn_palette::InstallPaletteRows(); });
+    step("user items", [] { qn_palette::InstallUserItemLookup(); });
     // Document windows get their palettes, toolbars and torn-off palettes.
     step("palettes", [] { qn_palette::InstallPaletteShell(); });
     // Macro pictures, hot-key entries and macros reach the editor.
     step("hot keys and macros", [] { InstallHotKeyAndMacroServices(); });
-    // The palette items' dialogs, the colour, nudge and size windows and the
-    // import/export options.
-    step("windows and dialogs", [] { InstallWindowsAndDialogs(); });
+    // Palette items that ask for a dialog first show it.
+    step("palette dialogs", [] { InstallPaletteDialogService(); });
+    // The colour, nudge and size windows, made at launch.
+    step("colour, nudge and size windows", [] { InstallColourNudgeAndSizeWindows(); });
+    step("import/export options", [] { SetImportExportOptionsRunner(RunImportExportOptions); });
+    // A copy carries only the colours its selection uses.
+    step("colour use", [] { InstallColourUseHooks(); });
     // What the engine tells the floating windows and asks of the main toolbar.
     step("window hooks", [] { qn_palette::InstallWindowHooks(); });
     // Batch conversion.
@@ -188,6 +264,7 @@ void ComposeApplication(CEqApp& app) {
     step("application", [&app] { InstallApplicationServices(app); });
     // Every setting reaches the engine.
     step("settings", [] { qn_settings::PublishAll(); });
+    Ledger& l = ledger();
     for (const Hook& h : Hooks())
         if (h.installs) l.composed[h.name] = h.installs();
 }

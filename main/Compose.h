@@ -42,6 +42,13 @@ const std::vector<Hook>& Hooks();
 // Records what each step installed, for VerifyComposition.
 void ComposeApplication(CEqApp& app);
 
+// The part of the composition document windows need, without the
+// application, its alerts, menus and palettes: the engine, the readers, the
+// document windows' services, copy and paste, the wheel and the document
+// shell.  ComposeApplication runs it; tests that make document windows
+// without an application run it alone (once per process).
+void ComposeDocumentWindows();
+
 // The faults of the composition in force; empty when sound.
 std::vector<std::string> CompositionProblems();
 

@@ -302,7 +302,6 @@ void InstallPaletteRows() {
         if (view == kSecondPaletteRowPane) return new CEqSymbol(info);
         return nullptr;
     });
-    InstallUserItemLookup();
 }
 
 } // namespace qn_palette

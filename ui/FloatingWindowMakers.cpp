@@ -1,14 +1,10 @@
 #include "ui/FloatingWindowMakers.h"
 
 #include "app/FloatingWindows.h"
-#include "app/ImportExportOptionsHook.h"
 #include "platform/framework/UReanimator.h"
 #include "ui/ColorNameDialog.h"
 #include "ui/ColorWindow.h"
-#include "ui/ColourUse.h"
-#include "ui/ImportExportOptions.h"
 #include "ui/NudgeWindow.h"
-#include "ui/PaletteDialogService.h"
 #include "ui/SizeWindow.h"
 
 namespace {
@@ -37,14 +33,4 @@ void InstallColourNudgeAndSizeWindows() {
                            [](LCommander* super) { return build<CColorWindow>(kColorWindowLayout, super); });
     SetFloatingWindowMaker(kFloatNudgeWindow,
                            [](LCommander* super) { return build<CNudgeWindow>(kNudgeWindowLayout, super); });
-}
-
-void InstallWindowsAndDialogs() {
-    // Palette items that ask for a dialog first show it.
-    InstallPaletteDialogService();
-    // The colour, nudge and size windows, made at launch.
-    InstallColourNudgeAndSizeWindows();
-    SetImportExportOptionsRunner(RunImportExportOptions);
-    // A copy carries only the colours its selection uses.
-    InstallColourUseHooks();
 }

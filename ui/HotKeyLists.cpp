@@ -1,6 +1,6 @@
 #include "ui/HotKeyLists.h"
 
-#include "document/CButtonHotKeyListBox.h"
+#include "document/HotKeyText.h"
 #include "document/PaletteKeys.h"
 #include "editor/CEqEdit.h"
 #include "editor/EditorHotKeys.h"

@@ -4,7 +4,6 @@
 #include "app/ClipFiles.h"
 #include "app/FloatingWindowPlaces.h"
 #include "app/PrefPictures.h"
-#include "document/CButtonHotKeyListBox.h"
 #include "document/CEqFrameWnd.h"
 #include "document/CEqView.h"
 #include "document/CustomButtons.h"

@@ -11,7 +11,6 @@
 namespace qn_palette {
 
 void InstallPaletteShell() {
-    InstallPaletteRows();
     AddFirstStartUpHook([] { RecreateTornOffPalettes(); });
     // The two toolbars are floating windows of the application: made at
     // launch, placed, shown, hidden and put back in their factory places with

@@ -1,5 +1,6 @@
 #include "MathMLConvert/core/CMlConvert.h"
 
+#include "MathMLConvert/core/CMlGuardedCall.h"
 #include "MathMLConvert/core/CMlReaderHooks.h"
 #include "MathMLConvert/core/CMlWarning.h"
 #include "foundation/CMlError.h"
@@ -21,27 +22,6 @@ void resetCollectors() {
     CMlSingleton<CMlWarning>::GetInstance()->ResetWarning();
 }
 
-// Runs one reader entry: a missing entry and anything thrown inside become
-// the engine's error and a false result.
-template <typename Hook, typename... Args>
-bool runReader(const Hook& hook, const char* place, Args&&... args) {
-    if (!hook) {
-        SetMlError(ML_ERR_LOGIC, std::string(place) + " - converter not available");
-        return false;
-    }
-    try {
-        return hook(std::forward<Args>(args)...);
-    } catch (const std::bad_alloc&) {
-        SetMlError(ML_ERR_MEMORY, place);
-    } catch (unsigned int) {
-        SetMlError(ML_ERR_MEMORY, place);
-    } catch (const std::exception& e) {
-        SetMlError(ML_ERR_LOGIC, std::string(place) + " " + e.what());
-    } catch (...) {
-        SetMlError(ML_ERR_LOGIC, place);
-    }
-    return false;
-}
 
 // Replaces every occurrence of from by to, searching again from the place of
 // the replacement, so that runs collapse completely.
@@ -138,16 +118,6 @@ bool ImportFromLatex(const std::string& latex, std::string& out, const st_import
     resetCollectors();
     bTexBlock = false;
     return runReader(CMlGetReaderHooks().importLatex, "ImportFromLatex", latex, out, param, bTexBlock, tex);
-}
-
-bool ConvertLatexToMathML(const std::string& latex, std::string& out, const st_import_param& importParam,
-                          const st_export_param& exportParam, const std::string& creator,
-                          const std::string& qnfAnnotation, const std::string& texAnnotation, bool& bTexBlock,
-                          std::string& tex) {
-    resetCollectors();
-    bTexBlock = false;
-    return runReader(CMlGetReaderHooks().latexToMathML, "ConvertLatexToMathML", latex, out, importParam, exportParam,
-                     creator, qnfAnnotation, texAnnotation, bTexBlock, tex);
 }
 
 bool ImportFromMathType(const uint8_t* bytes, size_t count, std::string& out, const st_import_param& param) {

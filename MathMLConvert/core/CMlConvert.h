@@ -19,15 +19,6 @@ bool ExportToLatex(const std::string& qnf, std::string& out, const st_export_par
                    const std::string& creator, const std::string& qnfData, const std::string& tex);
 bool ImportFromLatex(const std::string& latex, std::string& out, const st_import_param& param, bool& bTexBlock,
                      std::string& tex);
-// LaTeX text to MathML in one call: the same text, byte for byte, as
-// ImportFromLatex followed by ExportToMathML of the QNF it gives, without
-// the QNF text between them.  A "$$" segment that only the program's TeX
-// dialect reads comes back in tex with bTexBlock set, out unchanged.  After
-// a true result the warnings are the import's, then the export's.
-bool ConvertLatexToMathML(const std::string& latex, std::string& out, const st_import_param& importParam,
-                          const st_export_param& exportParam, const std::string& creator,
-                          const std::string& qnfAnnotation, const std::string& texAnnotation, bool& bTexBlock,
-                          std::string& tex);
 bool ImportFromMathType(const uint8_t* bytes, size_t count, std::string& out, const st_import_param& param);
 bool GetNumOfMathInLatex(const std::string& latex, const st_import_param& param, uint16_t& count,
                          bool bWholeTextAsMath);

@@ -42,12 +42,6 @@
     X(exportLatexImport, Required, "LaTeX converted to MathML (batch) is not read again as QNF",                     \
       bool(const std::string& qnf, std::string& out, const st_export_param& param, const std::string& creator,      \
            const std::string& qnfAnnotation, const std::string& texAnnotation, bool& kept))                          \
-    /* LaTeX text straight to MathML (what importLatex and then exportMathML of its QNF give); a "$$" segment      \
-       comes back unconverted in tex. */                                                                              \
-    X(latexToMathML, Required, "LaTeX in MathML",                                                                     \
-      bool(const std::string& latex, std::string& out, const st_import_param& importParam,                           \
-           const st_export_param& exportParam, const std::string& creator, const std::string& qnfAnnotation,        \
-           const std::string& texAnnotation, bool& bTexBlock, std::string& tex))                                     \
     X(importMathType, Required, "MathType import",                                                                    \
       bool(const uint8_t* bytes, size_t count, std::string& out, const st_import_param& param))                      \
     /* How much of a "$$...$$" text the program's own TeX dialect reads: 0 nothing (it does not parse), 1 all but   \

@@ -7,7 +7,7 @@
 #include "MathMLConvert/core/CMlError.h"
 #include "MathMLConvert/core/CMlInformation.h"
 #include "MathMLConvert/core/CMlPreference.h"
-#include "MathMLConvert/core/CMlReaderHooks.h"
+#include "MathMLConvert/core/CMlGuardedCall.h"
 #include "MathMLConvert/core/CMlWarning.h"
 #include "MathMLConvert/elements/CMlAccent.h"
 #include "MathMLConvert/elements/CMlCharacter.h"
@@ -886,40 +886,54 @@ bool MlLatexTreeToMathML(CMlLatex& reader, const st_export_param& param, const s
     return ok;
 }
 
-void CMlInstallLatexToMathML() {
-    CMlGetReaderHooks().latexToMathML = [](const std::string& latex, std::string& out, const st_import_param& import,
-                                           const st_export_param& param, const std::string& creator,
-                                           const std::string& qnfAnnotation, const std::string& texAnnotation,
-                                           bool& bTexBlock, std::string& tex) {
-        g_lastDirect = false;
-        // One reader serves every conversion of a thread (a conversion
-        // inside a conversion makes its own); its tree is freed after each.
-        thread_local std::unique_ptr<CMlLatex> kept;
-        thread_local bool busy = false;
-        std::unique_ptr<CMlLatex> own;
+namespace {
+
+bool convertLatexToMathML(const std::string& latex, std::string& out, const st_import_param& import,
+                          const st_export_param& param, const std::string& creator, const std::string& qnfAnnotation,
+                          const std::string& texAnnotation, bool& bTexBlock, std::string& tex) {
+    g_lastDirect = false;
+    // One reader serves every conversion of a thread (a conversion
+    // inside a conversion makes its own); its tree is freed after each.
+    thread_local std::unique_ptr<CMlLatex> kept;
+    thread_local bool busy = false;
+    std::unique_ptr<CMlLatex> own;
+    CMlLatex* reader;
+    if (busy) {
+        own = std::make_unique<CMlLatex>(import);
+        reader = own.get();
+    } else {
+        if (kept)
+            kept->Renew(import);
+        else
+            kept = std::make_unique<CMlLatex>(import);
+        reader = kept.get();
+        busy = true;
+    }
+    struct Release {
         CMlLatex* reader;
-        if (busy) {
-            own = std::make_unique<CMlLatex>(import);
-            reader = own.get();
-        } else {
-            if (kept)
-                kept->Renew(import);
-            else
-                kept = std::make_unique<CMlLatex>(import);
-            reader = kept.get();
-            busy = true;
+        bool* busy;
+        ~Release() {
+            if (!busy) return;
+            reader->Renew(reader->GetParam());
+            *busy = false;
         }
-        struct Release {
-            CMlLatex* reader;
-            bool* busy;
-            ~Release() {
-                if (!busy) return;
-                reader->Renew(reader->GetParam());
-                *busy = false;
-            }
-        } release{reader, own ? nullptr : &busy};
-        if (!reader->ReadLatex(latex, bTexBlock, tex)) return false;
-        if (bTexBlock) return true;
-        return MlLatexTreeToMathML(*reader, param, creator, qnfAnnotation, texAnnotation, out);
-    };
+    } release{reader, own ? nullptr : &busy};
+    if (!reader->ReadLatex(latex, bTexBlock, tex)) return false;
+    if (bTexBlock) return true;
+    return MlLatexTreeToMathML(*reader, param, creator, qnfAnnotation, texAnnotation, out);
+}
+
+} // namespace
+
+bool ConvertLatexToMathML(const std::string& latex, std::string& out, const st_import_param& importParam,
+                          const st_export_param& exportParam, const std::string& creator,
+                          const std::string& qnfAnnotation, const std::string& texAnnotation, bool& bTexBlock,
+                          std::string& tex) {
+    CMlSingleton<CMlError>::GetInstance()->ResetError();
+    CMlSingleton<CMlWarning>::GetInstance()->ResetWarning();
+    bTexBlock = false;
+    return guardedCall("ConvertLatexToMathML", [&] {
+        return convertLatexToMathML(latex, out, importParam, exportParam, creator, qnfAnnotation, texAnnotation,
+                                    bTexBlock, tex);
+    });
 }

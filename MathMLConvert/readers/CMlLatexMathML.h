@@ -42,5 +42,12 @@ bool MlLatexLastConversionWasDirect();
 // export of that text reads it.
 void MlLatexForgetLastImport();
 
-// Installs the conversion in the facade's reader entries (ConvertLatexToMathML).
-void CMlInstallLatexToMathML();
+// LaTeX text to MathML in one call: the same text, byte for byte, as
+// ImportFromLatex followed by ExportToMathML of the QNF it gives, without
+// the QNF text between them.  A "$$" segment that only the program's TeX
+// dialect reads comes back in tex with bTexBlock set, out unchanged.  After
+// a true result the warnings are the import's, then the export's.
+bool ConvertLatexToMathML(const std::string& latex, std::string& out, const st_import_param& importParam,
+                          const st_export_param& exportParam, const std::string& creator,
+                          const std::string& qnfAnnotation, const std::string& texAnnotation, bool& bTexBlock,
+                          std::string& tex);

@@ -2,7 +2,6 @@
 
 #include "MathMLConvert/core/CMlReaderHooks.h"
 #include "MathMLConvert/readers/CMlLatex.h"
-#include "MathMLConvert/readers/CMlLatexMathML.h"
 
 #include <memory>
 
@@ -91,5 +90,4 @@ void CMlInstallLatexReader() {
         CMlLatex reader(param);
         return reader.GetNumOfMath(latex, count, bWholeTextAsMath);
     };
-    CMlInstallLatexToMathML();
 }

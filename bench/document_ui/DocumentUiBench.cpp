@@ -28,6 +28,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include "document/CEqFrameWnd.h"
 #include "document/CEqView.h"
 #include "document/DocumentShell.h"
+#include "main/Compose.h"
 #include "drawing/EquationRenderer.h"
 #include "editor/CEqEdit.h"
 #include "editor/EditorTree.h"
@@ -50,7 +51,7 @@ QApplication& app() {
         auto* q = new QApplication(argc, argv);
         RegisterFrameworkClasses();
         CEqPref::sAutoRecoveryON = 0;
-        InstallDocumentShell();
+        qn_compose::ComposeDocumentWindows();
         return q;
     }();
     return *a;

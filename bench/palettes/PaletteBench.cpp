@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "main/Compose.h"
 #include "document/CEqFrameWnd.h"
 #include "platform/framework/URegistrar.h"
 #include "ui/CPopButtonList.h"
@@ -69,6 +70,7 @@ void BM_PopupToFirstPaintedFrame(benchmark::State& state) {
     app();
     static bool registered = [] {
         RegisterFrameworkClasses();
+        qn_compose::ComposeDocumentWindows();
         qn_palette::InstallPaletteRows();
         return true;
     }();

@@ -21,6 +21,7 @@
 
 #include "MathMLConvert/core/CMlConvert.h"
 #include "MathMLConvert/qnf_readers/CMlQnfReaders.h"
+#include "MathMLConvert/readers/CMlLatexMathML.h"
 #include "MathMLConvert/readers/CMlLatexReader.h"
 #include "drawing/EquationRenderer.h"
 #include "export/RasterExports.h"

@@ -1,6 +1,5 @@
 // Reads arbitrary bytes as the stored forms of the block list (palette
-// positions, converted per 8-byte item), the string list and the icon list.
-#include "foundation/HCIconMgr.h"
+// positions, converted per 8-byte item) and the string list.
 #include "foundation/HHandleMgr.h"
 #include "foundation/HStrMgr.h"
 
@@ -27,17 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         strings.Sort();
         std::vector<unsigned char> again;
         if (n != 0 && !strings.MakeListStream(again)) std::abort();
-    }
-    {
-        HCIconMgr icons;
-        const unsigned n = icons.ReadIconStream(in.data(), in.size());
-        if (n != icons.GetCount()) std::abort();
-        std::vector<unsigned char> again;
-        if (n != 0) {
-            if (!icons.MakeIconStream(again)) std::abort();
-            HCIconMgr back;
-            if (back.ReadIconStream(again.data(), again.size()) != n) std::abort();
-        }
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "platform/framework/KeyRepeat.h"
 
+#include "platform/framework/AppEventFilter.h"
 #include "platform/framework/Events.h"
 #include "platform/framework/LApplication.h"
 #include "platform/framework/LMenuBar.h"
@@ -93,9 +94,7 @@ private:
 
 } // namespace
 
-void InstallKeyRepeatGuard() {
-    static KeyRepeatGuard* guard = nullptr;
-    if (guard || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
-    guard = new KeyRepeatGuard(QCoreApplication::instance());
-    QCoreApplication::instance()->installEventFilter(guard);
+AppEventFilter& KeyRepeatGuardFilter() {
+    static AppEventFilter f([](QObject* app) { return new KeyRepeatGuard(app); });
+    return f;
 }

@@ -16,6 +16,8 @@
 // judged by that: the toolkit drops the release of a key that opened a
 // modal dialog (it goes to the window the dialog blocks), and the key would
 // seem down when it is pressed again.
+#include "platform/framework/AppEventFilter.h"
+
 #include <cstdint>
 #include <map>
 
@@ -49,7 +51,7 @@ private:
     std::map<Key, State> mKeys;
 };
 
-// Installs the application's guard (once, when there is a Qt application):
-// a key press the tracker finds to be a repeat, whose key stands for a menu
-// command that does not repeat, reaches neither the menu nor the windows.
-void InstallKeyRepeatGuard();
+// The application's guard (the composition root installs it): a key press
+// the tracker finds to be a repeat, whose key stands for a menu command that
+// does not repeat, reaches neither the menu nor the windows.
+AppEventFilter& KeyRepeatGuardFilter();

@@ -6,9 +6,7 @@
 #include "platform/framework/LMenuBar.h"
 #include "platform/framework/LPeriodical.h"
 #include "platform/framework/LWindow.h"
-#include "platform/framework/UAlerts.h"
 #include "platform/framework/UPrinting.h"
-#include "platform/framework/UScrap.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -67,8 +65,6 @@ LApplication::LApplication() : LCommander(nullptr) {
     SetTopCommander(this);
     SwitchTarget(this);
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        InstallQtAlertService();
-        UScrap::Install();
         QApplication::setQuitOnLastWindowClosed(false);
     }
 }

@@ -3,10 +3,10 @@
 #include "foundation/Alerts.h"
 #include "foundation/TextConvert.h"
 #include "platform/files/DataPaths.h"
+#include "platform/framework/AppEventFilter.h"
 #include "platform/framework/DataLines.h"
 #include "platform/framework/Events.h"
 #include "platform/framework/GuardedApplication.h"
-#include "platform/framework/KeyRepeat.h"
 #include "platform/framework/LCommander.h"
 
 #include <QAction>
@@ -82,15 +82,17 @@ protected:
     }
 };
 
-void InstallMenuKeyFilters() {
-    static ShortcutStatusFilter* filter = nullptr;
-    if (filter || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
-    filter = new ShortcutStatusFilter(QCoreApplication::instance());
-    QCoreApplication::instance()->installEventFilter(filter);
-    QCoreApplication::instance()->installEventFilter(new MenuEscapeFilter(QCoreApplication::instance()));
+} // namespace
+
+AppEventFilter& MenuShortcutStatusFilter() {
+    static AppEventFilter f([](QObject* app) { return new ShortcutStatusFilter(app); });
+    return f;
 }
 
-} // namespace
+AppEventFilter& MenuEscapeKeyFilter() {
+    static AppEventFilter f([](QObject* app) { return new MenuEscapeFilter(app); });
+    return f;
+}
 
 LMenuBar::LMenuBar(ResIDT barID) : mBarID(barID) {
     std::string name = "menus/" + std::to_string(barID) + ".menu";
@@ -100,15 +102,11 @@ LMenuBar::LMenuBar(ResIDT barID) : mBarID(barID) {
     if (!qn::framework::ReadBoundedFile(*path, text, &error)) throw FrameworkError(err_BadMenu, error);
     build(text, path->string());
     sCurrent = this;
-    InstallMenuKeyFilters();
-    InstallKeyRepeatGuard();
 }
 
 LMenuBar::LMenuBar(ResIDT barID, const std::string& text) : mBarID(barID) {
     build(text, "menu bar " + std::to_string(barID));
     sCurrent = this;
-    InstallMenuKeyFilters();
-    InstallKeyRepeatGuard();
 }
 
 LMenuBar::~LMenuBar() {

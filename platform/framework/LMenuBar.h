@@ -18,8 +18,17 @@
 #include <memory>
 #include <vector>
 
+class AppEventFilter;
 class QMainWindow;
 struct KeyEvent;
+
+// The menus' application-wide key filters (the composition root installs
+// them): before a shortcut is matched, the status of the items that use its
+// key is asked for, so that a shortcut always acts on the current status;
+// Escape in a menu of the bar gives the keyboard back to where it was
+// before the menu opened.
+AppEventFilter& MenuShortcutStatusFilter();
+AppEventFilter& MenuEscapeKeyFilter();
 
 class LMenuBar {
 public:

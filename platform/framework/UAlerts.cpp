@@ -183,7 +183,14 @@ short QtAlertService::showAlert(const qn::AlertRequest& request) {
 
 void QtAlertService::beep() { QApplication::beep(); }
 
+namespace {
+unsigned gAlertServiceInstalls = 0;
+} // namespace
+
 void InstallQtAlertService() {
     static QtAlertService service;
     qn::setAlertService(&service);
+    ++gAlertServiceInstalls;
 }
+
+unsigned QtAlertServiceInstalls() { return gAlertServiceInstalls; }

@@ -32,5 +32,7 @@ public:
     void beep() override;
 };
 
-// Installs the framework's alert service (the application does this at start).
+// Installs the framework's alert service (the composition root does this at
+// start), and how many times it was installed.
 void InstallQtAlertService();
+unsigned QtAlertServiceInstalls();

@@ -133,9 +133,16 @@ std::optional<std::string> GetData(FourCharCode flavor) {
 
 bool HasData(FourCharCode flavor) { return read(flavor).has_value(); }
 
+namespace {
+unsigned gInstalls = 0;
+} // namespace
+
 void Install() {
     static QtClipboard clipboard;
     qn::setClipboard(&clipboard);
+    ++gInstalls;
 }
+
+unsigned Installs() { return gInstalls; }
 
 } // namespace UScrap

@@ -1,6 +1,6 @@
 #pragma once
 // The system clipboard for the engine: flavours (four-character codes)
-// travel as MIME types.  Installed by the application as the foundation's
+// travel as MIME types.  Installed by the composition root as the foundation's
 // clipboard, so that the editor's paste reads the real clipboard.
 //
 //   'QNFM' application/x-quillnote-qnf   'TEXT' text/plain (written from Mac Roman, read as UTF-8)
@@ -33,6 +33,8 @@ bool AddData(FourCharCode flavor, const std::string& bytes);
 // Reads a flavour whole (bounded by the foundation's cap); nullopt when absent.
 std::optional<std::string> GetData(FourCharCode flavor);
 bool HasData(FourCharCode flavor);
-// Installs the system clipboard as the foundation's clipboard.
+// Installs the system clipboard as the foundation's clipboard (the
+// composition root does this at start), and how many times it was installed.
 void Install();
+unsigned Installs();
 } // namespace UScrap

@@ -1,13 +1,10 @@
 #include "platform/graphics/Port.h"
 
-#include <atomic>
-
 namespace qn::graphics {
 
 namespace {
 thread_local Port t_defaultPort;
 thread_local Port* t_current = nullptr;
-std::atomic<FrontWindowProvider> g_frontWindow{nullptr};
 } // namespace
 
 Pixel toPixel(const RGBColor& c) {
@@ -21,12 +18,5 @@ void Port::eraseRect(const PixelRect& r) {
 Port* currentPort() { return t_current ? t_current : &t_defaultPort; }
 
 void setCurrentPort(Port* port) { t_current = port; }
-
-void setFrontWindowProvider(FrontWindowProvider provider) { g_frontWindow.store(provider); }
-
-Port* frontWindowPort() {
-    FrontWindowProvider p = g_frontWindow.load();
-    return p ? p() : nullptr;
-}
 
 } // namespace qn::graphics

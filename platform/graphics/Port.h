@@ -77,11 +77,4 @@ private:
     Port* m_saved;
 };
 
-// The window services that the window layer provides: its front regular
-// window's port (null when there is none).  Without a window layer there is no
-// front window.
-using FrontWindowProvider = Port* (*)();
-void setFrontWindowProvider(FrontWindowProvider provider);
-Port* frontWindowPort();
-
 } // namespace qn::graphics

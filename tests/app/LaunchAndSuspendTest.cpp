@@ -9,6 +9,7 @@
 #include "app/DocumentFactory.h"
 #include "app/SuspendWork.h"
 #include "editor/EditorClipboard.h"
+#include "export/PdfFromEps.h"
 #include "platform/framework/LWindow.h"
 #include "platform/framework/UAlerts.h"
 #include "platform/framework/UAnswerService.h"
@@ -193,13 +194,13 @@ TEST(ClipboardPdf, ThePreparedPdfJoinsTheClipboardAndIsFlushedAtQuit) {
     SetEpsToPdfConverter(nullptr);
 }
 
-TEST(ClipboardPdf, TheEditorsConverterMakesARealPdfThroughGhostscript) {
+TEST(ClipboardPdf, AGhostscriptConverterMakesARealPdf) {
     qntest::QtApp();
     UScrap::ClearData();
     ASSERT_TRUE(UScrap::AddData(qn_fourcc("QNFM"), "qnf"));
     qn_editor::preparedPDFSource() = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 40 20\n"
                                      "newpath 2 2 moveto 38 18 lineto stroke\nshowpage\n%%EOF\n";
-    InstallGhostscriptPdfConverter();
+    SetEpsToPdfConverter([](const std::string& eps) { return ConvertEpsToPdf(eps); });
     EXPECT_TRUE(FlushClipboardPdf());
     const std::string pdf = UScrap::GetData(qn_fourcc("PDF ")).value_or("");
     EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u) << pdf.substr(0, 16);

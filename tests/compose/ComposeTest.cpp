@@ -16,6 +16,14 @@
 #include "MathMLConvert/core/CMlConvert.h"
 #include "MathMLConvert/qnf_readers/CMlQnf.h"
 #include "MathMLConvert/qnf_readers/CMlQnfReaders.h"
+#include "document/CEqDocument.h"
+#include "document/DocumentClipboard.h"
+#include "document/DocumentServices.h"
+#include "document/DocumentShell.h"
+#include "document/WheelRouting.h"
+#include "platform/framework/KeyRepeat.h"
+#include "platform/framework/UAlerts.h"
+#include "platform/framework/UScrap.h"
 #include "editor/CEqEdit.h"
 #include "editor/EditorServices.h"
 #include "foundation/Keys.h"
@@ -188,6 +196,11 @@ TEST_F(Composition, EachDeclaredInstallLeftOutFailsTheCheck) {
     for (const char* name : {"editor.mouseDownTick", "editor.dialogs", "editor.clipboardWriter", "palettes.tornOff.showHide",
                              "windows.mainToolbar", "windows.userToolbar", "palettes.rows", "documents.windows"})
         EXPECT_TRUE(names.count(name)) << name;
+    // So are the framework's services and the application-wide filters the
+    // application, the menu bar and the document windows used to install.
+    for (const char* name : {"framework.alerts", "framework.clipboard", "events.menuShortcutStatus", "events.menuEscape",
+                             "events.keyRepeat", "events.wheel"})
+        EXPECT_TRUE(names.count(name)) << name;
 }
 
 // An install after the composition, by code outside the root, is a fault:
@@ -202,6 +215,14 @@ TEST_F(Composition, AnInstallOutsideTheRootIsAFault) {
         {"model.updateSizeInfo", [] { qn_model::hooks().updateSizeInfo = [] {}; }},
         {"readers.exportMathML", [] { CMlInstallQnfReaders(); }},
         {"windows.size", [] { SetFloatingWindowMaker(kFloatSizeWindow, [](LCommander*) -> LWindow* { return nullptr; }); }},
+        // Installers that once kept to a first call and so hid a second one.
+        {"editor.tickCount", [] { InstallDocumentServices(); }},
+        {"readers.texDialectReads", [] { InstallClipboardServices(); }},
+        {"framework.alerts", [] { InstallQtAlertService(); }},
+        {"framework.clipboard", [] { UScrap::Install(); }},
+        {"events.menuEscape", [] { MenuEscapeKeyFilter().Install(); }},
+        {"events.keyRepeat", [] { KeyRepeatGuardFilter().Install(); }},
+        {"events.wheel", [] { WheelRoutingFilter().Install(); }},
     };
     for (const Case& c : cases) {
         c.install();
@@ -210,6 +231,28 @@ TEST_F(Composition, AnInstallOutsideTheRootIsAFault) {
                   std::string::npos)
             << problems;
     }
+}
+
+// What the editor makes as it runs (a menu bar, document windows, a second
+// document) installs nothing: every install is the composition root's.
+TEST_F(Composition, MenuBarsAndDocumentWindowsInstallNothing) {
+    qn_compose::ComposeApplication(*app);
+    const std::vector<std::string> composed = qn_compose::CompositionProblems();
+    std::map<std::string, unsigned> before;
+    for (const qn_compose::Hook& h : qn_compose::Hooks())
+        if (h.installs) before[h.name] = h.installs();
+    {
+        LMenuBar bar(128, "menu 129 \"File\"\n  item \"New\" 2 Cmd-N\n");
+        std::unique_ptr<CEqDocument> first(CEqDocument::MakeWindowed(nullptr, nullptr));
+        std::unique_ptr<CEqDocument> second(CEqDocument::MakeWindowed(nullptr, nullptr));
+        ASSERT_TRUE(first && second);
+        ASSERT_NE(DocumentWindow(*second), nullptr);
+        qntest::ProcessEvents();
+    }
+    qntest::ProcessEvents();
+    for (const qn_compose::Hook& h : qn_compose::Hooks())
+        if (h.installs) EXPECT_EQ(h.installs(), before[h.name]) << h.name;
+    EXPECT_EQ(qn_compose::CompositionProblems(), composed);
 }
 
 // ---- the settings table ----

@@ -4,6 +4,7 @@
 #include "document/CEqFrameWnd.h"
 #include "document/CEqView.h"
 #include "editor/CEqEdit.h"
+#include "main/Compose.h"
 #include "platform/framework/FrameworkTypes.h"
 #include "platform/framework/URegistrar.h"
 #include "tests/QtTestApp.h"
@@ -15,13 +16,19 @@
 
 namespace dut {
 
-inline CEqFrameWnd* makeWindow() {
+// Document windows as the editor composes them (once per process).
+inline void composeDocumentWindows() {
     qntest::QtApp();
-    static bool registered = [] {
+    static bool composed = [] {
         RegisterFrameworkClasses();
+        qn_compose::ComposeDocumentWindows();
         return true;
     }();
-    (void)registered;
+    (void)composed;
+}
+
+inline CEqFrameWnd* makeWindow() {
+    composeDocumentWindows();
     CEqFrameWnd* w = CEqFrameWnd::Create(nullptr);
     w->Show();
     qntest::ProcessEvents();

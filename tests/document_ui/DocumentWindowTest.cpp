@@ -60,7 +60,7 @@ protected:
         qn_model::hooks().localTime = [](int& mo, int& d, int& y, int& h, int& mi, int& s) {
             mo = 3, d = 5, y = 2012, h = 9, mi = 7, s = 30;
         };
-        InstallDocumentShell();
+        dut::composeDocumentWindows();
     }
     void TearDown() override {
         qn_model::hooks().localTime = nullptr;

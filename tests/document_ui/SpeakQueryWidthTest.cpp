@@ -216,7 +216,7 @@ protected:
         root = fs::temp_directory_path() / ("qn_width_" + std::to_string(::getpid()));
         fs::create_directories(root);
         CEqPref::sAutoRecoveryON = 0;
-        InstallDocumentShell();
+        dut::composeDocumentWindows();
     }
     void TearDown() override {
         CEqPref::sAutoRecoveryON = 1;

@@ -1,5 +1,4 @@
 #include "foundation/CompressedBlock.h"
-#include "foundation/HCIconMgr.h"
 #include "foundation/HHandleMgr.h"
 #include "foundation/HStrMgr.h"
 
@@ -188,95 +187,6 @@ TEST(ListStreams, MalformedStringStreamsLeaveTheListIntact) {
     const Bytes early = {1, 0, 0, 0, 4, 0, 0, 0, 'a', 0, 'b', 0};
     EXPECT_EQ(m.ReadListStream(early.data(), early.size()), 1u);
     EXPECT_EQ(textsOf(m), (std::vector<std::string>{"a"}));
-}
-
-namespace {
-
-Handle iconRecord(uint8_t mark) {
-    Handle h = new_handle_clear(long(sizeof(CIcon)));
-    reinterpret_cast<CIcon*>(*h)->iconPMap.rowBytes = mark;
-    reinterpret_cast<CIcon*>(*h)->iconPMap.bounds = Rect{0, 0, 16, 16};
-    return h;
-}
-
-class IconLists : public qn::test::ResourceFileTestBase {
-protected:
-    void TearDown() override {
-        HCIconMgr::SetIconLoader(nullptr);
-        ResourceFileTestBase::TearDown();
-    }
-};
-
-} // namespace
-
-TEST_F(IconLists, IconsRoundTripWithTheirBlocksAndFreeEachOnce) {
-    const long live = qn::memory_testing::live_blocks();
-    {
-        HCIconMgr m;
-        ASSERT_TRUE(m.AppendIcon(iconRecord(1), blockOf({1, 2, 3}), blockOf({9, 9})));
-        ASSERT_TRUE(m.AppendIcon(iconRecord(2), nullptr, blockOf({7})));
-        ASSERT_TRUE(m.AppendIcon(iconRecord(3), blockOf({4}), nullptr));
-        unsigned char name[] = "\x00";
-        ASSERT_TRUE(m.Write(fourCC("tsti"), 1, name));
-        // The icon without pixel data: two length fields in a row, 0 then 1.
-        const Bytes stream = expanded(fourCC("tsti"), 1);
-        const std::size_t second = 4 + (4 + sizeof(CIcon) + 4 + 3 + 4 + 2);
-        EXPECT_EQ(Bytes(stream.begin() + long(second + 4 + sizeof(CIcon)),
-                        stream.begin() + long(second + 4 + sizeof(CIcon) + 9)),
-                  (Bytes{0, 0, 0, 0, 1, 0, 0, 0, 7}));
-        m.Delete(0, 1);
-    }
-    EXPECT_EQ(qn::memory_testing::live_blocks(), live) << "every block freed once";
-
-    HCIconMgr back;
-    ASSERT_EQ(back.Read(fourCC("tsti"), 1), 3u);
-    char** rec = nullptr;
-    ASSERT_TRUE(back.Get(1, &rec));
-    const CIcon* icon = reinterpret_cast<const CIcon*>(*rec);
-    EXPECT_EQ(icon->iconPMap.rowBytes, 2);
-    EXPECT_EQ(get_handle_size(icon->iconData), 0);
-    EXPECT_EQ(handleBytes(back.ColorTableOf(rec)), Bytes{7});
-    ASSERT_TRUE(back.Get(0, &rec));
-    EXPECT_EQ(handleBytes(reinterpret_cast<const CIcon*>(*rec)->iconData), (Bytes{1, 2, 3}));
-    EXPECT_EQ(back.Read2(fourCC("tsti"), 1), 0u);
-    EXPECT_EQ(back.GetCount(), 3u);
-}
-
-TEST_F(IconLists, ReadNTakesTheIconsTheLoaderFinds) {
-    HCIconMgr::SetIconLoader([](short id, HCIconMgr::IconBlocks& out) {
-        if (id == 1003) return false;
-        out.record = iconRecord(uint8_t(id - 1000));
-        out.pixelData = blockOf({uint8_t(id)});
-        return true;
-    });
-    HCIconMgr m;
-    EXPECT_EQ(m.Read_n(fourCC("cicn"), 1000, 18), 18u);
-    EXPECT_EQ(m.GetCount(), 17u);
-}
-
-TEST(ListStreams, MalformedIconStreamsLeaveTheListIntact) {
-    auto le = [](Bytes& b, uint32_t v) {
-        for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
-    };
-    Bytes shortRecord;
-    le(shortRecord, 1);
-    le(shortRecord, 4);
-    shortRecord.insert(shortRecord.end(), {1, 2, 3, 4});
-    le(shortRecord, 0);
-    le(shortRecord, 0);
-    shortRecord.resize(shortRecord.size() + sizeof(CIcon));
-    Bytes pastEnd;
-    le(pastEnd, 1);
-    le(pastEnd, uint32_t(sizeof(CIcon)));
-    pastEnd.resize(pastEnd.size() + sizeof(CIcon));
-    le(pastEnd, 100);
-    le(pastEnd, 0);
-    for (const Bytes* s : {&shortRecord, &pastEnd}) {
-        HCIconMgr m;
-        m.AppendIcon(iconRecord(5), nullptr, nullptr);
-        EXPECT_EQ(m.ReadIconStream(s->data(), s->size()), 0u);
-        EXPECT_EQ(m.GetCount(), 1u);
-    }
 }
 
 TEST_F(Lists, StringListWritesItsOwnFormWhateverTheNameForm) {

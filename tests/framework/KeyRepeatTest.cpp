@@ -116,6 +116,9 @@ void release(QWindow* w, Qt::Key key, Qt::KeyboardModifiers mods) {
 TEST(KeyRepeatGuard, AHeldKeyRepeatsOnlyTheRepeatingCommands) {
     qntest::QtApp();
     RepeatApp app;
+    // As the composition root does.
+    MenuShortcutStatusFilter().Install();
+    KeyRepeatGuardFilter().Install();
     LMenuBar bar(128, "menu 129 \"File\"\n  item \"New\" 2 Cmd-N\nmenu 130 \"Edit\"\n  item \"Undo\" 11 Cmd-Z\n");
     bar.FetchMenu(129)->SetItemAutoRepeat(1, false);
     QMainWindow window;

@@ -342,7 +342,8 @@ TEST_F(FrameworkUI, BadLayoutsAreRefusedNotBuiltHalfway) {
 }
 
 TEST_F(FrameworkUI, AlertsGoThroughTheAnswerService) {
-    TestApp app; // installs the alert service
+    TestApp app;
+    InstallQtAlertService(); // as the composition root does
     ScriptedAnswers script;
     script.PushAlertAnswer(2);
     EXPECT_EQ(say_alert("disk %s is full", "A"), 2);
@@ -352,7 +353,8 @@ TEST_F(FrameworkUI, AlertsGoThroughTheAnswerService) {
 }
 
 TEST_F(FrameworkUI, ClipboardFlavoursRoundTripThroughTheQtClipboard) {
-    TestApp app; // installs the system clipboard
+    TestApp app;
+    UScrap::Install(); // as the composition root does
     UScrap::ClearData();
     const std::string qnf = "QNF text\x00with a zero"s;
     ASSERT_TRUE(UScrap::AddData(qn_fourcc("QNFM"), qnf));

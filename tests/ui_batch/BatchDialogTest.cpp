@@ -7,10 +7,12 @@
 #include "../qnfreaders/QnfReaderTestUtil.h"
 #include "app/CEqApp.h"
 #include "app/CPref.h"
+#include "main/Compose.h"
 #include "model/CEqn.h"
 #include "platform/framework/LControl.h"
 #include "platform/framework/LDialogBox.h"
 #include "platform/framework/LWindow.h"
+#include "platform/framework/UAlerts.h"
 #include "platform/framework/UAnswerService.h"
 #include "ui/BatchConvertDialog.h"
 #include "ui/BatchFormats.h"
@@ -33,6 +35,9 @@ class BatchDialog : public ::testing::Test {
 protected:
     void SetUp() override {
         qntest::QtApp();
+        // The editor's readers and document windows, as the editor composes them.
+        static const bool composed = (qn_compose::ComposeDocumentWindows(), true);
+        (void)composed;
         // Every run starts from the factory defaults (an earlier test may have changed them).
         CEqn::ResetDefaultsToFactory();
         dir = fs::temp_directory_path() / ("qn-batchdlg-" + std::to_string(::getpid()));
@@ -42,6 +47,7 @@ protected:
         qntest::EmptyConfigHome();
         configHome.emplace("XDG_CONFIG_HOME", qntest::ConfigHome().string());
         app = std::make_unique<CEqApp>(dir);
+        InstallQtAlertService(); // as the composition root does: alerts reach the scripted answers
         CPref& pref = *CPref::GetDefault();
         pref.FactorySettings();
         pref.batchLocationUseDefault = 1;

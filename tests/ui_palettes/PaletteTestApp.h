@@ -6,17 +6,26 @@
 
 #include "editor/CEqEdit.h"
 #include "foundation/Alerts.h"
+#include "main/Compose.h"
+#include "platform/framework/AppEventFilter.h"
+#include "platform/framework/LMenuBar.h"
 #include "platform/framework/URegistrar.h"
 #include "tests/QtTestApp.h"
 #include "ui/CPopButtonList.h"
+#include "ui/UserItems.h"
 
-// The test application, with the framework's classes and the palette rows
-// installed once.
+// The test application, with the framework's classes, document windows as
+// the editor composes them, the menus' key filters, the palette rows and the user items as palette
+// items, installed once.
 inline void StartPaletteApp() {
     qntest::QtApp();
     static bool registered = [] {
         RegisterFrameworkClasses();
+        qn_compose::ComposeDocumentWindows();
+        MenuShortcutStatusFilter().Install();
+        MenuEscapeKeyFilter().Install();
         qn_palette::InstallPaletteRows();
+        qn_palette::InstallUserItemLookup();
         return true;
     }();
     (void)registered;

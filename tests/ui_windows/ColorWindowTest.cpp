@@ -48,6 +48,7 @@ protected:
         qntest::EmptyConfigHome();
         configHome.emplace("XDG_CONFIG_HOME", qntest::ConfigHome().string());
         app = std::make_unique<CEqApp>(dir);
+        InstallQtAlertService(); // as the composition root does: alerts reach the scripted answers
         CEqPref::sFloatWinState = {1, 1, 1, 1, 1, 1, 1};
         // A place of its own (the test screen is too small for a first place
         // clear of the document window's).
@@ -193,7 +194,6 @@ TEST_F(ColourWindow, ColourMenuListsTheDocumentColoursAndItsItemsApplyThem) {
     // The items' command, sent to a document: colours the selection, and
     // what is typed next.  The new-colour command adds a colour through the
     // colour dialog.
-    InstallDocumentShell();
     CEqDocument* document = CEqDocument::MakeWindowed(nullptr, nullptr);
     CEqFrameWnd* w = ::DocumentWindow(*document);
     ASSERT_NE(w, nullptr);
