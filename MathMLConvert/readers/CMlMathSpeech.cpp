@@ -121,6 +121,8 @@ constexpr std::array<WordKind, 11> kOperators = {{
 }};
 
 constexpr std::string_view kNewline = "newline";
+// The decimal point of a number said digit by digit ("3 point 1 4").
+constexpr std::string_view kPoint = "point";
 constexpr std::string_view kCapital = "capital";
 // Longest spoken symbol name with "symbol of " before it, in bytes.
 constexpr size_t kLongestSymbolName = 64;
@@ -154,6 +156,17 @@ bool CMlMathSpeech::AtWord(size_t position, std::string_view word) const {
     if (!At(position, word)) return false;
     const size_t end = position + word.size();
     return end >= m_strText.size() || m_strText[end] == ' ' || m_strText[end] == ',' || word == m_strSeparator;
+}
+
+bool CMlMathSpeech::DigitBefore(size_t position) const {
+    while (position > 0 && isSpaceOrControl(m_strText[position - 1])) --position;
+    return position > 0 && std::isdigit(static_cast<unsigned char>(m_strText[position - 1])) &&
+           (position == 1 || !std::isalpha(static_cast<unsigned char>(m_strText[position - 2])));
+}
+
+bool CMlMathSpeech::DigitAfter(size_t position) const {
+    SkipBlank(position);
+    return position < m_strText.size() && std::isdigit(static_cast<unsigned char>(m_strText[position]));
 }
 
 bool CMlMathSpeech::Consume(size_t& position, std::string_view word) const {
@@ -249,8 +262,8 @@ bool CMlMathSpeech::GetAttribute(size_t& position, CMlAttribute& attribute) cons
         if (!At(pos, look.word)) continue;
         // The alphabets' words stand alone before their letter.
         const size_t after = pos + look.word.size();
-        if (look.style >= 0 && look.style != ML_STYLE_FRAKTUR && after < m_strText.size() &&
-            m_strText[after] != ' ' && m_strText[after] != '-')
+        if (look.style >= 0 && look.style != ML_STYLE_FRAKTUR && after < m_strText.size() && m_strText[after] != ' ' &&
+            m_strText[after] != '-')
             continue;
         if (look.face != ML_FACE_UNSET) attribute.m_iFace = look.face;
         if (look.style >= 0) attribute.m_iStyle = look.style;
@@ -310,6 +323,12 @@ bool CMlMathSpeech::GetNextElement(size_t& position, Command& command) {
         if (!At(position, row.word) || !followedByBlank(position + row.word.size())) continue;
         command.kind = row.kind;
         position += row.word.size();
+        return true;
+    }
+    if (AtWord(position, kPoint) && DigitBefore(position) && DigitAfter(position + kPoint.size())) {
+        command.kind = SK_TEXT;
+        command.text = ".";
+        position += kPoint.size();
         return true;
     }
     std::string character = mlelem::GetQnfCharFromMathSpeech(m_strText, position);

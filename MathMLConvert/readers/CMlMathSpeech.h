@@ -71,6 +71,10 @@ private:
     bool AtWord(size_t position, std::string_view word) const;
     // Passes over blanks and then the word when it stands there as a whole word.
     bool Consume(size_t& position, std::string_view word) const;
+    // Whether a digit, spoken alone, stands before the position (blanks
+    // passed over), or after it.
+    bool DigitBefore(size_t position) const;
+    bool DigitAfter(size_t position) const;
     // Reads contents into the row until the end of the text or one of the
     // stops (which is not passed over).  The number of the stop met, -1 at
     // the end of the text, -2 when a content could not be read.
