@@ -11,7 +11,6 @@
 #include "foundation/StringLists.h"
 #include "foundation/TextConvert.h"
 
-
 namespace {
 
 constexpr unsigned short kQueryMessages = 201;
@@ -38,6 +37,19 @@ void showConversionWarnings() {
     CMlWarning* w = CMlSingleton<CMlWarning>::GetInstance();
     std::string text = w ? w->OutputToString() : std::string();
     if (text.empty()) return;
+    if (text.size() > kMaxQueryWarningText) text.resize(kMaxQueryWarningText);
+    say_notify("%s", text.c_str());
+}
+
+// Says why Speak is silent: the equation gives no spoken text (a space, an
+// empty frame), or the conversion failed; what the conversion could not
+// carry follows.
+void sayNothingToSpeak(bool converted) {
+    std::string text = converted ? "Nothing was spoken: the equation has no spoken text."
+                                 : "Nothing was spoken: the equation could not be turned into spoken text.";
+    CMlWarning* w = CMlSingleton<CMlWarning>::GetInstance();
+    const std::string warnings = w ? w->OutputToString() : std::string();
+    if (!warnings.empty()) text += " " + warnings;
     if (text.size() > kMaxQueryWarningText) text.resize(kMaxQueryWarningText);
     say_notify("%s", text.c_str());
 }
@@ -133,7 +145,11 @@ bool SpeakEquation(CEqEdit& e) {
     p.bLastEndClause = o.speechLastEndClause;
     p.bDashBetweenWords = o.speechDashBetweenWords;
     std::string spoken;
-    if (!ExportToMathSpeech(*qnf, spoken, p) || spoken.empty()) return false;
+    const bool converted = ExportToMathSpeech(*qnf, spoken, p);
+    if (!converted || spoken.empty()) {
+        sayNothingToSpeak(converted);
+        return false;
+    }
     showConversionWarnings();
     switch (o.speechTtsService) {
     case kSpeechSystem: {

@@ -281,6 +281,13 @@ bool CMlMathSpeech::GetNextElement(size_t& position, Command& command) {
 
     for (const WordKind& row : kModifiers) {
         if (!At(position, row.word)) continue;
+        // "x over bar end over" is the bar drawn over x, its clause closed:
+        // read by "over", not as the accent with "end over" left as letters.
+        if (row.word.substr(0, 5) == "over " && FindDecoration(position + 4, true, {"end over"}) >= 0) {
+            size_t after = position + row.word.size();
+            SkipBlank(after);
+            if (AtWord(after, "end over")) continue;
+        }
         if (row.kind == 0) {
             // "squared plus" is a symbol's name only where the symbol table
             // has it; otherwise "x squared plus y" squares x.
@@ -421,10 +428,10 @@ bool CMlMathSpeech::ReadContent(size_t& position, const CMlAttribute& attribute,
 }
 
 int CMlMathSpeech::ReadUntil(size_t& position, const CMlAttribute& attribute, CMlTemplate* row,
-                             std::initializer_list<std::string_view> stops) {
+                             std::initializer_list<std::string_view> stops, bool stopAtFenceEnd) {
     while (true) {
         SkipBlank(position);
-        if (position >= m_strText.size()) return -1;
+        if (position >= m_strText.size() || (stopAtFenceEnd && ClosesFence(position))) return -1;
         int index = 0;
         for (const std::string_view stop : stops) {
             if (AtWord(position, stop)) return index;
