@@ -312,6 +312,7 @@ TEST_F(MathMLTest, ShapesOverARowStretchOverTheWholeRow) {
     auto* hat = new CMlWide(523);
     auto* tilde = new CMlWide(524);
     auto* brace = new CMlUpperLowerHorizontal(3, 15);
+    auto* overline = new CMlAccent(2, 2, -1);
     const Case cases[] = {
         {bar, bar->m_pBaseBox,
          "<mover accent=\"true\"><mrow><mi>a</mi><mo>+</mo><mi>b</mi></mrow><mo stretchy=\"true\">"},
@@ -320,6 +321,9 @@ TEST_F(MathMLTest, ShapesOverARowStretchOverTheWholeRow) {
          "accent=\"true\" lspace=\"thickmathspace\" rspace=\"thickmathspace\" stretchy=\"true\">"},
         {tilde, tilde->m_pBaseBox, "rspace=\"thickmathspace\" stretchy=\"true\">&#x2dc;</mo>"},
         {brace, brace->m_pBaseBox, "<mover><mover><mrow><mi>a</mi><mo>+</mo><mi>b</mi></mrow><mo stretchy=\"true\">"},
+        {overline, overline->m_pBox,
+         "<mover><mrow><mi>a</mi><mo>+</mo><mi>b</mi></mrow><mo accent=\"true\" "
+         "stretchy=\"true\">"},
     };
     for (const Case& c : cases) {
         Put(c.base, Var("a"));
