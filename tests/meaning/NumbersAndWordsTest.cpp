@@ -33,8 +33,9 @@ TEST(NumberTokens, OneNumberIsOneMnHoweverItIsKept) {
         std::string qnf;
         const char* tokens;
     } cases[] = {
-        // As the editor keeps a typed "12.5": digits in the number style, the point in the math style.
-        {"typed", qnftest::Doc("\\B{\\C(x=)\\C[,,,6](12)\\C(.)\\C[,,,6](5)}"), "<mi>x</mi><mo>=</mo><mn>12.5</mn>"},
+        // As the editor saves a typed "x=12.5": the digits and the point in runs of their own.
+        {"typed", qnftest::Doc("\\B{\\C(x)\\S(187)\\C(12)\\C(.)\\C(5)}"), "<mn>12.5</mn>"},
+        {"styled", qnftest::Doc("\\B{\\C(x=)\\C[,,,6](12)\\C(.)\\C[,,,6](5)}"), "<mi>x</mi><mo>=</mo><mn>12.5</mn>"},
         {"point in the digits' run", qnftest::Doc("\\B{\\C[,,,6](12.)\\C[,,,6](5)}"), "<mn>12.5</mn>"},
         {"leading point", qnftest::Doc("\\B{\\C(=)\\C(.)\\C[,,,6](5)}"), "<mo>=</mo><mn>.5</mn>"},
         {"one run", qnftest::Doc("\\B{\\C(3.14)}"), "<mn>3.14</mn>"},
