@@ -11,6 +11,7 @@
 #include "foundation/StringLists.h"
 #include "foundation/TextConvert.h"
 
+
 namespace {
 
 constexpr unsigned short kQueryMessages = 201;

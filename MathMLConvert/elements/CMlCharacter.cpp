@@ -207,8 +207,8 @@ size_t CMlCharacter::TokenCount() const {
     for (size_t i = 0; i < m_strText.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(m_strText[i]);
         const bool inNumber = IsDigit(c) || DecimalPointAt(i);
-        const bool continuesNumber =
-            inNumber && i > 0 && (IsDigit(static_cast<unsigned char>(m_strText[i - 1])) || DecimalPointAt(i - 1));
+        const bool continuesNumber = inNumber && i > 0 &&
+                                     (IsDigit(static_cast<unsigned char>(m_strText[i - 1])) || DecimalPointAt(i - 1));
         const bool continuesWord = m_Attribute.m_bExist && m_Attribute.m_iStyle == ML_STYLE_FUNCTION && IsLetter(c) &&
                                    i > 0 && IsLetter(static_cast<unsigned char>(m_strText[i - 1]));
         if (!continuesNumber && !continuesWord && (c & 0xC0) != 0x80) ++count;
@@ -356,8 +356,7 @@ std::string CMlCharacter::GenerateQnf(const st_import_param& param) const {
                 out += std::to_string(static_cast<unsigned long>(c));
                 continue;
             }
-            if (c == '\\' || c == ',' || c == '(' || c == ')' || c == '{' || c == '}' || c == '[' || c == ']')
-                out += '\\';
+            if (c == '\\' || c == ',' || c == '(' || c == ')' || c == '{' || c == '}' || c == '[' || c == ']') out += '\\';
             out += static_cast<char>(c);
         }
         if (kind) out += ')';
@@ -434,9 +433,9 @@ std::string CMlCharacter::LatexOperatorName(const std::string& name) {
     // LaTeX's own operator commands; the other names the editor sets as
     // functions ("cov", "cosec", "Im": "\\Im" is the letter ℑ) are named.
     static constexpr std::string_view kOwn[] = {
-        "arccos", "arcsin", "arctan", "arg", "bmod", "cos", "cosh", "cot",  "coth", "csc",    "deg",
-        "det",    "dim",    "exp",    "gcd", "hom",  "inf", "ker",  "lg",   "lim",  "liminf", "limsup",
-        "ln",     "log",    "max",    "min", "Pr",   "sec", "sin",  "sinh", "sup",  "tan",    "tanh"};
+        "arccos", "arcsin", "arctan", "arg", "bmod", "cos", "cosh", "cot", "coth", "csc", "deg", "det", "dim", "exp", "gcd",
+        "hom", "inf", "ker", "lg", "lim", "liminf", "limsup", "ln", "log", "max", "min", "Pr", "sec", "sin", "sinh", "sup",
+        "tan", "tanh"};
     for (std::string_view own : kOwn)
         if (own == name) return "\\" + name;
     return "\\operatorname{" + name + "}";
@@ -609,7 +608,8 @@ std::string CMlCharacter::GenerateMathSpeechWithKind(const st_export_param_maths
     }
     // Spoken words of a text and of variables sound alike: a reader of the
     // spoken text cannot tell the text style, so it is said to be lost.
-    if (m_Attribute.m_iStyle == ML_STYLE_TEXT && IsLetter(first)) SetWarning("The text style is not spoken", m_strText);
+    if (m_Attribute.m_iStyle == ML_STYLE_TEXT && IsLetter(first))
+        SetWarning("The text style is not spoken", m_strText);
     if (param.bReadByWord == 1 && kind == 2 && word) {
         // Letters spoken together: the run's words, one blank between.
         std::string s;

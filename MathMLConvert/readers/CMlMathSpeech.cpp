@@ -262,8 +262,8 @@ bool CMlMathSpeech::GetAttribute(size_t& position, CMlAttribute& attribute) cons
         if (!At(pos, look.word)) continue;
         // The alphabets' words stand alone before their letter.
         const size_t after = pos + look.word.size();
-        if (look.style >= 0 && look.style != ML_STYLE_FRAKTUR && after < m_strText.size() && m_strText[after] != ' ' &&
-            m_strText[after] != '-')
+        if (look.style >= 0 && look.style != ML_STYLE_FRAKTUR && after < m_strText.size() &&
+            m_strText[after] != ' ' && m_strText[after] != '-')
             continue;
         if (look.face != ML_FACE_UNSET) attribute.m_iFace = look.face;
         if (look.style >= 0) attribute.m_iStyle = look.style;

@@ -75,13 +75,13 @@ public:
     void error(const SAXParseException& e) override { Add(e); }
     void fatalError(const SAXParseException& e) override { Add(e); }
     void resetErrors() override { messages.clear(); }
-    std::vector<std::pair<long, std::string>> messages; // (line, "line:column message")
+    std::vector<std::pair<long, std::string>> messages;  // (line, "line:column message")
 
 private:
     void Add(const SAXParseException& e) {
-        messages.emplace_back(long(e.getLineNumber()), std::to_string(e.getLineNumber()) + ":" +
-                                                           std::to_string(e.getColumnNumber()) + " " +
-                                                           Narrow(e.getMessage()));
+        messages.emplace_back(long(e.getLineNumber()),
+                              std::to_string(e.getLineNumber()) + ":" + std::to_string(e.getColumnNumber()) + " " +
+                                  Narrow(e.getMessage()));
     }
 };
 

@@ -235,11 +235,10 @@ TEST_F(MathMLTest, FencesAccentsAndMarks) {
     Put(static_cast<CMlBox*>(q->GetChild(0)), Var("x"));
     Put(static_cast<CMlBox*>(q->GetChild(0)), new CMlAlign());
     Put(static_cast<CMlBox*>(q->GetChild(0)), Var("y"));
-    EXPECT_EQ(Write(),
-              "<mtable columnalign=\"right left\" columnspacing=\"0em\" displaystyle=\"true\"><mtr><mtd "
-              "style=\"text-align:right;text-align:-webkit-right;padding-left:0;padding-right:0\"><mi>x</mi></"
-              "mtd><mtd style=\"text-align:left;text-align:-webkit-left;padding-left:0;padding-right:0\"><mrow/"
-              "><mi>y</mi></mtd></mtr></mtable>");
+    EXPECT_EQ(Write(), "<mtable columnalign=\"right left\" columnspacing=\"0em\" displaystyle=\"true\"><mtr><mtd "
+                       "style=\"text-align:right;text-align:-webkit-right;padding-left:0;padding-right:0\"><mi>x</mi></"
+                       "mtd><mtd style=\"text-align:left;text-align:-webkit-left;padding-left:0;padding-right:0\"><mrow/"
+                       "><mi>y</mi></mtd></mtr></mtable>");
 }
 
 TEST_F(MathMLTest, IntegralsSumsAndContentMarkup) {
