@@ -42,6 +42,19 @@ void showConversionWarnings() {
     say_notify("%s", text.c_str());
 }
 
+// Says why Speak is silent: the equation gives no spoken text (a space, an
+// empty frame), or the conversion failed; what the conversion could not
+// carry follows.
+void sayNothingToSpeak(bool converted) {
+    std::string text = converted ? "Nothing was spoken: the equation has no spoken text."
+                                 : "Nothing was spoken: the equation could not be turned into spoken text.";
+    CMlWarning* w = CMlSingleton<CMlWarning>::GetInstance();
+    const std::string warnings = w ? w->OutputToString() : std::string();
+    if (!warnings.empty()) text += " " + warnings;
+    if (text.size() > kMaxQueryWarningText) text.resize(kMaxQueryWarningText);
+    say_notify("%s", text.c_str());
+}
+
 // The host part of a safe address, for the consent message.
 std::string hostOf(std::string_view address) {
     std::string_view rest = address.substr(kHttps.size());
@@ -133,7 +146,11 @@ bool SpeakEquation(CEqEdit& e) {
     p.bLastEndClause = o.speechLastEndClause;
     p.bDashBetweenWords = o.speechDashBetweenWords;
     std::string spoken;
-    if (!ExportToMathSpeech(*qnf, spoken, p) || spoken.empty()) return false;
+    const bool converted = ExportToMathSpeech(*qnf, spoken, p);
+    if (!converted || spoken.empty()) {
+        sayNothingToSpeak(converted);
+        return false;
+    }
     showConversionWarnings();
     switch (o.speechTtsService) {
     case kSpeechSystem: {

@@ -1,5 +1,6 @@
 #include "MathMLConvert/elements/CMlAccent.h"
 
+#include "MathMLConvert/elements/CMlCharacter.h"
 #include "MathMLConvert/elements/MlElemUtil.h"
 #include "foundation/EquationKinds.h"
 
@@ -76,8 +77,17 @@ bool CMlAccent::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool 
     }
     CMlXMLElement mo = AppendElement(doc, el, "mo");
     SetAttr(mo, "accent", "true");
+    // An accent over a row (an accent template, a run of characters) spans
+    // the row as the editor draws it; browsers stretch only what is marked.
+    if (m_iPosition == 2 && OverARow()) SetAttr(mo, "stretchy", "true");
     AppendText(doc, mo, mark);
     return true;
+}
+
+bool CMlAccent::OverARow() const {
+    if (m_iTemplateNumber >= 1 || m_pBox->GetNumOfChildren() > 1) return true;
+    const CMlBase* only = m_pBox->GetChild(0);
+    return only && only->GetType() == ML_TYPE_CHARACTER && static_cast<const CMlCharacter*>(only)->m_strText.size() > 1;
 }
 
 std::string CMlAccent::GenerateQnf(const st_import_param& param) const {

@@ -20,4 +20,8 @@ public:
     int m_iAccentKind;
     int m_iTemplateNumber;
     CMlBox* m_pBox;
+
+private:
+    // Whether the box is a row wider than one character.
+    bool OverARow() const;
 };

@@ -551,9 +551,25 @@ std::string CMlCharacter::GenerateMathSpeechWithKind(const st_export_param_maths
 
     std::string r;
     bool firstPiece = true;
-    for (unsigned char c : m_strText) {
+    for (size_t i = 0; i < m_strText.size();) {
+        const unsigned char c = static_cast<unsigned char>(m_strText[i]);
+        size_t next = i + 1;
         std::string piece;
-        if (IsCapital(c) && param.bReadByWord == 0) {
+        if (IsDigit(c) || DecimalPointAt(i)) {
+            // A number ("12", "3.14", ".5"): read whole, as a speech engine
+            // says it ("3 point 1 4"), or digit by digit with its point said.
+            while (next < m_strText.size() &&
+                   (IsDigit(static_cast<unsigned char>(m_strText[next])) || DecimalPointAt(next)))
+                ++next;
+            if (param.bReadWholeNumber == 1) {
+                piece = m_strText.substr(i, next - i);
+            } else {
+                for (size_t d = i; d < next; ++d) {
+                    if (d > i) piece += ' ';
+                    piece += m_strText[d] == '.' ? AD("point") : std::string(1, m_strText[d]);
+                }
+            }
+        } else if (IsCapital(c) && param.bReadByWord == 0) {
             piece = AD("capital") + dash + lower(c);
             kind = 0;
         } else {
@@ -569,7 +585,8 @@ std::string CMlCharacter::GenerateMathSpeechWithKind(const st_export_param_maths
                     kind = 0;
                 }
             }
-            if (kind == 2 && !IsLetter(c)) kind = 0;
+            // Blanks part the words of a text or a name.
+            if (kind == 2 && !IsLetter(c) && c != ' ') kind = 0;
             if (kind == 1 && !(IsDigit(c) || c == '.')) kind = 0;
         }
         if (m_Attribute.m_bExist) {
@@ -587,15 +604,18 @@ std::string CMlCharacter::GenerateMathSpeechWithKind(const st_export_param_maths
         if (!firstPiece) r += " ";
         r += piece;
         firstPiece = false;
+        i = next;
     }
     // Spoken words of a text and of variables sound alike: a reader of the
     // spoken text cannot tell the text style, so it is said to be lost.
     if (m_Attribute.m_iStyle == ML_STYLE_TEXT && IsLetter(first))
         SetWarning("The text style is not spoken", m_strText);
-    if ((param.bReadByWord == 1 && kind == 2 && word) || (param.bReadWholeNumber == 1 && kind == 1)) {
+    if (param.bReadByWord == 1 && kind == 2 && word) {
+        // Letters spoken together: the run's words, one blank between.
         std::string s;
-        for (char c : r)
-            if (c != ' ') s += c;
+        for (const char c : m_strText)
+            if (c != ' ' || (!s.empty() && s.back() != ' ')) s += c;
+        while (!s.empty() && s.back() == ' ') s.pop_back();
         r = s;
     }
     return r;

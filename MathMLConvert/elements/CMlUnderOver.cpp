@@ -57,7 +57,10 @@ bool CMlUnderOver::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bo
     CMlXMLElement el = AppendElement(doc, target, under ? "munder" : "mover");
     SetAttr(el, under ? "accentunder" : "accent", "true");
     if (!m_pBaseBox->GenerateMathML(doc, el, false, true, param)) return false;
+    // The shape spans its whole base: a browser stretches an operator only
+    // when told, and would otherwise set the bar or brace at its own width.
     CMlXMLElement mo = AppendElement(doc, el, "mo");
+    SetAttr(mo, "stretchy", "true");
     AppendEntityReference(e, doc, mo);
     return true;
 }

@@ -4,11 +4,26 @@
 #include "MathMLConvert/elements/CMlSymbol.h"
 #include "MathMLConvert/elements/MlAccentedLetters.h"
 #include "MathMLConvert/elements/MlElemUtil.h"
+#include "MathMLConvert/elements/MlLatexScripts.h"
 #include "foundation/TextConvert.h"
 
 #include <cctype>
 
 using namespace mlelem;
+
+namespace {
+
+// Letters that pdflatex prints only in the T1 encoding: Đ đ Ŋ ŋ and the
+// letters with an ogonek.
+bool NeedsT1(uint32_t code) {
+    static constexpr uint32_t kLetters[] = {0x104, 0x105, 0x110, 0x111, 0x118, 0x119, 0x12E,
+                                            0x12F, 0x14A, 0x14B, 0x172, 0x173, 0x1EA, 0x1EB};
+    for (const uint32_t letter : kLetters)
+        if (letter == code) return true;
+    return false;
+}
+
+} // namespace
 
 CMlUnicode::CMlUnicode(uint16_t code, int spacing) : m_usCode(code), m_iSpacing(spacing) {}
 
@@ -73,6 +88,16 @@ std::string CMlUnicode::LatexOfCode(uint32_t code, const st_export_param_ltx& pa
     if (character && (code < 0x250 || !pdflatex || typed)) {
         std::string text;
         qn::appendUtf8(text, static_cast<char32_t>(code));
+        if (pdflatex && param.bDocument == 1) {
+            // A whole document switches to the character's script, and its
+            // preamble loads the encoding or package of that script.
+            const std::string script = LatexDocumentScriptText(code, text);
+            if (!script.empty()) return LatexTextCommand(param) + "{" + script + "}";
+            // Letters beyond Latin-1 (đ, ŋ, ą) are T1 letters for pdflatex.
+            if (code >= 0x100 && code < 0x250) NoteLatexPackages(0x800);
+        } else if (pdflatex && NeedsT1(code)) {
+            SetWarning("The character needs a package", Dec(code) + GetAvailablePackageComment(0x800));
+        }
         std::string out = LatexTextCommand(param) + "{" + text + "}";
         if (code >= 0x250 && pdflatex) {
             // Typed text is the user's own: it stays, and pdflatex is told

@@ -34,6 +34,7 @@ bool CMlUpperLowerHorizontal::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement&
     CMlXMLElement inner = AppendElement(doc, outer, name);
     if (!m_pBaseBox->GenerateMathML(doc, inner, false, true, param)) return false;
     CMlXMLElement mo = AppendElement(doc, inner, "mo");
+    SetAttr(mo, "stretchy", "true");
     AppendEntityReference(e, doc, mo);
     return m_pLabelBox->GenerateMathML(doc, outer, false, true, param);
 }

@@ -41,6 +41,8 @@ bool CMlWide::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bC
     SetAttr(style, "thickmathspace", "100%");
     CMlXMLElement mo = AppendElement(doc, style, "mo");
     SetAttr(mo, "accent", "true");
+    // Wide: over the whole base, which browsers do for a stretchy accent only.
+    SetAttr(mo, "stretchy", "true");
     SetAttr(mo, "lspace", "thickmathspace");
     SetAttr(mo, "rspace", "thickmathspace");
     AppendEntityReference(e, doc, mo);

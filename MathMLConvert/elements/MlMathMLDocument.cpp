@@ -412,7 +412,10 @@ void Frame(std::string body, const st_export_param& param, const std::string& cr
         result += "<html xmlns=\"http://www.w3.org/1999/xhtml\"";
         if (ns == 1) result += std::string(" xmlns:m=\"") + kMathMLNamespace + "\"";
         result += " xml:lang=\"en\">\n<head>\n<title>Quillnote Equation - " + SiteHost() + " </title>\n";
-        result += "<script type=\"text/javascript\" id=\"MathJax-script\" async=\"async\" src=\"" +
+        // MathJax starts once the page is read.  XHTML 1.1 gives a script
+        // no id and no async, so the page says defer, which it does give
+        // (an HTML reader of the ".html" file runs the script the same way).
+        result += "<script type=\"text/javascript\" defer=\"defer\" src=\"" +
                   XmlAttributeText(MathJaxAddress()) + "\"></script>\n</head>\n\n<body>\n\n";
         result += comment;
         if (ns == 0 && body.compare(0, 5, "<math") == 0 && body.compare(0, 12, "<math xmlns=") != 0)

@@ -2,6 +2,7 @@
 
 #include "MathMLConvert/elements/CMlTopEquation.h"
 #include "MathMLConvert/elements/MlMathMLDocument.h"
+#include "MathMLConvert/elements/MlNumberRuns.h"
 #include "foundation/CMlError.h"
 
 #include <string>
@@ -29,6 +30,7 @@ bool CMlQnf::OutputMathML(std::string& out) {
         place = Place("OutputMathML");
         placeClass = m_pszClass;
     }
+    mlelem::JoinNumberRuns(*m_pTopEquation);
     return mlwriter::WriteMathMLDocument(*m_pTopEquation, m_stExportParam, m_strCreator, m_strQnfAnnotation,
                                          m_strTexAnnotation, place, out);
 }

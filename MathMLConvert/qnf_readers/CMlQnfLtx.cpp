@@ -4,6 +4,7 @@
 #include "MathMLConvert/core/CMlPreference.h"
 #include "MathMLConvert/core/CMlWarning.h"
 #include "MathMLConvert/elements/CMlTopEquation.h"
+#include "MathMLConvert/elements/MlLatexScripts.h"
 
 #include <cstring>
 #include <string_view>
@@ -96,12 +97,16 @@ bool CMlQnfLtx::OutputLatex(std::string& out, short mode) {
                 "\\usepackage{amsmath}", "\\usepackage{color}",    "\\usepackage{latexsym}",
                 "\\usepackage{mathabx}", "\\usepackage{txfonts}",  "\\usepackage{pxfonts}",
                 "\\usepackage{wasysym}", "\\usepackage{MnSymbol}", "\\usepackage[utopia]{mathdesign}",
-                "\\usepackage{eurosym}", "\\usepackage{textcomp}", "\\usepackage{fontenc}"};
-            for (int bit = 0; bit < 12; ++bit) {
+                "\\usepackage{eurosym}", "\\usepackage{textcomp}"};
+            for (int bit = 0; bit < 11; ++bit) {
                 if (!(mask & (1u << bit))) continue;
                 builder.AddLine(kPackages[bit]);
                 if (bit == 0) builder.AddLine("\\usepackage{amssymb}");
             }
+            // The font encodings: T1 for the letters that need it (\\DH,
+            // đ), and those of the other scripts in the formula's text.
+            for (const std::string& line : mlelem::LatexScriptPreamble(latex, (mask & 0x800) != 0))
+                builder.AddLine(line);
             builder.AddLine("\\begin{document}");
         }
         builder.AddLine(open);

@@ -1,6 +1,7 @@
 #include "MathMLConvert/qnf_readers/CMlQnfMathSpeech.h"
 
 #include "MathMLConvert/elements/CMlTopEquation.h"
+#include "MathMLConvert/elements/MlNumberRuns.h"
 
 namespace {
 
@@ -34,6 +35,12 @@ CMlQnfMathSpeech::CMlQnfMathSpeech(const st_export_param_mathspeech& param)
     : CMlQnfReaderBase(Kind::Speech, "CMlQnfMathSpeech", param.bCompact), m_stExportParam(param) {}
 
 bool CMlQnfMathSpeech::OutputMathSpeech(std::string& out) {
-    out = tidySpokenText(m_pTopEquation ? m_pTopEquation->GenerateMathSpeech(m_stExportParam) : std::string());
+    if (!m_pTopEquation) {
+        out.clear();
+        return true;
+    }
+    // A number is said as one, however its digits are kept.
+    mlelem::JoinNumberRuns(*m_pTopEquation);
+    out = tidySpokenText(m_pTopEquation->GenerateMathSpeech(m_stExportParam));
     return true;
 }

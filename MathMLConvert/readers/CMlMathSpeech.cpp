@@ -121,6 +121,8 @@ constexpr std::array<WordKind, 11> kOperators = {{
 }};
 
 constexpr std::string_view kNewline = "newline";
+// The decimal point of a number said digit by digit ("3 point 1 4").
+constexpr std::string_view kPoint = "point";
 constexpr std::string_view kCapital = "capital";
 // Longest spoken symbol name with "symbol of " before it, in bytes.
 constexpr size_t kLongestSymbolName = 64;
@@ -154,6 +156,17 @@ bool CMlMathSpeech::AtWord(size_t position, std::string_view word) const {
     if (!At(position, word)) return false;
     const size_t end = position + word.size();
     return end >= m_strText.size() || m_strText[end] == ' ' || m_strText[end] == ',' || word == m_strSeparator;
+}
+
+bool CMlMathSpeech::DigitBefore(size_t position) const {
+    while (position > 0 && isSpaceOrControl(m_strText[position - 1])) --position;
+    return position > 0 && std::isdigit(static_cast<unsigned char>(m_strText[position - 1])) &&
+           (position == 1 || !std::isalpha(static_cast<unsigned char>(m_strText[position - 2])));
+}
+
+bool CMlMathSpeech::DigitAfter(size_t position) const {
+    SkipBlank(position);
+    return position < m_strText.size() && std::isdigit(static_cast<unsigned char>(m_strText[position]));
 }
 
 bool CMlMathSpeech::Consume(size_t& position, std::string_view word) const {
@@ -268,6 +281,13 @@ bool CMlMathSpeech::GetNextElement(size_t& position, Command& command) {
 
     for (const WordKind& row : kModifiers) {
         if (!At(position, row.word)) continue;
+        // "x over bar end over" is the bar drawn over x, its clause closed:
+        // read by "over", not as the accent with "end over" left as letters.
+        if (row.word.substr(0, 5) == "over " && FindDecoration(position + 4, true, {"end over"}) >= 0) {
+            size_t after = position + row.word.size();
+            SkipBlank(after);
+            if (AtWord(after, "end over")) continue;
+        }
         if (row.kind == 0) {
             // "squared plus" is a symbol's name only where the symbol table
             // has it; otherwise "x squared plus y" squares x.
@@ -310,6 +330,12 @@ bool CMlMathSpeech::GetNextElement(size_t& position, Command& command) {
         if (!At(position, row.word) || !followedByBlank(position + row.word.size())) continue;
         command.kind = row.kind;
         position += row.word.size();
+        return true;
+    }
+    if (AtWord(position, kPoint) && DigitBefore(position) && DigitAfter(position + kPoint.size())) {
+        command.kind = SK_TEXT;
+        command.text = ".";
+        position += kPoint.size();
         return true;
     }
     std::string character = mlelem::GetQnfCharFromMathSpeech(m_strText, position);
@@ -402,10 +428,10 @@ bool CMlMathSpeech::ReadContent(size_t& position, const CMlAttribute& attribute,
 }
 
 int CMlMathSpeech::ReadUntil(size_t& position, const CMlAttribute& attribute, CMlTemplate* row,
-                             std::initializer_list<std::string_view> stops) {
+                             std::initializer_list<std::string_view> stops, bool stopAtFenceEnd) {
     while (true) {
         SkipBlank(position);
-        if (position >= m_strText.size()) return -1;
+        if (position >= m_strText.size() || (stopAtFenceEnd && ClosesFence(position))) return -1;
         int index = 0;
         for (const std::string_view stop : stops) {
             if (AtWord(position, stop)) return index;

@@ -71,11 +71,19 @@ private:
     bool AtWord(size_t position, std::string_view word) const;
     // Passes over blanks and then the word when it stands there as a whole word.
     bool Consume(size_t& position, std::string_view word) const;
+    // Whether a digit, spoken alone, stands before the position (blanks
+    // passed over), or after it.
+    bool DigitBefore(size_t position) const;
+    bool DigitAfter(size_t position) const;
     // Reads contents into the row until the end of the text or one of the
     // stops (which is not passed over).  The number of the stop met, -1 at
-    // the end of the text, -2 when a content could not be read.
+    // the end of the text, -2 when a content could not be read.  With
+    // stopAtFenceEnd a closing fence word that ends a fence counts as the end.
     int ReadUntil(size_t& position, const CMlAttribute& attribute, CMlTemplate* row,
-                  std::initializer_list<std::string_view> stops);
+                  std::initializer_list<std::string_view> stops, bool stopAtFenceEnd = false);
+    // Whether a closing fence word at the position ends a fence: the text,
+    // "close" or the separator follows it.
+    bool ClosesFence(size_t position) const;
     // Takes the container's last element out of it (null when empty).
     static CMlBase* TakePrevious(CMlTemplate* container);
     // The decoration row at the position that counts (the text ends or one

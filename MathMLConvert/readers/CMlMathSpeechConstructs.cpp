@@ -175,11 +175,9 @@ bool CMlMathSpeech::ReadFence(size_t& position, const CMlAttribute& attribute, C
             // separator follows it; elsewhere it is a bracket typed inside
             // the fence ("open left-bracket a right-parenthesis
             // right-bracket"), read with the content.
-            size_t after = position + closing->word.size();
-            SkipBlank(after);
-            const bool ends = after >= m_strText.size() || AtWord(after, "close") || AtWord(after, m_strSeparator);
-            if (ends) {
-                position = after;
+            if (ClosesFence(position)) {
+                position += closing->word.size();
+                SkipBlank(position);
                 fence->m_iRightFence = closing->kind;
                 right = true;
                 if (position >= m_strText.size()) break;
@@ -200,6 +198,16 @@ bool CMlMathSpeech::ReadFence(size_t& position, const CMlAttribute& attribute, C
         fence->m_iTemplateNumber = EQTEMP_LEFT;
     }
     return true;
+}
+
+bool CMlMathSpeech::ClosesFence(size_t position) const {
+    for (const FenceWord& row : kRightFences) {
+        if (!At(position, row.word)) continue;
+        size_t after = position + row.word.size();
+        SkipBlank(after);
+        return after >= m_strText.size() || AtWord(after, "close") || AtWord(after, m_strSeparator);
+    }
+    return false;
 }
 
 bool CMlMathSpeech::ReadFraction(size_t& position, const Command& command, const CMlAttribute& attribute,
@@ -384,7 +392,10 @@ bool CMlMathSpeech::ReadTable(size_t& position, const CMlAttribute& attribute, C
             // In QNF order (vertical, horizontal), as the matrix header.
             matrix->SetProperty(static_cast<int>(r - 1), static_cast<int>(c - 1), kMatrixVertical, kMatrixHorizontal,
                                 false, false);
-            const int stop = ReadUntil(position, attribute, cell, {m_strSeparator, closing});
+            // The last cell ends where a fence around the table closes:
+            // "column 2 w right parenthesis" closes the parenthesis.
+            const bool last = r == rows && c == columns;
+            const int stop = ReadUntil(position, attribute, cell, {m_strSeparator, closing}, last);
             if (stop == -2) return false;
             if (stop == 0) position += m_strSeparator.size();
             if (stop == 1) position += closing.size();

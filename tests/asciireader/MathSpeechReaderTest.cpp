@@ -71,6 +71,17 @@ TEST_F(MathSpeechReader, ReadsEachConstructAsItsElement) {
         {"a newline b", "\\M(0,0){\\B{\\C(a)}\\B{\\C(b)}}"},
         {"a newline newline b", "\\M(0,0){\\B{\\C(a)}\\B{}\\B{\\C(b)}}"},
         {"newline a", "\\B{\\C(a)}"},
+        // A bar over, its clause closed: the letters after it are not "end".
+        {"x over bar end over", "\\B{\\T(46){\\B{\\C(x)}\\V(23)}}"},
+        {"x over bar end over y", "\\B{\\T(46){\\B{\\C(x)}\\V(23)}\\C(y)}"},
+        {"x over bar", "\\B{\\A(2,2){\\C(x)}}"},
+        // A table in a fence: the closing word closes the fence, not the last cell.
+        {"open left parenthesis table 1 by 2 row 1 column 1 a column 2 b right parenthesis",
+         "\\B{\\T(0,3){\\B{\\T(47,1,2,0,1){\\R(0,1){\\B{\\C(a)}}\\R(0,1){\\B{\\C(b)}}}}\\V(3)\\V(4)}}"},
+        {"open left parenthesis table 1 by 2 row 1 column 1 a column 2 b right parenthesis close x",
+         "\\B{\\T(0,3){\\B{\\T(47,1,2,0,1){\\R(0,1){\\B{\\C(a)}}\\R(0,1){\\B{\\C(b)}}}}\\V(3)\\V(4)}\\C(x)}"},
+        // A decimal number said digit by digit.
+        {"3 point 1 4", "\\B{\\C(3)\\C(.)\\C(1)\\C(4)}"},
     };
     for (const SpeechCase& c : cases) EXPECT_EQ(Speech(c.text), c.qnf) << c.text;
 }

@@ -194,6 +194,19 @@ TEST_F(SpeakAndQuery, SpeechOnThisMachineAndOnACustomPage) {
     EXPECT_EQ(opened.size(), 1u);
 }
 
+TEST_F(SpeakAndQuery, SpeakSaysWhyAnEquationWithoutSpokenTextIsSilent) {
+    // A space alone, and an empty frame that the conversion leaves out.
+    for (const char* body : {"\\B{\\SP(8)}", "\\B{\\T(58){\\B{}}}"}) {
+        load(body);
+        dut::ScriptedAlerts alerts;
+        EXPECT_FALSE(w->ProcessCommand(cmd_Speak)) << body;
+        ASSERT_EQ(alerts.seen.size(), 1u) << body;
+        EXPECT_NE(alerts.seen[0].params[0].find("the equation has no spoken text"), std::string::npos)
+            << alerts.seen[0].params[0];
+        EXPECT_EQ(qn::speech::gCurSpeechChannel, nullptr);
+    }
+}
+
 TEST_F(SpeakAndQuery, TheSelectionIsWhatIsSpokenOrQueried) {
     load("\\B{\\C(x)\\C(+)\\C(y)}");
     auto all = QnfToSpeakOrQuery(*e);

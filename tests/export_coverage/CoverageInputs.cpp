@@ -3,6 +3,7 @@
 #include <regex>
 
 #include "editor/CEqEdit.h"
+#include "editor/EditorPalettes.h"
 #include "tests/editor/EditorTestSupport.h"
 #include "tools/render/Gallery.h"
 
@@ -73,7 +74,7 @@ bool Complete(Input& in, const std::string& content, const std::regex& slot) {
 
 void PaletteCells(std::vector<Input>& inputs) {
     const std::regex emptyBox(R"(\\B(\[[^\]]*\])?\{\})");
-    for (int p = 0; p < CEqEdit::kPaletteCount; ++p) {
+    for (int p = 0; p < qn_editor::kPaletteCount; ++p) {
         for (int i = 0; i < CEqEdit::ed_palette_item_count(p); ++i) {
             auto e = et::editor();
             do_info_t info;

@@ -27,6 +27,7 @@
 #include "MathMLConvert/elements/CMlUnicode.h"
 #include "MathMLConvert/elements/CMlUpperLowerHorizontal.h"
 #include "MathMLConvert/elements/CMlWide.h"
+#include "MathMLConvert/elements/MlMathMLDocument.h"
 #include "foundation/CMlXMLDocument.h"
 
 #include <gtest/gtest.h>
@@ -100,22 +101,8 @@ public:
     }
 };
 
-// Validates one page holding every body (each in a math element of its own,
-// on lines of its own): the DTD, the costly part, is read once.  Answers the
-// messages of each body, in the order given.
-std::vector<std::vector<std::string>> Validate(const std::vector<std::string>& bodies) {
-    std::string text = "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1 plus MathML 2.0//EN\" "
-                       "\"http://www.w3.org/Math/DTD/mathml2/xhtml-math11-f.dtd\">\n"
-                       "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>t</title></head><body>\n";
-    std::vector<long> firstLine;  // the line each body's paragraph starts on
-    long line = 3;
-    for (const std::string& body : bodies) {
-        firstLine.push_back(line);
-        const std::string part = "<p><math xmlns=\"http://www.w3.org/1998/Math/MathML\">" + body + "</math></p>\n";
-        line += long(std::count(part.begin(), part.end(), '\n'));
-        text += part;
-    }
-    text += "</body></html>\n";
+// The validation messages of a whole page, each with its line.
+std::vector<std::pair<long, std::string>> ValidatePage(const std::string& text) {
     Collect errors;
     LocalDtd resolver;
     {
@@ -133,8 +120,28 @@ std::vector<std::vector<std::string>> Validate(const std::vector<std::string>& b
 #endif
         parser.parse(source);
     }
+    return errors.messages;
+}
+
+// Validates one page holding every body (each in a math element of its own,
+// on lines of its own): the DTD, the costly part, is read once.  Answers the
+// messages of each body, in the order given.
+std::vector<std::vector<std::string>> Validate(const std::vector<std::string>& bodies) {
+    std::string text = "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1 plus MathML 2.0//EN\" "
+                       "\"http://www.w3.org/Math/DTD/mathml2/xhtml-math11-f.dtd\">\n"
+                       "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>t</title></head><body>\n";
+    std::vector<long> firstLine; // the line each body's paragraph starts on
+    long line = 3;
+    for (const std::string& body : bodies) {
+        firstLine.push_back(line);
+        const std::string part = "<p><math xmlns=\"http://www.w3.org/1998/Math/MathML\">" + body + "</math></p>\n";
+        line += long(std::count(part.begin(), part.end(), '\n'));
+        text += part;
+    }
+    text += "</body></html>\n";
+    const std::vector<std::pair<long, std::string>> messages = ValidatePage(text);
     std::vector<std::vector<std::string>> out(bodies.size());
-    for (const auto& [at, message] : errors.messages) {
+    for (const auto& [at, message] : messages) {
         size_t k = 0;
         while (k + 1 < firstLine.size() && firstLine[k + 1] <= at) ++k;
         if (bodies.empty() || at < firstLine[0]) {
@@ -249,6 +256,32 @@ TEST(MathMLValidityTest, EveryElementKindIsValidMathML) {
             continue;
         }
         for (const std::string& message : messages[k]) ADD_FAILURE() << message;
+    }
+}
+
+// The XHTML page around an equation, as the export writes it, is valid
+// against the DTD it names: its script element has only the attributes XHTML
+// 1.1 gives a script.  (The prefixed form, namespace 1, declares its prefix
+// on the page, which the DTD does not know without a prefixed MathML.)
+TEST(MathMLValidityTest, TheXhtmlPageIsValid) {
+    ASSERT_TRUE(PathExists(kDtd)) << "the MathML 2.0 DTD is missing at " << kDtd;
+    struct LibraryUp {
+        LibraryUp() { XMLPlatformUtils::Initialize(); }
+        ~LibraryUp() { XMLPlatformUtils::Terminate(); }
+    } libraryUp;
+    auto top = Top();
+    auto* row = new CMlBox();
+    top->AddChild(row);
+    Put(Put(row, new CMlUnderOver(46, 23))->m_pBaseBox, Var("x"));
+    Put(Put(row, new CMlWide(524))->m_pBaseBox, Var("w"));
+    for (int16_t ns : {0, 2}) {
+        st_export_param p;
+        p.bXhtmlPage = 1;
+        p.iNamespace = ns;
+        std::string page;
+        ASSERT_TRUE(mlwriter::WriteMathMLDocument(*top, p, "test", "", "", "page", page));
+        ASSERT_NE(page.find("<script"), std::string::npos) << page;
+        for (const auto& [line, message] : ValidatePage(page)) ADD_FAILURE() << "namespace " << ns << ": " << message;
     }
 }
 

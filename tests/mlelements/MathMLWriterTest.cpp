@@ -283,7 +283,8 @@ TEST_F(MathMLTest, MatrixRulesAndEmptyMatrix) {
 TEST_F(MathMLTest, UnderOverShapesWithoutCharacterKeepTheBase) {
     auto* u = Put(row, new CMlUnderOver(45, 16));
     Put(u->m_pBaseBox, Var("x"));
-    EXPECT_EQ(Write(Param(2)), "<munder accentunder=\"true\"><mi>x</mi><mo>&UnderBrace;</mo></munder>");
+    EXPECT_EQ(Write(Param(2)),
+              "<munder accentunder=\"true\"><mi>x</mi><mo stretchy=\"true\">&UnderBrace;</mo></munder>");
     row->RemoveAllChildren();
     delete u;
     auto* v = Put(row, new CMlUnderOver(46, 69));
@@ -296,6 +297,43 @@ TEST_F(MathMLTest, UnderOverShapesWithoutCharacterKeepTheBase) {
     Put(h->m_pBaseBox, Var("b"));
     Put(h->m_pLabelBox, Var("l"));
     EXPECT_EQ(Write(Param(0)), "<mover><mi>b</mi><mi>l</mi></mover>");
+}
+
+// A bar, brace or wide accent spans its whole base: the base is one row and
+// the operator is marked stretchy, which browsers need to stretch it.
+TEST_F(MathMLTest, ShapesOverARowStretchOverTheWholeRow) {
+    struct Case {
+        CMlTemplate* element;
+        CMlBox* base;
+        const char* written;
+    };
+    auto* bar = new CMlUnderOver(46, 23);
+    auto* hat = new CMlWide(523);
+    auto* tilde = new CMlWide(524);
+    auto* brace = new CMlUpperLowerHorizontal(3, 15);
+    auto* overline = new CMlAccent(2, 2, -1);
+    const Case cases[] = {
+        {bar, bar->m_pBaseBox,
+         "<mover accent=\"true\"><mrow><mi>a</mi><mo>+</mo><mi>b</mi></mrow><mo stretchy=\"true\">"},
+        {hat, hat->m_pBaseBox,
+         "<mover><mrow><mi>a</mi><mo>+</mo><mi>b</mi></mrow><mstyle thickmathspace=\"100%\"><mo "
+         "accent=\"true\" lspace=\"thickmathspace\" rspace=\"thickmathspace\" stretchy=\"true\">"},
+        {tilde, tilde->m_pBaseBox, "rspace=\"thickmathspace\" stretchy=\"true\">&#x2dc;</mo>"},
+        {brace, brace->m_pBaseBox, "<mover><mover><mrow><mi>a</mi><mo>+</mo><mi>b</mi></mrow><mo stretchy=\"true\">"},
+        {overline, overline->m_pBox,
+         "<mover><mrow><mi>a</mi><mo>+</mo><mi>b</mi></mrow><mo accent=\"true\" "
+         "stretchy=\"true\">"},
+    };
+    for (const Case& c : cases) {
+        Put(c.base, Var("a"));
+        Put(c.base, Raw("+"));
+        Put(c.base, Var("b"));
+        row->AddChild(c.element);
+        const std::string written = Write();
+        EXPECT_NE(written.find(c.written), std::string::npos) << written;
+        row->RemoveAllChildren();
+        delete c.element;
+    }
 }
 
 TEST_F(MathMLTest, SpacesWideAccentsAndTheRest) {
@@ -314,7 +352,8 @@ TEST_F(MathMLTest, SpacesWideAccentsAndTheRest) {
     row->AddChild(w);
     Put(w->m_pBaseBox, Var("x"));
     EXPECT_EQ(Write(Param(2)), "<mover><mi>x</mi><mstyle thickmathspace=\"100%\"><mo accent=\"true\" "
-                               "lspace=\"thickmathspace\" rspace=\"thickmathspace\">&circ;</mo></mstyle></mover>");
+                               "lspace=\"thickmathspace\" rspace=\"thickmathspace\" stretchy=\"true\">&circ;</mo>"
+                               "</mstyle></mover>");
     row->RemoveAllChildren();
     delete w;
 

@@ -21,19 +21,37 @@ using namespace qnftest;
 
 namespace {
 
-// The packages of Debian's texlive-latex-base and texlive-latex-recommended
-// that the export may name.
+// The packages of the TeX Live parts that tools/deps.sh installs
+// (texlive-latex-base and -recommended, the Cyrillic and Greek encodings,
+// CJK) that the export may name, with or without options.
 bool PackagesInstalled(const std::string& preamble) {
-    static const char* const kInstalled[] = {"amsmath", "amssymb", "color", "latexsym", "textcomp", "fontenc"};
+    static const char* const kInstalled[] = {"amsmath",  "amssymb", "color",  "latexsym",
+                                             "textcomp", "fontenc", "CJKutf8"};
     std::istringstream lines(preamble);
     std::string line;
     while (std::getline(lines, line)) {
         if (line.rfind("\\usepackage", 0) != 0) continue;
+        const size_t open = line.rfind('{');
+        const std::string name = open == std::string::npos ? line : line.substr(open + 1, line.size() - open - 2);
         bool found = false;
-        for (const char* name : kInstalled) found = found || line == std::string("\\usepackage{") + name + "}";
+        for (const char* known : kInstalled) found = found || name == known;
         if (!found) return false;
     }
     return true;
+}
+
+// Runs pdflatex on a document in its own folder; answers its log.
+std::string RunPdfLatex(const std::string& document, const std::string& name) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("qn_pdflatex_" + name + "_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "doc.tex") << document;
+    std::string log;
+    qntest::RunCapture({"pdflatex", "-interaction=nonstopmode", "-no-shell-escape", "-output-directory=" + dir.string(),
+                        (dir / "doc.tex").string()},
+                       log);
+    std::filesystem::remove_all(dir);
+    return log;
 }
 
 struct Batch {
@@ -123,4 +141,48 @@ TEST(QnfPdfLatex, EveryExportedDocumentCompiles) {
         EXPECT_NE(batch->log.find("Output written"), std::string::npos) << batch->log;
     }
     std::filesystem::remove_all(dir);
+}
+
+// Text in other scripts: a whole document loads the encoding or package of
+// each script its text holds (Cyrillic, Greek, Chinese and Japanese, the T1
+// letters) and compiles with pdflatex as it stands; the bare formula says
+// what it needs.
+TEST(QnfPdfLatex, DocumentsInOtherScriptsCompile) {
+    Install();
+    struct Case {
+        const char* name;
+        const char* content;
+        const char* loads; // a line of the document's preamble
+    } cases[] = {
+        {"Cyrillic text", "\\B{\\C(x=)\\u[,,,7](1046,1080,1079,1085,1100)}", "\\usepackage[T2A,OT1]{fontenc}"},
+        {"Greek text", "\\B{\\u[,,,7](917,955,955,951,957,953,954,940)\\C(+1)}", "\\usepackage[LGR,OT1]{fontenc}"},
+        {"Chinese", "\\B{\\C(x)\\u(20013,25991)}", "\\usepackage{CJKutf8}"},
+        {"Japanese", "\\B{\\u(12354,12459,28450)\\C(=1)}", "\\usepackage{CJKutf8}"},
+        {"eth and d with stroke", "\\B{\\u(208,273,330)}", "\\usepackage[T1]{fontenc}"},
+        {"all at once", "\\B{\\u(1046,940,20013,273)\\T(6){\\B{\\u(1078)}\\B{\\u(945,972)}\\V(23)}}",
+         "\\usepackage[T2A,LGR,T1]{fontenc}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const int16_t dialect : {0, 1}) {
+            st_export_param_ltx p = LatexParam(dialect);
+            p.bDocument = 1;
+            p.bWarningComment = 1;
+            std::string document;
+            ASSERT_TRUE(ExportToLatex(Doc(c.content), document, p, "Quillnote test", "", ""));
+            EXPECT_NE(document.find(std::string(c.loads) + "\n"), std::string::npos) << document;
+            ASSERT_TRUE(PackagesInstalled(document.substr(0, document.find("\\begin{document}")))) << document;
+            const std::string log = RunPdfLatex(document, "scripts");
+            std::istringstream lines(log);
+            for (std::string line; std::getline(lines, line);)
+                if (line.rfind("! ", 0) == 0) ADD_FAILURE() << line << "\n" << document;
+            EXPECT_NE(log.find("Output written"), std::string::npos) << document;
+            // The formula alone names the package its reader needs.
+            p.bDocument = 0;
+            std::string bare;
+            ASSERT_TRUE(ExportToLatex(Doc(c.content), bare, p, "", "", ""));
+            const std::string warnings = CMlSingleton<CMlWarning>::GetInstance()->OutputToString();
+            EXPECT_NE(warnings.find("Please use fontenc"), std::string::npos) << bare << "\n" << warnings;
+        }
+    }
 }

@@ -5,13 +5,14 @@
 //
 // The set: every symbol between two letters, every accent at every place over
 // a letter and over a symbol, every template kind, stretchy shape and frame
-// style of the gallery, N random mixtures of them (1,200 unless given), and
-// one equation thousands of symbols long.  Each is exported as a LaTeX
-// document in the AMS dialect with warning comments.  A document whose
-// preamble loads a package that this TeX installation lacks counts as
-// "names a package"; the others are set by pdflatex, documents of one
-// preamble in one run, and each error is charged to the equation whose lines
-// it stands on.  Prints the figures and, per error message, how many
+// style of the gallery, text in other scripts (Cyrillic, Greek, Chinese,
+// Japanese, the T1 letters) alone, in a fraction and under an accent, N
+// random mixtures (1,200 unless given), and one equation thousands of
+// symbols long.  Each is exported as a LaTeX document in the AMS dialect
+// with warning comments.  A document whose preamble loads a package that
+// this TeX installation lacks counts as "names a package"; the others are
+// set by pdflatex, documents of one preamble in one run, and each error is
+// charged to the equation whose lines it stands on.  Prints the figures and, per error message, how many
 // equations and one example.
 #include <algorithm>
 #include <cstdio>
@@ -24,6 +25,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <spawn.h>
@@ -103,6 +105,25 @@ std::vector<Equation> generate(int randomCount, unsigned seed) {
             out.push_back({"accent " + std::to_string(place) + "," + std::to_string(accent) + " over alpha",
                            doc("\\B{\\C(a)" + a + "{\\S(57)}\\C(b)}")});
         }
+    // Text in other scripts, each with the encoding or package a document loads for it.
+    static const std::pair<const char*, const char*> kScripts[] = {
+        {"Cyrillic", "\\u[,,,7](1046,1080,1079,1085,1100)"},
+        {"Greek", "\\u[,,,7](917,955,955,951,957,953,954,940)"},
+        {"Chinese", "\\u(20013,25991)"},
+        {"Japanese", "\\u(12354,12459,28450)"},
+        {"T1 letters", "\\u(208,273,330,261)"},
+    };
+    std::string allScripts;
+    for (const auto& [name, text] : kScripts) {
+        allScripts += text;
+        out.push_back({std::string("script ") + name, doc("\\B{\\C(a)" + std::string(text) + "\\C(b)}")});
+        out.push_back({std::string("script ") + name + " in a fraction",
+                       doc("\\B{\\T(6){\\B{" + std::string(text) + "}\\B{\\C(x)}\\V(23)}}")});
+        out.push_back(
+            {std::string("script ") + name + " under a hat", doc("\\B{\\A(2,12){" + std::string(text) + "}}")});
+    }
+    out.push_back({"every script", doc("\\B{\\T(0,3){\\B{" + allScripts + "}\\V(3)\\V(4)}\\C(=1)}")});
+
     std::vector<qnrender::Sample> samples = qnrender::template_samples();
     for (auto& s : qnrender::shape_samples()) samples.push_back(s);
     for (auto& s : qnrender::frame_samples()) samples.push_back(s);
