@@ -139,6 +139,9 @@ constexpr VulgarFraction kVulgarFractions[] = {
     {0x215C, "3/8", "three eighths"}, {0x215D, "5/8", "five eighths"}, {0x215E, "7/8", "seven eighths"},
 };
 
+constexpr uint16_t kEnDash = 0x2013;
+constexpr uint16_t kEmDash = 0x2014;
+
 const VulgarFraction* VulgarFractionOf(uint16_t code) {
     for (const VulgarFraction& f : kVulgarFractions)
         if (f.code == code) return &f;
@@ -200,6 +203,9 @@ std::string CMlUnicode::GenerateMathSpeech(const st_export_param_mathspeech& par
         return base + AddDash("over", param, 3) + AddDash(word, param, 0);
     }
     if (const VulgarFraction* f = VulgarFractionOf(m_usCode)) return AddDash(f->spoken, param, 0);
+    // The dashes are said by name: their AsciiMath forms ("--", "---") are no words.
+    if (m_usCode == kEnDash) return AddDash("en dash", param, 0);
+    if (m_usCode == kEmDash) return AddDash("em dash", param, 0);
     // A character that is also a symbol ("±", "∞", "π") is said as the
     // symbol is: the AsciiMath names are no spoken words.
     const uint32_t code = m_usCode == 0x00B7 ? 0x22C5 : m_usCode;

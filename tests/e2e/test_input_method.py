@@ -144,12 +144,10 @@ def run(ed: Editor):
         text = wait_for(lambda: CLIPBOARD_TEXT in ed.clipboard_targets() and
                         ed.clipboard(CLIPBOARD_TEXT).decode("utf-8", errors="replace"), f"the text of Copy As {item}")
         if item == "LaTeX":
-            # pdflatex needs a font for these characters: a note says so; OK closes it.
-            note = ed.wait_window(r"^Quillnote Deskmate$", timeout=slow)
-            ed.focus(note)
-            ed.key("Return")
-            ed.wait_no_window_id(note)
-            ed.refocus()
+            # The whole document sets the characters in a CJK environment, so pdflatex takes it
+            # as it stands (no note about a missing font).
+            ed.check("\\usepackage{CJKutf8}" in text and "\\begin{CJK}{UTF8}" in text,
+                     f"Copy As LaTeX loads what the Chinese needs: {text[:300]!r}")
         body = text.split("<annotation")[0]
         ed.check(HAN in body and ZI in body and "\u4e00" in body and "\ufffd" not in body and what in body,
                  f"Copy As {item} carries 漢字: {body[-400:]!r}")
