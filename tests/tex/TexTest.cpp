@@ -224,6 +224,11 @@ TEST_F(Tex, ParsedTrees) {
         {"$$a \\over b$$", "$$\\frac{a}{b}$$"},
         {"$$\\int_0^1 f$$", "$$\\int_{0}^{1}{f}$$"},
         {"$$\\sqrt[3]{x}+\\sqrt[4]{y}$$", "$$\\root{3}\\of{x}+\\root{4}\\of{y}$$"},
+        // The nodes before an infix command are bound as those after it: a
+        // group among them dissolves and a large operator takes the rest.
+        {"$${x}a \\over b$$", "$${xa}\\over b$$"},
+        {"$${x}{}\\over{}\\over c$$", "$${x{}\\over{}}\\over c$$"},
+        {"$$\\sum x \\over b$$", "$$\\frac{\\sum{x}}{b}$$"},
         // The second byte of a two-byte character is no backslash of a command.
         {"$$\xCE\\sqrt[3]$$", "$$\xCE\\ sqrt[3]$$"},
     };
@@ -287,6 +292,37 @@ TEST_F(Tex, TwoByteCharactersWithAZeroByteReadBackAsWritten) {
         const std::string tex = tex_of(tree);
         CEq* back = nullptr;
         ASSERT_TRUE(tex_to_eq(tex, &back)) << tex;
+        EXPECT_EQ(tex_of(back), tex);
+    }
+}
+
+// Texts found by fuzzing whose read tree the writer did not say in full: each
+// is read, written and read back, and what it reads back as holds the same
+// two-byte characters in the same order and is written as the same text.
+TEST_F(Tex, FuzzFoundTextsReadBackAsTheyWereRead) {
+    const std::string texts[] = {
+        // A group before a fraction, itself before a fraction, in the numerator.
+        std::string("$$e\\qright{\xAF" "a\\ir b\xA1" "4\xCA\xF2\x18V\0\0}\\buildrle{def}\\over{=}\\over`race{a+b}"
+                    "^{n}\\mathrel\\scrib\\cc$",
+                    86),
+    };
+    auto characters = [](CEq* n, auto& self, std::vector<unsigned>& out) -> void {
+        for (; n; n = n->m_Next) {
+            if (n->m_Type == EQ_CHAR && n->m_SubType == EQCHAR_TWOBYTE) out.push_back(n->m_Code);
+            self(n->m_Child, self, out);
+        }
+    };
+    for (const std::string& text : texts) {
+        CEq* tree = nullptr;
+        ASSERT_TRUE(tex_to_eq(text, &tree));
+        std::vector<unsigned> first, second;
+        characters(tree, characters, first);
+        EXPECT_EQ(first, (std::vector<unsigned>{0xAF61, 0xA134, 0xCAF2}));
+        const std::string tex = tex_of(tree);
+        CEq* back = nullptr;
+        ASSERT_TRUE(tex_to_eq(tex, &back)) << tex;
+        characters(back, characters, second);
+        EXPECT_EQ(second, first) << tex;
         EXPECT_EQ(tex_of(back), tex);
     }
 }
