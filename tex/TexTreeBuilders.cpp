@@ -90,6 +90,9 @@ void TexReader::fillSlot(CEq* slotBox, CEq* content) {
         content = children;
     }
     if (!content) return;
+    // Lines alone in a slot are held by a multi-line template, as in a row: a
+    // slot box holds a row.
+    content = makeEqn(content);
     CEq* old = slotBox->m_Child;
     slotBox->m_Child = nullptr;
     eq_delete_list(old);

@@ -296,33 +296,29 @@ TEST_F(Tex, TwoByteCharactersWithAZeroByteReadBackAsWritten) {
     }
 }
 
-// Texts found by fuzzing whose read tree the writer did not say in full: each
-// is read, written and read back, and what it reads back as holds the same
-// two-byte characters in the same order and is written as the same text.
-TEST_F(Tex, FuzzFoundTextsReadBackAsTheyWereRead) {
+// Texts whose read tree the writer did not say in full (the first ones found
+// by fuzzing): each is read, written and read back, and reads back as the
+// same tree, written as the same text.
+TEST_F(Tex, WrittenTextsReadBackAsTheTreeTheyWereWrittenFrom) {
     const std::string texts[] = {
         // A group before a fraction, itself before a fraction, in the numerator.
         std::string("$$e\\qright{\xAF" "a\\ir b\xA1" "4\xCA\xF2\x18V\0\0}\\buildrle{def}\\over{=}\\over`race{a+b}"
                     "^{n}\\mathrel\\scrib\\cc$",
                     86),
-    };
-    auto characters = [](CEq* n, auto& self, std::vector<unsigned>& out) -> void {
-        for (; n; n = n->m_Next) {
-            if (n->m_Type == EQ_CHAR && n->m_SubType == EQCHAR_TWOBYTE) out.push_back(n->m_Code);
-            self(n->m_Child, self, out);
-        }
+        // Lines alone in a slot.
+        "${}^{\x9Bs\\cr x}$",
+        "$x^{a\\cr b}$",
+        "$\\frac{a\\cr b}{{c\\cr d}}$",
+        "$\\sqrt{a\\cr b}$",
     };
     for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
         CEq* tree = nullptr;
         ASSERT_TRUE(tex_to_eq(text, &tree));
-        std::vector<unsigned> first, second;
-        characters(tree, characters, first);
-        EXPECT_EQ(first, (std::vector<unsigned>{0xAF61, 0xA134, 0xCAF2}));
         const std::string tex = tex_of(tree);
+        EXPECT_EQ(parse_content(tex), parse_content(text)) << tex;
         CEq* back = nullptr;
         ASSERT_TRUE(tex_to_eq(tex, &back)) << tex;
-        characters(back, characters, second);
-        EXPECT_EQ(second, first) << tex;
         EXPECT_EQ(tex_of(back), tex);
     }
 }
