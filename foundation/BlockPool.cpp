@@ -28,13 +28,22 @@ std::atomic<std::size_t> g_length{0};
 std::atomic<std::size_t> g_nextPage{0};
 std::atomic<std::uint8_t> g_pageClass[kPages];
 
-// Free blocks left by threads that ended, per class.
+// Free blocks left by threads that ended, or given back by a thread beyond
+// what it keeps, per class, and their counts.
 std::mutex g_sharedLock;
 FreeBlock* g_shared[kClasses];
+std::size_t g_sharedCount[kClasses];
+
+// The most free blocks of a class a thread keeps: a page's worth.  A thread
+// that frees what another one makes (a paint engine's jobs, made on the main
+// thread and deleted on the workers of a thread pool) would otherwise keep
+// every block while the maker carves page after page.
+constexpr std::size_t keptBlocks(std::size_t c) { return kPageBytes / ((c + 1) << kGrainShift); }
 
 // Plain data, so that reaching it costs no initialisation check.
 struct ThreadLists {
     FreeBlock* free[kClasses];
+    std::size_t count[kClasses]; // blocks on free[]
     std::uintptr_t next[kClasses];
     std::uintptr_t end[kClasses];
     bool handOverArmed;
@@ -75,17 +84,34 @@ struct HandOver {
                 t.free[c] = b;
             }
             if (FreeBlock* head = t.free[c]) {
+                std::size_t n = 1;
                 FreeBlock* tail = head;
-                while (tail->next) tail = tail->next;
+                for (; tail->next; ++n) tail = tail->next;
                 tail->next = g_shared[c];
                 g_shared[c] = head;
+                g_sharedCount[c] += n;
                 t.free[c] = nullptr;
+                t.count[c] = 0;
             }
             t.next[c] = t.end[c] = 0;
         }
     }
 };
 thread_local HandOver t_handOver;
+
+// A thread's free blocks of a class beyond what it keeps go to the shared
+// lists, where the next thread that runs short of the class takes them.
+__attribute__((noinline)) void giveToShared(ThreadLists& t, std::size_t c) noexcept {
+    FreeBlock* head = t.free[c];
+    FreeBlock* tail = head;
+    while (tail->next) tail = tail->next;
+    std::lock_guard<std::mutex> hold(g_sharedLock);
+    tail->next = g_shared[c];
+    g_shared[c] = head;
+    g_sharedCount[c] += t.count[c];
+    t.free[c] = nullptr;
+    t.count[c] = 0;
+}
 
 __attribute__((noinline)) void* refill(std::size_t c) noexcept {
     ThreadLists& t = t_lists;
@@ -99,6 +125,8 @@ __attribute__((noinline)) void* refill(std::size_t c) noexcept {
         if (FreeBlock* head = g_shared[c]) {
             g_shared[c] = nullptr;
             t.free[c] = head->next;
+            t.count[c] = g_sharedCount[c] - 1;
+            g_sharedCount[c] = 0;
             return head;
         }
     }
@@ -120,6 +148,7 @@ void* Allocate(std::size_t size) noexcept {
     ThreadLists& t = t_lists;
     if (FreeBlock* b = t.free[c]) {
         t.free[c] = b->next;
+        --t.count[c];
         return b;
     }
     const std::size_t bytes = (c + 1) << kGrainShift;
@@ -144,6 +173,7 @@ bool Release(void* block) noexcept {
     auto* b = static_cast<FreeBlock*>(block);
     b->next = t.free[c];
     t.free[c] = b;
+    if (++t.count[c] > keptBlocks(c)) giveToShared(t, c);
     return true;
 }
 

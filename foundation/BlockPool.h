@@ -5,8 +5,9 @@
 // Small blocks for the program's operator new: per-thread free lists of 16-byte
 // size classes carved from pages of one reserved address range.  A block costs
 // a pointer pop or push and no header; blocks freed by another thread join that
-// thread's lists; a thread that ends hands its free blocks to the next thread
-// that runs short.  Memory is kept for reuse, never returned to the system.
+// thread's lists, which keep a page's worth of each class and hand the rest,
+// like the free blocks of a thread that ends, to the next thread that runs
+// short.  Memory is kept for reuse, never returned to the system.
 // Larger blocks, and every block once the range is used up or could not be
 // reserved, are the caller's to take from malloc.
 namespace qn::pool {

@@ -184,12 +184,22 @@ static FenceCtx fenceContext(CEqLayout& lay, CEq* T, CEq* content, int gapEntry)
 // many as the content's ink exceeds the font size by, and never so few that
 // the fence falls short of the ink it encloses (rounding to the nearest unit
 // alone could leave it up to half a unit shorter).
+// Units finer than a pixel reach any whole pixel, so the fence then meets the
+// ink exactly; coarser ones are counted from the excess at once, the rounding
+// of the products leaving a step or two to go (a step far below a pixel
+// against a huge ink, or an ink past the largest size, counted one unit at a
+// time, would take a time out of all measure).
 static float stepExtra(const FenceCtx& c, long iC) {
     if (c.u <= 0) return 0;
-    long q = CEqLayout::nearest((iC - c.s) / c.u);
-    while (c.s + CEqLayout::nearest(q * c.u) < iC) ++q;
-    long e = CEqLayout::nearest(q * c.u);
-    return e < 0 ? 0.0f : static_cast<float>(e);
+    const double s = c.s;
+    const double u = c.u;
+    const double excess = std::ceil(iC - s); // whole pixels of ink past the font size
+    if (excess <= 0) return 0;
+    const double largest = static_cast<double>(CEqLayout::nearest(HUGE_VAL));
+    if (u < 1 || excess > largest) return static_cast<float>(std::min(excess, largest));
+    long q = std::max(CEqLayout::nearest((iC - s) / u), static_cast<long>(std::ceil((excess - 0.5) / u)) - 1);
+    while (s + CEqLayout::nearest(q * u) < iC) ++q;
+    return static_cast<float>(CEqLayout::nearest(q * u));
 }
 
 static float fenceHeight(const FenceCtx& c, CEq* content, int align) {

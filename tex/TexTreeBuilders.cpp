@@ -90,6 +90,9 @@ void TexReader::fillSlot(CEq* slotBox, CEq* content) {
         content = children;
     }
     if (!content) return;
+    // Lines alone in a slot are held by a multi-line template, as in a row: a
+    // slot box holds a row.
+    content = makeEqn(content);
     CEq* old = slotBox->m_Child;
     slotBox->m_Child = nullptr;
     eq_delete_list(old);
@@ -211,9 +214,14 @@ void TexReader::bindInfix(CEq* holder) {
                 if (is_box(p)) {
                     operand = take_children(p);
                 } else {
+                    // The nodes cut off are bound as the right operand is: a
+                    // box among them dissolves (the writer knows no box inside
+                    // a row) and a large operator takes the rest of them.
                     CEq* start = p;
                     while (start->m_Prev && !is_mark(start->m_Prev)) start = start->m_Prev;
-                    operand = cut(start, p);
+                    CEq* inner = hold(cut(start, p));
+                    bindLargeOps(inner);
+                    operand = release(inner);
                 }
                 fillSlot(left, operand);
             }

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <set>
 #include <cstdint>
 #include <cstring>
 #include <thread>
@@ -101,6 +105,70 @@ TEST(BlockPool, BlocksCrossThreadsAndOutliveTheirThread) {
     // One page of 500-byte blocks would hold 128; the threads share far fewer.
     EXPECT_LT(firsts.size(), 200u);
     EXPECT_LE(firsts.back() - firsts.front(), std::uintptr_t(1) << 16);
+}
+
+// A thread that stays, running the jobs it is given one at a time.
+class Worker {
+public:
+    Worker() : thread_([this] { loop(); }) {}
+    ~Worker() {
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            quit_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+    // Runs the job on the worker and waits for its end.
+    void run(std::function<void()> job) {
+        std::unique_lock<std::mutex> hold(lock_);
+        job_ = std::move(job);
+        changed_.notify_all();
+        changed_.wait(hold, [this] { return !job_; });
+    }
+
+private:
+    void loop() {
+        std::unique_lock<std::mutex> hold(lock_);
+        for (;;) {
+            changed_.wait(hold, [this] { return job_ || quit_; });
+            if (!job_) return;
+            hold.unlock();
+            job_();
+            hold.lock();
+            job_ = nullptr;
+            changed_.notify_all();
+        }
+    }
+    std::mutex lock_;
+    std::condition_variable changed_;
+    std::function<void()> job_;
+    bool quit_ = false;
+    std::thread thread_;
+};
+
+// A thread that frees what another one makes, round after round, while both
+// stay (a paint engine's jobs, made on the main thread and deleted on the
+// workers of a thread pool): the maker is given the freed blocks again
+// instead of new pages, so the pool holds no more than a few rounds' worth.
+TEST(BlockPool, BlocksFreedByAThreadThatStaysReturnToTheirMaker) {
+    constexpr std::size_t kRound = 4000;
+    constexpr int kRounds = 30;
+    Worker maker, taker;
+    for (std::size_t size : {32u, 48u}) {
+        std::set<void*> seen;
+        std::vector<void*> made(kRound);
+        for (int round = 0; round < kRounds; ++round) {
+            maker.run([&] {
+                for (void*& p : made) p = Allocate(size);
+            });
+            seen.insert(made.begin(), made.end());
+            taker.run([&] {
+                for (void* p : made) EXPECT_TRUE(Release(p));
+            });
+        }
+        EXPECT_LT(seen.size(), 3 * kRound) << size;
+    }
 }
 
 } // namespace

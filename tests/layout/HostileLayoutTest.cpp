@@ -48,6 +48,10 @@ const Hostile kHostile[] = {
     {"line spacings of a million points", "",
      R"(\M(3,0){\B{\LS(1,1,1e6)\LS(2,1,1e6)\C(a)}\B{\LS(1,2,1e6)\C(b)}\B{\LS(2,3,-1e6)\C(c)}})"},
     {"spaces of a billion points", "", R"(\B{\SP(27,1e9)\SP(27,-1e9)\SP(27,1e6)\SP(35,1e9)\C(a)})"},
+    {"a stepped fence of a millionth of a point a step", R"(\SPACING(84,2,1e-6))",
+     R"(\B{\T(0,3){\B{\T(6){\B{\C(a)}\B{\C(b)}\V(23)}}\V(3)\V(4)}})"},
+    {"a stepped fence of a millionth of a point a step around a million points", R"(\SPACING(84,2,1e-6))",
+     R"(\B{\T(0,3){\B{\T(6){\B{\C[,,,,,,999999,,,](a)}\B{\C(b)}\V(23)}}\V(3)\V(4)}})"},
     {"point sizes of a million", "",
      R"(\B{\C[,,,,,,999999,,,](a)\C[,,,,,,-999999,,,](b)\T(11,0){\B{\C[,,,,,,0,,,](z)}\V[,,,,,,999999,,,](0)}})"},
 };

@@ -224,6 +224,11 @@ TEST_F(Tex, ParsedTrees) {
         {"$$a \\over b$$", "$$\\frac{a}{b}$$"},
         {"$$\\int_0^1 f$$", "$$\\int_{0}^{1}{f}$$"},
         {"$$\\sqrt[3]{x}+\\sqrt[4]{y}$$", "$$\\root{3}\\of{x}+\\root{4}\\of{y}$$"},
+        // The nodes before an infix command are bound as those after it: a
+        // group among them dissolves and a large operator takes the rest.
+        {"$${x}a \\over b$$", "$${xa}\\over b$$"},
+        {"$${x}{}\\over{}\\over c$$", "$${x{}\\over{}}\\over c$$"},
+        {"$$\\sum x \\over b$$", "$$\\frac{\\sum{x}}{b}$$"},
         // The second byte of a two-byte character is no backslash of a command.
         {"$$\xCE\\sqrt[3]$$", "$$\xCE\\ sqrt[3]$$"},
     };
@@ -285,6 +290,33 @@ TEST_F(Tex, TwoByteCharactersWithAZeroByteReadBackAsWritten) {
         CEq* tree = nullptr;
         ASSERT_TRUE(tex_to_eq(raw, &tree));
         const std::string tex = tex_of(tree);
+        CEq* back = nullptr;
+        ASSERT_TRUE(tex_to_eq(tex, &back)) << tex;
+        EXPECT_EQ(tex_of(back), tex);
+    }
+}
+
+// Texts whose read tree the writer did not say in full (the first ones found
+// by fuzzing): each is read, written and read back, and reads back as the
+// same tree, written as the same text.
+TEST_F(Tex, WrittenTextsReadBackAsTheTreeTheyWereWrittenFrom) {
+    const std::string texts[] = {
+        // A group before a fraction, itself before a fraction, in the numerator.
+        std::string("$$e\\qright{\xAF" "a\\ir b\xA1" "4\xCA\xF2\x18V\0\0}\\buildrle{def}\\over{=}\\over`race{a+b}"
+                    "^{n}\\mathrel\\scrib\\cc$",
+                    86),
+        // Lines alone in a slot.
+        "${}^{\x9Bs\\cr x}$",
+        "$x^{a\\cr b}$",
+        "$\\frac{a\\cr b}{{c\\cr d}}$",
+        "$\\sqrt{a\\cr b}$",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        CEq* tree = nullptr;
+        ASSERT_TRUE(tex_to_eq(text, &tree));
+        const std::string tex = tex_of(tree);
+        EXPECT_EQ(parse_content(tex), parse_content(text)) << tex;
         CEq* back = nullptr;
         ASSERT_TRUE(tex_to_eq(tex, &back)) << tex;
         EXPECT_EQ(tex_of(back), tex);
