@@ -130,14 +130,18 @@ def run(ed: Editor):
     ink = ed.ink_box(win, *rect)
     ed.check(ink is not None, "the line is drawn")
     start = (left + 12, (ink[1] + ink[3]) // 2)
+    # The press and the first move reached the editor: the drag selects (drawn inverted).
+    # (Counted on a patch the drag passes over, against the same patch unselected: where the
+    # selection starts depends on the letter boundary nearest the press, and the inverted
+    # letters are white strokes on black. The caret, a line under the whole box at the line's
+    # start, blinks elsewhere.)
+    patch = (start[0] + 14, start[1] - 4, start[0] + 46, start[1] + 4)
+    unselected = ed.dark_pixels(win, *patch)
     mouse(ed, "mousemove", "--window", str(win), str(start[0]), str(start[1]))
     mouse(ed, "mousedown", "1")
     mouse(ed, "mousemove", "--window", str(win), str(start[0] + 60), str(start[1]))
-    # The press and the first move reached the editor: the drag selects (drawn inverted).
-    # (Counted on a patch the drag passes over: the caret, a line under the whole box at the
-    # line's start, blinks elsewhere.)
-    patch = (start[0] + 10, start[1] - 4, start[0] + 50, start[1] + 4)
-    wait_for(lambda: ed.dark_pixels(win, *patch) > 0.6 * 40 * 8, "the drag selecting inside the view", 20)
+    wait_for(lambda: ed.dark_pixels(win, *patch) > unselected + 0.3 * 32 * 8,
+             "the drag selecting inside the view", 20)
     x, y, width, height = ed.geometry(win)
     mouse(ed, "mousemove", str(x + width + 60), str(y + start[1]))
     # The pointer stays still outside; the thumb travels to the end of its track.
