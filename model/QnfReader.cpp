@@ -172,9 +172,27 @@ bool Reader::find_close(size_t from, char close, size_t& at) {
     const unsigned char closeByte = static_cast<unsigned char>(close);
     size_t i = from;
     int nest = 0;
+#if defined(__SSE2__)
+    const __m128i vClose = _mm_set1_epi8(close), vEscape = _mm_set1_epi8('\\'), vOpen = _mm_set1_epi8('{'),
+                  vShut = _mm_set1_epi8('}');
+#endif
     while (i < end) {
+#if defined(__SSE2__)
+        // Most bytes are plain text: pass over them sixteen at a time.
+        if (i + 16 <= end) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
+            const __m128i stops = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(v, vEscape), _mm_cmpeq_epi8(v, vClose)),
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, vOpen), _mm_cmpeq_epi8(v, vShut)), v));
+            const unsigned m = static_cast<unsigned>(_mm_movemask_epi8(stops));
+            if (!m) {
+                i += 16;
+                continue;
+            }
+            i += static_cast<size_t>(__builtin_ctz(m));
+        }
+#endif
         unsigned char c = static_cast<unsigned char>(t[i]);
-        // Most bytes are plain text: pass over them in a tight loop.
         if (!kBodyStop[c] && c != closeByte) {
             ++i;
             continue;
