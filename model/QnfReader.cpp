@@ -43,19 +43,17 @@ struct BodyStopTable {
 constexpr BodyStopTable kBodyStop;
 
 // Cuts a list of plain text that starts at `from` at its commas, up to the
-// byte `close`: the items before each comma go to `items` (the first
-// `maxItems` of them; `count` counts them all) and `start` is left where the
-// last item begins.  Returns where the cut stopped: at `close`, at the first
+// byte `close`: each item before a comma goes to `item` and `start` is left
+// where the last item begins.  Returns where the cut stopped: at `close`, at the first
 // byte that makes the list not plain (an escape, a brace or the first byte of
 // a two-byte character: `plain` is then false), or at `end`.  An attribute
 // list is some twenty bytes: sixteen are looked at at once.
-size_t cut_plain_list(const char* t, size_t from, size_t end, char close, std::string_view* items, size_t maxItems,
-                      size_t& count, size_t& start, bool& plain) {
+template <class OnItem>
+size_t cut_plain_list(const char* t, size_t from, size_t end, char close, OnItem&& item, size_t& start, bool& plain) {
     start = from;
     size_t i = from;
     auto comma = [&](size_t at) {
-        if (count < maxItems) items[count] = std::string_view(t + start, at - start);
-        ++count;
+        item(std::string_view(t + start, at - start));
         start = at + 1;
     };
 #if defined(__SSE2__)
@@ -174,9 +172,27 @@ bool Reader::find_close(size_t from, char close, size_t& at) {
     const unsigned char closeByte = static_cast<unsigned char>(close);
     size_t i = from;
     int nest = 0;
+#if defined(__SSE2__)
+    const __m128i vClose = _mm_set1_epi8(close), vEscape = _mm_set1_epi8('\\'), vOpen = _mm_set1_epi8('{'),
+                  vShut = _mm_set1_epi8('}');
+#endif
     while (i < end) {
+#if defined(__SSE2__)
+        // Most bytes are plain text: pass over them sixteen at a time.
+        if (i + 16 <= end) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
+            const __m128i stops = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(v, vEscape), _mm_cmpeq_epi8(v, vClose)),
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, vOpen), _mm_cmpeq_epi8(v, vShut)), v));
+            const unsigned m = static_cast<unsigned>(_mm_movemask_epi8(stops));
+            if (!m) {
+                i += 16;
+                continue;
+            }
+            i += static_cast<size_t>(__builtin_ctz(m));
+        }
+#endif
         unsigned char c = static_cast<unsigned char>(t[i]);
-        // Most bytes are plain text: pass over them in a tight loop.
         if (!kBodyStop[c] && c != closeByte) {
             ++i;
             continue;
@@ -341,20 +357,10 @@ bool Reader::get_parameters(std::vector<std::string_view>& params, std::string& 
     params.clear();
     storage.clear();
     const char* t = text.data();
-    size_t i = pos + 1;
-    size_t start = i;
+    size_t start;
     bool plain = true;
-    for (; i < end; ++i) {
-        unsigned char c = static_cast<unsigned char>(t[i]);
-        if (c == ')') break;
-        if (c == ',') {
-            params.emplace_back(t + start, i - start);
-            start = i + 1;
-        } else if (kBodyStop[c]) {
-            plain = false;
-            break;
-        }
-    }
+    const size_t i = cut_plain_list(
+        t, pos + 1, end, ')', [&](std::string_view item) { params.push_back(item); }, start, plain);
     if (plain && i < end) {
         if (i > pos + 1) params.emplace_back(t + start, i - start);
         pos = i + 1;
@@ -378,6 +384,10 @@ void Reader::skip_unsupport_command() {
 // ---- attribute list ----
 
 void Reader::forget_attribute_lists() {
+    // The head's settings come one after another before any list is kept:
+    // most calls find nothing to forget.
+    if (!attrMemoKept_) return;
+    attrMemoKept_ = false;
     for (auto& set : attrMemo_)
         for (AttrMemo& m : set) m.len = kAttrMemoUnused;
 }
@@ -458,7 +468,13 @@ bool Reader::eq_load_attribute(EQATTRIB& a, uint32_t mask) {
         const char* t = text.data();
         size_t start;
         bool plain = true;
-        const size_t i = cut_plain_list(t, pos + 1, end, ']', items, kItems, count, start, plain);
+        const size_t i = cut_plain_list(
+            t, pos + 1, end, ']',
+            [&](std::string_view item) {
+                if (count < kItems) items[count] = item;
+                ++count;
+            },
+            start, plain);
         if (plain && i < end) {
             // An empty list has no items.
             if (i > pos + 1 || count > 0) {
@@ -553,6 +569,7 @@ bool Reader::eq_load_attribute(EQATTRIB& a, uint32_t mask) {
         _mm_store_si128(reinterpret_cast<__m128i*>(memo->text + 16), v1);
         _mm_store_si128(reinterpret_cast<__m128i*>(memo->text + 32), v2);
         attrMemoOlder_[memoSet] ^= 1;
+        attrMemoKept_ = true;
     }
 #endif
     return true;

@@ -170,6 +170,7 @@ private:
     static_assert(std::is_trivially_copyable_v<EQATTRIB>);
     AttrMemo attrMemo_[kAttrMemoSets][2];
     uint8_t attrMemoOlder_[kAttrMemoSets] = {};
+    bool attrMemoKept_ = false; // a list has been kept since the last forgetting
     void forget_attribute_lists();
     // The font name characters last took, as a shared text: each character
     // shares it instead of holding a copy.

@@ -304,8 +304,9 @@ void Reader::setting_command(std::string_view name) {
         }
         return get_parameters(p, storage);
     };
-    std::string storage;
-    std::vector<std::string_view> p;
+    // The reader's buffers: a setting's list is used before the next is read.
+    std::string& storage = scratchStorage_;
+    std::vector<std::string_view>& p = scratchParams_;
     long long i;
     if (name == "\\STYLE" || name == "\\st") {
         if (!params(p, storage) || p.size() < 3 || !param_int(p, 0, 0, EQ_STYLE_ROWS - 1, i)) return;

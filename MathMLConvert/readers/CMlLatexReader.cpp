@@ -2,6 +2,7 @@
 
 #include "MathMLConvert/core/CMlReaderHooks.h"
 #include "MathMLConvert/readers/CMlLatex.h"
+#include "MathMLConvert/readers/CMlLatexMathML.h"
 
 #include <memory>
 

@@ -563,6 +563,36 @@ TEST_F(Qnf, RunsSplitWhereExplicitFontsDiffer) {
     EXPECT_NE(t.find("\\C[,,,,,0,,,,](a)\\C[,,,,,1,,,,](b)"), std::string::npos) << t;
 }
 
+// A character list reads the same wherever its escapes, its end and the
+// braces after it fall (lists and bodies are searched sixteen bytes at a
+// time).
+TEST_F(Qnf, CharacterListsReadTheSameWhereverTheirStopsFall) {
+    struct Case {
+        const char* written;
+        const char* read;
+    };
+    const Case cases[] = {
+        {"", ""},          {"\\,", ","},   {"\\)", ")"},       {"\\(\\)", "()"},
+        {"\\{\\}", "{}"},  {"\\\\", "\\"}, {"b\\,c\\)d", "b,c)d"}, {"\\[\\]", "[]"},
+    };
+    CEqn e;
+    for (const Case& c : cases) {
+        for (size_t lead = 0; lead < 40; ++lead) {
+            const std::string letters(lead, 'a');
+            const std::string body =
+                "\\B{\\B{\\C(" + letters + c.written + "z)}" + std::string(lead % 17, ' ') + "\\C(y)}";
+            CEq* root = e.eq_load(with_version("7, 2, 1", "", body), 0);
+            ASSERT_NE(root, nullptr) << body;
+            std::string got;
+            for (CEq* n = root->m_Child->m_Child; n; n = n->m_Next) got += static_cast<char>(n->m_Code);
+            EXPECT_EQ(got, letters + c.read + "z") << body;
+            ASSERT_NE(root->m_Child->m_Next, nullptr) << body;
+            EXPECT_EQ(root->m_Child->m_Next->m_Code, unsigned('y')) << body;
+            eq_dispose_all(root);
+        }
+    }
+}
+
 TEST_F(Qnf, ReservedCharactersInNamesSurviveARoundTrip) {
     qn_model::hooks().frontWindowTitle = [] { return std::optional<std::string>("My (draft), v\\2"); };
     CEqn e;
