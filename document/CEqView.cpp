@@ -160,11 +160,7 @@ bool CEqView::LoadQnf(const std::string& qnf, std::string* error) {
 
 std::string CEqView::QnfText() const { return GetEditor()->eq_save_all_text(); }
 
-int CEqView::ImageWidth() const {
-    CEqEdit* e = GetEditor();
-    if (!e->m_Root) return 0;
-    return std::abs(e->m_Root->m_Rect.right - e->m_Root->m_Rect.left) + 2 * EditorViewDraw::kMargin;
-}
+int CEqView::ImageWidth() const { return int(mDraw.ExtentWidth()); }
 
 int CEqView::ImageHeight() const {
     CEqEdit* e = GetEditor();
