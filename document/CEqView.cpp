@@ -202,7 +202,14 @@ void CEqView::DrawEquation() {
         // An equation that cannot be drawn leaves the picture as it was.
     }
     e->ed_show_caret();
-    Refresh();
+    // A drawing that changed part of the picture repaints that part only.
+    const qn::graphics::Surface* image = mDraw.image();
+    const qn::graphics::PixelRect changed = mDraw.ImageChangedBounds();
+    if (image && changed.isEmpty()) return;
+    if (image && changed != image->bounds())
+        GetWidget()->update(QRect(changed.left, changed.top, changed.width(), changed.height()));
+    else
+        Refresh();
 }
 
 void CEqView::UpdateAfterEdit() {

@@ -175,6 +175,7 @@ void CEqViewDraw::drawPasses(CEq* root, HRect origin, HRect lastOrigin, bool inc
         marks.intersect(Region(all));
         areas.unite(marks);
         copyAreas(*m_Image, areas);
+        m_PassChanged = areas.bounds();
         m_ImageMarks.clear();
         return;
     } else {
@@ -194,6 +195,23 @@ void CEqViewDraw::drawPasses(CEq* root, HRect origin, HRect lastOrigin, bool inc
     PixelRect all = m_Working->bounds();
     m_Previous->copyFrom(*m_Working, all, 0, 0);
     copyToImage();
+    m_PassChanged = all;
+}
+
+PixelRect CEqViewDraw::ImageChangedBounds() const {
+    PixelRect b = m_PassChanged;
+    for (const PixelRect& r : m_ImageMarks) {
+        if (r.isEmpty()) continue;
+        if (b.isEmpty()) {
+            b = r;
+            continue;
+        }
+        b.left = std::min(b.left, r.left);
+        b.top = std::min(b.top, r.top);
+        b.right = std::max(b.right, r.right);
+        b.bottom = std::max(b.bottom, r.bottom);
+    }
+    return b;
 }
 
 void CEqViewDraw::copyToImage() {

@@ -1,11 +1,13 @@
-// Typing on at the right edge of a document window: the view scrolls by a
-// step, not at every key; the caret stays inside the view after each key,
-// and the scroll bar's range holds the scroll position the view takes.
+// A key and its redraw in a document window: typing on at the right edge
+// scrolls by a step, not at every key, with the caret inside the view after
+// each key and the scroll bar's range holding the view's scroll position;
+// a key that does not scroll repaints the part of the view it changed.
 #include "document/CEqScroller.h"
 #include "tests/document_ui/DocumentUiSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QPaintEvent>
 #include <QScrollBar>
 
 namespace {
@@ -21,7 +23,7 @@ QScrollBar* horizontalBar(CEqFrameWnd& w) {
     return nullptr;
 }
 
-TEST(TypingScroll, TypingOnPastTheRightEdgeScrollsBySteps) {
+TEST(TypingRedraw, TypingOnPastTheRightEdgeScrollsBySteps) {
     CEqFrameWnd* w = dut::makeWindow();
     QWidget* v = dut::viewWidget(*w);
     CEqView* view = w->GetView();
@@ -46,6 +48,39 @@ TEST(TypingScroll, TypingOnPastTheRightEdgeScrollsBySteps) {
     }
     EXPECT_GT(scrolls, 0);
     EXPECT_LE(scrolls, kMostScrolls);
+    w->DoClose();
+    qntest::ProcessEvents();
+}
+
+// Gathers the areas the view's widget paints.
+class PaintedAreas : public QObject {
+public:
+    QRegion painted;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+};
+
+TEST(TypingRedraw, AKeyThatDoesNotScrollRepaintsWhatItChanged) {
+    CEqFrameWnd* w = dut::makeWindow();
+    QWidget* v = dut::viewWidget(*w);
+    CEqView* view = w->GetView();
+    // The caret's blinking repaints on its own: it stays still here.
+    view->StopIdling();
+    QTest::keyClicks(v, "ab");
+    qntest::ProcessEvents();
+    PaintedAreas areas;
+    v->installEventFilter(&areas);
+    const int scroll = view->ScrollH();
+    QTest::keyClick(v, 'c');
+    qntest::ProcessEvents();
+    v->removeEventFilter(&areas);
+    ASSERT_EQ(view->ScrollH(), scroll);
+    const QRect painted = areas.painted.boundingRect();
+    EXPECT_FALSE(painted.isEmpty()) << "the key shows";
+    EXPECT_LT(painted.width() * painted.height(), v->width() * v->height() / 4)
+        << "painted " << painted.x() << "," << painted.y() << " " << painted.width() << "x" << painted.height();
     w->DoClose();
     qntest::ProcessEvents();
 }
