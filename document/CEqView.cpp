@@ -160,11 +160,7 @@ bool CEqView::LoadQnf(const std::string& qnf, std::string* error) {
 
 std::string CEqView::QnfText() const { return GetEditor()->eq_save_all_text(); }
 
-int CEqView::ImageWidth() const {
-    CEqEdit* e = GetEditor();
-    if (!e->m_Root) return 0;
-    return std::abs(e->m_Root->m_Rect.right - e->m_Root->m_Rect.left) + 2 * EditorViewDraw::kMargin;
-}
+int CEqView::ImageWidth() const { return int(mDraw.ExtentWidth()); }
 
 int CEqView::ImageHeight() const {
     CEqEdit* e = GetEditor();
@@ -206,7 +202,14 @@ void CEqView::DrawEquation() {
         // An equation that cannot be drawn leaves the picture as it was.
     }
     e->ed_show_caret();
-    Refresh();
+    // A drawing that changed part of the picture repaints that part only.
+    const qn::graphics::Surface* image = mDraw.image();
+    const qn::graphics::PixelRect changed = mDraw.ImageChangedBounds();
+    if (image && changed.isEmpty()) return;
+    if (image && changed != image->bounds())
+        GetWidget()->update(QRect(changed.left, changed.top, changed.width(), changed.height()));
+    else
+        Refresh();
 }
 
 void CEqView::UpdateAfterEdit() {

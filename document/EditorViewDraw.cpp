@@ -13,6 +13,7 @@ void EditorViewDraw::SetEditor(CEqEdit* editor) {
     if (m_Editor == editor) return;
     if (m_Editor) m_Editor->m_Draw = nullptr;
     selection() = EqViewSelection{};
+    m_ReachX = 0;
     m_Editor = editor;
     setEquation(editor); // deletes the previous editor
     if (editor) editor->m_Draw = this;
@@ -24,6 +25,7 @@ CEqEdit* EditorViewDraw::ReleaseEditor() {
     m_Editor = nullptr;
     m_Eqn = nullptr;
     selection() = EqViewSelection{};
+    m_ReachX = 0;
     return e;
 }
 
@@ -54,17 +56,32 @@ void EditorViewDraw::eq_draw_block() {
 
 void EditorViewDraw::eq_adjust_scroll() {
     SyncSelection();
+    const int32_t before = m_ScrollX;
     CEqViewDraw::eq_adjust_scroll();
+    // A step to the right keeps its blank past the equation's end, so that
+    // the letters typed next fill it without scrolling.
+    if (m_ScrollX > before && m_Eqn)
+        m_ReachX = int32_t(m_ScrollX + std::labs(long(m_Eqn->m_WorkRect.right) - m_Eqn->m_WorkRect.left));
     ClampScroll();
+}
+
+long EditorViewDraw::ExtentWidth() const {
+    if (!m_Eqn || !m_Eqn->m_Root) return 0;
+    const HRect& r = m_Eqn->m_Root->m_Rect;
+    return std::max(std::labs(long(r.right) - r.left) + 2 * kMargin, m_ReachX ? long(m_ReachX) + kMargin : 0L);
 }
 
 void EditorViewDraw::ClampScroll() {
     if (!m_Eqn || !m_Eqn->m_Root) return;
     // The scroll position runs from -kMargin (the equation's edge kMargin
-    // pixels in from the view's) to where its far edge shows with the margin.
+    // pixels in from the view's) to where the extent's far edge shows.
     const HRect& r = m_Eqn->m_Root->m_Rect;
     const HRect& w = m_Eqn->m_WorkRect;
-    long maxX = std::labs(long(r.right) - r.left) + 2 * kMargin - std::labs(long(w.right) - w.left);
+    const long ww = std::labs(long(w.right) - w.left);
+    // A view moved back from its last step's reach takes the reach back
+    // with it, down to the equation's own extent: it never jumps.
+    if (m_ReachX && m_ScrollX + ww < m_ReachX) m_ReachX = int32_t(m_ScrollX + ww);
+    long maxX = ExtentWidth() - ww;
     long maxY = std::labs(long(r.bottom) - r.top) + 2 * kMargin - std::labs(long(w.bottom) - w.top);
     m_ScrollX = int32_t(std::clamp<long>(long(m_ScrollX) + kMargin, 0, std::max<long>(0, maxX)) - kMargin);
     m_ScrollY = int32_t(std::clamp<long>(long(m_ScrollY) + kMargin, 0, std::max<long>(0, maxY)) - kMargin);

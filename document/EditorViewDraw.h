@@ -22,12 +22,19 @@ public:
 
     void eq_draw_block() override;
     void eq_adjust_scroll() override;
-    // Keeps the scroll position inside the equation and its margin.
+    // Keeps the scroll position inside the equation's extent.
     void ClampScroll();
+    // The width the view scrolls over: the equation with its margin on both
+    // sides, or more while a step to the caret shows blank past its end.
+    long ExtentWidth() const;
 
     // Blank pixels left of and above the equation.
     static constexpr int kMargin = 8;
 
 private:
     CEqEdit* m_Editor = nullptr;
+    // The right edge (in the equation's pixels) of the view after its last
+    // step to the caret, which may lie past the equation's end; it follows
+    // the view back when the view moves left; 0 for none.
+    int32_t m_ReachX = 0;
 };

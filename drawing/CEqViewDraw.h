@@ -61,6 +61,10 @@ public:
         m_Port = port ? port : &m_NullPort;
     }
     qn::graphics::GrafPort& port() { return *m_Port; }
+    // What of the image changed since the window last showed it, as one
+    // rectangle: what the last drawing copied to it (all of it after a full
+    // pass) and what the caret and the selection marked since.
+    qn::graphics::PixelRect ImageChangedBounds() const;
 
     // ---- CEqDraw ----
     void eq_set_work_rect(unsigned int w, unsigned int h) override;
@@ -174,6 +178,8 @@ private:
     std::vector<qn::graphics::PixelRect>* m_Changed = nullptr;
     // The areas of the image drawn over since the last pass (caret, selection).
     std::vector<qn::graphics::PixelRect> m_ImageMarks;
+    // The bounds of what the last pass copied to the image.
+    qn::graphics::PixelRect m_PassChanged;
     qn::graphics::RGBColor m_ProbedColour{};
     qn::graphics::Pixel m_ProbedPixel = 0;
     bool m_Probed = false;

@@ -175,6 +175,7 @@ void CEqViewDraw::drawPasses(CEq* root, HRect origin, HRect lastOrigin, bool inc
         marks.intersect(Region(all));
         areas.unite(marks);
         copyAreas(*m_Image, areas);
+        m_PassChanged = areas.bounds();
         m_ImageMarks.clear();
         return;
     } else {
@@ -194,6 +195,23 @@ void CEqViewDraw::drawPasses(CEq* root, HRect origin, HRect lastOrigin, bool inc
     PixelRect all = m_Working->bounds();
     m_Previous->copyFrom(*m_Working, all, 0, 0);
     copyToImage();
+    m_PassChanged = all;
+}
+
+PixelRect CEqViewDraw::ImageChangedBounds() const {
+    PixelRect b = m_PassChanged;
+    for (const PixelRect& r : m_ImageMarks) {
+        if (r.isEmpty()) continue;
+        if (b.isEmpty()) {
+            b = r;
+            continue;
+        }
+        b.left = std::min(b.left, r.left);
+        b.top = std::min(b.top, r.top);
+        b.right = std::max(b.right, r.right);
+        b.bottom = std::max(b.bottom, r.bottom);
+    }
+    return b;
 }
 
 void CEqViewDraw::copyToImage() {
@@ -553,10 +571,13 @@ void CEqViewDraw::eq_adjust_scroll() {
     }
     long ww = std::labs(long(m_Eqn->m_WorkRect.right) - m_Eqn->m_WorkRect.left);
     long wh = std::labs(long(m_Eqn->m_WorkRect.bottom) - m_Eqn->m_WorkRect.top);
-    if (area.left < m_ScrollX)
-        m_ScrollX = area.left;
-    else if (area.right > m_ScrollX + ww)
-        m_ScrollX = int32_t(area.right - ww);
+    if (area.left < m_ScrollX || area.right > m_ScrollX + ww) {
+        // Past either side the view moves by a third of its width, less
+        // what the caret's area needs to show whole, so that typing on does
+        // not scroll again at the next key.
+        const long step = std::clamp<long>(ww - (long(area.right) - area.left), 0, ww / 3);
+        m_ScrollX = int32_t(area.left < m_ScrollX ? area.left - step : area.right - ww + step);
+    }
     if (area.top < m_ScrollY)
         m_ScrollY = area.top;
     else if (area.bottom > m_ScrollY + wh)

@@ -1,0 +1,88 @@
+// A key and its redraw in a document window: typing on at the right edge
+// scrolls by a step, not at every key, with the caret inside the view after
+// each key and the scroll bar's range holding the view's scroll position;
+// a key that does not scroll repaints the part of the view it changed.
+#include "document/CEqScroller.h"
+#include "tests/document_ui/DocumentUiSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QPaintEvent>
+#include <QScrollBar>
+
+namespace {
+
+constexpr int kKeys = 100;
+// A step of a third of the view's width holds several letters: a hundred
+// letters past the edge scroll a handful of times.
+constexpr int kMostScrolls = 12;
+
+QScrollBar* horizontalBar(CEqFrameWnd& w) {
+    for (QScrollBar* bar : w.GetScroller()->GetWidget()->findChildren<QScrollBar*>())
+        if (bar->orientation() == Qt::Horizontal) return bar;
+    return nullptr;
+}
+
+TEST(TypingRedraw, TypingOnPastTheRightEdgeScrollsBySteps) {
+    CEqFrameWnd* w = dut::makeWindow();
+    QWidget* v = dut::viewWidget(*w);
+    CEqView* view = w->GetView();
+    QScrollBar* bar = horizontalBar(*w);
+    ASSERT_NE(bar, nullptr);
+    // Fill the view to its right edge first.
+    while (view->ImageWidth() < v->width()) QTest::keyClick(v, 'm');
+    int scrolls = 0;
+    int last = bar->value();
+    QObject::connect(bar, &QScrollBar::valueChanged, bar, [&](int value) {
+        if (value != last) ++scrolls;
+        last = value;
+    });
+    for (int i = 0; i < kKeys; ++i) {
+        QTest::keyClick(v, 'z');
+        const QRect caret = view->InputCursorRect();
+        ASSERT_GE(caret.left(), 0) << "key " << i;
+        ASSERT_LT(caret.left(), v->width()) << "key " << i;
+        // The bar's range and the view's scroll clamp agree.
+        ASSERT_EQ(bar->maximum(), std::max(0, view->ImageWidth() - v->width())) << "key " << i;
+        ASSERT_EQ(bar->value(), view->ScrollH()) << "key " << i;
+    }
+    EXPECT_GT(scrolls, 0);
+    EXPECT_LE(scrolls, kMostScrolls);
+    w->DoClose();
+    qntest::ProcessEvents();
+}
+
+// Gathers the areas the view's widget paints.
+class PaintedAreas : public QObject {
+public:
+    QRegion painted;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+};
+
+TEST(TypingRedraw, AKeyThatDoesNotScrollRepaintsWhatItChanged) {
+    CEqFrameWnd* w = dut::makeWindow();
+    QWidget* v = dut::viewWidget(*w);
+    CEqView* view = w->GetView();
+    // The caret's blinking repaints on its own: it stays still here.
+    view->StopIdling();
+    QTest::keyClicks(v, "ab");
+    qntest::ProcessEvents();
+    PaintedAreas areas;
+    v->installEventFilter(&areas);
+    const int scroll = view->ScrollH();
+    QTest::keyClick(v, 'c');
+    qntest::ProcessEvents();
+    v->removeEventFilter(&areas);
+    ASSERT_EQ(view->ScrollH(), scroll);
+    const QRect painted = areas.painted.boundingRect();
+    EXPECT_FALSE(painted.isEmpty()) << "the key shows";
+    EXPECT_LT(painted.width() * painted.height(), v->width() * v->height() / 4)
+        << "painted " << painted.x() << "," << painted.y() << " " << painted.width() << "x" << painted.height();
+    w->DoClose();
+    qntest::ProcessEvents();
+}
+
+} // namespace
