@@ -14,7 +14,6 @@
 #include "app/PrefPictures.h"
 #include "app/Settings.h"
 #include "app/StyleSetTarget.h"
-#include "drawing/EquationRenderer.h"
 #include "foundation/Alerts.h"
 #include "foundation/StringLists.h"
 #include "layout/NodeFont.h"
@@ -196,7 +195,6 @@ void CEqPreferenceDialog::FinishCreateSelf() {
 
     // Fonts: the installed fonts (OpenType faces by full name) and the blank
     // item for a missing font.
-    qndraw::prepare_engine(); // the product fonts are among the installed ones
     std::vector<std::string> fonts = fontMenuItems();
     fonts.push_back(kBlankFontItem);
     for (int i = 0; i < kStyleRowsPerPage; ++i) {

@@ -81,7 +81,6 @@ EquationPreviewWindow::EquationPreviewWindow(const std::string& title, const std
 
 void EquationPreviewWindow::SetEquation(const std::string& qnf) {
     if (qnf.empty()) return;
-    qndraw::prepare_engine();
     qndraw::RenderOptions opt;
     opt.rate = 200;
     std::string error;

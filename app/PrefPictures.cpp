@@ -381,7 +381,6 @@ QImage SettingsSample(SampleKind kind, int index, const EqStyleSettings& setting
 }
 
 QImage EquationPicture(const std::string& qnf, int rate, const EqStyleSettings* settings) {
-    qndraw::prepare_engine();
     std::unique_ptr<CEqn> e = qndraw::load_equation(qnf, rate, nullptr);
     if (!e) return {};
     if (settings) settings->PutInto(*e);

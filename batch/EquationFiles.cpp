@@ -73,7 +73,6 @@ bool fromTexDialect(const std::string& text, std::string& qnf) {
 void PrepareConversions() { CMlInstallAllReaders(); }
 
 bool ReadEquationFile(const std::string& path, uint32_t kind, std::string& qnf, std::string& why) {
-    PrepareConversions();
     std::string data;
     if (!readWhole(path, data, why)) return false;
     bool ok = false;

@@ -43,7 +43,9 @@ using OutputWriter =
 bool ReadEquationFile(const std::string& path, uint32_t kind, std::string& qnf, std::string& why);
 
 // Installs the conversion engine's readers that this library links (QNF to
-// MathML, LaTeX, AsciiMath, speech; MathML to QNF).  Safe to call again.
+// MathML, LaTeX, AsciiMath, speech; MathML to QNF).  A program without the
+// editor's composition root (a fuzzer, a bench) calls it once at its start
+// before reading; nothing in this library calls it.
 void PrepareConversions();
 
 } // namespace qn::batch

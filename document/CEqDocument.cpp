@@ -3,7 +3,6 @@
 #include "app/FloatingWindowPlaces.h"
 
 #include "MathMLConvert/core/CMlConvert.h"
-#include "MathMLConvert/install/CMlInstallReaders.h"
 #include "actions/CActionMgr.h"
 #include "app/AppCommands.h"
 #include "app/CEqApp.h"
@@ -14,7 +13,6 @@
 #include "document/CLoadQNEPS.h"
 #include "document/LFileChooser.h"
 #include "document/WidthCheck.h"
-#include "drawing/EquationRenderer.h"
 #include "editor/CEqEdit.h"
 #include "foundation/Alerts.h"
 #include "foundation/StringLists.h"
@@ -71,9 +69,6 @@ std::string list_text(unsigned short list, unsigned short index) {
     return qn::macRomanToUtf8(qn::stringListText(list, index));
 }
 
-// The conversion engine's readers this document uses.
-void install_readers() { CMlInstallAllReaders(); }
-
 // A font name is served when a font of that name is installed or a
 // metric-compatible stand-in serves it ("Times", "Symbol", "Geneva", ...).
 bool font_served(const std::string& name) {
@@ -106,8 +101,6 @@ bool reported_unreadable(const fs::path& file) {
 
 CEqDocument::CEqDocument(LCommander* super, const fs::path* file)
     : LCommander(super), mEditor(std::make_unique<CEqEdit>()), mFileType(kQNFF) {
-    qndraw::prepare_engine();
-    install_readers();
     registry().push_back(this);
     if (file) {
         UseFileColours();

@@ -5,7 +5,6 @@
 #include "MathMLConvert/core/CMlConvert.h"
 #include "MathMLConvert/core/CMlError.h"
 #include "MathMLConvert/core/CMlWarning.h"
-#include "MathMLConvert/install/CMlInstallReaders.h"
 #include "app/CEqPref.h"
 #include "app/CPref.h"
 #include "document/CEqDocument.h"
@@ -172,7 +171,6 @@ std::optional<std::string> CEqDocument::MakeFileData(FourCharCode type) {
     case kAMAT:
     case kSPCH: {
         if (qnf.empty()) break;
-        CMlInstallAllReaders();
         std::string out;
         bool ok = false, notify = true;
         if (type == kMML) {

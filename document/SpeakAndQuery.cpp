@@ -3,7 +3,6 @@
 
 #include "MathMLConvert/core/CMlConvert.h"
 #include "MathMLConvert/core/CMlWarning.h"
-#include "MathMLConvert/install/CMlInstallReaders.h"
 #include "app/CPref.h"
 #include "editor/CEqEdit.h"
 #include "foundation/Alerts.h"
@@ -136,7 +135,6 @@ bool OpenWebAddressWithConsent(const std::string& address) {
 bool SpeakEquation(CEqEdit& e) {
     auto qnf = QnfToSpeakOrQuery(e);
     if (!qnf) return false;
-    CMlInstallAllReaders();
     const ImportExportOption& o = queryOptions();
     st_export_param_mathspeech p;
     p.bCompact = o.useCompactQnf;
@@ -179,7 +177,6 @@ bool QueryWolframAlpha(CEqEdit& e) {
         SysBeep(1);
         return false;
     }
-    CMlInstallAllReaders();
     st_export_param_asciimath p;
     p.bCompact = queryOptions().useCompactQnf;
     p.iDelimiter = queryOptions().asciiMathDelimiterType;

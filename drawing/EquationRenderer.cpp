@@ -10,6 +10,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 
@@ -43,7 +44,14 @@ void set_display_flag(CEqn& e, int bit, bool on) {
     if (bit >= 0 && bit < int(sizeof(flags) / sizeof(flags[0]))) *flags[bit] = on ? 1 : 0;
 }
 
+namespace {
+std::atomic<unsigned> g_prepareCalls{0};
+} // namespace
+
+unsigned prepare_engine_calls() { return g_prepareCalls.load(); }
+
 void prepare_engine() {
+    ++g_prepareCalls;
     static std::once_flag once;
     std::call_once(once, [] {
         qn::fonts::FontCatalogue::instance().registerProductFonts();
@@ -61,7 +69,6 @@ void prepare_engine() {
 }
 
 std::unique_ptr<CEqn> load_equation(std::string_view qnf, int rate, std::string* error) {
-    prepare_engine();
     auto e = std::make_unique<CEqn>();
     CEq* root = e->eq_load(qnf, 0);
     if (!root) {
@@ -126,7 +133,6 @@ std::unique_ptr<Surface> render_qnf(std::string_view qnf, const RenderOptions& o
 }
 
 std::unique_ptr<Surface> render_equation(std::unique_ptr<CEqn> e, const RenderOptions& opt, std::string* error) {
-    prepare_engine();
     if (!e || !e->m_Root) {
         if (error) *error = "no equation";
         return nullptr;

@@ -26,8 +26,14 @@ struct RenderOptions {
 };
 
 // Makes the engine ready to lay out and draw (fonts registered, layout and
-// font hooks in place).  Safe to call more than once.
+// font hooks in place).  A program calls it once at its start (the editor in
+// its composition root); later calls do nothing but are counted.  Nothing
+// below calls it: loading and drawing expect a prepared engine.
 void prepare_engine();
+
+// How many times prepare_engine was called: the editor's start-up check
+// finds a call after the composition root's.
+unsigned prepare_engine_calls();
 
 // Loads and lays out QNF text into a new equation; null (with a message) when the text does not load.
 std::unique_ptr<CEqn> load_equation(std::string_view qnf, int rate, std::string* error);

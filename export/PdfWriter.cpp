@@ -86,7 +86,6 @@ ExportResult ExportPdf(CEqn& equation, const PdfOptions& options) {
 ExportResult ExportPdfFromQnf(std::string_view qnf, const PdfOptions& options) {
     ExportResult result;
     qn::CLocaleScope cLocale;
-    qndraw::prepare_engine();
     std::unique_ptr<CEqn> e;
     HRect marks{};
     const HRect* withMarks = nullptr;

@@ -159,8 +159,22 @@ std::vector<Hook> build() {
     };
 }
 
+// The once-only installers the root calls, each counting its calls: a call
+// before the root's step or after it (a window path preparing the engine or
+// the readers for itself) is a fault.
+struct Installer {
+    const char* name;
+    unsigned (*calls)();
+};
+
+constexpr Installer kInstallers[] = {
+    {"engine", qndraw::prepare_engine_calls},
+    {"readers", CMlInstallAllReadersCalls},
+};
+
 struct Ledger {
     bool begun = false;
+    std::map<std::string, unsigned> installerCalls; // installer -> its calls after the root's step
     std::map<std::string, int> stepRuns;
     std::map<std::string, std::vector<std::string>> installedBy; // hook -> the step of each install
     std::map<std::string, unsigned> composed;                    // hook -> its installs when the composition ended
@@ -204,6 +218,14 @@ void begin() {
     for (const Hook& h : Hooks())
         if (h.installs && h.installs() > 0)
             l.problems.push_back(std::string("installed before the composition root ran: ") + h.name);
+    for (const Installer& i : kInstallers)
+        if (i.calls() > 0) l.problems.push_back(std::string("installed before the composition root ran: ") + i.name);
+}
+
+// A step that calls one once-only installer, whose calls so far are noted.
+void installerStep(const Installer& installer, void (*install)()) {
+    step(installer.name, install);
+    ledger().installerCalls[installer.name] = installer.calls();
 }
 
 } // namespace
@@ -211,10 +233,10 @@ void begin() {
 void ComposeDocumentWindows() {
     begin();
     // Fonts, layout and the engine's measuring hooks.
-    step("engine", [] { qndraw::prepare_engine(); });
+    installerStep(kInstallers[0], qndraw::prepare_engine);
     // The conversion readers: every window pastes with every reader, with or
     // without a document.
-    step("readers", [] { CMlInstallAllReaders(); });
+    installerStep(kInstallers[1], CMlInstallAllReaders);
     // The editor's host services in document windows, and the way a changed
     // setting reaches them.
     step("document services", [] { InstallDocumentServices(); });
@@ -282,6 +304,9 @@ std::vector<std::string> CompositionProblems() {
         if (const auto c = l.composed.find(h.name); c != l.composed.end() && h.installs() > c->second)
             out.push_back(std::string("installed outside the composition root: ") + h.name);
     }
+    for (const Installer& i : kInstallers)
+        if (const auto c = l.installerCalls.find(i.name); c != l.installerCalls.end() && i.calls() > c->second)
+            out.push_back(std::string("installed outside the composition root: ") + i.name);
     return out;
 }
 

@@ -12,7 +12,10 @@
 //   test seam     - only tests replace it.
 // VerifyComposition checks the result: a required hook left empty, a hook
 // installed twice (by two steps or in one), before the composition or after
-// it, or a step run twice is a fault.
+// it, or a step run twice is a fault.  So is a call of a once-only installer
+// (the engine's prepare_engine, the readers' CMlInstallAllReaders) before or
+// after the root's own: no document, window or export path prepares the
+// engine or the readers for itself.
 #include <functional>
 #include <string>
 #include <vector>

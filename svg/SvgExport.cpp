@@ -11,7 +11,6 @@ std::optional<std::string> svg_from_qnf(std::string_view qnf, const SvgExportOpt
         if (error) *error = why;
         return std::nullopt;
     };
-    qndraw::prepare_engine();
     std::unique_ptr<CEqn> e = qndraw::load_equation(qnf, kSvgExportRate, error);
     if (!e) return std::nullopt;
     // The picture of the equation itself: no guides.

@@ -134,7 +134,6 @@ QRect inkBounds(const QImage& img) {
 
 QImage ItemPicture(int palette, int item, double dpr, int size) {
     if (!IsUsableItem(palette, item) || dpr <= 0 || size <= 0) return {};
-    qndraw::prepare_engine();
     QuietEditing quiet;
     const bool dialog = IsDialogItem(palette, item);
     const Stand s = dialogStandIn(palette, item);

@@ -1,5 +1,6 @@
 #include "MathMLConvert/install/CMlInstallReaders.h"
 
+#include <atomic>
 #include <mutex>
 
 #include "MathMLConvert/mathml/CMlMathMLReader.h"
@@ -9,7 +10,14 @@
 #include "MathMLConvert/readers/CMlLatexReader.h"
 #include "MathMLConvert/readers/CMlMathSpeechReader.h"
 
+namespace {
+std::atomic<unsigned> g_calls{0};
+} // namespace
+
+unsigned CMlInstallAllReadersCalls() { return g_calls.load(); }
+
 void CMlInstallAllReaders() {
+    ++g_calls;
     static std::once_flag once;
     std::call_once(once, [] {
         CMlInstallQnfReaders();

@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <string>
 
+#include "MathMLConvert/install/CMlInstallReaders.h"
 #include "app/CEqPref.h"
 #include "document/CEqDocument.h"
 #include "document/CFileInspector.h"
+#include "drawing/EquationRenderer.h"
 #include "editor/CEqEdit.h"
 #include "tests/QtTestApp.h"
 
@@ -20,6 +22,9 @@ constexpr int kNodes = 1000;
 fs::path document_file() {
     static const fs::path file = [] {
         qntest::QtApp();
+        // What the editor's composition root installs before any document.
+        qndraw::prepare_engine();
+        CMlInstallAllReaders();
         CEqPref::sAutoRecoveryON = 0;
         const fs::path f = fs::temp_directory_path() / ("qn_bench_doc_" + std::to_string(::getpid()) + ".qnf");
         CEqDocument doc;

@@ -8,6 +8,8 @@
 #include "drawing/EquationRenderer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool prepared = (qndraw::prepare_engine(), true);
+    (void)prepared;
     if (size > 64 * 1024) return 0;
     std::string text(reinterpret_cast<const char*>(data), size);
     auto eqn = qndraw::load_equation(text, 50, nullptr);

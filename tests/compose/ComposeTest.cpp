@@ -14,6 +14,7 @@
 #include "app/FloatingWindows.h"
 #include "app/Settings.h"
 #include "MathMLConvert/core/CMlConvert.h"
+#include "MathMLConvert/install/CMlInstallReaders.h"
 #include "MathMLConvert/qnf_readers/CMlQnf.h"
 #include "MathMLConvert/qnf_readers/CMlQnfReaders.h"
 #include "document/CEqDocument.h"
@@ -21,6 +22,7 @@
 #include "document/DocumentServices.h"
 #include "document/DocumentShell.h"
 #include "document/WheelRouting.h"
+#include "drawing/EquationRenderer.h"
 #include "platform/framework/KeyRepeat.h"
 #include "platform/framework/UAlerts.h"
 #include "platform/framework/UScrap.h"
@@ -223,6 +225,10 @@ TEST_F(Composition, AnInstallOutsideTheRootIsAFault) {
         {"events.menuEscape", [] { MenuEscapeKeyFilter().Install(); }},
         {"events.keyRepeat", [] { KeyRepeatGuardFilter().Install(); }},
         {"events.wheel", [] { WheelRoutingFilter().Install(); }},
+        // The once-only installers do nothing a second time, but a window
+        // path that calls them for itself is still caught.
+        {"engine", [] { qndraw::prepare_engine(); }},
+        {"readers", [] { CMlInstallAllReaders(); }},
     };
     for (const Case& c : cases) {
         c.install();

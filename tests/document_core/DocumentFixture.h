@@ -10,12 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "MathMLConvert/install/CMlInstallReaders.h"
 #include "app/CEqPref.h"
 #include "app/CPref.h"
 #include "app/UserDataFolder.h"
 #include "document/CEqDocument.h"
 #include "document/CFileInspector.h"
 #include "document/DocumentClock.h"
+#include "drawing/EquationRenderer.h"
 #include "editor/CEqEdit.h"
 #include "foundation/Alerts.h"
 #include "model/ModelHooks.h"
@@ -54,6 +56,10 @@ class DocumentTest : public ::testing::Test {
 protected:
     void SetUp() override {
         qntest::QtApp();
+        // What the editor's composition root installs first: documents
+        // neither prepare the engine nor install the readers themselves.
+        qndraw::prepare_engine();
+        CMlInstallAllReaders();
         root = fs::temp_directory_path() / ("qn_doc_" + std::to_string(::getpid()) + "_" +
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);

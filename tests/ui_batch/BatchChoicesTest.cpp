@@ -13,6 +13,7 @@
 #include "app/UserDataFolder.h"
 #include "document/CEqDocument.h"
 #include "editor/CEqEdit.h"
+#include "main/Compose.h"
 #include "export/EmbeddedQnf.h"
 #include "export/EpsWriter.h"
 #include "export/FileFormats.h"
@@ -170,6 +171,9 @@ class BatchChoices : public ::testing::Test {
 protected:
     void SetUp() override {
         qntest::QtApp();
+        // The editor's document windows, as its composition root assembles them.
+        static const bool composed = (qn_compose::ComposeDocumentWindows(), true);
+        (void)composed;
         // Every run starts from the factory defaults (an earlier test may have changed them).
         CEqn::ResetDefaultsToFactory();
         dir = fs::temp_directory_path() / ("qn-batchchoices-" + std::to_string(::getpid()));

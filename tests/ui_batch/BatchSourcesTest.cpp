@@ -13,6 +13,7 @@
 #include "document/CEqDocument.h"
 #include "document/CFileInspector.h"
 #include "editor/CEqEdit.h"
+#include "main/Compose.h"
 #include "export/EmbeddedQnf.h"
 #include "export/FileFormats.h"
 #include "model/CEqn.h"
@@ -47,6 +48,9 @@ class BatchSources : public ::testing::Test {
 protected:
     void SetUp() override {
         qntest::QtApp();
+        // The editor's document windows, as its composition root assembles them.
+        static const bool composed = (qn_compose::ComposeDocumentWindows(), true);
+        (void)composed;
         CEqn::ResetDefaultsToFactory();
         dir = fs::temp_directory_path() / ("qn-batchsrc-" + std::to_string(::getpid()));
         fs::remove_all(dir);

@@ -147,6 +147,7 @@ int contact_sheet(const fs::path& dir, const std::string& out, const std::string
 } // namespace
 
 int main(int argc, char** argv) {
+    qndraw::prepare_engine();
     qndraw::RenderOptions opt;
     std::string in, out;
     for (int i = 1; i < argc; ++i) {
