@@ -5,6 +5,7 @@
 #include "MathMLConvert/core/CMlConvert.h"
 #include "MathMLConvert/install/CMlInstallReaders.h"
 #include "export/EmbeddedQnf.h"
+#include "export/FileFormats.h"
 #include "model/CEqn.h"
 #include "svg/SvgExport.h"
 #include "tex/TexImport.h"
@@ -78,30 +79,31 @@ bool ReadEquationFile(const std::string& path, uint32_t kind, std::string& qnf, 
     bool ok = false;
     st_import_param import;
     import.bLocalDTD = 0;
-    switch (kind) {
-    case kQNFF:
+    // Read as the file-format table says the kind is read.
+    using file_formats::Reader;
+    const file_formats::FileFormat* format = file_formats::Find(kind);
+    switch (format ? format->reader : Reader::None) {
+    case Reader::Qnf:
         qnf = data;
         ok = true;
         break;
-    case kPICT:
-    case kEPSF:
-    case kPDF: {
+    case Reader::OwnPicture:
+    case Reader::Eps:
+    case Reader::Pdf: {
         auto found = qn::exporter::qnf_from_picture_bytes(data);
-        if (!found && kind != kPICT) found = qn::exporter::qnf_from_eps_text(data);
+        if (!found && format->reader != Reader::OwnPicture) found = qn::exporter::qnf_from_eps_text(data);
         if (found) qnf = *found;
         ok = bool(found);
         break;
     }
-    case kSVG: {
+    case Reader::Svg: {
         std::optional<std::string> found = qnf_from_svg(data);
         if (found) qnf = std::move(*found);
         ok = found.has_value();
         break;
     }
-    case kMML: ok = ImportFromMathML(data, qnf, import); break;
-    case kLTeX:
-    case kAMTX:
-    case kTEXT: {
+    case Reader::MathML: ok = ImportFromMathML(data, qnf, import); break;
+    case Reader::TeX: {
         bool block = false;
         std::string tex;
         // A "$$" block that only the program's own TeX dialect reads comes
@@ -110,9 +112,14 @@ bool ReadEquationFile(const std::string& path, uint32_t kind, std::string& qnf, 
         if (!ok) ok = fromTexDialect(data, qnf);
         break;
     }
-    case kAMAT: ok = ImportFromAsciiMath(data, qnf, import); break;
-    case kSPCH: ok = ImportFromMathSpeech(data, qnf, import); break;
-    default: break;
+    case Reader::AsciiMath: ok = ImportFromAsciiMath(data, qnf, import); break;
+    case Reader::Speech: ok = ImportFromMathSpeech(data, qnf, import); break;
+    // Clippings and metafiles are read by the editor only; the equations
+    // of a Word document are taken out of it by the run.
+    case Reader::QnClip:
+    case Reader::Wmf:
+    case Reader::Word:
+    case Reader::None: break;
     }
     if (!ok || qnf.empty()) {
         why = "holds no equation that can be read";

@@ -39,7 +39,8 @@ using OutputWriter =
     std::function<bool(const std::string& qnf, const OutputChoice& choice, std::string& bytes, std::string& why)>;
 
 // The QNF text of the equation in a file of that kind (a code of
-// FileKinds.h); false with the reason when it has none or it does not load.
+// FileKinds.h), read as the file-format table's row of the kind says; false
+// with the reason when it has none or it does not load.
 bool ReadEquationFile(const std::string& path, uint32_t kind, std::string& qnf, std::string& why);
 
 // Installs the conversion engine's readers that this library links (QNF to

@@ -65,6 +65,27 @@ constexpr SaveAsChoice kSaveAsChoices[] = {
     {21, kSPCH, 0, "Spoken text (*.mathtxt)"},
 };
 
+constexpr BatchChoice kBatchChoices[] = {
+    {kQNFF, false, false, "QNF Document"},
+    {kPICT, true, true, "PICT (Colour)"},
+    {kPICT, false, false, "PICT (Grey)"},
+    {kEPSF, false, false, "EPS (Grey)"},
+    {kEPSF, true, false, "EPS (Colour)"},
+    {kPDF, false, false, "PDF"},
+    {kSVG, false, false, "SVG"},
+    {kPNGf, false, true, "PNG"},
+    {kJPEG, false, false, "JPEG"},
+    {kGIFf, false, false, "GIF"},
+    {kTIFF, false, false, "TIFF"},
+    {kMML, false, true, "MathML"},
+    {kAMTX, false, false, "AMS LaTeX"},
+    {kLTeX, false, false, "LaTeX"},
+    {kTEXT, false, false, "TeX"},
+    {kWIKI, false, false, "MediaWiki"},
+    {kAMAT, false, false, "AsciiMath"},
+    {kSPCH, false, false, "Spoken Text"},
+};
+
 std::string lower(std::string_view s) {
     std::string out(s);
     for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -158,5 +179,7 @@ std::vector<std::string> OpenFilters(const std::string& importKind) {
 }
 
 std::span<const SaveAsChoice> SaveAsChoices() { return kSaveAsChoices; }
+
+std::span<const BatchChoice> BatchChoices() { return kBatchChoices; }
 
 } // namespace file_formats

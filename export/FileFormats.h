@@ -4,8 +4,8 @@
 // under, the extensions it is written and read with, its MIME type, how a
 // file of it is read, the options its writer takes and what a drag offers
 // of it.  The Open dialog's filters, the file-kind tests, Save As, the batch
-// converter's file kinds and output names, and the drag data are all made
-// from it.  The one writer of every format is the document's
+// converter's file kinds, output choices and output names, and the drag data
+// are all made from it.  The one writer of every format is the document's
 // (CEqDocument::MakeFileData): a format is added here and there.
 #include "foundation/PlatformTypes.h"
 
@@ -121,5 +121,15 @@ struct SaveAsChoice {
     std::string_view label;
 };
 std::span<const SaveAsChoice> SaveAsChoices();
+
+// One output choice of the batch converter, in the order its format pop-up
+// lists them after its own "Same Format" item.
+struct BatchChoice {
+    FourCharCode type;
+    bool colour;   // drawn in colour, else in grey (formats taking kGreyOrColour)
+    bool newGroup; // a divider comes before it
+    std::string_view label;
+};
+std::span<const BatchChoice> BatchChoices();
 
 } // namespace file_formats

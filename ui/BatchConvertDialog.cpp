@@ -30,9 +30,8 @@ using namespace qn::ui;
 namespace {
 
 const char* const kLogName = "BatchConvert.log";
-// The divider items of the two pop-ups.
+// The divider items of the read pop-up.
 const int kReadDividers[] = {3, 6, 11};
-const int kSaveDividers[] = {3, 10, 15};
 
 LControl* control(LDialogBox& d, PaneIDT id) { return dynamic_cast<LControl*>(d.FindPaneByID(id)); }
 
@@ -131,8 +130,14 @@ void BatchConvertDialog::InitControls(LDialogBox& d) {
     auto* save = dynamic_cast<LStdPopupMenu*>(d.FindPaneByID(kPaneBatchSaveFormat));
     for (int item : kReadDividers)
         if (read) read->SetItemEnabled(item, false);
-    for (int item : kSaveDividers)
-        if (save) save->SetItemEnabled(item, false);
+    // The output formats after "Same Format", as the file-format table offers them.
+    if (save) {
+        for (const std::string& item : SaveFormatItems()) {
+            save->AppendItem(item);
+            if (item == "-") save->SetItemEnabled(save->CountItems(), false);
+        }
+        save->SetValue(kSaveQnf);
+    }
     setValue(d, kPaneBatchDefaultName, pref.batchNameUseDefault ? 1 : 0);
     setValue(d, kPaneBatchFormatName, pref.batchNameUseDefault ? 0 : 1);
     setValue(d, kPaneBatchReadFormat, kReadAll);

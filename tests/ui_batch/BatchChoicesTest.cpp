@@ -241,17 +241,17 @@ TEST_F(BatchChoices, OptionsOfSaveAsReachTheOutputs) {
         std::function<bool(const std::string&)> holds;
     };
     const Row rows[] = {
-        {"MathML with the HTML header", kSaveMathML, [](ImportExportOption& o) { o.mathMLHtmlHeader = 1; }, ".html",
+        {"MathML with the HTML header", SaveItemFor(file_types::kMML), [](ImportExportOption& o) { o.mathMLHtmlHeader = 1; }, ".html",
          [](const std::string& b) { return b.find("<html") != std::string::npos; }},
-        {"MathML without the HTML header", kSaveMathML, [](ImportExportOption& o) { o.mathMLHtmlHeader = 0; }, ".xml",
+        {"MathML without the HTML header", SaveItemFor(file_types::kMML), [](ImportExportOption& o) { o.mathMLHtmlHeader = 0; }, ".xml",
          [](const std::string& b) { return b.find("<html") == std::string::npos && b.find("<math") != b.npos; }},
-        {"SVG with the XML header", kSaveSvg, [](ImportExportOption& o) { o.svgAddXmlHeader = 1; }, ".svg",
+        {"SVG with the XML header", SaveItemFor(file_types::kSVG), [](ImportExportOption& o) { o.svgAddXmlHeader = 1; }, ".svg",
          [](const std::string& b) { return b.rfind("<?xml", 0) == 0; }},
-        {"SVG without the XML header", kSaveSvg, [](ImportExportOption& o) { o.svgAddXmlHeader = 0; }, ".svg",
+        {"SVG without the XML header", SaveItemFor(file_types::kSVG), [](ImportExportOption& o) { o.svgAddXmlHeader = 0; }, ".svg",
          [](const std::string& b) { return b.find("<?xml") == std::string::npos && b.find("<svg") != b.npos; }},
-        {"LaTeX with the QNF data", kSaveLatex, [](ImportExportOption& o) { o.texQnfData = 1; }, ".tex",
+        {"LaTeX with the QNF data", SaveItemFor(file_types::kLTeX), [](ImportExportOption& o) { o.texQnfData = 1; }, ".tex",
          [](const std::string& b) { return b.find("%Quillnote \\INFORMATION") != std::string::npos; }},
-        {"LaTeX without the QNF data", kSaveLatex, [](ImportExportOption& o) { o.texQnfData = 0; }, ".tex",
+        {"LaTeX without the QNF data", SaveItemFor(file_types::kLTeX), [](ImportExportOption& o) { o.texQnfData = 0; }, ".tex",
          // The red b keeps its colour.
          [](const std::string& b) {
              return b.find("%Quillnote") == std::string::npos && b.find("a+{\\color[rgb]{1,0,0}{b}}") != b.npos;
@@ -315,7 +315,7 @@ TEST_F(BatchChoices, EveryOptionAFormatTakesReachesItsOutput) {
     };
     std::map<FourCharCode, std::set<std::string>> outputsOfType;
     std::map<FourCharCode, int> itemsOfType;
-    for (int item = kSaveQnf; item <= kSaveSpeech; ++item) {
+    for (int item = kSaveQnf; item <= kSaveSameFormat + int(SaveFormatItems().size()); ++item) {
         bool colour = true, sameFormat = false;
         const FileFormat* f = Find(SaveTypeForItem(item, colour, sameFormat));
         if (!f) continue;
@@ -342,9 +342,9 @@ TEST_F(BatchChoices, ExportScaleAndGreyReachThePictures) {
                                : 0;
     };
     CEqPref::sExportRateStatus = 200;
-    const int w200 = pngWidth(readFile(Run(kSavePng)));
+    const int w200 = pngWidth(readFile(Run(SaveItemFor(file_types::kPNGf))));
     CEqPref::sExportRateStatus = 300;
-    const int w300 = pngWidth(readFile(Run(kSavePng)));
+    const int w300 = pngWidth(readFile(Run(SaveItemFor(file_types::kPNGf))));
     ASSERT_GT(w200, 0);
     EXPECT_NEAR(double(w300) / w200, 1.5, 0.1) << w200 << " " << w300;
 
@@ -354,9 +354,9 @@ TEST_F(BatchChoices, ExportScaleAndGreyReachThePictures) {
         return at == std::string::npos ? std::string() : pdf.substr(at, pdf.find(']', at) - at);
     };
     CPref::GetDefault()->options.minimumBoundingBox = 0;
-    const std::string page = mediaBox(readFile(Run(kSavePdf)));
+    const std::string page = mediaBox(readFile(Run(SaveItemFor(file_types::kPDF))));
     CPref::GetDefault()->options.minimumBoundingBox = 1;
-    const std::string minimumPage = mediaBox(readFile(Run(kSavePdf)));
+    const std::string minimumPage = mediaBox(readFile(Run(SaveItemFor(file_types::kPDF))));
     CPref::GetDefault()->options.minimumBoundingBox = 0;
     EXPECT_FALSE(page.empty());
     EXPECT_NE(page, minimumPage);
@@ -365,8 +365,8 @@ TEST_F(BatchChoices, ExportScaleAndGreyReachThePictures) {
     // (72 dpi times the resolution factor of "Image resolution info"), with
     // grey colours only.
     const double dpi = CPref::GetDefault()->options.imageResolution;
-    const PictInfo colour = readPict(readFile(Run(kSavePictColour)));
-    const PictInfo grey = readPict(readFile(Run(kSavePictGrey)));
+    const PictInfo colour = readPict(readFile(Run(SaveItemFor(file_types::kPICT, true))));
+    const PictInfo grey = readPict(readFile(Run(SaveItemFor(file_types::kPICT, false))));
     ASSERT_TRUE(colour.ok);
     ASSERT_TRUE(grey.ok);
     EXPECT_DOUBLE_EQ(colour.dpi, dpi);
@@ -378,8 +378,8 @@ TEST_F(BatchChoices, ExportScaleAndGreyReachThePictures) {
     EXPECT_FALSE(grey.colours.empty());
 
     // EPS: grey levels only, or the red character in colour.
-    const EpsColours epsGrey = readEps(readFile(Run(kSaveEpsGrey)));
-    const EpsColours epsColour = readEps(readFile(Run(kSaveEpsColour)));
+    const EpsColours epsGrey = readEps(readFile(Run(SaveItemFor(file_types::kEPSF, false))));
+    const EpsColours epsColour = readEps(readFile(Run(SaveItemFor(file_types::kEPSF, true))));
     EXPECT_EQ(epsGrey.rgb + epsGrey.cmyk, 0);
     EXPECT_GT(epsGrey.greyLevels, 0);
     EXPECT_GT(epsColour.rgb + epsColour.cmyk, 0);

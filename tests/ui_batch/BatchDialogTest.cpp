@@ -12,6 +12,7 @@
 #include "platform/framework/LControl.h"
 #include "platform/framework/LDialogBox.h"
 #include "platform/framework/LWindow.h"
+#include "platform/framework/StdControls.h"
 #include "platform/framework/UAlerts.h"
 #include "platform/framework/UAnswerService.h"
 #include "ui/BatchConvertDialog.h"
@@ -119,7 +120,7 @@ TEST_F(BatchDialog, ConvertStoresTheSettingsAndRuns) {
         d.FindPaneByIDT<LControl>(kPaneBatchFormatName)->SetValue(1);
         d.FindPaneByID(kPaneBatchNameFormat)->SetDescriptor("{DOCNAME}-{#2}");
         d.FindPaneByIDT<LControl>(kPaneBatchNextNumber)->SetValue(7);
-        d.FindPaneByIDT<LControl>(kPaneBatchSaveFormat)->SetValue(qn::ui::kSaveMathML);
+        d.FindPaneByIDT<LControl>(kPaneBatchSaveFormat)->SetValue(qn::ui::SaveItemFor(qn::batch::kMML));
         return MessageT(kPaneBatchFormatName);
     });
     script.PushDialogMessage(msg_OK);
@@ -203,17 +204,77 @@ TEST(BatchSummary, SaysWhatTheRunDid) {
 }
 
 TEST(BatchFormats, PopUpItemsMapToFormats) {
-    bool keep = true, same = false;
-    EXPECT_EQ(qn::ui::SaveTypeForItem(qn::ui::kSaveEpsGrey, keep, same), qn::batch::kEPSF);
-    EXPECT_FALSE(keep);
-    EXPECT_EQ(qn::ui::SaveTypeForItem(qn::ui::kSavePictColour, keep, same), qn::batch::kPICT);
-    EXPECT_TRUE(keep);
-    EXPECT_EQ(qn::ui::SaveTypeForItem(qn::ui::kSaveSameFormat, keep, same), qn::batch::kNoType);
-    EXPECT_TRUE(same);
-    EXPECT_EQ(qn::ui::SaveTypeForItem(10, keep, same), qn::batch::kNoType); // a divider
-    EXPECT_FALSE(same);
+    using qn::ui::SaveItemFor;
+    using qn::ui::SaveTypeForItem;
+    constexpr int kUntouched = -1, kGrey = 0, kColour = 1;
+    struct Case {
+        int item;
+        uint32_t type;
+        int colour; // written for the formats drawn in colour or grey only
+        bool same;
+    };
+    const Case cases[] = {
+        {qn::ui::kSaveSameFormat, qn::batch::kNoType, kUntouched, true},
+        {qn::ui::kSaveQnf, qn::batch::kQNFF, kUntouched, false},
+        {3, qn::batch::kNoType, kUntouched, false}, // a divider
+        {4, qn::batch::kPICT, kColour, false},
+        {5, qn::batch::kPICT, kGrey, false},
+        {6, qn::batch::kEPSF, kGrey, false},
+        {7, qn::batch::kEPSF, kColour, false},
+        {9, qn::batch::kSVG, kUntouched, false},
+        {10, qn::batch::kNoType, kUntouched, false}, // a divider
+        {11, qn::batch::kPNGf, kUntouched, false},
+        {16, qn::batch::kMML, kUntouched, false},
+        {22, qn::batch::kSPCH, kUntouched, false},
+        {23, qn::batch::kNoType, kUntouched, false}, // past the end
+    };
+    for (const Case& c : cases)
+        for (const bool before : {false, true}) {
+            bool keep = before, same = !c.same;
+            EXPECT_EQ(SaveTypeForItem(c.item, keep, same), c.type) << c.item;
+            EXPECT_EQ(keep, c.colour == kUntouched ? before : c.colour == kColour) << c.item;
+            EXPECT_EQ(same, c.same) << c.item;
+            if (c.type != qn::batch::kNoType) {
+                EXPECT_EQ(SaveItemFor(c.type, c.colour != kGrey), c.item) << c.item;
+            }
+        }
+    EXPECT_EQ(SaveItemFor(qn::batch::kQNCL), 0); // read only
     EXPECT_EQ(qn::ui::ReadFilterForItem(qn::ui::kReadWord), qn::batch::kFilterWord);
     EXPECT_EQ(qn::ui::ReadFilterForItem(3), qn::batch::kFilterAllReadable);
+}
+
+// The output pop-up the dialog shows: "Same Format", then the file-format
+// table's batch choices with their dividers, as they have always been listed.
+TEST_F(BatchDialog, OutputPopUpListsTheTablesBatchChoices) {
+    const std::vector<std::string> shown = {"Same Format", "QNF Document", "-", "PICT (Colour)", "PICT (Grey)",
+                                            "EPS (Grey)", "EPS (Colour)", "PDF", "SVG", "-", "PNG", "JPEG", "GIF",
+                                            "TIFF", "-", "MathML", "AMS LaTeX", "LaTeX", "TeX", "MediaWiki",
+                                            "AsciiMath", "Spoken Text"};
+    std::vector<std::string> fromTable = {"Same Format"};
+    for (const std::string& item : qn::ui::SaveFormatItems()) fromTable.push_back(item);
+    EXPECT_EQ(fromTable, shown);
+    ScriptedAnswers script;
+    script.PushDialogStep([&](LDialogBox& d) {
+        auto* save = d.FindPaneByIDT<LStdPopupMenu>(kPaneBatchSaveFormat);
+        EXPECT_NE(save, nullptr);
+        if (!save) return msg_Cancel;
+        std::vector<std::string> items;
+        for (int item = 1; item <= save->CountItems(); ++item) {
+            const std::string text = save->GetItemText(item);
+            items.push_back(text.empty() ? "-" : text);
+            bool colour = true, same = false;
+            const uint32_t type = qn::ui::SaveTypeForItem(item, colour, same);
+            // Only "Same Format" and the dividers stand for no format; dividers are not chosen.
+            EXPECT_EQ(type == qn::batch::kNoType, item == qn::ui::kSaveSameFormat || text.empty() || text == "-")
+                << item;
+        }
+        EXPECT_EQ(items, shown);
+        EXPECT_EQ(save->GetValue(), qn::ui::kSaveQnf);
+        return msg_Cancel;
+    });
+    BatchConvertDialog dialog(app.get());
+    EXPECT_EQ(dialog.ShowDialog(), msg_Cancel);
+    EXPECT_EQ(script.shortfall, 0);
 }
 
 } // namespace
