@@ -39,6 +39,13 @@ def caret_off(ed, win, rect, what):
     return least
 
 
+def dark_mask(ed, win, rect, dark=96):
+    """Which pixels of a rectangle of the window are dark, row by row."""
+    left, top, right, bottom = rect
+    _, _, rows = ed.window_pixels(win)
+    return [all(c < dark for c in rows[y][3 * x:3 * x + 3]) for y in range(top, bottom) for x in range(left, right)]
+
+
 def mouse(ed, *args):
     ed.tool("xdotool", *args)
 
@@ -131,17 +138,20 @@ def run(ed: Editor):
     ed.check(ink is not None, "the line is drawn")
     start = (left + 12, (ink[1] + ink[3]) // 2)
     # The press and the first move reached the editor: the drag selects (drawn inverted).
-    # (Counted on a patch the drag passes over, against the same patch unselected: where the
-    # selection starts depends on the letter boundary nearest the press, and the inverted
-    # letters are white strokes on black. The caret, a line under the whole box at the line's
-    # start, blinks elsewhere.)
+    # (Seen on a patch well inside the drag, against the same patch unselected: inverted, most
+    # of its pixels turn from light to dark or back. Counting dark pixels alone cannot tell,
+    # since the letters' strokes may fill half the patch. The caret, a line under the whole
+    # box at the line's start, blinks elsewhere.)
     patch = (start[0] + 14, start[1] - 4, start[0] + 46, start[1] + 4)
-    unselected = ed.dark_pixels(win, *patch)
+    unselected = dark_mask(ed, win, patch)
     mouse(ed, "mousemove", "--window", str(win), str(start[0]), str(start[1]))
     mouse(ed, "mousedown", "1")
     mouse(ed, "mousemove", "--window", str(win), str(start[0] + 60), str(start[1]))
-    wait_for(lambda: ed.dark_pixels(win, *patch) > unselected + 0.3 * 32 * 8,
-             "the drag selecting inside the view", 20)
+
+    def inverted():
+        now = dark_mask(ed, win, patch)
+        return sum(a != b for a, b in zip(now, unselected)) > 0.7 * len(now)
+    wait_for(inverted, "the drag selecting inside the view", 20)
     x, y, width, height = ed.geometry(win)
     mouse(ed, "mousemove", str(x + width + 60), str(y + start[1]))
     # The pointer stays still outside; the thumb travels to the end of its track.
