@@ -13,6 +13,7 @@
 #include "model/EqTypes.h"
 #include "model/FoundationGlue.h"
 #include "model/NudgeList.h"
+#include "model/SideHeap.h"
 
 class CEqn;
 
@@ -47,7 +48,7 @@ struct QNF_WINDOW {
 // The settings and facts that a successful QNF load read.  Every load starts
 // from the user defaults in a context of its own; only a load that succeeds
 // replaces the values kept by the equation that loaded and by its thread.
-struct QNF_LOADED {
+struct QNF_LOADED : qn_model::SideHeapObject {
     STYLE_TABLE style_tbl[EQ_STYLE_ROWS];
     HUnit size_tbl[EQ_SIZE_ENTRIES];
     HUnit space_tbl[EQ_SPACE_ENTRIES];
@@ -75,7 +76,7 @@ struct QNF_LOADED {
     bool settingRead;
 };
 
-class CEqn {
+class CEqn : public qn_model::SideHeapObject {
 public:
     CEqn();
     virtual ~CEqn();

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "model/FoundationGlue.h"
+#include "model/SideHeap.h"
 
 #pragma pack(push, 2)
 struct COLOR_UNIT {
@@ -23,7 +24,7 @@ static_assert(sizeof(COLOR_UNIT) == 92, "a stored colour is 92 bytes");
 // Sets the length-prefixed name of a colour (cut to 63 bytes).
 void color_set_name(COLOR_UNIT& c, const char* text, size_t len);
 
-class CColorTable {
+class CColorTable : public qn_model::SideHeapObject {
 public:
     // Most colours a table holds: appends beyond it are refused (-10).
     static constexpr unsigned kMaxColors = 4096;

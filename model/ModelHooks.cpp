@@ -39,9 +39,12 @@ bool FontHookState::operator==(const FontHookState& o) const {
 
 bool font_hook_state(FontHookState& out) {
     const ModelHooks& h = hooks();
-    if (!h.fontsGeneration) return false;
+    // Without a generation the answers may change at any time, unless no font
+    // hook is installed at all: then every answer is the fixed default.
+    if (!h.fontsGeneration && (h.fontInstalled || h.isOpenTypeFont || h.expandOTFName || h.systemFontName))
+        return false;
     out.hooks = &h;
-    out.generation = h.fontsGeneration();
+    out.generation = h.fontsGeneration ? h.fontsGeneration() : 0;
     out.installed = &h.fontInstalled.target_type();
     out.openType = &h.isOpenTypeFont.target_type();
     out.expand = &h.expandOTFName.target_type();

@@ -163,8 +163,9 @@ struct FontHookState {
 
     bool operator==(const FontHookState& o) const;
 };
-// The state now; false when the hooks give no generation (their answers may
-// change at any time, so none may be kept).
+// The state now; false when font hooks are installed that give no
+// generation (their answers may change at any time, so none may be kept).
+// With no font hook at all the state is known: the answers are the defaults.
 bool font_hook_state(FontHookState& out);
 
 // Puts `h` in force on the calling thread until the scope ends.  Scopes nest.

@@ -93,25 +93,43 @@ private:
     void grow(size_t size) {
         // Whole cache lines per node, so that a node's first fields share one.
         stride_ = stride(size);
-        // The first slabs are small, for the many small equations; a large
-        // load goes on in slabs of one large page each, where the system
-        // gives such pages: a first touch of each small page of a fresh slab
-        // costs more than the node's whole making.
-        size_t per = kPerSlab;
-        char* slab = nullptr;
-        if (slabs_.size() >= kSmallSlabs) {
-            slab = map_large_slab();
-            if (slab) per = kLargeSlab / stride_;
+        if (!spareLeft_) {
+            // The first slabs are small, for the many small equations; a large
+            // load goes on in slabs of one large page each, where the system
+            // gives such pages: a first touch of each small page of a fresh slab
+            // costs more than the node's whole making.
+            size_t per = kPerSlab;
+            char* slab = nullptr;
+            if (slabs_.size() >= kSmallSlabs) {
+                slab = map_large_slab();
+                if (slab) per = kLargeSlab / stride_;
+            }
+            // A small slab is made resident at once: one system call instead of a
+            // fault at each of its pages as the nodes reach them.
+            if (!slab) slab = qn_model::map_resident_chunk(stride_ * kPerSlab);
+            if (!slab) slab = static_cast<char*>(::operator new(stride_* kPerSlab, std::align_val_t(kLine)));
+            slabs_.push_back(Slab{slab, 0});
+            spareSlab_ = spare_ = slab;
+            spareLeft_ = per;
         }
-        if (!slab) slab = static_cast<char*>(::operator new(stride_* kPerSlab, std::align_val_t(kLine)));
-        slabs_.push_back(Slab{slab, per});
-        capacity_ += per;
-        for (size_t i = per; i-- > 0;) {
-            Free* f = reinterpret_cast<Free*>(slab + i * stride_);
+        // The free list takes the slab's next nodes only, a batch at a time:
+        // listing all of a large slab's thousands at once would write to every
+        // line of it, where a small load needs a few hundred nodes.
+        const size_t batch = spareLeft_ < kPerSlab ? spareLeft_ : kPerSlab;
+        for (size_t i = batch; i-- > 0;) {
+            Free* f = reinterpret_cast<Free*>(spare_ + i * stride_);
             f->next = free_;
             f->magic = mark_;
             free_ = f;
         }
+        for (Slab& s : slabs_)
+            if (s.base == spareSlab_) {
+                s.nodes += batch;
+                break;
+            }
+        spare_ += batch * stride_;
+        spareLeft_ -= batch;
+        capacity_ += batch;
     }
     // A slab of kLargeSlab bytes at a multiple of its size, marked for large
     // pages; null when the system gives no such mapping.
@@ -131,13 +149,18 @@ private:
     }
     struct Slab {
         char* base;
-        size_t nodes;
+        size_t nodes; // those on the free list or given out; the rest are spare
     };
     // This pool's mark on its free nodes (never a node's child link, whose
     // place it takes: the high bits of kMagic are no address).
     const uint64_t mark_ = kMagic ^ reinterpret_cast<uintptr_t>(this);
     Free* free_ = nullptr;
     std::vector<Slab> slabs_;
+    // The newest slab's nodes not yet listed: the slab, where they begin and
+    // how many.
+    char* spareSlab_ = nullptr;
+    char* spare_ = nullptr;
+    size_t spareLeft_ = 0;
     size_t capacity_ = 0;
     size_t freed_ = 0;
     size_t stride_ = 0;

@@ -64,6 +64,10 @@ bool SideHeap::refill() noexcept {
             c.mapped = true;
         }
     }
+    if (!c.base) {
+        c.base = map_resident_chunk(kSmallChunk);
+        c.mapped = c.base != nullptr;
+    }
     if (!c.base) c.base = static_cast<char*>(std::aligned_alloc(kStep, kSmallChunk));
     if (!c.base) return false;
     m_Chunks.push_back(c);
@@ -142,6 +146,16 @@ char* map_aligned(size_t span, size_t align) noexcept {
 }
 
 } // namespace
+
+char* map_resident_chunk(size_t bytes) noexcept {
+#ifdef MAP_POPULATE
+    void* m = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    return m == MAP_FAILED ? nullptr : static_cast<char*>(m);
+#else
+    (void)bytes;
+    return nullptr;
+#endif
+}
 
 char* map_large_chunk(size_t bytes) noexcept {
     // Chunks are cut in address order from reservations of address space,

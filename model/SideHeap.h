@@ -4,19 +4,23 @@
 // kSideMaxBytes in steps of 16 bytes, cut in address order from large chunks
 // that the process keeps, and given back to a free list of their size.  A
 // block costs no header, a load that makes a hundred thousand of them pays
-// no general allocator, and a large load touches few fresh pages: past the
-// first small chunks each chunk is one large page where the system gives
-// them.  Larger blocks go to the general allocator.
+// no general allocator, and a load takes no page fault per fresh page: the
+// first small chunks are made resident at once, each later chunk is one
+// large page where the system gives them.  Larger blocks go to the general
+// allocator.  The equation object and what a load keeps with it (some 5 KB
+// each) come from here too, so that opening many small files does not fault
+// in their pages one at a time.
 //
 // Each thread has a heap of its own (see heap() in the source); the address
 // checker's build takes every block from the general allocator, so that it
 // sees each one.
 #include <cstddef>
+#include <new>
 #include <vector>
 
 namespace qn_model {
 
-inline constexpr size_t kSideMaxBytes = 2048;
+inline constexpr size_t kSideMaxBytes = 8192;
 
 // A block of `bytes` (16-byte aligned), null when memory is short.
 void* side_take(size_t bytes) noexcept;
@@ -24,6 +28,23 @@ void* side_take(size_t bytes) noexcept;
 void side_give(void* block, size_t bytes) noexcept;
 // Bytes taken and not given back on this thread (for tests and memory figures).
 size_t side_live_bytes() noexcept;
+
+// A base that makes `new` and `delete` of a class take its objects from the
+// side heap (a larger derived object falls back to the general allocator
+// there as any large block does).
+struct SideHeapObject {
+    static void* operator new(size_t bytes) {
+        if (void* block = side_take(bytes)) return block;
+        throw std::bad_alloc();
+    }
+    static void operator delete(void* block, size_t bytes) noexcept { side_give(block, bytes); }
+};
+
+// Maps `bytes` (a multiple of the page) with every page resident: one
+// system call instead of a fault at the first touch of each page, which on
+// some systems costs as much as reading a small equation.  Null when the
+// system gives no such mapping.
+char* map_resident_chunk(size_t bytes) noexcept;
 
 // Maps `bytes` (a multiple of the large page) at a multiple of its size,
 // marked for large pages; null when the system gives no such mapping.

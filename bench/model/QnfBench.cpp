@@ -118,11 +118,27 @@ const Sample& sample(int which = 0) {
     return which ? dense : rich;
 }
 
+// The text the editor saves for `e`.  Each text is dated a second after
+// the last, as files saved at different times are: texts whose heads are the
+// same to the byte read faster than files do.
+std::string dated_save(CEqn& e) {
+    static int saved = 0;
+    const int n = saved++;
+    qn_model::ModelHooks& h = qn_model::hooks();
+    const auto clock = h.localTime;
+    h.localTime = [n](int& mo, int& d, int& y, int& hour, int& mi, int& s) {
+        mo = 1 + n / 86400 % 12, d = 1 + n / 86400 % 28, y = 2026, hour = n / 3600 % 24, mi = n / 60 % 60, s = n % 60;
+    };
+    std::string text = e.eq_save_all_text();
+    h.localTime = clock;
+    return text;
+}
+
 // The text the editor saves for an equation read from `qnf`.
 std::string saved_text(const std::string& qnf) {
     CEqn e;
     e.SetContent(e.eq_load(qnf, 0), 0);
-    return e.eq_save_all_text();
+    return dated_save(e);
 }
 
 // The texts the editor saves: range 0 the gallery (every template, shape and
@@ -153,7 +169,7 @@ SavedSet make_saved(int which) {
     } else {
         CEqn e;
         e.SetContent(qnbench::equation_lines(100000), 0);
-        out.texts.push_back(e.eq_save_all_text());
+        out.texts.push_back(dated_save(e));
     }
     for (const std::string& t : out.texts) {
         out.bytes += t.size();

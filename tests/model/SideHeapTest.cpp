@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -7,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/CEqn.h"
 #include "model/SideHeap.h"
 
 using qn_model::SideHeap;
@@ -16,6 +19,11 @@ namespace {
 bool overlap(const std::pair<uintptr_t, size_t>& a, const std::pair<uintptr_t, size_t>& b) {
     return a.first < b.first + b.second && b.first < a.first + a.second;
 }
+
+// The equation object and what a load keeps with it are blocks of the heap.
+static_assert(sizeof(CEqn) <= qn_model::kSideMaxBytes);
+static_assert(sizeof(QNF_LOADED) <= qn_model::kSideMaxBytes);
+static_assert(sizeof(CColorTable) <= qn_model::kSideMaxBytes);
 
 } // namespace
 
@@ -30,7 +38,7 @@ TEST(SideHeap, BlocksOfEverySizeKeepTheirBytesAndAreReused) {
     };
     std::vector<Taken> live;
     size_t expected = 0;
-    const size_t sizes[] = {0, 1, 8, 15, 16, 17, 24, 40, 100, 1040, 2047, 2048, 2049, 5000};
+    const size_t sizes[] = {0, 1, 8, 15, 16, 17, 24, 40, 100, 1040, 2047, 2048, 2049, 5000, 8192, 8193, 9000};
     for (int round = 0; round < 600; ++round) {
         for (size_t bytes : sizes) {
             auto* p = static_cast<unsigned char*>(heap.take(bytes));
@@ -85,4 +93,26 @@ TEST(SideHeap, ModelBlocksGoBack) {
     qn_model::side_give(a, 48);
     qn_model::side_give(b, 3000);
     EXPECT_EQ(qn_model::side_live_bytes(), before);
+}
+
+// A small chunk is resident when it is made: no page of it waits for a
+// fault at its first touch.
+TEST(SideHeap, SmallChunksAreResidentWhenMade) {
+    const long page = sysconf(_SC_PAGESIZE);
+    for (size_t chunk = 0; chunk < SideHeap::kSmallChunks; ++chunk) {
+        SideHeap heap;
+        // Past the earlier chunks, in blocks of the largest size.
+        for (size_t k = 0; k < chunk * (SideHeap::kSmallChunk / qn_model::kSideMaxBytes); ++k)
+            ASSERT_NE(heap.take(qn_model::kSideMaxBytes), nullptr);
+        auto* first = static_cast<unsigned char*>(heap.take(16)); // the first block of a new chunk: its start
+        ASSERT_NE(first, nullptr);
+        ASSERT_EQ(heap.chunk_count(), chunk + 1);
+        const uintptr_t from = reinterpret_cast<uintptr_t>(first) & ~static_cast<uintptr_t>(page - 1);
+        const size_t pages = (reinterpret_cast<uintptr_t>(first) + SideHeap::kSmallChunk - from) / page;
+        std::vector<unsigned char> resident(pages);
+        ASSERT_EQ(mincore(reinterpret_cast<void*>(from), pages * page, resident.data()), 0);
+        size_t missing = 0;
+        for (unsigned char r : resident) missing += !(r & 1);
+        EXPECT_EQ(missing, 0u) << "chunk " << chunk << ": " << missing << " of " << pages << " pages not resident";
+    }
 }
