@@ -1,11 +1,10 @@
 #include "foundation/FunctionNames.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace qn {
 
-const FunctionName m_FunctionTbl[kFunctionCount] = {
+constexpr FunctionName m_FunctionTbl[kFunctionCount] = {
     {1, "Im"},   {0, "Pr"},     {1, "Re"},      {1, "arccos"},    {1, "arcsin"},    {1, "arctan"},    {1, "arg"},
     {1, "bmod"}, {1, "cos"},    {1, "cosec"},   {1, "cosh"},      {1, "cot"},       {1, "coth"},      {1, "cov"},
     {1, "csc"},  {1, "deg"},    {0, "det"},     {1, "dim"},       {1, "exp"},       {0, "gcd"},       {0, "glb"},
@@ -15,23 +14,37 @@ const FunctionName m_FunctionTbl[kFunctionCount] = {
     {0, "sup"},  {1, "tan"},    {1, "tanh"},    {0, "varinjlim"}, {0, "varliminf"}, {0, "varlimsup"}, {0, "varprojlim"},
 };
 
-const FunctionList& function_list() {
-    static const FunctionList list = [] {
-        FunctionList l;
-        for (int i = 0; i < kFunctionCount; ++i) {
-            l.names[i] = m_FunctionTbl[i].m_Name;
-            l.maxLen = std::max<int>(l.maxLen, static_cast<int>(std::strlen(l.names[i])));
-        }
-        l.count = kFunctionCount;
-        std::sort(l.names, l.names + l.count, [](const char* a, const char* b) { return std::strcmp(a, b) < 0; });
-        for (int i = l.count - 1; i >= 0; --i) {
-            unsigned char c = static_cast<unsigned char>(l.names[i][0]);
-            if (c < 128) l.firstIndex[c] = i;
-        }
-        return l;
-    }();
-    return list;
+namespace {
+
+constexpr bool name_before(const char* a, const char* b) {
+    while (*a && *a == *b) ++a, ++b;
+    return static_cast<unsigned char>(*a) < static_cast<unsigned char>(*b);
 }
+
+constexpr FunctionList make_function_list() {
+    FunctionList l{};
+    for (int i = 0; i < kFunctionCount; ++i) l.names[i] = m_FunctionTbl[i].m_Name;
+    l.count = kFunctionCount;
+    std::sort(l.names, l.names + l.count, name_before);
+    for (int i = l.count - 1; i >= 0; --i) {
+        int n = 0;
+        while (l.names[i][n]) ++n;
+        l.lengths[i] = static_cast<uint8_t>(n);
+        l.maxLen = std::max(l.maxLen, n);
+        const unsigned char c = static_cast<unsigned char>(l.names[i][0]);
+        if (c < 128) {
+            l.firstIndex[c] = i;
+            l.firsts[c >> 6] |= uint64_t{1} << (c & 63);
+        }
+    }
+    return l;
+}
+
+constexpr FunctionList kFunctionList = make_function_list();
+
+} // namespace
+
+const FunctionList& function_list() { return kFunctionList; }
 
 static bool isUpper(unsigned char c) { return c >= 'A' && c <= 'Z'; }
 static bool isLower(unsigned char c) { return c >= 'a' && c <= 'z'; }
@@ -40,15 +53,15 @@ bool eq_is_function_str(const char* text, size_t textLen, long& pos, long& nameL
     pos = 0;
     nameLen = 0;
     if (!text || textLen == 0) return false;
-    const FunctionList& l = function_list();
+    const FunctionList& l = kFunctionList;
     unsigned char first = static_cast<unsigned char>(text[0]);
-    if (first >= 128) return false;
+    if (first >= 128 || !((l.firsts[first >> 6] >> (first & 63)) & 1)) return false;
     int best = -1;
     size_t bestLen = 0;
     for (int i = l.firstIndex[first]; i < l.count; ++i) {
         const char* name = l.names[i];
         if (static_cast<unsigned char>(name[0]) != first) break;
-        size_t n = std::strlen(name);
+        size_t n = l.lengths[i];
         if (best >= 0 && n <= bestLen) break; // not longer than the best match so far
         size_t k = 0;
         while (k < n && k < textLen && name[k] == text[k]) ++k;

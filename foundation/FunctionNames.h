@@ -17,13 +17,16 @@ struct FunctionName {
 constexpr int kFunctionCount = 49;
 extern const FunctionName m_FunctionTbl[kFunctionCount];
 
-// Sorted list of the names (byte order), the longest length and the index of
-// the first name by first character.
+// Sorted list of the names (byte order), their lengths, the longest length,
+// the index of the first name by first character and the set of first
+// characters.  Constant data, made when the program is compiled.
 struct FunctionList {
     const char* names[kFunctionCount];
+    uint8_t lengths[kFunctionCount] = {};
     int count = 0;
     int maxLen = 0;
     int32_t firstIndex[128] = {};
+    uint64_t firsts[2] = {}; // bit c: a name begins with character c
 };
 const FunctionList& function_list();
 

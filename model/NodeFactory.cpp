@@ -47,15 +47,16 @@ public:
         Free* f = p.free_;
         p.free_ = f->next;
         f->magic = 0;
-        // The node after this one is made next and, the free list being in
-        // address order, the one after it in memory soon: ask for the lines of
-        // both now, for writing (a node's constructor stalls on them less when
-        // they were asked for two nodes ahead).  Addresses, not pointers: the
-        // place after the next node may hold no node at all.
+        // The free list being in address order, the node after the next one
+        // is the one after it in memory: ask for its lines now, for writing (a
+        // node's constructor stalls on them less when they were asked for two
+        // nodes ahead; the next node's were asked for by the last making).
+        // Addresses, not pointers: the place after the next node may hold no
+        // node at all.
         if (p.free_) {
-            const uintptr_t next = reinterpret_cast<uintptr_t>(p.free_);
-            for (size_t off = 0; off < 2 * p.stride_; off += 64)
-                __builtin_prefetch(reinterpret_cast<const void*>(next + off), 1);
+            const uintptr_t after = reinterpret_cast<uintptr_t>(p.free_) + p.stride_;
+            for (size_t off = 0; off < p.stride_; off += 64)
+                __builtin_prefetch(reinterpret_cast<const void*>(after + off), 1);
         }
         return f;
     }
@@ -269,13 +270,18 @@ CEq* eq_create_node_space(char kind, unsigned int value) {
     return n;
 }
 
-CEq* eq_create_node_char(EQCHAR kind, unsigned short code) {
+CEq* eq_create_node_char_as(EQCHAR kind, unsigned short code, EQSTYLE style) {
     CEq* n = eq_create_node();
     n->m_Type = EQ_CHAR;
     n->m_SubType = kind;
     n->m_FuncIdx = -1;
     n->m_Code = code;
     n->m_Color = 0;
+    n->m_Style = style;
+    return n;
+}
+
+CEq* eq_create_node_char(EQCHAR kind, unsigned short code) {
     uint32_t style = 0;
     if (kind == EQCHAR_SYMBOL) {
         if (in_greek_list(code, true))
@@ -290,15 +296,14 @@ CEq* eq_create_node_char(EQCHAR kind, unsigned short code) {
         uint16_t a = qn_model::prefs().autoApplyStyle;
         if (code == 45 || code == 208 || code == 209 || code == 301 || code == 464 || code == 465)
             style = EQSTYLE_TEXT;
-        else if ((a & 0x2) && code <= 255 && std::isalpha(code))
+        else if ((a & 0x2) && static_cast<unsigned>((code | 0x20) - 'a') < 26) // ASCII letters in every locale
             style = EQSTYLE_VARIABLE;
-        else if ((a & 0x4) && code <= 255 && std::isdigit(code))
+        else if ((a & 0x4) && static_cast<unsigned>(code - '0') < 10)
             style = EQSTYLE_NUMBER;
         else if (code == '<' || code == '>')
             style = EQSTYLE_OPERATOR;
     }
-    n->m_Style = style;
-    return n;
+    return eq_create_node_char_as(kind, code, style);
 }
 
 CEq* eq_create_node_integral(EQINTEGRAL kind, int count) {

@@ -14,6 +14,8 @@ CEq* eq_create_node_align_box(EQALIGN_H h, EQALIGN_V v);
 CEq* eq_create_node_template(EQTEMP kind, bool vline = false);
 CEq* eq_create_node_space(char kind, unsigned int value);
 CEq* eq_create_node_char(EQCHAR kind, unsigned short code);
+// A character node with a style its maker has worked out.
+CEq* eq_create_node_char_as(EQCHAR kind, unsigned short code, EQSTYLE style);
 CEq* eq_create_node_integral(EQINTEGRAL kind, int count);
 CEq* eq_create_node_accent(EQACCENT position, ACCENT accent);
 CEq* eq_create_node_variable(EQVARIABLE shape, short parameter);

@@ -2,7 +2,6 @@
 // each kind and the items of each template body.
 #include "model/QnfForms.h"
 
-#include <cstring>
 
 #include "model/CEqn.h"
 #include "model/NodeFactory.h"
@@ -117,7 +116,7 @@ void put_list(std::string& o, std::initializer_list<long long> values) {
 }
 
 bool value(const std::vector<std::string_view>& p, size_t i, long long lo, long long hi, long long& out) {
-    if (i >= p.size() || is_blank(p[i])) return false;
+    if (i >= p.size()) return false; // a blank parameter is no number
     long long v;
     if (!parse_long(p[i], v) || v < lo || v > hi) return false;
     out = v;
@@ -171,9 +170,8 @@ CEq* read_item(Reader& r, const Item& it, EQSIZE S) {
 // already linked stay with the template, which the caller frees).
 bool read_items(Reader& r, CEq* t, const char* items, EQSIZE S) {
     CEq* last = nullptr;
-    size_t n = std::strlen(items) / 3;
-    for (size_t i = 0; i < n; ++i) {
-        Item it{items[3 * i], static_cast<uint8_t>(items[3 * i + 1] - '0'), items[3 * i + 2]};
+    for (const char* at = items; at[0] && at[1] && at[2]; at += 3) {
+        Item it{at[0], static_cast<uint8_t>(at[1] - '0'), at[2]};
         CEq* node = read_item(r, it, S);
         if (!node || r.failed) {
             free_chain(node);

@@ -61,6 +61,36 @@ inline size_t next_stop(const char* t, size_t i, size_t n, char a, char b, char 
     return false;
 }
 
+#if defined(__SSE2__)
+// The set bits of a sixteen-bit mask, a byte at a time from a table (the
+// processor's own count is not assumed).
+struct ByteBits {
+    uint8_t n[256] = {};
+    constexpr ByteBits() {
+        for (int i = 1; i < 256; ++i) n[i] = static_cast<uint8_t>(n[i >> 1] + (i & 1));
+    }
+};
+constexpr ByteBits kByteBits;
+inline int bits16(unsigned m) { return kByteBits.n[m & 0xFF] + kByteBits.n[(m >> 8) & 0xFF]; }
+
+// A block of sixteen bytes, as the masks of its backslashes, opening and
+// closing braces and first bytes of two-byte characters: where none of the
+// bytes that take the byte after them stands before a brace, a backslash or
+// the block's end, the block changes the depth by its braces alone, in an
+// order that cannot matter when the depth stays within the limit and never
+// falls below the closes.  Then the block is taken whole: true, with the new
+// depth.
+[[gnu::always_inline]] inline bool whole_depth_block(unsigned escapes, unsigned opens, unsigned closes,
+                                                     unsigned high, int& depth, int limit) {
+    const unsigned takers = escapes | high;
+    if ((takers << 1) & (escapes | opens | closes | 0x10000u)) return false;
+    const int up = bits16(opens), down = bits16(closes);
+    if (depth + up > limit || depth < down) return false;
+    depth += up - down;
+    return true;
+}
+#endif
+
 } // namespace
 
 // A backslash takes the byte after it as it is; the second byte of a
@@ -81,9 +111,16 @@ bool braces_too_deep(std::string_view text, int limit) {
     size_t base = 0;
     while (base + 16 <= n) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + base));
-        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, backslash), _mm_cmpeq_epi8(v, open)),
-                                         _mm_cmpeq_epi8(v, close));
-        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(hit, v)));
+        const unsigned escapes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, backslash)));
+        const unsigned opens = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, open)));
+        const unsigned closes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, close)));
+        const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(v));
+        unsigned mask = escapes | opens | closes | high;
+        if (i <= base && whole_depth_block(escapes, opens, closes, high, depth, limit)) {
+            base += 16;
+            i = base;
+            continue;
+        }
         while (mask) {
             const size_t k = base + static_cast<size_t>(__builtin_ctz(mask));
             mask &= mask - 1;
@@ -265,9 +302,17 @@ PreScanVerdict pre_scan(std::string_view text, int depthLimit, long nodeLimit) {
     const __m128i backslash = _mm_set1_epi8('\\'), open = _mm_set1_epi8('{'), close = _mm_set1_epi8('}');
     while (base + 16 <= n) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + base));
-        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, backslash), _mm_cmpeq_epi8(v, open)),
-                                         _mm_cmpeq_epi8(v, close));
-        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(hit, v)));
+        const unsigned escapes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, backslash)));
+        const unsigned opens = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, open)));
+        const unsigned closes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, close)));
+        const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(v));
+        unsigned mask = escapes | opens | closes | high;
+        // Only the depth is checked once the node count has its verdict.
+        if (!counting && bi <= base && whole_depth_block(escapes, opens, closes, high, depth, depthLimit)) {
+            base += 16;
+            bi = base;
+            continue;
+        }
         while (mask) {
             const size_t k = base + static_cast<size_t>(__builtin_ctz(mask));
             mask &= mask - 1;

@@ -3,7 +3,6 @@
 #include "model/QnfReader.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
@@ -26,6 +25,10 @@ namespace qnf {
 namespace {
 
 bool is_name_char(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '&'; }
+
+// The letters of a character code read from a run (the same in every locale:
+// a text reads the same wherever it is opened).
+bool is_letter(uint32_t code) { return (code | 0x20) - 'a' < 26; }
 
 // Bytes at which the search for the end of a list or body must stop and look:
 // escapes, braces and the first bytes of two-byte characters.  The closing
@@ -96,7 +99,8 @@ size_t cut_plain_list(const char* t, size_t from, size_t end, char close, OnItem
 // Reads an integer parameter within [lo, hi]; false when it is not given,
 // not a number or out of range.
 bool param_int(const std::vector<std::string_view>& p, size_t i, long long lo, long long hi, long long& out) {
-    if (i >= p.size() || is_blank(p[i])) return false;
+    // A blank parameter is no number.
+    if (i >= p.size()) return false;
     long long v;
     if (!parse_long(p[i], v) || v < lo || v > hi) return false;
     out = v;
@@ -493,7 +497,7 @@ bool Reader::eq_load_attribute(EQATTRIB& a, uint32_t mask) {
         }
     }
     auto param_int = [&](size_t i, long long lo, long long hi, long long& out) {
-        if (i >= count || is_blank(items[i])) return false;
+        if (i >= count) return false; // a blank item is no number
         long long value;
         if (!parse_long(items[i], value) || value < lo || value > hi) return false;
         out = value;
@@ -1081,7 +1085,7 @@ CEq* Reader::eq_load_symbol(EQSIZE size) {
     CEq* last = nullptr;
     for (size_t i = 0; i < p.size(); ++i) {
         long long id;
-        if (over_node_budget() || is_blank(p[i]) || !parse_long(p[i], id)) {
+        if (over_node_budget() || !parse_long(p[i], id)) {
             free_chain(first);
             return nullptr;
         }
@@ -1100,8 +1104,7 @@ CEq* Reader::eq_load_symbol(EQSIZE size) {
     return first;
 }
 
-uint32_t Reader::auto_style(uint32_t code, EQSIZE level, bool functionName, bool wordStartsUpper) {
-    uint16_t A = prefs().autoApplyStyle;
+uint32_t Reader::auto_style(uint32_t code, EQSIZE level, bool functionName, bool wordStartsUpper, uint16_t A) {
     auto levelAllows = [&]() {
         if (level == 1) return (A & 0x8) != 0;
         if (level == 2) return (A & 0x10) != 0;
@@ -1109,11 +1112,11 @@ uint32_t Reader::auto_style(uint32_t code, EQSIZE level, bool functionName, bool
         return true;
     };
     if (functionName && (A & 0x1)) return levelAllows() ? EQSTYLE_FUNCTION : EQSTYLE_MATH;
-    if (code <= 255 && std::isdigit(static_cast<int>(code)) && (A & 0x4))
+    if (code - '0' < 10 && (A & 0x4))
         return levelAllows() ? EQSTYLE_NUMBER : EQSTYLE_MATH;
     if (code == '+' || code == '<' || code == '=' || code == '>') return EQSTYLE_OPERATOR;
     if (code == 45 || code == 208 || code == 209 || code == 301 || code == 464 || code == 465) return EQSTYLE_TEXT;
-    if (code <= 255 && std::isalpha(static_cast<int>(code)) && (A & 0x2) && levelAllows()) {
+    if (is_letter(code) && (A & 0x2) && levelAllows()) {
         if (ctx.loaded.noUCVarForWord && wordStartsUpper) return EQSTYLE_MATH;
         return EQSTYLE_VARIABLE;
     }
@@ -1128,14 +1131,21 @@ CEq* Reader::eq_load_char(EQSIZE size) {
     std::vector<std::string_view>& p = scratchParams_;
     if (!get_parameters(p, storage)) return nullptr;
     EQSIZE level = (a.bits & EQF_SIZE) ? a.size : size;
+    const uint16_t autoStyle = prefs().autoApplyStyle;
     CEq* first = nullptr;
     CEq* last = nullptr;
     bool prevLetter = false;
     bool wordUpper = false;
+    // Each node takes at least a byte: a run that cannot pass the node budget
+    // is not checked at each of its characters.
+    size_t runBytes = 0;
+    for (std::string_view param : p) runBytes += param.size();
+    const bool roomy =
+        eq_live_node_count() - ctx.nodesBefore + static_cast<long>(runBytes) <= CEqn::kMaxQnfNodes;
     for (std::string_view param : p) {
         size_t i = 0;
         while (i < param.size()) {
-            if (over_node_budget()) {
+            if (!roomy && over_node_budget()) {
                 free_chain(first);
                 return nullptr;
             }
@@ -1152,28 +1162,29 @@ CEq* Reader::eq_load_char(EQSIZE size) {
                 } else {
                     i += 1;
                 }
+                bool letter = is_letter(code);
+                if (letter && !prevLetter) wordUpper = code - 'A' < 26;
+                prevLetter = letter;
+                // The style is the list's, or the automatic one.
+                const EQSTYLE style =
+                    (a.bits & EQF_STYLE) ? a.style : auto_style(code, level, isFunc, wordUpper, autoStyle);
                 CEq* n;
                 if (code == '=')
-                    n = eq_create_node_char(EQCHAR_SYMBOL, 233);
+                    n = eq_create_node_char_as(EQCHAR_SYMBOL, 233, style);
                 else if (code == '+')
-                    n = eq_create_node_char(EQCHAR_SYMBOL, 502);
+                    n = eq_create_node_char_as(EQCHAR_SYMBOL, 502, style);
                 else
-                    n = eq_create_node_char(EQCHAR_ENGLISH, static_cast<unsigned short>(code));
+                    n = eq_create_node_char_as(EQCHAR_ENGLISH, static_cast<unsigned short>(code), style);
                 n->m_Size = size;
-                bool letter = code <= 255 && std::isalpha(static_cast<int>(code));
-                if (letter && !prevLetter) wordUpper = std::isupper(static_cast<int>(code)) != 0;
-                prevLetter = letter;
-                if (!(a.bits & EQF_STYLE)) {
-                    n->m_Style = auto_style(code, level, isFunc, wordUpper);
-                    if (isFunc && (prefs().autoApplyStyle & 0x1)) n->m_FuncIdx = static_cast<int16_t>(funcIndex);
-                }
+                if (!(a.bits & EQF_STYLE) && isFunc && (autoStyle & 0x1)) n->m_FuncIdx = static_cast<int16_t>(funcIndex);
                 chain_push(first, last, n);
             }
         }
     }
     if (!first) return nullptr;
     // An explicit font resets the automatic style; an explicit style wins.
-    apply_char_attr(first, a, true, false, true);
+    // An empty list changes nothing.
+    if (a.bits || a.nudgeX || a.nudgeY) apply_char_attr(first, a, true, false, true);
     return first;
 }
 
@@ -1214,7 +1225,7 @@ CEq* Reader::eq_load_unicode(EQSIZE size) {
     CEq* last = nullptr;
     for (std::string_view param : p) {
         long long u;
-        if (over_node_budget() || is_blank(param) || !parse_long(param, u)) {
+        if (over_node_budget() || !parse_long(param, u)) {
             free_chain(first);
             return nullptr;
         }
@@ -1238,12 +1249,13 @@ CEq* Reader::eq_load_unicode(EQSIZE size) {
                 }
             }
         }
-        CEq* n = eq_create_node_char(kind, static_cast<unsigned short>(code));
+        // Text style unless the list says otherwise (below).
+        CEq* n = eq_create_node_char_as(kind, static_cast<unsigned short>(code), EQSTYLE_TEXT);
         n->m_Size = size;
         chain_push(first, last, n);
     }
     if (!first) return nullptr;
-    apply_char_attr(first, a, true, !(a.bits & EQF_STYLE), true);
+    if (a.bits || a.nudgeX || a.nudgeY) apply_char_attr(first, a, true, !(a.bits & EQF_STYLE), true);
     return first;
 }
 

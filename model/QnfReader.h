@@ -177,7 +177,8 @@ private:
     const std::string* sharedFontSource_ = nullptr;
     HFontName sharedFontName_;
     void apply_char_attr(CEq* first, const EQATTRIB& a, bool hasStyle, bool textStyle, bool resetStyleOnFont);
-    uint32_t auto_style(uint32_t code, EQSIZE level, bool functionName, bool wordStartsUpper);
+    // The automatic style of a character (`autoApply`: the preference's bits).
+    uint32_t auto_style(uint32_t code, EQSIZE level, bool functionName, bool wordStartsUpper, uint16_t autoApply);
     bool eq_load_info();
     bool eq_load_item();
     void setting_command(std::string_view name);

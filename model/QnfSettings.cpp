@@ -28,7 +28,7 @@ QNF_LOADED& last_loaded() {
 }
 
 bool param_int(const std::vector<std::string_view>& p, size_t i, long long lo, long long hi, long long& out) {
-    if (i >= p.size() || qnf::is_blank(p[i])) return false;
+    if (i >= p.size()) return false; // a blank parameter is no number
     long long v;
     if (!qnf::parse_long(p[i], v) || v < lo || v > hi) return false;
     out = v;
