@@ -269,8 +269,8 @@ int CEqn::eq_reset_array(CEq* node) {
     // a large tree makes no large temporary blocks (each would make the general
     // allocator sort all its freed small blocks).
     CEq* local[64];
-    static thread_local std::vector<CEq*> more;
-    more.clear();
+    static thread_local std::vector<CEq*> kept;
+    std::vector<CEq*>* more = nullptr; // the kept list, once past the local one
     unsigned n = 0;
     uint32_t marks = 0;
     for (CEq* c = node->m_Child; c; c = c->m_Next) {
@@ -278,15 +278,18 @@ int CEqn::eq_reset_array(CEq* node) {
         if (n < 64) {
             local[n] = c;
         } else {
-            if (more.empty()) more.assign(local, local + 64);
-            more.push_back(c);
+            if (!more) {
+                more = &kept;
+                more->assign(local, local + 64);
+            }
+            more->push_back(c);
         }
         ++n;
     }
-    node->m_Array.Assign(n <= 64 ? local : more.data(), n);
+    node->m_Array.Assign(more ? more->data() : local, n);
     if (marks || node->HasLineInfo()) node->EditLineInfo().alignCount = marks;
     // A list grown by one very large node is not kept.
-    if (more.capacity() > 65536) std::vector<CEq*>().swap(more);
+    if (more && more->capacity() > 65536) std::vector<CEq*>().swap(*more);
     return 1;
 }
 

@@ -45,6 +45,9 @@ struct BodyStopTable {
 };
 constexpr BodyStopTable kBodyStop;
 
+// The longest parameter list cut a byte at a time.
+constexpr size_t kShortList = 8;
+
 // Cuts a list of plain text that starts at `from` at its commas, up to the
 // byte `close`: each item before a comma goes to `item` and `start` is left
 // where the last item begins.  Returns where the cut stopped: at `close`, at the first
@@ -361,6 +364,28 @@ bool Reader::get_parameters(std::vector<std::string_view>& params, std::string& 
     params.clear();
     storage.clear();
     const char* t = text.data();
+    // Most lists are a few bytes ("(ab)", "(23)", "(11,0)"): those are cut a
+    // byte at a time, as the sixteen-byte search below would cut them.
+    {
+        size_t from = pos + 1;
+        const size_t stop = end - pos > 1 + kShortList ? pos + 1 + kShortList : end;
+        for (size_t k = pos + 1; k < stop; ++k) {
+            const unsigned char c = static_cast<unsigned char>(t[k]);
+            if (c == ')') {
+                if (k > pos + 1) params.emplace_back(t + from, k - from);
+                pos = k + 1;
+                skip_ws();
+                return true;
+            }
+            if (c == ',') {
+                params.emplace_back(t + from, k - from);
+                from = k + 1;
+            } else if (kBodyStop[c]) {
+                break;
+            }
+        }
+        params.clear();
+    }
     size_t start;
     bool plain = true;
     const size_t i = cut_plain_list(
