@@ -117,6 +117,36 @@ struct FormatMemo {
 };
 constexpr size_t kMaxFormatMemo = 1024;
 
+// Whether a full name is one of the application font list's: a name the
+// list can hold whose regular face is an sfnt font.
+bool listed_name(qn::fonts::FontCatalogue& cat, const std::string& name) {
+    if (name.size() > 255) return false;
+    auto choice = cat.chooseFace(cat.findFamily(name), 0);
+    return choice.face && sfnt_format(choice.face->format);
+}
+
+// The first name of the application font list, in its order, that `passes`.
+// Until the list is made the catalogue's full names are walked in the same
+// order and a face is looked at only for the names that pass: a new
+// document resolves its default fonts by name this way without the list,
+// which looks at every face of every family.
+template <typename Passes> std::optional<std::string> first_otf_name(Passes&& passes) {
+    const std::vector<std::string>* list = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(list_mutex());
+        if (font_list()) list = &*font_list();
+    }
+    if (list) {
+        for (const std::string& entry : *list)
+            if (passes(entry)) return entry;
+        return std::nullopt;
+    }
+    auto& cat = qn::fonts::FontCatalogue::instance();
+    for (const std::string& name : cat.fullNames())
+        if (passes(name) && listed_name(cat, name)) return name;
+    return std::nullopt;
+}
+
 } // namespace
 
 bool isOpenTypeFont(const std::string& name, short face, uint32_t* format) {
@@ -199,11 +229,14 @@ bool Expand_OTF_FamilyAndStyle_Into_Fullname(unsigned char* name, short* face, u
     } else {
         std::memcpy(family, name, size_t(name[0]) + 1);
     }
-    std::string fam = from_pstr(family);
-    for (const std::string& entry : qn_layout::application_font_list()) {
-        if (entry.find(fam) == std::string::npos || entry.compare(0, 3, fam, 0, 3) != 0) continue;
+    const std::string fam = from_pstr(family);
+    const std::optional<std::string> match = first_otf_name([&](const std::string& entry) {
+        if (entry.find(fam) == std::string::npos || entry.compare(0, 3, fam, 0, 3) != 0) return false;
         std::string rest = entry.size() > fam.size() ? entry.substr(fam.size()) : std::string();
-        if (style_bits(rest) != wanted) continue;
+        return style_bits(rest) == wanted;
+    });
+    if (match) {
+        const std::string& entry = *match;
         *face = 0;
         if (known_family(entry) || wanted != 0) {
             to_pstr(entry, outFull);
@@ -229,12 +262,8 @@ const std::vector<std::string>& application_font_list() {
     if (!list) {
         std::vector<std::string> names;
         auto& cat = qn::fonts::FontCatalogue::instance();
-        for (const std::string& n : cat.fullNames()) {
-            if (n.size() > 255) continue;
-            auto fam = cat.findFamily(n);
-            auto choice = cat.chooseFace(fam, 0);
-            if (choice.face && sfnt_format(choice.face->format)) names.push_back(n);
-        }
+        for (const std::string& n : cat.fullNames())
+            if (listed_name(cat, n)) names.push_back(n);
         std::sort(names.begin(), names.end());
         list = std::move(names);
     }

@@ -29,6 +29,7 @@
 #include "foundation/Clipboard.h"
 #include "foundation/Hook.h"
 #include "platform/framework/AppEventFilter.h"
+#include "platform/framework/ExtensionButtonPicture.h"
 #include "platform/framework/KeyRepeat.h"
 #include "platform/framework/LMenuBar.h"
 #include "platform/framework/UAlerts.h"
@@ -139,6 +140,9 @@ std::vector<Hook> build() {
         filter("events.menuEscape", "Escape in a menu gives the keyboard back to the equation", MenuEscapeKeyFilter()),
         filter("events.keyRepeat", "a held key does not repeat a command that must not repeat", KeyRepeatGuardFilter()),
         filter("events.wheel", "the wheel scrolls the window under the pointer", WheelRoutingFilter()),
+        Hook{"framework.extensionButtonPicture", R,
+             "a menu bar's extension button reads its picture when first shown, not when a window is made",
+             &ExtensionButtonPicture::IsInstalled, &ExtensionButtonPicture::Installs, &ExtensionButtonPicture::SetAside},
         // ---- the shell's registries and window makers ----
         QN_DOCUMENT_FACTORY(QN_DOCUMENT_ROW)             //
         fn("documents.windows", CEqDocument::WindowFactoryInForce(), R, "documents open in document windows"),
@@ -261,6 +265,8 @@ void ComposeApplication(CEqApp& app) {
         MenuEscapeKeyFilter().Install();
     });
     step("key repeat", [] { KeyRepeatGuardFilter().Install(); });
+    // Menu bars leave their extension button's picture until it shows.
+    step("extension button picture", [] { ExtensionButtonPicture::Install(); });
     // The first equation made checks the product fonts: their alert comes first.
     step("font alerts", [] { InstallMissingFontServices(); });
     ComposeDocumentWindows();

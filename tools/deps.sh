@@ -18,6 +18,8 @@ pkgs=(
   ghostscript qpdf poppler-utils nodejs w3c-sgml-lib python3-sympy librsvg2-bin
   bison
   qt6-base-dev qt6-qpa-plugins libgl-dev libx11-dev
+  # The DAMAGE extension's client library, with which bench_start sees a window's first picture.
+  libxdamage-dev
 )
 # pdflatex, with which the tests compile the LaTeX documents the export writes;
 # epstopdf, through which pdflatex places an EPS; headless Chromium, the

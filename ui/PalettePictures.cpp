@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <string>
 #include <mutex>
 #include <utility>
 
@@ -78,9 +79,25 @@ bool accentLike(int palette, int item) {
     }
 }
 
+// The texts of the equations the items start from, as an editor that was
+// given the start and nothing else writes it (the same for every item while
+// the preferences stay as they are): kept over the pictures of one set made
+// in one go, so that each picture writes its equation once.
+class StartTexts {
+public:
+    const std::string* find(const char* start) const {
+        auto it = mTexts.find(start);
+        return it == mTexts.end() ? nullptr : &it->second;
+    }
+    const std::string& keep(const char* start, std::string text) { return mTexts[start] = std::move(text); }
+
+private:
+    std::map<std::string, std::string, std::less<>> mTexts;
+};
+
 // The QNF text of the equation that an item leaves in an editor that held
 // `start` (empty for an empty equation); empty when nothing changed.
-std::string itemResult(int palette, int item, const char* start) {
+std::string itemResult(int palette, int item, const char* start, StartTexts& starts) {
     auto e = std::make_unique<CEqEdit>();
     if (*start) {
         CEq* root = e->eq_load(start, 0);
@@ -94,7 +111,8 @@ std::string itemResult(int palette, int item, const char* start) {
         e->ed_calc();
     }
     e->ed_after_move();
-    const std::string before = e->eq_save_all_text();
+    const std::string* known = starts.find(start);
+    const std::string& before = known ? *known : starts.keep(start, e->eq_save_all_text());
     bool done = false;
     try {
         done = palette < kFirstSymbolPalette ? e->ETemplate(short(palette), short(item))
@@ -130,17 +148,15 @@ QRect inkBounds(const QImage& img) {
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-} // namespace
-
-QImage ItemPicture(int palette, int item, double dpr, int size) {
+QImage itemPicture(int palette, int item, double dpr, int size, StartTexts& starts) {
     if (!IsUsableItem(palette, item) || dpr <= 0 || size <= 0) return {};
     QuietEditing quiet;
     const bool dialog = IsDialogItem(palette, item);
     const Stand s = dialogStandIn(palette, item);
     std::string text;
     if (!(s.palette == palette && s.item == item && dialog)) {
-        if (accentLike(s.palette, s.item)) text = itemResult(s.palette, s.item, kLetterBase);
-        if (text.empty()) text = itemResult(s.palette, s.item, "");
+        if (accentLike(s.palette, s.item)) text = itemResult(s.palette, s.item, kLetterBase, starts);
+        if (text.empty()) text = itemResult(s.palette, s.item, "", starts);
     }
     QImage out(int(std::lround(size * dpr)), int(std::lround(size * dpr)), QImage::Format_ARGB32_Premultiplied);
     out.fill(Qt::transparent);
@@ -188,6 +204,13 @@ QImage ItemPicture(int palette, int item, double dpr, int size) {
     return out;
 }
 
+} // namespace
+
+QImage ItemPicture(int palette, int item, double dpr, int size) {
+    StartTexts starts;
+    return itemPicture(palette, item, dpr, size, starts);
+}
+
 int RepresentativeItem(int palette) {
     // Items that read best at icon size where the first item does not.
     switch (palette) {
@@ -203,9 +226,10 @@ PalettePictureSet::PalettePictureSet(double dpr) : mRatio(dpr) {}
 void PalettePictureSet::ensureIcons() const {
     if (mIconsBuilt) return;
     mIconsBuilt = true;
+    StartTexts starts;
     for (int pal = 0; pal < kPaletteCount; ++pal) {
         const int rep = RepresentativeItem(pal);
-        mIcons[std::size_t(pal)] = IsUsableItem(pal, rep) ? ItemPicture(pal, rep, mRatio, kIconSize) : QImage();
+        mIcons[std::size_t(pal)] = IsUsableItem(pal, rep) ? itemPicture(pal, rep, mRatio, kIconSize, starts) : QImage();
     }
 }
 
@@ -216,7 +240,8 @@ void PalettePictureSet::ensurePalette(int pal) const {
     const int count = ItemCount(pal);
     auto& cells = mCells[std::size_t(pal)];
     cells.resize(std::size_t(count));
-    for (int i = 0; i < count; ++i) cells[std::size_t(i)] = ItemPicture(pal, i, dpr, kCellPitch - 2);
+    StartTexts starts;
+    for (int i = 0; i < count; ++i) cells[std::size_t(i)] = itemPicture(pal, i, dpr, kCellPitch - 2, starts);
 
     const Grid g = PaletteGrid(pal);
     const int w = GridWidth(g), h = GridHeight(g);

@@ -1,5 +1,6 @@
-// bench_start: the time from starting a program to its first window mapped,
-// for the real editor and for a minimal Qt 6 window program, as a user sees
+// bench_start: the time from starting a program to its first window mapped
+// and to its document window drawn, for the real editor and for a minimal
+// Qt 6 window program (a window with a label), as a user sees
 // it: a new process (fork and exec), a private home folder, its own X server
 // (Xvfb), both programs and the server pinned to one core.  The rounds
 // alternate the programs.  Two figures each:
@@ -9,7 +10,11 @@
 // The window counts as shown at the X server's MapNotify of the first
 // top-level window that is not an override-redirect one (a menu, a tip);
 // the document window at the map of the first one whose title holds "Untitled" (for the
-// minimal program the same window).  Each figure is given as wall time and
+// minimal program the same window), and the document window as drawn at the
+// first damage the X server reports on it after its map (the DAMAGE extension:
+// the first picture of its contents the program sends; the windows are made
+// with no background of their own, so the map alone damages nothing).  Each
+// figure is given as wall time and
 // as the program's processor time up to that moment (all its threads, from
 // /proc: on a shared machine the processor time is the steadier figure).
 // The program is then asked to end (SIGTERM, SIGKILL after 5 s).
@@ -20,6 +25,7 @@
 // build the benchmark belongs to.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xdamage.h>
 #include <fcntl.h>
 
 #include <algorithm>
@@ -126,12 +132,26 @@ double cpuMs(pid_t pid) {
 struct Start {
     double first = -1, firstCpu = -1; // the first window mapped
     double doc = -1, docCpu = -1;     // the document window mapped
+    double drawn = -1, drawnCpu = -1; // the document window's first picture
 };
 
-// Milliseconds from the fork to the first top-level window mapped and to the
-// document window mapped; negative when none was mapped within 30 s or the
-// program ended first.
-Start startOnce(Display* dpy, const std::string& program, const fs::path& home, const std::string& display, int core) {
+bool titleHoldsUntitled(Display* dpy, Window w) {
+    // The title as the program set it (UTF-8, so not through XFetchName).
+    XTextProperty title{};
+    bool holds = false;
+    if (XGetTextProperty(dpy, w, &title, XInternAtom(dpy, "_NET_WM_NAME", False)) || XGetWMName(dpy, w, &title)) {
+        holds = title.value && std::strstr(reinterpret_cast<const char*>(title.value), "Untitled");
+        if (title.value) XFree(title.value);
+    }
+    return holds;
+}
+
+// Milliseconds from the fork to the first top-level window mapped, to the
+// document window mapped and to its first picture; negative when it did not
+// come within 30 s or the program ended first.  `damageEvent` is the DAMAGE
+// extension's first event code.
+Start startOnce(Display* dpy, int damageEvent, const std::string& program, const fs::path& home,
+                const std::string& display, int core) {
     // Events from an earlier program are dropped.
     XSync(dpy, False);
     while (XPending(dpy)) {
@@ -160,26 +180,39 @@ Start startOnce(Display* dpy, const std::string& program, const fs::path& home, 
         ::_exit(127);
     }
     Start s;
+    // Every top-level window is watched for damage from its creation, so
+    // that no picture sent right after the map goes unseen.
+    std::map<Window, Damage> watched;
+    auto watch = [&](Window w) {
+        if (!watched.count(w)) watched[w] = XDamageCreate(dpy, w, XDamageReportRawRectangles);
+    };
+    Window docWindow = None;
     const int fd = ConnectionNumber(dpy);
-    while (s.doc < 0) {
+    while (s.drawn < 0) {
         while (XPending(dpy)) {
             XEvent e;
             XNextEvent(dpy, &e);
-            if (e.type != MapNotify || e.xmap.override_redirect) continue;
             const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+            if (e.type == CreateNotify && !e.xcreatewindow.override_redirect) {
+                watch(e.xcreatewindow.window);
+                continue;
+            }
+            if (e.type == damageEvent + XDamageNotify) {
+                const auto& d = reinterpret_cast<const XDamageNotifyEvent&>(e);
+                if (docWindow != None && d.drawable == docWindow) s.drawn = ms, s.drawnCpu = cpuMs(pid);
+                if (s.drawn >= 0) break;
+                continue;
+            }
+            if (e.type != MapNotify || e.xmap.override_redirect) continue;
+            watch(e.xmap.window);
             const double cpu = cpuMs(pid);
             if (s.first < 0) s.first = ms, s.firstCpu = cpu;
-            // The title as the program set it (UTF-8, so not through XFetchName).
-            XTextProperty title{};
-            if (XGetTextProperty(dpy, e.xmap.window, &title, XInternAtom(dpy, "_NET_WM_NAME", False)) ||
-                XGetWMName(dpy, e.xmap.window, &title)) {
-                if (title.value && std::strstr(reinterpret_cast<const char*>(title.value), "Untitled"))
-                    s.doc = ms, s.docCpu = cpu;
-                if (title.value) XFree(title.value);
+            if (s.doc < 0 && titleHoldsUntitled(dpy, e.xmap.window)) {
+                s.doc = ms, s.docCpu = cpu;
+                docWindow = e.xmap.window;
             }
-            if (s.doc >= 0) break;
         }
-        if (s.doc >= 0) break;
+        if (s.drawn >= 0) break;
         if (std::chrono::duration<double>(Clock::now() - t0).count() > 30) break;
         if (::waitpid(pid, nullptr, WNOHANG) == pid) {
             pid = -1;
@@ -189,6 +222,8 @@ Start startOnce(Display* dpy, const std::string& program, const fs::path& home, 
         ::poll(&p, 1, 20);
     }
     if (pid > 0) stop(pid);
+    // The windows are gone with the program, and their damage objects with them.
+    XSync(dpy, False);
     return s;
 }
 
@@ -237,6 +272,15 @@ int main(int argc, char** argv) {
         stop(server.pid);
         return 2;
     }
+    int damageEvent = 0, damageError = 0;
+    if (!XDamageQueryExtension(dpy, &damageEvent, &damageError)) {
+        std::fprintf(stderr, "bench_start: the X server has no DAMAGE extension\n");
+        XCloseDisplay(dpy);
+        stop(server.pid);
+        return 2;
+    }
+    int major = 1, minor = 1;
+    XDamageQueryVersion(dpy, &major, &minor);
     XSelectInput(dpy, DefaultRootWindow(dpy), SubstructureNotifyMask);
 
     char tmpl[] = "/tmp/qn-bench-start-XXXXXX";
@@ -247,46 +291,54 @@ int main(int argc, char** argv) {
     for (const auto& [name, path] : programs) {
         fs::path home = top / (name.substr(0, 4) + "-warm");
         prepareHome(home);
-        startOnce(dpy, path, home, server.display, core);
+        startOnce(dpy, damageEvent, path, home, server.display, core);
     }
-    std::printf(
-        "start to the first window and to the document window mapped, ms wall (processor) (core %d, display %s)\n",
-        core, server.display.c_str());
-    // Four figures per program: first / next start, first window / document window.
-    std::map<std::string, std::array<std::vector<double>, 8>> got;
-    auto note = [](std::array<std::vector<double>, 8>& g, int at, const Start& s) {
-        g[std::size_t(at)].push_back(s.first);
-        g[std::size_t(at + 1)].push_back(s.firstCpu);
-        g[std::size_t(at + 2)].push_back(s.doc);
-        g[std::size_t(at + 3)].push_back(s.docCpu);
+    std::printf("start to the first window mapped, the document window mapped and the document window drawn, ms wall "
+                "(processor) (core %d, display %s)\n",
+                core, server.display.c_str());
+    // Six figures a start: each moment's wall and processor time.
+    constexpr std::size_t kFigures = 6;
+    using Figures = std::array<double, kFigures>;
+    auto figures = [](const Start& s) {
+        return Figures{s.first, s.firstCpu, s.doc, s.docCpu, s.drawn, s.drawnCpu};
     };
+    auto line = [](const char* head, const std::string& name, const Figures& a, const Figures& b) {
+        std::printf("%-8s %-18s first start %7.1f (%6.1f) doc %7.1f (%6.1f) drawn %7.1f (%6.1f)   next start %7.1f "
+                    "(%6.1f) doc %7.1f (%6.1f) drawn %7.1f (%6.1f)\n",
+                    head, name.c_str(), a[0], a[1], a[2], a[3], a[4], a[5], b[0], b[1], b[2], b[3], b[4], b[5]);
+    };
+    auto ratioLine = [](const Figures& a, const Figures& b) {
+        std::printf("ratio    quillnote / minimal first start %5.2fx (%5.2fx) doc %5.2fx (%5.2fx) drawn %5.2fx "
+                    "(%5.2fx)   next start %5.2fx (%5.2fx) doc %5.2fx (%5.2fx) drawn %5.2fx (%5.2fx)\n",
+                    a[0], a[1], a[2], a[3], a[4], a[5], b[0], b[1], b[2], b[3], b[4], b[5]);
+    };
+    // Per program: the first starts' figures, then the next starts'.
+    std::map<std::string, std::array<std::vector<double>, 2 * kFigures>> got;
     for (int r = 0; r < rounds; ++r) {
         for (const auto& [name, path] : programs) {
             fs::path cold = top / (name.substr(0, 4) + "-cold-" + std::to_string(r));
             prepareHome(cold);
-            const Start a = startOnce(dpy, path, cold, server.display, core);
-            const Start b = startOnce(dpy, path, top / (name.substr(0, 4) + "-warm"), server.display, core);
-            note(got[name], 0, a);
-            note(got[name], 4, b);
-            std::printf("round %d  %-18s first start %7.1f (%6.1f) doc %7.1f (%6.1f)   next start %7.1f (%6.1f) doc "
-                        "%7.1f (%6.1f)\n",
-                        r + 1, name.c_str(), a.first, a.firstCpu, a.doc, a.docCpu, b.first, b.firstCpu, b.doc,
-                        b.docCpu);
+            const Figures a = figures(startOnce(dpy, damageEvent, path, cold, server.display, core));
+            const Figures b =
+                figures(startOnce(dpy, damageEvent, path, top / (name.substr(0, 4) + "-warm"), server.display, core));
+            for (std::size_t i = 0; i < kFigures; ++i) {
+                got[name][i].push_back(a[i]);
+                got[name][kFigures + i].push_back(b[i]);
+            }
+            line(("round " + std::to_string(r + 1)).c_str(), name, a, b);
         }
     }
-    std::array<double, 8> med[2];
+    std::array<Figures, 2> med[2];
     int k = 0;
     for (const auto& [name, path] : programs) {
-        for (std::size_t i = 0; i < 8; ++i) med[k][i] = median(got[name][i]);
-        const auto& m = med[k++];
-        std::printf(
-            "median   %-18s first start %7.1f (%6.1f) doc %7.1f (%6.1f)   next start %7.1f (%6.1f) doc %7.1f (%6.1f)\n",
-            name.c_str(), m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7]);
+        for (std::size_t i = 0; i < 2 * kFigures; ++i) med[k][i / kFigures][i % kFigures] = median(got[name][i]);
+        line("median", name, med[k][0], med[k][1]);
+        ++k;
     }
-    std::printf("ratio    quillnote / minimal  first start %5.2fx (%5.2fx) doc %5.2fx (%5.2fx)   next start %5.2fx "
-                "(%5.2fx) doc %5.2fx (%5.2fx)\n",
-                med[0][0] / med[1][0], med[0][1] / med[1][1], med[0][2] / med[1][2], med[0][3] / med[1][3],
-                med[0][4] / med[1][4], med[0][5] / med[1][5], med[0][6] / med[1][6], med[0][7] / med[1][7]);
+    std::array<Figures, 2> ratio;
+    for (std::size_t i = 0; i < 2 * kFigures; ++i)
+        ratio[i / kFigures][i % kFigures] = med[0][i / kFigures][i % kFigures] / med[1][i / kFigures][i % kFigures];
+    ratioLine(ratio[0], ratio[1]);
     XCloseDisplay(dpy);
     stop(server.pid);
     std::error_code ec;

@@ -6,6 +6,7 @@
 #include "platform/framework/AppEventFilter.h"
 #include "platform/framework/DataLines.h"
 #include "platform/framework/Events.h"
+#include "platform/framework/ExtensionButtonPicture.h"
 #include "platform/framework/GuardedApplication.h"
 #include "platform/framework/LCommander.h"
 
@@ -250,7 +251,7 @@ void LMenuBar::MakeKeyedMenus() {
 }
 
 void LMenuBar::InstallInto(QMainWindow* window) {
-    auto* bar = new QMenuBar(window);
+    QMenuBar* bar = MakeMenuBar(window);
     // The menus' items are made when first opened or when a key needs them.
     for (LMenu* m : mBarMenus) bar->addMenu(m->GetQMenuShell());
     window->setMenuBar(bar);

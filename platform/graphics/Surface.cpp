@@ -1,9 +1,13 @@
 #include "platform/graphics/Surface.h"
 
 #include <cairo.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
+#include <cstdint>
 
 namespace qn::graphics {
 
@@ -21,6 +25,25 @@ cairo_format_t formatFor(int depth) {
     case 24: return CAIRO_FORMAT_RGB24;
     default: return CAIRO_FORMAT_ARGB32;
     }
+}
+
+// A large surface's memory is new pages, which its first drawing would fault
+// in one at a time; asked for all at once they cost the system about half as
+// much (a document window's bitmaps at its first drawing).  A kernel without
+// the request leaves the pages to come as they are touched.
+constexpr std::size_t kPopulateFrom = 256 * 1024;
+
+void populate(cairo_surface_t* s) {
+    unsigned char* data = cairo_image_surface_get_data(s);
+    const std::size_t size =
+        std::size_t(cairo_image_surface_get_stride(s)) * std::size_t(cairo_image_surface_get_height(s));
+    if (!data || size < kPopulateFrom) return;
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    if (pageSize <= 0) return;
+    const std::uintptr_t page = std::uintptr_t(pageSize);
+    const std::uintptr_t begin = (std::uintptr_t(data) + page - 1) & ~(page - 1);
+    const std::uintptr_t end = (std::uintptr_t(data) + size) & ~(page - 1);
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
 }
 
 } // namespace
@@ -43,6 +66,7 @@ std::unique_ptr<Surface> Surface::create(const PixelRect& bounds, int depth) {
         cairo_surface_destroy(s);
         return nullptr;
     }
+    populate(s);
     cairo_surface_set_device_offset(s, -bounds.left, -bounds.top);
     return std::unique_ptr<Surface>(new Surface(s, bounds, depth));
 }

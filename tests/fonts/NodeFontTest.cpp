@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "layout/FontMetrics.h"
 #include "layout/NodeFont.h"
 #include "model/ModelHooks.h"
+#include "platform/fonts/FontCatalogue.h"
 #include "platform/fonts/FontTypes.h"
 
 namespace {
@@ -79,6 +83,49 @@ TEST(NodeFont, ExpandFindsTheInstalledFullName) {
             EXPECT_EQ(face, 0);
         }
     }
+}
+
+// Before the application font list is made, a name is expanded from the
+// catalogue's names; the answer must be the one the made list gives, for
+// every family the catalogue names in every style (those whose faces are not
+// sfnt fonts too), and for names no font has.
+TEST(NodeFont, ExpandAnswersAlikeBeforeAndAfterTheFontListIsMade) {
+    struct Answer {
+        bool ok;
+        std::string full;
+        short face;
+        bool operator==(const Answer&) const = default;
+    };
+    std::vector<std::pair<std::string, short>> asked = {{"ZUZuvodurEzo", 2}, {"ZUZuvodurEzo Bold", 2},
+                                                        {"QNCenturyOldGreek", 0}, {"NoSuchFamilyAtAll", 2},
+                                                        {"ZUZuvodurEzo", 0x81}};
+    qn_layout::application_font_list();
+    for (const std::string& full : qn::fonts::FontCatalogue::instance().fullNames()) {
+        unsigned char in[256], family[256];
+        setp(in, full);
+        short face = 0;
+        Simplify_OTF_FullName_Into_FamilyAndFace(in, 0, family, &face);
+        for (short f = 0; f < 4; ++f) asked.emplace_back(pstr(family), f);
+    }
+    ASSERT_GT(asked.size(), 20u);
+    auto answers = [&] {
+        std::vector<Answer> got;
+        for (const auto& [family, face] : asked) {
+            unsigned char name[256], full[256] = {0};
+            setp(name, family);
+            short f = face;
+            const bool ok = Expand_OTF_FamilyAndStyle_Into_Fullname(name, &f, full);
+            got.push_back({ok, pstr(full), f});
+        }
+        return got;
+    };
+    const std::vector<Answer> fromList = answers();
+    qn_layout::rebuild_application_font_list();
+    const std::vector<Answer> fromNames = answers();
+    ASSERT_EQ(fromNames.size(), fromList.size());
+    for (std::size_t i = 0; i < asked.size(); ++i)
+        EXPECT_EQ(fromNames[i], fromList[i]) << asked[i].first << " " << asked[i].second << ": " << fromNames[i].full
+                                             << " against " << fromList[i].full;
 }
 
 TEST(NodeFont, ProductFontsAreSfntAndHooksAnswerFromTheRealFonts) {

@@ -156,3 +156,17 @@ TEST(PalettePictures, PicturesFollowTextSmoothingBothWays) {
     const auto again = icons();
     for (int p = 0; p < kPaletteCount; ++p) EXPECT_EQ(again[std::size_t(p)], smooth[std::size_t(p)]) << p;
 }
+// A set makes its pictures in one go, each palette's cells and the icons
+// together; every picture is the one the item gives when drawn alone.
+TEST(PalettePictures, PicturesMadeTogetherAreThoseMadeOneByOne) {
+    qntest::QtApp();
+    PalettePictureSet::ForgetAll();
+    const PalettePictureSet& set = PalettePictureSet::ForRatio(1.0);
+    for (int p = 0; p < kPaletteCount; ++p) {
+        EXPECT_EQ(set.Icon(p), ItemPicture(p, RepresentativeItem(p), 1.0, kIconSize)) << p;
+        for (int i = 0; i < ItemCount(p); ++i) {
+            if (!IsUsableItem(p, i)) continue;
+            EXPECT_EQ(set.Button(p, i), ItemPicture(p, i, 1.0, kCellPitch - 2)) << p << " " << i;
+        }
+    }
+}
