@@ -318,13 +318,17 @@ TEST_F(LatexReader, OlderTargetsGetTheirOwnForms) {
 
 // A text whose equation would have more parts than a document holds (a row
 // of a third of a million scripts) is refused before its command list is
-// made, with an error of its own; a chain that fits is read.
+// made, with an error of its own; a chain that fits is read.  The shortest
+// text refused (three parts for every two bytes, a script and its letter:
+// 333,333 of them make 1,000,001 parts with the letters around them) is
+// counted too, though shorter texts are not.
 TEST_F(LatexReader, TextsOfMorePartsThanADocumentHoldsAreRefusedWhileCounted) {
     auto chain = [](size_t scripts, const char* script) {
         std::string s = "$a";
         for (size_t i = 0; i < scripts; ++i) s += script;
         return s + "b$";
     };
+    EXPECT_EQ(ltxtest::Import(chain(333333, "^a")).rfind("ERR 19", 0), 0u);
     EXPECT_EQ(ltxtest::Import(chain(340000, "^a")).rfind("ERR 19", 0), 0u);
     EXPECT_EQ(ltxtest::Import(chain(200000, "_a^a")).rfind("ERR 19", 0), 0u);
     EXPECT_EQ(ltxtest::Import(chain(1000, "^a")).rfind("ERR", 0), std::string::npos);
