@@ -45,6 +45,7 @@ public:
     // has a container and the container itself are ignored.
     void AddChild(CMlBase* pChild);
     int GetNumOfChildren() const { return static_cast<int>(m_vecChildren.size()); }
+    const std::vector<CMlBase*>& Children() const { return m_vecChildren; }
     // Child number index from 0, or null when there is none.
     CMlBase* GetChild(int index) const {
         return index < 0 || index >= GetNumOfChildren() ? nullptr : m_vecChildren[static_cast<size_t>(index)];
