@@ -61,6 +61,9 @@ public:
 protected:
     explicit CMlTemplate(int32_t iType) : CMlBase(iType) {}
 
+    // The QNF of the children as a row (GenerateQnf's text), appended to `out`.
+    void AppendRowQnf(std::string& out, const st_import_param& param) const;
+
     // When child `index` strikes through the relation after it and the
     // format has a negated form of that relation ("!=", "!in",
     // "\\[NotElement]"): that form; otherwise empty.

@@ -446,3 +446,22 @@ TEST_F(LatexReader, SpeechSaysBinomialsAndLabelledArrows) {
     EXPECT_EQ(speech("$\\xrightarrow[B]{A}$"), "underoverscript right-arrow under B over A");
     EXPECT_EQ(speech("$a \\xleftarrow{f} b$"), "a overscript left-arrow over f, b");
 }
+
+// A symbol the target release does not have is written as a question mark
+// in red, and the red is among the colours of the settings, which come
+// before the content the colour was found in.
+TEST_F(LatexReader, ASymbolTheTargetLacksIsAQuestionMarkInARedTheSettingsList) {
+    struct Case {
+        int platform, version;
+        const char* red;
+    };
+    for (const Case& c : {Case{0, 200, "\\CLR(129,Color 129,1,1,1,0,0,0,1.0)"},
+                          Case{1, 440, "\\CLR(129,Color 129,1,1,65535,0,0,0,1.0)"}}) {
+        SCOPED_TRACE(c.version);
+        std::string qnf, tex;
+        bool block = false;
+        ASSERT_TRUE(ImportFromLatex("$x\\checkmark$", qnf, ltxtest::Param(c.platform, c.version), block, tex));
+        EXPECT_NE(ltxtest::Content(qnf).find("(?)"), std::string::npos);
+        EXPECT_LT(qnf.find(c.red), qnf.find("\\CONTENT"));
+    }
+}
