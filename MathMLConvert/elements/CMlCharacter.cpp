@@ -364,15 +364,23 @@ void CMlCharacter::AppendQnf(std::string& out, const st_import_param& param) con
         if (kind) out += ')';
         return;
     }
-    // One pass: every backslash, comma, parenthesis, brace and bracket gets a backslash.
-    out += "\\C";
+    // One pass: every backslash, comma, parenthesis, brace and bracket gets
+    // a backslash; the runs between them are copied whole.
+    out.append("\\C", 2);
     AppendQnfAttribute(out, param, 0, true);
-    out += '(';
-    for (char c : m_strText) {
-        if (c == '\\' || c == ',' || c == '(' || c == ')' || c == '{' || c == '}' || c == '[' || c == ']') out += '\\';
-        out += c;
+    out.push_back('(');
+    const char* text = m_strText.data();
+    size_t run = 0;
+    for (size_t i = 0; i < m_strText.size(); ++i) {
+        const char c = text[i];
+        if (c == '\\' || c == ',' || c == '(' || c == ')' || c == '{' || c == '}' || c == '[' || c == ']') {
+            out.append(text + run, i - run);
+            out.push_back('\\');
+            run = i;
+        }
     }
-    out += ')';
+    out.append(text + run, m_strText.size() - run);
+    out.push_back(')');
 }
 
 std::string CMlCharacter::GenerateLatex(const st_export_param_ltx& param) const {
