@@ -4,6 +4,8 @@
 
 std::string CMlBase::GenerateQnf(const st_import_param&) const { return {}; }
 
+void CMlBase::AppendQnf(std::string& out, const st_import_param& param) const { out += GenerateQnf(param); }
+
 void CMlBase::SetMathMLScriptFontSize(int& iLevel, double dSize1, const std::string& strUnit1, double dSize2,
                                       const std::string& strUnit2) {
     if (iLevel == 1 || !m_Attribute.m_bExist || m_Attribute.m_dSize != -1.0) return;

@@ -58,6 +58,9 @@ public:
     virtual bool GenerateMathML(CMlXMLDocument& document, CMlXMLElement& parent, bool bContent, bool bRow,
                                 const st_export_param& param) const;
     virtual std::string GenerateQnf(const st_import_param& param) const;
+    // Appends the QNF GenerateQnf gives to `out`: a container writes its
+    // children into one text instead of joining theirs.
+    virtual void AppendQnf(std::string& out, const st_import_param& param) const;
     // Gives leaves below script level 1 the script size of their level when
     // they have none (containers pass the call on; script-like elements raise
     // the level around their script boxes).
@@ -125,6 +128,17 @@ public:
     std::string GenerateQnfAttribute(const st_import_param& param, const CMlAttribute& attribute, int iKind,
                                      bool bWithSize) const;
     std::string GenerateQnfTemplateAttribute(const st_import_param& param) const;
+    // The same lists appended to `out`.
+    void AppendQnfAttribute(std::string& out, const st_import_param& param, int iKind, bool bWithSize) const;
+    void AppendQnfAttribute(std::string& out, const st_import_param& param, const CMlAttribute& attribute, int iKind,
+                            bool bWithSize) const;
+    void AppendQnfTemplateAttribute(std::string& out, const st_import_param& param) const;
+    // GenerateQnf of an element that writes by AppendQnf.
+    std::string QnfByAppending(const st_import_param& param) const {
+        std::string out;
+        AppendQnf(out, param);
+        return out;
+    }
 
     // ---- LaTeX helpers ----
     // Wraps text in the commands of the element's own formatting.

@@ -80,12 +80,13 @@ struct AttributeLists {
     size_t next = 0;
 };
 
-std::string attributeList(const st_import_param& param, const CMlAttribute& record, int iKind, bool bWithSize,
-                          bool bGivenRecord) {
-    if (!record.m_bExist) return param.iPlatform == 1 && param.iVersion <= 569 ? "[,,,,,,,,,1]" : "";
+const std::string& attributeList(const st_import_param& param, const CMlAttribute& record, int iKind, bool bWithSize,
+                                 bool bGivenRecord) {
+    static const std::string kNone, kOldMac = "[,,,,,,,,,1]";
+    if (!record.m_bExist) return param.iPlatform == 1 && param.iVersion <= 569 ? kOldMac : kNone;
     if (record.m_iFace == ML_FACE_PLAIN && record.m_iColorIndex == 0 && record.m_iFontIndex == -1 &&
         record.m_iNudgeX == 0 && record.m_iNudgeY == 0 && record.m_iStyle == -1)
-        return "";
+        return kNone;
     AttributeListKey key;
     key.platform = param.iPlatform;
     key.version = param.iVersion;
@@ -102,13 +103,12 @@ std::string attributeList(const st_import_param& param, const CMlAttribute& reco
     thread_local AttributeLists made;
     for (size_t i = 0; i < made.used; ++i)
         if (made.keys[i] == key) return made.lists[i];
-    std::string list = composeAttributeList(param, record, iKind, bWithSize, bGivenRecord);
     const size_t slot = made.next;
     made.next = (made.next + 1) % AttributeLists::kCount;
     if (made.used < AttributeLists::kCount) ++made.used;
     made.keys[slot] = key;
-    made.lists[slot] = list;
-    return list;
+    made.lists[slot] = composeAttributeList(param, record, iKind, bWithSize, bGivenRecord);
+    return made.lists[slot];
 }
 
 } // namespace
@@ -124,4 +124,17 @@ std::string CMlBase::GenerateQnfAttribute(const st_import_param& param, const CM
 
 std::string CMlBase::GenerateQnfTemplateAttribute(const st_import_param& param) const {
     return param.iPlatform == 1 ? GenerateQnfAttribute(param, ML_QNF_ATTR_TEMPLATE_FORM, true) : "";
+}
+
+void CMlBase::AppendQnfAttribute(std::string& out, const st_import_param& param, int iKind, bool bWithSize) const {
+    out += attributeList(param, m_Attribute, iKind, bWithSize, false);
+}
+
+void CMlBase::AppendQnfAttribute(std::string& out, const st_import_param& param, const CMlAttribute& attribute,
+                                 int iKind, bool bWithSize) const {
+    out += attributeList(param, attribute, iKind, bWithSize, true);
+}
+
+void CMlBase::AppendQnfTemplateAttribute(std::string& out, const st_import_param& param) const {
+    if (param.iPlatform == 1) AppendQnfAttribute(out, param, ML_QNF_ATTR_TEMPLATE_FORM, true);
 }

@@ -7,6 +7,7 @@ class CMlBox : public CMlTemplate {
 public:
     CMlBox() : CMlTemplate(ML_TYPE_BOX) {}
 
+    void AppendQnf(std::string& out, const st_import_param& param) const override { AppendRowQnf(out, param); }
     std::string GenerateLatex(const st_export_param_ltx& param) const override;
     std::string GenerateWolframAlpha(const st_export_param_asciimath& param) const override;
 

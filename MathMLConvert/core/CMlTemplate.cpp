@@ -72,27 +72,40 @@ CMlQnfSlotSink* CMlTemplate::SetQnfSlotSink(CMlQnfSlotSink* sink) {
 }
 
 std::string CMlTemplate::GenerateQnf(const st_import_param& param) const {
+    std::string out;
+    AppendRowQnf(out, param);
+    return out;
+}
+
+void CMlTemplate::AppendRowQnf(std::string& out, const st_import_param& param) const {
     if (CMlQnfSlotSink* sink = t_slotSink; sink && m_pParent == sink->root && GetType() == ML_TYPE_BOX) {
         // The box whose children the QNF lists: a box that holds one box
         // and nothing else writes that box's QNF.
         const CMlTemplate* inner = this;
         while (inner->m_vecChildren.size() == 1 && inner->m_vecChildren.front()->GetType() == ML_TYPE_BOX)
             inner = inner->m_vecChildren.front()->AsTemplate();
-        std::string out = "\\B{";
+        out += "\\B{";
         out += kMlQnfSlotMarker;
         out += std::to_string(sink->first + sink->boxes.size());
         out += '}';
         sink->boxes.push_back(inner);
-        return out;
+        return;
     }
     const int32_t background = GetType() == ML_TYPE_BOX ? m_Attribute.m_iBkColorIndex : 0;
-    if (background == 0 && m_vecChildren.size() == 1 && m_vecChildren.front()->GetType() == ML_TYPE_BOX)
-        return m_vecChildren.front()->GenerateQnf(param);
+    if (background == 0 && m_vecChildren.size() == 1 && m_vecChildren.front()->GetType() == ML_TYPE_BOX) {
+        m_vecChildren.front()->AppendQnf(out, param);
+        return;
+    }
     // The background colour is the eleventh item of a box's list.
-    std::string out = background != 0 ? "\\B[,,,,,,,,,," + std::to_string(background) + "]{" : "\\B{";
-    for (const CMlBase* child : m_vecChildren) out += child->GenerateQnf(param);
+    if (background != 0) {
+        out += "\\B[,,,,,,,,,,";
+        out += std::to_string(background);
+        out += "]{";
+    } else {
+        out += "\\B{";
+    }
+    for (const CMlBase* child : m_vecChildren) child->AppendQnf(out, param);
     out += '}';
-    return out;
 }
 
 void CMlTemplate::SetMathMLScriptFontSize(int& iLevel, double dSize1, const std::string& strUnit1, double dSize2,

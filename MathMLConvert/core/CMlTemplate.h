@@ -45,6 +45,7 @@ public:
     // has a container and the container itself are ignored.
     void AddChild(CMlBase* pChild);
     int GetNumOfChildren() const { return static_cast<int>(m_vecChildren.size()); }
+    const std::vector<CMlBase*>& Children() const { return m_vecChildren; }
     // Child number index from 0, or null when there is none.
     CMlBase* GetChild(int index) const {
         return index < 0 || index >= GetNumOfChildren() ? nullptr : m_vecChildren[static_cast<size_t>(index)];
@@ -59,6 +60,9 @@ public:
 
 protected:
     explicit CMlTemplate(int32_t iType) : CMlBase(iType) {}
+
+    // The QNF of the children as a row (GenerateQnf's text), appended to `out`.
+    void AppendRowQnf(std::string& out, const st_import_param& param) const;
 
     // When child `index` strikes through the relation after it and the
     // format has a negated form of that relation ("!=", "!in",

@@ -332,15 +332,17 @@ std::string CMlCharacter::GenerateQnfTwoByte(const std::string& attribute) const
     return out;
 }
 
-std::string CMlCharacter::GenerateQnf(const st_import_param& param) const {
-    const std::string a = GenerateQnfAttribute(param, 0, true);
-    if (m_bWord) return GenerateQnfTwoByte(a);
+void CMlCharacter::AppendQnf(std::string& out, const st_import_param& param) const {
+    if (m_bWord) {
+        out += GenerateQnfTwoByte(GenerateQnfAttribute(param, 0, true));
+        return;
+    }
     // Characters beyond ASCII (the text is UTF-8) go as Unicode numbers,
     // which the editor reads as Mac Roman characters or, for other
     // scripts, two-byte characters; their bytes in a \C run would read as
     // other Latin characters.
     if (std::any_of(m_strText.begin(), m_strText.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
-        std::string out;
+        const std::string a = GenerateQnfAttribute(param, 0, true);
         char kind = 0;
         for (size_t pos = 0; pos < m_strText.size();) {
             const char32_t c = qn::decodeUtf8(m_strText, pos);
@@ -360,20 +362,25 @@ std::string CMlCharacter::GenerateQnf(const st_import_param& param) const {
             out += static_cast<char>(c);
         }
         if (kind) out += ')';
-        return out;
+        return;
     }
-    // One pass: every backslash, comma, parenthesis, brace and bracket gets a backslash.
-    std::string out;
-    out.reserve(a.size() + m_strText.size() * 2 + 4);
-    out += "\\C";
-    out += a;
-    out += '(';
-    for (char c : m_strText) {
-        if (c == '\\' || c == ',' || c == '(' || c == ')' || c == '{' || c == '}' || c == '[' || c == ']') out += '\\';
-        out += c;
+    // One pass: every backslash, comma, parenthesis, brace and bracket gets
+    // a backslash; the runs between them are copied whole.
+    out.append("\\C", 2);
+    AppendQnfAttribute(out, param, 0, true);
+    out.push_back('(');
+    const char* text = m_strText.data();
+    size_t run = 0;
+    for (size_t i = 0; i < m_strText.size(); ++i) {
+        const char c = text[i];
+        if (c == '\\' || c == ',' || c == '(' || c == ')' || c == '{' || c == '}' || c == '[' || c == ']') {
+            out.append(text + run, i - run);
+            out.push_back('\\');
+            run = i;
+        }
     }
-    out += ')';
-    return out;
+    out.append(text + run, m_strText.size() - run);
+    out.push_back(')');
 }
 
 std::string CMlCharacter::GenerateLatex(const st_export_param_ltx& param) const {

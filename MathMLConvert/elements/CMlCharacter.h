@@ -14,7 +14,8 @@ public:
 
     bool GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool bRow,
                         const st_export_param& param) const override;
-    std::string GenerateQnf(const st_import_param& param) const override;
+    std::string GenerateQnf(const st_import_param& param) const override { return QnfByAppending(param); }
+    void AppendQnf(std::string& out, const st_import_param& param) const override;
     // The two-byte text as the editor writes it: \W runs, \C or \u for what they cannot hold.
     std::string GenerateQnfTwoByte(const std::string& attribute) const;
     std::string GenerateLatex(const st_export_param_ltx& param) const override;

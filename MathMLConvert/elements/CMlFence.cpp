@@ -159,20 +159,32 @@ void CMlFence::AppendFenceOperator(CMlXMLDocument& doc, CMlXMLElement& row, cons
     }
 }
 
-std::string CMlFence::GenerateQnf(const st_import_param& param) const {
-    const std::string box = m_pBox->GenerateQnf(param);
-    const std::string T = GenerateQnfTemplateAttribute(param);
-    const std::string A = GenerateQnfAttribute(param, 1, true);
-    const std::string L = m_bLeftAttribute ? GenerateQnfAttribute(param, m_LeftAttribute, 0, true) : A;
-    const std::string R = m_bRightAttribute ? GenerateQnfAttribute(param, m_RightAttribute, 0, true) : A;
-    switch (m_iTemplateNumber) {
-    case EQTEMP_LEFT_RIGHT:
-        return "\\T" + T + "(0,3){" + box + "\\V" + L + "(" + Dec(m_iLeftFence) + ")\\V" + R + "(" +
-               Dec(m_iRightFence) + ")}";
-    case EQTEMP_LEFT: return "\\T" + T + "(1,3){" + box + "\\V" + L + "(" + Dec(m_iLeftFence) + ")}";
-    case EQTEMP_RIGHT: return "\\T" + T + "(2,3){" + box + "\\V" + R + "(" + Dec(m_iRightFence) + ")}";
-    default: return {};
+void CMlFence::AppendQnf(std::string& out, const st_import_param& param) const {
+    const int k = m_iTemplateNumber;
+    if (k != EQTEMP_LEFT_RIGHT && k != EQTEMP_LEFT && k != EQTEMP_RIGHT) {
+        // Nothing is written, but the box is, as for any other fence.
+        std::string unused;
+        m_pBox->AppendQnf(unused, param);
+        return;
     }
+    // A side's sign takes the side's own attributes, or the fence's.
+    const auto sign = [&](bool own, const CMlAttribute& attribute, int fence) {
+        out += "\\V";
+        if (own)
+            AppendQnfAttribute(out, param, attribute, 0, true);
+        else
+            AppendQnfAttribute(out, param, 1, true);
+        out += '(';
+        out += Dec(fence);
+        out += ')';
+    };
+    out += "\\T";
+    AppendQnfTemplateAttribute(out, param);
+    out += k == EQTEMP_LEFT_RIGHT ? "(0,3){" : k == EQTEMP_LEFT ? "(1,3){" : "(2,3){";
+    m_pBox->AppendQnf(out, param);
+    if (k != EQTEMP_RIGHT) sign(m_bLeftAttribute, m_LeftAttribute, m_iLeftFence);
+    if (k != EQTEMP_LEFT) sign(m_bRightAttribute, m_RightAttribute, m_iRightFence);
+    out += '}';
 }
 
 std::string CMlFence::GenerateLatex(const st_export_param_ltx& param) const {

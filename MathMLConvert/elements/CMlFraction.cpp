@@ -118,25 +118,41 @@ bool CMlFraction::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, boo
     return true;
 }
 
-std::string CMlFraction::GenerateQnf(const st_import_param& param) const {
-    const std::string T = GenerateQnfTemplateAttribute(param);
+void CMlFraction::AppendQnf(std::string& out, const st_import_param& param) const {
     const int k = m_iTemplateNumber;
-    const std::string nume = m_pNumeBox ? m_pNumeBox->GenerateQnf(param) : std::string();
-    const std::string deno = (m_pDenoBox && !OneBox()) ? m_pDenoBox->GenerateQnf(param) : std::string();
+    // The numerator is written first, whatever the order of the boxes in the
+    // text: what writing a box reports comes in that order.
+    std::string nume, deno;
+    if (m_pNumeBox) m_pNumeBox->AppendQnf(nume, param);
+    if (m_pDenoBox && !OneBox()) m_pDenoBox->AppendQnf(deno, param);
+    out += "\\T";
+    AppendQnfTemplateAttribute(out, param);
     if (k == EQTEMP_BUILDREL) {
         const bool lowerFirst = param.iPlatform == 1 && param.iVersion >= 554;
-        return "\\T" + T + "(52){" + (lowerFirst ? deno + nume : nume + deno) + "}";
+        out += "(52){";
+        out += lowerFirst ? deno : nume;
+        out += lowerFirst ? nume : deno;
+        out += '}';
+        return;
     }
-    const std::string A = GenerateQnfAttribute(param, 1, true);
     const int V = m_iVariableNumber == -1 ? DefaultShape(k) : m_iVariableNumber;
-    std::string body;
-    if (k == EQTEMP_DIAGONAL_FRACTION || k == EQTEMP_SCRIPT_DIAGONAL_FRACTION || k == EQTEMP_SLASH_FRACTION)
-        body = nume + deno;
-    else if (OneBox())
-        body = nume;
-    else
-        body = deno + nume;
-    return "\\T" + T + "(" + Dec(k) + "){" + body + "\\V" + A + "(" + Dec(V) + ")}";
+    out += '(';
+    out += Dec(k);
+    out += "){";
+    if (k == EQTEMP_DIAGONAL_FRACTION || k == EQTEMP_SCRIPT_DIAGONAL_FRACTION || k == EQTEMP_SLASH_FRACTION) {
+        out += nume;
+        out += deno;
+    } else if (OneBox()) {
+        out += nume;
+    } else {
+        out += deno;
+        out += nume;
+    }
+    out += "\\V";
+    AppendQnfAttribute(out, param, 1, true);
+    out += '(';
+    out += Dec(V);
+    out += ")}";
 }
 
 std::string CMlFraction::GenerateLatex(const st_export_param_ltx& param) const {

@@ -88,15 +88,23 @@ bool CMlIntegral::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, boo
     return box(m_pIntegrandBox, row);
 }
 
-std::string CMlIntegral::GenerateQnf(const st_import_param& param) const {
-    const std::string T = GenerateQnfTemplateAttribute(param);
-    const std::string A = GenerateQnfAttribute(param, 1, true);
-    std::string body = m_pIntegrandBox->GenerateQnf(param);
-    if (m_iTemplateKind != EQTEMP_INT_BOX) body += m_pLowerBox->GenerateQnf(param);
+void CMlIntegral::AppendQnf(std::string& out, const st_import_param& param) const {
+    out += "\\T";
+    AppendQnfTemplateAttribute(out, param);
+    out += '(';
+    out += Dec(m_iTemplateKind);
+    out += "){";
+    m_pIntegrandBox->AppendQnf(out, param);
+    if (m_iTemplateKind != EQTEMP_INT_BOX) m_pLowerBox->AppendQnf(out, param);
     if (m_iTemplateKind == EQTEMP_INT_SUB_SUPER_BOX || m_iTemplateKind == EQTEMP_INT_UNDER_OVER_BOX)
-        body += m_pUpperBox->GenerateQnf(param);
-    return "\\T" + T + "(" + Dec(m_iTemplateKind) + "){" + body + (m_bFixedSymbol ? "\\I" : "\\V") + A + "(" +
-           Dec(m_iFamily) + "," + Dec(m_iCount) + ")}";
+        m_pUpperBox->AppendQnf(out, param);
+    out += m_bFixedSymbol ? "\\I" : "\\V";
+    AppendQnfAttribute(out, param, 1, true);
+    out += '(';
+    out += Dec(m_iFamily);
+    out += ',';
+    out += Dec(m_iCount);
+    out += ")}";
 }
 
 std::string CMlIntegral::GenerateLatex(const st_export_param_ltx& param) const {

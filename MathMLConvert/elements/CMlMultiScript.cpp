@@ -120,34 +120,30 @@ bool CMlMultiScript::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, 
     return true;
 }
 
-std::string CMlMultiScript::GenerateQnf(const st_import_param& param) const {
-    const std::string T = GenerateQnfTemplateAttribute(param);
-    std::string s;
-    for (int i = 0; i < m_iLeftCount; ++i) {
-        const int k = m_vLeftTemplateNumbers[i];
-        std::string S;
-        if (k == 19)
-            S = m_vLeftDownBoxes[i]->GenerateQnf(param);
-        else if (k == 18)
-            S = m_vLeftDownBoxes[i]->GenerateQnf(param) + m_vLeftUpBoxes[i]->GenerateQnf(param);
-        else
-            S = m_vLeftUpBoxes[i]->GenerateQnf(param);
-        s += "\\T" + T + "(" + Dec(k) + "){" + S + "}";
+void CMlMultiScript::AppendQnf(std::string& out, const st_import_param& param) const {
+    // A script template around its boxes: the lower first where both are.
+    const auto script = [&](int k, const CMlBase* down, const CMlBase* up, int onlyDown, int both) {
+        out += "\\T";
+        AppendQnfTemplateAttribute(out, param);
+        out += '(';
+        out += Dec(k);
+        out += "){";
+        if (k == onlyDown || k == both) down->AppendQnf(out, param);
+        if (k != onlyDown) up->AppendQnf(out, param);
+        out += '}';
+    };
+    for (int i = 0; i < m_iLeftCount; ++i) script(m_vLeftTemplateNumbers[i], m_vLeftDownBoxes[i], m_vLeftUpBoxes[i], 19, 18);
+    // The base's children, without the box around them.
+    const size_t base = out.size();
+    m_pBaseBox->AppendQnf(out, param);
+    if (out.size() - base >= 4) {
+        out.pop_back();
+        out.erase(base, 3);
+    } else {
+        out.resize(base);
     }
-    const std::string base = m_pBaseBox->GenerateQnf(param);
-    if (base.size() >= 4) s += base.substr(3, base.size() - 4);
-    for (int i = 0; i < m_iRightCount; ++i) {
-        const int k = m_vRightTemplateNumbers[i];
-        std::string S;
-        if (k == 16)
-            S = m_vRightDownBoxes[i]->GenerateQnf(param);
-        else if (k == 15)
-            S = m_vRightDownBoxes[i]->GenerateQnf(param) + m_vRightUpBoxes[i]->GenerateQnf(param);
-        else
-            S = m_vRightUpBoxes[i]->GenerateQnf(param);
-        s += "\\T" + T + "(" + Dec(k) + "){" + S + "}";
-    }
-    return s;
+    for (int i = 0; i < m_iRightCount; ++i)
+        script(m_vRightTemplateNumbers[i], m_vRightDownBoxes[i], m_vRightUpBoxes[i], 16, 15);
 }
 
 bool CMlMultiScript::IsLatexOperatorWord(const std::string& latex) {

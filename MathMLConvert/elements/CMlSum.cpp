@@ -148,14 +148,21 @@ bool CMlSum::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bCo
     return box(m_pOperandBox, row);
 }
 
-std::string CMlSum::GenerateQnf(const st_import_param& param) const {
+void CMlSum::AppendQnf(std::string& out, const st_import_param& param) const {
     const int k = m_iTemplateKind;
-    std::string s = "\\T" + GenerateQnfTemplateAttribute(param) + "(" + Dec(k) +
-                    ((param.iPlatform == 1 && param.iVersion >= 570) ? ",0){" : "){");
-    s += m_pOperandBox->GenerateQnf(param);
-    if (k != EQTEMP_OP_BOX) s += m_pLowerBox->GenerateQnf(param);
-    if (k == EQTEMP_OP_SUB_SUPER_BOX || k == EQTEMP_OP_UNDER_OVER_BOX) s += m_pUpperBox->GenerateQnf(param);
-    return s + "\\L" + GenerateQnfAttribute(param, 1, false) + "(" + Dec(m_iSymbolId) + ",1)}";
+    out += "\\T";
+    AppendQnfTemplateAttribute(out, param);
+    out += '(';
+    out += Dec(k);
+    out += (param.iPlatform == 1 && param.iVersion >= 570) ? ",0){" : "){";
+    m_pOperandBox->AppendQnf(out, param);
+    if (k != EQTEMP_OP_BOX) m_pLowerBox->AppendQnf(out, param);
+    if (k == EQTEMP_OP_SUB_SUPER_BOX || k == EQTEMP_OP_UNDER_OVER_BOX) m_pUpperBox->AppendQnf(out, param);
+    out += "\\L";
+    AppendQnfAttribute(out, param, 1, false);
+    out += '(';
+    out += Dec(m_iSymbolId);
+    out += ",1)}";
 }
 
 std::string CMlSum::GenerateLatex(const st_export_param_ltx& param) const {

@@ -140,7 +140,7 @@ bool CMlSymbol::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool 
     return true;
 }
 
-std::string CMlSymbol::GenerateQnf(const st_import_param& param) const {
+void CMlSymbol::AppendQnf(std::string& out, const st_import_param& param) const {
     if (m_iMaxSymbolId >= 0 && m_iSymbolId > m_iMaxSymbolId) {
         // A symbol newer than the target version: a red question mark, and a
         // warning so that the user learns what was lost.
@@ -150,9 +150,16 @@ std::string CMlSymbol::GenerateQnf(const st_import_param& param) const {
         CMlSingleton<CMlWarning>::GetInstance()->SetWarning("The Symbol is not supported by the target version",
                                                             m_iSymbolId);
         ScopedAttribute scoped(this, marked);
-        return "\\C" + GenerateQnfAttribute(param, 0, true) + "(?)";
+        out += "\\C";
+        AppendQnfAttribute(out, param, 0, true);
+        out += "(?)";
+        return;
     }
-    return "\\S" + GenerateQnfAttribute(param, 0, true) + "(" + Dec(m_iSymbolId) + ")";
+    out += "\\S";
+    AppendQnfAttribute(out, param, 0, true);
+    out += '(';
+    out += Dec(m_iSymbolId);
+    out += ')';
 }
 
 std::string CMlSymbol::GenerateLatex(const st_export_param_ltx& param) const {

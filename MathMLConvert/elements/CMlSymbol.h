@@ -11,7 +11,8 @@ public:
 
     bool GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool bRow,
                         const st_export_param& param) const override;
-    std::string GenerateQnf(const st_import_param& param) const override;
+    std::string GenerateQnf(const st_import_param& param) const override { return QnfByAppending(param); }
+    void AppendQnf(std::string& out, const st_import_param& param) const override;
     std::string GenerateLatex(const st_export_param_ltx& param) const override;
     // The Latin letter a Greek capital is drawn as ("A" for Alpha), or 0.
     static char LatinTwinOfGreekCapital(uint32_t code);

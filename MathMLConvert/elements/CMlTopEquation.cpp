@@ -18,18 +18,14 @@ bool CMlTopEquation::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, 
     return CMlTemplate::GenerateMathML(doc, style, false, false, param);
 }
 
-std::string CMlTopEquation::GenerateQnf(const st_import_param& param) const {
-    std::string joined;
-    for (int i = 0; i < GetNumOfChildren(); ++i) joined += GetChild(i)->GenerateQnf(param);
+void CMlTopEquation::AppendQnf(std::string& out, const st_import_param& param) const {
     const int n = GetNumOfChildren();
     const bool bare = n == 0 || GetChild(0)->GetType() == 2 || (n == 1 && GetChild(0)->GetType() == 3);
-    if (!bare) joined = "\\B{" + joined + "}";
-    CMlLineString lines("\n");
-    lines.AddLine("\\CONTENT");
-    lines.AddLine("{");
-    lines.AddLine(joined);
-    lines.AddLine("}");
-    return lines.GetString();
+    out += "\\CONTENT\n{\n";
+    if (!bare) out += "\\B{";
+    for (const CMlBase* child : m_vecChildren) child->AppendQnf(out, param);
+    if (!bare) out += '}';
+    out += "\n}\n";
 }
 
 std::string CMlTopEquation::GenerateLatex(const st_export_param_ltx& param) const {

@@ -53,14 +53,16 @@ bool JoinsNext(const std::vector<CMlBase*>& row, size_t i) {
 }
 
 void JoinRow(CMlTemplate& row) {
-    std::vector<CMlBase*> children;
-    children.reserve(static_cast<size_t>(row.GetNumOfChildren()));
-    for (int i = 0; i < row.GetNumOfChildren(); ++i) children.push_back(row.GetChild(i));
+    // Most rows join nothing: they are looked at in place.
+    const std::vector<CMlBase*>& kids = row.Children();
+    size_t first = 0;
+    while (first + 1 < kids.size() && !JoinsNext(kids, first)) ++first;
+    if (first + 1 >= kids.size()) return;
+    const std::vector<CMlBase*> children = kids;
     // Decided on the runs as they are, before any joins.
     std::vector<bool> joins(children.size(), false);
-    bool any = false;
-    for (size_t i = 0; i + 1 < children.size(); ++i) any = (joins[i] = JoinsNext(children, i)) || any;
-    if (!any) return;
+    joins[first] = true;
+    for (size_t i = first + 1; i + 1 < children.size(); ++i) joins[i] = JoinsNext(children, i);
     row.RemoveAllChildren();
     CMlCharacter* open = nullptr; // the run the next one joins
     for (size_t i = 0; i < children.size(); ++i) {
@@ -77,8 +79,10 @@ void JoinRow(CMlTemplate& row) {
 } // namespace
 
 void JoinNumberRuns(CMlTemplate& root) {
-    // A work list rather than recursion: a deeply nested tree would exhaust the stack.
-    std::vector<CMlTemplate*> pending{&root};
+    // A work list rather than recursion: a deeply nested tree would exhaust
+    // the stack.  Kept per thread, so that a conversion makes none.
+    thread_local std::vector<CMlTemplate*> pending;
+    pending.assign(1, &root);
     while (!pending.empty()) {
         CMlTemplate* container = pending.back();
         pending.pop_back();

@@ -153,9 +153,13 @@ bool CMlReaderFrame::OutputQnf(std::string& out) {
     CMlBase::m_pPreference = m_pPreference.get();
     // An equation with nothing in it is one empty row, which QNF can hold.
     if (m_pTopEquation->GetNumOfChildren() == 0) m_pTopEquation->AddChild(new CMlBox());
-    std::string tree = m_pTopEquation->GenerateQnf(m_stParam);
-    if (tree.empty()) return false;
-    out = m_pInformation->GenerateQnf(m_stParam) + m_pPreference->GenerateQnf(m_stParam) + tree;
+    // Into the room `out` has: the tree first, since writing it may add to
+    // the settings (a colour), then the head before it.
+    out.clear();
+    m_pTopEquation->AppendQnf(out, m_stParam);
+    if (out.empty()) return false;
+    out.insert(0, m_pPreference->QnfBlock(m_stParam));
+    out.insert(0, m_pInformation->QnfBlock(m_stParam));
     return true;
 }
 

@@ -338,11 +338,12 @@ private:
     size_t m_uTokenizeBudget = kTokenizeAllowance;
 };
 
-// Appends a new element made from args to parent, with the attribute given.
-template <typename T, typename... Args>
-T* LatexAdd(CMlTemplate* parent, const CMlAttribute& attribute, Args&&... args) {
+// Appends a new element made from args to parent, with the attribute given
+// (moved in when it is a temporary).
+template <typename T, typename Attribute, typename... Args>
+T* LatexAdd(CMlTemplate* parent, Attribute&& attribute, Args&&... args) {
     auto element = std::make_unique<T>(std::forward<Args>(args)...);
-    element->SetAttribute(attribute);
+    element->SetAttribute(std::forward<Attribute>(attribute));
     T* raw = element.get();
     parent->AddChild(element.release());
     return raw;

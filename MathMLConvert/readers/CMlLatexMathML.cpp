@@ -508,7 +508,7 @@ private:
                 AddRunItem(element, items);
                 return;
             }
-            Pending(text, *this) += element->GenerateQnf(m_import);
+            element->AppendQnf(Pending(text, *this), m_import);
             return;
         }
         auto flush = [&] { FlushText(text, items); };
@@ -541,7 +541,7 @@ private:
             sink.first = m_slots.size();
             CMlQnfSlotSink* before = CMlTemplate::SetQnfSlotSink(&sink);
             try {
-                Pending(text, *this) += element->GenerateQnf(m_import);
+                element->AppendQnf(Pending(text, *this), m_import);
             } catch (...) {
                 CMlTemplate::SetQnfSlotSink(before);
                 throw;
@@ -551,7 +551,7 @@ private:
             for (size_t k = 0; k < sink.boxes.size(); ++k) AddRowItems(*sink.boxes[k], *m_slots[sink.first + k]);
             return;
         }
-        Pending(text, *this) += element->GenerateQnf(m_import);
+        element->AppendQnf(Pending(text, *this), m_import);
     }
 
     // A content the QNF reader meets: a marked box's is read from the tree.

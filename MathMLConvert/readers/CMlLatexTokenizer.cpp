@@ -718,6 +718,10 @@ void CMlLatex::FoldPrimes(Commands& list) {
 }
 
 bool CMlLatex::SurelyTooLarge(const std::string& text) {
+    // Every command counted below takes a byte of the text and counts one
+    // node, but a script, which counts three with its argument and takes two
+    // bytes at least: a text this short cannot make too many.
+    if (text.size() <= size_t(qn::kMaxQnfNodes) / 3 * 2) return false;
     size_t nodes = 0;
     int unpaired = 0;
     st_latexconvertcommand command;

@@ -318,13 +318,17 @@ TEST_F(LatexReader, OlderTargetsGetTheirOwnForms) {
 
 // A text whose equation would have more parts than a document holds (a row
 // of a third of a million scripts) is refused before its command list is
-// made, with an error of its own; a chain that fits is read.
+// made, with an error of its own; a chain that fits is read.  The shortest
+// text refused (three parts for every two bytes, a script and its letter:
+// 333,333 of them make 1,000,001 parts with the letters around them) is
+// counted too, though shorter texts are not.
 TEST_F(LatexReader, TextsOfMorePartsThanADocumentHoldsAreRefusedWhileCounted) {
     auto chain = [](size_t scripts, const char* script) {
         std::string s = "$a";
         for (size_t i = 0; i < scripts; ++i) s += script;
         return s + "b$";
     };
+    EXPECT_EQ(ltxtest::Import(chain(333333, "^a")).rfind("ERR 19", 0), 0u);
     EXPECT_EQ(ltxtest::Import(chain(340000, "^a")).rfind("ERR 19", 0), 0u);
     EXPECT_EQ(ltxtest::Import(chain(200000, "_a^a")).rfind("ERR 19", 0), 0u);
     EXPECT_EQ(ltxtest::Import(chain(1000, "^a")).rfind("ERR", 0), std::string::npos);
@@ -441,4 +445,23 @@ TEST_F(LatexReader, SpeechSaysBinomialsAndLabelledArrows) {
     EXPECT_EQ(speech("$\\binom{n}{k}$"), "n choose k");
     EXPECT_EQ(speech("$\\xrightarrow[B]{A}$"), "underoverscript right-arrow under B over A");
     EXPECT_EQ(speech("$a \\xleftarrow{f} b$"), "a overscript left-arrow over f, b");
+}
+
+// A symbol the target release does not have is written as a question mark
+// in red, and the red is among the colours of the settings, which come
+// before the content the colour was found in.
+TEST_F(LatexReader, ASymbolTheTargetLacksIsAQuestionMarkInARedTheSettingsList) {
+    struct Case {
+        int platform, version;
+        const char* red;
+    };
+    for (const Case& c : {Case{0, 200, "\\CLR(129,Color 129,1,1,1,0,0,0,1.0)"},
+                          Case{1, 440, "\\CLR(129,Color 129,1,1,65535,0,0,0,1.0)"}}) {
+        SCOPED_TRACE(c.version);
+        std::string qnf, tex;
+        bool block = false;
+        ASSERT_TRUE(ImportFromLatex("$x\\checkmark$", qnf, ltxtest::Param(c.platform, c.version), block, tex));
+        EXPECT_NE(ltxtest::Content(qnf).find("(?)"), std::string::npos);
+        EXPECT_LT(qnf.find(c.red), qnf.find("\\CONTENT"));
+    }
 }
