@@ -699,10 +699,20 @@ size_t startPeak() {
     return statusBytes("VmRSS");
 }
 
+// What the program has done before any reader runs: it reads its
+// preferences through the XML library at every start, so the library's own
+// start-up (its code mapped in, its tables: about 12 MB) belongs to the
+// program's start, not to the first reader that parses XML.
+void startUp() {
+    CMlXMLDocument preferences;
+    preferences.CreateByXML("<plist version=\"1.0\"><dict/></plist>");
+}
+
 // In the fresh process: reads the family's input of `count` and answers
 // the processor time, the peak beyond what the process held with the input
 // made, and whether it was read.
 int measureRead(const Family& family, size_t count, unsigned timeout, int fd) {
+    startUp();
     const std::string input = family.make(count);
     const size_t held = startPeak();
     if (held == 0) return 3;
@@ -724,6 +734,7 @@ int measureRead(const Family& family, size_t count, unsigned timeout, int fd) {
 
 // In the fresh process: answers what the document built from the input holds.
 int measureDocument(const Family& family, size_t count, unsigned timeout, int fd) {
+    startUp();
     alarm(timeout);
     const size_t bytes = family.document(family.make(count));
     const double held = bytes == kNotLoaded ? -2.0 : double(bytes) / 1048576.0;
@@ -822,10 +833,13 @@ int main(int argc, char** argv) {
         for (int step = 0; step < 4; ++step) {
             const size_t count = family.n << step;
             const size_t inputBytes = family.make(count).size();
-            // Short runs are repeated and the fastest kept: on a busy machine a
-            // single run of a few milliseconds says little.
+            // Runs under 5 s are made three times and the fastest kept: the
+            // machine's other work only ever adds processor time (it shares
+            // the caches and the memory bus), so one run of a busy machine
+            // says little, and a slow one at a single size would be taken
+            // for growth.
             Figures f = runInChild(family, count, timeout);
-            for (int again = 0; again < 2 && f.done && f.seconds < 1.0; ++again) {
+            for (int again = 0; again < 2 && f.done && f.seconds < 5.0; ++again) {
                 const Figures g = runInChild(family, count, timeout);
                 if (g.done && g.seconds < f.seconds) f = g;
             }
@@ -880,8 +894,12 @@ int main(int argc, char** argv) {
         }
         // The time is judged over the sizes as a whole: it may grow at most
         // 2.3 times per doubling on average (an exponent of log2(2.3)), so that
-        // one doubling slowed by the machine's other work flags nothing.
-        if (firstTimed.first > 0 && lastTimed.second > firstTimed.second) {
+        // one doubling slowed by the machine's other work flags nothing.  It
+        // is judged over an input that at least doubled: a family whose input
+        // barely grows (a fixed entity text with a few more references) would
+        // turn a few milliseconds of noise into any power at all; the time of
+        // its largest input is judged below.
+        if (firstTimed.first > 0 && lastTimed.second >= 2 * firstTimed.second) {
             const double exponent =
                 std::log(lastTimed.first / firstTimed.first) / std::log(lastTimed.second / firstTimed.second);
             if (exponent > std::log2(2.3)) {
