@@ -828,8 +828,14 @@ int main(int argc, char** argv) {
         double worstExcess = 0;
         // The last read size: its input bytes and its memory beyond the document.
         double lastReadBytes = -1, lastReadBeyond = 0;
-        // The first and the last run of 50 ms or more: seconds and input bytes.
-        std::pair<double, double> firstTimed{-1, 0}, lastTimed{-1, 0};
+        // The first and the last run of 50 ms or more: seconds, input bytes
+        // and count.
+        struct Timed {
+            double seconds = -1;
+            double bytes = 0;
+            size_t count = 0;
+        };
+        Timed firstTimed, lastTimed;
         for (int step = 0; step < 4; ++step) {
             const size_t count = family.n << step;
             const size_t inputBytes = family.make(count).size();
@@ -874,8 +880,8 @@ int main(int argc, char** argv) {
             if (previous >= 0.05 && f.seconds > 0.05)
                 std::snprintf(factor, sizeof factor, "%.2f", f.seconds / previous);
             if (f.seconds >= 0.05) {
-                if (firstTimed.first < 0) firstTimed = {f.seconds, double(inputBytes)};
-                lastTimed = {f.seconds, double(inputBytes)};
+                if (firstTimed.seconds < 0) firstTimed = {f.seconds, double(inputBytes), count};
+                lastTimed = {f.seconds, double(inputBytes), count};
             }
             if (judged > 50 && f.megabytes > 16) {
                 linear = false;
@@ -898,10 +904,21 @@ int main(int argc, char** argv) {
         // is judged over an input that at least doubled: a family whose input
         // barely grows (a fixed entity text with a few more references) would
         // turn a few milliseconds of noise into any power at all; the time of
-        // its largest input is judged below.
-        if (firstTimed.first > 0 && lastTimed.second >= 2 * firstTimed.second) {
-            const double exponent =
-                std::log(lastTimed.first / firstTimed.first) / std::log(lastTimed.second / firstTimed.second);
+        // its largest input is judged below.  A power over the limit is
+        // measured again before it is reported: the two sizes are read three
+        // times more, one after the other in turn, and the fastest of each
+        // kept, so that a spell of load on the machine that slowed the runs
+        // of one size (the fastest of three included) weighs on both.
+        if (firstTimed.seconds > 0 && lastTimed.bytes >= 2 * firstTimed.bytes) {
+            const auto power = [&] {
+                return std::log(lastTimed.seconds / firstTimed.seconds) / std::log(lastTimed.bytes / firstTimed.bytes);
+            };
+            for (int again = 0; again < 3 && power() > std::log2(2.3); ++again)
+                for (Timed* t : {&firstTimed, &lastTimed}) {
+                    const Figures g = runInChild(family, t->count, timeout);
+                    if (g.done && g.seconds < t->seconds) t->seconds = g.seconds;
+                }
+            const double exponent = power();
             if (exponent > std::log2(2.3)) {
                 linear = false;
                 std::printf("%-34s time grows as the input to the power %.2f\n", family.name, exponent);
