@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MathMLConvert/core/CMlAttributeText.h"
+
 #include <cstdint>
 #include <string>
 
@@ -39,7 +41,7 @@ inline constexpr uint32_t kMlPhantomColor = 0xFFFFFF;
 // the element carries no formatting of its own and inherits that of the
 // nearest ancestor whose record is set.  Every element and every token of
 // the text readers holds one: it is a plain value (no virtual table) with
-// its small fields together.
+// its small fields together and its two texts shared between copies.
 class CMlAttribute {
 public:
     CMlAttribute() = default;
@@ -79,6 +81,6 @@ public:
     int32_t m_iFontIndex = -1;
     int32_t m_iStyle = -1;
     double m_dSize = -1.0;
-    std::string m_strSizeUnit;
-    std::string m_strFontName;
+    CMlAttributeText m_strSizeUnit;
+    CMlAttributeText m_strFontName;
 };

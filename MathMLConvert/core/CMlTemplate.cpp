@@ -31,14 +31,17 @@ CMlTemplate::~CMlTemplate() {
     }
 }
 
-void CMlTemplate::AddChild(CMlBase* pChild) {
+void CMlTemplate::AddChild(CMlBase* pChild) { InsertChild(m_vecChildren.size(), pChild); }
+
+void CMlTemplate::InsertChild(size_t at, CMlBase* pChild) {
     // An element has one owner: one that already belongs to a container
     // (which includes every ancestor but the root) is not taken, nor the
     // container itself, so nothing is freed twice.
     if (!pChild || pChild->m_pParent || pChild == this) return;
     // Most containers hold a few children: room for four at once.
     if (m_vecChildren.capacity() == 0) m_vecChildren.reserve(4);
-    m_vecChildren.push_back(pChild);
+    m_vecChildren.insert(m_vecChildren.begin() + static_cast<std::ptrdiff_t>(std::min(at, m_vecChildren.size())),
+                         pChild);
     pChild->m_pParent = this;
 }
 

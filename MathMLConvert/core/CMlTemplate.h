@@ -55,11 +55,11 @@ public:
     void RemoveAllChildren();
     bool HasChildrenType(int32_t iType) const;
 
-    // Set on a multi-line element when one of its lines holds an alignment mark.
-    bool hasAlignMark = false;
-
 protected:
     explicit CMlTemplate(int32_t iType) : CMlBase(iType) {}
+    // Places the element at child number `at` (at most the count) and takes
+    // it over, under the same conditions as AddChild.
+    void InsertChild(size_t at, CMlBase* pChild);
 
     // The QNF of the children as a row (GenerateQnf's text), appended to `out`.
     void AppendRowQnf(std::string& out, const st_import_param& param) const;

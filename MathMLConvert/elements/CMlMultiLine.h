@@ -25,6 +25,8 @@ public:
     int m_iSecondAlign;
     int m_iLineCount;
     std::vector<CMlBox*> m_lineBoxes;
+    // Set when one of the lines holds an alignment mark.
+    bool hasAlignMark = false;
 
 private:
     bool AtTop() const { return m_pParent && GetParent()->GetType() == 1; }

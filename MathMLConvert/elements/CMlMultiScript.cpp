@@ -11,30 +11,42 @@ CMlMultiScript::CMlMultiScript(int nLeft, int nRight)
     : m_iLeftCount(nLeft < 0 ? 0 : nLeft), m_iRightCount(nRight < 0 ? 0 : nRight), m_pBaseBox(new CMlBox()) {
     m_iType = ML_TYPE_MULTI_SCRIPT;
     AddChild(m_pBaseBox);
-    m_vLeftTemplateNumbers.assign(m_iLeftCount, 0);
-    m_vRightTemplateNumbers.assign(m_iRightCount, 0);
-    for (int i = 0; i < m_iLeftCount; ++i) {
-        m_vLeftDownBoxes.push_back(new CMlBox());
-        AddChild(m_vLeftDownBoxes.back());
-        m_vLeftUpBoxes.push_back(new CMlBox());
-        AddChild(m_vLeftUpBoxes.back());
-    }
-    for (int i = 0; i < m_iRightCount; ++i) {
-        m_vRightDownBoxes.push_back(new CMlBox());
-        AddChild(m_vRightDownBoxes.back());
-        m_vRightUpBoxes.push_back(new CMlBox());
-        AddChild(m_vRightUpBoxes.back());
-    }
+    m_vLeft.resize(static_cast<size_t>(m_iLeftCount));
+    m_vRight.resize(static_cast<size_t>(m_iRightCount));
 }
 
 CMlMultiScript::~CMlMultiScript() = default;
 
+const CMlBox* CMlMultiScript::Written(const CMlBox* box) {
+    static const CMlBox empty;
+    return box ? box : &empty;
+}
+
+CMlBox* CMlMultiScript::Made(CMlBox*& slot) {
+    if (slot) return slot;
+    // The boxes before this slot in the children's order: the base, then
+    // every box made before it.
+    size_t at = 1;
+    const auto countBefore = [&] {
+        for (std::vector<Pair>* side : {&m_vLeft, &m_vRight})
+            for (Pair& pair : *side)
+                for (CMlBox** box : {&pair.down, &pair.up}) {
+                    if (box == &slot) return;
+                    if (*box) ++at;
+                }
+    };
+    countBefore();
+    slot = new CMlBox();
+    InsertChild(at, slot);
+    return slot;
+}
+
 void CMlMultiScript::SetLeftTemplateNumber(int i, int kind) {
-    if (i >= 0 && i < m_iLeftCount) m_vLeftTemplateNumbers[i] = kind;
+    if (i >= 0 && i < m_iLeftCount) m_vLeft[static_cast<size_t>(i)].kind = kind;
 }
 
 void CMlMultiScript::SetRightTemplateNumber(int i, int kind) {
-    if (i >= 0 && i < m_iRightCount) m_vRightTemplateNumbers[i] = kind;
+    if (i >= 0 && i < m_iRightCount) m_vRight[static_cast<size_t>(i)].kind = kind;
 }
 
 void CMlMultiScript::SetScriptPair(bool isLeft, int i, int kind, CMlTemplate*& downBox, CMlTemplate*& upBox) {
@@ -50,54 +62,53 @@ void CMlMultiScript::SetScriptPair(bool isLeft, int i, int kind, CMlTemplate*& d
 }
 
 CMlBox* CMlMultiScript::GetLeftDownScriptBox(int i) {
-    return i >= 0 && i < m_iLeftCount ? m_vLeftDownBoxes[i] : nullptr;
+    return i >= 0 && i < m_iLeftCount ? Made(m_vLeft[static_cast<size_t>(i)].down) : nullptr;
 }
-CMlBox* CMlMultiScript::GetLeftUpScriptBox(int i) { return i >= 0 && i < m_iLeftCount ? m_vLeftUpBoxes[i] : nullptr; }
+CMlBox* CMlMultiScript::GetLeftUpScriptBox(int i) {
+    return i >= 0 && i < m_iLeftCount ? Made(m_vLeft[static_cast<size_t>(i)].up) : nullptr;
+}
 CMlBox* CMlMultiScript::GetRightDownScriptBox(int i) {
-    return i >= 0 && i < m_iRightCount ? m_vRightDownBoxes[i] : nullptr;
+    return i >= 0 && i < m_iRightCount ? Made(m_vRight[static_cast<size_t>(i)].down) : nullptr;
 }
 CMlBox* CMlMultiScript::GetRightUpScriptBox(int i) {
-    return i >= 0 && i < m_iRightCount ? m_vRightUpBoxes[i] : nullptr;
+    return i >= 0 && i < m_iRightCount ? Made(m_vRight[static_cast<size_t>(i)].up) : nullptr;
 }
 
 void CMlMultiScript::SetMathMLScriptFontSize(int& level, double size1, const std::string& unit1, double size2,
                                              const std::string& unit2) {
     m_pBaseBox->SetMathMLScriptFontSize(level, size1, unit1, size2, unit2);
     ++level;
-    for (int i = 0; i < m_iLeftCount; ++i) {
-        m_vLeftDownBoxes[i]->SetMathMLScriptFontSize(level, size1, unit1, size2, unit2);
-        m_vLeftUpBoxes[i]->SetMathMLScriptFontSize(level, size1, unit1, size2, unit2);
-    }
-    for (int i = 0; i < m_iRightCount; ++i) {
-        m_vRightDownBoxes[i]->SetMathMLScriptFontSize(level, size1, unit1, size2, unit2);
-        m_vRightUpBoxes[i]->SetMathMLScriptFontSize(level, size1, unit1, size2, unit2);
-    }
+    // A box never made is empty: there is nothing in it to size.
+    for (std::vector<Pair>* side : {&m_vLeft, &m_vRight})
+        for (Pair& pair : *side)
+            for (CMlBox* box : {pair.down, pair.up})
+                if (box) box->SetMathMLScriptFontSize(level, size1, unit1, size2, unit2);
     --level;
 }
 
 bool CMlMultiScript::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
                                     const st_export_param& param) const {
     CMlXMLElement target = MakePresentationSementics(bContent, doc, parent);
-    auto box = [&](CMlBox* b, CMlXMLElement& into) { return b->GenerateMathML(doc, into, false, true, param); };
+    auto box = [&](const CMlBox* b, CMlXMLElement& into) { return b->GenerateMathML(doc, into, false, true, param); };
     if (m_iLeftCount == 0 && m_iRightCount == 1) {
-        const int k = m_vRightTemplateNumbers[0];
+        const int k = RightKind(0);
         if (k == 15) {
             CMlXMLElement el = AppendElement(doc, target, "msubsup");
-            return box(m_pBaseBox, el) && box(m_vRightDownBoxes[0], el) && box(m_vRightUpBoxes[0], el);
+            return box(m_pBaseBox, el) && box(RightDown(0), el) && box(RightUp(0), el);
         }
         if (k == 16) {
             CMlXMLElement el = AppendElement(doc, target, "msub");
-            return box(m_pBaseBox, el) && box(m_vRightDownBoxes[0], el);
+            return box(m_pBaseBox, el) && box(RightDown(0), el);
         }
         if (k == 17) {
             CMlXMLElement el = AppendElement(doc, target, "msup");
-            return box(m_pBaseBox, el) && box(m_vRightUpBoxes[0], el);
+            return box(m_pBaseBox, el) && box(RightUp(0), el);
         }
         return true;
     }
     CMlXMLElement el = AppendElement(doc, target, "mmultiscripts");
     if (!box(m_pBaseBox, el)) return false;
-    auto pair = [&](int kind, CMlBox* down, CMlBox* up, int both, int downOnly, int upOnly) {
+    auto pair = [&](int kind, const CMlBox* down, const CMlBox* up, int both, int downOnly, int upOnly) {
         if (kind == both) return box(down, el) && box(up, el);
         if (kind == downOnly) {
             if (!box(down, el)) return false;
@@ -111,11 +122,11 @@ bool CMlMultiScript::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, 
         return true;
     };
     for (int i = 0; i < m_iRightCount; ++i)
-        if (!pair(m_vRightTemplateNumbers[i], m_vRightDownBoxes[i], m_vRightUpBoxes[i], 15, 16, 17)) return false;
+        if (!pair(RightKind(i), RightDown(i), RightUp(i), 15, 16, 17)) return false;
     if (m_iLeftCount > 0) {
         AppendElement(doc, el, "mprescripts");
         for (int i = 0; i < m_iLeftCount; ++i)
-            if (!pair(m_vLeftTemplateNumbers[i], m_vLeftDownBoxes[i], m_vLeftUpBoxes[i], 18, 19, 20)) return false;
+            if (!pair(LeftKind(i), LeftDown(i), LeftUp(i), 18, 19, 20)) return false;
     }
     return true;
 }
@@ -132,7 +143,7 @@ void CMlMultiScript::AppendQnf(std::string& out, const st_import_param& param) c
         if (k != onlyDown) up->AppendQnf(out, param);
         out += '}';
     };
-    for (int i = 0; i < m_iLeftCount; ++i) script(m_vLeftTemplateNumbers[i], m_vLeftDownBoxes[i], m_vLeftUpBoxes[i], 19, 18);
+    for (int i = 0; i < m_iLeftCount; ++i) script(LeftKind(i), LeftDown(i), LeftUp(i), 19, 18);
     // The base's children, without the box around them.
     const size_t base = out.size();
     m_pBaseBox->AppendQnf(out, param);
@@ -143,7 +154,7 @@ void CMlMultiScript::AppendQnf(std::string& out, const st_import_param& param) c
         out.resize(base);
     }
     for (int i = 0; i < m_iRightCount; ++i)
-        script(m_vRightTemplateNumbers[i], m_vRightDownBoxes[i], m_vRightUpBoxes[i], 16, 15);
+        script(RightKind(i), RightDown(i), RightUp(i), 16, 15);
 }
 
 bool CMlMultiScript::IsLatexOperatorWord(const std::string& latex) {
@@ -155,34 +166,34 @@ bool CMlMultiScript::IsLatexOperatorWord(const std::string& latex) {
 }
 
 std::string CMlMultiScript::GenerateLatex(const st_export_param_ltx& param) const {
-    auto Lx = [&](CMlBox* b) { return PutLatexParenthesis(b->GenerateLatex(param), 1); };
+    auto Lx = [&](const CMlBox* b) { return PutLatexParenthesis(b->GenerateLatex(param), 1); };
     // A function's name takes its scripts bare ("\\sin^{2}"): in braces it
     // would lose the operator's spacing.
     const std::string bare = m_pBaseBox->GenerateLatex(param);
     const std::string B = IsLatexOperatorWord(bare) ? bare : Lx(m_pBaseBox);
     std::string t;
     for (int i = 0; i < m_iLeftCount; ++i) {
-        const int k = m_vLeftTemplateNumbers[i];
+        const int k = LeftKind(i);
         if (k == 18) {
-            const std::string lo = Lx(m_vLeftDownBoxes[i]);
-            t += "{}_" + lo + "^" + Lx(m_vLeftUpBoxes[i]);
+            const std::string lo = Lx(LeftDown(i));
+            t += "{}_" + lo + "^" + Lx(LeftUp(i));
         } else if (k == 19) {
-            t += "{}_" + Lx(m_vLeftDownBoxes[i]);
+            t += "{}_" + Lx(LeftDown(i));
         } else if (k == 20) {
-            t += "{}^" + Lx(m_vLeftUpBoxes[i]);
+            t += "{}^" + Lx(LeftUp(i));
         }
     }
     if (m_iRightCount == 0) t += B;
     for (int i = 0; i < m_iRightCount; ++i) {
-        const int k = m_vRightTemplateNumbers[i];
+        const int k = RightKind(i);
         const std::string head = i == 0 ? B : std::string("{}");
         if (k == 15) {
-            const std::string up = Lx(m_vRightUpBoxes[i]);
-            t += head + "_" + Lx(m_vRightDownBoxes[i]) + "^" + up;
+            const std::string up = Lx(RightUp(i));
+            t += head + "_" + Lx(RightDown(i)) + "^" + up;
         } else if (k == 16) {
-            t += head + "_" + Lx(m_vRightDownBoxes[i]);
+            t += head + "_" + Lx(RightDown(i));
         } else if (k == 17) {
-            t += head + "^" + Lx(m_vRightUpBoxes[i]);
+            t += head + "^" + Lx(RightUp(i));
         }
     }
     return GenarateLatexAttribute(t, param);
@@ -203,31 +214,31 @@ bool CMlMultiScript::NumberFollows() const {
 }
 
 std::string CMlMultiScript::GenerateAsciiMath(const st_export_param_asciimath& param) const {
-    auto P = [&](CMlBox* b) { return PutAsciiMathParenthesis(b->GenerateAsciiMath(param)); };
+    auto P = [&](const CMlBox* b) { return PutAsciiMathParenthesis(b->GenerateAsciiMath(param)); };
     const std::string B = m_pBaseBox->GenerateAsciiMath(param);
     std::string t;
     for (int i = 0; i < m_iLeftCount; ++i) {
-        const int k = m_vLeftTemplateNumbers[i];
+        const int k = LeftKind(i);
         if (k == 18) {
-            const std::string lo = P(m_vLeftDownBoxes[i]);
-            t += "{::}_" + lo + "^" + P(m_vLeftUpBoxes[i]);
+            const std::string lo = P(LeftDown(i));
+            t += "{::}_" + lo + "^" + P(LeftUp(i));
         } else if (k == 19) {
-            t += "{::}_" + P(m_vLeftDownBoxes[i]);
+            t += "{::}_" + P(LeftDown(i));
         } else if (k == 20) {
-            t += "{::}^" + P(m_vLeftUpBoxes[i]);
+            t += "{::}^" + P(LeftUp(i));
         }
     }
     if (m_iRightCount == 0) t += B;
     for (int i = 0; i < m_iRightCount; ++i) {
-        const int k = m_vRightTemplateNumbers[i];
+        const int k = RightKind(i);
         const std::string head = i == 0 ? B : std::string("{}");
         if (k == 15) {
-            const std::string up = P(m_vRightUpBoxes[i]);
-            t += head + "_" + P(m_vRightDownBoxes[i]) + "^" + up;
+            const std::string up = P(RightUp(i));
+            t += head + "_" + P(RightDown(i)) + "^" + up;
         } else if (k == 16) {
-            t += head + "_" + P(m_vRightDownBoxes[i]);
+            t += head + "_" + P(RightDown(i));
         } else if (k == 17) {
-            t += head + "^" + P(m_vRightUpBoxes[i]);
+            t += head + "^" + P(RightUp(i));
         }
     }
     // A bare script ends at a blank when a number follows: "log_2 8", not "log_28".
@@ -239,9 +250,9 @@ std::string CMlMultiScript::GenerateWolframAlpha(const st_export_param_asciimath
     std::string B = m_pBaseBox->GenerateWolframAlpha(param);
     const bool log = B == " log ";
     if (!m_pBaseBox->HasSingleLetter()) B = "(" + B + ")";
-    auto P = [&](CMlBox* b) { return PutAsciiMathParenthesis(b->GenerateWolframAlpha(param)); };
+    auto P = [&](const CMlBox* b) { return PutAsciiMathParenthesis(b->GenerateWolframAlpha(param)); };
     // One script pair: "_" and "^" after the base, which WolframAlpha reads.
-    auto Pair = [&](int kind, CMlBox* down, CMlBox* up) -> std::string {
+    auto Pair = [&](int kind, const CMlBox* down, const CMlBox* up) -> std::string {
         switch (kind) {
         case 15:
         case 18: {
@@ -263,21 +274,21 @@ std::string CMlMultiScript::GenerateWolframAlpha(const st_export_param_asciimath
         SetWarning("Scripts were written in reading order around their base", "script");
         std::string t;
         for (int i = 0; i < m_iLeftCount; ++i)
-            t += Pair(m_vLeftTemplateNumbers[i], m_vLeftDownBoxes[i], m_vLeftUpBoxes[i]);
+            t += Pair(LeftKind(i), LeftDown(i), LeftUp(i));
         t += B;
         for (int i = 0; i < m_iRightCount; ++i)
-            t += (i > 0 ? " " : "") + Pair(m_vRightTemplateNumbers[i], m_vRightDownBoxes[i], m_vRightUpBoxes[i]);
+            t += (i > 0 ? " " : "") + Pair(RightKind(i), RightDown(i), RightUp(i));
         return t;
     }
     // A logarithm's base is written with "_" so that it cannot be read as
     // the argument: " log_2", " log_(10)".
-    if (log && m_vRightTemplateNumbers[0] == 16) return " log_" + P(m_vRightDownBoxes[0]);
-    const std::string pair = Pair(m_vRightTemplateNumbers[0], m_vRightDownBoxes[0], m_vRightUpBoxes[0]);
+    if (log && RightKind(0) == 16) return " log_" + P(RightDown(0));
+    const std::string pair = Pair(RightKind(0), RightDown(0), RightUp(0));
     return pair.empty() ? std::string() : B + pair;
 }
 
 bool CMlMultiScript::CheckIsWolframAlphaLog(const st_export_param_asciimath& param) const {
-    return m_iLeftCount == 0 && m_iRightCount == 1 && m_vRightTemplateNumbers[0] == 16 &&
+    return m_iLeftCount == 0 && m_iRightCount == 1 && RightKind(0) == 16 &&
            m_pBaseBox->GenerateWolframAlpha(param) == " log ";
 }
 
@@ -288,7 +299,7 @@ std::string CMlMultiScript::GenerateMathSpeech(const st_export_param_mathspeech&
         // Scripts before the base, or several pairs after it (¹⁴C, a
         // tensor's indices): each pair is said in reading order, the left
         // ones as "left sub" and "left super" before the base.
-        auto Pair = [&](int kind, CMlBox* down, CMlBox* up, bool left) -> std::string {
+        auto Pair = [&](int kind, const CMlBox* down, const CMlBox* up, bool left) -> std::string {
             const std::string sub = left ? "left sub" : "sub";
             const std::string super = left ? "left super" : "super";
             switch (kind) {
@@ -311,25 +322,25 @@ std::string CMlMultiScript::GenerateMathSpeech(const st_export_param_mathspeech&
         };
         std::string t;
         for (int i = 0; i < m_iLeftCount; ++i) {
-            const std::string pair = Pair(m_vLeftTemplateNumbers[i], m_vLeftDownBoxes[i], m_vLeftUpBoxes[i], true);
+            const std::string pair = Pair(LeftKind(i), LeftDown(i), LeftUp(i), true);
             if (!pair.empty()) t += pair + " ";
         }
         t += S;
         for (int i = 0; i < m_iRightCount; ++i) {
-            const std::string pair = Pair(m_vRightTemplateNumbers[i], m_vRightDownBoxes[i], m_vRightUpBoxes[i], false);
+            const std::string pair = Pair(RightKind(i), RightDown(i), RightUp(i), false);
             if (!pair.empty()) t += " " + pair;
         }
         return t;
     }
-    switch (m_vRightTemplateNumbers[0]) {
+    switch (RightKind(0)) {
     case 15: {
-        const std::string D = m_vRightDownBoxes[0]->GenerateMathSpeech(param);
-        const std::string U = m_vRightUpBoxes[0]->GenerateMathSpeech(param);
+        const std::string D = RightDown(0)->GenerateMathSpeech(param);
+        const std::string U = RightUp(0)->GenerateMathSpeech(param);
         return S + AddDash("sub", param, 3) + D + AddDash("super", param, 3) + U + End("end subsuper");
     }
-    case 16: return S + AddDash("sub", param, 3) + m_vRightDownBoxes[0]->GenerateMathSpeech(param) + End("end sub");
+    case 16: return S + AddDash("sub", param, 3) + RightDown(0)->GenerateMathSpeech(param) + End("end sub");
     case 17: {
-        const std::string U = m_vRightUpBoxes[0]->GenerateMathSpeech(param);
+        const std::string U = RightUp(0)->GenerateMathSpeech(param);
         if (U == "2") return S + AddDash("squared", param, 1) + " ";
         if (U == "3") return S + AddDash("cubed", param, 1);
         return S + AddDash("to the power of", param, 3) + U + ",";

@@ -5,7 +5,10 @@
 #include <vector>
 
 // Sub- and superscripts beside a base: any number of prescript pairs (left)
-// and script pairs (right), each of a script template kind 15 to 20.
+// and script pairs (right), each of a script template kind 15 to 20.  A
+// pair's boxes are made when a reader asks for them or sets a kind that
+// writes them: a superscript holds no empty lower box.  A writer meets a
+// box that was never made as an empty one.
 class CMlMultiScript : public CMlTemplate {
 public:
     CMlMultiScript(int nLeft, int nRight);
@@ -20,6 +23,15 @@ public:
     // Sets the kind of script pair i on the left or right side and gives its
     // lower and upper boxes (null past the count).
     void SetScriptPair(bool isLeft, int i, int kind, CMlTemplate*& downBox, CMlTemplate*& upBox);
+
+    // The kind of pair i (0 until set) and its boxes as the writers read
+    // them: a box never made is an empty one.  i must be below the count.
+    int LeftKind(int i) const { return m_vLeft[static_cast<size_t>(i)].kind; }
+    int RightKind(int i) const { return m_vRight[static_cast<size_t>(i)].kind; }
+    const CMlBox* LeftDown(int i) const { return Written(m_vLeft[static_cast<size_t>(i)].down); }
+    const CMlBox* LeftUp(int i) const { return Written(m_vLeft[static_cast<size_t>(i)].up); }
+    const CMlBox* RightDown(int i) const { return Written(m_vRight[static_cast<size_t>(i)].down); }
+    const CMlBox* RightUp(int i) const { return Written(m_vRight[static_cast<size_t>(i)].up); }
 
     bool GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool bRow,
                         const st_export_param& param) const override;
@@ -43,10 +55,21 @@ public:
     int m_iLeftCount;
     int m_iRightCount;
     CMlBox* m_pBaseBox;
-    std::vector<int> m_vLeftTemplateNumbers;
-    std::vector<int> m_vRightTemplateNumbers;
-    std::vector<CMlBox*> m_vLeftDownBoxes;
-    std::vector<CMlBox*> m_vLeftUpBoxes;
-    std::vector<CMlBox*> m_vRightDownBoxes;
-    std::vector<CMlBox*> m_vRightUpBoxes;
+
+private:
+    struct Pair {
+        int kind = 0;
+        CMlBox* down = nullptr;
+        CMlBox* up = nullptr;
+    };
+    static const CMlBox* Written(const CMlBox* box);
+    // The box of the slot, made (and placed among the children in the
+    // order base, left pairs, right pairs, each lower before upper) when
+    // it is not there yet.
+    CMlBox* Made(CMlBox*& slot);
+    // Makes the boxes that a pair of the kind writes.
+    void MakeWritten(Pair& pair, bool isLeft);
+
+    std::vector<Pair> m_vLeft;
+    std::vector<Pair> m_vRight;
 };

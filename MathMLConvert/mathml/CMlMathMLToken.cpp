@@ -535,15 +535,15 @@ bool CMlMathML::CreateCharacter(const std::string& rawText, const CMlAttribute& 
                                                                   : ML_SLOT_CHARACTER];
     const auto endsWith = [&](const char* suffix) {
         const std::string s(suffix);
-        return copy.m_strFontName.size() >= s.size() &&
-               copy.m_strFontName.compare(copy.m_strFontName.size() - s.size(), s.size(), s) == 0;
+        const std::string& name = copy.m_strFontName;
+        return name.size() >= s.size() && name.compare(name.size() - s.size(), s.size(), s) == 0;
     };
     const auto trimSuffix = [&](const char* suffix, int bits) {
         if (!endsWith(suffix)) return;
         if (copy.m_iFace != ML_FACE_UNSET && (copy.m_iFace & bits) == bits)
             copy.m_iFace &= ~bits;
         else
-            copy.m_strFontName.resize(copy.m_strFontName.size() - std::string(suffix).size());
+            copy.m_strFontName.DropEnd(std::string(suffix).size());
     };
     trimSuffix(" Bold Italic", ML_FACE_BOLD | ML_FACE_ITALIC);
     trimSuffix(" Italic", ML_FACE_ITALIC);

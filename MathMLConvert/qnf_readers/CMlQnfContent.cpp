@@ -309,7 +309,7 @@ bool CMlQnfReaderBase::ReadAlign(CMlTemplate* parent) {
     for (CMlBase* element = parent; element; element = element->GetParent()) {
         CMlBase* up = element->GetParent();
         if (element->GetType() == ML_TYPE_BOX && up && up->GetType() == ML_TYPE_MULTI_LINE) {
-            static_cast<CMlTemplate*>(up)->hasAlignMark = true;
+            static_cast<CMlMultiLine*>(up)->hasAlignMark = true;
             break;
         }
     }

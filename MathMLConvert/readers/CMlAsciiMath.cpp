@@ -210,7 +210,11 @@ bool CMlAsciiMath::ReadRecords(Records& records, const CMlAttribute& attribute, 
             if (used) next += operand.size();
         }
         if (!ok) return false;
-        i = next;
+        // The walk does not come back to records it has read: what they
+        // hold (a script's argument, a command's parts) goes back now, so
+        // that a long content does not hold its elements and all its
+        // records' parts at once.
+        for (; i < next; ++i) records[i] = Record();
     }
     return true;
 }

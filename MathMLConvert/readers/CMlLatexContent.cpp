@@ -407,8 +407,9 @@ bool CMlLatex::ReadScript(const st_latexconvertcommand& base, const st_latexconv
     }
     auto* e = LatexAdd<CMlMultiScript>(parent, a, 0, 1);
     e->SetRightTemplateNumber(0, hasSub && hasSup ? kRightBoth : hasSub ? kRightSub : kRightSup);
-    return ReadBaseInto(base, state, e->m_pBaseBox) && readScript(sub, e->GetRightDownScriptBox(0)) &&
-           readScript(sup, e->GetRightUpScriptBox(0));
+    // Only the boxes of the scripts written are made.
+    return ReadBaseInto(base, state, e->m_pBaseBox) && (!sub || readScript(sub, e->GetRightDownScriptBox(0))) &&
+           (!sup || readScript(sup, e->GetRightUpScriptBox(0)));
 }
 
 bool CMlLatex::CreateCharacter(const std::string& text, const CMlAttribute& attribute, CMlTemplate* parent) {

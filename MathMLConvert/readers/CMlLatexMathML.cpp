@@ -478,13 +478,9 @@ private:
     static bool PlainScripts(const CMlMultiScript& multi) {
         if (!multi.m_pBaseBox) return false;
         for (int i = 0; i < multi.m_iLeftCount; ++i)
-            if (!isScriptKind(multi.m_vLeftTemplateNumbers[i], EQTEMP_LSUB_LSUPER) || !multi.m_vLeftDownBoxes[i] ||
-                !multi.m_vLeftUpBoxes[i])
-                return false;
+            if (!isScriptKind(multi.LeftKind(i), EQTEMP_LSUB_LSUPER)) return false;
         for (int i = 0; i < multi.m_iRightCount; ++i)
-            if (!isScriptKind(multi.m_vRightTemplateNumbers[i], EQTEMP_SUB_SUPER) || !multi.m_vRightDownBoxes[i] ||
-                !multi.m_vRightUpBoxes[i])
-                return false;
+            if (!isScriptKind(multi.RightKind(i), EQTEMP_SUB_SUPER)) return false;
         return true;
     }
 
@@ -525,12 +521,10 @@ private:
             flush();
             const auto& multi = *static_cast<const CMlMultiScript*>(element);
             for (int i = 0; i < multi.m_iLeftCount; ++i)
-                AddScriptItem(multi.m_vLeftTemplateNumbers[i], multi.m_vLeftDownBoxes[i], multi.m_vLeftUpBoxes[i],
-                              items);
+                AddScriptItem(multi.LeftKind(i), multi.LeftDown(i), multi.LeftUp(i), items);
             AddRowItems(*innermostBox(multi.m_pBaseBox), items);
             for (int i = 0; i < multi.m_iRightCount; ++i)
-                AddScriptItem(multi.m_vRightTemplateNumbers[i], multi.m_vRightDownBoxes[i], multi.m_vRightUpBoxes[i],
-                              items);
+                AddScriptItem(multi.RightKind(i), multi.RightDown(i), multi.RightUp(i), items);
             return;
         }
         if (writesBoxesWhole(element)) {

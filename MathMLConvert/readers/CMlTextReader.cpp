@@ -29,12 +29,12 @@ void SettleFaceWord(CMlAttribute& look) {
     }};
     for (const FaceWord& w : kWords) {
         const std::string word = w.word;
-        std::string& name = look.m_strFontName;
+        const std::string& name = look.m_strFontName;
         if (name.size() < word.size() || name.compare(name.size() - word.size(), word.size(), word) != 0) continue;
         if (look.m_iFace != ML_FACE_UNSET && (look.m_iFace & w.bits) == w.bits)
             look.m_iFace &= ~w.bits;
         else
-            name.erase(name.size() - word.size());
+            look.m_strFontName.DropEnd(word.size());
         return;
     }
 }

@@ -1,11 +1,11 @@
 // Growth of the readers' cost on hostile input: each family of inputs is
-// read at sizes n, 2n, 4n and 8n, each in a child process of its own, and
-// the program prints the processor time, the peak memory beyond the input's
-// own, and the factor by which the time grows per doubling.  Beside the
+// read at sizes n, 2n, 4n and 8n, each in a fresh process of its own (this
+// program run again), and the program prints the processor time, the peak
+// resident memory beyond what the process held with the input made, and the factor by which the time grows per doubling.  Beside the
 // reader's peak it prints what the resulting document itself holds (the
 // resident memory that the equation built from the document's own QNF text,
 // or the XML tree, property list or compound file the reader keeps, adds to
-// a fresh process), measured in a child of its own, and the reader's excess
+// a fresh process), measured in a process of its own, and the reader's excess
 // over that per input byte.  A reader is linear when its time grows at most
 // 2.3 times per doubling on average and its memory beyond the document's own
 // stays under 50 bytes per input byte, or when it refuses the input quickly.  For an input that is read, the memory judged is what
@@ -639,43 +639,112 @@ struct Figures {
     double documentMegabytes = -1; // what the resulting document holds (-1: not measured)
 };
 
-// A child's peak resident memory starts from what it shares with this
-// process at the fork: free memory this process still holds would be reused
-// there without showing in the child's peak, so it is given back first.
-void releaseFreeMemory() { malloc_trim(0); }
-
-Figures runInChild(const Family& family, size_t count, unsigned timeout) {
-    releaseFreeMemory();
-    Figures figures;
+// Each measure runs in a fresh process: a forked child would inherit this
+// process's allocator state (the heap's threshold for mapping large blocks
+// moves with the large blocks freed before, and the pool keeps the blocks
+// of earlier work), so that a reader's peak would depend on the families
+// run before it.  The child runs this program again with the measure, the
+// family, the count and the pipe to answer on; it answers `values` doubles.
+bool runFresh(const char* measure, const Family& family, size_t count, unsigned timeout, double* values,
+              size_t n) {
     int fds[2];
-    if (pipe(fds) != 0) return figures;
+    if (pipe(fds) != 0) return false;
     const pid_t pid = fork();
-    if (pid < 0) return figures;
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return false;
+    }
     if (pid == 0) {
         close(fds[0]);
-        const std::string input = family.make(count);
-        rusage before{};
-        getrusage(RUSAGE_SELF, &before);
-        alarm(timeout);
-        const bool read = family.read(input);
-        rusage after{};
-        getrusage(RUSAGE_SELF, &after);
-        // The processor time of the read: on a shared machine the time on the
-        // clock measures the other work as much as the reader's.
-        const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-        const double s = seconds(after.ru_utime) + seconds(after.ru_stime) - seconds(before.ru_utime) -
-                         seconds(before.ru_stime);
-        double result[3] = {s, double(after.ru_maxrss - before.ru_maxrss) / 1024.0, read ? 1.0 : 0.0};
-        const ssize_t written = write(fds[1], result, sizeof result);
-        _exit(written == ssize_t(sizeof result) ? 0 : 1);
+        const std::string countText = std::to_string(count), timeoutText = std::to_string(timeout),
+                          fdText = std::to_string(fds[1]);
+        execl("/proc/self/exe", "bench_hostile_growth", measure, family.name, countText.c_str(), timeoutText.c_str(),
+              fdText.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
     }
     close(fds[1]);
-    double result[3] = {0, 0, 0};
-    const ssize_t got = read(fds[0], result, sizeof result);
+    const ssize_t want = ssize_t(n * sizeof(double));
+    const ssize_t got = read(fds[0], values, size_t(want));
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    if (got != ssize_t(sizeof result) || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return figures;
+    return got == want && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A figure of /proc/self/status ("VmRSS", "VmHWM") in bytes; 0 when absent.
+size_t statusBytes(const char* field) {
+    size_t kilobytes = 0;
+    if (FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        const size_t length = std::strlen(field);
+        while (std::fgets(line, sizeof line, f))
+            if (std::strncmp(line, field, length) == 0 && line[length] == ':') {
+                kilobytes = std::strtoull(line + length + 1, nullptr, 10);
+                break;
+            }
+        std::fclose(f);
+    }
+    return kilobytes * 1024;
+}
+
+// Sets the process's peak resident memory to what it holds now (the peak of
+// making the input, or the one a process keeps across exec, would hide the
+// reader's) and gives that; 0 when the system cannot.
+size_t startPeak() {
+    FILE* f = std::fopen("/proc/self/clear_refs", "w");
+    if (!f) return 0;
+    const bool reset = std::fputs("5", f) >= 0;
+    if (std::fclose(f) != 0 || !reset) return 0;
+    return statusBytes("VmRSS");
+}
+
+// What the program has done before any reader runs: it reads its
+// preferences through the XML library at every start, so the library's own
+// start-up (its code mapped in, its tables: about 12 MB) belongs to the
+// program's start, not to the first reader that parses XML.
+void startUp() {
+    CMlXMLDocument preferences;
+    preferences.CreateByXML("<plist version=\"1.0\"><dict/></plist>");
+}
+
+// In the fresh process: reads the family's input of `count` and answers
+// the processor time, the peak beyond what the process held with the input
+// made, and whether it was read.
+int measureRead(const Family& family, size_t count, unsigned timeout, int fd) {
+    startUp();
+    const std::string input = family.make(count);
+    const size_t held = startPeak();
+    if (held == 0) return 3;
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    alarm(timeout);
+    const bool read = family.read(input);
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    const size_t peak = statusBytes("VmHWM");
+    // The processor time of the read: on a shared machine the time on the
+    // clock measures the other work as much as the reader's.
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    const double s =
+        seconds(after.ru_utime) + seconds(after.ru_stime) - seconds(before.ru_utime) - seconds(before.ru_stime);
+    const double result[3] = {s, double(peak > held ? peak - held : 0) / 1048576.0, read ? 1.0 : 0.0};
+    return write(fd, result, sizeof result) == ssize_t(sizeof result) ? 0 : 1;
+}
+
+// In the fresh process: answers what the document built from the input holds.
+int measureDocument(const Family& family, size_t count, unsigned timeout, int fd) {
+    startUp();
+    alarm(timeout);
+    const size_t bytes = family.document(family.make(count));
+    const double held = bytes == kNotLoaded ? -2.0 : double(bytes) / 1048576.0;
+    return write(fd, &held, sizeof held) == ssize_t(sizeof held) ? 0 : 1;
+}
+
+Figures runInChild(const Family& family, size_t count, unsigned timeout) {
+    Figures figures;
+    double result[3] = {0, 0, 0};
+    if (!runFresh("--measure-read", family, count, timeout, result, 3)) return figures;
     figures.done = true;
     figures.seconds = result[0];
     figures.megabytes = result[1];
@@ -683,31 +752,12 @@ Figures runInChild(const Family& family, size_t count, unsigned timeout) {
     return figures;
 }
 
-// What the document built from the input holds, measured in a child of its
-// own: -2 when the model does not load the document, -1 when the child
+// What the document built from the input holds, measured in a process of
+// its own: -2 when the model does not load the document, -1 when the child
 // failed or ran out of time.
 double documentMegabytes(const Family& family, size_t count, unsigned timeout) {
-    releaseFreeMemory();
-    int fds[2];
-    if (pipe(fds) != 0) return -1;
-    const pid_t pid = fork();
-    if (pid < 0) return -1;
-    if (pid == 0) {
-        close(fds[0]);
-        alarm(timeout);
-        const size_t bytes = family.document(family.make(count));
-        const double held = bytes == kNotLoaded ? -2.0 : double(bytes) / 1048576.0;
-        const ssize_t written = write(fds[1], &held, sizeof held);
-        _exit(written == ssize_t(sizeof held) ? 0 : 1);
-    }
-    close(fds[1]);
     double held = -1;
-    const ssize_t got = read(fds[0], &held, sizeof held);
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (got != ssize_t(sizeof held) || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    return held;
+    return runFresh("--measure-document", family, count, timeout, &held, 1) ? held : -1;
 }
 
 } // namespace
@@ -739,6 +789,17 @@ int plantClipFolders(const fs::path& dir) {
 int main(int argc, char** argv) {
     CMlInstallAllReaders();
     if (argc == 3 && std::strcmp(argv[1], "--plant-clips") == 0) return plantClipFolders(argv[2]);
+    if (argc == 6 && (std::strcmp(argv[1], "--measure-read") == 0 || std::strcmp(argv[1], "--measure-document") == 0)) {
+        for (const Family& family : families())
+            if (std::strcmp(family.name, argv[2]) == 0) {
+                const size_t count = std::strtoull(argv[3], nullptr, 10);
+                const unsigned timeout = unsigned(std::atoi(argv[4]));
+                const int fd = std::atoi(argv[5]);
+                return std::strcmp(argv[1], "--measure-read") == 0 ? measureRead(family, count, timeout, fd)
+                                                                   : measureDocument(family, count, timeout, fd);
+            }
+        return 2;
+    }
     unsigned timeout = 60;
     std::vector<std::string> wanted;
     for (int i = 1; i < argc; ++i) {
@@ -767,15 +828,24 @@ int main(int argc, char** argv) {
         double worstExcess = 0;
         // The last read size: its input bytes and its memory beyond the document.
         double lastReadBytes = -1, lastReadBeyond = 0;
-        // The first and the last run of 50 ms or more: seconds and input bytes.
-        std::pair<double, double> firstTimed{-1, 0}, lastTimed{-1, 0};
+        // The first and the last run of 50 ms or more: seconds, input bytes
+        // and count.
+        struct Timed {
+            double seconds = -1;
+            double bytes = 0;
+            size_t count = 0;
+        };
+        Timed firstTimed, lastTimed;
         for (int step = 0; step < 4; ++step) {
             const size_t count = family.n << step;
             const size_t inputBytes = family.make(count).size();
-            // Short runs are repeated and the fastest kept: on a busy machine a
-            // single run of a few milliseconds says little.
+            // Runs under 5 s are made three times and the fastest kept: the
+            // machine's other work only ever adds processor time (it shares
+            // the caches and the memory bus), so one run of a busy machine
+            // says little, and a slow one at a single size would be taken
+            // for growth.
             Figures f = runInChild(family, count, timeout);
-            for (int again = 0; again < 2 && f.done && f.seconds < 1.0; ++again) {
+            for (int again = 0; again < 2 && f.done && f.seconds < 5.0; ++again) {
                 const Figures g = runInChild(family, count, timeout);
                 if (g.done && g.seconds < f.seconds) f = g;
             }
@@ -810,8 +880,8 @@ int main(int argc, char** argv) {
             if (previous >= 0.05 && f.seconds > 0.05)
                 std::snprintf(factor, sizeof factor, "%.2f", f.seconds / previous);
             if (f.seconds >= 0.05) {
-                if (firstTimed.first < 0) firstTimed = {f.seconds, double(inputBytes)};
-                lastTimed = {f.seconds, double(inputBytes)};
+                if (firstTimed.seconds < 0) firstTimed = {f.seconds, double(inputBytes), count};
+                lastTimed = {f.seconds, double(inputBytes), count};
             }
             if (judged > 50 && f.megabytes > 16) {
                 linear = false;
@@ -830,10 +900,25 @@ int main(int argc, char** argv) {
         }
         // The time is judged over the sizes as a whole: it may grow at most
         // 2.3 times per doubling on average (an exponent of log2(2.3)), so that
-        // one doubling slowed by the machine's other work flags nothing.
-        if (firstTimed.first > 0 && lastTimed.second > firstTimed.second) {
-            const double exponent =
-                std::log(lastTimed.first / firstTimed.first) / std::log(lastTimed.second / firstTimed.second);
+        // one doubling slowed by the machine's other work flags nothing.  It
+        // is judged over an input that at least doubled: a family whose input
+        // barely grows (a fixed entity text with a few more references) would
+        // turn a few milliseconds of noise into any power at all; the time of
+        // its largest input is judged below.  A power over the limit is
+        // measured again before it is reported: the two sizes are read three
+        // times more, one after the other in turn, and the fastest of each
+        // kept, so that a spell of load on the machine that slowed the runs
+        // of one size (the fastest of three included) weighs on both.
+        if (firstTimed.seconds > 0 && lastTimed.bytes >= 2 * firstTimed.bytes) {
+            const auto power = [&] {
+                return std::log(lastTimed.seconds / firstTimed.seconds) / std::log(lastTimed.bytes / firstTimed.bytes);
+            };
+            for (int again = 0; again < 3 && power() > std::log2(2.3); ++again)
+                for (Timed* t : {&firstTimed, &lastTimed}) {
+                    const Figures g = runInChild(family, t->count, timeout);
+                    if (g.done && g.seconds < t->seconds) t->seconds = g.seconds;
+                }
+            const double exponent = power();
             if (exponent > std::log2(2.3)) {
                 linear = false;
                 std::printf("%-34s time grows as the input to the power %.2f\n", family.name, exponent);

@@ -1,4 +1,5 @@
 #include "MathMLConvert/core/CMlAttribute.h"
+#include "MathMLConvert/core/CMlBox.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,40 @@ TEST(MlAttribute, EqualityIgnoresNudgesAndMatchesSeparateItalicFonts) {
     EXPECT_TRUE(anyFace == italic);
     anyFace.m_iFontIndex = 3;
     EXPECT_FALSE(anyFace == italic);
+}
+
+// Every element of a converted equation holds a record, and a long
+// formula holds hundreds of thousands of elements: the record keeps its two
+// texts as one pointer each, shared between copies, and an element with no
+// children of its own holds no more than its record and its list.
+TEST(MlAttribute, RecordsAndBoxesAreCompact) {
+    EXPECT_LE(sizeof(CMlAttribute), 64u);
+    EXPECT_LE(sizeof(CMlBox), 112u);
+}
+
+TEST(MlAttribute, CopiesShareTheirTextsAndEachChangeIsTheirOwn) {
+    CMlAttribute a;
+    EXPECT_TRUE(a.m_strFontName.empty());
+    EXPECT_EQ(a.m_strFontName.str(), "");
+    a.m_strFontName = "Garamond Bold";
+    a.m_strSizeUnit = "pt";
+    CMlAttribute b = a;
+    EXPECT_EQ(&b.m_strFontName.str(), &a.m_strFontName.str());
+    b.m_strFontName.DropEnd(5);
+    EXPECT_EQ(b.m_strFontName, "Garamond");
+    EXPECT_EQ(a.m_strFontName, "Garamond Bold");
+    b.m_strFontName.DropEnd(100);
+    EXPECT_TRUE(b.m_strFontName.empty());
+    b = a;
+    a.m_strSizeUnit.clear();
+    EXPECT_EQ(b.m_strSizeUnit, "pt");
+    EXPECT_TRUE(a.m_strSizeUnit.empty());
+    CMlAttribute moved = std::move(b);
+    EXPECT_EQ(moved.m_strFontName, a.m_strFontName);
+    moved.m_strFontName = moved.m_strFontName.str();
+    EXPECT_EQ(moved.m_strFontName, "Garamond Bold");
+    moved.m_strFontName = "";
+    EXPECT_TRUE(moved.m_strFontName.empty());
 }
 
 TEST(MlAttribute, UnitRatiosAreTrueMultiplesOfThePoint) {

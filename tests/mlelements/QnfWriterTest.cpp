@@ -212,6 +212,45 @@ TEST_F(QnfTest, MultiscriptsAndPiles) {
     EXPECT_EQ(later->m_iLineCount, 3);
 }
 
+// A script pair's boxes are made when asked for: a superscript holds no
+// lower box.  Boxes asked for in any order stand among the children as base,
+// left pairs, right pairs, lower before upper; a box never made writes as an
+// empty one in every format.
+TEST_F(QnfTest, MultiscriptBoxesAreMadeWhenAskedFor) {
+    auto* ms = Put(row, new CMlMultiScript(1, 2));
+    EXPECT_EQ(ms->GetNumOfChildren(), 1);
+    CMlBox* up1 = ms->GetRightUpScriptBox(1);
+    CMlBox* leftDown = ms->GetLeftDownScriptBox(0);
+    CMlBox* down0 = ms->GetRightDownScriptBox(0);
+    EXPECT_EQ(ms->GetRightDownScriptBox(0), down0);
+    EXPECT_EQ(ms->GetRightUpScriptBox(2), nullptr);
+    const std::vector<const CMlBase*> order = {ms->m_pBaseBox, leftDown, down0, up1};
+    ASSERT_EQ(ms->GetNumOfChildren(), int(order.size()));
+    for (size_t i = 0; i < order.size(); ++i) {
+        EXPECT_EQ(ms->GetChild(int(i)), order[i]) << i;
+        EXPECT_EQ(order[i]->GetParent(), ms) << i;
+    }
+
+    // The same sub- and superscript, once with its empty lower box made and
+    // once without it.
+    st_export_param_asciimath am;
+    st_export_param_ltx ltx;
+    ltx.iDialect = 1;
+    std::string written[2];
+    for (const bool made : {true, false}) {
+        auto* pair = Put(row, new CMlMultiScript(0, 1));
+        pair->SetRightTemplateNumber(0, 15);
+        Put(pair->m_pBaseBox, Var("x"));
+        Put(pair->GetRightUpScriptBox(0), Num("2"));
+        if (made) pair->GetRightDownScriptBox(0);
+        EXPECT_EQ(pair->GetNumOfChildren(), made ? 3 : 2);
+        written[made] = pair->GenerateQnf(Win()) + "|" + pair->GenerateLatex(ltx) + "|" + pair->GenerateAsciiMath(am) +
+                        "|" + pair->GenerateWolframAlpha(am) + "|" + pair->GenerateMathSpeech(Speech());
+    }
+    EXPECT_EQ(written[false], written[true]);
+    EXPECT_NE(written[false].find("\\T(15){\\B{}\\B{"), std::string::npos) << written[false];
+}
+
 TEST_F(QnfTest, SymbolsAndTheTargetsLastSymbol) {
     auto* s = Put(row, new CMlSymbol(600, 0));
     CMlSymbol::m_iMaxSymbolId = -1; // no version row: no limit

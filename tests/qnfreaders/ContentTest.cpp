@@ -79,7 +79,7 @@ TEST(QnfContent, ScriptGroups) {
         ASSERT_NE(m, nullptr);
         EXPECT_EQ(m->m_iLeftCount, 0);
         EXPECT_EQ(m->m_iRightCount, 2);
-        EXPECT_EQ(m->m_vRightTemplateNumbers[0], 16);
+        EXPECT_EQ(m->RightKind(0), 16);
         EXPECT_EQ(SlotText(m->GetRightDownScriptBox(0)), "i");
         EXPECT_EQ(SlotText(m->GetRightUpScriptBox(1)), "2");
         EXPECT_NE(t.First<CMlCharacter>(1), nullptr);

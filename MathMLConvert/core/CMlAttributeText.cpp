@@ -1,0 +1,39 @@
+#include "MathMLConvert/core/CMlAttributeText.h"
+
+#include <utility>
+
+CMlAttributeText& CMlAttributeText::operator=(const CMlAttributeText& other) noexcept {
+    other.Hold();
+    Drop();
+    m_text = other.m_text;
+    return *this;
+}
+
+CMlAttributeText& CMlAttributeText::operator=(CMlAttributeText&& other) noexcept {
+    if (this != &other) {
+        Drop();
+        m_text = std::exchange(other.m_text, nullptr);
+    }
+    return *this;
+}
+
+CMlAttributeText& CMlAttributeText::operator=(std::string_view text) {
+    Shared* made = nullptr;
+    if (!text.empty()) {
+        made = new Shared;
+        made->text.assign(text);
+    }
+    Drop();
+    m_text = made;
+    return *this;
+}
+
+const std::string& CMlAttributeText::Empty() {
+    static const std::string empty;
+    return empty;
+}
+
+void CMlAttributeText::Drop() noexcept {
+    if (m_text && m_text->users.fetch_sub(1, std::memory_order_acq_rel) == 1) delete m_text;
+    m_text = nullptr;
+}
