@@ -120,15 +120,13 @@ void CEqLayout::font_name_into(CEq* n, std::string& name) {
     name.assign(chosen);
     n->m_Flags &= ~EQF_OTF_FULLNAME;
     auto& h = qn_model::hooks();
-    if (h.expandOTFName && isSfnt(name)) {
-        int16_t face = font_face(n);
-        if (face != 0 && name.size() < 256) {
-            std::string full = name;
-            int16_t f = face;
-            if (h.expandOTFName(full, f)) {
-                n->m_Flags |= EQF_OTF_FULLNAME;
-                name = std::move(full);
-            }
+    // Only a face other than plain names another font of the family.
+    if (const int16_t face = font_face(n); face != 0 && name.size() < 256 && h.expandOTFName && isSfnt(name)) {
+        std::string full = name;
+        int16_t f = face;
+        if (h.expandOTFName(full, f)) {
+            n->m_Flags |= EQF_OTF_FULLNAME;
+            name = std::move(full);
         }
     }
 }
@@ -232,15 +230,22 @@ long CEqLayout::italic_correction(CEq* n) {
     const short face = font_face(n);
     const bool cacheable = !(n->m_Flags & EQF_FONT) && n->m_Style < 256 && size < 65536.0f;
     uint64_t key = 0;
+    ItalicEntry* slot = nullptr;
     if (cacheable) {
         key = (uint64_t(ci_code(n) & 0xFFFF) << 48) | (uint64_t(n->m_Style & 0xFF) << 40) |
               (uint64_t(n->m_SubType & 0xF) << 36) | (uint64_t(uint16_t(face) & 0xFF) << 28) |
               (uint64_t(std::lround(size * 16.0f)) & 0xFFFFFFF);
-        auto it = m_ItalicCache.find(key);
-        if (it != m_ItalicCache.end()) return it->second;
+        if (!m_ItalicsCleared) {
+            std::memset(m_Italics, 0, sizeof m_Italics);
+            m_ItalicsCleared = true;
+        }
+        slot = &m_Italics[(key * 0x9E3779B97F4A7C15ull) >> 58];
+        if (slot->key == key) return slot->value;
     }
-    long ic = nearest(metrics().italicCorrection(font_name(n), face, size, ci_code(n)));
-    if (cacheable) m_ItalicCache.emplace(key, int32_t(ic));
+    thread_local std::string name;
+    font_name_into(n, name);
+    long ic = nearest(metrics().italicCorrection(name, face, size, ci_code(n)));
+    if (slot) *slot = ItalicEntry{key, int32_t(ic)};
     return ic;
 }
 
