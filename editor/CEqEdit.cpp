@@ -220,7 +220,7 @@ void CEqEdit::ed_set_current_style() {
     CEqLayout lay(*this);
     thread_local std::string fontName;
     lay.font_name_into(ref, fontName);
-    m_CurrentFontName = HString(fontName.c_str());
+    if (m_CurrentFontName.view() != std::string_view(fontName.c_str())) m_CurrentFontName = HString(fontName.c_str());
     m_CurrentFontSize = lay.font_size(ref);
     m_CurrentFontFace = lay.font_face(ref);
     m_CurrentStyle = ref->m_Style;
