@@ -84,7 +84,7 @@ public:
     // drops the runs from the edited entry's on.  EditRuns gives room for
     // `runs` of them (null when the index has no block or memory is short),
     // keeping those kept; KeepRuns states how many of them hold.
-    static constexpr unsigned kRunShift = 6;
+    static constexpr unsigned kRunShift = 4;
     static constexpr unsigned kRunLength = 1u << kRunShift;
     unsigned RunsKept() const { return (m_Bits & kSingle) || !m_Bits || !block()->runs ? 0u : block()->runs->kept; }
     const CEqRunExtent* Runs() const {
