@@ -1,8 +1,7 @@
 // The layout engine of an equation: measures and places every node of the
 // tree, bottom-up.  A CEqLayout is a light view over one equation object,
-// made whenever needed; it remembers only answers read from the equation's
-// settings (size levels, italic corrections), so one is made anew after a
-// setting changes.
+// made whenever needed; it remembers only the size levels it read from the
+// equation's settings, so one is made anew after a setting changes.
 //
 // Use:
 //   CEqLayout(eqn).eq_calc_all(eqn.m_Root);      // everything, e.g. after a load
@@ -374,16 +373,4 @@ private:
     // m_LevelsRead for level i).
     mutable float m_LevelPts[11];
     mutable uint16_t m_LevelsRead = 0;
-    // Italic corrections already looked up by this layout, by what decides
-    // a character's font (kind, style, face, size) and its code; characters
-    // with a font of their own are not kept.  A small table in place, each
-    // key in one slot (0 for none), a later key taking an earlier one's
-    // slot: an edit asks for a few, and making the layout allocates nothing.
-    struct ItalicEntry {
-        uint64_t key;
-        int32_t value;
-    };
-    static constexpr unsigned kItalicSlots = 64;
-    ItalicEntry m_Italics[kItalicSlots];
-    bool m_ItalicsCleared = false;
 };

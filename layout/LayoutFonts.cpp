@@ -225,27 +225,16 @@ void CEqLayout::eq_get_twobyte_info(CEq* n) {
 
 long CEqLayout::italic_correction(CEq* n) {
     if (!n || n->m_Type != EQ_CHAR || (n->m_SubType != EQCHAR_ENGLISH && n->m_SubType != EQCHAR_SYMBOL)) return 0;
+    // Kept with the glyph's measures: a change of the character's font,
+    // size or code measures the glyph again, which forgets it.
+    if (n->m_ItalicKept) return long(int64_t(n->m_ItalicKept) - CEq::kItalicKeptBias);
     float size = font_view_size(n);
     if (!(size > 0)) return 0;
     const short face = font_face(n);
-    const bool cacheable = !(n->m_Flags & EQF_FONT) && n->m_Style < 256 && size < 65536.0f;
-    uint64_t key = 0;
-    ItalicEntry* slot = nullptr;
-    if (cacheable) {
-        key = (uint64_t(ci_code(n) & 0xFFFF) << 48) | (uint64_t(n->m_Style & 0xFF) << 40) |
-              (uint64_t(n->m_SubType & 0xF) << 36) | (uint64_t(uint16_t(face) & 0xFF) << 28) |
-              (uint64_t(std::lround(size * 16.0f)) & 0xFFFFFFF);
-        if (!m_ItalicsCleared) {
-            std::memset(m_Italics, 0, sizeof m_Italics);
-            m_ItalicsCleared = true;
-        }
-        slot = &m_Italics[(key * 0x9E3779B97F4A7C15ull) >> 58];
-        if (slot->key == key) return slot->value;
-    }
     thread_local std::string name;
     font_name_into(n, name);
-    long ic = nearest(metrics().italicCorrection(name, face, size, ci_code(n)));
-    if (slot) *slot = ItalicEntry{key, int32_t(ic)};
+    const long ic = nearest(metrics().italicCorrection(name, face, size, ci_code(n)));
+    n->m_ItalicKept = uint32_t(ic + CEq::kItalicKeptBias);
     return ic;
 }
 

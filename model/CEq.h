@@ -179,8 +179,15 @@ public:
     // box (1) and multi-line box (2): the first child a change was marked
     // in since the last layout, where the next layout restarts
     CEq* m_RecalcFrom;
-    // template (4), besides m_TempParam above
-    uint32_t m_TempAlign;
+    union {
+        // template (4), besides m_TempParam above
+        uint32_t m_TempAlign;
+        // character (5): the italic correction the layout found for its
+        // glyph, in pixels plus kItalicKeptBias; 0 until asked for, and
+        // again whenever the glyph is measured anew
+        uint32_t m_ItalicKept;
+    };
+    static constexpr int64_t kItalicKeptBias = int64_t(1) << 30;
     // stretchy shape (7): frame style of shape 38
     int32_t m_ShapeStyle;
     // large operator (8): second parameter of \L
