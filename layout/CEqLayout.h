@@ -1,7 +1,8 @@
 // The layout engine of an equation: measures and places every node of the
 // tree, bottom-up.  A CEqLayout is a light view over one equation object,
-// made whenever needed; it remembers only the size levels it read from the
-// equation's settings, so one is made anew after a setting changes.
+// made whenever needed; it remembers only what it read from the equation's
+// settings (the size levels, the boxes' font), so one is made anew after a
+// setting changes.
 //
 // Use:
 //   CEqLayout(eqn).eq_calc_all(eqn.m_Root);      // everything, e.g. after a load
@@ -373,4 +374,8 @@ private:
     // m_LevelsRead for level i).
     mutable float m_LevelPts[11];
     mutable uint16_t m_LevelsRead = 0;
+    // The font record of the boxes measured last, at view size m_BoxFontSize
+    // (none yet: below every size).
+    float m_BoxFontSize = -1.0f;
+    qnlayout::FontMetricsRec m_BoxFont{};
 };

@@ -185,12 +185,24 @@ qnlayout::GlyphMetricsRec CEqLayout::measure_glyph(const std::string& font, shor
 
 void CEqLayout::eq_get_font_info(CEq* n) {
     if (!n) return;
+    // Boxes take the plain text font of slot 1 at their level's size: the
+    // last one a layout measured answers the next box of that size.
+    const bool box = n->m_Type == EQ_BOX || n->m_Type == EQ_MULTIBOX;
+    if (box && m_BoxFontSize == font_view_size(n)) {
+        n->m_Flags &= ~EQF_OTF_FULLNAME;
+        ci_store_font(n, m_BoxFont);
+        return;
+    }
     thread_local std::string name;
     font_name_into(n, name);
     short face = font_face(n);
     float size = font_view_size(n);
     FontMetricsRec f = metrics().fontInfo(name, face, size > 0 ? size : 0.0f);
     ci_store_font(n, f);
+    if (box) {
+        m_BoxFontSize = size;
+        m_BoxFont = f;
+    }
 }
 
 void CEqLayout::load_font_pts(CEq* n) {
