@@ -109,6 +109,8 @@ protected:
     CEq* m_Node3 = nullptr;
     CEq* m_FirstRemoved = nullptr;
     CEq* m_LastRemoved = nullptr;
+    // Whether a node the run removed holds a nudge, noted as each leaves.
+    bool m_RemovedNudged = false;
     CAction_BlockDelete* m_Delete = nullptr;
     // An unwrapped accent template: its box and the node before it.
     CEq* m_UnwrapBox = nullptr;

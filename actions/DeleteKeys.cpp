@@ -158,6 +158,7 @@ void CAction_DeleteBase::RemoveNode(CEq* node, CEq* box) {
         m_Node2 = prev;
         Ed().m_CurrentNode = prev;
     }
+    m_RemovedNudged = (!first && m_RemovedNudged) || RunHoldsNudges(node, node);
     m_Kind = kNodes;
     m_Node1 = box;
     m_Node3 = node;
@@ -316,7 +317,7 @@ void CAction_DeleteBase::CheckStyles() {
 
 bool CAction_DeleteBase::KeepsNudgedNodes() const {
     if (m_Delete) return m_Delete->KeepsNudgedNodes();
-    return m_Kind == kNodes && !RunHoldsNudges(m_FirstRemoved, m_LastRemoved);
+    return m_Kind == kNodes && !m_RemovedNudged;
 }
 
 // Plain nodes left one box or came back to it: that box's row is laid out

@@ -103,7 +103,10 @@ void CEditAction::RelayoutGap(CEq* box, CEq* before) const {
     CEq* at = before ? before : after;
     if (!RowKept(box) || !at || at->m_Parent != box) return RelayoutRow(box);
     CEqLayout::mark_gap_neighbours(before, after);
-    at->m_Flags = (at->m_Flags | EQF_RECALC) & ~uint32_t(EQF_DRAWN);
+    // The node at the gap keeps its own geometry (what follows a node does
+    // not size it; what takes its geometry from across the gap was marked
+    // just now): it is only placed and drawn again.
+    at->m_Flags &= ~uint32_t(EQF_DRAWN);
     box->m_RecalcFrom = RestartAt(at);
     // The bars left in the row pair up anew.
     CEqLayout::mark_bar_pairs(box);

@@ -218,7 +218,9 @@ void CEqEdit::ed_set_current_style() {
     if (!m_CurrentBox) return;
     CEq* ref = m_CurrentNode ? m_CurrentNode : (m_CurrentBox->m_Child ? m_CurrentBox->m_Child : m_CurrentBox);
     CEqLayout lay(*this);
-    m_CurrentFontName = HString(lay.font_name(ref).c_str());
+    thread_local std::string fontName;
+    lay.font_name_into(ref, fontName);
+    if (m_CurrentFontName.view() != std::string_view(fontName.c_str())) m_CurrentFontName = HString(fontName.c_str());
     m_CurrentFontSize = lay.font_size(ref);
     m_CurrentFontFace = lay.font_face(ref);
     m_CurrentStyle = ref->m_Style;

@@ -1,6 +1,8 @@
 // The layout engine of an equation: measures and places every node of the
-// tree, bottom-up.  A CEqLayout is a light view over one equation object; it
-// keeps no state of its own between calls, so it may be made whenever needed.
+// tree, bottom-up.  A CEqLayout is a light view over one equation object,
+// made whenever needed; it remembers only what it read from the equation's
+// settings (the size levels, the boxes' font), so one is made anew after a
+// setting changes.
 //
 // Use:
 //   CEqLayout(eqn).eq_calc_all(eqn.m_Root);      // everything, e.g. after a load
@@ -20,7 +22,6 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "layout/LayoutMetrics.h"
@@ -369,8 +370,12 @@ private:
     // The script the row walk is laying out and the base it found for it.
     const CEq* m_ScriptInHand = nullptr;
     CEq* m_ScriptBase = nullptr;
-    // Italic corrections already looked up by this layout, by what decides
-    // a character's font (kind, style, face, size) and its code; characters
-    // with a font of their own are not kept.
-    std::unordered_map<uint64_t, int32_t> m_ItalicCache;
+    // The point sizes of the size levels this layout has read (bit i of
+    // m_LevelsRead for level i).
+    mutable float m_LevelPts[11];
+    mutable uint16_t m_LevelsRead = 0;
+    // The font record of the boxes measured last, at view size m_BoxFontSize
+    // (none yet: below every size).
+    float m_BoxFontSize = -1.0f;
+    qnlayout::FontMetricsRec m_BoxFont{};
 };

@@ -37,6 +37,8 @@ void ci_store_glyph(CEq* n, const GlyphMetricsRec& g) {
     c.bounds.top = g.yMin;
     c.bounds.right = g.right;
     c.bounds.bottom = g.yMax;
+    // The italic correction goes with the glyph measured.
+    if (n->m_Type == EQ_CHAR) n->m_ItalicKept = 0;
 }
 
 GlyphMetricsRec ci_get(const CEq* n) { return glyph_record(n->m_CharInfo); }

@@ -19,7 +19,12 @@ float CEqLayout::full_size() const { return m_Eqn.eq_get_size_full(); }
 
 float CEqLayout::level_pts(EQSIZE level) const {
     if (level > 10) level = 0;
-    return CEqn::eq_get_value(m_Eqn.eq_get_size_unit(level), m_Eqn.eq_get_size_full());
+    const uint16_t bit = uint16_t(1u << level);
+    if (!(m_LevelsRead & bit)) {
+        m_LevelPts[level] = CEqn::eq_get_value(m_Eqn.eq_get_size_unit(level), m_Eqn.eq_get_size_full());
+        m_LevelsRead |= bit;
+    }
+    return m_LevelPts[level];
 }
 
 float CEqLayout::sp(int entry, float pts) const {

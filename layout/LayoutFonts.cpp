@@ -120,15 +120,13 @@ void CEqLayout::font_name_into(CEq* n, std::string& name) {
     name.assign(chosen);
     n->m_Flags &= ~EQF_OTF_FULLNAME;
     auto& h = qn_model::hooks();
-    if (h.expandOTFName && isSfnt(name)) {
-        int16_t face = font_face(n);
-        if (face != 0 && name.size() < 256) {
-            std::string full = name;
-            int16_t f = face;
-            if (h.expandOTFName(full, f)) {
-                n->m_Flags |= EQF_OTF_FULLNAME;
-                name = std::move(full);
-            }
+    // Only a face other than plain names another font of the family.
+    if (const int16_t face = font_face(n); face != 0 && name.size() < 256 && h.expandOTFName && isSfnt(name)) {
+        std::string full = name;
+        int16_t f = face;
+        if (h.expandOTFName(full, f)) {
+            n->m_Flags |= EQF_OTF_FULLNAME;
+            name = std::move(full);
         }
     }
 }
@@ -187,12 +185,24 @@ qnlayout::GlyphMetricsRec CEqLayout::measure_glyph(const std::string& font, shor
 
 void CEqLayout::eq_get_font_info(CEq* n) {
     if (!n) return;
+    // Boxes take the plain text font of slot 1 at their level's size: the
+    // last one a layout measured answers the next box of that size.
+    const bool box = n->m_Type == EQ_BOX || n->m_Type == EQ_MULTIBOX;
+    if (box && m_BoxFontSize == font_view_size(n)) {
+        n->m_Flags &= ~EQF_OTF_FULLNAME;
+        ci_store_font(n, m_BoxFont);
+        return;
+    }
     thread_local std::string name;
     font_name_into(n, name);
     short face = font_face(n);
     float size = font_view_size(n);
     FontMetricsRec f = metrics().fontInfo(name, face, size > 0 ? size : 0.0f);
     ci_store_font(n, f);
+    if (box) {
+        m_BoxFontSize = size;
+        m_BoxFont = f;
+    }
 }
 
 void CEqLayout::load_font_pts(CEq* n) {
@@ -227,20 +237,16 @@ void CEqLayout::eq_get_twobyte_info(CEq* n) {
 
 long CEqLayout::italic_correction(CEq* n) {
     if (!n || n->m_Type != EQ_CHAR || (n->m_SubType != EQCHAR_ENGLISH && n->m_SubType != EQCHAR_SYMBOL)) return 0;
+    // Kept with the glyph's measures: a change of the character's font,
+    // size or code measures the glyph again, which forgets it.
+    if (n->m_ItalicKept) return long(int64_t(n->m_ItalicKept) - CEq::kItalicKeptBias);
     float size = font_view_size(n);
     if (!(size > 0)) return 0;
     const short face = font_face(n);
-    const bool cacheable = !(n->m_Flags & EQF_FONT) && n->m_Style < 256 && size < 65536.0f;
-    uint64_t key = 0;
-    if (cacheable) {
-        key = (uint64_t(ci_code(n) & 0xFFFF) << 48) | (uint64_t(n->m_Style & 0xFF) << 40) |
-              (uint64_t(n->m_SubType & 0xF) << 36) | (uint64_t(uint16_t(face) & 0xFF) << 28) |
-              (uint64_t(std::lround(size * 16.0f)) & 0xFFFFFFF);
-        auto it = m_ItalicCache.find(key);
-        if (it != m_ItalicCache.end()) return it->second;
-    }
-    long ic = nearest(metrics().italicCorrection(font_name(n), face, size, ci_code(n)));
-    if (cacheable) m_ItalicCache.emplace(key, int32_t(ic));
+    thread_local std::string name;
+    font_name_into(n, name);
+    const long ic = nearest(metrics().italicCorrection(name, face, size, ci_code(n)));
+    n->m_ItalicKept = uint32_t(ic + CEq::kItalicKeptBias);
     return ic;
 }
 

@@ -145,7 +145,7 @@ inline void set_row_raw(CEq* b, int32_t top, int32_t bottom) {
 
 // A row or multi-line box of at least this many children keeps the extents
 // of its children, run by run, beside its child index.
-constexpr unsigned kRunRowMin = 2 * CEqArray::kRunLength;
+constexpr unsigned kRunRowMin = 4 * CEqArray::kRunLength;
 
 // The union of the extents of all children of a long row or multi-line box
 // (`ext`) and the lowest bottom of their rectangles (`rectBottom`).  What

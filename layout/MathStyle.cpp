@@ -180,9 +180,14 @@ static CEq* styleName(CEq* n, long pos, long len) {
 
 bool CEqLayout::eq_is_function(CEq* node, long& pos, long& len) {
     pos = len = 0;
+    // No name begins with the first letter: the word is not read.
+    const FunctionList& names = function_list();
+    if (!isPlainLetter(node) || node->m_Code >= 128 ||
+        names.names[names.firstIndex[node->m_Code]][0] != static_cast<char>(node->m_Code))
+        return false;
     char text[32];
     int k = 0;
-    int maxLen = std::min(function_list().maxLen, 30);
+    int maxLen = std::min(names.maxLen, 30);
     for (CEq* n = node; n && k < maxLen; n = n->m_Next) {
         if (!isPlainLetter(n)) break;
         text[k++] = static_cast<char>(n->m_Code);

@@ -84,7 +84,7 @@ public:
     // drops the runs from the edited entry's on.  EditRuns gives room for
     // `runs` of them (null when the index has no block or memory is short),
     // keeping those kept; KeepRuns states how many of them hold.
-    static constexpr unsigned kRunShift = 6;
+    static constexpr unsigned kRunShift = 4;
     static constexpr unsigned kRunLength = 1u << kRunShift;
     unsigned RunsKept() const { return (m_Bits & kSingle) || !m_Bits || !block()->runs ? 0u : block()->runs->kept; }
     const CEqRunExtent* Runs() const {
@@ -179,8 +179,15 @@ public:
     // box (1) and multi-line box (2): the first child a change was marked
     // in since the last layout, where the next layout restarts
     CEq* m_RecalcFrom;
-    // template (4), besides m_TempParam above
-    uint32_t m_TempAlign;
+    union {
+        // template (4), besides m_TempParam above
+        uint32_t m_TempAlign;
+        // character (5): the italic correction the layout found for its
+        // glyph, in pixels plus kItalicKeptBias; 0 until asked for, and
+        // again whenever the glyph is measured anew
+        uint32_t m_ItalicKept;
+    };
+    static constexpr int64_t kItalicKeptBias = int64_t(1) << 30;
     // stretchy shape (7): frame style of shape 38
     int32_t m_ShapeStyle;
     // large operator (8): second parameter of \L

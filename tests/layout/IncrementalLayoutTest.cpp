@@ -13,6 +13,7 @@
 #include "model/CEqn.h"
 #include "model/FoundationGlue.h"
 #include "model/NodeFactory.h"
+#include "model/TemplateBuilders.h"
 
 namespace {
 
@@ -161,6 +162,71 @@ TEST(LayoutTwice, SecondFullLayoutChangesNothing) {
         lay.eq_calc_all(eqn.m_Root);
         EXPECT_EQ(lt::geometryDiff(eqn.m_Root, snapshot), "") << "seed " << seed;
         eq_dispose_all(snapshot);
+    }
+}
+
+// Slanted letters: italic corrections that grow with the size and differ
+// between faces, so that a correction kept from an earlier measure of a
+// glyph shows in the geometry.
+class SlantedMetrics : public qnlayout::FakeMetrics {
+public:
+    float italicCorrection(const std::string&, short face, float size, unsigned code) override {
+        return ((face & 2) ? 0.25f : 0.05f) * size + static_cast<float>(code % 3);
+    }
+};
+
+// A letter keeps the italic correction found for its glyph only while the
+// glyph stands as measured: after its size, its style or the view rate
+// changed, the spacing beside it (before a superscript, at the end of the
+// row) is the full layout's.
+TEST(LayoutViewRate, ItalicCorrectionsFollowTheGlyph) {
+    SlantedMetrics slanted;
+    qnlayout::ScopedMetrics scope(&slanted);
+    struct Change {
+        const char* what;
+        void (*apply)(CEqn&, CEq* letter);
+    };
+    const Change kChanges[] = {
+        {"size", [](CEqn&, CEq* l) { l->m_Size = EQSIZE_SUB; }},
+        {"style", [](CEqn&, CEq* l) { l->m_Style = EQSTYLE_TEXT; }},
+        {"view rate", [](CEqn& e, CEq*) { e.m_ViewRate = 400; }},
+    };
+    // a, f, x in a row, or a, f and a superscript; the letter changed is the
+    // last letter or the f.
+    auto build = [](CEqn& eqn, bool last) {
+        eqn.m_ViewRate = eqn.m_DrawnViewRate = 100;
+        CEq* letter = nullptr;
+        for (unsigned code : {'a', 'f', 'x'}) {
+            letter = eq_create_node_char(EQCHAR_ENGLISH, code);
+            letter->m_Style = EQSTYLE_VARIABLE;
+            eq_append_child(eqn.m_Root, letter);
+            if (code == 'f' && !last) {
+                CEq* sup = eq_make_superscript();
+                eq_append_child(sup->m_Child, eq_create_node_char(EQCHAR_ENGLISH, '2'));
+                eq_append_child(eqn.m_Root, sup);
+                break;
+            }
+        }
+        lt::reindex(eqn.m_Root);
+        return letter;
+    };
+    for (const Change& c : kChanges) {
+        for (bool last : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (last ? ", the row's last letter" : ", before a superscript"));
+            // Laid out, changed and laid out again where it changed...
+            CEqn edited;
+            CEq* letter = build(edited, last);
+            CEqLayout(edited).eq_calc_all(edited.m_Root);
+            c.apply(edited, letter);
+            CEqLayout lay(edited);
+            lay.set_recalc_flag(letter);
+            lay.eq_calc(edited.m_Root);
+            // ...against the same equation changed before its first layout.
+            CEqn fresh;
+            c.apply(fresh, build(fresh, last));
+            CEqLayout(fresh).eq_calc_all(fresh.m_Root);
+            EXPECT_EQ(lt::geometryDiff(edited.m_Root, fresh.m_Root), "");
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include "LayoutTestSupport.h"
 #include "layout/CEqLayout.h"
 #include "layout/LayoutMetrics.h"
+#include "layout/LayoutNode.h"
 #include "model/CEqn.h"
 #include "model/FoundationGlue.h"
 #include "model/NodeFactory.h"
@@ -378,7 +379,8 @@ TEST(LineStacking, LongLinesEditedInPlaceKeepTheirRunsAndGiveTheFullLayout) {
         {"at equals", EQALIGN_EQUAL, false},
     };
     constexpr int kLines = 5;
-    constexpr int kLength = 3 * int(CEqArray::kRunLength) + 7;
+    // Long enough to keep runs, with a few whole runs and a part of one.
+    constexpr int kLength = int(qnlayout::kRunRowMin) + 3 * int(CEqArray::kRunLength) + 7;
     for (const Pile& s : kPiles) {
         SCOPED_TRACE(s.name);
         CEqn eqn;
