@@ -402,6 +402,38 @@ bool Reader::get_parameters(std::vector<std::string_view>& params, std::string& 
     return true;
 }
 
+bool Reader::get_plain_numbers(PlainNumbers& out) {
+    if (failed || pos >= end || text[pos] != '(') return false;
+    const char* t = text.data();
+    auto digit = [&](size_t at) { return at < end && static_cast<unsigned char>(t[at] - '0') < 10; };
+    size_t i = pos + 1;
+    out.count = 0;
+    for (;;) {
+        if (out.count == PlainNumbers::kMaxItems) return false;
+        const bool negative = i < end && t[i] == '-';
+        if (negative) ++i;
+        unsigned long long m = 0;
+        int digits = 0, decimals = 0;
+        for (; digit(i) && digits <= kMaxPlainDecimalDigits; ++i, ++digits) m = m * 10 + unsigned(t[i] - '0');
+        if (digits == 0) return false;
+        const long long whole = negative ? -static_cast<long long>(m) : static_cast<long long>(m);
+        if (i < end && t[i] == '.') {
+            for (++i; digit(i) && digits + decimals <= kMaxPlainDecimalDigits; ++i, ++decimals)
+                m = m * 10 + unsigned(t[i] - '0');
+            if (decimals == 0) return false;
+        }
+        if (digits + decimals > kMaxPlainDecimalDigits) return false;
+        out.whole[out.count] = whole;
+        out.value[out.count] = plain_decimal(m, decimals, negative);
+        ++out.count;
+        if (i >= end || (t[i] != ',' && t[i] != ')')) return false;
+        if (t[i++] == ')') break;
+    }
+    pos = i;
+    skip_ws();
+    return true;
+}
+
 void Reader::skip_unsupport_command() {
     size_t s, e;
     skip_ws();

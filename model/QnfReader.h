@@ -44,6 +44,17 @@ struct LoadContext {
     bool headVolatile = false;
 };
 
+// A parameter list of plain numbers ("12,1,0.5"), as the head's settings
+// write most of theirs: each item an optional minus sign and digits, with at
+// most one point and digits after it, fifteen digits at most, nothing else.
+// Each item holds what an integer and a real parameter read from its text.
+struct PlainNumbers {
+    static constexpr size_t kMaxItems = 12;
+    size_t count = 0;
+    long long whole[kMaxItems]; // the digits before the point, with the sign
+    double value[kMaxItems];
+};
+
 class Reader {
 public:
     Reader(CEqn& eqn, std::string_view text, LoadContext& ctx);
@@ -102,6 +113,9 @@ public:
     static std::vector<std::string_view> split(std::string_view body, std::string& storage);
     static void split(std::string_view body, std::string& storage, std::vector<std::string_view>& out);
     bool get_parameters(std::vector<std::string_view>& params, std::string& storage);
+    // A list of plain numbers at the cursor, read in one pass; false (the
+    // cursor left where it was) for any other list, which get_parameters reads.
+    bool get_plain_numbers(PlainNumbers& out);
     void skip_unsupport_command();
 
     // ---- objects ----

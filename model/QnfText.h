@@ -42,6 +42,18 @@ inline bool is_two_byte_character(uint32_t unicode) {
            !(unicode >= 0xFDD0 && unicode <= 0xFDEF);
 }
 
+// A plain decimal of at most fifteen digits, `digits` read as one whole
+// number with `decimals` of them after the point: the whole number divided
+// by a power of ten, both exact as doubles, so that the one rounded division
+// gives the value from_chars gives.
+inline constexpr int kMaxPlainDecimalDigits = 15;
+inline double plain_decimal(unsigned long long digits, int decimals, bool negative) {
+    static constexpr double kPow10[kMaxPlainDecimalDigits + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double v = static_cast<double>(digits) / kPow10[decimals];
+    return negative ? -v : v;
+}
+
 // Parse a decimal number at the start of text (leading blanks skipped, an
 // optional '+', anything after the number ignored), with range checking.
 // False when there is no number or it does not fit.  parse_long is below.
