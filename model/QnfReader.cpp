@@ -45,6 +45,9 @@ struct BodyStopTable {
 };
 constexpr BodyStopTable kBodyStop;
 
+// A letter after a backslash: the start of a command's name.
+bool is_command_start(char c) { return static_cast<unsigned char>((c | 0x20) - 'a') < 26; }
+
 // The longest parameter list cut a byte at a time.
 constexpr size_t kShortList = 8;
 
@@ -191,7 +194,14 @@ bool Reader::find_close(size_t from, char close, size_t& at) {
             const __m128i stops = _mm_or_si128(
                 _mm_or_si128(_mm_cmpeq_epi8(v, vEscape), _mm_cmpeq_epi8(v, vClose)),
                 _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, vOpen), _mm_cmpeq_epi8(v, vShut)), v));
-            const unsigned m = static_cast<unsigned>(_mm_movemask_epi8(stops));
+            unsigned m = static_cast<unsigned>(_mm_movemask_epi8(stops));
+            // A backslash before a letter (a command's name) is plain text,
+            // as it is below: those are passed over within the block.
+            while (m) {
+                const size_t at = i + static_cast<size_t>(__builtin_ctz(m));
+                if (t[at] != '\\' || at + 1 >= end || !is_command_start(t[at + 1])) break;
+                m &= m - 1;
+            }
             if (!m) {
                 i += 16;
                 continue;

@@ -116,6 +116,14 @@ public:
     // A list of plain numbers at the cursor, read in one pass; false (the
     // cursor left where it was) for any other list, which get_parameters reads.
     bool get_plain_numbers(PlainNumbers& out);
+    // Passes over `expected` and the white space after it when the text at
+    // the cursor holds it; false otherwise.
+    bool take_text(std::string_view expected) {
+        if (failed || end - pos < expected.size() || text.compare(pos, expected.size(), expected) != 0) return false;
+        pos += expected.size();
+        skip_ws();
+        return true;
+    }
     void skip_unsupport_command();
 
     // ---- objects ----

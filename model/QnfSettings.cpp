@@ -63,6 +63,69 @@ struct SettingList {
     }
 };
 
+// The spacing or size table as a file saved with the factory values holds
+// it, one line an entry as the writer makes them, and what reading those
+// lines gives: a head that holds the whole block reads it with one
+// comparison.  `tail` is the block after its first command's name, empty
+// when a line would not read back (no block is taken then).
+template <size_t N>
+struct FactoryBlock {
+    std::string tail;
+    HUnit units[N];
+};
+
+template <size_t N>
+FactoryBlock<N> factory_block(const char* command, const HUnit (&factory)[N]) {
+    FactoryBlock<N> b;
+    std::string text;
+    for (size_t i = 0; i < N; ++i) {
+        const size_t at = text.size();
+        qnf::put_unit_line(text, command, static_cast<int>(i), factory[i]);
+        // The line's value: after its last comma, before ")\r".
+        const std::string_view line(text.data() + at, text.size() - at);
+        const size_t comma = line.rfind(',');
+        const int8_t kind = qn_model::unit_kind(factory[i]);
+        double value;
+        if (kind < 0 || kind > 6 || !qnf::parse_double(line.substr(comma + 1, line.size() - comma - 3), value) ||
+            value < -1e9 || value > 1e9)
+            return {};
+        b.units[i] = qn_model::unit_make(kind, static_cast<float>(value));
+    }
+    b.tail = text.substr(std::strlen(command) - 1);
+    return b;
+}
+
+const FactoryBlock<EQ_SPACE_ENTRIES>& factory_spacing() {
+    static const FactoryBlock<EQ_SPACE_ENTRIES> b = factory_block("\\SPACING(", CEqn::m_FactoryEqDefineSpaceTbl);
+    return b;
+}
+
+const FactoryBlock<EQ_SIZE_ENTRIES>& factory_sizes() {
+    static const FactoryBlock<EQ_SIZE_ENTRIES> b = factory_block("\\SIZE(", CEqn::m_FactoryEqDefineSizeTbl);
+    return b;
+}
+
+// The gap table likewise: each row's line sets only its columns of zero
+// or more, so a table with a column below zero is not taken whole.
+struct FactoryGaps {
+    std::string tail;
+};
+
+const FactoryGaps& factory_gaps() {
+    static const FactoryGaps b = [] {
+        FactoryGaps g;
+        std::string text;
+        for (int r = 0; r < EQ_GAP_ROWS; ++r) {
+            for (int8_t column : CEqn::m_FactoryEqRelationTbl[r])
+                if (column < 0) return g;
+            qnf::put_gap_line(text, r, CEqn::m_FactoryEqRelationTbl[r], EQ_GAP_COLUMNS);
+        }
+        g.tail = text.substr(std::strlen("\\GAP"));
+        return g;
+    }();
+    return b;
+}
+
 std::string cut(std::string s, size_t n) {
     if (s.size() > n) s.resize(n);
     return s;
@@ -357,6 +420,16 @@ void Reader::setting_command(std::string_view name) {
         }
     } else if (name == "\\SIZE" || name == "\\sz" || name == "\\SPACING" || name == "\\sp") {
         bool size = name == "\\SIZE" || name == "\\sz";
+        // The whole table as the factory values write it (from version 6.2
+        // on, where no entry sets another).
+        if (name == "\\SPACING" && v >= 6.2 && !factory_spacing().tail.empty() && take_text(factory_spacing().tail)) {
+            std::copy(std::begin(factory_spacing().units), std::end(factory_spacing().units), w.space_tbl);
+            return;
+        }
+        if (name == "\\SIZE" && !factory_sizes().tail.empty() && take_text(factory_sizes().tail)) {
+            std::copy(std::begin(factory_sizes().units), std::end(factory_sizes().units), w.size_tbl);
+            return;
+        }
         long long kind;
         double value;
         if (!numbers() || l.size() < 3) return;
@@ -373,6 +446,10 @@ void Reader::setting_command(std::string_view name) {
     } else if (name == "\\GAP") {
         if (!(v > 2.65)) {
             skip_unsupport_command();
+            return;
+        }
+        if (!factory_gaps().tail.empty() && take_text(factory_gaps().tail)) {
+            std::memcpy(w.gap_tbl, CEqn::m_FactoryEqRelationTbl, sizeof w.gap_tbl);
             return;
         }
         if (!numbers() || l.size() != 12 || !l.integer(0, 0, INT32_MAX, i)) return;

@@ -1,5 +1,6 @@
 #include "model/QnfText.h"
 #include "foundation/TextConvert.h"
+#include "model/FoundationGlue.h"
 
 #include <cmath>
 #include <cstring>
@@ -36,6 +37,26 @@ void put_float4(std::string& o, double v) {
     }
     if (s == "-0") s = "0";
     o.append(s);
+}
+
+void put_unit_line(std::string& o, const char* cmd, int index, const HUnit& u) {
+    o += cmd;
+    put_int(o, index);
+    o += ',';
+    put_int(o, qn_model::unit_kind(u));
+    o += ',';
+    put_g(o, qn_model::unit_value(u));
+    o += ")\r";
+}
+
+void put_gap_line(std::string& o, int row, const int8_t* columns, int count) {
+    o += "\\GAP(";
+    put_int(o, row);
+    for (int c = 0; c < count; ++c) {
+        o += ',';
+        put_int(o, columns[c]);
+    }
+    o += ")\r";
 }
 
 void put_escaped(std::string& o, std::string_view text) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/HUnit.h"
+
 namespace qnf {
 
 inline bool is_reserved(unsigned char c) {
@@ -24,6 +26,13 @@ void put_g(std::string& o, double v);
 void put_fixed(std::string& o, double v, int decimals);
 // At most four decimals, no trailing zeros (the point size of attribute lists).
 void put_float4(std::string& o, double v);
+
+// A line of the spacing or size table: `cmd` is the command with its
+// opening parenthesis ("\\SPACING(").
+void put_unit_line(std::string& o, const char* cmd, int index, const HUnit& u);
+
+// A row of the gap table: "\\GAP(" and the row's number and columns.
+void put_gap_line(std::string& o, int row, const int8_t* columns, int count);
 
 // Appends text with a backslash before every reserved character.
 void put_escaped(std::string& o, std::string_view text);

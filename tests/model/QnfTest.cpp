@@ -17,6 +17,7 @@
 #include "model/ModelHooks.h"
 #include "model/NodeFactory.h"
 #include "model/QnfReader.h"
+#include "model/QnfText.h"
 #include "model/TemplateBuilders.h"
 #include "tests/QnfSamples.h"
 #include "tests/TestPaths.h"
@@ -1249,6 +1250,80 @@ TEST_F(Qnf, SettingNumbersReadAlikeInEveryForm) {
     EXPECT_EQ(read(cases[35], false).intidx, 8);
     EXPECT_EQ(read(cases[38], false).exportShowBaseline, 1);
     EXPECT_EQ(read(cases[39], false).noUCVarForWord, defaults.noUCVarForWord);
+}
+
+// The spacing, size and gap tables as a file saved with the factory values
+// holds them read as the same lines read one by one (a blank before each
+// list keeps the block from being taken whole), in every version and with
+// an entry changed in the middle or set again after the block.
+TEST_F(Qnf, FactoryTablesReadAsTheirLinesOneByOne) {
+    auto block = [](const char* command, const HUnit* table, int n, int changed, const char* blank) {
+        std::string o;
+        for (int i = 0; i < n; ++i) {
+            const size_t at = o.size();
+            qnf::put_unit_line(o, command, i, i == changed ? qn_model::unit_make(1, 12.25f) : table[i]);
+            if (*blank) o.insert(at + std::strlen(command) - 1, blank);
+        }
+        return o;
+    };
+    auto gaps = [](int changed, const char* blank) {
+        std::string o;
+        for (int r = 0; r < EQ_GAP_ROWS; ++r) {
+            int8_t row[EQ_GAP_COLUMNS];
+            std::memcpy(row, CEqn::m_FactoryEqRelationTbl[r], sizeof row);
+            if (r == changed % EQ_GAP_ROWS) row[5] = 9;
+            const size_t at = o.size();
+            qnf::put_gap_line(o, r, row, EQ_GAP_COLUMNS);
+            o.insert(at + 4, blank);
+        }
+        return o;
+    };
+    struct Case {
+        const char* version;
+        int changed;       // an entry written with another value, -1 for none
+        const char* after; // settings after the blocks
+    };
+    const Case cases[] = {
+        {"7, 2, 1", -1, ""},          {"6, 2, 0", -1, ""},
+        {"6, 1, 0", -1, ""},          {"5, 1, 0", -1, ""},
+        {"7, 2, 1", 70, ""},          {"7, 2, 1", 144, ""},
+        {"7, 2, 1", 0, ""},           {"7, 2, 1", -1, "\\SPACING(3,1,9)\r\\SIZE(2,1,40)\r"},
+    };
+    auto tables = [&](const Case& c, const char* blank) {
+        const std::string settings =
+            block("\\SIZE(", CEqn::m_FactoryEqDefineSizeTbl, EQ_SIZE_ENTRIES, c.changed % EQ_SIZE_ENTRIES, blank) +
+            block("\\SPACING(", CEqn::m_FactoryEqDefineSpaceTbl, EQ_SPACE_ENTRIES, c.changed, blank) +
+            gaps(c.changed, blank) + c.after;
+        CEqn e;
+        CEq* root = e.eq_load(with_version(c.version, settings, "\\B{\\C(x)}"), 0);
+        EXPECT_NE(root, nullptr) << c.version;
+        eq_dispose_all(root);
+        const QNF_LOADED& l = CEqn::LastLoaded();
+        std::vector<std::pair<int, float>> out;
+        for (const HUnit& u : l.size_tbl) out.emplace_back(qn_model::unit_kind(u), qn_model::unit_value(u));
+        for (const HUnit& u : l.space_tbl) out.emplace_back(qn_model::unit_kind(u), qn_model::unit_value(u));
+        for (const auto& row : l.gap_tbl)
+            for (int8_t g : row) out.emplace_back(g, 0.0f);
+        return out;
+    };
+    for (const Case& c : cases) {
+        const auto whole = tables(c, "");
+        const auto lines = tables(c, " ");
+        ASSERT_EQ(whole.size(), lines.size());
+        for (size_t i = 0; i < whole.size(); ++i) {
+            EXPECT_EQ(whole[i].first, lines[i].first) << c.version << " " << c.changed << " entry " << i;
+            EXPECT_EQ(std::memcmp(&whole[i].second, &lines[i].second, sizeof(float)), 0)
+                << c.version << " " << c.changed << " entry " << i;
+        }
+        if (c.changed >= 0) {
+            EXPECT_EQ(whole[EQ_SIZE_ENTRIES + size_t(c.changed)].second, 12.25f);
+            EXPECT_EQ(whole[EQ_SIZE_ENTRIES + EQ_SPACE_ENTRIES + size_t(c.changed % EQ_GAP_ROWS) * EQ_GAP_COLUMNS + 5].first, 9);
+        }
+        if (*c.after) {
+            EXPECT_EQ(whole[EQ_SIZE_ENTRIES + 3].second, 9.0f);
+            EXPECT_EQ(whole[2].second, 40.0f);
+        }
+    }
 }
 
 TEST_F(Qnf, SeedFilesLoad) {
