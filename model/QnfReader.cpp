@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -409,6 +410,40 @@ bool Reader::get_parameters(std::vector<std::string_view>& params, std::string& 
     std::string_view body;
     if (!get_body('(', ')', body)) return false;
     split(body, storage, params);
+    return true;
+}
+
+bool Reader::get_plain_item(std::string_view& item) {
+#if defined(__SSE2__)
+    if (failed || pos >= end || text[pos] != '(' || end - pos < 17) return false;
+    const char* t = text.data() + pos + 1;
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
+    const unsigned closes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(')'))));
+    const unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(',')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))),
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('{')), _mm_cmpeq_epi8(v, _mm_set1_epi8('}'))), v))));
+    // The item ends at the first closing parenthesis, with nothing before it
+    // that makes the list other than one plain item; an empty list is no item.
+    if (!closes || (closes & 1u)) return false;
+    const unsigned close = static_cast<unsigned>(__builtin_ctz(closes));
+    if (stops & ((1u << close) - 1u)) return false;
+    item = std::string_view(t, close);
+    pos += close + 2;
+    skip_ws();
+    return true;
+#else
+    (void)item;
+    return false;
+#endif
+}
+
+bool Reader::get_list(std::string_view& one, std::span<const std::string_view>& items) {
+    if (get_plain_item(one)) {
+        items = std::span<const std::string_view>(&one, 1);
+        return true;
+    }
+    if (!get_parameters(scratchParams_, scratchStorage_)) return false;
+    items = scratchParams_;
     return true;
 }
 
@@ -1194,9 +1229,9 @@ CEq* Reader::eq_load_char(EQSIZE size) {
     EQATTRIB a;
     skip_ws();
     if (peek() == '[') eq_load_attribute(a, 0x7010FE);
-    std::string& storage = scratchStorage_;
-    std::vector<std::string_view>& p = scratchParams_;
-    if (!get_parameters(p, storage)) return nullptr;
+    std::string_view one;
+    std::span<const std::string_view> p;
+    if (!get_list(one, p)) return nullptr;
     EQSIZE level = (a.bits & EQF_SIZE) ? a.size : size;
     const uint16_t autoStyle = prefs().autoApplyStyle;
     CEq* first = nullptr;
@@ -1285,9 +1320,9 @@ CEq* Reader::eq_load_unicode(EQSIZE size) {
     EQATTRIB a;
     skip_ws();
     if (peek() == '[') eq_load_attribute(a, 0x7010FE);
-    std::string& storage = scratchStorage_;
-    std::vector<std::string_view>& p = scratchParams_;
-    if (!get_parameters(p, storage)) return nullptr;
+    std::string_view one;
+    std::span<const std::string_view> p;
+    if (!get_list(one, p)) return nullptr;
     CEq* first = nullptr;
     CEq* last = nullptr;
     for (std::string_view param : p) {

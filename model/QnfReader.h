@@ -3,6 +3,7 @@
 // use CEqn::eq_load and CEqn::eq_load_header_only.
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -116,6 +117,13 @@ public:
     // A list of plain numbers at the cursor, read in one pass; false (the
     // cursor left where it was) for any other list, which get_parameters reads.
     bool get_plain_numbers(PlainNumbers& out);
+    // A list of one item of plain text, shorter than sixteen bytes, at the
+    // cursor (most character runs: "(x)", "(sin)"); false (the cursor left
+    // where it was) for any other list, which get_parameters reads.
+    bool get_plain_item(std::string_view& item);
+    // The list at the cursor as `items`: `one` when it is one such item, the
+    // reader's buffers otherwise (used before the next list is read).
+    bool get_list(std::string_view& one, std::span<const std::string_view>& items);
     // Passes over `expected` and the white space after it when the text at
     // the cursor holds it; false otherwise.
     bool take_text(std::string_view expected) {

@@ -576,6 +576,7 @@ TEST_F(Qnf, CharacterListsReadTheSameWhereverTheirStopsFall) {
     const Case cases[] = {
         {"", ""},          {"\\,", ","},   {"\\)", ")"},       {"\\(\\)", "()"},
         {"\\{\\}", "{}"},  {"\\\\", "\\"}, {"b\\,c\\)d", "b,c)d"}, {"\\[\\]", "[]"},
+        {"b,c", "bc"},     {",", ""},
     };
     CEqn e;
     for (const Case& c : cases) {
