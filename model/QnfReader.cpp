@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -44,6 +45,9 @@ struct BodyStopTable {
     constexpr bool operator[](unsigned char c) const { return stop[c]; }
 };
 constexpr BodyStopTable kBodyStop;
+
+// A letter after a backslash: the start of a command's name.
+bool is_command_start(char c) { return static_cast<unsigned char>((c | 0x20) - 'a') < 26; }
 
 // The longest parameter list cut a byte at a time.
 constexpr size_t kShortList = 8;
@@ -191,7 +195,14 @@ bool Reader::find_close(size_t from, char close, size_t& at) {
             const __m128i stops = _mm_or_si128(
                 _mm_or_si128(_mm_cmpeq_epi8(v, vEscape), _mm_cmpeq_epi8(v, vClose)),
                 _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, vOpen), _mm_cmpeq_epi8(v, vShut)), v));
-            const unsigned m = static_cast<unsigned>(_mm_movemask_epi8(stops));
+            unsigned m = static_cast<unsigned>(_mm_movemask_epi8(stops));
+            // A backslash before a letter (a command's name) is plain text,
+            // as it is below: those are passed over within the block.
+            while (m) {
+                const size_t at = i + static_cast<size_t>(__builtin_ctz(m));
+                if (t[at] != '\\' || at + 1 >= end || !is_command_start(t[at + 1])) break;
+                m &= m - 1;
+            }
             if (!m) {
                 i += 16;
                 continue;
@@ -399,6 +410,72 @@ bool Reader::get_parameters(std::vector<std::string_view>& params, std::string& 
     std::string_view body;
     if (!get_body('(', ')', body)) return false;
     split(body, storage, params);
+    return true;
+}
+
+bool Reader::get_plain_item(std::string_view& item) {
+#if defined(__SSE2__)
+    if (failed || pos >= end || text[pos] != '(' || end - pos < 17) return false;
+    const char* t = text.data() + pos + 1;
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
+    const unsigned closes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(')'))));
+    const unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(',')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))),
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('{')), _mm_cmpeq_epi8(v, _mm_set1_epi8('}'))), v))));
+    // The item ends at the first closing parenthesis, with nothing before it
+    // that makes the list other than one plain item; an empty list is no item.
+    if (!closes || (closes & 1u)) return false;
+    const unsigned close = static_cast<unsigned>(__builtin_ctz(closes));
+    if (stops & ((1u << close) - 1u)) return false;
+    item = std::string_view(t, close);
+    pos += close + 2;
+    skip_ws();
+    return true;
+#else
+    (void)item;
+    return false;
+#endif
+}
+
+bool Reader::get_list(std::string_view& one, std::span<const std::string_view>& items) {
+    if (get_plain_item(one)) {
+        items = std::span<const std::string_view>(&one, 1);
+        return true;
+    }
+    if (!get_parameters(scratchParams_, scratchStorage_)) return false;
+    items = scratchParams_;
+    return true;
+}
+
+bool Reader::get_plain_numbers(PlainNumbers& out) {
+    if (failed || pos >= end || text[pos] != '(') return false;
+    const char* t = text.data();
+    auto digit = [&](size_t at) { return at < end && static_cast<unsigned char>(t[at] - '0') < 10; };
+    size_t i = pos + 1;
+    out.count = 0;
+    for (;;) {
+        if (out.count == PlainNumbers::kMaxItems) return false;
+        const bool negative = i < end && t[i] == '-';
+        if (negative) ++i;
+        unsigned long long m = 0;
+        int digits = 0, decimals = 0;
+        for (; digit(i) && digits <= kMaxPlainDecimalDigits; ++i, ++digits) m = m * 10 + unsigned(t[i] - '0');
+        if (digits == 0) return false;
+        const long long whole = negative ? -static_cast<long long>(m) : static_cast<long long>(m);
+        if (i < end && t[i] == '.') {
+            for (++i; digit(i) && digits + decimals <= kMaxPlainDecimalDigits; ++i, ++decimals)
+                m = m * 10 + unsigned(t[i] - '0');
+            if (decimals == 0) return false;
+        }
+        if (digits + decimals > kMaxPlainDecimalDigits) return false;
+        out.whole[out.count] = whole;
+        out.value[out.count] = plain_decimal(m, decimals, negative);
+        ++out.count;
+        if (i >= end || (t[i] != ',' && t[i] != ')')) return false;
+        if (t[i++] == ')') break;
+    }
+    pos = i;
+    skip_ws();
     return true;
 }
 
@@ -1152,9 +1229,9 @@ CEq* Reader::eq_load_char(EQSIZE size) {
     EQATTRIB a;
     skip_ws();
     if (peek() == '[') eq_load_attribute(a, 0x7010FE);
-    std::string& storage = scratchStorage_;
-    std::vector<std::string_view>& p = scratchParams_;
-    if (!get_parameters(p, storage)) return nullptr;
+    std::string_view one;
+    std::span<const std::string_view> p;
+    if (!get_list(one, p)) return nullptr;
     EQSIZE level = (a.bits & EQF_SIZE) ? a.size : size;
     const uint16_t autoStyle = prefs().autoApplyStyle;
     CEq* first = nullptr;
@@ -1243,9 +1320,9 @@ CEq* Reader::eq_load_unicode(EQSIZE size) {
     EQATTRIB a;
     skip_ws();
     if (peek() == '[') eq_load_attribute(a, 0x7010FE);
-    std::string& storage = scratchStorage_;
-    std::vector<std::string_view>& p = scratchParams_;
-    if (!get_parameters(p, storage)) return nullptr;
+    std::string_view one;
+    std::span<const std::string_view> p;
+    if (!get_list(one, p)) return nullptr;
     CEq* first = nullptr;
     CEq* last = nullptr;
     for (std::string_view param : p) {

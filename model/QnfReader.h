@@ -3,6 +3,7 @@
 // use CEqn::eq_load and CEqn::eq_load_header_only.
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -42,6 +43,17 @@ struct LoadContext {
     // The head asked something whose answer may change at any time (the
     // system font's name): what it read is not kept for the next load.
     bool headVolatile = false;
+};
+
+// A parameter list of plain numbers ("12,1,0.5"), as the head's settings
+// write most of theirs: each item an optional minus sign and digits, with at
+// most one point and digits after it, fifteen digits at most, nothing else.
+// Each item holds what an integer and a real parameter read from its text.
+struct PlainNumbers {
+    static constexpr size_t kMaxItems = 12;
+    size_t count = 0;
+    long long whole[kMaxItems]; // the digits before the point, with the sign
+    double value[kMaxItems];
 };
 
 class Reader {
@@ -102,6 +114,24 @@ public:
     static std::vector<std::string_view> split(std::string_view body, std::string& storage);
     static void split(std::string_view body, std::string& storage, std::vector<std::string_view>& out);
     bool get_parameters(std::vector<std::string_view>& params, std::string& storage);
+    // A list of plain numbers at the cursor, read in one pass; false (the
+    // cursor left where it was) for any other list, which get_parameters reads.
+    bool get_plain_numbers(PlainNumbers& out);
+    // A list of one item of plain text, shorter than sixteen bytes, at the
+    // cursor (most character runs: "(x)", "(sin)"); false (the cursor left
+    // where it was) for any other list, which get_parameters reads.
+    bool get_plain_item(std::string_view& item);
+    // The list at the cursor as `items`: `one` when it is one such item, the
+    // reader's buffers otherwise (used before the next list is read).
+    bool get_list(std::string_view& one, std::span<const std::string_view>& items);
+    // Passes over `expected` and the white space after it when the text at
+    // the cursor holds it; false otherwise.
+    bool take_text(std::string_view expected) {
+        if (failed || end - pos < expected.size() || text.compare(pos, expected.size(), expected) != 0) return false;
+        pos += expected.size();
+        skip_ws();
+        return true;
+    }
     void skip_unsupport_command();
 
     // ---- objects ----

@@ -43,6 +43,89 @@ bool param_real(const std::vector<std::string_view>& p, size_t i, double& out) {
     return true;
 }
 
+// A setting's parameters: a list of plain numbers read in one pass, or the
+// general list.  Either reads an item as param_int and param_real read its text.
+struct SettingList {
+    const std::vector<std::string_view>* items = nullptr;
+    const qnf::PlainNumbers* numbers = nullptr;
+    size_t size() const { return numbers ? numbers->count : items->size(); }
+    bool integer(size_t k, long long lo, long long hi, long long& out) const {
+        if (!numbers) return param_int(*items, k, lo, hi, out);
+        if (k >= numbers->count || numbers->whole[k] < lo || numbers->whole[k] > hi) return false;
+        out = numbers->whole[k];
+        return true;
+    }
+    bool real(size_t k, double& out) const {
+        if (!numbers) return param_real(*items, k, out);
+        if (k >= numbers->count || numbers->value[k] < -1e9 || numbers->value[k] > 1e9) return false;
+        out = numbers->value[k];
+        return true;
+    }
+};
+
+// The spacing or size table as a file saved with the factory values holds
+// it, one line an entry as the writer makes them, and what reading those
+// lines gives: a head that holds the whole block reads it with one
+// comparison.  `tail` is the block after its first command's name, empty
+// when a line would not read back (no block is taken then).
+template <size_t N>
+struct FactoryBlock {
+    std::string tail;
+    HUnit units[N];
+};
+
+template <size_t N>
+FactoryBlock<N> factory_block(const char* command, const HUnit (&factory)[N]) {
+    FactoryBlock<N> b;
+    std::string text;
+    for (size_t i = 0; i < N; ++i) {
+        const size_t at = text.size();
+        qnf::put_unit_line(text, command, static_cast<int>(i), factory[i]);
+        // The line's value: after its last comma, before ")\r".
+        const std::string_view line(text.data() + at, text.size() - at);
+        const size_t comma = line.rfind(',');
+        const int8_t kind = qn_model::unit_kind(factory[i]);
+        double value;
+        if (kind < 0 || kind > 6 || !qnf::parse_double(line.substr(comma + 1, line.size() - comma - 3), value) ||
+            value < -1e9 || value > 1e9)
+            return {};
+        b.units[i] = qn_model::unit_make(kind, static_cast<float>(value));
+    }
+    b.tail = text.substr(std::strlen(command) - 1);
+    return b;
+}
+
+const FactoryBlock<EQ_SPACE_ENTRIES>& factory_spacing() {
+    static const FactoryBlock<EQ_SPACE_ENTRIES> b = factory_block("\\SPACING(", CEqn::m_FactoryEqDefineSpaceTbl);
+    return b;
+}
+
+const FactoryBlock<EQ_SIZE_ENTRIES>& factory_sizes() {
+    static const FactoryBlock<EQ_SIZE_ENTRIES> b = factory_block("\\SIZE(", CEqn::m_FactoryEqDefineSizeTbl);
+    return b;
+}
+
+// The gap table likewise: each row's line sets only its columns of zero
+// or more, so a table with a column below zero is not taken whole.
+struct FactoryGaps {
+    std::string tail;
+};
+
+const FactoryGaps& factory_gaps() {
+    static const FactoryGaps b = [] {
+        FactoryGaps g;
+        std::string text;
+        for (int r = 0; r < EQ_GAP_ROWS; ++r) {
+            for (int8_t column : CEqn::m_FactoryEqRelationTbl[r])
+                if (column < 0) return g;
+            qnf::put_gap_line(text, r, CEqn::m_FactoryEqRelationTbl[r], EQ_GAP_COLUMNS);
+        }
+        g.tail = text.substr(std::strlen("\\GAP"));
+        return g;
+    }();
+    return b;
+}
+
 std::string cut(std::string s, size_t n) {
     if (s.size() > n) s.resize(n);
     return s;
@@ -307,6 +390,22 @@ void Reader::setting_command(std::string_view name) {
     // The reader's buffers: a setting's list is used before the next is read.
     std::string& storage = scratchStorage_;
     std::vector<std::string_view>& p = scratchParams_;
+    // Most settings are lists of plain numbers: those are read in one pass.
+    PlainNumbers plain;
+    SettingList l;
+    auto numbers = [&] {
+        skip_ws();
+        if (peek() != '(') {
+            skip_unsupport_command();
+            return false;
+        }
+        if (get_plain_numbers(plain)) {
+            l.numbers = &plain;
+            return true;
+        }
+        l.items = &p;
+        return get_parameters(p, storage);
+    };
     long long i;
     if (name == "\\STYLE" || name == "\\st") {
         if (!params(p, storage) || p.size() < 3 || !param_int(p, 0, 0, EQ_STYLE_ROWS - 1, i)) return;
@@ -321,11 +420,21 @@ void Reader::setting_command(std::string_view name) {
         }
     } else if (name == "\\SIZE" || name == "\\sz" || name == "\\SPACING" || name == "\\sp") {
         bool size = name == "\\SIZE" || name == "\\sz";
+        // The whole table as the factory values write it (from version 6.2
+        // on, where no entry sets another).
+        if (name == "\\SPACING" && v >= 6.2 && !factory_spacing().tail.empty() && take_text(factory_spacing().tail)) {
+            std::copy(std::begin(factory_spacing().units), std::end(factory_spacing().units), w.space_tbl);
+            return;
+        }
+        if (name == "\\SIZE" && !factory_sizes().tail.empty() && take_text(factory_sizes().tail)) {
+            std::copy(std::begin(factory_sizes().units), std::end(factory_sizes().units), w.size_tbl);
+            return;
+        }
         long long kind;
         double value;
-        if (!params(p, storage) || p.size() < 3) return;
-        if (!param_int(p, 0, 0, size ? EQ_SIZE_ENTRIES - 1 : EQ_SPACE_ENTRIES - 1, i)) return;
-        if (!param_int(p, 1, 0, 6, kind) || !param_real(p, 2, value)) return;
+        if (!numbers() || l.size() < 3) return;
+        if (!l.integer(0, 0, size ? EQ_SIZE_ENTRIES - 1 : EQ_SPACE_ENTRIES - 1, i)) return;
+        if (!l.integer(1, 0, 6, kind) || !l.real(2, value)) return;
         HUnit u = qn_model::unit_make(static_cast<int8_t>(kind), static_cast<float>(value));
         if (size) {
             w.size_tbl[i] = u;
@@ -339,11 +448,15 @@ void Reader::setting_command(std::string_view name) {
             skip_unsupport_command();
             return;
         }
-        if (!params(p, storage) || p.size() != 12 || !param_int(p, 0, 0, INT32_MAX, i)) return;
+        if (!factory_gaps().tail.empty() && take_text(factory_gaps().tail)) {
+            std::memcpy(w.gap_tbl, CEqn::m_FactoryEqRelationTbl, sizeof w.gap_tbl);
+            return;
+        }
+        if (!numbers() || l.size() != 12 || !l.integer(0, 0, INT32_MAX, i)) return;
         if (i > 11) return;
         for (int c = 0; c < EQ_GAP_COLUMNS; ++c) {
             long long g;
-            if (!param_int(p, 1 + c, -128, 127, g)) break;
+            if (!l.integer(1 + c, -128, 127, g)) break;
             if (g >= 0) w.gap_tbl[i][c] = static_cast<int8_t>(g);
         }
     } else if (name == "\\FONT") {
@@ -357,10 +470,10 @@ void Reader::setting_command(std::string_view name) {
                 ctx.missingFonts.push_back(fname);
         }
     } else if (name == "\\ROOT") {
-        if (!params(p, storage) || p.size() < 5) return;
+        if (!numbers() || l.size() < 5) return;
         double r[5];
         for (int k = 0; k < 5; ++k)
-            if (!param_real(p, k, r[k])) return;
+            if (!l.real(k, r[k])) return;
         std::memcpy(w.root_tbl, r, sizeof r);
     } else if (name == "\\QNFONTS" || name == "\\mf") {
         if (!params(p, storage) || p.size() < 2 || !param_int(p, 0, 0, EQ_FONT_SLOTS - 1, i) || p[1].empty()) return;
@@ -440,9 +553,9 @@ void Reader::setting_command(std::string_view name) {
             ctx.newColorLoaded = true;
         }
     } else if (name == "\\BKCLR") {
-        if (!params(p, storage)) return;
+        if (!numbers()) return;
         w.backcolor = 0;
-        if (param_int(p, 0, 0, UINT32_MAX, i) && i > 1) {
+        if (l.integer(0, 0, UINT32_MAX, i) && i > 1) {
             int t = ctx.colors.getTransferedColorIndex(static_cast<uint32_t>(i));
             w.backcolor = t > 0 ? static_cast<uint32_t>(t) : static_cast<uint32_t>(i);
         }
@@ -452,16 +565,16 @@ void Reader::setting_command(std::string_view name) {
         if (params(p, storage)) read_arrow(p, w.rightArrow, w.rightArrowTbl);
     } else if (name == "\\SUM") {
         // Rows of the summation-sign table (choices 1-6 of the preferences are rows 0-5).
-        if (params(p, storage) && param_int(p, 0, 0, EQ_SUM_SYMBOL_COUNT - 1, i)) w.sumidx = static_cast<uint16_t>(i);
+        if (numbers() && l.integer(0, 0, EQ_SUM_SYMBOL_COUNT - 1, i)) w.sumidx = static_cast<uint16_t>(i);
     } else if (name == "\\INT") {
         // Rows of the integral-sign table (choices 1-9 are rows 0-8).
-        if (params(p, storage) && param_int(p, 0, 0, EQ_INT_SYMBOL_COUNT - 1, i)) w.intidx = static_cast<uint16_t>(i);
+        if (numbers() && l.integer(0, 0, EQ_INT_SYMBOL_COUNT - 1, i)) w.intidx = static_cast<uint16_t>(i);
     } else if (name == "\\VECACC") {
-        if (params(p, storage) && param_int(p, 0, 0, 65535, i)) w.useGlyphVector = static_cast<uint16_t>(i);
+        if (numbers() && l.integer(0, 0, 65535, i)) w.useGlyphVector = static_cast<uint16_t>(i);
     } else if (name == "\\SHOWBASE") {
-        if (params(p, storage) && param_int(p, 0, INT32_MIN, INT32_MAX, i)) w.exportShowBaseline = i != 0;
+        if (numbers() && l.integer(0, INT32_MIN, INT32_MAX, i)) w.exportShowBaseline = i != 0;
     } else if (name == "\\NOUCVAR") {
-        if (params(p, storage) && param_int(p, 0, 0, 65535, i)) w.noUCVarForWord = static_cast<uint16_t>(i);
+        if (numbers() && l.integer(0, 0, 65535, i)) w.noUCVarForWord = static_cast<uint16_t>(i);
     } else if (name == "\\SSNAME") {
         // The style set the text was saved with: a name, commas and all.
         skip_ws();

@@ -1,5 +1,6 @@
 #include "model/QnfText.h"
 #include "foundation/TextConvert.h"
+#include "model/FoundationGlue.h"
 
 #include <cmath>
 #include <cstring>
@@ -36,6 +37,26 @@ void put_float4(std::string& o, double v) {
     }
     if (s == "-0") s = "0";
     o.append(s);
+}
+
+void put_unit_line(std::string& o, const char* cmd, int index, const HUnit& u) {
+    o += cmd;
+    put_int(o, index);
+    o += ',';
+    put_int(o, qn_model::unit_kind(u));
+    o += ',';
+    put_g(o, qn_model::unit_value(u));
+    o += ")\r";
+}
+
+void put_gap_line(std::string& o, int row, const int8_t* columns, int count) {
+    o += "\\GAP(";
+    put_int(o, row);
+    for (int c = 0; c < count; ++c) {
+        o += ',';
+        put_int(o, columns[c]);
+    }
+    o += ")\r";
 }
 
 void put_escaped(std::string& o, std::string_view text) {
@@ -84,12 +105,9 @@ bool parse_long_general(std::string_view text, long long& out) {
 bool parse_double(std::string_view text, double& out) {
     std::string_view t = skip_blank(text);
     if (!t.empty() && t[0] == '+') t.remove_prefix(1);
-    // A plain decimal of at most fifteen digits is a whole number divided by a
-    // power of ten, both exact as doubles: the one rounded division gives the
-    // value from_chars gives.  Exponents and longer numbers go to from_chars.
+    // A plain decimal of at most fifteen digits is read as plain_decimal
+    // reads it.  Exponents and longer numbers go to from_chars.
     {
-        static constexpr double kPow10[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
         const char* p = t.data();
         const char* e = p + t.size();
         bool negative = false;
@@ -112,9 +130,8 @@ bool parse_double(std::string_view text, double& out) {
                 break;
             }
         }
-        if (digits > 0 && digits <= 15 && (p == e || (*p != 'e' && *p != 'E'))) {
-            double v = static_cast<double>(m) / kPow10[decimals];
-            out = negative ? -v : v;
+        if (digits > 0 && digits <= kMaxPlainDecimalDigits && (p == e || (*p != 'e' && *p != 'E'))) {
+            out = plain_decimal(m, decimals, negative);
             return true;
         }
     }

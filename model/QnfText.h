@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/HUnit.h"
+
 namespace qnf {
 
 inline bool is_reserved(unsigned char c) {
@@ -25,6 +27,13 @@ void put_fixed(std::string& o, double v, int decimals);
 // At most four decimals, no trailing zeros (the point size of attribute lists).
 void put_float4(std::string& o, double v);
 
+// A line of the spacing or size table: `cmd` is the command with its
+// opening parenthesis ("\\SPACING(").
+void put_unit_line(std::string& o, const char* cmd, int index, const HUnit& u);
+
+// A row of the gap table: "\\GAP(" and the row's number and columns.
+void put_gap_line(std::string& o, int row, const int8_t* columns, int count);
+
 // Appends text with a backslash before every reserved character.
 void put_escaped(std::string& o, std::string_view text);
 // Removes the backslash of every escape.
@@ -40,6 +49,18 @@ uint8_t unicode_to_mac_roman(uint32_t unicode);
 inline bool is_two_byte_character(uint32_t unicode) {
     return unicode >= 0xA0 && unicode <= 0xFFFD && !(unicode >= 0xD800 && unicode <= 0xDFFF) &&
            !(unicode >= 0xFDD0 && unicode <= 0xFDEF);
+}
+
+// A plain decimal of at most fifteen digits, `digits` read as one whole
+// number with `decimals` of them after the point: the whole number divided
+// by a power of ten, both exact as doubles, so that the one rounded division
+// gives the value from_chars gives.
+inline constexpr int kMaxPlainDecimalDigits = 15;
+inline double plain_decimal(unsigned long long digits, int decimals, bool negative) {
+    static constexpr double kPow10[kMaxPlainDecimalDigits + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double v = static_cast<double>(digits) / kPow10[decimals];
+    return negative ? -v : v;
 }
 
 // Parse a decimal number at the start of text (leading blanks skipped, an

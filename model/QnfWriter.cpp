@@ -648,16 +648,6 @@ void put_name_line(std::string& o, const char* cmd, int index, const std::string
     o += ")\r";
 }
 
-void put_unit_line(std::string& o, const char* cmd, int index, const HUnit& u) {
-    o += cmd;
-    put_int(o, index);
-    o += ',';
-    put_int(o, qn_model::unit_kind(u));
-    o += ',';
-    qnf::put_g(o, qn_model::unit_value(u));
-    o += ")\r";
-}
-
 void put_arrow(std::string& o, const char* cmd, const GLYPH& g) {
     o += cmd;
     put_int(o, g.m_PointCount);
@@ -784,18 +774,10 @@ std::string setting_text(CEqn& e, EQCOLOR_SAVEMODE mode, const EQSELECTION* sele
             o += ")\r";
         }
         for (int i = 0; i < EQ_SIZE_ENTRIES; ++i)
-            put_unit_line(o, shortNames ? "\\sz(" : "\\SIZE(", i, e.m_EqDefineSizeTbl[i]);
+            qnf::put_unit_line(o, shortNames ? "\\sz(" : "\\SIZE(", i, e.m_EqDefineSizeTbl[i]);
         for (int i = 0; i < EQ_SPACE_ENTRIES; ++i)
-            put_unit_line(o, shortNames ? "\\sp(" : "\\SPACING(", i, e.m_EqDefineSpaceTbl[i]);
-        for (int r = 0; r < EQ_GAP_ROWS; ++r) {
-            o += "\\GAP(";
-            put_int(o, r);
-            for (int c = 0; c < EQ_GAP_COLUMNS; ++c) {
-                o += ',';
-                put_int(o, e.m_EqRelationTbl[r][c]);
-            }
-            o += ")\r";
-        }
+            qnf::put_unit_line(o, shortNames ? "\\sp(" : "\\SPACING(", i, e.m_EqDefineSpaceTbl[i]);
+        for (int r = 0; r < EQ_GAP_ROWS; ++r) qnf::put_gap_line(o, r, e.m_EqRelationTbl[r], EQ_GAP_COLUMNS);
         double s[5];
         for (int i = 0; i < 5; ++i) s[i] = qn_model::unit_value(e.m_EqDefineSpaceTbl[76 + i]);
         double root[5] = {s[2] / 100, (s[2] + s[3] + s[4]) / 100, (s[2] + s[3]) / 100, s[0] / 100, s[1] / 100};

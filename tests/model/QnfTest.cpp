@@ -2,6 +2,7 @@
 // version upgrades, the mended faults and malformed texts.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include "model/ModelHooks.h"
 #include "model/NodeFactory.h"
 #include "model/QnfReader.h"
+#include "model/QnfText.h"
 #include "model/TemplateBuilders.h"
 #include "tests/QnfSamples.h"
 #include "tests/TestPaths.h"
@@ -574,6 +576,7 @@ TEST_F(Qnf, CharacterListsReadTheSameWhereverTheirStopsFall) {
     const Case cases[] = {
         {"", ""},          {"\\,", ","},   {"\\)", ")"},       {"\\(\\)", "()"},
         {"\\{\\}", "{}"},  {"\\\\", "\\"}, {"b\\,c\\)d", "b,c)d"}, {"\\[\\]", "[]"},
+        {"b,c", "bc"},     {",", ""},
     };
     CEqn e;
     for (const Case& c : cases) {
@@ -1115,6 +1118,212 @@ TEST_F(Qnf, NumbersReadAndWriteAtTheEdgesOfTheirForms) {
         if (want.back() == '.') want.pop_back();
         if (want == "-0") want = "0";
         EXPECT_NE(text.find("\\C[,,,,,," + want + ",,,](x)"), std::string::npos) << points << "\n" << text;
+    }
+}
+
+// The head's numeric settings in every form a list may take: the plain
+// numbers the writer makes and the odd forms of hand-made texts read as the
+// same list with a blank before every item (which only the general list
+// cutting reads), and the plain forms give the values they spell.
+TEST_F(Qnf, SettingNumbersReadAlikeInEveryForm) {
+    struct Case {
+        const char* command;
+        const char* list; // items separated by commas, no blanks
+        int index;        // the spacing or size entry set, -1 when none
+        int kind;
+        float value;
+    };
+    const Case cases[] = {
+        {"SPACING", "12,1,0.5", 12, 1, 0.5f},
+        {"SPACING", "0,2,150", 0, 2, 150.0f},
+        {"SPACING", "144,1,-0.25", 144, 1, -0.25f},
+        {"SPACING", "3,1,-0", 3, 1, -0.0f},
+        {"SPACING", "4,1,007.50", 4, 1, 7.5f},
+        {"SPACING", "5,1,123456789.012345", 5, 1, static_cast<float>(123456789.012345)},
+        {"SPACING", "6,1,0.1234567890123456", 6, 1, static_cast<float>(0.1234567890123456)}, // sixteen digits
+        {"SPACING", "8,1,5e-1", 8, 1, 0.5f},
+        {"SPACING", "9,1,0.5x", 9, 1, 0.5f},
+        {"SPACING", "10,1,1.", 10, 1, 1.0f},
+        {"SPACING", "11,1,.5", 11, 1, 0.5f},
+        {"SPACING", "13.9,1,2", 13, 1, 2.0f},
+        {"SPACING", "-0,1,2", 0, 1, 2.0f},
+        {"SPACING", "14,1,2,99", 14, 1, 2.0f},
+        {"SPACING", "15,6,2", 15, 6, 2.0f},
+        {"SPACING", "16,7,2", -1, 0, 0},
+        {"SPACING", "17,-1,2", -1, 0, 0},
+        {"SPACING", "145,1,2", -1, 0, 0},
+        {"SPACING", "18,1,2000000000", -1, 0, 0},
+        {"SPACING", "19,1,-1000000000.5", -1, 0, 0},
+        {"SPACING", "20,1", -1, 0, 0},
+        {"SPACING", "21,1,", -1, 0, 0},
+        {"SPACING", "22,,1", -1, 0, 0},
+        {"SPACING", "23,1,-", -1, 0, 0},
+        {"SPACING", "99999999999999999999,1,2", -1, 0, 0},
+        {"SIZE", "3,1,33.5", 103, 1, 33.5f},
+        {"sz", "10,2,-7", 110, 2, -7.0f},
+        {"SIZE", "11,1,2", -1, 0, 0},
+        {"GAP", "3,1,2,3,4,5,6,7,8,9,10,11", -1, 0, 0},
+        {"GAP", "4,-1,2,-3,127,128,6,7,8,9,10,11", -1, 0, 0},
+        {"GAP", "5,1,2,3,4,5,6,7,8,9,10,11,12", -1, 0, 0},
+        {"GAP", "12,1,2,3,4,5,6,7,8,9,10,11", -1, 0, 0},
+        {"ROOT", "0.25,1.5,-2,3,4.125", -1, 0, 0},
+        {"ROOT", "0.25,1.5,-2,3", -1, 0, 0},
+        {"SUM", "3", -1, 0, 0},
+        {"INT", "8.7", -1, 0, 0},
+        {"INT", "9", -1, 0, 0},
+        {"VECACC", "65535", -1, 0, 0},
+        {"SHOWBASE", "-2147483648", -1, 0, 0},
+        {"NOUCVAR", "65536", -1, 0, 0},
+        {"BKCLR", "2", -1, 0, 0},
+    };
+    auto read = [](const Case& c, bool blanks) {
+        std::string list;
+        for (const char* p = c.list; *p; ++p) {
+            if (blanks && (p == c.list || p[-1] == ',')) list += ' ';
+            list += *p;
+        }
+        std::string settings = "\\CLR(2,Red,1,1,65535,0,0,0,1.0,1)\n\\";
+        settings += c.command;
+        settings += "(" + list + ")\n";
+        CEqn e;
+        CEq* root = e.eq_load(with_version("7, 2, 1", settings, "\\B{\\C(x)}"), 0);
+        EXPECT_NE(root, nullptr) << c.command << "(" << list << ")";
+        eq_dispose_all(root);
+        return CEqn::LastLoaded();
+    };
+    CEqn plain;
+    CEq* plainRoot = plain.eq_load(with_version("7, 2, 1", "", "\\B{\\C(x)}"), 0);
+    eq_dispose_all(plainRoot);
+    const QNF_LOADED defaults = CEqn::LastLoaded();
+    auto same_units = [](const HUnit* a, const HUnit* b, int n) {
+        for (int i = 0; i < n; ++i)
+        {
+            const float x = qn_model::unit_value(a[i]), y = qn_model::unit_value(b[i]);
+            if (qn_model::unit_kind(a[i]) != qn_model::unit_kind(b[i]) || std::memcmp(&x, &y, sizeof x) != 0)
+                return false;
+        }
+        return true;
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.command) + "(" + c.list + ")";
+        const QNF_LOADED fast = read(c, false);
+        const QNF_LOADED general = read(c, true);
+        EXPECT_TRUE(same_units(fast.space_tbl, general.space_tbl, EQ_SPACE_ENTRIES)) << what;
+        EXPECT_TRUE(same_units(fast.size_tbl, general.size_tbl, EQ_SIZE_ENTRIES)) << what;
+        EXPECT_EQ(std::memcmp(fast.gap_tbl, general.gap_tbl, sizeof fast.gap_tbl), 0) << what;
+        EXPECT_EQ(std::memcmp(fast.root_tbl, general.root_tbl, sizeof fast.root_tbl), 0) << what;
+        EXPECT_EQ(fast.sumidx, general.sumidx) << what;
+        EXPECT_EQ(fast.intidx, general.intidx) << what;
+        EXPECT_EQ(fast.useGlyphVector, general.useGlyphVector) << what;
+        EXPECT_EQ(fast.exportShowBaseline, general.exportShowBaseline) << what;
+        EXPECT_EQ(fast.noUCVarForWord, general.noUCVarForWord) << what;
+        EXPECT_EQ(fast.backcolor, general.backcolor) << what;
+        // The entry the case names holds what the list spells; the others
+        // keep the defaults.
+        const bool size = c.index >= 100;
+        const HUnit* tbl = size ? fast.size_tbl : fast.space_tbl;
+        const HUnit* start = size ? defaults.size_tbl : defaults.space_tbl;
+        const int n = size ? EQ_SIZE_ENTRIES : EQ_SPACE_ENTRIES;
+        const int at = size ? c.index - 100 : c.index;
+        for (int i = 0; i < n; ++i) {
+            if (c.index >= 0 && i == at) {
+                EXPECT_EQ(qn_model::unit_kind(tbl[i]), c.kind) << what;
+                EXPECT_EQ(qn_model::unit_value(tbl[i]), c.value) << what;
+                EXPECT_EQ(std::signbit(qn_model::unit_value(tbl[i])), std::signbit(c.value)) << what;
+            } else if (std::string(c.command) == "SPACING" || std::string(c.command) == "SIZE" ||
+                       std::string(c.command) == "sz") {
+                EXPECT_TRUE(same_units(&tbl[i], &start[i], 1)) << what << " entry " << i;
+            }
+        }
+    }
+    // The other settings' plain forms against their values.
+    EXPECT_EQ(read(cases[28], false).gap_tbl[3][10], 11);
+    const QNF_LOADED gaps = read(cases[29], false);
+    EXPECT_EQ(gaps.gap_tbl[4][1], 2);
+    EXPECT_EQ(gaps.gap_tbl[4][2], defaults.gap_tbl[4][2]); // negative: left as it was
+    EXPECT_EQ(gaps.gap_tbl[4][3], 127);
+    EXPECT_EQ(gaps.gap_tbl[4][4], defaults.gap_tbl[4][4]); // out of range: the row stops
+    const QNF_LOADED root = read(cases[32], false);
+    EXPECT_EQ(root.root_tbl[0], 0.25);
+    EXPECT_EQ(root.root_tbl[2], -2.0);
+    EXPECT_EQ(root.root_tbl[4], 4.125);
+    EXPECT_EQ(read(cases[34], false).sumidx, 3);
+    EXPECT_EQ(read(cases[35], false).intidx, 8);
+    EXPECT_EQ(read(cases[38], false).exportShowBaseline, 1);
+    EXPECT_EQ(read(cases[39], false).noUCVarForWord, defaults.noUCVarForWord);
+}
+
+// The spacing, size and gap tables as a file saved with the factory values
+// holds them read as the same lines read one by one (a blank before each
+// list keeps the block from being taken whole), in every version and with
+// an entry changed in the middle or set again after the block.
+TEST_F(Qnf, FactoryTablesReadAsTheirLinesOneByOne) {
+    auto block = [](const char* command, const HUnit* table, int n, int changed, const char* blank) {
+        std::string o;
+        for (int i = 0; i < n; ++i) {
+            const size_t at = o.size();
+            qnf::put_unit_line(o, command, i, i == changed ? qn_model::unit_make(1, 12.25f) : table[i]);
+            if (*blank) o.insert(at + std::strlen(command) - 1, blank);
+        }
+        return o;
+    };
+    auto gaps = [](int changed, const char* blank) {
+        std::string o;
+        for (int r = 0; r < EQ_GAP_ROWS; ++r) {
+            int8_t row[EQ_GAP_COLUMNS];
+            std::memcpy(row, CEqn::m_FactoryEqRelationTbl[r], sizeof row);
+            if (r == changed % EQ_GAP_ROWS) row[5] = 9;
+            const size_t at = o.size();
+            qnf::put_gap_line(o, r, row, EQ_GAP_COLUMNS);
+            o.insert(at + 4, blank);
+        }
+        return o;
+    };
+    struct Case {
+        const char* version;
+        int changed;       // an entry written with another value, -1 for none
+        const char* after; // settings after the blocks
+    };
+    const Case cases[] = {
+        {"7, 2, 1", -1, ""},          {"6, 2, 0", -1, ""},
+        {"6, 1, 0", -1, ""},          {"5, 1, 0", -1, ""},
+        {"7, 2, 1", 70, ""},          {"7, 2, 1", 144, ""},
+        {"7, 2, 1", 0, ""},           {"7, 2, 1", -1, "\\SPACING(3,1,9)\r\\SIZE(2,1,40)\r"},
+    };
+    auto tables = [&](const Case& c, const char* blank) {
+        const std::string settings =
+            block("\\SIZE(", CEqn::m_FactoryEqDefineSizeTbl, EQ_SIZE_ENTRIES, c.changed % EQ_SIZE_ENTRIES, blank) +
+            block("\\SPACING(", CEqn::m_FactoryEqDefineSpaceTbl, EQ_SPACE_ENTRIES, c.changed, blank) +
+            gaps(c.changed, blank) + c.after;
+        CEqn e;
+        CEq* root = e.eq_load(with_version(c.version, settings, "\\B{\\C(x)}"), 0);
+        EXPECT_NE(root, nullptr) << c.version;
+        eq_dispose_all(root);
+        const QNF_LOADED& l = CEqn::LastLoaded();
+        std::vector<std::pair<int, float>> out;
+        for (const HUnit& u : l.size_tbl) out.emplace_back(qn_model::unit_kind(u), qn_model::unit_value(u));
+        for (const HUnit& u : l.space_tbl) out.emplace_back(qn_model::unit_kind(u), qn_model::unit_value(u));
+        for (const auto& row : l.gap_tbl)
+            for (int8_t g : row) out.emplace_back(g, 0.0f);
+        return out;
+    };
+    for (const Case& c : cases) {
+        const auto whole = tables(c, "");
+        const auto lines = tables(c, " ");
+        ASSERT_EQ(whole.size(), lines.size());
+        for (size_t i = 0; i < whole.size(); ++i) {
+            EXPECT_EQ(whole[i].first, lines[i].first) << c.version << " " << c.changed << " entry " << i;
+            EXPECT_EQ(std::memcmp(&whole[i].second, &lines[i].second, sizeof(float)), 0)
+                << c.version << " " << c.changed << " entry " << i;
+        }
+        if (c.changed >= 0) {
+            EXPECT_EQ(whole[EQ_SIZE_ENTRIES + size_t(c.changed)].second, 12.25f);
+            EXPECT_EQ(whole[EQ_SIZE_ENTRIES + EQ_SPACE_ENTRIES + size_t(c.changed % EQ_GAP_ROWS) * EQ_GAP_COLUMNS + 5].first, 9);
+        }
+        if (*c.after) {
+            EXPECT_EQ(whole[EQ_SIZE_ENTRIES + 3].second, 9.0f);
+            EXPECT_EQ(whole[2].second, 40.0f);
+        }
     }
 }
 
