@@ -76,6 +76,10 @@ void PrepareConversions() { CMlInstallAllReaders(); }
 bool ReadEquationFile(const std::string& path, uint32_t kind, std::string& qnf, std::string& why) {
     std::string data;
     if (!readWhole(path, data, why)) return false;
+    return ReadEquationText(data, kind, qnf, why);
+}
+
+bool ReadEquationText(const std::string& data, uint32_t kind, std::string& qnf, std::string& why) {
     bool ok = false;
     st_import_param import;
     import.bLocalDTD = 0;

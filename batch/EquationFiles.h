@@ -43,6 +43,10 @@ using OutputWriter =
 // with the reason when it has none or it does not load.
 bool ReadEquationFile(const std::string& path, uint32_t kind, std::string& qnf, std::string& why);
 
+// The same for the bytes of such a file already read: one equation read,
+// loaded and written again as the batch run reads every source.
+bool ReadEquationText(const std::string& data, uint32_t kind, std::string& qnf, std::string& why);
+
 // Installs the conversion engine's readers that this library links (QNF to
 // MathML, LaTeX, AsciiMath, speech; MathML to QNF).  A program without the
 // editor's composition root (a fuzzer, a bench) calls it once at its start

@@ -8,6 +8,13 @@
 namespace qnf {
 
 void put_g(std::string& o, double v) {
+    // Most values the settings hold are whole numbers: below a million,
+    // "%g" writes them as their digits, which the integer writer gives at a
+    // small part of the cost.  Minus zero keeps its sign through "%g".
+    if (v > -1e6 && v < 1e6 && v == double(static_cast<long long>(v)) && !(v == 0 && std::signbit(v))) {
+        put_int(o, static_cast<long long>(v));
+        return;
+    }
     char buf[64];
     auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 6);
     o.append(buf, r.ptr);

@@ -69,14 +69,6 @@ std::string trimBlanks(const std::string& text) {
 bool ExportToMathML(const std::string& qnf, std::string& out, const st_export_param& param, const std::string& creator,
                     const std::string& qnfAnnotation, const std::string& texAnnotation) {
     resetCollectors();
-    // The text of the LaTeX just imported is written from the import's tree.
-    if (const auto& fromImport = CMlGetReaderHooks().exportLatexImport) {
-        bool kept = false;
-        const bool ok =
-            runReader(fromImport, "ExportToMathML", qnf, out, param, creator, qnfAnnotation, texAnnotation, kept);
-        if (kept) return ok;
-        resetCollectors();
-    }
     std::string copy = qnf;
     return runReader(CMlGetReaderHooks().exportMathML, "ExportToMathML", copy, out, param, creator, qnfAnnotation,
                      texAnnotation);

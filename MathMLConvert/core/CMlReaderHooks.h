@@ -36,12 +36,6 @@
     X(importLatex, Required, "LaTeX import",                                                                          \
       bool(const std::string& latex, std::string& out, const st_import_param& param, bool& bTexBlock,                \
            std::string& tex))                                                                                         \
-    /* The MathML of a QNF text that the thread's last LaTeX import gave, written from that import's own tree    \
-       (what exportMathML writes for the text, byte for byte), once; `kept` false, and nothing done, for any       \
-       other text. */                                                                                             \
-    X(exportLatexImport, Required, "LaTeX converted to MathML (batch) is not read again as QNF",                     \
-      bool(const std::string& qnf, std::string& out, const st_export_param& param, const std::string& creator,      \
-           const std::string& qnfAnnotation, const std::string& texAnnotation, bool& kept))                          \
     X(importMathType, Required, "MathType import",                                                                    \
       bool(const uint8_t* bytes, size_t count, std::string& out, const st_import_param& param))                      \
     /* How much of a "$$...$$" text the program's own TeX dialect reads: 0 nothing (it does not parse), 1 all but   \

@@ -26,6 +26,16 @@ bool endsWith(std::string_view text, std::string_view tail) {
     return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
 }
 
+// Where `name` first occurs in `text` at or after `from`, as find gives it.
+// A block name is looked for through the whole head of the text, whose every
+// line begins with a backslash: find stops at each backslash to compare,
+// where memmem passes over the text by its own steps.
+size_t findName(std::string_view text, std::string_view name, size_t from = 0) {
+    if (from > text.size()) return std::string_view::npos;
+    const void* at = ::memmem(text.data() + from, text.size() - from, name.data(), name.size());
+    return at ? size_t(static_cast<const char*>(at) - text.data()) : std::string_view::npos;
+}
+
 } // namespace
 
 namespace {
@@ -235,7 +245,7 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
     };
 
     // 5 to 10. Creator platform and version.
-    size_t at = text.find("\\CREATOR");
+    size_t at = findName(text, "\\CREATOR");
     if (at == std::string_view::npos) return Fail(ML_ERR_QNF_FORMAT, place);
     unsigned long p = at + 8;
     m_bUnclosed = false;
@@ -271,7 +281,7 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
                (from + name.size() >= text.size() ||
                 !std::isalpha(static_cast<unsigned char>(text[from + name.size()])));
     };
-    const size_t information = text.find("\\INFORMATION");
+    const size_t information = findName(text, "\\INFORMATION");
     if (information != std::string_view::npos) {
         unsigned long after = information + 12;
         m_bUnclosed = false;
@@ -280,7 +290,7 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
     }
 
     // 11, 12. The setting block.
-    at = text.find("\\SETTING");
+    at = findName(text, "\\SETTING");
     if (at == std::string_view::npos) return Fail(ML_ERR_QNF_FORMAT, place);
     p = at + 8;
     m_bUnclosed = false;
@@ -289,9 +299,9 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
     // The caller's flag says which spelling it asked the writer for; the text
     // itself decides when it shows one, since reading with the other spelling
     // would lose every setting (and fail for want of the size table).
-    const bool compact = setting.find("\\sz(") != std::string_view::npos     ? true
-                         : setting.find("\\SIZE(") != std::string_view::npos ? false
-                                                                             : m_sCompact != 0;
+    const bool compact = findName(setting, "\\sz(") != std::string_view::npos     ? true
+                         : findName(setting, "\\SIZE(") != std::string_view::npos ? false
+                                                                                  : m_sCompact != 0;
     // Most documents carry the setting block that the last one carried (an
     // import writes the same block every time): its style set is copied
     // from the last reading instead of being read again.
@@ -321,7 +331,8 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
         // The text an import writes carries no styles and sizes of its own:
         // the target's built-in ones stand for them (below).
         auto lacks = [&setting](const char* name, const char* compactName) {
-            return setting.find(name) == std::string_view::npos && setting.find(compactName) == std::string_view::npos;
+            return findName(setting, name) == std::string_view::npos &&
+                   findName(setting, compactName) == std::string_view::npos;
         };
         memo.lacksSizesAndStyles = lacks("\\SIZE", "\\sz") && lacks("\\STYLE", "\\st");
         memo.platform = m_sPlatform;
@@ -335,13 +346,13 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
     // The same size limit as the equation model's reader: a text it would
     // refuse as too large is refused here too, before any element is made.
     if (qn::qnf_too_large(text)) return Fail(ML_ERR_QNF_FORMAT, place);
-    at = text.find("\\CONTENT");
+    at = findName(text, "\\CONTENT");
     // (A block name holds one backslash, so a second one that begins before
     // the content also ends before it: only the text before it is searched.)
     const std::string_view head = text.substr(0, at);
     for (const char* block : {"\\INFORMATION", "\\SETTING"}) {
-        const size_t first = head.find(block);
-        if (first != std::string_view::npos && head.find(block, first + 1) != std::string_view::npos)
+        const size_t first = findName(head, block);
+        if (first != std::string_view::npos && findName(head, block, first + 1) != std::string_view::npos)
             return Fail(ML_ERR_QNF_FORMAT, place);
     }
     if (at == std::string_view::npos) return Fail(ML_ERR_QNF_FORMAT, place);

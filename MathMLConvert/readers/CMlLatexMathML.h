@@ -37,11 +37,6 @@ bool MlLatexTreeToMathML(CMlLatex& reader, const st_export_param& param, const s
 // tree was beyond the limits above and took the trip through QNF).
 bool MlLatexLastConversionWasDirect();
 
-// Forgets the tree the thread's last LaTeX import kept for the MathML export
-// of its QNF text (the reader entry exportLatexImport), so that the next
-// export of that text reads it.
-void MlLatexForgetLastImport();
-
 // LaTeX text to MathML in one call: the same text, byte for byte, as
 // ImportFromLatex followed by ExportToMathML of the QNF it gives, without
 // the QNF text between them.  A "$$" segment that only the program's TeX

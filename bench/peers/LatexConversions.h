@@ -25,10 +25,12 @@ void Install();
 // LaTeX to MathML in one call (ConvertLatexToMathML), a display formula.
 bool ToMathML(const std::string& latex, std::string& mathml);
 
-// LaTeX to MathML as the editor converts a LaTeX file (batch conversion, the
-// same calls as paste then Copy As): ImportFromLatex, then ExportToMathML of
-// its QNF with the batch's options (long QNF spelling, the creator comment,
-// indented, warnings as comments; no XHTML page, as the peers write none).
+// LaTeX to MathML as a batch conversion of a LaTeX file makes it: the batch
+// library's read of the file's text (ImportFromLatex, the equation loaded as
+// a document opens it and written again by the model), then ExportToMathML
+// of that text with the editor's default MathML options (long QNF spelling,
+// the creator comment, indented, warnings as comments; no XHTML page, as the
+// peers write none).
 bool ToMathMLAsEditor(const std::string& latex, std::string& mathml);
 
 // The same options in one call (ConvertLatexToMathML): the same MathML.

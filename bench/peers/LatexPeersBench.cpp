@@ -6,7 +6,8 @@
 // (tests/data/corpus/latex_sympy.txt, BSD licence).  Our
 // LaTeX to MathML (ConvertLatexToMathML; BM_LatexToMathMLOtherPaths times
 // ImportFromLatex then ExportToMathML, the same MathML by way of QNF text,
-// and the editor's own path with its options)
+// and a batch conversion's path: the batch library's read of a LaTeX file,
+// then the export with the editor's options)
 // and LaTeX to a PNG file (import, then the PNG export: layout, drawing at
 // 100 %, encoding, the QNF data chunk) against KaTeX's renderToString with
 // MathML output,
@@ -23,7 +24,9 @@
 #include "MathMLConvert/qnf_readers/CMlQnfReaders.h"
 #include "MathMLConvert/readers/CMlLatexMathML.h"
 #include "MathMLConvert/readers/CMlLatexReader.h"
+#include "batch/EquationFiles.h"
 #include "drawing/EquationRenderer.h"
+#include "export/FileFormats.h"
 #include "export/RasterExports.h"
 #include "bench/peers/LatexConversions.h"
 #include "bench/peers/PeerCorpora.h"
@@ -101,7 +104,8 @@ bool ToMathMLThroughQnf(const std::string& latex, std::string& mathml) {
            ExportToMathML(qnf, mathml, MathMLParam(), "", "", "");
 }
 
-// What a batch conversion of a LaTeX file to MathML passes.
+// What a batch conversion of a LaTeX file to MathML passes (the one-call
+// path takes the same options).
 st_import_param EditorImportParam() {
     st_import_param p;
     p.bLocalDTD = 0;
@@ -120,9 +124,8 @@ const char kEditorCreator[] = "Quillnote Deskmate";
 } // namespace
 
 bool ToMathMLAsEditor(const std::string& latex, std::string& mathml) {
-    std::string qnf, tex;
-    bool block = false;
-    return ImportFromLatex("\\[" + latex + "\\]", qnf, EditorImportParam(), block, tex) && !block &&
+    std::string qnf, why;
+    return qn::batch::ReadEquationText("\\[" + latex + "\\]", file_types::kLTeX, qnf, why) &&
            ExportToMathML(qnf, mathml, EditorMathMLParam(), kEditorCreator, "", "");
 }
 

@@ -4,8 +4,6 @@
 // every corpus the LaTeX tests read, the LaTeX inputs of the reader's tests
 // (tests/data/latexreader/direct_mathml_inputs.tex) and cases made for the
 // places where the two trees differ before the export's reading evens them.
-// The editor's path, the export of the text just imported (written from the
-// import's tree), gives what the export that reads the text gives.
 #include "LatexTestUtil.h"
 
 #include "MathMLConvert/readers/CMlLatexMathML.h"
@@ -33,17 +31,13 @@ struct DirectOutcome {
     std::string warnings;
 };
 
-// The trip through QNF.  Warnings: the import's, then the export's.  The
-// import's tree is kept for the export of its text unless `forget` (then the
-// export reads the text).
+// The trip through QNF.  Warnings: the import's, then the export's.
 DirectOutcome ViaQnf(const std::string& latex, const st_import_param& import, const st_export_param& param,
-                     const std::string& creator, const std::string& qnfAnnotation, const std::string& texAnnotation,
-                     bool forget = true) {
+                     const std::string& creator, const std::string& qnfAnnotation, const std::string& texAnnotation) {
     DirectOutcome o;
     std::string qnf;
     o.ok = ImportFromLatex(latex, qnf, import, o.block, o.tex);
     std::string warnings = ltxtest::Warnings();
-    if (forget) MlLatexForgetLastImport();
     if (o.ok && !o.block) {
         o.ok = ExportToMathML(qnf, o.text, param, creator, qnfAnnotation, texAnnotation);
         warnings += ltxtest::Warnings();
@@ -106,16 +100,8 @@ protected:
                     const DirectOutcome a = ViaQnf(latex, import, param, "", "", "");
                     const DirectOutcome b = Direct(latex, import, param, "", "", "");
                     direct += MlLatexLastConversionWasDirect() ? 1 : 0;
-                    // The editor's path: the export of the text just imported,
-                    // written from the import's tree.
-                    const DirectOutcome c = ViaQnf(latex, import, param, "", "", "", false);
                     SCOPED_TRACE(latex + " on platform " + std::to_string(import.iPlatform) + " release " +
                                  std::to_string(import.iVersion));
-                    EXPECT_EQ(a.ok, c.ok);
-                    if (a.ok && !a.block) EXPECT_EQ(a.text, c.text);
-                    EXPECT_EQ(a.error, c.error);
-                    EXPECT_EQ(a.place, c.place);
-                    EXPECT_EQ(a.warnings, c.warnings);
                     EXPECT_EQ(a.ok, b.ok);
                     EXPECT_EQ(a.block, b.block);
                     if (a.block) EXPECT_EQ(a.tex, b.tex);
@@ -238,59 +224,6 @@ TEST_F(DirectMathML, LargeAndDeepTreesTakeTheTripThroughQnf) {
     for (int i = 0; i < 60; ++i) scripts += "}";
     const std::vector<std::string> cases = {"$" + wide + "$", "$" + deep + "$", "$" + scripts + "$"};
     EXPECT_EQ(ExpectSame(cases, false), 0);
-}
-
-// The export of the text the last import gave is written from the import's
-// tree, once; any other text, an import's text exported after the next
-// import, or the same text exported a second time is read, with the same
-// MathML.
-TEST_F(DirectMathML, TheTextJustImportedIsWrittenFromTheImportsTree) {
-    std::string wide;
-    for (int i = 0; i < kMlDirectMaxElements / 2 + 10; ++i) wide += "x+";
-    const st_import_param import = ltxtest::Param();
-    const st_export_param param = PlainParam();
-    // A conversion that reads its text, so that the flag tells the next apart.
-    auto readNext = [&] {
-        std::string out, tex;
-        bool block = false;
-        ASSERT_TRUE(ConvertLatexToMathML("$" + wide + "$", out, import, param, "", "", "", block, tex));
-        ASSERT_FALSE(MlLatexLastConversionWasDirect());
-    };
-    auto import_ = [&](const std::string& latex) {
-        std::string qnf, tex;
-        bool block = false;
-        EXPECT_TRUE(ImportFromLatex(latex, qnf, import, block, tex));
-        return qnf;
-    };
-    auto exportOf = [&](const std::string& qnf) {
-        std::string out;
-        EXPECT_TRUE(ExportToMathML(qnf, out, param, "", "", ""));
-        return out;
-    };
-    const std::string a = "\\[\\frac{a}{b}+\\sqrt{x^2}\\]", b = "\\[\\sum_{i=1}^n i^2\\]";
-    const std::string qnfA = import_(a);
-    MlLatexForgetLastImport();
-    const std::string readA = exportOf(qnfA);
-
-    // (A text written in another second differs in its date only.)
-    readNext();
-    const std::string again = import_(a);
-    EXPECT_EQ(exportOf(again), readA);
-    EXPECT_TRUE(MlLatexLastConversionWasDirect()) << "the text just imported is written from the import's tree";
-
-    readNext();
-    EXPECT_EQ(exportOf(again), readA);
-    EXPECT_FALSE(MlLatexLastConversionWasDirect()) << "a text exported a second time is read";
-
-    readNext();
-    const std::string before = import_(a);
-    const std::string qnfB = import_(b);
-    EXPECT_EQ(exportOf(before), readA);
-    EXPECT_FALSE(MlLatexLastConversionWasDirect()) << "an import's text exported after the next import is read";
-    const std::string fromB = exportOf(qnfB);
-    EXPECT_TRUE(MlLatexLastConversionWasDirect());
-    MlLatexForgetLastImport();
-    EXPECT_EQ(exportOf(qnfB), fromB);
 }
 
 // Annotations and the creator comment are written as by the export.

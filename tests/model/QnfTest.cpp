@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -113,6 +114,22 @@ TEST_F(Qnf, WorkedExampleIsWrittenByteForByte) {
     e.SetContent(root, 0);
     CEqn::gUseQNFannoCompact = true;
     EXPECT_EQ(e.eq_save_all_text(), cr(kWorkedExample));
+}
+
+// The settings' numbers are written as "%g" writes them, whole numbers at
+// the edges of the integer writer's range and minus zero among them.
+TEST(QnfNumbers, AreWrittenAsPrintfGeneralFormatWritesThem) {
+    const double values[] = {0.0,      -0.0,    1.0,       -1.0,    12.0,     58.0,     -10.0,   5.8,
+                             0.4,      3.333,   1.5,       999999.0, -999999.0, 1e6,     -1e6,    1234567.0,
+                             999999.5, 1e-5,    123456.7,  0.35,    1e300,    -2.5e-7, 65536.0, 4294967296.0,
+                             std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+    for (double v : values) {
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%g", v);
+        std::string written = "x";
+        qnf::put_g(written, v);
+        EXPECT_EQ(written, std::string("x") + expected) << v;
+    }
 }
 
 TEST_F(Qnf, WorkedExampleIsReadBack) {
