@@ -80,19 +80,23 @@ bool accentLike(int palette, int item) {
 }
 
 // The texts of the equations the items start from, as an editor that was
-// given the start and nothing else writes it (the same for every item while
-// the preferences stay as they are): kept over the pictures of one set made
-// in one go, so that each picture writes its equation once.
+// given the start and nothing else writes them (the same for every item
+// while the preferences stay as they are), whole and the content alone:
+// kept over the pictures of one set made in one go, so that each start is
+// written once.
+struct StartText {
+    std::string whole, content;
+};
 class StartTexts {
 public:
-    const std::string* find(const char* start) const {
+    const StartText& of(const char* start, CEqn& e) {
         auto it = mTexts.find(start);
-        return it == mTexts.end() ? nullptr : &it->second;
+        if (it == mTexts.end()) it = mTexts.emplace(start, StartText{e.eq_save_all_text(), e.eq_save_content_text()}).first;
+        return it->second;
     }
-    const std::string& keep(const char* start, std::string text) { return mTexts[start] = std::move(text); }
 
 private:
-    std::map<std::string, std::string, std::less<>> mTexts;
+    std::map<std::string, StartText, std::less<>> mTexts;
 };
 
 // The editor after an item was put into an equation that held `start`
@@ -111,8 +115,7 @@ std::unique_ptr<CEqEdit> itemResult(int palette, int item, const char* start, St
         e->ed_calc();
     }
     e->ed_after_move();
-    const std::string* known = starts.find(start);
-    const std::string& before = known ? *known : starts.keep(start, e->eq_save_all_text());
+    const StartText& before = starts.of(start, *e);
     bool done = false;
     try {
         done = palette < kFirstSymbolPalette ? e->ETemplate(short(palette), short(item))
@@ -120,7 +123,10 @@ std::unique_ptr<CEqEdit> itemResult(int palette, int item, const char* start, St
     } catch (...) {
         return nullptr;
     }
-    if (!done || e->eq_save_all_text() == before) return nullptr;
+    if (!done) return nullptr;
+    // Another content is another equation; the same content may still come
+    // with other settings, which only the whole text shows.
+    if (e->eq_save_content_text() == before.content && e->eq_save_all_text() == before.whole) return nullptr;
     return e;
 }
 
