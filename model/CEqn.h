@@ -262,6 +262,8 @@ public:
     // std::string forms, used by the above.  `window` is the document's own
     // window (null: the front window).
     std::string eq_save_all_text(const QNF_WINDOW* window = nullptr);
+    // The content part of that text alone (what the whole text ends with).
+    std::string eq_save_content_text();
 
     // ---- QNF reader ----
     // Reads a whole QNF text; a new tree, or null when the text is malformed

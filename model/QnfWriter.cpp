@@ -860,7 +860,10 @@ int CEqn::eq_save_content(HString& out) {
     return 1;
 }
 
-std::string CEqn::eq_save_all_text(const QNF_WINDOW* window) {
+namespace {
+// The content part of a whole text, its fonts numbered from the first in the
+// font tree, which it leaves filled for the settings that name them.
+std::string content_text(CEq* root) {
     FontTree& fonts = font_tree();
     fonts.clear();
     // Room for a text as long as the last one written.
@@ -869,16 +872,29 @@ std::string CEqn::eq_save_all_text(const QNF_WINDOW* window) {
     content.reserve(lastSize + lastSize / 16);
     content = "\\CONTENT\r{\r";
     try {
-        Writer(content).box_root(m_Root);
+        Writer(content).box_root(root);
     } catch (...) {
         fonts.clear();
         throw;
     }
     content += "\r}\r";
+    lastSize = content.size();
+    return content;
+}
+} // namespace
+
+std::string CEqn::eq_save_content_text() {
+    std::string content = content_text(m_Root);
+    font_tree().clear();
+    return content;
+}
+
+std::string CEqn::eq_save_all_text(const QNF_WINDOW* window) {
+    FontTree& fonts = font_tree();
+    std::string content = content_text(m_Root);
     std::string head = information_text(window);
     head += setting_text(*this, EQCOLOR_SAVE_ALL);
     fonts.clear();
-    lastSize = content.size();
     content.insert(0, head);
     return content;
 }

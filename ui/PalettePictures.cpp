@@ -80,28 +80,32 @@ bool accentLike(int palette, int item) {
 }
 
 // The texts of the equations the items start from, as an editor that was
-// given the start and nothing else writes it (the same for every item while
-// the preferences stay as they are): kept over the pictures of one set made
-// in one go, so that each picture writes its equation once.
+// given the start and nothing else writes them (the same for every item
+// while the preferences stay as they are), whole and the content alone:
+// kept over the pictures of one set made in one go, so that each start is
+// written once.
+struct StartText {
+    std::string whole, content;
+};
 class StartTexts {
 public:
-    const std::string* find(const char* start) const {
+    const StartText& of(const char* start, CEqn& e) {
         auto it = mTexts.find(start);
-        return it == mTexts.end() ? nullptr : &it->second;
+        if (it == mTexts.end()) it = mTexts.emplace(start, StartText{e.eq_save_all_text(), e.eq_save_content_text()}).first;
+        return it->second;
     }
-    const std::string& keep(const char* start, std::string text) { return mTexts[start] = std::move(text); }
 
 private:
-    std::map<std::string, std::string, std::less<>> mTexts;
+    std::map<std::string, StartText, std::less<>> mTexts;
 };
 
-// The QNF text of the equation that an item leaves in an editor that held
-// `start` (empty for an empty equation); empty when nothing changed.
-std::string itemResult(int palette, int item, const char* start, StartTexts& starts) {
+// The editor after an item was put into an equation that held `start`
+// (empty for an empty equation); null when nothing changed.
+std::unique_ptr<CEqEdit> itemResult(int palette, int item, const char* start, StartTexts& starts) {
     auto e = std::make_unique<CEqEdit>();
     if (*start) {
         CEq* root = e->eq_load(start, 0);
-        if (!root) return {};
+        if (!root) return nullptr;
         e->SetContent(root, 1);
         // The caret after the first node, where an accent takes it.
         e->ed_clear_selection();
@@ -111,18 +115,31 @@ std::string itemResult(int palette, int item, const char* start, StartTexts& sta
         e->ed_calc();
     }
     e->ed_after_move();
-    const std::string* known = starts.find(start);
-    const std::string& before = known ? *known : starts.keep(start, e->eq_save_all_text());
+    const StartText& before = starts.of(start, *e);
     bool done = false;
     try {
         done = palette < kFirstSymbolPalette ? e->ETemplate(short(palette), short(item))
                                              : e->ESymbol(short(palette), short(item));
     } catch (...) {
-        return {};
+        return nullptr;
     }
-    if (!done) return {};
-    std::string after = e->eq_save_all_text();
-    return after == before ? std::string() : after;
+    if (!done) return nullptr;
+    // Another content is another equation; the same content may still come
+    // with other settings, which only the whole text shows.
+    if (e->eq_save_content_text() == before.content && e->eq_save_all_text() == before.whole) return nullptr;
+    return e;
+}
+
+// The equation an item's picture shows.
+std::unique_ptr<CEqn> itemEquation(int palette, int item, StartTexts& starts) {
+    if (!IsUsableItem(palette, item)) return nullptr;
+    QuietEditing quiet;
+    const Stand s = dialogStandIn(palette, item);
+    if (s.palette == palette && s.item == item && IsDialogItem(palette, item)) return nullptr;
+    std::unique_ptr<CEqEdit> e;
+    if (accentLike(s.palette, s.item)) e = itemResult(s.palette, s.item, kLetterBase, starts);
+    if (!e) e = itemResult(s.palette, s.item, "", starts);
+    return e;
 }
 
 QImage surfaceImage(const qn::graphics::Surface& s) {
@@ -148,40 +165,33 @@ QRect inkBounds(const QImage& img) {
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+// The item's equation drawn at `dpr`, laid out once, from the editor that
+// made it; null when the item shows nothing of its own.
+std::unique_ptr<qn::graphics::Surface> itemDrawing(int palette, int item, double dpr, StartTexts& starts) {
+    std::unique_ptr<CEqn> eq = itemEquation(palette, item, starts);
+    return eq ? qndraw::render_equation(std::move(eq), PictureOptions(dpr), nullptr) : nullptr;
+}
+
 QImage itemPicture(int palette, int item, double dpr, int size, StartTexts& starts) {
     if (!IsUsableItem(palette, item) || dpr <= 0 || size <= 0) return {};
-    QuietEditing quiet;
     const bool dialog = IsDialogItem(palette, item);
-    const Stand s = dialogStandIn(palette, item);
-    std::string text;
-    if (!(s.palette == palette && s.item == item && dialog)) {
-        if (accentLike(s.palette, s.item)) text = itemResult(s.palette, s.item, kLetterBase, starts);
-        if (text.empty()) text = itemResult(s.palette, s.item, "", starts);
-    }
+    const std::unique_ptr<qn::graphics::Surface> surface = itemDrawing(palette, item, dpr, starts);
     QImage out(int(std::lround(size * dpr)), int(std::lround(size * dpr)), QImage::Format_ARGB32_Premultiplied);
     out.fill(Qt::transparent);
     out.setDevicePixelRatio(dpr);
     QPainter p(&out);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (!text.empty()) {
-        std::unique_ptr<CEqn> eq = qndraw::load_equation(text, int(std::lround(kPictureRate * dpr)), nullptr);
-        qndraw::RenderOptions opt;
-        opt.rate = int(std::lround(kPictureRate * dpr));
-        opt.display = kShowControl | kShowEmptyBox;
-        opt.margin = 2;
-        auto surface = eq ? qndraw::render_equation(std::move(eq), opt, nullptr) : nullptr;
-        if (surface && surface->depth() == 32) {
-            QImage img = surfaceImage(*surface);
-            QRect ink = inkBounds(img);
-            if (!ink.isEmpty()) {
-                img = img.copy(ink);
-                const double room = size * dpr;
-                const double scale = std::min({1.0, room / img.width(), room / img.height()});
-                const QSizeF drawn(img.width() * scale / dpr, img.height() * scale / dpr);
-                const QRectF target((size - drawn.width()) / 2.0, (size - drawn.height()) / 2.0, drawn.width(),
-                                    drawn.height());
-                p.drawImage(target, img);
-            }
+    if (surface && surface->depth() == 32) {
+        QImage img = surfaceImage(*surface);
+        QRect ink = inkBounds(img);
+        if (!ink.isEmpty()) {
+            img = img.copy(ink);
+            const double room = size * dpr;
+            const double scale = std::min({1.0, room / img.width(), room / img.height()});
+            const QSizeF drawn(img.width() * scale / dpr, img.height() * scale / dpr);
+            const QRectF target((size - drawn.width()) / 2.0, (size - drawn.height()) / 2.0, drawn.width(),
+                                drawn.height());
+            p.drawImage(target, img);
         }
     }
     if (inkBounds(out.convertToFormat(QImage::Format_ARGB32_Premultiplied)).isEmpty()) {
@@ -205,6 +215,24 @@ QImage itemPicture(int palette, int item, double dpr, int size, StartTexts& star
 }
 
 } // namespace
+
+qndraw::RenderOptions PictureOptions(double dpr) {
+    qndraw::RenderOptions opt;
+    opt.rate = int(std::lround(kPictureRate * dpr));
+    opt.display = kShowControl | kShowEmptyBox;
+    opt.margin = 2;
+    return opt;
+}
+
+std::unique_ptr<CEqn> ItemEquation(int palette, int item) {
+    StartTexts starts;
+    return itemEquation(palette, item, starts);
+}
+
+std::unique_ptr<qn::graphics::Surface> ItemDrawing(int palette, int item, double dpr) {
+    StartTexts starts;
+    return itemDrawing(palette, item, dpr, starts);
+}
 
 QImage ItemPicture(int palette, int item, double dpr, int size) {
     StartTexts starts;

@@ -5,13 +5,29 @@
 // Pictures are made at a device pixel ratio (so that they are sharp on
 // high-density screens) the first time they are asked for and kept while
 // text smoothing and the installed fonts stay as they are.
+#include "drawing/EquationRenderer.h"
+
 #include <QImage>
 
 #include <array>
 #include <memory>
 #include <vector>
 
+class CEqn;
+
 namespace qn_palette {
+
+// The equation an item's picture shows: what the item leaves in an editor
+// that held an empty equation (or one letter, for accents and scripts),
+// drawn straight from that editor; null when the item shows nothing of its
+// own (an item that asks first and has no default, or one that changes
+// nothing).
+std::unique_ptr<CEqn> ItemEquation(int palette, int item);
+// How the pictures draw such an equation at a device pixel ratio.
+qndraw::RenderOptions PictureOptions(double dpr);
+// The item's equation so drawn (before it is cut to its ink and fitted into
+// a cell); null as for ItemEquation.
+std::unique_ptr<qn::graphics::Surface> ItemDrawing(int palette, int item, double dpr);
 
 // The equation an item inserts into an empty equation, laid out and drawn
 // at `dpr` and fitted into a square of `size` device-independent pixels

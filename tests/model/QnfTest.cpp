@@ -582,6 +582,31 @@ TEST_F(Qnf, RunsSplitWhereExplicitFontsDiffer) {
     EXPECT_NE(t.find("\\C[,,,,,0,,,,](a)\\C[,,,,,1,,,,](b)"), std::string::npos) << t;
 }
 
+// The content alone is what the whole text ends with, its fonts numbered
+// from the first whatever was written before (here another equation whose
+// fonts come in another order).
+TEST_F(Qnf, ContentTextIsTheEndOfTheWholeText) {
+    auto withFonts = [](CEqn& e, std::initializer_list<const char*> fonts) {
+        for (const char* name : fonts) {
+            CEq* c = chars("a");
+            c->m_Flags |= EQF_FONT;
+            qn_model::set_font_name(c->m_CharInfo, name);
+            eq_append_child(e.m_Root, c);
+        }
+    };
+    CEqn first, second;
+    withFonts(first, {"Symbol", "Courier", "Times"});
+    withFonts(second, {"Times", "Symbol"});
+    for (CEqn* e : {&first, &second, &first}) {
+        const std::string content = e->eq_save_content_text();
+        const std::string whole = e->eq_save_all_text();
+        ASSERT_GE(whole.size(), content.size());
+        EXPECT_EQ(whole.substr(whole.size() - content.size()), content);
+        EXPECT_EQ(content.rfind("\\CONTENT", 0), 0u) << content;
+    }
+    EXPECT_NE(second.eq_save_content_text().find("\\C[,,,,,0,,,,](a)\\C[,,,,,1,,,,](a)"), std::string::npos);
+}
+
 // A character list reads the same wherever its escapes, its end and the
 // braces after it fall (lists and bodies are searched sixteen bytes at a
 // time).

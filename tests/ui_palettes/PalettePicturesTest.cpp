@@ -7,10 +7,13 @@
 #include "ui/PaletteGeometry.h"
 #include "ui/PalettePictures.h"
 #include "platform/graphics/GrafPort.h"
+#include "drawing/EquationRenderer.h"
+#include "model/CEqn.h"
 
 #include <QImage>
 
 #include <array>
+#include <memory>
 
 #include "tests/TestPaths.h"
 #include <cstdlib>
@@ -169,4 +172,38 @@ TEST(PalettePictures, PicturesMadeTogetherAreThoseMadeOneByOne) {
             EXPECT_EQ(set.Button(p, i), ItemPicture(p, i, 1.0, kCellPitch - 2)) << p << " " << i;
         }
     }
+}
+
+// Every picture draws the item's equation straight from the editor that
+// made it, laid out once: the same pixels, at ratios 1 and 2, as that
+// equation written as text, read back, laid out and then laid out again for
+// the picture.
+TEST(PalettePictures, EquationsDrawnFromTheEditorAreThoseWrittenAndReadBack) {
+    qntest::QtApp();
+    int compared = 0;
+    for (double dpr : {1.0, 2.0}) {
+        const qndraw::RenderOptions opt = PictureOptions(dpr);
+        for (int p = 0; p < kPaletteCount; ++p)
+            for (int i = 0; i < ItemCount(p); ++i) {
+                SCOPED_TRACE(std::to_string(p) + "/" + std::to_string(i) + " at " + std::to_string(dpr));
+                const auto direct = ItemDrawing(p, i, dpr);
+                std::unique_ptr<CEqn> eq = ItemEquation(p, i);
+                ASSERT_EQ(bool(direct), bool(eq));
+                if (!eq) continue;
+                std::unique_ptr<CEqn> read = qndraw::load_equation(eq->eq_save_all_text(), opt.rate, nullptr);
+                ASSERT_TRUE(read);
+                const auto written = qndraw::render_equation(std::move(read), opt, nullptr);
+                ASSERT_TRUE(written);
+                ASSERT_EQ(direct->width(), written->width());
+                ASSERT_EQ(direct->height(), written->height());
+                int differing = 0;
+                for (int y = 0; y < written->height(); ++y)
+                    for (int x = 0; x < written->width(); ++x)
+                        differing += direct->pixel(direct->bounds().left + x, direct->bounds().top + y) !=
+                                     written->pixel(written->bounds().left + x, written->bounds().top + y);
+                EXPECT_EQ(differing, 0);
+                ++compared;
+            }
+    }
+    EXPECT_GT(compared, 2 * 900);
 }
