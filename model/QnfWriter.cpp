@@ -740,57 +740,131 @@ int CEqn::eq_save_information(HString& out) {
 
 namespace {
 
+// The lines of the settings block made from the equation's own tables: the
+// style set's name, the styles, sizes, spacing, gaps, root, fonts and arrows.
+void put_table_lines(std::string& o, CEqn& e, bool shortNames, const std::string& styleSetName) {
+    o += "\\SSNAME(";
+    qnf::put_escaped(o, styleSetName);
+    o += ")\r";
+    STYLE_TABLE stored[EQ_STYLE_ROWS];
+    std::memcpy(stored, e.m_EqDefineStyleTbl, sizeof stored);
+    ConvertToOldStyleTableOrderForSaving(stored);
+    for (int i = 0; i < EQ_STYLE_ROWS; ++i) {
+        o += shortNames ? "\\st(" : "\\STYLE(";
+        put_int(o, i);
+        o += ',';
+        if (i > 32) {
+            o += ",0)\r";
+            continue;
+        }
+        std::string name = pstr_get(stored[i].m_FontName);
+        int16_t face = stored[i].m_Face;
+        if (name.compare(0, 2, "QN") == 0 && hooks().isOpenTypeFont && hooks().isOpenTypeFont(name) &&
+            hooks().simplifyOTFName) {
+            int16_t f = face;
+            if (hooks().simplifyOTFName(name, f)) face = f;
+        }
+        qnf::put_escaped(o, name);
+        o += ", ";
+        int code = face;
+        if (code != 1 && code != 2 && code != 3 && code != 129 && code != 131) code = 0;
+        put_int(o, code);
+        o += ")\r";
+    }
+    for (int i = 0; i < EQ_SIZE_ENTRIES; ++i)
+        qnf::put_unit_line(o, shortNames ? "\\sz(" : "\\SIZE(", i, e.m_EqDefineSizeTbl[i]);
+    for (int i = 0; i < EQ_SPACE_ENTRIES; ++i)
+        qnf::put_unit_line(o, shortNames ? "\\sp(" : "\\SPACING(", i, e.m_EqDefineSpaceTbl[i]);
+    for (int r = 0; r < EQ_GAP_ROWS; ++r) qnf::put_gap_line(o, r, e.m_EqRelationTbl[r], EQ_GAP_COLUMNS);
+    double s[5];
+    for (int i = 0; i < 5; ++i) s[i] = qn_model::unit_value(e.m_EqDefineSpaceTbl[76 + i]);
+    double root[5] = {s[2] / 100, (s[2] + s[3] + s[4]) / 100, (s[2] + s[3]) / 100, s[0] / 100, s[1] / 100};
+    o += "\\ROOT(";
+    for (int i = 0; i < 5; ++i) {
+        if (i) o += ',';
+        qnf::put_fixed(o, root[i], 3);
+    }
+    o += ")\r";
+    for (int i = 0; i < EQ_FONT_SLOTS; ++i)
+        put_name_line(o, shortNames ? "\\mf(" : "\\QNFONTS(", i, pstr_get(e.m_EqFontTbl[i]));
+    put_arrow(o, shortNames ? "\\al(" : "\\ARROWLEFT(", e.m_LeftArrowGlyph);
+    put_arrow(o, shortNames ? "\\ar(" : "\\ARROWRIGHT(", e.m_RightArrowGlyph);
+}
+
+// The bytes the table lines are made from, besides the font hooks: the raw
+// tables (a byte no line shows may differ, and only costs a fresh writing).
+void table_key(std::string& k, const CEqn& e, bool shortNames, const std::string& styleSetName) {
+    auto raw = [&k](const void* p, size_t n) { k.append(static_cast<const char*>(p), n); };
+    auto glyph = [&](const GLYPH& g) {
+        raw(&g.m_PointCount, sizeof g.m_PointCount);
+        raw(&g.m_Ratio, sizeof g.m_Ratio);
+        raw(&g.m_Width, sizeof g.m_Width);
+        raw(&g.m_Height, sizeof g.m_Height);
+        k += g.m_Points ? '\1' : '\0';
+        unsigned n = g.m_PointCount < unsigned(EQ_ARROW_POINTS) ? unsigned(g.m_PointCount) : unsigned(EQ_ARROW_POINTS);
+        if (g.m_Points) raw(g.m_Points, n * sizeof(GLYPH_POINT));
+    };
+    k.clear();
+    k += shortNames ? '\1' : '\0';
+    const uint64_t nameSize = styleSetName.size();
+    raw(&nameSize, sizeof nameSize);
+    k += styleSetName;
+    raw(e.m_EqDefineStyleTbl, sizeof e.m_EqDefineStyleTbl);
+    raw(e.m_EqDefineSizeTbl, sizeof e.m_EqDefineSizeTbl);
+    raw(e.m_EqDefineSpaceTbl, sizeof e.m_EqDefineSpaceTbl);
+    raw(e.m_EqRelationTbl, sizeof e.m_EqRelationTbl);
+    raw(e.m_EqFontTbl, sizeof e.m_EqFontTbl);
+    glyph(e.m_LeftArrowGlyph);
+    glyph(e.m_RightArrowGlyph);
+}
+
+// The table lines of the last equation saved on this thread: equations loaded
+// with the same settings have the same lines, and writing them is most of the
+// work of saving a small equation.  Reused only while the tables' bytes, the
+// style set's name and the font hooks (their functions and generation) are
+// all the same; one text a thread.
+struct TableLinesMemo {
+    bool valid = false;
+    std::string key;
+    qn_model::FontHookState fonts;
+    const std::type_info* simplify = nullptr;
+    std::string text;
+};
+
+void append_table_lines(std::string& o, CEqn& e, bool shortNames) {
+    const std::string styleSetName = hooks().styleSetName ? hooks().styleSetName() : std::string();
+    qn_model::FontHookState fonts;
+    if (!qn_model::font_hook_state(fonts)) {
+        put_table_lines(o, e, shortNames, styleSetName);
+        return;
+    }
+    thread_local TableLinesMemo memo;
+    thread_local std::string key;
+    table_key(key, e, shortNames, styleSetName);
+    const std::type_info* simplify = &hooks().simplifyOTFName.target_type();
+    if (memo.valid && memo.fonts == fonts && *memo.simplify == *simplify && memo.key == key) {
+        o += memo.text;
+        return;
+    }
+    memo.valid = false;
+    memo.text.clear();
+    put_table_lines(memo.text, e, shortNames, styleSetName);
+    o += memo.text;
+    // Kept only when the font hooks did not move on while the lines were written.
+    qn_model::FontHookState after;
+    if (!qn_model::font_hook_state(after) || !(after == fonts)) return;
+    memo.key.swap(key);
+    memo.fonts = fonts;
+    memo.simplify = simplify;
+    memo.valid = true;
+}
+
 std::string setting_text(CEqn& e, EQCOLOR_SAVEMODE mode, const EQSELECTION* selection = nullptr) {
     std::string o = "\\SETTING\r{\r";
     const bool compact = CEqn::gUseQNFannoCompact;
     const bool shortNames = prefs().compactQNF != 0;
     if (!compact) {
-        o += "\\SSNAME(";
-        qnf::put_escaped(o, hooks().styleSetName ? hooks().styleSetName() : std::string());
-        o += ")\r";
-        STYLE_TABLE stored[EQ_STYLE_ROWS];
-        std::memcpy(stored, e.m_EqDefineStyleTbl, sizeof stored);
-        ConvertToOldStyleTableOrderForSaving(stored);
-        for (int i = 0; i < EQ_STYLE_ROWS; ++i) {
-            o += shortNames ? "\\st(" : "\\STYLE(";
-            put_int(o, i);
-            o += ',';
-            if (i > 32) {
-                o += ",0)\r";
-                continue;
-            }
-            std::string name = pstr_get(stored[i].m_FontName);
-            int16_t face = stored[i].m_Face;
-            if (name.compare(0, 2, "QN") == 0 && hooks().isOpenTypeFont && hooks().isOpenTypeFont(name) &&
-                hooks().simplifyOTFName) {
-                int16_t f = face;
-                if (hooks().simplifyOTFName(name, f)) face = f;
-            }
-            qnf::put_escaped(o, name);
-            o += ", ";
-            int code = face;
-            if (code != 1 && code != 2 && code != 3 && code != 129 && code != 131) code = 0;
-            put_int(o, code);
-            o += ")\r";
-        }
-        for (int i = 0; i < EQ_SIZE_ENTRIES; ++i)
-            qnf::put_unit_line(o, shortNames ? "\\sz(" : "\\SIZE(", i, e.m_EqDefineSizeTbl[i]);
-        for (int i = 0; i < EQ_SPACE_ENTRIES; ++i)
-            qnf::put_unit_line(o, shortNames ? "\\sp(" : "\\SPACING(", i, e.m_EqDefineSpaceTbl[i]);
-        for (int r = 0; r < EQ_GAP_ROWS; ++r) qnf::put_gap_line(o, r, e.m_EqRelationTbl[r], EQ_GAP_COLUMNS);
-        double s[5];
-        for (int i = 0; i < 5; ++i) s[i] = qn_model::unit_value(e.m_EqDefineSpaceTbl[76 + i]);
-        double root[5] = {s[2] / 100, (s[2] + s[3] + s[4]) / 100, (s[2] + s[3]) / 100, s[0] / 100, s[1] / 100};
-        o += "\\ROOT(";
-        for (int i = 0; i < 5; ++i) {
-            if (i) o += ',';
-            qnf::put_fixed(o, root[i], 3);
-        }
-        o += ")\r";
-        for (int i = 0; i < EQ_FONT_SLOTS; ++i)
-            put_name_line(o, shortNames ? "\\mf(" : "\\QNFONTS(", i, pstr_get(e.m_EqFontTbl[i]));
-        put_arrow(o, shortNames ? "\\al(" : "\\ARROWLEFT(", e.m_LeftArrowGlyph);
-        put_arrow(o, shortNames ? "\\ar(" : "\\ARROWRIGHT(", e.m_RightArrowGlyph);
+        append_table_lines(o, e, shortNames);
     }
     for (const auto& f : font_tree().byName) {
         if (f.first.empty()) continue;

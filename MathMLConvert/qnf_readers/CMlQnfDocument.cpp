@@ -36,6 +36,29 @@ size_t findName(std::string_view text, std::string_view name, size_t from = 0) {
     return at ? size_t(static_cast<const char*>(at) - text.data()) : std::string_view::npos;
 }
 
+// What reading the head of a text (its information and setting blocks, up to
+// and just past the content's name) found, kept for the next text that begins
+// with the same bytes: the export of a batch run reads the same head for
+// every formula.  The head is compared whole, byte for byte; a head longer
+// than kMaxKeptHead is not kept.
+struct HeadMemo {
+    bool valid = false;
+    std::string key;
+    int16_t compactAsked = 0; // the reader's own flag, which decides a text showing no spelling
+    int16_t platform = 0;
+    std::string version;
+    bool compact = false;
+    size_t settingAt = 0, settingSize = 0;
+    size_t contentAt = 0;
+    size_t braces = 0; // the opening braces of the key
+};
+constexpr size_t kMaxKeptHead = 64 * 1024;
+
+HeadMemo& headMemo() {
+    thread_local HeadMemo m;
+    return m;
+}
+
 } // namespace
 
 namespace {
@@ -244,64 +267,88 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
         return false;
     };
 
-    // 5 to 10. Creator platform and version.
-    size_t at = findName(text, "\\CREATOR");
-    if (at == std::string_view::npos) return Fail(ML_ERR_QNF_FORMAT, place);
-    unsigned long p = at + 8;
-    m_bUnclosed = false;
-    const std::string_view creator = GetInside(1, text, &p);
-    if (creator.empty() || m_bUnclosed) return Fail(ML_ERR_QNF_FORMAT, place);
-    const size_t lastBlank = creator.rfind(' ');
-    if (lastBlank == std::string_view::npos || lastBlank == 0) return Fail(ML_ERR_QNF_FORMAT, place);
-    const size_t blank = creator.rfind(' ', lastBlank - 1);
-    if (blank == std::string_view::npos) return Fail(ML_ERR_QNF_FORMAT, place);
-    const std::string_view platform = creator.substr(blank + 1, lastBlank - blank - 1);
-    const std::string_view version = creator.substr(lastBlank + 1);
-    if (platform == "Win")
-        m_sPlatform = 0;
-    else if (platform == "Mac")
-        m_sPlatform = 1;
-    else
-        return versionFail("1");
-    // The version text is read as a number ("v10.2" is release 1020, after
-    // every 9.x release), so new creators are accepted and ordered right.
-    if (!m_pInformation->SetVersion(m_sPlatform, std::string(version))) return versionFail("2");
-    m_sVersion = m_pInformation->GetVersionNumber();
-    if (m_sVersion == 0) return versionFail("3");
-
-    // The blocks follow each other once each, as the editor's own reader
-    // takes them: the information block, the setting block right after it,
-    // the content right after that.  A second information or setting block
-    // is refused there, so it is refused here too.
-    auto nextCommandIs = [&text](unsigned long from, std::string_view name) {
-        while (from < text.size() &&
-               (text[from] == ' ' || text[from] == '\t' || text[from] == '\r' || text[from] == '\n'))
-            ++from;
-        return text.substr(from, name.size()) == name &&
-               (from + name.size() >= text.size() ||
-                !std::isalpha(static_cast<unsigned char>(text[from + name.size()])));
-    };
-    const size_t information = findName(text, "\\INFORMATION");
-    if (information != std::string_view::npos) {
-        unsigned long after = information + 12;
+    HeadMemo& kept = headMemo();
+    const bool keptHead = kept.valid && kept.compactAsked == m_sCompact && text.size() >= kept.key.size() &&
+                          std::memcmp(text.data(), kept.key.data(), kept.key.size()) == 0;
+    size_t at = 0;
+    std::string_view setting;
+    bool compact = false;
+    std::string_view version;
+    unsigned long p = 0;
+    // Where the blocks read end: the creator, the information block (none:
+    // npos) and the setting block.
+    size_t creatorEnd = 0, informationEnd = std::string_view::npos, settingEnd = 0;
+    if (keptHead) {
+        m_sPlatform = kept.platform;
+        version = kept.version;
+        if (!m_pInformation->SetVersion(m_sPlatform, kept.version)) return versionFail("2");
+        m_sVersion = m_pInformation->GetVersionNumber();
+        setting = text.substr(kept.settingAt, kept.settingSize);
+        compact = kept.compact;
+        at = kept.contentAt;
+    } else {
+        // 5 to 10. Creator platform and version.
+        at = findName(text, "\\CREATOR");
+        if (at == std::string_view::npos) return Fail(ML_ERR_QNF_FORMAT, place);
+        p = at + 8;
         m_bUnclosed = false;
-        GetInside(2, text, &after);
-        if (m_bUnclosed || !nextCommandIs(after, "\\SETTING")) return Fail(ML_ERR_QNF_FORMAT, place);
-    }
+        const std::string_view creator = GetInside(1, text, &p);
+        creatorEnd = p;
+        if (creator.empty() || m_bUnclosed) return Fail(ML_ERR_QNF_FORMAT, place);
+        const size_t lastBlank = creator.rfind(' ');
+        if (lastBlank == std::string_view::npos || lastBlank == 0) return Fail(ML_ERR_QNF_FORMAT, place);
+        const size_t blank = creator.rfind(' ', lastBlank - 1);
+        if (blank == std::string_view::npos) return Fail(ML_ERR_QNF_FORMAT, place);
+        const std::string_view platform = creator.substr(blank + 1, lastBlank - blank - 1);
+        version = creator.substr(lastBlank + 1);
+        if (platform == "Win")
+            m_sPlatform = 0;
+        else if (platform == "Mac")
+            m_sPlatform = 1;
+        else
+            return versionFail("1");
+        // The version text is read as a number ("v10.2" is release 1020, after
+        // every 9.x release), so new creators are accepted and ordered right.
+        if (!m_pInformation->SetVersion(m_sPlatform, std::string(version))) return versionFail("2");
+        m_sVersion = m_pInformation->GetVersionNumber();
+        if (m_sVersion == 0) return versionFail("3");
 
-    // 11, 12. The setting block.
-    at = findName(text, "\\SETTING");
-    if (at == std::string_view::npos) return Fail(ML_ERR_QNF_FORMAT, place);
-    p = at + 8;
-    m_bUnclosed = false;
-    const std::string_view setting = GetInside(2, text, &p);
-    if (setting.empty() || m_bUnclosed || !nextCommandIs(p, "\\CONTENT")) return Fail(ML_ERR_QNF_FORMAT, place);
-    // The caller's flag says which spelling it asked the writer for; the text
-    // itself decides when it shows one, since reading with the other spelling
-    // would lose every setting (and fail for want of the size table).
-    const bool compact = findName(setting, "\\sz(") != std::string_view::npos     ? true
-                         : findName(setting, "\\SIZE(") != std::string_view::npos ? false
-                                                                                  : m_sCompact != 0;
+        // The blocks follow each other once each, as the editor's own reader
+        // takes them: the information block, the setting block right after it,
+        // the content right after that.  A second information or setting block
+        // is refused there, so it is refused here too.
+        auto nextCommandIs = [&text](unsigned long from, std::string_view name) {
+            while (from < text.size() &&
+                   (text[from] == ' ' || text[from] == '\t' || text[from] == '\r' || text[from] == '\n'))
+                ++from;
+            return text.substr(from, name.size()) == name &&
+                   (from + name.size() >= text.size() ||
+                    !std::isalpha(static_cast<unsigned char>(text[from + name.size()])));
+        };
+        const size_t information = findName(text, "\\INFORMATION");
+        if (information != std::string_view::npos) {
+            unsigned long after = information + 12;
+            m_bUnclosed = false;
+            GetInside(2, text, &after);
+            informationEnd = after;
+            if (m_bUnclosed || !nextCommandIs(after, "\\SETTING")) return Fail(ML_ERR_QNF_FORMAT, place);
+        }
+
+        // 11, 12. The setting block.
+        at = findName(text, "\\SETTING");
+        if (at == std::string_view::npos) return Fail(ML_ERR_QNF_FORMAT, place);
+        p = at + 8;
+        m_bUnclosed = false;
+        setting = GetInside(2, text, &p);
+        settingEnd = p;
+        if (setting.empty() || m_bUnclosed || !nextCommandIs(p, "\\CONTENT")) return Fail(ML_ERR_QNF_FORMAT, place);
+        // The caller's flag says which spelling it asked the writer for; the text
+        // itself decides when it shows one, since reading with the other spelling
+        // would lose every setting (and fail for want of the size table).
+        compact = findName(setting, "\\sz(") != std::string_view::npos     ? true
+                  : findName(setting, "\\SIZE(") != std::string_view::npos ? false
+                                                                           : m_sCompact != 0;
+    }
     // Most documents carry the setting block that the last one carried (an
     // import writes the same block every time): its style set is copied
     // from the last reading instead of being read again.
@@ -342,20 +389,45 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
     // limit for every reader of QNF).  A document holds one information and
     // one setting block: a second one before the content makes it malformed,
     // as it does for the equation model's reader.
-    if (qn::qnf_braces_too_deep(text)) return Fail(ML_ERR_QNF_FORMAT, place);
+    // (Braces cannot nest deeper than there are opening braces: with a kept
+    // head only the rest of the text is counted before the full reading.)
+    const bool shallow =
+        keptHead && kept.braces + size_t(std::count(text.begin() + kept.key.size(), text.end(), '{')) <=
+                        size_t(qn::kMaxQnfBraceDepth);
+    if (!shallow && qn::qnf_braces_too_deep(text)) return Fail(ML_ERR_QNF_FORMAT, place);
     // The same size limit as the equation model's reader: a text it would
     // refuse as too large is refused here too, before any element is made.
     if (qn::qnf_too_large(text)) return Fail(ML_ERR_QNF_FORMAT, place);
-    at = findName(text, "\\CONTENT");
-    // (A block name holds one backslash, so a second one that begins before
-    // the content also ends before it: only the text before it is searched.)
-    const std::string_view head = text.substr(0, at);
-    for (const char* block : {"\\INFORMATION", "\\SETTING"}) {
-        const size_t first = findName(head, block);
-        if (first != std::string_view::npos && findName(head, block, first + 1) != std::string_view::npos)
-            return Fail(ML_ERR_QNF_FORMAT, place);
+    if (!keptHead) {
+        at = findName(text, "\\CONTENT");
+        // (A block name holds one backslash, so a second one that begins before
+        // the content also ends before it: only the text before it is searched.)
+        const std::string_view head = text.substr(0, at);
+        for (const char* block : {"\\INFORMATION", "\\SETTING"}) {
+            const size_t first = findName(head, block);
+            if (first != std::string_view::npos && findName(head, block, first + 1) != std::string_view::npos)
+                return Fail(ML_ERR_QNF_FORMAT, place);
+        }
+        if (at == std::string_view::npos) return Fail(ML_ERR_QNF_FORMAT, place);
+        // Kept when every block read lies before the content's name (then the
+        // text's first bytes, to the byte after that name, decided all of the
+        // above) and the head is of a usual size.
+        const size_t keyEnd = at + 9;
+        if (creatorEnd <= at && informationEnd <= at && settingEnd <= at && keyEnd < text.size() &&
+            keyEnd <= kMaxKeptHead) {
+            kept.valid = false;
+            kept.key.assign(text.data(), keyEnd);
+            kept.compactAsked = m_sCompact;
+            kept.platform = m_sPlatform;
+            kept.version.assign(version);
+            kept.compact = compact;
+            kept.settingAt = size_t(setting.data() - text.data());
+            kept.settingSize = setting.size();
+            kept.contentAt = at;
+            kept.braces = size_t(std::count(kept.key.begin(), kept.key.end(), '{'));
+            kept.valid = true;
+        }
     }
-    if (at == std::string_view::npos) return Fail(ML_ERR_QNF_FORMAT, place);
     p = at + 8;
     m_bUnclosed = false;
     const std::string_view content = GetInside(2, text, &p);

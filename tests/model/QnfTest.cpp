@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 #include "TreeCompare.h"
 #include "foundation/QnfNesting.h"
@@ -1512,6 +1513,72 @@ std::string describe(const QNF_LOADED& l) {
 // fonts installed, the screens, the system font; and a head that alerted the
 // user alerts again.  Each sequence runs with the font answers' generation
 // known (heads are kept) and unknown (every head is read), with the same outcomes.
+// The settings lines of a save are kept for the next save with the same
+// settings: every change to what they are made from shows in the next save,
+// which writes what a thread that never saved writes.
+TEST_F(Qnf, EveryChangeOfTheSettingsShowsInTheNextSave) {
+    bool openType = true;
+    uint64_t generation = 1;
+    struct Case {
+        const char* what;
+        std::function<void(CEqn&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"a size", [](CEqn& e) { e.m_EqDefineSizeTbl[2].set_value(e.m_EqDefineSizeTbl[2].value() + 1); }},
+        {"a size's unit", [](CEqn& e) { e.m_EqDefineSizeTbl[0].set_unit(e.m_EqDefineSizeTbl[0].unit() == 1 ? 2 : 1); }},
+        {"a spacing", [](CEqn& e) { e.m_EqDefineSpaceTbl[77].set_value(e.m_EqDefineSpaceTbl[77].value() + 5); }},
+        {"a style's font", [](CEqn& e) { pstr_set(e.m_EqDefineStyleTbl[3].m_FontName, "Other Serif"); }},
+        {"a style's face", [](CEqn& e) { e.m_EqDefineStyleTbl[0].m_Face = e.m_EqDefineStyleTbl[0].m_Face == 1 ? 2 : 1; }},
+        {"a gap", [](CEqn& e) { e.m_EqRelationTbl[4][5] = static_cast<int8_t>(e.m_EqRelationTbl[4][5] + 1); }},
+        {"a font slot", [](CEqn& e) { pstr_set(e.m_EqFontTbl[6], "Other Symbols"); }},
+        {"an arrow's width", [](CEqn& e) { e.m_LeftArrowGlyph.m_Width += 3; }},
+        {"an arrow's point",
+         [](CEqn& e) {
+             e.m_RightArrowGlyph.m_Points = e.m_RightArrowGlyphTbl;
+             e.m_RightArrowGlyph.m_PointCount = 2;
+             e.m_RightArrowGlyphTbl[1].y += 7;
+         }},
+        {"the style set's name",
+         [](CEqn&) { qn_model::hooks().styleSetName = [] { return std::string("Another Set"); }; }},
+        {"the short names", [](CEqn&) { qn_model::prefs().compactQNF = 1; }},
+        {"the fonts, with a new generation",
+         [&](CEqn&) {
+             openType = false;
+             ++generation;
+         }},
+        {"the fonts, with no generation",
+         [&](CEqn&) {
+             qn_model::hooks().fontsGeneration = nullptr;
+             openType = false;
+         }},
+    };
+    for (const Case& c : cases) {
+        openType = true;
+        generation = 1;
+        qn_model::prefs().compactQNF = 0;
+        qn_model::ModelHooks& h = qn_model::hooks();
+        h.styleSetName = [] { return std::string("Default Style Set"); };
+        h.fontsGeneration = [&] { return generation; };
+        h.isOpenTypeFont = [&](const std::string&) { return openType; };
+        h.simplifyOTFName = [](std::string& name, int16_t& face) {
+            name += " Simple";
+            face = 0;
+            return true;
+        };
+        CEqn e;
+        e.SetContent(box_of(chars("x")), 0);
+        pstr_set(e.m_EqDefineStyleTbl[1].m_FontName, "QN Sans");
+        e.m_EqDefineStyleTbl[1].m_Face = 1;
+        const std::string before = e.eq_save_all_text();
+        c.change(e);
+        const std::string after = e.eq_save_all_text();
+        std::string fresh;
+        std::thread([&] { fresh = e.eq_save_all_text(); }).join();
+        EXPECT_NE(after, before) << c.what;
+        EXPECT_EQ(after, fresh) << c.what;
+    }
+}
+
 TEST_F(Qnf, AHeadReadAgainReadsAsBefore) {
     int alerts = 0, fontQuestions = 0, screenShift = 0;
     uint64_t fontGeneration = 1;

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using namespace qnftest;
 
 namespace {
@@ -178,6 +180,67 @@ TEST(QnfDocument, DuplicatedBlocksAreRefused) {
     }
     CMlQnf reader(MathMLParam(), "", "", "");
     EXPECT_TRUE(ReadWith(reader, good).ok);
+}
+
+// A text that begins with the head of the last one read takes what reading
+// that head found; any other head is read again.  Every second text reads as
+// it reads on a thread that never read a text.
+TEST(QnfDocument, AHeadIsKeptOnlyForTheSameHead) {
+    Install();
+    const std::string content = "\\B{\\C(x)}";
+    const std::string base = Doc(content);
+    auto with = [&](const std::string& from, const std::string& to) {
+        std::string t = base;
+        t.replace(t.find(from), from.size(), to);
+        return t;
+    };
+    const int deepest = (qn::kMaxQnfBraceDepth - 2) / 2;
+    const size_t setting = base.find("\\SETTING"), contentAt = base.find("\\CONTENT");
+    // Style lines without their long names and no sizes: the reader's
+    // compact flag says which names the setting lines have.
+    std::string bare =
+        base.substr(0, setting) + "\\SETTING\r{\r\\st(0,Times, 0)\r\\st(2,Courier, 1)\r}\r\r" + base.substr(contentAt);
+    struct Case {
+        const char* what;
+        std::string first, second;
+        int16_t compactSecond = 0;
+    };
+    const Case cases[] = {
+        {"the same head, other content", base, Doc("\\B{\\C(y)}\\B{\\C(z)}")},
+        {"the same head, content nested too deeply", base, Doc(qnfsample::nested_fractions(deepest + 1))},
+        {"the same head, content nested to the limit", base, Doc(qnfsample::nested_fractions(deepest))},
+        {"another version", base, Doc(content, "Quillnote Deskmate Mac v4.3")},
+        {"another platform", base, Doc(content, "Quillnote Deskmate Win v9.33")},
+        {"another size", base, with("\\SIZE(0,2,12)", "\\SIZE(0,2,30)")},
+        {"another style", base, with("\\STYLE(2,Times Italic, 0)", "\\STYLE(2,Times Italic, 1)")},
+        {"another colour", base,
+         Doc("\\B{\\C(x)}", "Quillnote Deskmate Mac v9.33", "\\CLR(5,Blue,1,1,0,0,65535,0,1.0,1)\r")},
+        {"a second setting block", base,
+         base.substr(0, contentAt) + base.substr(setting, contentAt - setting) + base.substr(contentAt)},
+        {"the content's name spelled on", base, with("\\CONTENT\r{", "\\CONTENTS\r{")},
+        {"the same text showing neither spelling, read with the compact flag", bare, bare, 1},
+    };
+    for (const Case& c : cases) {
+        std::string out, fresh;
+        bool ok = false, freshOk = false;
+        int code = 0, freshCode = 0;
+        st_export_param second = MathMLParam();
+        second.bCompact = c.compactSecond;
+        CMlSingleton<CMlError>::GetInstance()->ResetError();
+        ExportToMathML(c.first, out, MathMLParam(), "", "", "");
+        out.clear();
+        CMlSingleton<CMlError>::GetInstance()->ResetError();
+        ok = ExportToMathML(c.second, out, second, "", "", "");
+        code = ErrorCode();
+        std::thread([&] {
+            CMlSingleton<CMlError>::GetInstance()->ResetError();
+            freshOk = ExportToMathML(c.second, fresh, second, "", "", "");
+            freshCode = ErrorCode();
+        }).join();
+        EXPECT_EQ(ok, freshOk) << c.what;
+        EXPECT_EQ(code, freshCode) << c.what;
+        EXPECT_EQ(out, fresh) << c.what;
+    }
 }
 
 TEST(QnfDocument, CompactKeywords) {
