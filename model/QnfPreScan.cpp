@@ -73,20 +73,33 @@ struct ByteBits {
 constexpr ByteBits kByteBits;
 inline int bits16(unsigned m) { return kByteBits.n[m & 0xFF] + kByteBits.n[(m >> 8) & 0xFF]; }
 
-// A block of sixteen bytes, as the masks of its backslashes, opening and
-// closing braces and first bytes of two-byte characters: where none of the
-// bytes that take the byte after them stands before a brace, a backslash or
-// the block's end, the block changes the depth by its braces alone, in an
-// order that cannot matter when the depth stays within the limit and never
-// falls below the closes.  Then the block is taken whole: true, with the new
-// depth.
+// A block of sixteen bytes at `base`, as the masks of its backslashes,
+// opening and closing braces and first bytes of two-byte characters, with
+// the check's next byte not yet taken at `next` (an escape of the block
+// before may have taken its first byte): where none of the bytes that take
+// the byte after them stands before a brace, a backslash or a two-byte
+// character's first byte at the block's end, the block changes the depth by
+// its braces alone, in an order that cannot matter when the depth stays
+// within the limit and never falls below the closes.  Then the block is
+// taken whole: true, with the new depth and `next` past the block (and past
+// the byte after it when the block ends with an escape, which takes it
+// whatever it is).
 [[gnu::always_inline]] inline bool whole_depth_block(unsigned escapes, unsigned opens, unsigned closes,
-                                                     unsigned high, int& depth, int limit) {
+                                                     unsigned high, size_t base, size_t& next, int& depth,
+                                                     int limit) {
+    if (next > base) {
+        if (next > base + 1) return false;
+        // The first byte, taken by the block before, is none of the block's stops.
+        escapes &= 0xFFFEu, opens &= 0xFFFEu, closes &= 0xFFFEu, high &= 0xFFFEu;
+    }
     const unsigned takers = escapes | high;
-    if ((takers << 1) & (escapes | opens | closes | 0x10000u)) return false;
-    const int up = bits16(opens), down = bits16(closes);
-    if (depth + up > limit || depth < down) return false;
-    depth += up - down;
+    if (((takers << 1) & (escapes | opens | closes)) | (high & 0x8000u)) return false;
+    if (opens | closes) {
+        const int up = bits16(opens), down = bits16(closes);
+        if (depth + up > limit || depth < down) return false;
+        depth += up - down;
+    }
+    next = base + 16 + (escapes >> 15);
     return true;
 }
 #endif
@@ -116,9 +129,8 @@ bool braces_too_deep(std::string_view text, int limit) {
         const unsigned closes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, close)));
         const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(v));
         unsigned mask = escapes | opens | closes | high;
-        if (i <= base && whole_depth_block(escapes, opens, closes, high, depth, limit)) {
+        if (whole_depth_block(escapes, opens, closes, high, base, i, depth, limit)) {
             base += 16;
-            i = base;
             continue;
         }
         while (mask) {
@@ -308,9 +320,8 @@ PreScanVerdict pre_scan(std::string_view text, int depthLimit, long nodeLimit) {
         const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(v));
         unsigned mask = escapes | opens | closes | high;
         // Only the depth is checked once the node count has its verdict.
-        if (!counting && bi <= base && whole_depth_block(escapes, opens, closes, high, depth, depthLimit)) {
+        if (!counting && whole_depth_block(escapes, opens, closes, high, base, bi, depth, depthLimit)) {
             base += 16;
-            bi = base;
             continue;
         }
         while (mask) {

@@ -59,7 +59,14 @@ TEST(QnfPreScan, EdgeCasesGiveTheSharedVerdicts) {
         "{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{",
         "\\CONTENT\\C(abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ)",
     };
-    for (const std::string& text : cases)
+    // An escape at every place of the sixteen-byte blocks, before a brace, a
+    // backslash or a two-byte character's first byte, after an open brace:
+    // an escape at a block's last byte takes the next block's first.
+    std::vector<std::string> placed = cases;
+    for (size_t k = 0; k < 40; ++k)
+        for (const std::string& after : {std::string("{}"), std::string("}}"), std::string("\\{"), hi + "{"})
+            placed.push_back("{" + std::string(k, 'x') + "\\" + after + "}" + std::string(k % 7, 'y'));
+    for (const std::string& text : placed)
         for (int depth : {0, 1, 3, 40})
             for (long nodes : {0L, 2L, 5L, 1000L}) expect_same_verdicts(text, depth, nodes);
 }
