@@ -105,7 +105,7 @@ size_t cut_plain_list(const char* t, size_t from, size_t end, char close, OnItem
 
 // Reads an integer parameter within [lo, hi]; false when it is not given,
 // not a number or out of range.
-bool param_int(const std::vector<std::string_view>& p, size_t i, long long lo, long long hi, long long& out) {
+bool param_int(std::span<const std::string_view> p, size_t i, long long lo, long long hi, long long& out) {
     // A blank parameter is no number.
     if (i >= p.size()) return false;
     long long v;
@@ -444,6 +444,28 @@ bool Reader::get_list(std::string_view& one, std::span<const std::string_view>& 
     }
     if (!get_parameters(scratchParams_, scratchStorage_)) return false;
     items = scratchParams_;
+    return true;
+}
+
+bool Reader::get_short_list(ShortList& out) {
+    if (failed || pos >= end || text[pos] != '(') return false;
+    const char* t = text.data();
+    out.count = 0;
+    bool full = false;
+    auto take = [&](std::string_view item) {
+        if (out.count == ShortList::kMaxItems)
+            full = true;
+        else
+            out.item[out.count++] = item;
+    };
+    size_t start;
+    bool plain = true;
+    const size_t i = cut_plain_list(t, pos + 1, end, ')', take, start, plain);
+    if (!plain || i >= end) return false;
+    if (i > pos + 1) take(std::string_view(t + start, i - start));
+    if (full) return false;
+    pos = i + 1;
+    skip_ws();
     return true;
 }
 

@@ -50,10 +50,20 @@ struct LoadContext {
 // most one point and digits after it, fifteen digits at most, nothing else.
 // Each item holds what an integer and a real parameter read from its text.
 struct PlainNumbers {
-    static constexpr size_t kMaxItems = 12;
+    static constexpr size_t kMaxItems = 14; // an arrow head's list
     size_t count = 0;
     long long whole[kMaxItems]; // the digits before the point, with the sign
     double value[kMaxItems];
+};
+
+// A short parameter list of plain text ("3,Times New Roman, 0"): at most
+// kMaxItems items, no escape, brace or two-byte character, cut as
+// get_parameters cuts it.
+struct ShortList {
+    static constexpr size_t kMaxItems = 4;
+    size_t count = 0;
+    std::string_view item[kMaxItems];
+    std::span<const std::string_view> items() const { return {item, count}; }
 };
 
 class Reader {
@@ -117,6 +127,9 @@ public:
     // A list of plain numbers at the cursor, read in one pass; false (the
     // cursor left where it was) for any other list, which get_parameters reads.
     bool get_plain_numbers(PlainNumbers& out);
+    // A short list at the cursor, read without the reader's buffers; false
+    // (the cursor left where it was) for any other list, which get_parameters reads.
+    bool get_short_list(ShortList& out);
     // A list of one item of plain text, shorter than sixteen bytes, at the
     // cursor (most character runs: "(x)", "(sin)"); false (the cursor left
     // where it was) for any other list, which get_parameters reads.
@@ -212,6 +225,18 @@ private:
     bool eq_load_info();
     bool eq_load_item();
     void setting_command(std::string_view name);
+    // The style rows' fonts resolved so far in this read, by name and face.
+    struct StyleFont {
+        int16_t face;
+        uint8_t length;
+        char name[63];
+        STYLE_TABLE row;
+    };
+    static constexpr size_t kStyleFonts = 12;
+    StyleFont styleFonts_[kStyleFonts];
+    size_t styleFontCount_ = 0;
+    // Sets a style row to the font of `name` and `face`.
+    void set_style_row(STYLE_TABLE& row, std::string_view name, int16_t face);
 };
 
 // Frees a chain of siblings.

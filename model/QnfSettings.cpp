@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <span>
 
 #include "foundation/QnfNesting.h"
 #include "model/ModelHooks.h"
@@ -27,7 +28,7 @@ QNF_LOADED& last_loaded() {
     return l;
 }
 
-bool param_int(const std::vector<std::string_view>& p, size_t i, long long lo, long long hi, long long& out) {
+bool param_int(std::span<const std::string_view> p, size_t i, long long lo, long long hi, long long& out) {
     if (i >= p.size()) return false; // a blank parameter is no number
     long long v;
     if (!qnf::parse_long(p[i], v) || v < lo || v > hi) return false;
@@ -35,7 +36,7 @@ bool param_int(const std::vector<std::string_view>& p, size_t i, long long lo, l
     return true;
 }
 
-bool param_real(const std::vector<std::string_view>& p, size_t i, double& out) {
+bool param_real(std::span<const std::string_view> p, size_t i, double& out) {
     if (i >= p.size() || qnf::is_blank(p[i])) return false;
     double v;
     if (!qnf::parse_double(p[i], v) || v < -1e9 || v > 1e9) return false;
@@ -219,8 +220,8 @@ bool Reader::eq_load_info() {
     }
     std::string_view body;
     if (!get_body('(', ')', body)) return false;
-    std::string storage;
-    std::vector<std::string_view> p = split(body, storage);
+    std::vector<std::string_view>& p = scratchParams_;
+    split(body, scratchStorage_, p);
     QNF_LOADED& w = ctx.loaded;
     if (name == "\\CREATOR") {
         w.creatorName = cut(unescape(body), 255);
@@ -325,8 +326,8 @@ bool Reader::eq_load_item() {
 
 namespace {
 
-void set_style_row(STYLE_TABLE& row, std::string name, long long faceCode) {
-    int16_t face = static_cast<int16_t>(faceCode);
+// A style row's font as the font hooks resolve its name and face.
+STYLE_TABLE resolve_style_font(std::string name, int16_t face) {
     if (name.empty()) name = hooks().systemFontName ? hooks().systemFontName() : std::string("Geneva");
     if (face != 0 && name.compare(0, 2, "QN") == 0 && hooks().isOpenTypeFont && hooks().isOpenTypeFont(name)) {
         switch (face) {
@@ -347,21 +348,23 @@ void set_style_row(STYLE_TABLE& row, std::string name, long long faceCode) {
             face = f;
         }
     }
+    STYLE_TABLE row;
     std::memset(&row, 0, sizeof row);
     pstr_set(row.m_FontName, name);
     row.m_Face = face;
+    return row;
 }
 
-bool read_arrow(const std::vector<std::string_view>& p, GLYPH& g, GLYPH_POINT* tbl) {
+bool read_arrow(const SettingList& p, GLYPH& g, GLYPH_POINT* tbl) {
     if (p.size() != 14) return false;
     long long count, ratio, width, height;
-    if (!param_int(p, 0, 0, EQ_ARROW_POINTS, count)) return false;
-    if (!param_int(p, 1, 0, 65535, ratio)) return false;
-    if (!param_int(p, 2, INT32_MIN, INT32_MAX, width) || !param_int(p, 3, INT32_MIN, INT32_MAX, height)) return false;
+    if (!p.integer(0, 0, EQ_ARROW_POINTS, count)) return false;
+    if (!p.integer(1, 0, 65535, ratio)) return false;
+    if (!p.integer(2, INT32_MIN, INT32_MAX, width) || !p.integer(3, INT32_MIN, INT32_MAX, height)) return false;
     GLYPH_POINT pts[EQ_ARROW_POINTS] = {};
     for (int i = 0; i < EQ_ARROW_POINTS; ++i) {
         long long x, y;
-        if (!param_int(p, 4 + 2 * i, INT32_MIN, INT32_MAX, x) || !param_int(p, 5 + 2 * i, INT32_MIN, INT32_MAX, y))
+        if (!p.integer(4 + 2 * i, INT32_MIN, INT32_MAX, x) || !p.integer(5 + 2 * i, INT32_MIN, INT32_MAX, y))
             return false;
         pts[i] = GLYPH_POINT{static_cast<int32_t>(x), static_cast<int32_t>(y)};
     }
@@ -374,6 +377,26 @@ bool read_arrow(const std::vector<std::string_view>& p, GLYPH& g, GLYPH_POINT* t
 }
 
 } // namespace
+
+void Reader::set_style_row(STYLE_TABLE& row, std::string_view name, int16_t face) {
+    // A head names a few fonts over its 33 rows: each name and face is
+    // resolved once a read (the hooks answer alike within one read).
+    for (size_t k = 0; k < styleFontCount_; ++k) {
+        const StyleFont& f = styleFonts_[k];
+        if (f.face == face && f.length == name.size() && std::memcmp(f.name, name.data(), name.size()) == 0) {
+            row = f.row;
+            return;
+        }
+    }
+    row = resolve_style_font(std::string(name), face);
+    if (styleFontCount_ < kStyleFonts && name.size() <= sizeof styleFonts_[0].name) {
+        StyleFont& f = styleFonts_[styleFontCount_++];
+        f.face = face;
+        f.length = static_cast<uint8_t>(name.size());
+        std::memcpy(f.name, name.data(), name.size());
+        f.row = row;
+    }
+}
 
 void Reader::setting_command(std::string_view name) {
     forget_attribute_lists();
@@ -406,14 +429,32 @@ void Reader::setting_command(std::string_view name) {
         l.items = &p;
         return get_parameters(p, storage);
     };
+    // A short list of plain text (a style row, a font slot) is cut in place;
+    // any other goes to the reader's buffers.
+    ShortList shortList;
+    std::span<const std::string_view> q;
+    auto texts = [&] {
+        skip_ws();
+        if (peek() != '(') {
+            skip_unsupport_command();
+            return false;
+        }
+        if (get_short_list(shortList)) {
+            q = shortList.items();
+            return true;
+        }
+        if (!get_parameters(p, storage)) return false;
+        q = p;
+        return true;
+    };
     long long i;
     if (name == "\\STYLE" || name == "\\st") {
-        if (!params(p, storage) || p.size() < 3 || !param_int(p, 0, 0, EQ_STYLE_ROWS - 1, i)) return;
+        if (!texts() || q.size() < 3 || !param_int(q, 0, 0, EQ_STYLE_ROWS - 1, i)) return;
         long long face = 0;
-        if (!qnf::is_blank(p[2])) param_int(p, 2, -32768, 32767, face);
+        if (!qnf::is_blank(q[2])) param_int(q, 2, -32768, 32767, face);
         if (i <= 32) {
-            if (p[1].empty() && hooks().systemFontName) ctx.headVolatile = true;
-            set_style_row(w.style_tbl[i], std::string(p[1]), face);
+            if (q[1].empty() && hooks().systemFontName) ctx.headVolatile = true;
+            set_style_row(w.style_tbl[i], q[1], static_cast<int16_t>(face));
         } else {
             w.style_tbl[i].m_Face = 0;
             std::memset(w.style_tbl[i].m_Reserved, 0, sizeof w.style_tbl[i].m_Reserved);
@@ -476,9 +517,9 @@ void Reader::setting_command(std::string_view name) {
             if (!l.real(k, r[k])) return;
         std::memcpy(w.root_tbl, r, sizeof r);
     } else if (name == "\\QNFONTS" || name == "\\mf") {
-        if (!params(p, storage) || p.size() < 2 || !param_int(p, 0, 0, EQ_FONT_SLOTS - 1, i) || p[1].empty()) return;
+        if (!texts() || q.size() < 2 || !param_int(q, 0, 0, EQ_FONT_SLOTS - 1, i) || q[1].empty()) return;
         uint8_t cell[EQ_FONT_CELL];
-        pstr_set(cell, p[1]);
+        pstr_set(cell, q[1]);
         CEqn::FIX_VARF_FONT_NAME(cell);
         std::memcpy(w.qnfont_tbl[i], cell, sizeof cell);
     } else if ((name == "\\CLR" || name == "\\COLOR") && !ctx.headerOnly && !(name == "\\COLOR" && ctx.clrRead)) {
@@ -560,9 +601,9 @@ void Reader::setting_command(std::string_view name) {
             w.backcolor = t > 0 ? static_cast<uint32_t>(t) : static_cast<uint32_t>(i);
         }
     } else if ((name == "\\ARROWLEFT" || name == "\\al") && v > 2.55) {
-        if (params(p, storage)) read_arrow(p, w.leftArrow, w.leftArrowTbl);
+        if (numbers()) read_arrow(l, w.leftArrow, w.leftArrowTbl);
     } else if ((name == "\\ARROWRIGHT" || name == "\\ar") && v > 2.55) {
-        if (params(p, storage)) read_arrow(p, w.rightArrow, w.rightArrowTbl);
+        if (numbers()) read_arrow(l, w.rightArrow, w.rightArrowTbl);
     } else if (name == "\\SUM") {
         // Rows of the summation-sign table (choices 1-6 of the preferences are rows 0-5).
         if (numbers() && l.integer(0, 0, EQ_SUM_SYMBOL_COUNT - 1, i)) w.sumidx = static_cast<uint16_t>(i);

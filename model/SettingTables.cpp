@@ -193,6 +193,8 @@ void CEqn::FIX_VARF_FONT_NAME(uint8_t* name, short) {
     if (!name) return;
     static const char* const kNames[] = {"VariableA", "VariableB", "VariableC", "VariableD"};
     std::string_view text(reinterpret_cast<const char*>(name + 1), name[0]);
+    // Most names hold none of them: one search for what they share tells.
+    if (text.size() < 9 || text.find("Variable") == std::string_view::npos) return;
     for (const char* k : kNames) {
         size_t at = text.find(k);
         if (at != std::string_view::npos) {

@@ -1168,6 +1168,62 @@ TEST_F(Qnf, NumbersReadAndWriteAtTheEdgesOfTheirForms) {
 // numbers the writer makes and the odd forms of hand-made texts read as the
 // same list with a blank before every item (which only the general list
 // cutting reads), and the plain forms give the values they spell.
+// The style rows, font slots and arrow heads cut in place read as the
+// general lists read them: each list against the same list in a form only
+// the general reading takes (an escaped letter or digit, a blank before
+// every number).
+TEST_F(Qnf, ShortSettingListsReadAsTheGeneralListsDo) {
+    const char* const lists[][2] = {
+        {"STYLE", "3,Times, 0"},      {"STYLE", "3,Times"},          {"STYLE", "3,,0"},
+        {"STYLE", "3,Times,"},        {"st", "4,Times, 1"},          {"STYLE", "40,Times, 1"},
+        {"STYLE", " 3,Times, 2"},     {"STYLE", "3,Times,x"},        {"STYLE", "3,Times, 99999"},
+        {"STYLE", "3"},               {"STYLE", ""},                 {"STYLE", "3,Times, 0,9"},
+        {"STYLE", "3,Ti(m)es, 1"},    {"STYLE", "36,Times, 1"},      {"STYLE", "2.5,Times, 3"},
+        {"QNFONTS", "5,Symbol"},      {"QNFONTS", "5,"},             {"QNFONTS", "16,Symbol"},
+        {"mf", "5,Sym bol,3"},        {"QNFONTS", "7,Variable B"},   {"QNFONTS", ",Symbol"},
+        {"ARROWLEFT", "5,33,120,80,80,47,120,80,0,40,120,0,80,33"},
+        {"ARROWRIGHT", "5,33,120,80,40,33,0,0,120,40,0,80,40,47"},
+        {"ARROWLEFT", "6,33,120,80,80,47,120,80,0,40,120,0,80,33"},
+        {"ARROWLEFT", "5,33,120,80,80,47,120,80,0,40,120,0,80"},
+        {"al", "5,33,120,80,80,47,120,80,0,40,120,0,80,33,1"},
+        {"ARROWLEFT", "5,33.9,-120,80,80,47,120,80,0,40,120,0,80,-33.5"},
+        {"ar", "5,70000,120,80,80,47,120,80,0,40,120,0,80,33"},
+    };
+    auto read = [](const std::string& command, const std::string& list) {
+        CEqn e;
+        CEq* root = e.eq_load(with_version("7, 2, 1", "\\" + command + "(" + list + ")\n", "\\B{\\C(x)}"), 0);
+        EXPECT_NE(root, nullptr) << command << "(" << list << ")";
+        eq_dispose_all(root);
+        return CEqn::LastLoaded();
+    };
+    for (const auto& [command, list] : lists) {
+        const std::string what = std::string(command) + "(" + list + ")";
+        // The general form: for names, the first letter or digit escaped;
+        // for numbers, a blank before each.
+        std::string general = list;
+        if (std::string_view(command).find("AR") == 0 || command[0] == 'a') {
+            general.clear();
+            for (const char* p = list; *p; ++p) {
+                if (p == list || p[-1] == ',') general += ' ';
+                general += *p;
+            }
+        } else if (const size_t at = general.find_first_not_of(" ,.()"); at != std::string::npos) {
+            general.insert(at, "\\");
+        }
+        const QNF_LOADED fast = read(command, list), slow = read(command, general);
+        EXPECT_EQ(std::memcmp(fast.style_tbl, slow.style_tbl, sizeof fast.style_tbl), 0) << what;
+        EXPECT_EQ(std::memcmp(fast.qnfont_tbl, slow.qnfont_tbl, sizeof fast.qnfont_tbl), 0) << what;
+        EXPECT_EQ(std::memcmp(fast.leftArrowTbl, slow.leftArrowTbl, sizeof fast.leftArrowTbl), 0) << what;
+        EXPECT_EQ(std::memcmp(fast.rightArrowTbl, slow.rightArrowTbl, sizeof fast.rightArrowTbl), 0) << what;
+        for (const auto& [a, b] : {std::pair(fast.leftArrow, slow.leftArrow), std::pair(fast.rightArrow, slow.rightArrow)}) {
+            EXPECT_EQ(a.m_PointCount, b.m_PointCount) << what;
+            EXPECT_EQ(a.m_Ratio, b.m_Ratio) << what;
+            EXPECT_EQ(a.m_Width, b.m_Width) << what;
+            EXPECT_EQ(a.m_Height, b.m_Height) << what;
+        }
+    }
+}
+
 TEST_F(Qnf, SettingNumbersReadAlikeInEveryForm) {
     struct Case {
         const char* command;
@@ -1576,6 +1632,75 @@ TEST_F(Qnf, EveryChangeOfTheSettingsShowsInTheNextSave) {
         std::thread([&] { fresh = e.eq_save_all_text(); }).join();
         EXPECT_NE(after, before) << c.what;
         EXPECT_EQ(after, fresh) << c.what;
+    }
+}
+
+// A head names a few fonts over its style rows, and each name and face is
+// resolved once a read: every row reads as it does alone in a head, with the
+// font hooks of that read (the same name in other faces, a name the fonts
+// lack, an OpenType name, the system font, a name longer than a row holds),
+// and a read after the hooks changed resolves the names again.  Each row
+// alone is read on a thread that never read before.
+TEST_F(Qnf, StyleRowsReadAsEachRowAlone) {
+    std::string absent = "Gone Sans";
+    std::string systemFont = "Geneva";
+    uint64_t generation = 1;
+    auto& h = qn_model::hooks();
+    h.fontsGeneration = [&] { return generation; };
+    h.systemFontName = [&] { return systemFont; };
+    h.isOpenTypeFont = [](const std::string& name) { return name.compare(0, 6, "QNBook") == 0; };
+    h.fontInstalled = [&](const std::string& name) { return name != absent && name.find("Gone") == std::string::npos; };
+    h.expandOTFName = [&](std::string& name, int16_t& face) {
+        name = (absent == "Gone Sans" ? "Found " : "Other ") + name + " " + std::to_string(face);
+        face = 0;
+        return true;
+    };
+    const std::string longName(70, 'L');
+    const std::vector<std::pair<std::string, int>> rows = {
+        {"Gone Sans", 0}, {"Gone Sans", 1}, {"QNBook", 1},     {"QNBook", 2},     {"Gone Sans", 0},
+        {"QNBook", 1},    {"", 0},          {"Times", 0},      {"Times", 2},      {"Gone Serif", 3},
+        {longName, 0},    {longName, 0},    {"Gone Sans", 1},  {"QNBook", 0},     {"Gone Mono", 0},
+        {"Gone Mono", 1}, {"Gone Mono", 2}, {"Gone Mono", 3},  {"Gone Mono", 4},  {"Gone Mono", 5},
+        {"Gone Mono", 6}, {"Gone Mono", 7}, {"Gone Mono", 8},  {"Gone Mono", 9},  {"Gone Mono", 10},
+        {"Gone Mono", 0}, {"Gone Sans", 1}, {"Gone Sans", 11}, {"QNBook", 2},     {"Gone Serif", 3},
+    };
+    auto head = [](const std::string& lines) {
+        return cr("\\INFORMATION\n{\n\\DATE(12, 14, 2026, 18:40:02)\n}\n\\SETTING\n{\n" + lines +
+                  "}\n\\CONTENT\n{\n\\B{\\C(x)}\n}\n");
+    };
+    auto line = [](size_t row, const std::pair<std::string, int>& r) {
+        return "\\STYLE(" + std::to_string(row) + "," + r.first + ", " + std::to_string(r.second) + ")\n";
+    };
+    std::string all;
+    for (size_t k = 0; k < rows.size(); ++k) all += line(k, rows[k]);
+    for (int round = 0; round < 3; ++round) {
+        if (round == 1) {
+            absent = "Gone Serif"; // the fonts changed: another name is absent, expanded otherwise
+            systemFont = "Chicago";
+            ++generation;
+        }
+        CEqn e;
+        CEq* root = e.eq_load(head(all), 0);
+        ASSERT_NE(root, nullptr);
+        eq_dispose_all(root);
+        STYLE_TABLE got[EQ_STYLE_ROWS];
+        std::memcpy(got, CEqn::LastLoaded().style_tbl, sizeof got);
+        // Each row alone, on a thread that never read before.
+        std::vector<STYLE_TABLE> alone(rows.size());
+        std::thread([&] {
+            for (size_t k = 0; k < rows.size(); ++k) {
+                CEqn one;
+                if (CEq* r = one.eq_load(head(line(k, rows[k])), 0)) eq_dispose_all(r);
+                alone[k] = CEqn::LastLoaded().style_tbl[k];
+            }
+        }).join();
+        for (size_t k = 0; k < rows.size(); ++k) {
+            const STYLE_TABLE& want = alone[k];
+            EXPECT_EQ(std::memcmp(&got[k], &want, sizeof want), 0)
+                << "round " << round << ", row " << k << " (" << rows[k].first << ", " << rows[k].second << "): "
+                << std::string(reinterpret_cast<const char*>(got[k].m_FontName + 1), got[k].m_FontName[0]) << " / "
+                << std::string(reinterpret_cast<const char*>(want.m_FontName + 1), want.m_FontName[0]);
+        }
     }
 }
 
