@@ -650,6 +650,9 @@ namespace {
 // on: the head's bytes, the user defaults the load started from, the
 // equation's colours, the font answers.  A head is kept only when reading
 // it told the user nothing and asked nothing that may change unseen.
+// Files the editor saved with the same settings differ in their INFORMATION
+// (the date at least): a text whose SETTING block and format version are
+// those kept takes the settings alone, after its INFORMATION is read.
 
 // The user defaults that a load starts from (reset_working).
 struct DefaultsSpan {
@@ -678,7 +681,8 @@ const std::array<DefaultsSpan, 13>& load_defaults() {
 struct HeadMemo {
     bool valid = false;
     std::string key;    // the text up to two bytes past the head (the reading looks that far)
-    size_t headEnd = 0; // where the reading of the content starts
+    size_t settingsAt = 0; // where the reading of the SETTING block started
+    size_t headEnd = 0;    // where the reading of the content starts
     std::string defaults;
     qn_model::FontHookState fonts;
     bool hadColors = false;
@@ -701,10 +705,9 @@ constexpr size_t kHeadLookAhead = 2;
 
 // Sets up the context and the reader as reading the head would, from the
 // head kept; false when there is none for this text and these conditions.
-bool take_head(std::string_view text, const CColorTable* colors, qnf::Reader& r, qnf::LoadContext& ctx) {
-    HeadMemo& m = head_memo();
-    if (!m.valid || text.size() < m.key.size() || std::memcmp(text.data(), m.key.data(), m.key.size()) != 0)
-        return false;
+// Whether what the kept head's reading depended on besides its bytes is as
+// it was: the font answers, the user defaults, the equation's colours.
+bool same_conditions(const HeadMemo& m, const CColorTable* colors) {
     qn_model::FontHookState fonts;
     if (!qn_model::font_hook_state(fonts) || !(fonts == m.fonts)) return false;
     size_t at = 0;
@@ -712,7 +715,25 @@ bool take_head(std::string_view text, const CColorTable* colors, qnf::Reader& r,
         if (std::memcmp(m.defaults.data() + at, d.at, d.size) != 0) return false;
         at += d.size;
     }
-    if ((colors != nullptr) != m.hadColors || (colors && !colors->sameAs(m.startColors))) return false;
+    return (colors != nullptr) == m.hadColors && (!colors || colors->sameAs(m.startColors));
+}
+
+// Sets up the context and the reader as reading what the kept head made
+// from its SETTING block on would.
+void take_settings_read(const HeadMemo& m, qnf::Reader& r, qnf::LoadContext& ctx) {
+    ctx.colors.CopyFrom(m.colors);
+    ctx.fonts = m.fontNumbers;
+    ctx.missingFonts = m.missingFonts;
+    ctx.clrRead = m.clrRead;
+    ctx.newColorLoaded = m.newColorLoaded;
+    r.pos += m.headEnd - m.settingsAt;
+}
+
+bool take_head(std::string_view text, const CColorTable* colors, qnf::Reader& r, qnf::LoadContext& ctx) {
+    HeadMemo& m = head_memo();
+    if (!m.valid || text.size() < m.key.size() || std::memcmp(text.data(), m.key.data(), m.key.size()) != 0 ||
+        !same_conditions(m, colors))
+        return false;
     ctx.loaded = m.loaded;
     if (ctx.loaded.hasWinLocation) {
         // The screens may have changed since: the frame is moved again.
@@ -725,19 +746,43 @@ bool take_head(std::string_view text, const CColorTable* colors, qnf::Reader& r,
         ctx.loaded.winLocation[3] = static_cast<int16_t>(f.right);
     }
     std::memcpy(ctx.textWinLocation, m.textWinLocation, sizeof ctx.textWinLocation);
-    ctx.colors.CopyFrom(m.colors);
-    ctx.fonts = m.fontNumbers;
-    ctx.missingFonts = m.missingFonts;
-    ctx.clrRead = m.clrRead;
-    ctx.newColorLoaded = m.newColorLoaded;
-    r.pos = m.headEnd;
+    r.pos = m.settingsAt;
+    take_settings_read(m, r, ctx);
+    return true;
+}
+
+// With the text's INFORMATION read (the reader at its SETTING block): sets
+// up the context and the reader as reading that block would, from the head
+// kept; false when it is not the kept head's block, of the same format
+// version, under the same conditions.
+bool take_settings(std::string_view text, const CColorTable* colors, qnf::Reader& r, qnf::LoadContext& ctx) {
+    const HeadMemo& m = head_memo();
+    if (!m.valid) return false;
+    const std::string_view key = std::string_view(m.key).substr(m.settingsAt);
+    QNF_LOADED& w = ctx.loaded;
+    if (text.size() - r.pos < key.size() || std::memcmp(text.data() + r.pos, key.data(), key.size()) != 0 ||
+        std::memcmp(&w.docVersion, &m.loaded.docVersion, sizeof w.docVersion) != 0 || !same_conditions(m, colors))
+        return false;
+    // What the INFORMATION block gave stays.
+    std::string creator = std::move(w.creatorName), doc = std::move(w.docName), date = std::move(w.savedDate);
+    int16_t place[4];
+    std::memcpy(place, w.winLocation, sizeof place);
+    const bool hasPlace = w.hasWinLocation, windows = w.isWinFormat;
+    w = m.loaded;
+    w.creatorName = std::move(creator);
+    w.docName = std::move(doc);
+    w.savedDate = std::move(date);
+    std::memcpy(w.winLocation, place, sizeof place);
+    w.hasWinLocation = hasPlace;
+    w.isWinFormat = windows;
+    take_settings_read(m, r, ctx);
     return true;
 }
 
 // Keeps what reading a text's head made, when nothing in it may read
 // differently next time.
-void keep_head(std::string_view text, const CColorTable* colors, const qnf::Reader& r, const qnf::LoadContext& ctx,
-               const qn_model::FontHookState& fontsBefore) {
+void keep_head(std::string_view text, size_t settingsAt, const CColorTable* colors, const qnf::Reader& r,
+               const qnf::LoadContext& ctx, const qn_model::FontHookState& fontsBefore) {
     HeadMemo& m = head_memo();
     qn_model::FontHookState fonts;
     if (r.failed || r.alerts != 0 || ctx.headVolatile || text.size() < r.pos + kHeadLookAhead ||
@@ -748,6 +793,7 @@ void keep_head(std::string_view text, const CColorTable* colors, const qnf::Read
     if (v > 0 && std::lround(v * 100) != 721) return;
     m.valid = false;
     m.key.assign(text.data(), r.pos + kHeadLookAhead);
+    m.settingsAt = settingsAt;
     m.headEnd = r.pos;
     m.defaults.clear();
     for (const DefaultsSpan& d : load_defaults()) m.defaults.append(static_cast<const char*>(d.at), d.size);
@@ -816,9 +862,12 @@ CEq* CEqn::eq_load(std::string_view text, EQSIZE size) {
             if (r.failed) return nullptr;
             ctx->headerOnly = false;
             ctx->newColorLoaded = false;
-            const bool settings = r.eq_load_settings();
-            if (r.failed) return nullptr;
-            if (fontsKnown && information && settings) keep_head(text, m_ColorTable, r, *ctx, fonts);
+            if (!(fontsKnown && information && take_settings(text, m_ColorTable, r, *ctx))) {
+                const size_t settingsAt = r.pos;
+                const bool settings = r.eq_load_settings();
+                if (r.failed) return nullptr;
+                if (fontsKnown && information && settings) keep_head(text, settingsAt, m_ColorTable, r, *ctx, fonts);
+            }
         }
         root = r.eq_load_content(size);
         if (r.failed) {

@@ -1716,6 +1716,12 @@ TEST_F(Qnf, AHeadReadAgainReadsAsBefore) {
                   "\\BKCLR(0)\n\\SUM(2)\n}\n\\CONTENT\n{\n" + content + "\n}\n");
     };
     const std::string plain = text("\\FONT(3,Times)\n\\FONT(4,Nowhere)\n", "\\B{\\C(2)\\C[,,,,,3,,,,](x)}");
+    // The same settings saved at another time by another program, and under
+    // another format version, with settings that read differently by version.
+    const std::string otherInfo = "\\INFORMATION\n{\n\\CREATOR(Quillnote Deskmate Win v9.40)\n\\TITLE(Notes)\n"
+                                  "\\DATE(1, 2, 2027, 09:15:00)\n\\EXPLAIN()\n}\n";
+    const std::string versioned = "\\GAP(3,1,1,1,1,1,1,1,1,1,1,1)\n\\FONT(3,Times)\n";
+    const std::string laterInfo = "\\INFORMATION\n{\n\\VERSION(5, 0, 0)\n\\DATE(1, 2, 2027, 09:15:00)\n}\n";
     const std::string plain2 = text("\\FONT(3,Times)\n\\FONT(4,Nowhere)\n", "\\B{\\C[,,,,,4,,,,](y)\\C(+)}");
     struct Step {
         std::string text;
@@ -1728,6 +1734,12 @@ TEST_F(Qnf, AHeadReadAgainReadsAsBefore) {
     const uint16_t savedSum = CEqn::m_DefaultSumSymbolIdx, savedInt = CEqn::m_DefaultIntSymbolIdx;
     const Case cases[] = {
         {"the same head before other content", {{plain, {}}, {plain2, {}}, {plain, {}}}},
+        {"the same settings after another INFORMATION",
+         {{plain, {}},
+          {text("\\FONT(3,Times)\n\\FONT(4,Nowhere)\n", "\\B{\\C(z)}", cr(otherInfo)), {}},
+          {plain2, [&](CEqn&) { screenShift = 20; }}}},
+        {"the same settings under another version",
+         {{text(versioned, "\\B{\\C(x)}"), {}}, {text(versioned, "\\B{\\C(y)}", cr(laterInfo)), {}}}},
         {"the defaults changed", {{plain, {}}, {plain2, [&](CEqn&) { CEqn::m_DefaultIntSymbolIdx = 4; }}}},
         {"the equation's colours", {{plain, {}}, {plain2, [](CEqn& e) {
              COLOR_UNIT c{};
@@ -1793,9 +1805,10 @@ TEST_F(Qnf, AHeadReadAgainReadsAsBefore) {
             }
         }
         EXPECT_EQ(outcomes[0], outcomes[1]) << c.what;
-        if (std::string_view(c.what) == "the same head before other content") {
+        if (std::string_view(c.what) == "the same head before other content" ||
+            std::string_view(c.what) == "the same settings after another INFORMATION") {
             EXPECT_GT(questions[1][0], 0);
-            EXPECT_EQ(questions[1][1], 0) << "the kept head was not taken";
+            EXPECT_EQ(questions[1][1], 0) << c.what << ": the kept settings were not taken";
         }
     }
     CEqn::m_DefaultSumSymbolIdx = savedSum, CEqn::m_DefaultIntSymbolIdx = savedInt;
