@@ -125,10 +125,25 @@ bool braces_too_deep(std::string_view text, int limit) {
     while (base + 16 <= n) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + base));
         const unsigned escapes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, backslash)));
-        const unsigned opens = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, open)));
-        const unsigned closes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, close)));
+        const __m128i opening = _mm_cmpeq_epi8(v, open);
+        const unsigned others =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(opening, _mm_cmpeq_epi8(v, close)), v)));
+        // Most blocks of a saved file's head hold backslashes alone (each
+        // line begins with one): with no escape taking another, the block
+        // is passed over, with the next block's first byte when it ends
+        // with an escape.
+        if (!others && i <= base + 1) {
+            const unsigned mine = i > base ? escapes & 0xFFFEu : escapes;
+            if (!((mine << 1) & mine)) {
+                i = base + 16 + (mine >> 15);
+                base += 16;
+                continue;
+            }
+        }
+        const unsigned opens = static_cast<unsigned>(_mm_movemask_epi8(opening));
         const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(v));
-        unsigned mask = escapes | opens | closes | high;
+        const unsigned closes = others & ~(opens | high);
+        unsigned mask = escapes | others;
         if (whole_depth_block(escapes, opens, closes, high, base, i, depth, limit)) {
             base += 16;
             continue;
@@ -230,6 +245,8 @@ PreScanVerdict pre_scan(std::string_view text, int depthLimit, long nodeLimit) {
             ni = content;
         }
     }
+    // Without the node count, the depth check alone.
+    if (!counting) return braces_too_deep(text, depthLimit) ? PreScanVerdict::TooDeep : PreScanVerdict::Fine;
     bool tooManyNodes = false;
     long count = 0;
     // The depth check at stop k; true when too deep.
