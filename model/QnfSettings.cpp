@@ -402,13 +402,15 @@ void Reader::setting_command(std::string_view name) {
     forget_attribute_lists();
     QNF_LOADED& w = ctx.loaded;
     const double v = version();
-    auto params = [&](std::vector<std::string_view>& p, std::string& storage) {
+    // A list at the cursor; any other text after the name is passed over.
+    auto at_list = [&] {
         skip_ws();
-        if (peek() != '(') {
-            skip_unsupport_command();
-            return false;
-        }
-        return get_parameters(p, storage);
+        if (peek() == '(') return true;
+        skip_unsupport_command();
+        return false;
+    };
+    auto params = [&](std::vector<std::string_view>& p, std::string& storage) {
+        return at_list() && get_parameters(p, storage);
     };
     // The reader's buffers: a setting's list is used before the next is read.
     std::string& storage = scratchStorage_;
@@ -417,11 +419,7 @@ void Reader::setting_command(std::string_view name) {
     PlainNumbers plain;
     SettingList l;
     auto numbers = [&] {
-        skip_ws();
-        if (peek() != '(') {
-            skip_unsupport_command();
-            return false;
-        }
+        if (!at_list()) return false;
         if (get_plain_numbers(plain)) {
             l.numbers = &plain;
             return true;
@@ -434,11 +432,7 @@ void Reader::setting_command(std::string_view name) {
     ShortList shortList;
     std::span<const std::string_view> q;
     auto texts = [&] {
-        skip_ws();
-        if (peek() != '(') {
-            skip_unsupport_command();
-            return false;
-        }
+        if (!at_list()) return false;
         if (get_short_list(shortList)) {
             q = shortList.items();
             return true;
