@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "drawing/CEqDraw.h"
-#include "foundation/HOffScreen.h"
 #include "platform/graphics/GrafPort.h"
 #include "platform/graphics/Region.h"
 
@@ -45,6 +44,8 @@ public:
     // The picture of the work area after the last eq_draw_equation.
     const qn::graphics::Surface* image() const { return m_Image.get(); }
     qn::graphics::Surface* image() { return m_Image.get(); }
+    // The bytes of pixels the view's bitmaps hold.
+    size_t bitmapBytes() const;
     // Every drawing is a full pass while this is on (off: incremental when possible).
     void setForceFullPass(bool on) { m_ForceFull = on; }
     bool directDrawing() const { return m_DirectDraw; }
@@ -160,11 +161,19 @@ private:
     // The pixel an erase in colour `c` leaves on the working bitmap.
     qn::graphics::Pixel erasePixel(const qn::graphics::RGBColor& c);
 
+    // Makes the previous bitmap as a copy of the working one; false when it cannot be made.
+    bool makePrevious();
+
     // The working and the previous bitmap, and the image the window shows.
-    std::unique_ptr<HOffScreen> m_WorkingOff, m_PreviousOff;
-    qn::graphics::Surface* m_Working = nullptr;
-    qn::graphics::Surface* m_Previous = nullptr;
+    // No previous bitmap stands for one equal to the working bitmap (every
+    // pass ends with the two equal): it is made when a pass first needs the
+    // picture before it, so a view drawn once holds two bitmaps, not three.
+    std::unique_ptr<qn::graphics::Surface> m_Working;
+    std::unique_ptr<qn::graphics::Surface> m_Previous;
     std::unique_ptr<qn::graphics::Surface> m_Image;
+    // Whether the working bitmap holds the last pass's picture (false until
+    // the first pass on new bitmaps).
+    bool m_WorkingDrawn = false;
     qn::graphics::GrafPort m_WorkPort, m_ImagePort, m_NullPort;
     qn::graphics::GrafPort* m_Port;
     qn::graphics::GrafPort* m_Target = nullptr;

@@ -64,38 +64,60 @@ bool CEqViewDraw::eq_make_offscreen_bitmap() {
     PixelRect b{0, 0, std::abs(m_Eqn->m_WorkRect.right - m_Eqn->m_WorkRect.left),
                 std::abs(m_Eqn->m_WorkRect.bottom - m_Eqn->m_WorkRect.top)};
     try {
-        auto w = std::make_unique<HOffScreen>(), p = std::make_unique<HOffScreen>();
-        w->SetBound(0, 0, int16_t(b.right), int16_t(b.bottom));
-        p->SetBound(0, 0, int16_t(b.right), int16_t(b.bottom));
-        auto img = Surface::create(b);
-        if (!w->CreateOffScreen() || !p->CreateOffScreen() || !img) throw std::bad_alloc();
-        Surface* ws = w->GetSurface();
-        Surface* ps = p->GetSurface();
-        for (Surface* s : {ws, ps, img.get()}) s->fill(b, toPixel(kWhite));
-        // Keep what the old bitmaps showed where the new ones overlap them.
-        if (m_Working) ws->copyFrom(*m_Working, m_Working->bounds(), 0, 0);
-        if (m_Previous) ps->copyFrom(*m_Previous, m_Previous->bounds(), 0, 0);
+        auto w = Surface::create(b), img = Surface::create(b);
+        if (!w || !img) throw std::bad_alloc();
+        // The next pass is a full one, which erases the working bitmap and
+        // reads only the previous picture: the old working bitmap is kept only
+        // while it stands for the previous one.
+        if (m_Working && m_WorkingDrawn && !m_Previous) {
+            w->fill(b, toPixel(kWhite));
+            w->copyFrom(*m_Working, m_Working->bounds(), 0, 0);
+        }
+        std::unique_ptr<Surface> p;
+        if (m_Previous) {
+            p = Surface::create(b);
+            if (!p) throw std::bad_alloc();
+            p->fill(b, toPixel(kWhite));
+            p->copyFrom(*m_Previous, m_Previous->bounds(), 0, 0);
+        }
+        // Keep what the old image showed where the new one overlaps it.
+        img->fill(b, toPixel(kWhite));
         if (m_Image) img->copyFrom(*m_Image, m_Image->bounds(), 0, 0);
         m_WorkPort.attach(nullptr);
-        m_WorkingOff = std::move(w);
-        m_PreviousOff = std::move(p);
-        m_Working = ws;
-        m_Previous = ps;
+        m_WorkingDrawn = m_Working && m_WorkingDrawn;
+        m_Working = std::move(w);
+        m_Previous = std::move(p);
         m_Image = std::move(img);
-        m_WorkPort.attach(m_Working);
+        m_WorkPort.attach(m_Working.get());
         m_ImagePort.attach(m_Image.get());
         m_DirectDraw = true;
         return true;
     } catch (...) {
         m_WorkPort.attach(nullptr);
         m_ImagePort.attach(nullptr);
-        m_WorkingOff.reset();
-        m_PreviousOff.reset();
-        m_Working = m_Previous = nullptr;
+        m_Working.reset();
+        m_WorkingDrawn = false;
+        m_Previous.reset();
         m_Image.reset();
         m_DirectDraw = false;
         return false;
     }
+}
+
+bool CEqViewDraw::makePrevious() {
+    if (m_Previous) return true;
+    if (!m_Working) return false;
+    m_Previous = Surface::create(m_Working->bounds());
+    if (!m_Previous) return false;
+    m_Previous->copyFrom(*m_Working, m_Working->bounds(), 0, 0);
+    return true;
+}
+
+size_t CEqViewDraw::bitmapBytes() const {
+    size_t bytes = 0;
+    for (const auto* s : {&m_Working, &m_Previous, &m_Image})
+        if (*s) bytes += size_t((*s)->stride()) * size_t((*s)->bounds().height());
+    return bytes;
 }
 
 // ---- drawing the equation ----
@@ -118,11 +140,15 @@ void CEqViewDraw::eq_draw_equation(unsigned char active) {
         m_Port = m_Target;
         setCurrentPort(m_Port);
         eq_draw_all(origin);
-    } else if (m_Working && m_Previous && m_Image) {
+    } else if (m_Working && m_Image) {
+        // A pass after the first needs the picture before it: the copies of
+        // unchanged nodes come from it, and an incremental pass keeps it.
         bool incremental = !m_DirectDraw && !m_ForceFull;
+        if (m_WorkingDrawn && !makePrevious()) incremental = false;
         drawPasses(root, origin, lastOrigin, incremental);
         // The bitmaps now hold the whole picture: the next drawing may reuse it.
         m_DirectDraw = false;
+        m_WorkingDrawn = true;
     }
     m_Port = m_Target ? m_Target : &m_NullPort;
     m_DrawnScrollX = m_ScrollX;
@@ -193,7 +219,7 @@ void CEqViewDraw::drawPasses(CEq* root, HRect origin, HRect lastOrigin, bool inc
     m_WorkPort.clearClip();
     m_WorkPort.penNormal();
     PixelRect all = m_Working->bounds();
-    m_Previous->copyFrom(*m_Working, all, 0, 0);
+    if (m_Previous) m_Previous->copyFrom(*m_Working, all, 0, 0);
     copyToImage();
     m_PassChanged = all;
 }

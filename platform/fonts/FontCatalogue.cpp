@@ -251,6 +251,9 @@ void FontCatalogue::rebuildLocked() {
     m_byFamily.clear();
     m_byFullName.clear();
     std::unordered_map<std::string, std::string> canonicalFamily;
+    // Whether each folder of application fonts is a product folder, worked
+    // out once a folder: the faces of a folder share the answer.
+    std::unordered_map<std::string, bool> productFolder;
 
     // Application fonts (the product's own) come first so that they win over
     // installed fonts of the same name.
@@ -280,9 +283,15 @@ void FontCatalogue::rebuildLocked() {
             if (fresh) ++m_nextOrder;
             face->order = it->second + (which == FcSetApplication ? 0 : 1000000);
             if (which == FcSetApplication) {
-                std::error_code ec;
-                fs::path folder = fs::weakly_canonical(fs::path(face->file).parent_path(), ec);
-                face->product = std::find(m_productFolders.begin(), m_productFolders.end(), folder) != m_productFolders.end();
+                fs::path parent = fs::path(face->file).parent_path();
+                auto [known, fresh] = productFolder.try_emplace(parent.string(), false);
+                if (fresh) {
+                    std::error_code ec;
+                    fs::path folder = fs::weakly_canonical(parent, ec);
+                    known->second =
+                        std::find(m_productFolders.begin(), m_productFolders.end(), folder) != m_productFolders.end();
+                }
+                face->product = known->second;
             }
             if (face->family.empty()) continue;
 

@@ -224,9 +224,12 @@ GlyphMetrics ScaledFont::glyphMetrics(uint32_t glyph) {
 GlyphMetrics ScaledFont::unicodeMetrics(char32_t character) { return glyphMetrics(glyphForUnicode(character)); }
 
 const GlyphMetrics& ScaledFont::loadByte(uint8_t code) {
-    m_byte[code] = glyphMetrics(glyphForByte(code));
+    std::unique_ptr<ByteBlock>& block = m_byteBlocks[code >> 4];
+    if (!block) block = std::make_unique<ByteBlock>();
+    GlyphMetrics& slot = (*block)[code & 15];
+    slot = glyphMetrics(glyphForByte(code));
     m_byteReady.set(code);
-    return m_byte[code];
+    return slot;
 }
 
 const GlyphOutline& ScaledFont::outline(uint32_t glyph) const {

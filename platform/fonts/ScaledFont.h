@@ -35,7 +35,7 @@ public:
     // encoding where it has one (symbol fonts, the product's fonts), otherwise
     // the Mac Roman character of that code.
     const GlyphMetrics& byteMetrics(uint8_t code) {
-        if (m_byteReady[code]) return m_byte[code];
+        if (m_byteReady[code]) return (*m_byteBlocks[code >> 4])[code & 15];
         return loadByte(code);
     }
     GlyphMetrics unicodeMetrics(char32_t character);
@@ -60,7 +60,12 @@ private:
     double m_scale; // pixels per design unit
     LineMetrics m_line;
     std::bitset<256> m_byteReady;
-    std::array<GlyphMetrics, 256> m_byte{};
+    // The one-byte codes' metrics in blocks of sixteen codes, each made when
+    // one of its codes is first asked for: a text uses a few codes of a font,
+    // and a start makes a few dozen fonts.  The blocks never move, so a
+    // reference given out stays valid.
+    using ByteBlock = std::array<GlyphMetrics, 16>;
+    std::array<std::unique_ptr<ByteBlock>, 16> m_byteBlocks;
     mutable std::unordered_map<uint32_t, GlyphOutline> m_outlines;
 };
 

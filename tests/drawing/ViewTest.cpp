@@ -198,6 +198,72 @@ TEST_F(ViewPictures, IncrementalPassAfterEditsEqualsTheFullPass) {
     EXPECT_EQ(t.incremental_vs_full(), 0.0);
 }
 
+// A view drawn once holds the working bitmap and the image only: the picture
+// before a pass is kept from the second pass on.  Whatever comes between
+// (typing, a new size before or after the first drawing, scrolling) the
+// picture is that of a new view drawn once in the same state.
+TEST_F(ViewPictures, APreviousPictureIsKeptFromTheSecondPassOn) {
+    enum Step { Draw, Type, Resize, Scroll };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"typed", {Draw, Type, Draw, Type, Draw, Type, Draw}},
+        {"resized after the first drawing", {Draw, Resize, Draw, Type, Draw, Type, Draw}},
+        {"resized before the first drawing", {Resize, Draw, Type, Draw}},
+        {"resized twice between drawings", {Draw, Resize, Resize, Draw, Type, Draw}},
+        {"scrolled, then typed", {Draw, Scroll, Draw, Type, Draw, Type, Draw}},
+        {"typed, resized, typed", {Draw, Type, Draw, Resize, Type, Draw, Type, Draw}},
+    };
+    // Even keys at the end (the nodes before stay in place), odd ones at the
+    // start (every node after moves and is copied from the previous picture).
+    auto type = [](ViewUnderTest& v, int k) {
+        CEq* root = v.eqn->m_Root;
+        CEq* last = root->m_Child;
+        while (last->m_Next) last = last->m_Next;
+        CEq* c = eq_create_node_char(EQCHAR_ENGLISH, static_cast<unsigned short>('a' + k));
+        append_child(root, c, k % 2 ? nullptr : last);
+        v.relayout(c);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        ViewUnderTest t(qndraw::load_equation(kSample, 300, &error), 500, 200);
+        ASSERT_TRUE(t.eqn) << error;
+        int width = 500, height = 200, typed = 0, scroll = 0, passes = 0;
+        for (Step step : c.steps) {
+            switch (step) {
+            case Draw: {
+                t.view.eq_draw_equation(1);
+                ++passes;
+                const Surface* image = t.view.image();
+                const size_t oneBitmap = size_t(image->stride()) * size_t(image->bounds().height());
+                EXPECT_EQ(t.view.bitmapBytes(), (passes == 1 ? 2 : 3) * oneBitmap) << "after pass " << passes;
+                break;
+            }
+            case Type: type(t, typed++); break;
+            case Resize:
+                width += 60;
+                height += 30;
+                t.view.eq_set_work_rect(unsigned(width), unsigned(height));
+                break;
+            case Scroll:
+                scroll += 17;
+                t.view.m_ScrollX += 17;
+                t.view.setDirectDrawing(true);
+                break;
+            }
+        }
+        ViewUnderTest fresh(qndraw::load_equation(kSample, 300, &error), width, height);
+        ASSERT_TRUE(fresh.eqn) << error;
+        for (int k = 0; k < typed; ++k) type(fresh, k);
+        fresh.view.m_ScrollX = fresh.view.m_DrawnScrollX = -5 + scroll;
+        fresh.view.eq_draw_equation(1);
+        EXPECT_EQ(qndraw::picture_difference(*t.view.image(), *fresh.view.image(), 0), 0.0);
+    }
+}
+
 // Incremental passes one after another copy only what they change to the
 // kept bitmaps and the image; the caret and the selection drawn over the
 // image between them are taken away by the next pass.  After a run of edits
