@@ -44,6 +44,10 @@ size_t findName(std::string_view text, std::string_view name, size_t from = 0) {
 struct HeadMemo {
     bool valid = false;
     std::string key;
+    // The bytes of the text as it was given, line ends and all, whose copy
+    // without them is the key: a text beginning with them has the key as the
+    // start of its copy.
+    std::string raw;
     int16_t compactAsked = 0; // the reader's own flag, which decides a text showing no spelling
     int16_t platform = 0;
     std::string version;
@@ -229,14 +233,21 @@ bool CMlQnfReaderBase::ReadSettingItems(std::string_view block, std::string_view
 
 bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
     const char* const place = "ReadQnf";
-    // 1. The text up to its first NUL, without CR and LF.
+    // 1. The text up to its first NUL, without CR and LF.  A text beginning
+    // with the bytes of the kept head (which hold no NUL) starts with the
+    // head's copy; only the rest is copied.
+    HeadMemo& kept = headMemo();
+    const bool rawHead = kept.valid && qnf.size() >= kept.raw.size() &&
+                         std::memcmp(qnf.data(), kept.raw.data(), kept.raw.size()) == 0;
+    const size_t copied = rawHead ? kept.raw.size() : 0;
     m_strQnf.clear();
-    const size_t nul = qnf.find('\0');
+    const size_t nul = qnf.find('\0', copied);
     if (nul != std::string_view::npos) qnf = qnf.substr(0, nul);
     m_strQnf.reserve(qnf.size());
+    if (rawHead) m_strQnf.assign(kept.key);
     // Copied a line at a time: written QNF has few line ends or none.
-    size_t nextCr = qnf.find('\r'), nextLf = qnf.find('\n');
-    for (size_t from = 0; from < qnf.size();) {
+    size_t nextCr = qnf.find('\r', copied), nextLf = qnf.find('\n', copied);
+    for (size_t from = copied; from < qnf.size();) {
         if (nextCr != std::string_view::npos && nextCr < from) nextCr = qnf.find('\r', from);
         if (nextLf != std::string_view::npos && nextLf < from) nextLf = qnf.find('\n', from);
         const size_t end = std::min({nextCr, nextLf, qnf.size()});
@@ -267,9 +278,9 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
         return false;
     };
 
-    HeadMemo& kept = headMemo();
-    const bool keptHead = kept.valid && kept.compactAsked == m_sCompact && text.size() >= kept.key.size() &&
-                          std::memcmp(text.data(), kept.key.data(), kept.key.size()) == 0;
+    const bool keptHead = kept.valid && kept.compactAsked == m_sCompact &&
+                          (rawHead || (text.size() >= kept.key.size() &&
+                                       std::memcmp(text.data(), kept.key.data(), kept.key.size()) == 0));
     size_t at = 0;
     std::string_view setting;
     bool compact = false;
@@ -416,16 +427,23 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
         if (creatorEnd <= at && informationEnd <= at && settingEnd <= at && keyEnd < text.size() &&
             keyEnd <= kMaxKeptHead) {
             kept.valid = false;
-            kept.key.assign(text.data(), keyEnd);
-            kept.compactAsked = m_sCompact;
-            kept.platform = m_sPlatform;
-            kept.version.assign(version);
-            kept.compact = compact;
-            kept.settingAt = size_t(setting.data() - text.data());
-            kept.settingSize = setting.size();
-            kept.contentAt = at;
-            kept.braces = size_t(std::count(kept.key.begin(), kept.key.end(), '{'));
-            kept.valid = true;
+            // The given bytes up to the last one the key was copied from.
+            size_t rawEnd = 0;
+            for (size_t n = 0; n < keyEnd; ++rawEnd)
+                if (qnf[rawEnd] != '\r' && qnf[rawEnd] != '\n') ++n;
+            if (rawEnd <= kMaxKeptHead) {
+                kept.raw.assign(qnf.data(), rawEnd);
+                kept.key.assign(text.data(), keyEnd);
+                kept.compactAsked = m_sCompact;
+                kept.platform = m_sPlatform;
+                kept.version.assign(version);
+                kept.compact = compact;
+                kept.settingAt = size_t(setting.data() - text.data());
+                kept.settingSize = setting.size();
+                kept.contentAt = at;
+                kept.braces = size_t(std::count(kept.key.begin(), kept.key.end(), '{'));
+                kept.valid = true;
+            }
         }
     }
     p = at + 8;

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 using namespace qnftest;
@@ -200,6 +201,10 @@ TEST(QnfDocument, AHeadIsKeptOnlyForTheSameHead) {
     // compact flag says which names the setting lines have.
     std::string bare =
         base.substr(0, setting) + "\\SETTING\r{\r\\st(0,Times, 0)\r\\st(2,Courier, 1)\r}\r\r" + base.substr(contentAt);
+    std::string lineFeeds = base;
+    std::replace(lineFeeds.begin(), lineFeeds.end(), '\r', '\n');
+    const size_t rawEnd = base.find("\\CONTENT\r{") + 10;
+    auto withNul = [&](size_t at) { return base.substr(0, at) + std::string(1, '\0') + base.substr(at); };
     struct Case {
         const char* what;
         std::string first, second;
@@ -219,6 +224,15 @@ TEST(QnfDocument, AHeadIsKeptOnlyForTheSameHead) {
          base.substr(0, contentAt) + base.substr(setting, contentAt - setting) + base.substr(contentAt)},
         {"the content's name spelled on", base, with("\\CONTENT\r{", "\\CONTENTS\r{")},
         {"the same text showing neither spelling, read with the compact flag", bare, bare, 1},
+        // The head's bytes as given, line ends and all, against the same
+        // bytes without them.
+        {"the same head with other line ends", base, lineFeeds},
+        {"a line end before the content's brace", base, with("\\CONTENT\r{", "\\CONTENT\r\n{")},
+        {"the content's brace changed", base, with("\\CONTENT\r{", "\\CONTENT\r(")},
+        {"the head's last line end dropped", base, with("\\CONTENT\r{", "\\CONTENT{")},
+        {"a NUL right after the head", base, withNul(rawEnd)},
+        {"a NUL just before the head's end", base, withNul(rawEnd - 1)},
+        {"the head's bytes after a text of other line ends", lineFeeds, base},
     };
     for (const Case& c : cases) {
         std::string out, fresh;
