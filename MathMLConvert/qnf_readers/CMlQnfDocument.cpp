@@ -118,10 +118,28 @@ CMlQnfReaderBase::~CMlQnfReaderBase() {
     // Lists grown past every usual nesting are not kept.
     if (m_contentLists.size() <= kKeptContentLevels)
         if (auto* left = leftContentLists()) m_contentLists.swap(*left);
-    if (CMlBase::m_pPreference == m_pPref && m_pPref) CMlBase::m_pPreference = nullptr;
+    DropPreference();
     delete m_pInformation;
-    CMlPreference::Recycle(std::unique_ptr<CMlPreference>(m_pPref));
     delete m_pTopEquation;
+}
+
+CMlPreference* CMlQnfReaderBase::OwnPreference() {
+    if (!m_pOwnPref) {
+        std::unique_ptr<CMlPreference> own = CMlPreference::Make();
+        if (m_sharedPref) *own = *m_sharedPref;
+        m_pOwnPref = own.release();
+    }
+    m_sharedPref.reset();
+    m_pPref = m_pOwnPref;
+    return m_pOwnPref;
+}
+
+void CMlQnfReaderBase::DropPreference() {
+    if (CMlBase::m_pPreference == m_pOwnPref && m_pOwnPref) CMlBase::m_pPreference = nullptr;
+    CMlPreference::Recycle(std::unique_ptr<CMlPreference>(m_pOwnPref));
+    m_pOwnPref = nullptr;
+    m_sharedPref.reset();
+    m_pPref = nullptr;
 }
 
 std::string CMlQnfReaderBase::Place(const char* operation) const { return std::string(m_pszClass) + "::" + operation; }
@@ -132,6 +150,7 @@ bool CMlQnfReaderBase::Fail(int code, const char* operation) const {
 }
 
 bool CMlQnfReaderBase::ReadSettingItems(std::string_view block, std::string_view keyword, int which) {
+    CMlPreference& pref = *OwnPreference();
     size_t pos = 0;
     while ((pos = block.find(keyword, pos)) != std::string_view::npos) {
         unsigned long p = pos + keyword.size();
@@ -151,7 +170,7 @@ bool CMlQnfReaderBase::ReadSettingItems(std::string_view block, std::string_view
             record.iStyleNo = ReadInt(f[0]);
             MlCopyField(record.szStyleFont, std::string(f[1]));
             record.iStyleFace = ReadInt(f[2]);
-            m_pPref->SetStyle(record);
+            pref.SetStyle(record);
             break;
         }
         case kSize: {
@@ -159,7 +178,7 @@ bool CMlQnfReaderBase::ReadSettingItems(std::string_view block, std::string_view
             record.iSizeNo = ReadInt(f[0]);
             record.iSizeUnit = ReadInt(f[1]);
             record.dSizeValue = ReadReal(f[2]);
-            m_pPref->SetFontSize(record);
+            pref.SetFontSize(record);
             break;
         }
         case kSpacing: {
@@ -167,21 +186,21 @@ bool CMlQnfReaderBase::ReadSettingItems(std::string_view block, std::string_view
             record.iSpacingNo = ReadInt(f[0]);
             record.iSpacingValue1 = ReadInt(f[1]);
             record.iSpacingValue2 = ReadInt(f[2]);
-            m_pPref->SetSpacing(record);
+            pref.SetSpacing(record);
             break;
         }
         case kQnFonts: {
             stqnfonts record{};
             record.iFontNo = ReadInt(f[0]);
             MlCopyField(record.szFontName, std::string(f[1]));
-            m_pPref->SetQNFonts(record);
+            pref.SetQNFonts(record);
             break;
         }
         case kFont: {
             stfontname record{};
             record.iFontNo = ReadInt(f[0]);
             MlCopyField(record.szFontName, std::string(f[1]));
-            m_pPref->SetFontName(record);
+            pref.SetFontName(record);
             break;
         }
         case kColor: {
@@ -192,7 +211,7 @@ bool CMlQnfReaderBase::ReadSettingItems(std::string_view block, std::string_view
             record.dGreen = ReadReal(f[3]);
             record.dBlue = ReadReal(f[4]);
             record.dOpacity = ReadReal(f[5]);
-            m_pPref->SetColor(record);
+            pref.SetColor(record);
             break;
         }
         case kClr: {
@@ -222,7 +241,7 @@ bool CMlQnfReaderBase::ReadSettingItems(std::string_view block, std::string_view
             record.dGreen = rgb[1] * scale;
             record.dBlue = rgb[2] * scale;
             record.dOpacity = ReadReal(f[8]);
-            m_pPref->SetColor(record);
+            pref.SetColor(record);
             break;
         }
         default: break;
@@ -255,17 +274,15 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
         from = end + 1;
     }
     // 2 to 4. New information, style set and tree; empty line lists.
-    if (CMlBase::m_pPreference == m_pPref && m_pPref) CMlBase::m_pPreference = nullptr;
+    DropPreference();
     delete m_pInformation;
     m_pInformation = nullptr;
-    CMlPreference::Recycle(std::unique_ptr<CMlPreference>(m_pPref));
-    m_pPref = nullptr;
     delete m_pTopEquation;
     m_pTopEquation = nullptr;
     m_pInformation = new CMlInformation();
-    m_pPref = CMlPreference::Make().release();
+    CMlPreference* const own = OwnPreference();
     m_pTopEquation = new CMlTopEquation();
-    if (!IsMathML()) CMlBase::m_pPreference = m_pPref;
+    if (!IsMathML()) CMlBase::m_pPreference = own;
     ResetMatrixLine();
     m_iDepth = 0;
 
@@ -361,19 +378,28 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
                                                                            : m_sCompact != 0;
     }
     // Most documents carry the setting block that the last one carried (an
-    // import writes the same block every time): its style set is copied
-    // from the last reading instead of being read again.
+    // import writes the same block every time): its style set is taken from
+    // the last reading instead of being read again.  A MathML reader, whose
+    // style set only reading changes, shares the kept one; any other reader
+    // copies it.  A kept style set that a reader still shares is never
+    // changed: the next block read gets a new one.
     struct SettingMemo {
         std::string text;
         bool compact = false;
         int16_t platform = -1;
-        CMlPreference preference;
+        std::shared_ptr<CMlPreference> preference;
         // The block has no sizes and no styles of its own.
         bool lacksSizesAndStyles = false;
     };
     thread_local SettingMemo memo;
     if (memo.platform == m_sPlatform && memo.compact == compact && memo.text == setting) {
-        *m_pPref = memo.preference;
+        if (IsMathML() && !memo.lacksSizesAndStyles) {
+            DropPreference();
+            m_sharedPref = memo.preference;
+            m_pPref = m_sharedPref.get();
+        } else {
+            *OwnPreference() = *memo.preference;
+        }
     } else {
         if (!ReadSettingItems(setting, compact ? "\\st" : "\\STYLE", kStyle) ||
             !ReadSettingItems(setting, compact ? "\\sz" : "\\SIZE", kSize) ||
@@ -385,7 +411,8 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
         memo.platform = -1; // invalid while it is being replaced
         memo.text.assign(setting);
         memo.compact = compact;
-        memo.preference = *m_pPref;
+        if (!memo.preference || memo.preference.use_count() > 1) memo.preference = std::make_shared<CMlPreference>();
+        *memo.preference = *m_pPref;
         // The text an import writes carries no styles and sizes of its own:
         // the target's built-in ones stand for them (below).
         auto lacks = [&setting](const char* name, const char* compactName) {
@@ -480,7 +507,7 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
         return false;
     };
     if (m_eKind == Kind::Latex) {
-        m_pPref->InitLatexFontSize();
+        OwnPreference()->InitLatexFontSize();
         CMlSingleton<CMlError>::GetInstance()->ResetError();
     }
     if (memo.lacksSizesAndStyles) {
@@ -509,8 +536,9 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
                 if (defaults.GetStyle(n, style)) styles.push_back(style);
             listedKey = key;
         }
-        m_pPref->m_listSize.insert(m_pPref->m_listSize.end(), sizes.begin(), sizes.end());
-        m_pPref->m_listStyle.insert(m_pPref->m_listStyle.end(), styles.begin(), styles.end());
+        CMlPreference& own = *OwnPreference();
+        own.m_listSize.insert(own.m_listSize.end(), sizes.begin(), sizes.end());
+        own.m_listStyle.insert(own.m_listStyle.end(), styles.begin(), styles.end());
     }
     double size0 = 0;
     std::string unit0;

@@ -257,6 +257,40 @@ TEST(QnfDocument, AHeadIsKeptOnlyForTheSameHead) {
     }
 }
 
+// Readers of the same setting block take the style set read first; one that
+// a reader still holds stays as it was read when another block is read, or
+// when a reader that changes its own style set reads the same block.
+TEST(QnfDocument, AKeptStyleSetStaysWithTheReadersThatHoldIt) {
+    Install();
+    const std::string first = Doc("\\B{\\C(x)}");
+    std::string second = Doc("\\B{\\C(x)}", "Quillnote Deskmate Mac v9.33", "\\CLR(2,Blue,1,1,0,0,65535,0,1.0,1)\r");
+    second.replace(second.find("\\SIZE(0,2,12)"), 14, "\\SIZE(0,2,30)");
+    auto sizeAndColour = [](const CMlQnfReaderBase& reader) {
+        double size = 0;
+        std::string unit;
+        uint32_t colour = 0;
+        reader.GetPreference()->GetFontSize(0, size, unit);
+        reader.GetPreference()->GetColor(2, colour, 1);
+        return std::to_string(size) + unit + " " + std::to_string(colour) + " " +
+               std::to_string(reader.GetPreference()->GetLatexBaseSize());
+    };
+    CMlQnf reading(MathMLParam(), "", "", ""), holding(MathMLParam(), "", "", ""), other(MathMLParam(), "", "", "");
+    ASSERT_TRUE(ReadWith(reading, first).ok);
+    ASSERT_TRUE(ReadWith(holding, first).ok);
+    const std::string held = sizeAndColour(holding);
+    EXPECT_EQ(held, sizeAndColour(reading));
+    CMlQnfLtx latex(Ltx(0, 0), "", "", "");
+    ASSERT_TRUE(ReadWith(latex, first).ok);
+    EXPECT_EQ(latex.GetPreference()->GetLatexBaseSize(), 12);
+    ASSERT_TRUE(ReadWith(other, second).ok);
+    EXPECT_NE(sizeAndColour(other), held);
+    EXPECT_EQ(sizeAndColour(holding), held);
+    ASSERT_TRUE(ReadWith(reading, first).ok);
+    ASSERT_TRUE(ReadWith(other, first).ok);
+    EXPECT_EQ(sizeAndColour(holding), held);
+    EXPECT_EQ(sizeAndColour(other), held);
+}
+
 TEST(QnfDocument, CompactKeywords) {
     std::string doc = Doc("\\B{\\C(x)}");
     for (const auto& [from, to] : {std::pair<std::string, std::string>{"\\STYLE(", "\\st("}, {"\\SIZE(", "\\sz("}}) {
