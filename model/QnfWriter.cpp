@@ -667,8 +667,22 @@ void put_arrow(std::string& o, const char* cmd, const GLYPH& g) {
     o += ")\r";
 }
 
-std::string information_text(const QNF_WINDOW* window = nullptr) {
-    std::string o = "\\INFORMATION\r{\r\\CREATOR(Quillnote Deskmate Zerizaz Mac v9.33)\r";
+// An int as printf's "%*d" (pad ' ') or "%0*d" (pad '0') writes it at the width.
+void put_padded(std::string& o, int v, size_t width, char pad) {
+    char digits[16];
+    const long long x = v;
+    const auto r = std::to_chars(digits, digits + sizeof digits, x < 0 ? -x : x);
+    const size_t length = size_t(r.ptr - digits) + (x < 0 ? 1 : 0);
+    const size_t fill = width > length ? width - length : 0;
+    if (pad != '0') o.append(fill, pad);
+    if (x < 0) o += '-';
+    if (pad == '0') o.append(fill, '0');
+    o.append(digits, r.ptr);
+}
+
+// Appends the information block.
+void put_information(std::string& o, const QNF_WINDOW* window = nullptr) {
+    o += "\\INFORMATION\r{\r\\CREATOR(Quillnote Deskmate Zerizaz Mac v9.33)\r";
     const bool compact = CEqn::gUseQNFannoCompact;
     if (!compact) {
         std::optional<std::string> title;
@@ -706,9 +720,20 @@ std::string information_text(const QNF_WINDOW* window = nullptr) {
             mi = tm.tm_min;
             s = tm.tm_sec;
         }
-        char buf[96];
-        std::snprintf(buf, sizeof buf, "\\DATE(%d, %d, %4d, %02d:%02d:%02d)\r", mo, d, y, h, mi, s);
-        o += buf;
+        // "\DATE(%d, %d, %4d, %02d:%02d:%02d)"
+        o += "\\DATE(";
+        put_int(o, mo);
+        o += ", ";
+        put_int(o, d);
+        o += ", ";
+        put_padded(o, y, 4, ' ');
+        o += ", ";
+        put_padded(o, h, 2, '0');
+        o += ':';
+        put_padded(o, mi, 2, '0');
+        o += ':';
+        put_padded(o, s, 2, '0');
+        o += ")\r";
         std::optional<qn_model::ModelHooks::Frame> frame;
         if (window) {
             if (window->hasFrame)
@@ -717,14 +742,19 @@ std::string information_text(const QNF_WINDOW* window = nullptr) {
             frame = hooks().frontWindowFrame();
         }
         if (frame) {
-            std::snprintf(buf, sizeof buf, "\\WINLOC(%d,%d,%d,%d)\r", frame->top, frame->left, frame->bottom,
-                          frame->right);
-            o += buf;
+            o += "\\WINLOC(";
+            put_int(o, frame->top);
+            o += ',';
+            put_int(o, frame->left);
+            o += ',';
+            put_int(o, frame->bottom);
+            o += ',';
+            put_int(o, frame->right);
+            o += ")\r";
         }
         o += "\\EXPLAIN()\r";
     }
     o += "}\r\r";
-    return o;
 }
 
 } // namespace
@@ -734,7 +764,9 @@ bool CEqn::eq_save_is_reserved_symbol(short code) {
 }
 
 int CEqn::eq_save_information(HString& out) {
-    qn_model::hstring_append(out, information_text());
+    std::string o;
+    put_information(o);
+    qn_model::hstring_append(out, o);
     return 1;
 }
 
@@ -859,8 +891,9 @@ void append_table_lines(std::string& o, CEqn& e, bool shortNames) {
     memo.valid = true;
 }
 
-std::string setting_text(CEqn& e, EQCOLOR_SAVEMODE mode, const EQSELECTION* selection = nullptr) {
-    std::string o = "\\SETTING\r{\r";
+// Appends the settings block.
+void put_settings(std::string& o, CEqn& e, EQCOLOR_SAVEMODE mode, const EQSELECTION* selection = nullptr) {
+    o += "\\SETTING\r{\r";
     const bool compact = CEqn::gUseQNFannoCompact;
     const bool shortNames = prefs().compactQNF != 0;
     if (!compact) {
@@ -916,13 +949,14 @@ std::string setting_text(CEqn& e, EQCOLOR_SAVEMODE mode, const EQSELECTION* sele
     o += "\\NOUCVAR(";
     put_int(o, e.m_noUCVariableForWord);
     o += ")\r}\r\r";
-    return o;
 }
 
 } // namespace
 
 int CEqn::eq_save_setting(HString& out, EQCOLOR_SAVEMODE mode) {
-    qn_model::hstring_append(out, setting_text(*this, mode));
+    std::string o;
+    put_settings(o, *this, mode);
+    qn_model::hstring_append(out, o);
     return 1;
 }
 
@@ -965,12 +999,19 @@ std::string CEqn::eq_save_content_text() {
 
 std::string CEqn::eq_save_all_text(const QNF_WINDOW* window) {
     FontTree& fonts = font_tree();
-    std::string content = content_text(m_Root);
-    std::string head = information_text(window);
-    head += setting_text(*this, EQCOLOR_SAVE_ALL);
+    // The content first: it numbers the fonts that the settings list.  The
+    // head is written straight into the text, with room for one as long as
+    // the last.
+    const std::string content = content_text(m_Root);
+    thread_local size_t lastHead = 0;
+    std::string all;
+    all.reserve(lastHead + content.size());
+    put_information(all, window);
+    put_settings(all, *this, EQCOLOR_SAVE_ALL);
     fonts.clear();
-    content.insert(0, head);
-    return content;
+    lastHead = all.size();
+    all += content;
+    return all;
 }
 
 int CEqn::eq_save_all(HString& out) {
@@ -1035,8 +1076,9 @@ bool CEqn::ed_block_to_export(HString& out, const EQSELECTION& sel) {
         }
         w.put("\r}\r");
     }
-    std::string all = information_text();
-    all += setting_text(*this, EQCOLOR_SAVE_SELECTION, &sel);
+    std::string all;
+    put_information(all);
+    put_settings(all, *this, EQCOLOR_SAVE_SELECTION, &sel);
     all += c;
     fonts.clear();
     qn_model::hstring_append(out, all);
