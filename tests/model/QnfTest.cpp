@@ -130,6 +130,32 @@ TEST(QnfNumbers, AreWrittenAsPrintfGeneralFormatWritesThem) {
         std::string written = "x";
         qnf::put_g(written, v);
         EXPECT_EQ(written, std::string("x") + expected) << v;
+        // "%.Nf" for the decimals the settings use and either side of them.
+        for (int decimals : {0, 1, 3, 4, 16, 17}) {
+            char fixed[512];
+            std::snprintf(fixed, sizeof fixed, "%.*f", decimals, v);
+            written = "x";
+            qnf::put_fixed(written, v, decimals);
+            EXPECT_EQ(written, std::string("x") + fixed) << v << " " << decimals;
+        }
+    }
+}
+
+// Names are written with a backslash before every reserved character, as
+// many as there are, at either end and side by side.
+TEST(QnfText, ReservedCharactersAreEscapedWhereverTheyStand) {
+    const char* names[] = {"", "Times", "(", "A,B (C)", "\\\\", "{x}[y]", "green, {light}", "end)", "(start",
+                           "a\\b\\c", ",,,"};
+    for (const char* name : names) {
+        std::string expected = "x";
+        for (const char* c = name; *c; ++c) {
+            if (std::strchr("(),[\\]{}", *c)) expected += '\\';
+            expected += *c;
+        }
+        std::string written = "x";
+        qnf::put_escaped(written, name);
+        EXPECT_EQ(written, expected) << name;
+        EXPECT_EQ(qnf::unescape(std::string_view(written).substr(1)), name);
     }
 }
 
