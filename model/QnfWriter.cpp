@@ -84,11 +84,12 @@ int face_code(int16_t face) {
 
 // The text being written.  The writer puts a few bytes at a time, millions of
 // times: the bytes go through a cursor into a block that grows in large steps,
-// and the string gets its final length when the writer is done.
+// and the string gets its final length when the writer is done.  (The block
+// is filled with zeros as it grows: a small text starts with a small block.)
 class Out {
 public:
     explicit Out(std::string& s) : s_(s), len_(s.size()) {
-        s_.resize(std::max<size_t>(s_.capacity(), len_ + 4096));
+        s_.resize(std::max<size_t>(s_.capacity(), len_ + kFirstRoom));
         data_ = s_.data();
         cap_ = s_.size();
     }
@@ -182,8 +183,9 @@ public:
     void take_scratch() { *this += std::string_view(scratch_); }
 
 private:
+    static constexpr size_t kFirstRoom = 256;
     [[gnu::noinline]] void grow(size_t n) {
-        size_t want = std::max(cap_ * 2, len_ + n + 4096);
+        size_t want = std::max(cap_ * 2, len_ + n + kFirstRoom);
         s_.resize(want);
         data_ = s_.data();
         cap_ = s_.size();
