@@ -826,30 +826,50 @@ void put_table_lines(std::string& o, CEqn& e, bool shortNames, const std::string
 }
 
 // The bytes the table lines are made from, besides the font hooks: the raw
-// tables (a byte no line shows may differ, and only costs a fresh writing).
-void table_key(std::string& k, const CEqn& e, bool shortNames, const std::string& styleSetName) {
-    auto raw = [&k](const void* p, size_t n) { k.append(static_cast<const char*>(p), n); };
+// tables (a byte no line shows may differ, and only costs a fresh writing),
+// given to `piece` one span at a time.
+template <class Piece>
+void table_key_pieces(const CEqn& e, bool shortNames, const std::string& styleSetName, Piece&& piece) {
     auto glyph = [&](const GLYPH& g) {
-        raw(&g.m_PointCount, sizeof g.m_PointCount);
-        raw(&g.m_Ratio, sizeof g.m_Ratio);
-        raw(&g.m_Width, sizeof g.m_Width);
-        raw(&g.m_Height, sizeof g.m_Height);
-        k += g.m_Points ? '\1' : '\0';
+        piece(&g.m_PointCount, sizeof g.m_PointCount);
+        piece(&g.m_Ratio, sizeof g.m_Ratio);
+        piece(&g.m_Width, sizeof g.m_Width);
+        piece(&g.m_Height, sizeof g.m_Height);
+        const char points = g.m_Points ? '\1' : '\0';
+        piece(&points, 1);
         unsigned n = g.m_PointCount < unsigned(EQ_ARROW_POINTS) ? unsigned(g.m_PointCount) : unsigned(EQ_ARROW_POINTS);
-        if (g.m_Points) raw(g.m_Points, n * sizeof(GLYPH_POINT));
+        if (g.m_Points) piece(g.m_Points, n * sizeof(GLYPH_POINT));
     };
-    k.clear();
-    k += shortNames ? '\1' : '\0';
+    const char shortFlag = shortNames ? '\1' : '\0';
+    piece(&shortFlag, 1);
     const uint64_t nameSize = styleSetName.size();
-    raw(&nameSize, sizeof nameSize);
-    k += styleSetName;
-    raw(e.m_EqDefineStyleTbl, sizeof e.m_EqDefineStyleTbl);
-    raw(e.m_EqDefineSizeTbl, sizeof e.m_EqDefineSizeTbl);
-    raw(e.m_EqDefineSpaceTbl, sizeof e.m_EqDefineSpaceTbl);
-    raw(e.m_EqRelationTbl, sizeof e.m_EqRelationTbl);
-    raw(e.m_EqFontTbl, sizeof e.m_EqFontTbl);
+    piece(&nameSize, sizeof nameSize);
+    piece(styleSetName.data(), styleSetName.size());
+    piece(e.m_EqDefineStyleTbl, sizeof e.m_EqDefineStyleTbl);
+    piece(e.m_EqDefineSizeTbl, sizeof e.m_EqDefineSizeTbl);
+    piece(e.m_EqDefineSpaceTbl, sizeof e.m_EqDefineSpaceTbl);
+    piece(e.m_EqRelationTbl, sizeof e.m_EqRelationTbl);
+    piece(e.m_EqFontTbl, sizeof e.m_EqFontTbl);
     glyph(e.m_LeftArrowGlyph);
     glyph(e.m_RightArrowGlyph);
+}
+
+void table_key(std::string& k, const CEqn& e, bool shortNames, const std::string& styleSetName) {
+    k.clear();
+    table_key_pieces(e, shortNames, styleSetName,
+                     [&k](const void* p, size_t n) { k.append(static_cast<const char*>(p), n); });
+}
+
+// Whether the key of these tables is `k`, compared span by span where it
+// stands, without writing it out.
+bool same_table_key(const std::string& k, const CEqn& e, bool shortNames, const std::string& styleSetName) {
+    size_t at = 0;
+    bool same = true;
+    table_key_pieces(e, shortNames, styleSetName, [&](const void* p, size_t n) {
+        same = same && n <= k.size() - at && std::memcmp(k.data() + at, p, n) == 0;
+        if (same) at += n;
+    });
+    return same && at == k.size();
 }
 
 // The table lines of the last equation saved on this thread: equations loaded
@@ -873,14 +893,15 @@ void append_table_lines(std::string& o, CEqn& e, bool shortNames) {
         return;
     }
     thread_local TableLinesMemo memo;
-    thread_local std::string key;
-    table_key(key, e, shortNames, styleSetName);
     const std::type_info* simplify = &hooks().simplifyOTFName.target_type();
-    if (memo.valid && memo.fonts == fonts && *memo.simplify == *simplify && memo.key == key) {
+    if (memo.valid && memo.fonts == fonts && *memo.simplify == *simplify &&
+        same_table_key(memo.key, e, shortNames, styleSetName)) {
         o += memo.text;
         return;
     }
     memo.valid = false;
+    thread_local std::string key;
+    table_key(key, e, shortNames, styleSetName);
     memo.text.clear();
     put_table_lines(memo.text, e, shortNames, styleSetName);
     o += memo.text;
