@@ -21,6 +21,17 @@ void put_g(std::string& o, double v) {
 }
 
 void put_fixed(std::string& o, double v, int decimals) {
+    // A whole number below a million (a colour's strength, most often) is its
+    // digits and as many zeros after the point; minus zero keeps its sign.
+    if (v > -1e6 && v < 1e6 && v == double(static_cast<long long>(v)) && !(v == 0 && std::signbit(v)) &&
+        decimals >= 0 && decimals <= 16) {
+        put_int(o, static_cast<long long>(v));
+        if (decimals > 0) {
+            o += '.';
+            o.append(size_t(decimals), '0');
+        }
+        return;
+    }
     char buf[400];
     auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
     if (r.ec != std::errc()) {
@@ -67,10 +78,14 @@ void put_gap_line(std::string& o, int row, const int8_t* columns, int count) {
 }
 
 void put_escaped(std::string& o, std::string_view text) {
-    for (char c : text) {
-        if (is_reserved(static_cast<unsigned char>(c))) o += '\\';
-        o += c;
-    }
+    size_t from = 0;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (is_reserved(static_cast<unsigned char>(text[i]))) {
+            o.append(text.data() + from, i - from);
+            o += '\\';
+            from = i;
+        }
+    o.append(text.data() + from, text.size() - from);
 }
 
 std::string unescape(std::string_view text) {

@@ -84,11 +84,12 @@ int face_code(int16_t face) {
 
 // The text being written.  The writer puts a few bytes at a time, millions of
 // times: the bytes go through a cursor into a block that grows in large steps,
-// and the string gets its final length when the writer is done.
+// and the string gets its final length when the writer is done.  (The block
+// is filled with zeros as it grows: a small text starts with a small block.)
 class Out {
 public:
     explicit Out(std::string& s) : s_(s), len_(s.size()) {
-        s_.resize(std::max<size_t>(s_.capacity(), len_ + 4096));
+        s_.resize(std::max<size_t>(s_.capacity(), len_ + kFirstRoom));
         data_ = s_.data();
         cap_ = s_.size();
     }
@@ -182,8 +183,9 @@ public:
     void take_scratch() { *this += std::string_view(scratch_); }
 
 private:
+    static constexpr size_t kFirstRoom = 256;
     [[gnu::noinline]] void grow(size_t n) {
-        size_t want = std::max(cap_ * 2, len_ + n + 4096);
+        size_t want = std::max(cap_ * 2, len_ + n + kFirstRoom);
         s_.resize(want);
         data_ = s_.data();
         cap_ = s_.size();
@@ -667,8 +669,22 @@ void put_arrow(std::string& o, const char* cmd, const GLYPH& g) {
     o += ")\r";
 }
 
-std::string information_text(const QNF_WINDOW* window = nullptr) {
-    std::string o = "\\INFORMATION\r{\r\\CREATOR(Quillnote Deskmate Zerizaz Mac v9.33)\r";
+// An int as printf's "%*d" (pad ' ') or "%0*d" (pad '0') writes it at the width.
+void put_padded(std::string& o, int v, size_t width, char pad) {
+    char digits[16];
+    const long long x = v;
+    const auto r = std::to_chars(digits, digits + sizeof digits, x < 0 ? -x : x);
+    const size_t length = size_t(r.ptr - digits) + (x < 0 ? 1 : 0);
+    const size_t fill = width > length ? width - length : 0;
+    if (pad != '0') o.append(fill, pad);
+    if (x < 0) o += '-';
+    if (pad == '0') o.append(fill, '0');
+    o.append(digits, r.ptr);
+}
+
+// Appends the information block.
+void put_information(std::string& o, const QNF_WINDOW* window = nullptr) {
+    o += "\\INFORMATION\r{\r\\CREATOR(Quillnote Deskmate Zerizaz Mac v9.33)\r";
     const bool compact = CEqn::gUseQNFannoCompact;
     if (!compact) {
         std::optional<std::string> title;
@@ -706,9 +722,20 @@ std::string information_text(const QNF_WINDOW* window = nullptr) {
             mi = tm.tm_min;
             s = tm.tm_sec;
         }
-        char buf[96];
-        std::snprintf(buf, sizeof buf, "\\DATE(%d, %d, %4d, %02d:%02d:%02d)\r", mo, d, y, h, mi, s);
-        o += buf;
+        // "\DATE(%d, %d, %4d, %02d:%02d:%02d)"
+        o += "\\DATE(";
+        put_int(o, mo);
+        o += ", ";
+        put_int(o, d);
+        o += ", ";
+        put_padded(o, y, 4, ' ');
+        o += ", ";
+        put_padded(o, h, 2, '0');
+        o += ':';
+        put_padded(o, mi, 2, '0');
+        o += ':';
+        put_padded(o, s, 2, '0');
+        o += ")\r";
         std::optional<qn_model::ModelHooks::Frame> frame;
         if (window) {
             if (window->hasFrame)
@@ -717,14 +744,19 @@ std::string information_text(const QNF_WINDOW* window = nullptr) {
             frame = hooks().frontWindowFrame();
         }
         if (frame) {
-            std::snprintf(buf, sizeof buf, "\\WINLOC(%d,%d,%d,%d)\r", frame->top, frame->left, frame->bottom,
-                          frame->right);
-            o += buf;
+            o += "\\WINLOC(";
+            put_int(o, frame->top);
+            o += ',';
+            put_int(o, frame->left);
+            o += ',';
+            put_int(o, frame->bottom);
+            o += ',';
+            put_int(o, frame->right);
+            o += ")\r";
         }
         o += "\\EXPLAIN()\r";
     }
     o += "}\r\r";
-    return o;
 }
 
 } // namespace
@@ -734,7 +766,9 @@ bool CEqn::eq_save_is_reserved_symbol(short code) {
 }
 
 int CEqn::eq_save_information(HString& out) {
-    qn_model::hstring_append(out, information_text());
+    std::string o;
+    put_information(o);
+    qn_model::hstring_append(out, o);
     return 1;
 }
 
@@ -792,30 +826,50 @@ void put_table_lines(std::string& o, CEqn& e, bool shortNames, const std::string
 }
 
 // The bytes the table lines are made from, besides the font hooks: the raw
-// tables (a byte no line shows may differ, and only costs a fresh writing).
-void table_key(std::string& k, const CEqn& e, bool shortNames, const std::string& styleSetName) {
-    auto raw = [&k](const void* p, size_t n) { k.append(static_cast<const char*>(p), n); };
+// tables (a byte no line shows may differ, and only costs a fresh writing),
+// given to `piece` one span at a time.
+template <class Piece>
+void table_key_pieces(const CEqn& e, bool shortNames, const std::string& styleSetName, Piece&& piece) {
     auto glyph = [&](const GLYPH& g) {
-        raw(&g.m_PointCount, sizeof g.m_PointCount);
-        raw(&g.m_Ratio, sizeof g.m_Ratio);
-        raw(&g.m_Width, sizeof g.m_Width);
-        raw(&g.m_Height, sizeof g.m_Height);
-        k += g.m_Points ? '\1' : '\0';
+        piece(&g.m_PointCount, sizeof g.m_PointCount);
+        piece(&g.m_Ratio, sizeof g.m_Ratio);
+        piece(&g.m_Width, sizeof g.m_Width);
+        piece(&g.m_Height, sizeof g.m_Height);
+        const char points = g.m_Points ? '\1' : '\0';
+        piece(&points, 1);
         unsigned n = g.m_PointCount < unsigned(EQ_ARROW_POINTS) ? unsigned(g.m_PointCount) : unsigned(EQ_ARROW_POINTS);
-        if (g.m_Points) raw(g.m_Points, n * sizeof(GLYPH_POINT));
+        if (g.m_Points) piece(g.m_Points, n * sizeof(GLYPH_POINT));
     };
-    k.clear();
-    k += shortNames ? '\1' : '\0';
+    const char shortFlag = shortNames ? '\1' : '\0';
+    piece(&shortFlag, 1);
     const uint64_t nameSize = styleSetName.size();
-    raw(&nameSize, sizeof nameSize);
-    k += styleSetName;
-    raw(e.m_EqDefineStyleTbl, sizeof e.m_EqDefineStyleTbl);
-    raw(e.m_EqDefineSizeTbl, sizeof e.m_EqDefineSizeTbl);
-    raw(e.m_EqDefineSpaceTbl, sizeof e.m_EqDefineSpaceTbl);
-    raw(e.m_EqRelationTbl, sizeof e.m_EqRelationTbl);
-    raw(e.m_EqFontTbl, sizeof e.m_EqFontTbl);
+    piece(&nameSize, sizeof nameSize);
+    piece(styleSetName.data(), styleSetName.size());
+    piece(e.m_EqDefineStyleTbl, sizeof e.m_EqDefineStyleTbl);
+    piece(e.m_EqDefineSizeTbl, sizeof e.m_EqDefineSizeTbl);
+    piece(e.m_EqDefineSpaceTbl, sizeof e.m_EqDefineSpaceTbl);
+    piece(e.m_EqRelationTbl, sizeof e.m_EqRelationTbl);
+    piece(e.m_EqFontTbl, sizeof e.m_EqFontTbl);
     glyph(e.m_LeftArrowGlyph);
     glyph(e.m_RightArrowGlyph);
+}
+
+void table_key(std::string& k, const CEqn& e, bool shortNames, const std::string& styleSetName) {
+    k.clear();
+    table_key_pieces(e, shortNames, styleSetName,
+                     [&k](const void* p, size_t n) { k.append(static_cast<const char*>(p), n); });
+}
+
+// Whether the key of these tables is `k`, compared span by span where it
+// stands, without writing it out.
+bool same_table_key(const std::string& k, const CEqn& e, bool shortNames, const std::string& styleSetName) {
+    size_t at = 0;
+    bool same = true;
+    table_key_pieces(e, shortNames, styleSetName, [&](const void* p, size_t n) {
+        same = same && n <= k.size() - at && std::memcmp(k.data() + at, p, n) == 0;
+        if (same) at += n;
+    });
+    return same && at == k.size();
 }
 
 // The table lines of the last equation saved on this thread: equations loaded
@@ -839,14 +893,15 @@ void append_table_lines(std::string& o, CEqn& e, bool shortNames) {
         return;
     }
     thread_local TableLinesMemo memo;
-    thread_local std::string key;
-    table_key(key, e, shortNames, styleSetName);
     const std::type_info* simplify = &hooks().simplifyOTFName.target_type();
-    if (memo.valid && memo.fonts == fonts && *memo.simplify == *simplify && memo.key == key) {
+    if (memo.valid && memo.fonts == fonts && *memo.simplify == *simplify &&
+        same_table_key(memo.key, e, shortNames, styleSetName)) {
         o += memo.text;
         return;
     }
     memo.valid = false;
+    thread_local std::string key;
+    table_key(key, e, shortNames, styleSetName);
     memo.text.clear();
     put_table_lines(memo.text, e, shortNames, styleSetName);
     o += memo.text;
@@ -859,8 +914,9 @@ void append_table_lines(std::string& o, CEqn& e, bool shortNames) {
     memo.valid = true;
 }
 
-std::string setting_text(CEqn& e, EQCOLOR_SAVEMODE mode, const EQSELECTION* selection = nullptr) {
-    std::string o = "\\SETTING\r{\r";
+// Appends the settings block.
+void put_settings(std::string& o, CEqn& e, EQCOLOR_SAVEMODE mode, const EQSELECTION* selection = nullptr) {
+    o += "\\SETTING\r{\r";
     const bool compact = CEqn::gUseQNFannoCompact;
     const bool shortNames = prefs().compactQNF != 0;
     if (!compact) {
@@ -916,13 +972,14 @@ std::string setting_text(CEqn& e, EQCOLOR_SAVEMODE mode, const EQSELECTION* sele
     o += "\\NOUCVAR(";
     put_int(o, e.m_noUCVariableForWord);
     o += ")\r}\r\r";
-    return o;
 }
 
 } // namespace
 
 int CEqn::eq_save_setting(HString& out, EQCOLOR_SAVEMODE mode) {
-    qn_model::hstring_append(out, setting_text(*this, mode));
+    std::string o;
+    put_settings(o, *this, mode);
+    qn_model::hstring_append(out, o);
     return 1;
 }
 
@@ -965,12 +1022,19 @@ std::string CEqn::eq_save_content_text() {
 
 std::string CEqn::eq_save_all_text(const QNF_WINDOW* window) {
     FontTree& fonts = font_tree();
-    std::string content = content_text(m_Root);
-    std::string head = information_text(window);
-    head += setting_text(*this, EQCOLOR_SAVE_ALL);
+    // The content first: it numbers the fonts that the settings list.  The
+    // head is written straight into the text, with room for one as long as
+    // the last.
+    const std::string content = content_text(m_Root);
+    thread_local size_t lastHead = 0;
+    std::string all;
+    all.reserve(lastHead + content.size());
+    put_information(all, window);
+    put_settings(all, *this, EQCOLOR_SAVE_ALL);
     fonts.clear();
-    content.insert(0, head);
-    return content;
+    lastHead = all.size();
+    all += content;
+    return all;
 }
 
 int CEqn::eq_save_all(HString& out) {
@@ -1035,8 +1099,9 @@ bool CEqn::ed_block_to_export(HString& out, const EQSELECTION& sel) {
         }
         w.put("\r}\r");
     }
-    std::string all = information_text();
-    all += setting_text(*this, EQCOLOR_SAVE_SELECTION, &sel);
+    std::string all;
+    put_information(all);
+    put_settings(all, *this, EQCOLOR_SAVE_SELECTION, &sel);
     all += c;
     fonts.clear();
     qn_model::hstring_append(out, all);

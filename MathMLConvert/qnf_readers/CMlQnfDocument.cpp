@@ -44,6 +44,10 @@ size_t findName(std::string_view text, std::string_view name, size_t from = 0) {
 struct HeadMemo {
     bool valid = false;
     std::string key;
+    // The bytes of the text as it was given, line ends and all, whose copy
+    // without them is the key: a text beginning with them has the key as the
+    // start of its copy.
+    std::string raw;
     int16_t compactAsked = 0; // the reader's own flag, which decides a text showing no spelling
     int16_t platform = 0;
     std::string version;
@@ -114,10 +118,28 @@ CMlQnfReaderBase::~CMlQnfReaderBase() {
     // Lists grown past every usual nesting are not kept.
     if (m_contentLists.size() <= kKeptContentLevels)
         if (auto* left = leftContentLists()) m_contentLists.swap(*left);
-    if (CMlBase::m_pPreference == m_pPref && m_pPref) CMlBase::m_pPreference = nullptr;
+    DropPreference();
     delete m_pInformation;
-    CMlPreference::Recycle(std::unique_ptr<CMlPreference>(m_pPref));
     delete m_pTopEquation;
+}
+
+CMlPreference* CMlQnfReaderBase::OwnPreference() {
+    if (!m_pOwnPref) {
+        std::unique_ptr<CMlPreference> own = CMlPreference::Make();
+        if (m_sharedPref) *own = *m_sharedPref;
+        m_pOwnPref = own.release();
+    }
+    m_sharedPref.reset();
+    m_pPref = m_pOwnPref;
+    return m_pOwnPref;
+}
+
+void CMlQnfReaderBase::DropPreference() {
+    if (CMlBase::m_pPreference == m_pOwnPref && m_pOwnPref) CMlBase::m_pPreference = nullptr;
+    CMlPreference::Recycle(std::unique_ptr<CMlPreference>(m_pOwnPref));
+    m_pOwnPref = nullptr;
+    m_sharedPref.reset();
+    m_pPref = nullptr;
 }
 
 std::string CMlQnfReaderBase::Place(const char* operation) const { return std::string(m_pszClass) + "::" + operation; }
@@ -128,6 +150,7 @@ bool CMlQnfReaderBase::Fail(int code, const char* operation) const {
 }
 
 bool CMlQnfReaderBase::ReadSettingItems(std::string_view block, std::string_view keyword, int which) {
+    CMlPreference& pref = *OwnPreference();
     size_t pos = 0;
     while ((pos = block.find(keyword, pos)) != std::string_view::npos) {
         unsigned long p = pos + keyword.size();
@@ -147,7 +170,7 @@ bool CMlQnfReaderBase::ReadSettingItems(std::string_view block, std::string_view
             record.iStyleNo = ReadInt(f[0]);
             MlCopyField(record.szStyleFont, std::string(f[1]));
             record.iStyleFace = ReadInt(f[2]);
-            m_pPref->SetStyle(record);
+            pref.SetStyle(record);
             break;
         }
         case kSize: {
@@ -155,7 +178,7 @@ bool CMlQnfReaderBase::ReadSettingItems(std::string_view block, std::string_view
             record.iSizeNo = ReadInt(f[0]);
             record.iSizeUnit = ReadInt(f[1]);
             record.dSizeValue = ReadReal(f[2]);
-            m_pPref->SetFontSize(record);
+            pref.SetFontSize(record);
             break;
         }
         case kSpacing: {
@@ -163,21 +186,21 @@ bool CMlQnfReaderBase::ReadSettingItems(std::string_view block, std::string_view
             record.iSpacingNo = ReadInt(f[0]);
             record.iSpacingValue1 = ReadInt(f[1]);
             record.iSpacingValue2 = ReadInt(f[2]);
-            m_pPref->SetSpacing(record);
+            pref.SetSpacing(record);
             break;
         }
         case kQnFonts: {
             stqnfonts record{};
             record.iFontNo = ReadInt(f[0]);
             MlCopyField(record.szFontName, std::string(f[1]));
-            m_pPref->SetQNFonts(record);
+            pref.SetQNFonts(record);
             break;
         }
         case kFont: {
             stfontname record{};
             record.iFontNo = ReadInt(f[0]);
             MlCopyField(record.szFontName, std::string(f[1]));
-            m_pPref->SetFontName(record);
+            pref.SetFontName(record);
             break;
         }
         case kColor: {
@@ -188,7 +211,7 @@ bool CMlQnfReaderBase::ReadSettingItems(std::string_view block, std::string_view
             record.dGreen = ReadReal(f[3]);
             record.dBlue = ReadReal(f[4]);
             record.dOpacity = ReadReal(f[5]);
-            m_pPref->SetColor(record);
+            pref.SetColor(record);
             break;
         }
         case kClr: {
@@ -218,7 +241,7 @@ bool CMlQnfReaderBase::ReadSettingItems(std::string_view block, std::string_view
             record.dGreen = rgb[1] * scale;
             record.dBlue = rgb[2] * scale;
             record.dOpacity = ReadReal(f[8]);
-            m_pPref->SetColor(record);
+            pref.SetColor(record);
             break;
         }
         default: break;
@@ -229,14 +252,21 @@ bool CMlQnfReaderBase::ReadSettingItems(std::string_view block, std::string_view
 
 bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
     const char* const place = "ReadQnf";
-    // 1. The text up to its first NUL, without CR and LF.
+    // 1. The text up to its first NUL, without CR and LF.  A text beginning
+    // with the bytes of the kept head (which hold no NUL) starts with the
+    // head's copy; only the rest is copied.
+    HeadMemo& kept = headMemo();
+    const bool rawHead = kept.valid && qnf.size() >= kept.raw.size() &&
+                         std::memcmp(qnf.data(), kept.raw.data(), kept.raw.size()) == 0;
+    const size_t copied = rawHead ? kept.raw.size() : 0;
     m_strQnf.clear();
-    const size_t nul = qnf.find('\0');
+    const size_t nul = qnf.find('\0', copied);
     if (nul != std::string_view::npos) qnf = qnf.substr(0, nul);
     m_strQnf.reserve(qnf.size());
+    if (rawHead) m_strQnf.assign(kept.key);
     // Copied a line at a time: written QNF has few line ends or none.
-    size_t nextCr = qnf.find('\r'), nextLf = qnf.find('\n');
-    for (size_t from = 0; from < qnf.size();) {
+    size_t nextCr = qnf.find('\r', copied), nextLf = qnf.find('\n', copied);
+    for (size_t from = copied; from < qnf.size();) {
         if (nextCr != std::string_view::npos && nextCr < from) nextCr = qnf.find('\r', from);
         if (nextLf != std::string_view::npos && nextLf < from) nextLf = qnf.find('\n', from);
         const size_t end = std::min({nextCr, nextLf, qnf.size()});
@@ -244,17 +274,15 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
         from = end + 1;
     }
     // 2 to 4. New information, style set and tree; empty line lists.
-    if (CMlBase::m_pPreference == m_pPref && m_pPref) CMlBase::m_pPreference = nullptr;
+    DropPreference();
     delete m_pInformation;
     m_pInformation = nullptr;
-    CMlPreference::Recycle(std::unique_ptr<CMlPreference>(m_pPref));
-    m_pPref = nullptr;
     delete m_pTopEquation;
     m_pTopEquation = nullptr;
     m_pInformation = new CMlInformation();
-    m_pPref = CMlPreference::Make().release();
+    CMlPreference* const own = OwnPreference();
     m_pTopEquation = new CMlTopEquation();
-    if (!IsMathML()) CMlBase::m_pPreference = m_pPref;
+    if (!IsMathML()) CMlBase::m_pPreference = own;
     ResetMatrixLine();
     m_iDepth = 0;
 
@@ -267,9 +295,9 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
         return false;
     };
 
-    HeadMemo& kept = headMemo();
-    const bool keptHead = kept.valid && kept.compactAsked == m_sCompact && text.size() >= kept.key.size() &&
-                          std::memcmp(text.data(), kept.key.data(), kept.key.size()) == 0;
+    const bool keptHead = kept.valid && kept.compactAsked == m_sCompact &&
+                          (rawHead || (text.size() >= kept.key.size() &&
+                                       std::memcmp(text.data(), kept.key.data(), kept.key.size()) == 0));
     size_t at = 0;
     std::string_view setting;
     bool compact = false;
@@ -350,19 +378,28 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
                                                                            : m_sCompact != 0;
     }
     // Most documents carry the setting block that the last one carried (an
-    // import writes the same block every time): its style set is copied
-    // from the last reading instead of being read again.
+    // import writes the same block every time): its style set is taken from
+    // the last reading instead of being read again.  A MathML reader, whose
+    // style set only reading changes, shares the kept one; any other reader
+    // copies it.  A kept style set that a reader still shares is never
+    // changed: the next block read gets a new one.
     struct SettingMemo {
         std::string text;
         bool compact = false;
         int16_t platform = -1;
-        CMlPreference preference;
+        std::shared_ptr<CMlPreference> preference;
         // The block has no sizes and no styles of its own.
         bool lacksSizesAndStyles = false;
     };
     thread_local SettingMemo memo;
     if (memo.platform == m_sPlatform && memo.compact == compact && memo.text == setting) {
-        *m_pPref = memo.preference;
+        if (IsMathML() && !memo.lacksSizesAndStyles) {
+            DropPreference();
+            m_sharedPref = memo.preference;
+            m_pPref = m_sharedPref.get();
+        } else {
+            *OwnPreference() = *memo.preference;
+        }
     } else {
         if (!ReadSettingItems(setting, compact ? "\\st" : "\\STYLE", kStyle) ||
             !ReadSettingItems(setting, compact ? "\\sz" : "\\SIZE", kSize) ||
@@ -374,7 +411,8 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
         memo.platform = -1; // invalid while it is being replaced
         memo.text.assign(setting);
         memo.compact = compact;
-        memo.preference = *m_pPref;
+        if (!memo.preference || memo.preference.use_count() > 1) memo.preference = std::make_shared<CMlPreference>();
+        *memo.preference = *m_pPref;
         // The text an import writes carries no styles and sizes of its own:
         // the target's built-in ones stand for them (below).
         auto lacks = [&setting](const char* name, const char* compactName) {
@@ -416,16 +454,23 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
         if (creatorEnd <= at && informationEnd <= at && settingEnd <= at && keyEnd < text.size() &&
             keyEnd <= kMaxKeptHead) {
             kept.valid = false;
-            kept.key.assign(text.data(), keyEnd);
-            kept.compactAsked = m_sCompact;
-            kept.platform = m_sPlatform;
-            kept.version.assign(version);
-            kept.compact = compact;
-            kept.settingAt = size_t(setting.data() - text.data());
-            kept.settingSize = setting.size();
-            kept.contentAt = at;
-            kept.braces = size_t(std::count(kept.key.begin(), kept.key.end(), '{'));
-            kept.valid = true;
+            // The given bytes up to the last one the key was copied from.
+            size_t rawEnd = 0;
+            for (size_t n = 0; n < keyEnd; ++rawEnd)
+                if (qnf[rawEnd] != '\r' && qnf[rawEnd] != '\n') ++n;
+            if (rawEnd <= kMaxKeptHead) {
+                kept.raw.assign(qnf.data(), rawEnd);
+                kept.key.assign(text.data(), keyEnd);
+                kept.compactAsked = m_sCompact;
+                kept.platform = m_sPlatform;
+                kept.version.assign(version);
+                kept.compact = compact;
+                kept.settingAt = size_t(setting.data() - text.data());
+                kept.settingSize = setting.size();
+                kept.contentAt = at;
+                kept.braces = size_t(std::count(kept.key.begin(), kept.key.end(), '{'));
+                kept.valid = true;
+            }
         }
     }
     p = at + 8;
@@ -462,7 +507,7 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
         return false;
     };
     if (m_eKind == Kind::Latex) {
-        m_pPref->InitLatexFontSize();
+        OwnPreference()->InitLatexFontSize();
         CMlSingleton<CMlError>::GetInstance()->ResetError();
     }
     if (memo.lacksSizesAndStyles) {
@@ -491,8 +536,9 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
                 if (defaults.GetStyle(n, style)) styles.push_back(style);
             listedKey = key;
         }
-        m_pPref->m_listSize.insert(m_pPref->m_listSize.end(), sizes.begin(), sizes.end());
-        m_pPref->m_listStyle.insert(m_pPref->m_listStyle.end(), styles.begin(), styles.end());
+        CMlPreference& own = *OwnPreference();
+        own.m_listSize.insert(own.m_listSize.end(), sizes.begin(), sizes.end());
+        own.m_listStyle.insert(own.m_listStyle.end(), styles.begin(), styles.end());
     }
     double size0 = 0;
     std::string unit0;

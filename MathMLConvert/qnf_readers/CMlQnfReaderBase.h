@@ -187,7 +187,7 @@ public:
 
     // ---- state, for the output step and for tests ----
     CMlTopEquation* GetTopEquation() const { return m_pTopEquation; }
-    CMlPreference* GetPreference() const { return m_pPref; }
+    const CMlPreference* GetPreference() const { return m_pPref; }
     const CMlAttribute& GetStyleAttribute(int n) const { return m_aStyleAttribute[n]; }
     int16_t GetPlatform() const { return m_sPlatform; }
     int16_t GetVersion() const { return m_sVersion; }
@@ -236,6 +236,11 @@ protected:
     std::string_view TemplateAttr(std::string_view attr) const { return IsMathML() ? std::string_view() : attr; }
     // Whether a comment element goes into the tree for an unsupported command.
     virtual bool WantsWarningComments() const { return false; }
+    // The reader's own style set, made or copied from the shared one first
+    // (the shared one is never changed).
+    CMlPreference* OwnPreference();
+    // No style set any more: the own one goes back for the next reader.
+    void DropPreference();
     // Reads one setting item kind into the style set; false on an empty item.
     bool ReadSettingItems(std::string_view block, std::string_view keyword, int which);
     bool ReadSlotContent(std::string_view sub, CMlTemplate* box);
@@ -247,7 +252,12 @@ protected:
     std::vector<st_matrixline> m_listHLine;
     std::vector<st_matrixline> m_listVLine;
     CMlInformation* m_pInformation = nullptr;
-    CMlPreference* m_pPref = nullptr;
+    // The style set read, to read through: the reader's own (m_pOwnPref) or
+    // the one the thread keeps for the setting block read last, shared
+    // (m_sharedPref) by a reader whose style set nothing changes.
+    const CMlPreference* m_pPref = nullptr;
+    CMlPreference* m_pOwnPref = nullptr;
+    std::shared_ptr<const CMlPreference> m_sharedPref;
     CMlTopEquation* m_pTopEquation = nullptr;
     std::string m_strQnf;
     CMlAttribute m_aStyleAttribute[11];

@@ -308,9 +308,8 @@ private:
             // lists keep their room; only reading a head changes the style
             // set and the slots, so a kept reader that holds this record's
             // already keeps them.
-            if (!m_pPref) m_pPref = CMlPreference::Make().release();
             if (m_headGeneration != memo.generation) {
-                *m_pPref = memo.preference;
+                *OwnPreference() = memo.preference;
                 for (int n = 0; n < 11; ++n) m_aStyleAttribute[n] = memo.slots[n];
                 m_headGeneration = memo.generation;
             }

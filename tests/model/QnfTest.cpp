@@ -130,6 +130,57 @@ TEST(QnfNumbers, AreWrittenAsPrintfGeneralFormatWritesThem) {
         std::string written = "x";
         qnf::put_g(written, v);
         EXPECT_EQ(written, std::string("x") + expected) << v;
+        // "%.Nf" for the decimals the settings use and either side of them.
+        for (int decimals : {0, 1, 3, 4, 16, 17}) {
+            char fixed[512];
+            std::snprintf(fixed, sizeof fixed, "%.*f", decimals, v);
+            written = "x";
+            qnf::put_fixed(written, v, decimals);
+            EXPECT_EQ(written, std::string("x") + fixed) << v << " " << decimals;
+        }
+    }
+}
+
+// Names are written with a backslash before every reserved character, as
+// many as there are, at either end and side by side.
+TEST(QnfText, ReservedCharactersAreEscapedWhereverTheyStand) {
+    const char* names[] = {"", "Times", "(", "A,B (C)", "\\\\", "{x}[y]", "green, {light}", "end)", "(start",
+                           "a\\b\\c", ",,,"};
+    for (const char* name : names) {
+        std::string expected = "x";
+        for (const char* c = name; *c; ++c) {
+            if (std::strchr("(),[\\]{}", *c)) expected += '\\';
+            expected += *c;
+        }
+        std::string written = "x";
+        qnf::put_escaped(written, name);
+        EXPECT_EQ(written, expected) << name;
+        EXPECT_EQ(qnf::unescape(std::string_view(written).substr(1)), name);
+    }
+}
+
+// The information block's date and window frame are written as printf
+// writes them ("%d, %d, %4d, %02d:%02d:%02d" and "%d,%d,%d,%d"), at the
+// edges of the widths and of int among them.
+TEST_F(Qnf, DateAndFrameAreWrittenAsPrintfWritesThem) {
+    constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+    const int rows[][6] = {{12, 12, 2026, 17, 30, 5}, {1, 2, 3, 4, 5, 6},       {0, 0, 0, 0, 0, 0},
+                           {10, 31, 999, 9, 10, 59},  {-1, -2, -3, -4, -5, -6}, {-10, 7, -123, -45, 100, 99},
+                           {13, 40, 12345, 24, 60, 61}, {kMin, kMax, kMin, kMin, kMax, kMax},
+                           {kMax, kMin, kMax, kMax, kMin, 7}, {7, 7, -999, -10, 7, 7}};
+    for (const auto& r : rows) {
+        qn_model::hooks().localTime = [&r](int& mo, int& d, int& y, int& h, int& mi, int& s) {
+            mo = r[0], d = r[1], y = r[2], h = r[3], mi = r[4], s = r[5];
+        };
+        qn_model::hooks().frontWindowFrame = [&r] {
+            return std::optional<qn_model::ModelHooks::Frame>(qn_model::ModelHooks::Frame{r[5], r[0], r[2], r[3]});
+        };
+        char date[160], frame[96];
+        std::snprintf(date, sizeof date, "\\DATE(%d, %d, %4d, %02d:%02d:%02d)\r", r[0], r[1], r[2], r[3], r[4], r[5]);
+        std::snprintf(frame, sizeof frame, "\\WINLOC(%d,%d,%d,%d)\r", r[5], r[0], r[2], r[3]);
+        CEqn e;
+        const std::string text = e.eq_save_all_text();
+        EXPECT_NE(text.find(std::string(date) + frame), std::string::npos) << date << frame;
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 using namespace qnftest;
@@ -200,6 +201,10 @@ TEST(QnfDocument, AHeadIsKeptOnlyForTheSameHead) {
     // compact flag says which names the setting lines have.
     std::string bare =
         base.substr(0, setting) + "\\SETTING\r{\r\\st(0,Times, 0)\r\\st(2,Courier, 1)\r}\r\r" + base.substr(contentAt);
+    std::string lineFeeds = base;
+    std::replace(lineFeeds.begin(), lineFeeds.end(), '\r', '\n');
+    const size_t rawEnd = base.find("\\CONTENT\r{") + 10;
+    auto withNul = [&](size_t at) { return base.substr(0, at) + std::string(1, '\0') + base.substr(at); };
     struct Case {
         const char* what;
         std::string first, second;
@@ -219,6 +224,15 @@ TEST(QnfDocument, AHeadIsKeptOnlyForTheSameHead) {
          base.substr(0, contentAt) + base.substr(setting, contentAt - setting) + base.substr(contentAt)},
         {"the content's name spelled on", base, with("\\CONTENT\r{", "\\CONTENTS\r{")},
         {"the same text showing neither spelling, read with the compact flag", bare, bare, 1},
+        // The head's bytes as given, line ends and all, against the same
+        // bytes without them.
+        {"the same head with other line ends", base, lineFeeds},
+        {"a line end before the content's brace", base, with("\\CONTENT\r{", "\\CONTENT\r\n{")},
+        {"the content's brace changed", base, with("\\CONTENT\r{", "\\CONTENT\r(")},
+        {"the head's last line end dropped", base, with("\\CONTENT\r{", "\\CONTENT{")},
+        {"a NUL right after the head", base, withNul(rawEnd)},
+        {"a NUL just before the head's end", base, withNul(rawEnd - 1)},
+        {"the head's bytes after a text of other line ends", lineFeeds, base},
     };
     for (const Case& c : cases) {
         std::string out, fresh;
@@ -241,6 +255,40 @@ TEST(QnfDocument, AHeadIsKeptOnlyForTheSameHead) {
         EXPECT_EQ(code, freshCode) << c.what;
         EXPECT_EQ(out, fresh) << c.what;
     }
+}
+
+// Readers of the same setting block take the style set read first; one that
+// a reader still holds stays as it was read when another block is read, or
+// when a reader that changes its own style set reads the same block.
+TEST(QnfDocument, AKeptStyleSetStaysWithTheReadersThatHoldIt) {
+    Install();
+    const std::string first = Doc("\\B{\\C(x)}");
+    std::string second = Doc("\\B{\\C(x)}", "Quillnote Deskmate Mac v9.33", "\\CLR(2,Blue,1,1,0,0,65535,0,1.0,1)\r");
+    second.replace(second.find("\\SIZE(0,2,12)"), 14, "\\SIZE(0,2,30)");
+    auto sizeAndColour = [](const CMlQnfReaderBase& reader) {
+        double size = 0;
+        std::string unit;
+        uint32_t colour = 0;
+        reader.GetPreference()->GetFontSize(0, size, unit);
+        reader.GetPreference()->GetColor(2, colour, 1);
+        return std::to_string(size) + unit + " " + std::to_string(colour) + " " +
+               std::to_string(reader.GetPreference()->GetLatexBaseSize());
+    };
+    CMlQnf reading(MathMLParam(), "", "", ""), holding(MathMLParam(), "", "", ""), other(MathMLParam(), "", "", "");
+    ASSERT_TRUE(ReadWith(reading, first).ok);
+    ASSERT_TRUE(ReadWith(holding, first).ok);
+    const std::string held = sizeAndColour(holding);
+    EXPECT_EQ(held, sizeAndColour(reading));
+    CMlQnfLtx latex(Ltx(0, 0), "", "", "");
+    ASSERT_TRUE(ReadWith(latex, first).ok);
+    EXPECT_EQ(latex.GetPreference()->GetLatexBaseSize(), 12);
+    ASSERT_TRUE(ReadWith(other, second).ok);
+    EXPECT_NE(sizeAndColour(other), held);
+    EXPECT_EQ(sizeAndColour(holding), held);
+    ASSERT_TRUE(ReadWith(reading, first).ok);
+    ASSERT_TRUE(ReadWith(other, first).ok);
+    EXPECT_EQ(sizeAndColour(holding), held);
+    EXPECT_EQ(sizeAndColour(other), held);
 }
 
 TEST(QnfDocument, CompactKeywords) {
