@@ -32,7 +32,7 @@ class CEqn;
 
 class CEqLayout {
 public:
-    explicit CEqLayout(CEqn& eqn) : m_Eqn(eqn) {}
+    explicit CEqLayout(CEqn& eqn);
 
     CEqn& eqn() { return m_Eqn; }
 
@@ -301,14 +301,19 @@ public:
     // ---- shared helpers ----
     float view_rate() const;
     float px(float points) const;        // points at the view rate
-    float level_pts(EQSIZE level) const; // point size of a size level
+    // Point size of a size level: read from the settings once a layout.
+    float level_pts(EQSIZE level) const {
+        if (level <= 10 && (m_LevelsRead & (1u << level))) return m_LevelPts[level];
+        return read_level_pts(level);
+    }
     float full_size() const;
     float sp(int entry, float pts) const; // spacing entry in pixels against pts
     long rsp(int entry, float pts) const { return nearest(sp(entry, pts)); }
     float raw(int entry) const; // stored number of a spacing entry
     int step() const;           // one point in whole pixels
     std::string font_slot_name(int slot) const;
-    int gap_byte(int index) const;           // byte of the gap table (0-131)
+    // Byte of the gap table (0-131): asked for every pair of neighbours.
+    int gap_byte(int index) const { return index >= 0 && index < EQ_GAP_ROWS * EQ_GAP_COLUMNS ? m_Gaps[index] : 0; }
     const EQSYMBOL& sym(unsigned row) const; // symbol-table row (an empty row when out of range)
     // Font slot and glyph of a symbol row as this equation draws it: the
     // integral and summation rows follow the equation's choice of glyph.
@@ -365,7 +370,11 @@ public:
     CEq* script_base(CEq* t, bool left, bool& walked);
 
 private:
+    float read_level_pts(EQSIZE level) const;
+
     CEqn& m_Eqn;
+    // The equation's gap table, row after row.
+    const int8_t* m_Gaps;
     bool m_Full = false;
     // The script the row walk is laying out and the base it found for it.
     const CEq* m_ScriptInHand = nullptr;

@@ -17,7 +17,9 @@ float CEqLayout::px(float points) const { return m_Eqn.eq_get_view_size(points);
 
 float CEqLayout::full_size() const { return m_Eqn.eq_get_size_full(); }
 
-float CEqLayout::level_pts(EQSIZE level) const {
+CEqLayout::CEqLayout(CEqn& eqn) : m_Eqn(eqn), m_Gaps(&eqn.m_EqRelationTbl[0][0]) {}
+
+float CEqLayout::read_level_pts(EQSIZE level) const {
     if (level > 10) level = 0;
     const uint16_t bit = uint16_t(1u << level);
     if (!(m_LevelsRead & bit)) {
@@ -39,10 +41,6 @@ float CEqLayout::raw(int entry) const {
 
 int CEqLayout::step() const { return m_Eqn.m_ViewRate / 100; }
 
-int CEqLayout::gap_byte(int index) const {
-    if (index < 0 || index >= EQ_GAP_ROWS * EQ_GAP_COLUMNS) return 0;
-    return m_Eqn.m_EqRelationTbl[index / EQ_GAP_COLUMNS][index % EQ_GAP_COLUMNS];
-}
 
 std::string CEqLayout::font_slot_name(int slot) const {
     if (slot < 0 || slot >= EQ_FONT_SLOTS) slot = 1;
