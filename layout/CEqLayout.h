@@ -321,12 +321,17 @@ public:
     EQSYMBOL& sym_mut(unsigned row);
     unsigned sym_row(const char* name) const; // symbol-table row by name (EQ_SYMBOL_COUNT when unknown)
 
-    // Rounded to the nearest pixel, within +-2^30 (NaN gives 0): sizes the
-    // document made absurd never turn into an undefined conversion.
+    // Rounded to the nearest pixel, halves away from zero, within +-2^30 (NaN
+    // gives 0): sizes the document made absurd never turn into an undefined
+    // conversion.  Every edit rounds dozens of lengths: the fraction left by
+    // the truncation (exact in a double) decides, without a call to the
+    // library's rounding.
     static long nearest(double x) {
         if (!(x > -1073741824.0)) return x < 0 ? -1073741824L : 0L;
         if (x > 1073741824.0) return 1073741824L;
-        return std::lround(x);
+        const long whole = static_cast<long>(x);
+        const double fraction = x - static_cast<double>(whole);
+        return fraction >= 0.5 ? whole + 1 : fraction <= -0.5 ? whole - 1 : whole;
     }
 
     // True while a full walk runs (every node is measured again).
