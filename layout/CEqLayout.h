@@ -299,8 +299,9 @@ public:
     qnlayout::GlyphMetricsRec measure_glyph(const std::string& font, short face, float size, unsigned code);
 
     // ---- shared helpers ----
-    float view_rate() const;
-    float px(float points) const;        // points at the view rate
+    float view_rate() const { return static_cast<float>(*m_ViewRate); }
+    // Points at the view rate (asked for every length a layout places).
+    float px(float points) const { return *m_ViewRate * points / 100.0f; }
     // Point size of a size level: read from the settings once a layout.
     float level_pts(EQSIZE level) const {
         if (level <= 10 && (m_LevelsRead & (1u << level))) return m_LevelPts[level];
@@ -378,8 +379,9 @@ private:
     float read_level_pts(EQSIZE level) const;
 
     CEqn& m_Eqn;
-    // The equation's gap table, row after row.
+    // The equation's gap table, row after row, and its view rate.
     const int8_t* m_Gaps;
+    const int16_t* m_ViewRate;
     bool m_Full = false;
     // The script the row walk is laying out and the base it found for it.
     const CEq* m_ScriptInHand = nullptr;

@@ -11,13 +11,10 @@
 
 using namespace qnlayout;
 
-float CEqLayout::view_rate() const { return static_cast<float>(m_Eqn.m_ViewRate); }
-
-float CEqLayout::px(float points) const { return m_Eqn.eq_get_view_size(points); }
 
 float CEqLayout::full_size() const { return m_Eqn.eq_get_size_full(); }
 
-CEqLayout::CEqLayout(CEqn& eqn) : m_Eqn(eqn), m_Gaps(&eqn.m_EqRelationTbl[0][0]) {}
+CEqLayout::CEqLayout(CEqn& eqn) : m_Eqn(eqn), m_Gaps(&eqn.m_EqRelationTbl[0][0]), m_ViewRate(&eqn.m_ViewRate) {}
 
 float CEqLayout::read_level_pts(EQSIZE level) const {
     if (level > 10) level = 0;
