@@ -183,7 +183,7 @@ unsigned char CActionMgr::Undo() {
     if (!action->UnDo() || !action->IsUndone()) {
         // The step could not be taken back: it stays where it is, with its
         // nodes, and may be tried again.
-        AfterStep(nullptr);
+        AfterStep(false);
         return 0;
     }
     PutSlot(m_UndoStack, m_UndoCount - 1, nullptr);
@@ -193,7 +193,7 @@ unsigned char CActionMgr::Undo() {
     const bool keeps = action->KeepsNudgedNodes();
     if (!RegisterRedoAction(action)) delete action; // cannot happen: the counts leave room
     Notify();
-    AfterStep(keeps ? action : nullptr);
+    AfterStep(keeps);
     return 1;
 }
 
@@ -202,7 +202,7 @@ unsigned char CActionMgr::Redo() {
     m_TypingMerge = 0;
     CAction* action = Slot(m_RedoStack, m_RedoCount - 1);
     if (!action->ReDo() || !action->IsDone()) {
-        AfterStep(nullptr);
+        AfterStep(false);
         return 0;
     }
     PutSlot(m_RedoStack, m_RedoCount - 1, nullptr);
@@ -211,7 +211,7 @@ unsigned char CActionMgr::Redo() {
     action->m_CountedBytes = 0;
     const bool keeps = action->KeepsNudgedNodes();
     RegisterUndoAction(action);
-    AfterStep(keeps ? action : nullptr);
+    AfterStep(keeps);
     return 1;
 }
 
@@ -221,8 +221,8 @@ void CActionMgr::Notify() {
     if (h.markModified) h.markModified(m_Owner);
 }
 
-void CActionMgr::AfterStep(const CAction* step) {
+void CActionMgr::AfterStep(bool keptNudgedNodes) {
     // The step may have taken nudged nodes out of the tree or put them back.
-    if (step && step->KeepsNudgedNodes()) return;
+    if (keptNudgedNodes) return;
     if (m_Owner) m_Owner->eq_register_all_nudge(m_Owner->m_Root);
 }

@@ -92,8 +92,9 @@ public:
 
 private:
     void Notify();
-    // After undoing or redoing `step` (null: a step that failed).
-    void AfterStep(const CAction* step);
+    // After undoing or redoing a step: whether the step kept the nudged nodes
+    // where they were (false for a step that failed).
+    void AfterStep(bool keptNudgedNodes);
     static CAction* Slot(const HArray<CAction*>& stack, unsigned i);
     static void PutSlot(HArray<CAction*>& stack, unsigned i, CAction* action);
     void DropAll(HArray<CAction*>& stack, unsigned count);

@@ -32,7 +32,7 @@ class CEqn;
 
 class CEqLayout {
 public:
-    explicit CEqLayout(CEqn& eqn) : m_Eqn(eqn) {}
+    explicit CEqLayout(CEqn& eqn);
 
     CEqn& eqn() { return m_Eqn; }
 
@@ -299,16 +299,22 @@ public:
     qnlayout::GlyphMetricsRec measure_glyph(const std::string& font, short face, float size, unsigned code);
 
     // ---- shared helpers ----
-    float view_rate() const;
-    float px(float points) const;        // points at the view rate
-    float level_pts(EQSIZE level) const; // point size of a size level
+    float view_rate() const { return static_cast<float>(*m_ViewRate); }
+    // Points at the view rate (asked for every length a layout places).
+    float px(float points) const { return *m_ViewRate * points / 100.0f; }
+    // Point size of a size level: read from the settings once a layout.
+    float level_pts(EQSIZE level) const {
+        if (level <= 10 && (m_LevelsRead & (1u << level))) return m_LevelPts[level];
+        return read_level_pts(level);
+    }
     float full_size() const;
     float sp(int entry, float pts) const; // spacing entry in pixels against pts
     long rsp(int entry, float pts) const { return nearest(sp(entry, pts)); }
     float raw(int entry) const; // stored number of a spacing entry
     int step() const;           // one point in whole pixels
     std::string font_slot_name(int slot) const;
-    int gap_byte(int index) const;           // byte of the gap table (0-131)
+    // Byte of the gap table (0-131): asked for every pair of neighbours.
+    int gap_byte(int index) const { return index >= 0 && index < EQ_GAP_ROWS * EQ_GAP_COLUMNS ? m_Gaps[index] : 0; }
     const EQSYMBOL& sym(unsigned row) const; // symbol-table row (an empty row when out of range)
     // Font slot and glyph of a symbol row as this equation draws it: the
     // integral and summation rows follow the equation's choice of glyph.
@@ -316,12 +322,17 @@ public:
     EQSYMBOL& sym_mut(unsigned row);
     unsigned sym_row(const char* name) const; // symbol-table row by name (EQ_SYMBOL_COUNT when unknown)
 
-    // Rounded to the nearest pixel, within +-2^30 (NaN gives 0): sizes the
-    // document made absurd never turn into an undefined conversion.
+    // Rounded to the nearest pixel, halves away from zero, within +-2^30 (NaN
+    // gives 0): sizes the document made absurd never turn into an undefined
+    // conversion.  Every edit rounds dozens of lengths: the fraction left by
+    // the truncation (exact in a double) decides, without a call to the
+    // library's rounding.
     static long nearest(double x) {
         if (!(x > -1073741824.0)) return x < 0 ? -1073741824L : 0L;
         if (x > 1073741824.0) return 1073741824L;
-        return std::lround(x);
+        const long whole = static_cast<long>(x);
+        const double fraction = x - static_cast<double>(whole);
+        return fraction >= 0.5 ? whole + 1 : fraction <= -0.5 ? whole - 1 : whole;
     }
 
     // True while a full walk runs (every node is measured again).
@@ -365,7 +376,12 @@ public:
     CEq* script_base(CEq* t, bool left, bool& walked);
 
 private:
+    float read_level_pts(EQSIZE level) const;
+
     CEqn& m_Eqn;
+    // The equation's gap table, row after row, and its view rate.
+    const int8_t* m_Gaps;
+    const int16_t* m_ViewRate;
     bool m_Full = false;
     // The script the row walk is laying out and the base it found for it.
     const CEq* m_ScriptInHand = nullptr;

@@ -11,13 +11,12 @@
 
 using namespace qnlayout;
 
-float CEqLayout::view_rate() const { return static_cast<float>(m_Eqn.m_ViewRate); }
-
-float CEqLayout::px(float points) const { return m_Eqn.eq_get_view_size(points); }
 
 float CEqLayout::full_size() const { return m_Eqn.eq_get_size_full(); }
 
-float CEqLayout::level_pts(EQSIZE level) const {
+CEqLayout::CEqLayout(CEqn& eqn) : m_Eqn(eqn), m_Gaps(&eqn.m_EqRelationTbl[0][0]), m_ViewRate(&eqn.m_ViewRate) {}
+
+float CEqLayout::read_level_pts(EQSIZE level) const {
     if (level > 10) level = 0;
     const uint16_t bit = uint16_t(1u << level);
     if (!(m_LevelsRead & bit)) {
@@ -39,10 +38,6 @@ float CEqLayout::raw(int entry) const {
 
 int CEqLayout::step() const { return m_Eqn.m_ViewRate / 100; }
 
-int CEqLayout::gap_byte(int index) const {
-    if (index < 0 || index >= EQ_GAP_ROWS * EQ_GAP_COLUMNS) return 0;
-    return m_Eqn.m_EqRelationTbl[index / EQ_GAP_COLUMNS][index % EQ_GAP_COLUMNS];
-}
 
 std::string CEqLayout::font_slot_name(int slot) const {
     if (slot < 0 || slot >= EQ_FONT_SLOTS) slot = 1;

@@ -588,7 +588,6 @@ void CEqLayout::mark_bar_pairs(CEq* row) {
     if (!row || row->m_Type != EQ_BOX) return;
     CEq* from = row->m_RecalcFrom;
     if (from && from->m_Parent != row) from = nullptr;
-    CEq* firstBar = nullptr;
     bool fromFirst = false; // the noted restart comes before every bar
     // A long row's runs kept before the restart (the first change since the
     // last layout) count the bars there as that layout found them: when
@@ -600,15 +599,19 @@ void CEqLayout::mark_bar_pairs(CEq* row) {
         const unsigned runs = at < 0 ? 0u : std::min(a.RunsKept(), unsigned(at) >> CEqArray::kRunShift);
         if (runs > 0 && a.Runs()[runs - 1].plainBars == 0) start = a.At(runs << CEqArray::kRunShift);
     }
-    for (CEq* c = start; c; c = c->m_Next) {
-        if (c == from && !firstBar) fromFirst = true;
-        if (!is_plain_bar(c)) continue;
-        markChanged(c);
-        if (!firstBar) firstBar = c;
-    }
+    // Most rows hold no bar: the walk that finds the first one reads only
+    // each child's code, and the restart is looked for when there is one.
+    CEq* c = start;
+    while (c && !(c->m_Code == '|' && is_plain_bar(c))) c = c->m_Next;
+    if (!c) return;
+    CEq* const firstBar = c;
+    for (CEq* n = start; n != firstBar && !fromFirst; n = n->m_Next) fromFirst = n == from;
+    fromFirst = fromFirst || firstBar == from;
+    for (; c; c = c->m_Next)
+        if (is_plain_bar(c)) markChanged(c);
     // No restart noted: the row is laid out whole, or the caller notes one
     // after this.
-    if (from && firstBar && !fromFirst) row->m_RecalcFrom = firstBar;
+    if (from && !fromFirst) row->m_RecalcFrom = firstBar;
 }
 
 void CEqLayout::set_recalc_flag(CEq* node) {

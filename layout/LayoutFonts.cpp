@@ -183,13 +183,42 @@ qnlayout::GlyphMetricsRec CEqLayout::measure_glyph(const std::string& font, shor
     return metrics().charInfo(font, face, size > 0 ? size : 0.0f, code);
 }
 
+namespace {
+// The font record last measured for boxes on this thread, kept from one
+// layout to the next (every key lays out a row and its pile again): the
+// metrics in force answer the same for the same font and size, so it holds
+// while they stay installed and the font and size are the same.
+struct KeptBoxFont {
+    uint64_t metricsEpoch = 0;
+    std::string name;
+    float size = 0.0f;
+    FontMetricsRec font{};
+};
+thread_local KeptBoxFont tKeptBoxFont;
+} // namespace
+
 void CEqLayout::eq_get_font_info(CEq* n) {
     if (!n) return;
-    // Boxes take the plain text font of slot 1 at their level's size: the
-    // last one a layout measured answers the next box of that size.
-    const bool box = n->m_Type == EQ_BOX || n->m_Type == EQ_MULTIBOX;
-    if (box && m_BoxFontSize == font_view_size(n)) {
+    if (n->m_Type == EQ_BOX || n->m_Type == EQ_MULTIBOX) {
+        // Boxes take the plain text font of slot 1 (face 0 names no other
+        // font of its family) at their level's size: the last one a layout
+        // measured answers the next box of that size.
         n->m_Flags &= ~EQF_OTF_FULLNAME;
+        const float size = font_view_size(n);
+        if (m_BoxFontSize != size) {
+            KeptBoxFont& kept = tKeptBoxFont;
+            const std::string_view name = slotText(m_Eqn, 1);
+            const uint64_t epoch = metrics_epoch();
+            if (kept.metricsEpoch != epoch || kept.size != size || kept.name != name) {
+                kept.metricsEpoch = 0;
+                kept.name.assign(name);
+                kept.font = metrics().fontInfo(kept.name, 0, size > 0 ? size : 0.0f);
+                kept.size = size;
+                kept.metricsEpoch = epoch;
+            }
+            m_BoxFontSize = size;
+            m_BoxFont = kept.font;
+        }
         ci_store_font(n, m_BoxFont);
         return;
     }
@@ -199,10 +228,6 @@ void CEqLayout::eq_get_font_info(CEq* n) {
     float size = font_view_size(n);
     FontMetricsRec f = metrics().fontInfo(name, face, size > 0 ? size : 0.0f);
     ci_store_font(n, f);
-    if (box) {
-        m_BoxFontSize = size;
-        m_BoxFont = f;
-    }
 }
 
 void CEqLayout::load_font_pts(CEq* n) {

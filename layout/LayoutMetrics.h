@@ -57,6 +57,9 @@ bool product_font_has_italic_data(const std::string& fontName);
 MetricsSource& metrics();
 // Installs a source (null: back to the real fonts); returns the previous one.
 MetricsSource* set_metrics(MetricsSource* source);
+// A number that changes whenever a source is installed: answers kept from the
+// source in force hold while it stays the same.
+uint64_t metrics_epoch();
 
 class ScopedMetrics {
 public:

@@ -1,5 +1,6 @@
 // Metrics of the installed fonts through HFontInfo and HCharInfo, with a
 // cache: the same glyph at the same size is measured once per run.
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <string>
@@ -186,6 +187,7 @@ private:
 };
 
 MetricsSource* g_Current = nullptr;
+std::atomic<uint64_t> g_Epoch{1};
 
 RealMetrics& real() {
     static RealMetrics r;
@@ -199,7 +201,10 @@ MetricsSource& metrics() { return g_Current ? *g_Current : real(); }
 MetricsSource* set_metrics(MetricsSource* source) {
     MetricsSource* prev = g_Current;
     g_Current = source;
+    g_Epoch.fetch_add(1, std::memory_order_acq_rel);
     return prev;
 }
+
+uint64_t metrics_epoch() { return g_Epoch.load(std::memory_order_acquire); }
 
 } // namespace qnlayout

@@ -328,6 +328,15 @@ int CEqn::eq_array_linked(CEq* box, CEq* first, CEq* last) {
     const bool fits = before ? at > 0 : box->m_Child == first;
     if (!fits || (after ? unsigned(at) >= count || a.At(unsigned(at)) != after : unsigned(at) != count))
         return eq_reset_array(box);
+    if (first == last) {
+        // One node, as a key puts in: no run to gather.
+        a.Insert(unsigned(at), &first, 1);
+        if (first->m_Type == EQ_ALIGN) box->EditLineInfo().alignCount += 1;
+#ifndef NDEBUG
+        check_index(box);
+#endif
+        return 1;
+    }
     static thread_local std::vector<CEq*> run;
     uint32_t marks = 0;
     if (!gather_run(first, last, run, marks)) return eq_reset_array(box);
@@ -345,6 +354,17 @@ int CEqn::eq_array_unlinked(CEq* box, CEq* first, CEq* last) {
     if (!first || !last) return eq_reset_array(box);
     CEqArray& a = box->m_Array;
     const int at = a.Find(first);
+    if (first == last && at >= 0) {
+        // One node, as Backspace or a key's undo takes out: no run to gather.
+        const uint32_t mark = first->m_Type == EQ_ALIGN ? 1u : 0u;
+        if (box->AlignCount() < mark) return eq_reset_array(box);
+        a.Erase(unsigned(at), 1);
+        if (mark) box->EditLineInfo().alignCount -= mark;
+#ifndef NDEBUG
+        check_index(box);
+#endif
+        return 1;
+    }
     static thread_local std::vector<CEq*> run;
     uint32_t marks = 0;
     if (at < 0 || !gather_run(first, last, run, marks)) return eq_reset_array(box);

@@ -455,3 +455,41 @@ TEST_F(Golden, TypingAfterALetterRestylesTheWord) {
 }
 
 } // namespace
+
+// Lengths are rounded to whole pixels as the library rounds (halves away from
+// zero), next to the halves too, and clamped to +-2^30 with NaN as 0.
+TEST(LayoutRounding, NearestRoundsAsTheLibraryWithinItsBounds) {
+    const double kHalfBelow = std::nextafter(0.5, 0.0);
+    const double kValues[] = {0.0,
+                              -0.0,
+                              0.5,
+                              -0.5,
+                              kHalfBelow,
+                              -kHalfBelow,
+                              std::nextafter(0.5, 1.0),
+                              1.5,
+                              -1.5,
+                              2.5,
+                              -2.5,
+                              2.4999999999999996,
+                              -2.4999999999999996,
+                              12.75,
+                              -12.25,
+                              std::nextafter(1e6 + 0.5, 0.0),
+                              1e6 + 0.5,
+                              -(1e6 + 0.5),
+                              1073741823.5,
+                              -1073741823.5,
+                              1073741823.4999999,
+                              4503599627370495.5 / 4194304.0};
+    for (double x : kValues) EXPECT_EQ(CEqLayout::nearest(x), std::lround(x)) << x;
+    for (int i = -4000; i <= 4000; ++i) {
+        const double x = i / 8.0;
+        EXPECT_EQ(CEqLayout::nearest(x), std::lround(x)) << x;
+    }
+    EXPECT_EQ(CEqLayout::nearest(1073741824.5), 1073741824L);
+    EXPECT_EQ(CEqLayout::nearest(1e300), 1073741824L);
+    EXPECT_EQ(CEqLayout::nearest(-1e300), -1073741824L);
+    EXPECT_EQ(CEqLayout::nearest(-1073741824.0), -1073741824L);
+    EXPECT_EQ(CEqLayout::nearest(std::nan("")), 0L);
+}

@@ -4,7 +4,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <random>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "LayoutTestSupport.h"
@@ -252,3 +256,87 @@ TEST(LayoutViewRate, HighViewRatesKeepIncrementalEqualToFull) {
 }
 
 } // namespace
+
+// Metrics in which the fonts whose names begin with a prefix ("": every font)
+// are taller than the plain ones.
+class TallFontMetrics : public qnlayout::FakeMetrics {
+public:
+    explicit TallFontMetrics(std::string prefix) : m_Prefix(std::move(prefix)) {}
+    qnlayout::FontMetricsRec fontInfo(const std::string& name, short face, float size) override {
+        qnlayout::FontMetricsRec f = FakeMetrics::fontInfo(name, face, size);
+        if (name.rfind(m_Prefix, 0) == 0) f.ascent = static_cast<short>(f.ascent * 2 + 3);
+        return f;
+    }
+
+private:
+    std::string m_Prefix;
+};
+
+// The font that boxes measure is kept from one layout to the next on a
+// thread.  A pile of two lines, whose baseline comes from its font, laid out
+// again after the metrics in force or its plain text font changed, has the
+// geometry of the same pile laid out on a thread that never laid out before.
+TEST(LayoutBoxFont, BoxesTakeTheFontAndTheMetricsInForce) {
+    auto setPlainFont = [](CEqn& eqn, const char* name) {
+        uint8_t* cell = eqn.m_EqFontTbl[1];
+        const size_t n = std::strlen(name);
+        cell[0] = static_cast<uint8_t>(n);
+        std::memcpy(cell + 1, name, n);
+    };
+    auto build = [&](CEqn& eqn, const char* font) {
+        eqn.m_DrawnViewRate = eqn.m_ViewRate;
+        setPlainFont(eqn, font);
+        CEq* pile = eq_create_node_align_box(EQALIGN_LEFT, 0);
+        for (const char* line : {"ab", "xy"}) {
+            CEq* row = eq_create_node_box(EQBOX_NORMAL);
+            for (const char* c = line; *c; ++c)
+                eq_append_child(row, eq_create_node_char(EQCHAR_ENGLISH, static_cast<unsigned char>(*c)));
+            eq_append_child(pile, row);
+        }
+        eq_dispose_all(eqn.m_Root);
+        eqn.m_Root = pile;
+        eqn.eq_reset_all_array(pile);
+    };
+    auto layOutOnItsOwnThread = [](CEqn& fresh) {
+        std::thread([&fresh] { CEqLayout(fresh).eq_calc_all(fresh.m_Root); }).join();
+    };
+    qnlayout::FakeMetrics plain;
+    TallFontMetrics tall("");
+    TallFontMetrics tallByName("Tall");
+    struct Change {
+        const char* what;
+        qnlayout::MetricsSource* before;
+        qnlayout::MetricsSource* after;
+        const char* fontBefore;
+        const char* fontAfter;
+    };
+    const Change kChanges[] = {
+        {"other metrics installed", &plain, &tall, "Plain Serif", "Plain Serif"},
+        {"the plain text font changed", &tallByName, &tallByName, "Plain Serif", "Tall Serif"},
+        {"the plain text font changed back", &tallByName, &tallByName, "Tall Serif", "Plain Serif"},
+    };
+    for (const Change& c : kChanges) {
+        SCOPED_TRACE(c.what);
+        CEqn eqn;
+        CEqn fresh;
+        qnlayout::ScopedMetrics before(c.before);
+        build(eqn, c.fontBefore);
+        CEqLayout(eqn).eq_calc_all(eqn.m_Root);
+        {
+            // The same metrics stay installed when only the font changes.
+            std::optional<qnlayout::ScopedMetrics> after;
+            if (c.after != c.before) after.emplace(c.after);
+            setPlainFont(eqn, c.fontAfter);
+            // A key's layout in the last line, then the whole pile again.
+            CEq* letter = eqn.m_Root->m_Child->m_Next->m_Child;
+            CEqLayout lay(eqn);
+            lay.set_recalc_flag(letter);
+            lay.eq_calc(eqn.m_Root);
+            build(fresh, c.fontAfter);
+            layOutOnItsOwnThread(fresh);
+            EXPECT_EQ(lt::geometryDiff(eqn.m_Root, fresh.m_Root), "") << "after a key";
+            CEqLayout(eqn).eq_calc_all(eqn.m_Root);
+            EXPECT_EQ(lt::geometryDiff(eqn.m_Root, fresh.m_Root), "") << "laid out whole";
+        }
+    }
+}

@@ -408,7 +408,9 @@ TEST(ChildIndex, RunsLinkedInOrTakenOutUpdateTheIndexInPlace) {
         int size; // nodes linked in, or taken out when negative
     };
     const Step kSteps[] = {{0, 1},  {0, 1},  {-1, 3}, {1, 2},   {-1, -1}, {0, -1},  {2, 70}, {-1, 1},
-                           {5, -3}, {0, -2}, {3, 1},  {-1, -4}, {10, 5},  {0, -20}, {0, 2}};
+                           {5, -3}, {0, -2}, {3, 1},  {-1, -4}, {10, 5},  {0, -20}, {0, 2},
+                           // One node at a time, the last of them a mark, then the mark taken out.
+                           {1, 1},  {2, 1},  {3, 1},  {4, 1},   {4, -1},  {-1, 1},  {-1, -1}};
     int seed = 0;
     for (const Step& step : kSteps) {
         unsigned count = box->m_Array.Count();
