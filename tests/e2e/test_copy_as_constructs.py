@@ -81,8 +81,9 @@ def run(ed: Editor):
     ed.type_text("2")
     ed.key("Right")
     mathml = copy_as(ed, "MathML")
+    square = mathml[mathml.find("<msup"):][:120] if "<msup" in mathml else shown(mathml)
     ed.check(re.search(r"<mi>m</mi>\s*<msup>\s*<mi>c</mi>\s*<mn>2</mn>\s*</msup>", mathml) is not None,
-             f"Copy As MathML puts the square on c alone (got {shown(mathml)!r})")
+             f"Copy As MathML puts the square on c alone (got {square!r})")
     latex = copy_as(ed, "LaTeX")
     formula = shown(latex).replace(" ", "")
     ed.check("E=m{c}^{2}" in formula or "E=mc^{2}" in formula or "E=mc^2" in formula,
