@@ -142,12 +142,13 @@ bool CMlQnfReaderBase::ReadContent(std::string_view content, CMlTemplate* parent
         kinds[j] = -2;
     };
     // Whether sub-command j is one the editor's layout passes over on its way
-    // from a script to the script's base: a space or a strut.
+    // from a script to the script's base: a space or a strut (not the
+    // horizontal strut, which widens the character after it).
     auto passable = [&](size_t j, bool& yes) {
         int k = -1;
         if (!kindOf(j, k)) return false;
         const std::string_view c = parts[j].info[0];
-        yes = k == -1 && (c == "\\SP" || c == "\\MS" || c == "\\MSA" || c == "\\MSD" || c == "\\MSH");
+        yes = k == -1 && (c == "\\SP" || c == "\\MS" || c == "\\MSA" || c == "\\MSD");
         return true;
     };
     // The first sub-command from j on that the layout does not pass over.

@@ -625,7 +625,7 @@ private:
             if (!KindOf(items[j], k)) return false;
             const std::string_view c = items[j].parts.info[0];
             yes = items[j].type == Item::Text && k == -1 &&
-                  (c == "\\SP" || c == "\\MS" || c == "\\MSA" || c == "\\MSD" || c == "\\MSH");
+                  (c == "\\SP" || c == "\\MS" || c == "\\MSA" || c == "\\MSD");
             return true;
         };
         auto pastPassable = [&](size_t j, size_t& at) {
