@@ -297,7 +297,9 @@ TEST(EditorPathMeaning, OurReadersReadEveryExportBack) {
 TEST(EditorPathMeaning, OtherReadersReadEveryExportAsMeant) {
     Install();
     const std::string modules = qnftest::NodeModules();
-    if (::access((modules + "/katex/package.json").c_str(), R_OK) != 0 ||
+    std::string version;
+    if (!qntest::RunCapture({"node", "--version"}, version) ||
+        ::access((modules + "/katex/package.json").c_str(), R_OK) != 0 ||
         ::access((modules + "/mathjax-full/package.json").c_str(), R_OK) != 0)
         GTEST_SKIP() << "node, katex or mathjax-full is not installed (tools/deps.sh): only our readers were compared";
     std::vector<Case> cases = EverydayCases();
