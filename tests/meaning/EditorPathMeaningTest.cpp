@@ -420,3 +420,40 @@ TEST(EditorPathMeaning, ScriptBaseIsTheLastCharacterOfARun) {
         EXPECT_EQ(Formula(LatexOf(saved, 1)), c.latex) << c.input << "\n  saved " << Content(saved);
     }
 }
+
+// The comparison itself: what it counts as dress, and what as meaning.
+TEST(EditorPathMeaning, TheFormsTellMeaningFromDress) {
+    struct Case {
+        const char* a;
+        const char* b;
+        Verdict verdict;
+    } cases[] = {
+        {"<mi>m</mi><msup><mi>c</mi><mn>2</mn></msup>", "<mrow><mi>m</mi><msup><mi>c</mi><mn>2</mn></msup></mrow>", kSame},
+        // The base of a script.
+        {"<mi>m</mi><msup><mi>c</mi><mn>2</mn></msup>", "<msup><mrow><mi>m</mi><mi>c</mi></mrow><mn>2</mn></msup>",
+         kDifferent},
+        {"<mo>(</mo><mi>a</mi><msup><mo>)</mo><mn>2</mn></msup>",
+         "<msup><mrow><mo>(</mo><mi>a</mi><mo>)</mo></mrow><mn>2</mn></msup>", kSameMeaning},
+        {"<mo>(</mo><mi>a</mi><mo>]</mo><msup><mo>)</mo><mn>2</mn></msup>",
+         "<mo>(</mo><mi>a</mi><msup><mrow><mo>]</mo><mo>)</mo></mrow><mn>2</mn></msup>", kDifferent},
+        // The parts of a fraction and a root.
+        {"<mfrac><mi>a</mi><mi>b</mi></mfrac>", "<mfrac><mi>b</mi><mi>a</mi></mfrac>", kDifferent},
+        {"<mroot><mi>x</mi><mn>3</mn></mroot>", "<msqrt><mi>x</mi></msqrt>", kDifferent},
+        {"<msqrt><mi>x</mi><mi>y</mi></msqrt>", "<msqrt><mrow><mi>x</mi><mi>y</mi></mrow></msqrt>", kSame},
+        // Fences, and the signs written in several ways.
+        {"<mo>|</mo><mi>x</mi><mo>|</mo>", "<mo>&#x2223;</mo><mi>x</mi><mo>&#x2223;</mo>", kSameMeaning},
+        {"<mo>&#x2016;</mo><mi>v</mi><mo>&#x2016;</mo>", "<mo>|</mo><mo>|</mo><mi>v</mi><mo>|</mo><mo>|</mo>",
+         kDifferent},
+        {"<mi>a</mi><mo>&#x2212;</mo><mn>1</mn>", "<mi>a</mi><mo>-</mo><mn>1</mn>", kSameMeaning},
+        // Limits of a large operator under it or beside it; an accent is no power.
+        {"<munderover><mo>&#x2211;</mo><mi>i</mi><mi>n</mi></munderover>",
+         "<msubsup><mo>&#x2211;</mo><mi>i</mi><mi>n</mi></msubsup>", kSameMeaning},
+        {"<mover><mi>x</mi><mo>^</mo></mover>", "<msup><mi>x</mi><mo>^</mo></msup>", kDifferent},
+        // Scripts before a base.
+        {"<mmultiscripts><mi>C</mi><mprescripts/><mi>n</mi><none/></mmultiscripts>",
+         "<msub><mrow/><mi>n</mi></msub><mi>C</mi>", kSameMeaning},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Compare(Math(c.a), Math(c.b)), c.verdict)
+            << c.a << "\n" << c.b << "\n  " << MeaningForm(Math(c.a)) << "\n  " << MeaningForm(Math(c.b));
+}
