@@ -92,6 +92,25 @@ std::vector<Case> EverydayCases() {
     return cases;
 }
 
+// Formulas whose scripts stand on the last letter of a run the save joins:
+// everyday formulas too, compared the same way.
+std::vector<Case> ScriptOnRunCases() {
+    static const char* const kFormulas[] = {
+        "E=mc^2",     "ax^2+bx+c",        "\\frac12 mv^2", "AB^T",      "(E[X])^2",         "10^{-3}",
+        "2x10^3",     "x_iy_i",           "a_nb_n^2",      "pq^{-1}",   "\\alpha\\beta^2", "\\dot{x}y^2",
+        "f(x)^2",     "\\sin^2x+y^2z",   "x2.5^2",        "|xy|^2",
+    };
+    std::vector<Case> cases;
+    for (const char* formula : kFormulas) {
+        Case c;
+        c.name = c.source = formula;
+        c.saved = SavedByEditor(QnfOfLatex("\\[" + c.source + "\\]"));
+        Export(c);
+        cases.push_back(std::move(c));
+    }
+    return cases;
+}
+
 std::vector<Case> GalleryCases() {
     std::vector<Case> cases;
     for (const qnrender::Sample& s : qnrender::template_samples()) {
@@ -135,6 +154,8 @@ const std::map<std::string, const char*>& KnownDifferences() {
     static const char* const kAsciiGrouping = "writers: AsciiMath joins n/2 into a fraction";
     static const char* const kAsciiFence = "writers: AsciiMath loses the bar after \\left. ({: ... | reads as text)";
     static const char* const kAsciiDoubleIntegral = "writers: AsciiMath puts a double integral's region on one sign";
+    static const char* const kAsciiFunction =
+        "writers: AsciiMath reads f ( x )^2 as the square of f(x), f being a function name there";
     // Faults of the readers of pasted text (LaTeX, AsciiMath), found on the way back.
     static const char* const kPasteOperatorName =
         "LaTeX import: \\operatorname{arg\\,max} is read as two names, the script on the second";
@@ -164,6 +185,7 @@ const std::map<std::string, const char*>& KnownDifferences() {
         {R"(peer|AsciiMath|\iint_D f(x,y)\,dx\,dy)", kAsciiDoubleIntegral},
         {"peer|AsciiMath|template_31", kAsciiDoubleIntegral},
         {"peer|AsciiMath|template_34", kAsciiDoubleIntegral},
+        {"peer|AsciiMath|f(x)^2", kAsciiFunction},
 
         {R"(peer|MathML|\operatorname{arg\,max}_x f(x))", kPasteOperatorName},
         {R"(peer|LaTeX|\operatorname{arg\,max}_x f(x))", kPasteOperatorName},
@@ -273,19 +295,23 @@ void ReportStale(const std::string& check, const std::set<std::string>& seen) {
 TEST(EditorPathMeaning, OurReadersReadEveryExportBack) {
     Install();
     const std::vector<Case> everyday = EverydayCases();
+    const std::vector<Case> runs = ScriptOnRunCases();
     const std::vector<Case> gallery = GalleryCases();
     ASSERT_GE(everyday.size(), 60u);
     ASSERT_GE(gallery.size(), 60u);
     std::string report;
     std::set<std::string> seen;
-    for (const auto* set : {&everyday, &gallery}) {
+    const std::pair<const std::vector<Case>*, const char*> sets[] = {
+        {&everyday, "everyday formulas, read back by our readers"},
+        {&runs, "scripts on runs, read back by our readers"},
+        {&gallery, "gallery templates, read back by our readers"}};
+    for (const auto& [set, title] : sets) {
         Tally tallies[kExports];
         for (const Case& c : *set) {
             ASSERT_FALSE(c.saved.empty()) << c.name;
             for (int e = 0; e < kExports; ++e) Judge("ours", e, c, c.ours, ReadBackByUs(c, e), tallies[e], report, seen);
         }
-        Print(set == &everyday ? "everyday formulas, read back by our readers" : "gallery templates, read back by our readers",
-              tallies);
+        Print(title, tallies);
     }
     ReportStale("ours", seen);
     EXPECT_EQ(report, "");
@@ -304,6 +330,8 @@ TEST(EditorPathMeaning, OtherReadersReadEveryExportAsMeant) {
         GTEST_SKIP() << "node, katex or mathjax-full is not installed (tools/deps.sh): only our readers were compared";
     std::vector<Case> cases = EverydayCases();
     const size_t everydayCount = cases.size();
+    for (Case& c : ScriptOnRunCases()) cases.push_back(std::move(c));
+    const size_t pastedCount = cases.size();
     for (Case& c : GalleryCases()) cases.push_back(std::move(c));
 
     // Jobs for the peer readers: the pasted LaTeX, the exported LaTeX, the exported AsciiMath.
@@ -342,17 +370,18 @@ TEST(EditorPathMeaning, OtherReadersReadEveryExportAsMeant) {
 
     std::string report;
     std::set<std::string> seen;
-    Tally everydayTallies[kExports], galleryTallies[kExports];
+    Tally everydayTallies[kExports], runTallies[kExports], galleryTallies[kExports];
     for (size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
-        Tally(&tallies)[kExports] = i < everydayCount ? everydayTallies : galleryTallies;
+        Tally(&tallies)[kExports] = i < everydayCount ? everydayTallies : i < pastedCount ? runTallies : galleryTallies;
         // The pasted formula as KaTeX reads it; a gallery sample as our MathML says.
-        const std::string& want = i < everydayCount ? reference[i] : c.ours;
-        if (i < everydayCount) Judge("peer", kMathML, c, want, c.texts[kMathML], tallies[kMathML], report, seen);
+        const std::string& want = i < pastedCount ? reference[i] : c.ours;
+        if (i < pastedCount) Judge("peer", kMathML, c, want, c.texts[kMathML], tallies[kMathML], report, seen);
         Judge("peer", kLatex, c, want, latex[i], tallies[kLatex], report, seen);
         Judge("peer", kAsciiMath, c, want, ascii[i], tallies[kAsciiMath], report, seen);
     }
     Print("everyday formulas, against KaTeX's reading of the pasted LaTeX", everydayTallies);
+    Print("scripts on runs, against KaTeX's reading of the pasted LaTeX", runTallies);
     Print("gallery templates, against our MathML (the MathML export itself not counted)", galleryTallies);
     ReportStale("peer", seen);
     EXPECT_EQ(report, "");
