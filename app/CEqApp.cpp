@@ -1,5 +1,4 @@
 #include "app/CEqApp.h"
-#include "app/AppCommandHooks.h"
 #include "app/FloatingWindows.h"
 #include "app/HelpPages.h"
 #include "app/ImportExportOptionsHook.h"
@@ -286,7 +285,7 @@ void CEqApp::MakeRestOfStart() {
     // torn-off palettes at the places they were left.
     for (CommandT c : {cmd_MakeMacroWindow, cmd_MakeColourWindow, cmd_MakeNudgeWindow, cmd_MakeSizeWindow})
         ProcessCommand(c);
-    RunFirstStartUpHooks();
+    if (const auto& recreate = TornOffPaletteHooksInForce().recreate) recreate();
 }
 
 void CEqApp::OpenDocument(const fs::path& file) {

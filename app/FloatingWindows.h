@@ -33,11 +33,13 @@ LWindow* GetFloatingWindow(FloatWindow which);
 WindowPlace* FloatingWindowPlace(FloatWindow which);
 
 // The torn-off palettes belong to the palette code: whether one exists,
-// showing or hiding all of them, closing all of them.
+// showing or hiding all of them, closing all of them, and making them again
+// where they were left once the first document window is on the screen.
 #define QN_TORN_OFF_PALETTE_HOOKS(X)                                                                                   \
     X(any, Required, "Window > Close Torn-off Palettes is enabled only with one open", bool())                        \
     X(showHide, Required, "Window > Hide Palettes shows and hides the torn-off palettes", void())                      \
-    X(closeAll, Required, "Window > Close Torn-off Palettes closes them", void())
+    X(closeAll, Required, "Window > Close Torn-off Palettes closes them", void())                                   \
+    X(recreate, Required, "the torn-off palettes come back after a restart where they were left", void())
 struct TornOffPaletteHooks {
     QN_TORN_OFF_PALETTE_HOOKS(QN_HOOK_MEMBER)
 };

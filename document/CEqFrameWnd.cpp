@@ -71,7 +71,6 @@ CEqFrameWnd::CEqFrameWnd(const SWindowInfo& info, LCommander* super) : LWindow(i
 CEqFrameWnd::~CEqFrameWnd() { StopIdling(); }
 
 CEqFrameWnd* CEqFrameWnd::Create(LCommander* super) {
-    RegisterDocumentWindowClasses();
     auto* w = UReanimator::CreateWindowT<CEqFrameWnd>(kDocumentWindowLayout, super);
     w->FindPanes();
     w->LayoutPanes();

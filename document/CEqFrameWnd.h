@@ -43,7 +43,8 @@ public:
     CEqFrameWnd(const SWindowInfo& info, LCommander* super);
     ~CEqFrameWnd() override;
 
-    // A new window from its layout, with an empty equation.
+    // A new window from its layout, with an empty equation (its classes are
+    // registered by the composition root).
     static CEqFrameWnd* Create(LCommander* super);
 
     CEqView* GetView() const { return mView; }

@@ -199,7 +199,7 @@ void InstallClipboardServices() {
     // only where the dialect reads more of it.
     CMlGetReaderHooks().texDialectReads = [](const std::string& tex) { return tex_dialect_reading(tex); };
     static SystemClipboardWriter writer(qn_editor::clipboardWriter());
-    qn_editor::setClipboardWriter(&writer);
+    qn_editor::installClipboardWriter(&writer);
 
     auto& h = qn_editor::host();
     h.makePicture = [](CEqEdit& scratch, const std::string& qnf) -> std::optional<std::string> {

@@ -80,7 +80,6 @@ void InstallDocumentServices() {
     a.updateCharacterInfo = [](CEqEdit* edit) {
         if (CEqFrameWnd* w = WindowOfEditor(edit)) w->updateCurrentCharacterInfo();
     };
-    RegisterDocumentWindowClasses();
     // A changed setting reaches every open window.
     qn_settings::windowRefresher() = [](bool relayout) {
         for (LWindow* w : LWindow::WindowOrder()) {
@@ -101,7 +100,12 @@ void InstallDocumentServices() {
     };
 }
 
-void RegisterDocumentWindowClasses() {
+namespace {
+
+constexpr ClassIDT kDocumentWindowClasses[] = {kEqFrameWndClassID, kEqViewClassID, kEqScrollerClassID};
+unsigned g_windowClassRegistrations = 0;
+
+void registerWindowClasses() {
     URegistrar::RegisterClass(kEqFrameWndClassID, [](const PaneSpec& s, BuildContext& c) -> LPane* {
         return new CEqFrameWnd(windowInfo(s), c.superCommander);
     });
@@ -110,6 +114,29 @@ void RegisterDocumentWindowClasses() {
     });
     URegistrar::RegisterClass(kEqScrollerClassID,
                               [](const PaneSpec& s, BuildContext&) -> LPane* { return new CEqScroller(s.Info()); });
+}
+
+} // namespace
+
+void RegisterDocumentWindowClasses() {
+    registerWindowClasses();
+    ++g_windowClassRegistrations;
+}
+
+unsigned DocumentWindowClassRegistrations() { return g_windowClassRegistrations; }
+
+bool DocumentWindowClassesRegistered() {
+    for (ClassIDT id : kDocumentWindowClasses)
+        if (!URegistrar::IsRegistered(id)) return false;
+    return true;
+}
+
+std::function<void()> SetDocumentWindowClassesAside() {
+    const bool were = DocumentWindowClassesRegistered();
+    for (ClassIDT id : kDocumentWindowClasses) URegistrar::UnregisterClass(id);
+    return [were] {
+        if (were && !DocumentWindowClassesRegistered()) registerWindowClasses();
+    };
 }
 
 ReportedCaret& LastReportedCaret() {

@@ -12,11 +12,21 @@
 class CEqEdit;
 class CEqFrameWnd;
 
-// Installs the services, the window classes and the way a changed setting
-// reaches the open windows (the composition root does this once).
+#include <functional>
+
+// Installs the services and the way a changed setting reaches the open
+// windows (the composition root does this once).
 void InstallDocumentServices();
-// Registers the window's classes ('EQFW', 'EQVW', 'EQSC') with the layout builder.
+// Registers the window's classes ('EQFW', 'EQVW', 'EQSC') with the layout
+// builder: the composition root does it once, with the document shell's
+// classes; each call is counted.
 void RegisterDocumentWindowClasses();
+unsigned DocumentWindowClassRegistrations();
+// Whether all three are registered.
+bool DocumentWindowClassesRegistered();
+// The test's switch: unregisters them and gives the way to register them
+// again (not counted).
+std::function<void()> SetDocumentWindowClassesAside();
 
 // The mouse position the editor's selection drag reads next (in the view's
 // coordinates); none ends the drag.

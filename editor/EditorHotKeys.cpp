@@ -68,8 +68,8 @@ std::vector<unsigned char>& hotKeyCodes() {
     return codes;
 }
 
-std::vector<KeyCodeCharacter>& keyCodeMap() {
-    static std::vector<KeyCodeCharacter> map;
+qn::Installed<std::vector<KeyCodeCharacter>>& keyCodeMap() {
+    static qn::Installed<std::vector<KeyCodeCharacter>> map;
     return map;
 }
 
@@ -78,8 +78,8 @@ bool get_hotkey(const EventRecord* ev, HOTKEY& out) {
     uint32_t mods = ev->modifiers & 0x1B00u;
     if (mods == 0) return false;
     unsigned char code = static_cast<unsigned char>((ev->message >> 8) & 0xFF);
-    if (!keyCodeMap().empty()) {
-        for (const KeyCodeCharacter& k : keyCodeMap())
+    if (const std::vector<KeyCodeCharacter>& map = keyCodeMap().get(); !map.empty()) {
+        for (const KeyCodeCharacter& k : map)
             if (k.keyCode == code) {
                 out.modifiers = mods;
                 out.keyCode = code;

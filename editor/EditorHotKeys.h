@@ -3,6 +3,8 @@
 // macros (name, hot key, QNF text, picture), and the key-code map that gives
 // a hot key its character.  The application fills them at start and saves
 // them at quit; the editor reads them.
+#include "foundation/Installed.h"
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -114,10 +116,10 @@ struct KeyCodeCharacter {
     unsigned char keyCode;
     unsigned char character;
 };
-// The key-code map.  When it has entries, a hot key's character is the one
-// of the first entry with its key code and a key code without an entry makes
-// no hot key; empty, the character typed is kept.
-std::vector<KeyCodeCharacter>& keyCodeMap();
+// The key-code map, installed by the shell.  When it has entries, a hot
+// key's character is the one of the first entry with its key code and a key
+// code without an entry makes no hot key; empty, the character typed is kept.
+qn::Installed<std::vector<KeyCodeCharacter>>& keyCodeMap();
 // A hot key from a key event: false without any of Command, Shift, Option
 // and Control, or for a key code the map does not know.
 bool get_hotkey(const EventRecord* event, HOTKEY& out);

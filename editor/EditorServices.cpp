@@ -28,6 +28,8 @@ public:
 
 ClipboardWriter* g_writer = nullptr;
 DialogService* g_dialogs = nullptr;
+unsigned g_writerInstalls = 0;
+unsigned g_dialogsInstalls = 0;
 
 } // namespace
 
@@ -35,6 +37,13 @@ ClipboardWriter& clipboardWriter() {
     static InMemoryWriter def;
     return g_writer ? *g_writer : def;
 }
+
+void installClipboardWriter(ClipboardWriter* writer) {
+    g_writer = writer;
+    if (writer) ++g_writerInstalls;
+}
+
+unsigned clipboardWriterInstalls() { return g_writerInstalls; }
 
 ClipboardWriter* setClipboardWriter(ClipboardWriter* writer) {
     ClipboardWriter* old = g_writer;
@@ -46,6 +55,13 @@ DialogService& dialogs() {
     static DialogService def;
     return g_dialogs ? *g_dialogs : def;
 }
+
+void installDialogService(DialogService* service) {
+    g_dialogs = service;
+    if (service) ++g_dialogsInstalls;
+}
+
+unsigned dialogServiceInstalls() { return g_dialogsInstalls; }
 
 DialogService* setDialogService(DialogService* service) {
     DialogService* old = g_dialogs;

@@ -93,6 +93,10 @@ public:
 // The default writer fills the in-memory clipboard of the foundation, which
 // the readers (paste) see as well.
 ClipboardWriter& clipboardWriter();
+// The composition root's install, counted; setClipboardWriter swaps the
+// writer for a while (a test's) and counts nothing.
+void installClipboardWriter(ClipboardWriter* writer);
+unsigned clipboardWriterInstalls();
 ClipboardWriter* setClipboardWriter(ClipboardWriter* writer);
 
 // ---- modal dialogs of the palette items ----
@@ -143,6 +147,11 @@ public:
     virtual MatrixAnswer matrix(int rows, int columns) { return {}; }
 };
 DialogService& dialogs();
+// The composition root's install, counted; setDialogService swaps the
+// service for a while (quiet drawing of palette pictures, tests) and counts
+// nothing.
+void installDialogService(DialogService* service);
+unsigned dialogServiceInstalls();
 DialogService* setDialogService(DialogService* service);
 
 // ---- the host: time, mouse, windows, pictures and exports ----

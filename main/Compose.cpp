@@ -20,6 +20,7 @@
 #include "document/SpeakAndQuery.h"
 #include "document/WheelRouting.h"
 #include "drawing/EquationRenderer.h"
+#include "editor/EditorHotKeys.h"
 #include "editor/EditorServices.h"
 #include "MathMLConvert/core/CMlReaderHooks.h"
 #include "MathMLConvert/install/CMlInstallReaders.h"
@@ -28,6 +29,7 @@
 #include "foundation/Alerts.h"
 #include "foundation/Clipboard.h"
 #include "foundation/Hook.h"
+#include "foundation/Installed.h"
 #include "platform/framework/AppEventFilter.h"
 #include "platform/framework/ExtensionButtonPicture.h"
 #include "platform/framework/KeyRepeat.h"
@@ -85,6 +87,18 @@ Hook pointer(const char* name, HookClass cls, const char* why, Service* (*set)(S
                 }};
 }
 
+// A value the engine reads that is not a callable (a table), counted.
+template <class T>
+Hook installed(const char* name, HookClass cls, const char* why, qn::Installed<T>& v) {
+    return Hook{name, cls, why, [&v] { return !v.get().empty(); }, [&v] { return v.installs(); },
+                [&v]() -> std::function<void()> {
+                    auto aside = std::make_shared<T>(v.takeAside());
+                    return [&v, aside] {
+                        if (v.get().empty()) v.putBack(std::move(*aside));
+                    };
+                }};
+}
+
 // An application-wide event filter.
 Hook filter(const char* name, const char* why, AppEventFilter& f) {
     return Hook{name, HookClass::Required, why, [&f] { return f.IsInstalled(); }, [&f] { return f.Installs(); },
@@ -129,8 +143,11 @@ std::vector<Hook> build() {
         QN_PASTE_SERVICES(QN_PASTE_ROW)                  //
         QN_READER_HOOKS(QN_READER_ROW)                   //
         pointer("editor.dialogs", R, "palette items that ask first show their dialogs (fences, matrix, ...)",
-                &qn_editor::setDialogService),
-        pointer("editor.clipboardWriter", R, "copies reach the system clipboard", &qn_editor::setClipboardWriter),
+                &qn_editor::setDialogService, &qn_editor::dialogServiceInstalls),
+        pointer("editor.clipboardWriter", R, "copies reach the system clipboard", &qn_editor::setClipboardWriter,
+                &qn_editor::clipboardWriterInstalls),
+        installed("editor.keyCodeMap", R, "a hot key is named by its key's character, whatever the keyboard layout",
+                  qn_editor::keyCodeMap()),
         fn("speech.openAddress", speakAndQueryServices().openAddress, T, "the browser opens addresses when unset"),
         // ---- the framework's services and application-wide filters ----
         pointer("framework.alerts", R, "alerts are dialogs", &qn::setAlertService, &QtAlertServiceInstalls),
@@ -146,6 +163,8 @@ std::vector<Hook> build() {
         // ---- the shell's registries and window makers ----
         QN_DOCUMENT_FACTORY(QN_DOCUMENT_ROW)             //
         fn("documents.windows", CEqDocument::WindowFactoryInForce(), R, "documents open in document windows"),
+        Hook{"documents.windowClasses", R, "document windows are built from their layout (frame, view, scroller)",
+             &DocumentWindowClassesRegistered, &DocumentWindowClassRegistrations, &SetDocumentWindowClassesAside},
         window("windows.mainToolbar", kFloatMainToolbar, "the main toolbar"),
         window("windows.userToolbar", kFloatUserToolbar, "the user toolbar"),
         window("windows.macro", kFloatMacroWindow, "the macro window"),
@@ -226,75 +245,107 @@ void begin() {
         if (i.calls() > 0) l.problems.push_back(std::string("installed before the composition root ran: ") + i.name);
 }
 
-// A step that calls one once-only installer, whose calls so far are noted.
-void installerStep(const Installer& installer, void (*install)()) {
-    step(installer.name, install);
-    ledger().installerCalls[installer.name] = installer.calls();
+} // namespace
+
+std::vector<Step> DocumentWindowSteps() {
+    return {
+        // Fonts, layout and the engine's measuring hooks.
+        {kInstallers[0].name, qndraw::prepare_engine},
+        // The conversion readers: every window pastes with every reader, with
+        // or without a document.
+        {kInstallers[1].name, CMlInstallAllReaders},
+        // The editor's host services in document windows, and the way a
+        // changed setting reaches them.
+        {"document services", InstallDocumentServices},
+        // Copies: the clipboard writer and the export of each flavour.
+        {"clipboard", InstallClipboardServices},
+        // Pastes of pictures and EPS files that carry an equation.
+        {"paste", CLoadQNEPS::InstallPasteServices},
+        // The wheel scrolls the window under the pointer.
+        {"wheel", [] { WheelRoutingFilter().Install(); }},
+        // Files open as documents in document windows, built from their
+        // layout by the document window's classes.
+        {"document shell", InstallDocumentShell},
+    };
+}
+
+std::vector<Step> ApplicationSteps(CEqApp& app) {
+    std::vector<Step> steps = {
+        // Alerts are dialogs; the clipboard is the system's; the menus' keys
+        // and held keys are filtered for the whole application.
+        {"alerts", InstallQtAlertService},
+        {"system clipboard", UScrap::Install},
+        {"menu keys",
+         [] {
+             MenuShortcutStatusFilter().Install();
+             MenuEscapeKeyFilter().Install();
+         }},
+        {"key repeat", [] { KeyRepeatGuardFilter().Install(); }},
+        // Menu bars leave their extension button's picture until it shows.
+        {"extension button picture", ExtensionButtonPicture::Install},
+        // The first equation made checks the product fonts: their alert
+        // comes first.
+        {"font alerts", InstallMissingFontServices},
+    };
+    for (Step& s : DocumentWindowSteps()) steps.push_back(std::move(s));
+    const std::vector<Step> rest = {
+        // Palette rows, and the user toolbar's items as palette items.
+        {"palette rows", qn_palette::InstallPaletteRows},
+        {"user items", qn_palette::InstallUserItemLookup},
+        // Document windows get their palettes, toolbars and torn-off
+        // palettes; the torn-off palettes come back at start-up.
+        {"palettes", qn_palette::InstallPaletteShell},
+        // Macro pictures, hot-key entries, macros and the key-code map reach
+        // the editor.
+        {"hot keys and macros", InstallHotKeyAndMacroServices},
+        // Palette items that ask for a dialog first show it.
+        {"palette dialogs", InstallPaletteDialogService},
+        // The colour, nudge and size windows, made at launch.
+        {"colour, nudge and size windows", InstallColourNudgeAndSizeWindows},
+        {"import/export options", [] { SetImportExportOptionsRunner(RunImportExportOptions); }},
+        // A copy carries only the colours its selection uses.
+        {"colour use", InstallColourUseHooks},
+        // What the engine tells the floating windows and asks of the main
+        // toolbar.
+        {"window hooks", qn_palette::InstallWindowHooks},
+        // Batch conversion.
+        {"batch",
+         [] { CEqApp::SetBatchConvertRunner([](LCommander* super) { BatchConvertDialog(super).ShowDialog(); }); }},
+        // The application's own answers: preferences, window places, alerts,
+        // fonts.
+        {"application", [&app] { InstallApplicationServices(app); }},
+        // Every setting reaches the engine.
+        {"settings", qn_settings::PublishAll},
+    };
+    steps.insert(steps.end(), rest.begin(), rest.end());
+    return steps;
+}
+
+namespace {
+
+void runSteps(const std::vector<Step>& steps) {
+    begin();
+    for (const Step& s : steps) {
+        step(s.name, s.run);
+        for (const Installer& i : kInstallers)
+            if (std::string(s.name) == i.name) ledger().installerCalls[i.name] = i.calls();
+    }
 }
 
 } // namespace
 
-void ComposeDocumentWindows() {
-    begin();
-    // Fonts, layout and the engine's measuring hooks.
-    installerStep(kInstallers[0], qndraw::prepare_engine);
-    // The conversion readers: every window pastes with every reader, with or
-    // without a document.
-    installerStep(kInstallers[1], CMlInstallAllReaders);
-    // The editor's host services in document windows, and the way a changed
-    // setting reaches them.
-    step("document services", [] { InstallDocumentServices(); });
-    // Copies: the clipboard writer and the export of each flavour.
-    step("clipboard", [] { InstallClipboardServices(); });
-    // Pastes of pictures and EPS files that carry an equation.
-    step("paste", [] { CLoadQNEPS::InstallPasteServices(); });
-    // The wheel scrolls the window under the pointer.
-    step("wheel", [] { WheelRoutingFilter().Install(); });
-    // Files open as documents in document windows.
-    step("document shell", [] { InstallDocumentShell(); });
-}
+void ComposeDocumentWindows() { runSteps(DocumentWindowSteps()); }
 
 void ComposeApplication(CEqApp& app) {
-    begin();
-    // Alerts are dialogs; the clipboard is the system's; the menus' keys and
-    // held keys are filtered for the whole application.
-    step("alerts", [] { InstallQtAlertService(); });
-    step("system clipboard", [] { UScrap::Install(); });
-    step("menu keys", [] {
-        MenuShortcutStatusFilter().Install();
-        MenuEscapeKeyFilter().Install();
-    });
-    step("key repeat", [] { KeyRepeatGuardFilter().Install(); });
-    // Menu bars leave their extension button's picture until it shows.
-    step("extension button picture", [] { ExtensionButtonPicture::Install(); });
-    // The first equation made checks the product fonts: their alert comes first.
-    step("font alerts", [] { InstallMissingFontServices(); });
-    ComposeDocumentWindows();
-    // Palette rows, and the user toolbar's items as palette items.
-    step("palette rows", [] { qn_palette::InstallPaletteRows(); });
-    step("user items", [] { qn_palette::InstallUserItemLookup(); });
-    // Document windows get their palettes, toolbars and torn-off palettes.
-    step("palettes", [] { qn_palette::InstallPaletteShell(); });
-    // Macro pictures, hot-key entries and macros reach the editor.
-    step("hot keys and macros", [] { InstallHotKeyAndMacroServices(); });
-    // Palette items that ask for a dialog first show it.
-    step("palette dialogs", [] { InstallPaletteDialogService(); });
-    // The colour, nudge and size windows, made at launch.
-    step("colour, nudge and size windows", [] { InstallColourNudgeAndSizeWindows(); });
-    step("import/export options", [] { SetImportExportOptionsRunner(RunImportExportOptions); });
-    // A copy carries only the colours its selection uses.
-    step("colour use", [] { InstallColourUseHooks(); });
-    // What the engine tells the floating windows and asks of the main toolbar.
-    step("window hooks", [] { qn_palette::InstallWindowHooks(); });
-    // Batch conversion.
-    step("batch", [] { CEqApp::SetBatchConvertRunner([](LCommander* super) { BatchConvertDialog(super).ShowDialog(); }); });
-    // The application's own answers: preferences, window places, alerts, fonts.
-    step("application", [&app] { InstallApplicationServices(app); });
-    // Every setting reaches the engine.
-    step("settings", [] { qn_settings::PublishAll(); });
+    runSteps(ApplicationSteps(app));
     Ledger& l = ledger();
     for (const Hook& h : Hooks())
         if (h.installs) l.composed[h.name] = h.installs();
+}
+
+std::vector<std::string> InstalledBy(const std::string& hook) {
+    const auto by = ledger().installedBy.find(hook);
+    return by == ledger().installedBy.end() ? std::vector<std::string>() : by->second;
 }
 
 std::vector<std::string> CompositionProblems() {

@@ -41,6 +41,18 @@ struct Hook {
 // Every hook of the engine and of the shell's registries, with its class.
 const std::vector<Hook>& Hooks();
 
+// One step of the composition: a name and the call of one installer.
+struct Step {
+    const char* name;
+    std::function<void()> run;
+};
+// The steps ComposeApplication runs, in order (those of
+// ComposeDocumentWindows among them), and those of ComposeDocumentWindows.
+// Each runs one installer the way the root runs it: the check's test runs
+// each once more and expects every hook it installs to be a fault.
+std::vector<Step> ApplicationSteps(CEqApp& app);
+std::vector<Step> DocumentWindowSteps();
+
 // Installs everything into the application `app` (already constructed).
 // Records what each step installed, for VerifyComposition.
 void ComposeApplication(CEqApp& app);
@@ -51,6 +63,9 @@ void ComposeApplication(CEqApp& app);
 // shell.  ComposeApplication runs it; tests that make document windows
 // without an application run it alone (once per process).
 void ComposeDocumentWindows();
+
+// The steps that installed a hook, one for each install.
+std::vector<std::string> InstalledBy(const std::string& hook);
 
 // The faults of the composition in force; empty when sound.
 std::vector<std::string> CompositionProblems();

@@ -78,7 +78,7 @@ void InstallHotKeyAndMacroServices() {
         [] {
             if (CMathClipWindow* w = MacroWindow(false)) w->UpdateRSAdd();
         });
-    qn_editor::keyCodeMap() = FactoryKeyCodeMap();
+    qn_editor::keyCodeMap().install(FactoryKeyCodeMap());
     SetShellCommand(cmd_HotKeys, [](LCommander* super) { return RunHotKeyDialog(super); });
     qn_editor::host().nodePicture = &MacroNodePicture;
     // (The user toolbar's entries reach the editor through the palette shell.)

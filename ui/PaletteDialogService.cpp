@@ -127,5 +127,5 @@ qn_editor::MatrixAnswer PaletteDialogService::matrix(int rows, int columns) {
 
 void InstallPaletteDialogService() {
     static PaletteDialogService service;
-    qn_editor::setDialogService(&service);
+    qn_editor::installDialogService(&service);
 }

@@ -221,11 +221,6 @@ std::string& MathJaxAddress() {
     return address;
 }
 
-std::string& SiteHost() {
-    static std::string host = "www.quillnote.org";
-    return host;
-}
-
 bool& TreePathOnly() {
     static thread_local bool only = false;
     return only;
@@ -411,7 +406,7 @@ void Frame(std::string body, const st_export_param& param, const std::string& cr
         // (declared on the page for the prefixed form).
         result += "<html xmlns=\"http://www.w3.org/1999/xhtml\"";
         if (ns == 1) result += std::string(" xmlns:m=\"") + kMathMLNamespace + "\"";
-        result += " xml:lang=\"en\">\n<head>\n<title>Quillnote Equation - " + SiteHost() + " </title>\n";
+        result += " xml:lang=\"en\">\n<head>\n<title>Quillnote Equation - " + std::string(kSiteHost) + " </title>\n";
         // MathJax starts once the page is read.  XHTML 1.1 gives a script
         // no id and no async, so the page says defer, which it does give
         // (an HTML reader of the ".html" file runs the script the same way).

@@ -17,7 +17,8 @@ namespace mlwriter {
 // current host.
 inline constexpr const char* kDefaultMathJaxAddress = "https://cdn.jsdelivr.net/npm/mathjax@3/es5/tex-mml-chtml.js";
 std::string& MathJaxAddress();
-std::string& SiteHost();
+// The host of the maker's web site, named in the XHTML page's title.
+inline constexpr const char* kSiteHost = "www.quillnote.org";
 
 // True: the document is always written through the general path (the
 // tree's references resolved, the document serialised, the "math" element

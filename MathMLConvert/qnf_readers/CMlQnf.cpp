@@ -15,7 +15,6 @@ CMlQnf::CMlQnf(const st_export_param& param, const std::string& creator, const s
 
 std::string& CMlQnf::MathJaxAddress() { return mlwriter::MathJaxAddress(); }
 
-std::string& CMlQnf::SiteHost() { return mlwriter::SiteHost(); }
 
 std::string CMlQnf::RemoveRoot(std::string text) const {
     return mlwriter::RemoveRoot(std::move(text), m_stExportParam.iNamespace);

@@ -97,10 +97,9 @@ public:
         return CMlQnfReaderBase::GetAttributeIfExist({}, sub, attribute);
     }
 
-    // Address of the script that the XHTML page loads, and the host named in
-    // its title.  Settings of the application; https by default.
+    // Address of the script that the XHTML page loads: a setting of the
+    // application; https by default.
     static std::string& MathJaxAddress();
-    static std::string& SiteHost();
 
     st_export_param m_stExportParam;
     std::string m_strCreator;

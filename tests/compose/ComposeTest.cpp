@@ -194,9 +194,17 @@ TEST_F(Composition, EachDeclaredInstallLeftOutFailsTheCheck) {
     }
     EXPECT_GT(required, 80);
     EXPECT_EQ(qn_compose::CompositionProblems(), sound);
-    // The hooks the issue found unlisted are on the list.
+    // Every row counts its installs, so that a second one is seen, and every
+    // row the composition installs is required: left out, it fails above.
+    for (const qn_compose::Hook& h : qn_compose::Hooks()) {
+        ASSERT_TRUE(h.installs) << h.name << " does not count its installs";
+        if (h.installs() > 0)
+            EXPECT_EQ(h.cls, qn_compose::HookClass::Required) << h.name << " is installed but not required";
+    }
+    // The services once installed outside the list are on it.
     for (const char* name : {"editor.mouseDownTick", "editor.dialogs", "editor.clipboardWriter", "palettes.tornOff.showHide",
-                             "windows.mainToolbar", "windows.userToolbar", "palettes.rows", "documents.windows"})
+                             "windows.mainToolbar", "windows.userToolbar", "palettes.rows", "documents.windows",
+                             "editor.keyCodeMap", "palettes.tornOff.recreate", "documents.windowClasses"})
         EXPECT_TRUE(names.count(name)) << name;
     // So are the framework's services and the application-wide filters the
     // application, the menu bar and the document windows used to install.
@@ -236,6 +244,33 @@ TEST_F(Composition, AnInstallOutsideTheRootIsAFault) {
         EXPECT_NE(problems.find("installed outside the composition root: " + std::string(c.name) + "\n"),
                   std::string::npos)
             << problems;
+    }
+    // Every step of the root run once more: each row it installs again is
+    // named, and every row the composition installed is installed again by
+    // its step (so no row is installed where the check does not look).  The
+    // once-only installers install nothing a second time: their rows are
+    // caught by the installer's own name, as above.
+    std::set<std::string> again;
+    const std::set<std::string> onceOnly = {"engine", "readers"};
+    for (const qn_compose::Step& step : qn_compose::ApplicationSteps(*app)) {
+        std::map<std::string, unsigned> before;
+        for (const qn_compose::Hook& h : qn_compose::Hooks()) before[h.name] = h.installs();
+        step.run();
+        const std::string problems = joined(qn_compose::CompositionProblems());
+        for (const qn_compose::Hook& h : qn_compose::Hooks()) {
+            if (h.installs() == before[h.name]) continue;
+            again.insert(h.name);
+            EXPECT_NE(problems.find("installed outside the composition root: " + std::string(h.name) + "\n"),
+                      std::string::npos)
+                << h.name << " installed again by the step " << step.name << ":\n" << problems;
+        }
+    }
+    for (const qn_compose::Hook& h : qn_compose::Hooks()) {
+        if (h.installs() == 0) continue;
+        const std::vector<std::string> by = qn_compose::InstalledBy(h.name);
+        ASSERT_FALSE(by.empty()) << h.name << " is installed by no step of the root";
+        if (!onceOnly.count(by.front()))
+            EXPECT_TRUE(again.count(h.name)) << h.name << " is not installed again by its step " << by.front();
     }
 }
 

@@ -173,8 +173,8 @@ TEST(KeyCodeMap, StoredMapAndTheCharacterShown) {
         const EventRecord e = ed_key_event(code, c, mods);
         return qn_editor::get_hotkey(&e, out);
     };
-    auto saved = qn_editor::keyCodeMap();
-    qn_editor::keyCodeMap() = *back;
+    auto saved = qn_editor::keyCodeMap().takeAside();
+    qn_editor::keyCodeMap().putBack(*back);
     HOTKEY k;
     // The first entry of a key code gives its character, whatever was typed.
     ASSERT_TRUE(hot(0x2E, 'm', kCmdKeyBit | kAlphaLockBit, k));
@@ -183,9 +183,9 @@ TEST(KeyCodeMap, StoredMapAndTheCharacterShown) {
     EXPECT_FALSE(hot(0x00, 'a', kCmdKeyBit, k)); // not in the map
     EXPECT_TRUE(hot(0x12, '1', kShiftKeyBit, k)); // Shift alone is enough
     EXPECT_FALSE(hot(0x12, '1', kAlphaLockBit, k));
-    qn_editor::keyCodeMap() = FactoryKeyCodeMap();
+    qn_editor::keyCodeMap().putBack(FactoryKeyCodeMap());
     EXPECT_TRUE(hot(kVKDelete, 8, kShiftKeyBit, k));
     EXPECT_TRUE(hot(0x00, 'a', kCmdKeyBit, k));
     EXPECT_EQ(k.charCode, 'A');
-    qn_editor::keyCodeMap() = saved;
+    qn_editor::keyCodeMap().putBack(std::move(saved));
 }
