@@ -79,6 +79,7 @@ def run(ed: Editor):
         ed.offer_clipboard("caf\u00e9 x\u2264y".encode("utf-8"), target)
         ed.key("ctrl+shift+v")
         ed.check_equal(characters(ed), "caf\u00e9 x\u2264y", f"Ctrl+Shift+V of UTF-8 text offered as {target}")
+    ed.screenshot("plain_text.png")
 
     # Words of a text keep their space.
     ed.key("ctrl+a", "Delete")
@@ -88,6 +89,7 @@ def run(ed: Editor):
     ed.key("End")
     ed.check(re.search(r"\\W\(.*\)\\SP\(5\)\\W\(", content) is not None,
              f"a Korean text keeps the space between its words: {content!r}")
+    ed.screenshot("words.png")
 
     # Latin-1 bytes where the bytes reach the editor: read as Latin-1, with a word.
     ed.key("ctrl+a", "Delete")
@@ -100,10 +102,11 @@ def run(ed: Editor):
     # Offered as UTF8_STRING the toolkit has replaced them before the editor sees them:
     # refused with one message, nothing goes in.
     ed.key("ctrl+a", "Delete")
+    ed.type_text("ab")
     ed.offer_clipboard(b"caf\xe9 \xb1", "UTF8_STRING")
     ed.key("ctrl+v")
     answer_alert(ed, "Latin-1 bytes offered as UTF8_STRING")
-    ed.check_equal(ed.equation(), "", "Latin-1 bytes offered as UTF8_STRING insert nothing")
+    ed.check_equal(ed.equation(), "{ab}", "Latin-1 bytes offered as UTF8_STRING insert nothing")
     ed.check(not ed.windows(ALERT_TITLE), "one message for Latin-1 bytes offered as UTF8_STRING")
 
     # A text nested deeper than an equation holds: one message, nothing inserted.
