@@ -324,11 +324,16 @@ bool CMlMathSpeech::GetNextElement(size_t& position, Command& command) {
         if (!AtWord(position, row.word)) continue;
         // "x over bar end over" is the bar drawn over x, its clause closed:
         // read by "over", not as the accent with "end over" left as letters.
-        // "x over bar", "x over bar ," and "x over bar end over" are the bar
-        // drawn over x, read by "over" (its clause closed by the text's end,
-        // the separator or "end over"); the accent only where more follows.
-        if (row.word.substr(0, 5) == "over " && FindDecoration(position + 4, true, {"end over", m_strSeparator}) >= 0)
-            continue;
+        // "x over bar ," and "x over bar end over" are the bar drawn over x,
+        // its clause closed: read by "over", not as the accent followed by a
+        // stray comma or the letters of "end over".  Without a closing word
+        // ("x over bar", "x over bar plus y") it is the accent, as the
+        // spoken-text writer says an accent.
+        if (row.word.substr(0, 5) == "over " && FindDecoration(position + 4, true, {"end over", m_strSeparator}) >= 0) {
+            size_t after = position + row.word.size();
+            SkipBlank(after);
+            if (AtWord(after, "end over") || AtWord(after, m_strSeparator)) continue;
+        }
         if (row.kind == 0) {
             // "squared plus" is a symbol's name only where the symbol table
             // has it; otherwise "x squared plus y" squares x.

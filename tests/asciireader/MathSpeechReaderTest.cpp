@@ -75,10 +75,11 @@ TEST_F(MathSpeechReader, ReadsEachConstructAsItsElement) {
         // A bar over, its clause closed: the letters after it are not "end".
         {"x over bar end over", "\\B{\\T(46){\\B{\\C(x)}\\V(23)}}"},
         {"x over bar end over y", "\\B{\\T(46){\\B{\\C(x)}\\V(23)}\\C(y)}"},
-        // The bar drawn over x also where the text or the separator ends its
-        // clause; the accent where more follows.
-        {"x over bar", "\\B{\\T(46){\\B{\\C(x)}\\V(23)}}"},
+        // The bar drawn over x also where the separator closes its clause;
+        // the accent where no closing word follows (as the writer says it).
+        {"x over bar ,", "\\B{\\T(46){\\B{\\C(x)}\\V(23)}}"},
         {"x over bar , y", "\\B{\\T(46){\\B{\\C(x)}\\V(23)}\\C(y)}"},
+        {"x over bar", "\\B{\\A(2,2){\\C(x)}}"},
         {"x over bar plus y", "\\B{\\A(2,2){\\C(x)}\\S(378)\\C(y)}"},
         // A table in a fence: the closing word closes the fence, not the last cell.
         {"open left parenthesis table 1 by 2 row 1 column 1 a column 2 b right parenthesis",

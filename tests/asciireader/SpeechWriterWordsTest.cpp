@@ -123,10 +123,10 @@ TEST_F(SpeechWriterWords, EveryConstructReadsBackAsItself) {
         {"hat over", "\\B{\\T(46){\\B{\\C(x)}\\V(42)}}", ""},
         {"arrow over", "\\B{\\T(44){\\B{\\C(x)}\\V(30)}}", ""},
         {"left arrow under", "\\B{\\T(43){\\B{\\C(x)}\\V(29)}}", ""},
-        // Accents where more follows them (at the end of the text "x over
-        // bar" is the bar drawn over x).
+        // Accents, at the end and with more after them.
         {"bar accent", "\\B{\\A(2,2){\\C(x)}\\C(y)}", ""},
-        {"bar accent at the end", "\\B{\\A(2,2){\\C(x)}}", "\\B{\\T(46){\\B{\\C(x)}\\V(23)}}"},
+        {"bar accent at the end", "\\B{\\A(2,2){\\C(x)}}", ""},
+        {"hat accent at the end", "\\B{\\A(2,12){\\C(x)}}", ""},
         {"vector", "\\B{\\A(2,3){\\C(x)}\\C(y)}", ""},
         {"dot", "\\B{\\A(2,8){\\C(x)}\\C(y)}", ""},
         {"double dot", "\\B{\\A(2,9){\\C(x)}\\C(y)}", ""},
