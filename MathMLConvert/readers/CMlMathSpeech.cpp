@@ -65,6 +65,7 @@ enum : int {
     SK_LEFT_SUB = 38,
     SK_LEFT_SUPER = 39,
     SK_OF = 40,
+    SK_NARY = 41,
 };
 
 struct WordKind {
@@ -375,10 +376,27 @@ bool CMlMathSpeech::GetNextElement(size_t& position, Command& command) {
         bool operatorWord = false;
         for (const WordKind& row : kOperators) operatorWord = operatorWord || matched == row.word;
         const size_t end = position + matched.size();
-        if (!operatorWord && (end >= m_strText.size() || m_strText[end] == ' ' || m_strText[end] == ',')) {
+        // A character's name that goes on past a symbol's ("dollar sign",
+        // not "dollar" and the letters of "sign") is the character.
+        size_t asCharacter = position;
+        const bool longerCharacter =
+            !mlelem::GetQnfCharFromMathSpeech(m_strText, asCharacter).empty() && asCharacter > end;
+        if (!operatorWord && !longerCharacter &&
+            (end >= m_strText.size() || m_strText[end] == ' ' || m_strText[end] == ',')) {
             command.kind = SK_SYMBOL;
             command.symbolId = id;
             position = end;
+            // An n-ary operator with its limits ("big and under i, x") is
+            // the large operator over its operand, as "sum" is.
+            const int row = CMlEntities::GetFirstSymbolRow(id);
+            st_convertsumdata sum{};
+            size_t after = end;
+            SkipBlank(after);
+            if (row >= 0 && (AtWord(after, "sub") || AtWord(after, "under")) &&
+                CMlEntities::GetImportSumDataByLatex(CMlEntities::GetSymbolRow(row).szLatex, m_stParam.iPlatform,
+                                                     m_stParam.iVersion, sum) &&
+                sum.iSymbolId == id)
+                command.kind = SK_NARY;
             return true;
         }
     }
@@ -526,7 +544,8 @@ bool CMlMathSpeech::ReadContent(size_t& position, const CMlAttribute& attribute,
     case SK_PRODUCT:
     case SK_COPRODUCT:
     case SK_INTERSECTION:
-    case SK_UNION: return ReadSum(position, command, attribute, container);
+    case SK_UNION:
+    case SK_NARY: return ReadSum(position, command, attribute, container);
     case SK_SYMBOL: CreateSymbol(command.symbolId, 0, command.attribute, container); return true;
     case SK_TEXT: CreateCharacter(command.text, command.attribute, container); return true;
     case SK_SPACE: container->AddChild(new CMlSpace(kSpaceThin)); return true;

@@ -239,7 +239,11 @@ bool CMlMathSpeech::ReadFraction(size_t& position, const Command& command, const
     int stop = division ? ReadUntil(position, attribute, fraction->GetNumeBox(), {middle, end, m_strSeparator})
                         : ReadUntil(position, attribute, fraction->GetNumeBox(), {middle});
     if (stop == -2) return false;
-    if (stop == -1) return true;
+    if (stop == -1) {
+        // A division whose text ends before a result was said has none.
+        if (division) fraction->SetTemplateNumber(EQTEMP_DIVISION);
+        return true;
+    }
     if (stop > 0) {
         // A division without a result.
         fraction->SetTemplateNumber(EQTEMP_DIVISION);
@@ -567,6 +571,21 @@ bool CMlMathSpeech::ReadIntegral(size_t& position, const Command& command, const
 
 bool CMlMathSpeech::ReadSum(size_t& position, const Command& command, const CMlAttribute& attribute,
                             CMlTemplate* container) {
+    // Any other n-ary operator comes with its limits and its own symbol.
+    constexpr int kTokenNary = 41;
+    if (command.kind == kTokenNary) {
+        auto* sum = new CMlSum(EQTEMP_OP_BOX, command.symbolId);
+        container->AddChild(sum);
+        sum->SetAttribute(attribute);
+        const int kind = ReadLimits(
+            position, attribute, sum->m_pLowerBox, sum->m_pUpperBox,
+            {EQTEMP_OP_BOX, EQTEMP_OP_SUB_BOX, EQTEMP_OP_SUB_SUPER_BOX, EQTEMP_OP_UNDER_BOX, EQTEMP_OP_UNDER_OVER_BOX});
+        if (kind < 0) return false;
+        sum->m_iTemplateKind = kind;
+        SkipBlank(position);
+        if (position >= m_strText.size()) return true;
+        return ReadOperand(position, attribute, sum->m_pOperandBox);
+    }
     const size_t which = static_cast<size_t>(command.kind - kTokenSum);
     SkipBlank(position);
     if (position >= m_strText.size()) {

@@ -76,6 +76,30 @@ TEST_F(SpeechWriterWords, EverySymbolReadsBackAsItsSymbol) {
     EXPECT_GT(checked, 500);
 }
 
+// Every n-ary operator the import tables know, with a limit under it, reads
+// back as that operator over its operand.
+TEST_F(SpeechWriterWords, EveryLargeOperatorReadsBackWithItsOperand) {
+    std::string unread;
+    int checked = 0;
+    for (int row = 0; row < CMlEntities::GetSymbolRowCount(); ++row) {
+        const stsymbolrow& symbol = CMlEntities::GetSymbolRow(row);
+        st_convertsumdata sum{};
+        if (CMlEntities::GetFirstSymbolRow(symbol.iSymbolId) != row ||
+            !CMlEntities::GetImportSumDataByLatex(symbol.szLatex, 1, 933, sum) || sum.iSymbolId != symbol.iSymbolId)
+            continue;
+        const std::string content =
+            "\\B{\\T(38,0){\\B{\\C(x)}\\B{\\C(i)}\\L(" + std::to_string(symbol.iSymbolId) + ",1)}}";
+        for (const bool endClauses : {false, true}) {
+            const std::string spoken = SpokenOf(content, endClauses);
+            const std::string back = asciitest::Speech(spoken);
+            if (back != content) unread += "\"" + spoken + "\" -> " + back + "\n";
+        }
+        ++checked;
+    }
+    EXPECT_EQ(unread, "");
+    EXPECT_GE(checked, 12);
+}
+
 // Every construct the writer has words for, with and without end clauses.
 TEST_F(SpeechWriterWords, EveryConstructReadsBackAsItself) {
     const struct {
@@ -160,6 +184,7 @@ TEST_F(SpeechWriterWords, EveryConstructReadsBackAsItself) {
         {"middle triple bar", "\\B{\\T(5){\\B{\\C(a)}\\B{\\C(b)}\\V(57)}}", "\\B{\\C(a)\\u(10624)\\C(b)}"},
         {"binomial", "\\B{\\T(0,3){\\B{\\T(52){\\B{\\C(k)}\\B{\\C(n)}}}\\V(3)\\V(4)}}", ""},
         {"vertical division", "\\B{\\T(14){\\B{\\C(b)}\\B{\\C(a)}\\V(32)}}", ""},
+        {"division without result", "\\B{\\T(13){\\B{\\C(a)}\\V(32)}}", ""},
         {"pile", "\\B{\\M(1,0){\\B{\\C(a)}\\B{\\C(b)}}}", "\\B{\\T(47,2,1,0,1){\\R(0,1){\\B{\\C(a)}\\B{\\C(b)}}}}"},
         
         {"bold letter", "\\B{\\C[,,,,,,,2,,1](x)}", ""},
@@ -169,6 +194,7 @@ TEST_F(SpeechWriterWords, EveryConstructReadsBackAsItself) {
         {"number with a point", "\\B{\\C(3.14)}", "\\B{\\C(3)\\C(.)\\C(1)\\C(4)}"},
         // "left parenthesis" is the parenthesis sign of the symbol table.
         {"character names", "\\B{\\C(\\()\\C(;)\\C(!)\\C(?)}", "\\B{\\S(282)\\C(;)\\C(!)\\C(?)}"},
+        {"character names longer than a symbol's", "\\B{\\C($)\\C(#)\\C(%)}", ""},
     };
     for (const auto& c : cases)
         for (const bool endClauses : {false, true}) {
