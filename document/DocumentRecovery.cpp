@@ -115,7 +115,11 @@ std::string CEqDocument::MakeAutoRecoveryFileName(const std::tm& t, uint32_t tic
 
 void CEqDocument::StartAutoRecovery() {
     startIdler();
+    if (mRecoveryWanted) return;
     mRecoveryWanted = true;
+    // The first recovery save waits as long after the start as later ones
+    // after it.
+    mLastRecoverySave = doc_clock::ticks();
 }
 
 int CEqDocument::CreateAutoRecoveryFile(std::string_view text) {
