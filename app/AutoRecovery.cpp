@@ -85,8 +85,8 @@ std::string whereNow(bool keptByDocument, bool trashed) {
 
 // Tells the user that nothing of a recovery file could be read.
 void tellUnreadable(const fs::path& file, bool trashed) {
-    std::string text = "The Auto Recovery file \"" + file.filename().string() +
-                       "\" could not be read: nothing of it came back.";
+    std::string text =
+        "The Auto Recovery file \"" + file.filename().string() + "\" could not be read: nothing of it came back.";
     text += trashed ? " It is in the Trash." : " It stays in the AutoRecovery folder.";
     qn::AlertRequest r;
     r.kind = qn::AlertKind::Caution;

@@ -16,9 +16,9 @@
 inline constexpr int kMaxSalvageTries = 64;
 
 struct SalvagedQnf {
-    std::string text;           // a text that loads
+    std::string text;             // a text that loads
     std::size_t droppedBytes = 0; // bytes of the damaged text left out (at its end, zero bytes too)
-    int closed = 0;             // the blocks and text runs the damage had left open
+    int closed = 0;               // the blocks and text runs the damage had left open
 };
 
 // `loads` answers whether a text loads.  nullopt when the damage reaches

@@ -296,9 +296,12 @@ TEST(SalvageQnf, TheLongestBeginningThatLoadsWins) {
     auto loads = [](const std::string& t) {
         int depth = 0;
         for (size_t i = 0; i < t.size(); ++i) {
-            if (t[i] == '\\') ++i;
-            else if (t[i] == '{' || t[i] == '(') ++depth;
-            else if (t[i] == '}' || t[i] == ')') --depth;
+            if (t[i] == '\\')
+                ++i;
+            else if (t[i] == '{' || t[i] == '(')
+                ++depth;
+            else if (t[i] == '}' || t[i] == ')')
+                --depth;
             if (depth < 0) return false;
         }
         return depth == 0;
