@@ -59,6 +59,9 @@ def restart(ed, what):
     ed.start(title=r"Recovered|Untitled")
     alert = ed.wait_window(ALERT, timeout=60)
     size = ed.geometry(alert)[2:]
+    # Drawn: mostly its light background.
+    wait_for(lambda: ed.dark_pixels(alert, 0, 0, size[0], size[1]) < size[0] * size[1] // 2,
+             f"the note to be drawn ({what})", 30)
     ed.screenshot(f"note-{what}.png")
     ed.focus(alert)
     ed.key("Return")
