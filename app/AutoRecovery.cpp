@@ -148,11 +148,13 @@ RecoveryReport CheckAutoRecoveryFiles(const fs::path& folder, const fs::path& tr
     std::error_code ec;
     if (folder.empty() || !fs::is_directory(folder, ec)) return report;
     // Temporaries of a write that was cut short: not offered, removed when old.
+    // The editor makes no links here: a link is not followed out of the folder.
     qn::files::RemoveStaleTemporaries(folder);
     std::vector<fs::path> entries;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end && entries.size() < kMaxRecoveryFiles;
          it.increment(ec))
-        if (it->is_regular_file(ec) && !qn::files::IsSaveTemporaryName(it->path().filename().string()))
+        if (!it->is_symlink(ec) && it->is_regular_file(ec) &&
+            !qn::files::IsSaveTemporaryName(it->path().filename().string()))
             entries.push_back(it->path());
     if (entries.empty() || trash.empty()) return report;
 

@@ -120,6 +120,9 @@ TEST_F(Recovery, WhatADamagedFileLostIsSaidAndAFileItsDocumentKeepsStays) {
     Write("unreadable.qnf", kRecoveryText);
     // What a write cut short left: no recovery file of its own.
     Write(".cut.qnf.qnsave123456", kRecoveryText);
+    // A link to a file elsewhere is not followed.
+    std::ofstream(dir / "elsewhere.qnf", std::ios::binary) << kRecoveryText;
+    fs::create_symlink(dir / "elsewhere.qnf", folder / "link.qnf");
     ScriptedAnswers script;
     std::vector<std::string> opened;
     RecoveryReport r = CheckAutoRecoveryFiles(
@@ -140,6 +143,7 @@ TEST_F(Recovery, WhatADamagedFileLostIsSaidAndAFileItsDocumentKeepsStays) {
     EXPECT_EQ(r.trashed, 2);
     EXPECT_EQ(r.kept, 1);
     EXPECT_TRUE(fs::exists(folder / ".cut.qnf.qnsave123456")) << "young: it may still be being written";
+    EXPECT_TRUE(fs::is_symlink(folder / "link.qnf"));
     EXPECT_TRUE(fs::exists(folder / "kept.qnf")) << "the document's own recovery file now";
     EXPECT_TRUE(fs::exists(trash / "files" / "cut.qnf"));
     EXPECT_TRUE(fs::exists(trash / "files" / "unreadable.qnf"));
