@@ -289,22 +289,19 @@ bool CEqEdit::ed_copy() {
                 if (!w.put(kURLN, t)) ok = false;
             }
         }
+        // A picture that cannot be made (an equation too large for one) is
+        // left out of what the clipboard offers: the copy goes on with the
+        // other flavours and asks nothing of the user, whose next command
+        // (a Quit typed while a long copy ran) is not taken by an alert.
         std::optional<std::string> picture;
+        bool triedPicture = false;
         auto make_picture = [&]() -> bool {
-            if (picture) return true;
-            if (h.makePicture) picture = h.makePicture(*scratch, qnf);
-            if (!picture) {
-                NoteAlertToUser(201, 57);
-                return false;
-            }
-            return true;
+            if (!triedPicture && h.makePicture) picture = h.makePicture(*scratch, qnf);
+            triedPicture = true;
+            return picture.has_value();
         };
-        if (o.putPICT) {
-            if (!make_picture()) return false;
-            if (!w.put(kPICT, *picture)) return false;
-        }
-        if (o.putJPEG) {
-            if (!make_picture()) return false;
+        if (o.putPICT && make_picture() && !w.put(kPICT, *picture)) return false;
+        if (o.putJPEG && make_picture()) {
             HString text(qnf.c_str(), long(qnf.size()));
             Handle web = MakeQNFWebData(text);
             if (web) {

@@ -4,6 +4,7 @@
 #include "app/CEqPref.h"
 #include "app/CPref.h"
 #include "app/DocumentFactory.h"
+#include "app/UserDataFolder.h"
 #include "document/CEqDocument.h"
 #include "document/CFileInspector.h"
 #include "document/CommandNumbers.h"
@@ -225,6 +226,54 @@ TEST_F(DocumentWindow, AFileThatCannotBeReadIsSaidOnceAndOpensNothing) {
         EXPECT_NE(alerts.seen[0].params[0].find(c.said), std::string::npos) << alerts.seen[0].params[0];
         EXPECT_EQ(CEqDocument::AllDocuments().size(), documents) << "no stray untitled document";
     }
+}
+
+TEST_F(DocumentWindow, ARecoveryFileFollowsItsWindowAndTheWindowComesBackThere) {
+    const fs::path saved = g_qnUserDataPath;
+    g_qnUserDataPath = root / "userdata";
+    CEqPref::sAutoRecoveryON = 1;
+    CEqPref::sRemberWinLoc = 0;
+    CEqPref::sRemberWinSize = 0;
+    CEqDocument* doc = CEqDocument::MakeWindowed(nullptr, nullptr);
+    CEqFrameWnd* w = ::DocumentWindow(*doc);
+    ASSERT_NE(w, nullptr);
+    QTest::keyClicks(dut::viewWidget(*w), "ab");
+    CEqDocument::SaveAllAutoRecoveryFiles(0);
+    ASSERT_TRUE(doc->GetRecoveryFile());
+    const fs::path file = doc->GetRecoveryFile()->GetPath();
+    auto winloc = [&] {
+        const std::string text = readFile(file);
+        const size_t at = text.find("\\WINLOC(");
+        return at == std::string::npos ? std::string() : text.substr(at, text.find(')', at) - at + 1);
+    };
+    auto named = [](const QRect& r) {
+        return "\\WINLOC(" + std::to_string(r.top()) + "," + std::to_string(r.left()) + "," +
+               std::to_string(r.top() + r.height()) + "," + std::to_string(r.left() + r.width()) + ")";
+    };
+    EXPECT_EQ(winloc(), named(w->GetGlobalBounds()));
+    // Moved and sized, not changed: the file names the new frame at the next idle pass.
+    w->DoSetBounds(QRect(500, 300, 640, 260));
+    qntest::ProcessEvents();
+    const QRect moved = w->GetGlobalBounds();
+    CEqDocument::SaveAllAutoRecoveryFiles(0);
+    EXPECT_EQ(winloc(), named(moved));
+
+    // A crash: the file is what is left.  The window comes back with its
+    // content where it was, whatever the remembered-place settings say.
+    const fs::path left = root / "left.qnf";
+    fs::copy_file(file, left);
+    doc->AttemptClose(false);
+    qntest::ProcessEvents();
+    const auto back = CEqDocument::MakeRecovered(nullptr, left);
+    ASSERT_TRUE(back);
+    CEqDocument* recovered = CEqDocument::AllDocuments().back();
+    ASSERT_NE(recovered->GetWindow(), nullptr);
+    qntest::ProcessEvents();
+    EXPECT_EQ(recovered->GetWindow()->GetGlobalBounds(), moved);
+    recovered->AttemptClose(false);
+    qntest::ProcessEvents();
+    CEqPref::sAutoRecoveryON = 0;
+    g_qnUserDataPath = saved;
 }
 
 } // namespace

@@ -119,6 +119,8 @@ class Editor:
         # (openbox, with title bars and borders) runs on it.
         self.screen = (1280, 1024)
         self.window_manager = False
+        # Set before start(): a command the editor is started through (its own process, by exec).
+        self.launcher = []
         self.wm = None
         self._override_redirect = {}  # window id -> whether it is override-redirect
 
@@ -206,7 +208,7 @@ class Editor:
             self.start_x()
         self.runs += 1
         self.log = os.path.join(self.out, f"editor-{self.runs}.log")
-        self.proc = subprocess.Popen([self.exe, *files], env=self.env(), cwd=self.home,
+        self.proc = subprocess.Popen([*self.launcher, self.exe, *files], env=self.env(), cwd=self.home,
                                      stdout=open(self.log, "w"), stderr=subprocess.STDOUT)
         win = self.wait_window(title, timeout=timeout)
         self.focus(win)

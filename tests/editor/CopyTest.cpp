@@ -144,10 +144,32 @@ TEST(Copy, AFailedFlavourIsReported) {
     auto e = selected_x();
     EXPECT_FALSE(e->ed_copy());
     qn_editor::setClipboardWriter(prev);
-    // No picture can be made: the message, and the copy fails.
-    qn_editor::host().makePicture = nullptr;
-    EXPECT_FALSE(e->ed_copy());
-    EXPECT_FALSE(fx.alerts.alerts.empty());
+}
+
+TEST(Copy, APictureThatCannotBeMadeIsLeftOutOfTheOffer) {
+    et::EditorFixture fx;
+    FakeHost host;
+    auto& o = qn_editor::prefs().clip;
+    o.putPICT = 1;
+    o.putJPEG = 1;
+    o.putPDF = 1;
+    int tries = 0;
+    qn_editor::host().makePicture = [&tries](CEqEdit&, const std::string&) {
+        ++tries;
+        return std::optional<std::string>();
+    };
+    auto e = selected_x();
+    fx.alerts.alerts.clear();
+    // The copy offers what it could make and asks nothing: no alert waits
+    // for the user's next key.
+    EXPECT_TRUE(e->ed_copy());
+    EXPECT_TRUE(fx.alerts.alerts.empty());
+    EXPECT_EQ(tries, 1) << "one try for all the pictures";
+    EXPECT_TRUE(flavor("QNFM"));
+    EXPECT_FALSE(flavor("PICT") || flavor("JPEG") || flavor("PNGf"));
+    EXPECT_TRUE(flavor("svg "));
+    EXPECT_EQ(qn_editor::preparedPDFSource(), "%!PS");
+    o.putPICT = 0;
 }
 
 TEST(Copy, ConvertedTexts) {
