@@ -64,16 +64,17 @@ struct Question {
     std::function<Answer()> ask;
 };
 
-std::vector<Question> questions() {
+// The equation `e` names the changing font; no other equation is made
+// between the questions (a new one lays itself out with its own fonts, which
+// replaces what the layout keeps of the box font).
+std::vector<Question> questions(CEqn& e) {
     return {
         {"a font's measures", [] { return fontFields(metrics().fontInfo(kChangingFont, 0, kAskedSize)); }},
         {"a glyph's measures", [] { return glyphFields(metrics().charInfo(kChangingFont, 0, kAskedSize, 'n')); }},
         {"a two-byte glyph's measures",
          [] { return glyphFields(metrics().twoByteInfo(kChangingFont, 0, kAskedSize, 'M')); }},
         {"the space widths of the text font",
-         [] {
-             CEqn e;
-             nameChangingFont(e);
+         [&e] {
              CEqLayout lay(e);
              Answer widths;
              for (int kind : {int(EQSPACE_EM), int(EQSPACE_CHARACTER)})
@@ -81,9 +82,7 @@ std::vector<Question> questions() {
              return widths;
          }},
         {"the font of an empty box",
-         [] {
-             CEqn e;
-             nameChangingFont(e);
+         [&e] {
              CEq* b = lt::box();
              CEqLayout(e).eq_get_font_info(b);
              Answer a{b->m_CharInfo.ascent, b->m_CharInfo.descent, b->m_CharInfo.widMax};
@@ -104,9 +103,6 @@ TEST(FontChange, NothingKeptBeforeTheFontsChangedIsServedAfter) {
     auto& catalogue = qn::fonts::FontCatalogue::instance();
     ASSERT_FALSE(catalogue.isInstalled(kChangingFont)) << "the changing font is registered only here";
     ScopedMetrics real(nullptr);
-    const std::vector<Question> asked = questions();
-    std::vector<Answer> before;
-    for (const Question& q : asked) before.push_back(q.ask());
     // A row of the changing font's letters, laid out while the font is missing.
     CEqn eqn;
     nameChangingFont(eqn);
@@ -114,6 +110,11 @@ TEST(FontChange, NothingKeptBeforeTheFontsChangedIsServedAfter) {
     lt::reindex(eqn.m_Root);
     CEqLayout(eqn).eq_calc_all(eqn.m_Root);
     const long widthBefore = eqn.m_Root->m_Rect.right - eqn.m_Root->m_Rect.left;
+    CEqn asking;
+    nameChangingFont(asking);
+    const std::vector<Question> asked = questions(asking);
+    std::vector<Answer> before;
+    for (const Question& q : asked) before.push_back(q.ask());
     const uint64_t epoch = metrics_epoch();
 
     ASSERT_TRUE(catalogue.registerFontFolder(changingFontFolder()));
