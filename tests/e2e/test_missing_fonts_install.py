@@ -2,9 +2,14 @@
 fontconfig, the start shows the missing-fonts alert. Use for This Session makes them usable at
 once: an integral typed in the first window, the palettes and a new window with xyz+1 are drawn
 pixel for pixel as at a start where the fonts are installed. Install copies the fonts into the
-user's font folder, no other alert follows and the windows are drawn the same; the next start
-finds the installed fonts, says nothing and draws the reference pictures."""
-from missing_fonts_steps import answer, compare_pictures, hide_product_fonts, installed_fonts, settled_picture
+user's font folder (an older copy there goes to the Trash), no other alert follows and the windows
+are drawn the same; the next start finds the installed fonts, says nothing and draws the reference
+pictures."""
+import os
+from urllib.parse import quote
+
+from missing_fonts_steps import (INSTALLED, answer, compare_pictures, hide_product_fonts, installed_fonts,
+                                 settled_picture)
 from qnharness import ALERT_TITLE, Editor, scenario
 
 
@@ -40,7 +45,12 @@ def run(ed: Editor):
     ed.check_equal(installed_fonts(ed), [], "use for this session: nothing copied into the font folder")
     ed.quit_discarding()
 
-    # Install: the same, and the fonts are in the user's font folder.
+    # Install: the same, and the fonts are in the user's font folder; an older copy there goes
+    # to the Trash.
+    older = os.path.join(ed.data, "fonts", INSTALLED)
+    os.makedirs(older)
+    with open(os.path.join(older, "older-copy.txt"), "w") as f:
+        f.write("an older copy of the fonts\n")
     ed.start()
     alert = ed.wait_window(ALERT_TITLE, timeout=60)
     ed.check(True, "the missing-fonts alert shows at launch")
@@ -48,6 +58,13 @@ def run(ed: Editor):
     after_install = draw_equations(ed, "install")  # the copy is done once the keys are handled
     ed.check(len(installed_fonts(ed)) > 20, f"the fonts are in the user's font folder ({installed_fonts(ed)})")
     ed.check(not ed.windows(ALERT_TITLE), "no caution alert after Install")
+    trash = os.path.join(ed.data, "Trash")
+    ed.check(not os.path.exists(os.path.join(older, "older-copy.txt")), "install: the older copy is replaced")
+    ed.check(os.path.isfile(os.path.join(trash, "files", INSTALLED, "older-copy.txt")),
+             "install: the older copy is in the Trash")
+    info = os.path.join(trash, "info", INSTALLED + ".trashinfo")
+    ed.check(os.path.isfile(info) and ("Path=" + quote(older, safe="/-_.~")) in open(info).read(),
+             "install: the Trash knows where the older copy came from")
     ed.quit_discarding()
 
     # The installed fonts serve from now on: a start without a word, and the reference pictures.
