@@ -49,7 +49,7 @@ enum MeasureKind : uint8_t { kMeasureFont = 0, kMeasureChar = 1, kMeasureTwoByte
 // The most measurements kept before the cache starts over.
 constexpr size_t kMaxRemembered = 200000;
 
-class RealMetrics : public MetricsSource {
+class RealMetrics final : public MetricsSource {
 public:
     FontMetricsRec fontInfo(const std::string& name, short face, float size) override {
         PerFont& font = forName(name);
