@@ -1,11 +1,16 @@
 // Fonts made usable while the program runs: a family keeps its number when
 // the installed fonts change, but may then draw with another face; glyphs
-// drawn with the face before are not laid again after.
+// drawn with the face before are not laid again after, and the application's
+// font list names the new faces.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
 #include <thread>
 #include <vector>
+
+#include "layout/NodeFont.h"
 
 #include "platform/fonts/FontCatalogue.h"
 #include "platform/graphics/GrafPort.h"
@@ -47,9 +52,15 @@ std::vector<qn::graphics::Pixel> drawnFresh(qn::fonts::FamilyNumber family) {
     return pixels;
 }
 
-TEST(FontChange, GlyphsDrawnWithAFaceBeforeAreNotLaidAfter) {
+bool listed(const std::string& fullName) {
+    const std::vector<std::string>& list = qn_layout::application_font_list();
+    return std::find(list.begin(), list.end(), fullName) != list.end();
+}
+
+TEST(FontChange, NothingDrawnOrListedBeforeTheFontsChangedIsServedAfter) {
     auto& catalogue = qn::fonts::FontCatalogue::instance();
     ASSERT_FALSE(catalogue.isInstalled(kServedFamily)) << "the family is registered only here";
+    EXPECT_FALSE(listed(std::string(kServedFamily) + " Bold")); // the list is made now
     // The family with its regular face alone: bold is made from the regular.
     ASSERT_TRUE(catalogue.registerFontFolder(servedFolder("regular")));
     const qn::fonts::FamilyNumber family = catalogue.findFamily(kServedFamily);
@@ -62,6 +73,7 @@ TEST(FontChange, GlyphsDrawnWithAFaceBeforeAreNotLaidAfter) {
     const auto after = drawnBold(family);
     EXPECT_NE(after, before) << "the glyphs of the face before were laid";
     EXPECT_EQ(after, drawnFresh(family));
+    EXPECT_TRUE(listed(std::string(kServedFamily) + " Bold")) << "the font list made before the change";
 }
 
 } // namespace
