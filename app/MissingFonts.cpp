@@ -1,5 +1,6 @@
 #include "app/MissingFonts.h"
 
+#include "app/AutoRecovery.h"
 #include "foundation/Alerts.h"
 #include "platform/files/DataPaths.h"
 #include "platform/fonts/FontCatalogue.h"
@@ -75,7 +76,10 @@ bool MissingFonts::InstallFonts(const fs::path& folder) {
     }
     fs::path old = user / (std::string(".") + kInstalledFontsFolder + ".old");
     fs::remove_all(old, ec);
-    if (fs::exists(target)) fs::rename(target, old, ec);
+    // An older copy goes to the Trash (the user may want it back); where the
+    // Trash cannot take it, it is put aside and removed once the new copy is in.
+    if (fs::exists(target) && !MoveToTrash(target, HomeTrashFolder())) fs::rename(target, old, ec);
+    ec.clear();
     fs::rename(temp, target, ec);
     if (ec) {
         fs::rename(old, target, ec);

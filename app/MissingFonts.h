@@ -30,7 +30,8 @@ public:
     // Registers the fonts of `folder` for this process; false when refused.
     static bool ActivateFonts(const std::filesystem::path& folder);
     // Copies `folder` into the user's font folder (an old copy is replaced
-    // whole: the new copy is made beside it and renamed over it); false on failure.
+    // whole: the new copy is made beside it, the old one goes to the Trash
+    // and the new one is renamed into its place); false on failure.
     static bool InstallFonts(const std::filesystem::path& folder);
 
     // The names joined as the alert shows them.

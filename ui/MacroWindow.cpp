@@ -14,6 +14,7 @@
 #include "foundation/Alerts.h"
 #include "foundation/StringLists.h"
 #include "foundation/TextConvert.h"
+#include "model/ModelHooks.h"
 #include "platform/framework/LEditText.h"
 #include "platform/framework/UReanimator.h"
 #include "platform/framework/UScrap.h"
@@ -315,6 +316,12 @@ const QImage& CClipWindowList::CellPicture(int cell) {
     static const QImage none;
     if (cell < 1 || std::size_t(cell) > mPictures.size() || std::size_t(cell) > qn_editor::macroHotKeys().Count())
         return none;
+    // Fonts made usable since the pictures were drawn draw them again.
+    const auto& fontsGeneration = qn_model::hooks().fontsGeneration;
+    if (const std::uint64_t fonts = fontsGeneration ? fontsGeneration() : 0; fonts != mPicturesFonts) {
+        mPictures.assign(mPictures.size(), std::nullopt);
+        mPicturesFonts = fonts;
+    }
     std::optional<QImage>& picture = mPictures[std::size_t(cell - 1)];
     if (!picture) {
         const qn_editor::Macro& macro = qn_editor::macroHotKeys().At(unsigned(cell - 1));

@@ -16,6 +16,7 @@
 
 #include <QImage>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <set>
@@ -94,6 +95,7 @@ public:
 private:
     int mSelected = 0;
     std::vector<std::optional<QImage>> mPictures;
+    std::uint64_t mPicturesFonts = 0; // the installed fonts' generation they were drawn with
     // Damaged macros found while drawing, not yet told, and the names told
     // already: each is told once, in one alert with the others found with it.
     std::vector<std::string> mDamagedUntold;
