@@ -2,7 +2,7 @@
 start shows the missing-fonts alert; Install copies the fonts into the user's font folder, no
 other alert follows and an equation can be typed; the next start finds the installed fonts and
 says nothing."""
-from missing_fonts_steps import answer, hide_product_fonts, installed_fonts, types_an_equation
+from missing_fonts_steps import answer, check_installed_fonts, hide_product_fonts, types_an_equation
 from qnharness import ALERT_TITLE, Editor, scenario
 
 
@@ -14,7 +14,7 @@ def run(ed: Editor):
     ed.check(True, "the missing-fonts alert shows at launch")
     answer(ed, alert, "alt+i", "install")
     types_an_equation(ed, "install")  # the copy is done once the keys are handled
-    ed.check(len(installed_fonts(ed)) > 20, f"the fonts are in the user's font folder ({installed_fonts(ed)})")
+    check_installed_fonts(ed)
     ed.check(not ed.windows(ALERT_TITLE), "no caution alert after Install")
     ed.quit_discarding()
 
