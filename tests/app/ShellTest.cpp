@@ -375,6 +375,15 @@ TEST(UpdateCheck, TheDialogsCancelChangesNothingAndOkKeepsTheBox) {
     qntest::EmptyConfigHome();
 }
 
+// Whether a file is mapped into this process (a loaded library is).
+bool mapped(const fs::path& file) {
+    std::ifstream maps("/proc/self/maps");
+    const std::string name = fs::canonical(file).string();
+    for (std::string line; std::getline(maps, line);)
+        if (line.size() >= name.size() && line.compare(line.size() - name.size(), name.size(), name) == 0) return true;
+    return false;
+}
+
 TEST(Plugins, OnlyTrustedFilesInPluginFoldersLoadAndClosingNullsTheEntries) {
     fs::path root = scratch("plugins");
     fs::path folder = root / "Plug-Ins";
@@ -390,8 +399,12 @@ TEST(Plugins, OnlyTrustedFilesInPluginFoldersLoadAndClosingNullsTheEntries) {
     ASSERT_TRUE(plugin.Open_PlugIn()) << plugin.LastError();
     ASSERT_NE(plugin.InitialEntry(), nullptr);
     EXPECT_EQ(reinterpret_cast<int (*)()>(plugin.ParamTypeEntry())(), 2);
-    ASSERT_TRUE(plugin.Open_PlugIn()); // twice in a row: still one load
+    // Twice in a row: still one load, so that the one close lets the library go (a second
+    // load would hold it: it stays mapped into the process).
+    ASSERT_TRUE(plugin.Open_PlugIn());
+    EXPECT_TRUE(mapped(good)) << "the open plug-in is mapped";
     EXPECT_TRUE(plugin.Close_PlugIn());
+    EXPECT_FALSE(mapped(good)) << "the plug-in stays loaded after its close";
     EXPECT_EQ(plugin.InitialEntry(), nullptr);
     EXPECT_EQ(plugin.ParamTypeEntry(), nullptr);
 

@@ -10,6 +10,7 @@
 #include "document/CommandNumbers.h"
 #include "document/DocumentShell.h"
 #include "model/ModelHooks.h"
+#include "platform/framework/UAnswerService.h"
 #include "tests/document_ui/DocumentUiSupport.h"
 #include "tests/document_ui/ScriptedAlerts.h"
 
@@ -170,6 +171,43 @@ TEST_F(DocumentWindow, EveryBlockOfAFileOpensInAWindowOfItsOwn) {
         EXPECT_TRUE(windowedDocuments(r.file).empty());
     }
     o.mathMLOpenAllMathTags = o.texOpenAllBlocks = 1;
+}
+
+// A file imported into a window (File > Import MathML) opens its further
+// math elements as documents of the application too, beside the first
+// element's document: closing the first element's window leaves them open.
+TEST_F(DocumentWindow, FurtherBlocksOfAFileImportedIntoAWindowAreDocumentsOfTheApplication) {
+    auto math = [](const std::string& id) {
+        return "<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><mi>" + id + "</mi></math>\n";
+    };
+    std::ofstream(root / "pair.xml") << "<html><body>" << math("a") << math("b") << "</body></html>";
+    CPref::GetDefault()->options.mathMLOpenAllMathTags = 1;
+    CEqDocument* front = CEqDocument::MakeWindowed(nullptr, nullptr);
+    ASSERT_TRUE(front && front->GetWindow());
+    {
+        ScriptedAnswers script;
+        script.PushFileAnswer(FileChooserAnswer{root / "pair.xml"});
+        ASSERT_TRUE(front->ObeyCommand(cmd_ImportMathML, nullptr));
+    }
+    qntest::ProcessEvents();
+    auto docs = windowedDocuments("pair.xml");
+    ASSERT_EQ(docs.size(), 2u);
+    CEqDocument* first = docs["pair.xml"];
+    CEqDocument* second = docs["pair.xml #2"];
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(second->GetSuperCommander(), front->GetSuperCommander());
+    EXPECT_EQ(second->GetSuperCommander(), first->GetSuperCommander());
+    EXPECT_NE(dut::content(*::DocumentWindow(*second)).find("\\C(b)"), std::string::npos);
+    ::DocumentWindow(*first)->ProcessCommand(cmd_Close);
+    qntest::ProcessEvents();
+    docs = windowedDocuments("pair.xml");
+    ASSERT_EQ(docs.count("pair.xml #2"), 1u) << "the further block's window closed with the first's";
+    EXPECT_TRUE(docs["pair.xml #2"]->GetWindow()->IsVisible());
+    for (const auto& [title, doc] : docs) ::DocumentWindow(*doc)->ProcessCommand(cmd_Close);
+    front->MarkClean();
+    ::DocumentWindow(*front)->ProcessCommand(cmd_Close);
+    qntest::ProcessEvents();
+    EXPECT_TRUE(windowedDocuments("pair.xml").empty());
 }
 
 TEST_F(DocumentWindow, EveryWindowBlinksFromItsFirstActivationAndFollowsShowCursor) {

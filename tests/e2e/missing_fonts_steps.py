@@ -55,6 +55,36 @@ def installed_fonts(ed):
     return sorted(n for n in os.listdir(folder) if n.endswith((".otf", ".ttf")))
 
 
+def product_fonts(ed):
+    """The program's own font files (the file column of resources/fonts/fonts.tsv) and the folder
+    the program finds them in beside its executable (share/quillnote/fonts above it), or None."""
+    with open(os.path.join(ed.source, "resources", "fonts", "fonts.tsv"), encoding="utf-8") as f:
+        names = sorted(line.split("\t")[0] for line in f if line.strip() and not line.startswith("#"))
+    folder = os.path.dirname(ed.exe)
+    while True:
+        candidate = os.path.join(folder, "share", "quillnote", "fonts")
+        if os.path.isdir(candidate):
+            return names, candidate
+        if os.path.dirname(folder) == folder:
+            return names, None
+        folder = os.path.dirname(folder)
+
+
+def check_installed_fonts(ed):
+    """Install put every font of the program, and nothing else, into the user's font folder, each
+    the same bytes as the program's own file."""
+    names, folder = product_fonts(ed)
+    got = installed_fonts(ed)
+    ed.check_equal(got, names, "Install copied the program's fonts into the user's font folder")
+    ed.check(folder is not None, "the program's font folder is found beside the executable")
+    if folder is None:
+        return
+    for name in got:
+        with open(os.path.join(ed.data, "fonts", INSTALLED, name), "rb") as a, \
+                open(os.path.join(folder, name), "rb") as b:
+            ed.check(a.read() == b.read(), f"the installed {name} is the program's own")
+
+
 def types_an_equation(ed, what):
     """The main window takes keys: x+1 typed reads back."""
     ed.refocus()

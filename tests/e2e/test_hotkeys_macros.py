@@ -64,9 +64,11 @@ def run(ed: Editor):
 
     # The macro window, shown at launch: a double click inserts the macro too.
     win = ed.wait_window(MACROS, timeout=15)
-    ed.click(win, *FIRST_CELL, repeat=2)
-    ed.refocus()
-    ed.key("End")
+    def inserted():
+        ed.refocus()
+        ed.key("End")
+        return ed.equation() != "{a=x+y}"
+    ed.double_click(win, *FIRST_CELL, inserted, "insert the macro")
     ed.check_equal(ed.equation(), "{a=x+yx+y}", "a double click in the macro window inserts the macro")
 
     # Renamed to ../x: the clip stays in the clip folder, with the name inside.  The macro

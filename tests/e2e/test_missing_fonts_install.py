@@ -8,8 +8,8 @@ pictures."""
 import os
 from urllib.parse import quote
 
-from missing_fonts_steps import (INSTALLED, answer, compare_pictures, hide_product_fonts, installed_fonts,
-                                 settled_picture)
+from missing_fonts_steps import (INSTALLED, answer, check_installed_fonts, compare_pictures, hide_product_fonts,
+                                 installed_fonts, settled_picture)
 from qnharness import ALERT_TITLE, Editor, scenario
 
 
@@ -56,7 +56,7 @@ def run(ed: Editor):
     ed.check(True, "the missing-fonts alert shows at launch")
     answer(ed, alert, "alt+i", "install")
     after_install = draw_equations(ed, "install")  # the copy is done once the keys are handled
-    ed.check(len(installed_fonts(ed)) > 20, f"the fonts are in the user's font folder ({installed_fonts(ed)})")
+    check_installed_fonts(ed)
     ed.check(not ed.windows(ALERT_TITLE), "no caution alert after Install")
     trash = os.path.join(ed.data, "Trash")
     ed.check(not os.path.exists(os.path.join(older, "older-copy.txt")), "install: the older copy is replaced")
