@@ -311,9 +311,9 @@ TEST_F(FloatingWindows, EveryTextShowsWhole) {
         for (const std::string& cut : qntest::WindowCutTexts(*w)) ADD_FAILURE() << w->GetDescriptor() << ": " << cut;
     }
     // Each item of the toolbar's size, style and style-set menus, shown in turn.
-    auto* toolbar = dynamic_cast<LTopFloatToolbar*>(GetFloatingWindow(kFloatMainToolbar));
+    auto* toolbar = dynamic_cast<qn_palette::LTopFloatToolbar*>(GetFloatingWindow(kFloatMainToolbar));
     ASSERT_NE(toolbar, nullptr);
-    for (int message : {kMsgSizePopup, kMsgStylePopup, kMsgStyleSetPopup}) {
+    for (int message : {qn_palette::kMsgSizePopup, qn_palette::kMsgStylePopup, qn_palette::kMsgStyleSetPopup}) {
         QComboBox* combo = toolbar->Popup(message);
         ASSERT_NE(combo, nullptr) << message;
         const int shown = combo->currentIndex();
