@@ -316,6 +316,10 @@ TEST_F(FloatingWindows, EveryTextShowsWhole) {
     for (int message : {qn_palette::kMsgSizePopup, qn_palette::kMsgStylePopup, qn_palette::kMsgStyleSetPopup}) {
         QComboBox* combo = toolbar->Popup(message);
         ASSERT_NE(combo, nullptr) << message;
+        // The pop-ups are filled when one first opens.
+        combo->showPopup();
+        combo->hidePopup();
+        EXPECT_GT(combo->count(), 2) << message;
         const int shown = combo->currentIndex();
         for (int item = 0; item < combo->count(); ++item) {
             combo->setCurrentIndex(item);
