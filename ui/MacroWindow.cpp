@@ -75,6 +75,9 @@ constexpr PaneIDT kInfoTriangle = qn_fourcc("TriA");
 constexpr PaneIDT kInfoPanes[] = {3, kNamePane, 1015, 4, kShortcutPane};
 constexpr int kInfoHeight = 66;
 constexpr PaneIDT kCountPane = 3002;
+// The line at the window's foot: how to insert a macro, or a hint about a key
+// typed into the shortcut field that made no hot key.
+constexpr PaneIDT kFootPane = 5;
 
 ClassIDT fourCharCode(const char (&s)[5]) {
     return ClassIDT(std::uint32_t(std::uint8_t(s[0])) << 24 | std::uint32_t(std::uint8_t(s[1])) << 16 |
@@ -463,6 +466,8 @@ void CMathClipWindow::FinishCreateSelf() {
     mName = ThrowIfNil(dynamic_cast<LEditText*>(FindPaneByID(kNamePane)), "macro name field 3000 is missing");
     mShortcut = ThrowIfNil(dynamic_cast<LEditText*>(FindPaneByID(kShortcutPane)), "shortcut field 3001 is missing");
     mCount = ThrowIfNil(FindPaneByID(kCountPane), "macro count 3002 is missing");
+    mFoot = FindPaneByID(kFootPane);
+    if (mFoot) mFootText = mFoot->GetDescriptor();
     mLeft = ThrowIfNil(FindPaneByID(PaneIDT(msg_MoveMacroLeft)), "button 'lEFt' is missing");
     mRight = ThrowIfNil(FindPaneByID(PaneIDT(msg_MoveMacroRight)), "button 'rGHt' is missing");
     mDelete = ThrowIfNil(FindPaneByID(PaneIDT(msg_DeleteMacro)), "button 'delL' is missing");
@@ -571,7 +576,12 @@ void CMathClipWindow::MacroHotKeyChanged() {
     giveKeysBack();
 }
 
+void CMathClipWindow::ShowHotKeyHint(const std::string& hint) {
+    if (mFoot) mFoot->SetDescriptor(hint);
+}
+
 void CMathClipWindow::ShowMacroInfo() {
+    if (mFoot) mFoot->SetDescriptor(mFootText);
     const int cell = SelectedMacro();
     const auto& list = qn_editor::macroHotKeys();
     if (cell < 1 || unsigned(cell) > list.Count()) {

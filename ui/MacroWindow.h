@@ -121,6 +121,7 @@ public:
 
     int SelectedMacro() const override;
     void MacroHotKeyChanged() override;
+    void ShowHotKeyHint(const std::string& hint) override;
 
     // Shows the selected macro's name and hot key.
     void ShowMacroInfo();
@@ -163,6 +164,8 @@ private:
     LEditText* mName = nullptr;
     LEditText* mShortcut = nullptr;
     LPane* mCount = nullptr;
+    LPane* mFoot = nullptr; // the line at the window's foot (5), and its own text
+    std::string mFootText;
     LPane* mLeft = nullptr;
     LPane* mRight = nullptr;
     LPane* mDelete = nullptr;

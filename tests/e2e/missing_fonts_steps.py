@@ -47,6 +47,13 @@ def hide_product_fonts(ed):
         f.write(HIDE_PRODUCT_FONTS)
 
 
+def show_product_fonts(ed):
+    """Removes the configuration that hides the program's fonts (read at the next start)."""
+    path = os.path.join(ed.config, "fontconfig", "fonts.conf")
+    if os.path.exists(path):
+        os.remove(path)
+
+
 def installed_fonts(ed):
     """The font files Install put into the user's font folder."""
     folder = os.path.join(ed.data, "fonts", INSTALLED)

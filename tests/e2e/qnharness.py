@@ -121,6 +121,8 @@ class Editor:
         self.window_manager = False
         # Set before start(): a command the editor is started through (its own process, by exec).
         self.launcher = []
+        # Set before a start(): variables the editor gets besides (a private PATH, say).
+        self.extra_env = {}
         self.wm = None
         self._override_redirect = {}  # window id -> whether it is override-redirect
 
@@ -189,6 +191,7 @@ class Editor:
         # A sanitizer build's leak checker is told about the libraries' lifelong allocations.
         supp = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan-suppressions.txt")
         e["LSAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("LSAN_OPTIONS"), "suppressions=" + supp]))
+        e.update(self.extra_env)
         return e
 
     def tool(self, *args, input=None, check=True, timeout=DEFAULT_TIMEOUT):

@@ -108,6 +108,37 @@ TEST(Copy, FlavourMatrix) {
     }
 }
 
+// The plain text a drag offers other programs is the text Copy puts beside
+// its pictures, of the kind the clipboard options name, also while Copy is
+// set to put no text; never the QNF text unless that is the kind named.
+TEST(Copy, TheTextOfADragIsTheTextCopyGives) {
+    et::EditorFixture fx;
+    FakeHost host;
+    CMlInstallQnfReaders();
+    auto& o = qn_editor::prefs().clip;
+    for (int16_t kind : {2, 3, 4, 6, 7, 9}) {
+        SCOPED_TRACE(kind);
+        o.textKind = kind;
+        o.putText = 0;
+        auto e = selected_x();
+        const auto dragged = qn_editor::copy_text(*e);
+        ASSERT_TRUE(dragged);
+        o.putText = 1;
+        EXPECT_TRUE(e->ed_copy());
+        const auto copied = kind == 9 ? flavor("TEXT") : flavor("utf8");
+        ASSERT_TRUE(copied);
+        EXPECT_EQ(*dragged, *copied);
+        const auto qnf = flavor("QNFM");
+        ASSERT_TRUE(qnf);
+        EXPECT_EQ(*dragged == *qnf, kind == 9) << *dragged;
+    }
+    // Nothing selected: no text.
+    auto e = et::editor("\\B{\\C(x)}");
+    EXPECT_FALSE(qn_editor::copy_text(*e));
+    o.textKind = 2;
+    o.putText = 0;
+}
+
 TEST(Copy, NoSvgWithoutThePdfSwitch) {
     et::EditorFixture fx;
     FakeHost host;
@@ -283,6 +314,7 @@ TEST(Paste, AnEmptyLastLineTakesTheRestOfTheLine) {
 TEST(Copy, TypedCharactersReachEveryText) {
     et::EditorFixture fx;
     FakeHost host;
+    CMlInstallQnfReaders();
     struct Typed {
         const char* name;
         const char* bytes; // the \W run as the editor writes it
