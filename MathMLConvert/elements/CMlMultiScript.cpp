@@ -1,5 +1,6 @@
 #include "MathMLConvert/elements/CMlMultiScript.h"
 #include "MathMLConvert/elements/CMlCharacter.h"
+#include "MathMLConvert/elements/CMlUnderOver.h"
 
 #include <cctype>
 
@@ -170,6 +171,18 @@ std::string CMlMultiScript::GenerateLatex(const st_export_param_ltx& param) cons
     // A function's name takes its scripts bare ("\\sin^{2}"): in braces it
     // would lose the operator's spacing.
     const std::string bare = m_pBaseBox->GenerateLatex(param);
+    // A script beyond a horizontal brace is the brace's label: as a script
+    // of the braced group it would read as a power or an index.
+    if (const CMlUnderOver* brace = LabelledBrace()) {
+        const std::string shape = brace->GenerateLatex(param);
+        const std::string label = Lx(brace->IsOver() ? RightUp(0) : RightDown(0));
+        std::string t;
+        if (param.iDialect > 1)
+            t = (brace->IsOver() ? "\\overset" : "\\underset") + label + "{" + shape + "}";
+        else
+            t = "\\mathop{" + shape + "}\\limits" + (brace->IsOver() ? "^" : "_") + label;
+        return GenarateLatexAttribute(t, param);
+    }
     const std::string B = IsLatexOperatorWord(bare) ? bare : Lx(m_pBaseBox);
     std::string t;
     for (int i = 0; i < m_iLeftCount; ++i) {
@@ -199,6 +212,16 @@ std::string CMlMultiScript::GenerateLatex(const st_export_param_ltx& param) cons
     return GenarateLatexAttribute(t, param);
 }
 
+const CMlUnderOver* CMlMultiScript::LabelledBrace() const {
+    if (m_iLeftCount != 0 || m_iRightCount != 1 || m_pBaseBox->GetNumOfChildren() != 1) return nullptr;
+    const CMlBase* only = m_pBaseBox->GetChild(0);
+    if (only->GetType() != ML_TYPE_UNDER_OVER) return nullptr;
+    const auto* brace = static_cast<const CMlUnderOver*>(only);
+    if (!brace->IsHorizontalBracket()) return nullptr;
+    constexpr int kSubscriptKind = 16, kSuperscriptKind = 17;
+    return RightKind(0) == (brace->IsOver() ? kSuperscriptKind : kSubscriptKind) ? brace : nullptr;
+}
+
 bool CMlMultiScript::NumberFollows() const {
     const CMlBase* parent = GetParent();
     const CMlTemplate* row = parent ? parent->AsTemplate() : nullptr;
@@ -215,7 +238,11 @@ bool CMlMultiScript::NumberFollows() const {
 
 std::string CMlMultiScript::GenerateAsciiMath(const st_export_param_asciimath& param) const {
     auto P = [&](const CMlBox* b) { return PutAsciiMathParenthesis(b->GenerateAsciiMath(param)); };
-    const std::string B = m_pBaseBox->GenerateAsciiMath(param);
+    std::string B = m_pBaseBox->GenerateAsciiMath(param);
+    // A fraction as the base is one group: "1/2^n" would raise the
+    // denominator alone.
+    if (m_pBaseBox->GetNumOfChildren() == 1 && m_pBaseBox->GetChild(0)->GetType() == ML_TYPE_FRACTION)
+        B = "{:" + B + ":}";
     std::string t;
     for (int i = 0; i < m_iLeftCount; ++i) {
         const int k = LeftKind(i);
