@@ -290,9 +290,8 @@ TEST_F(LatexTest, UnderOverAndHorizontalBraces) {
         {46, 25, "\\overline{\\overline{x}}", ""},
         {45, 16, "\\underbrace{x}", ""},
         {46, 42, "\\widehat{x}", ""},
-        // amsmath's arrow is written; the formula says it needs the package.
-        {43, 30, "\\underrightarrow{x}",
-         "The LaTeX command needs a package : \\underrightarrow  Please use AMS-Latex.\n"},
+        // amsmath's arrow is written; a document loads the package.
+        {43, 30, "\\underrightarrow{x}", ""},
         // A bracket is the brace of its side, said.
         {46, 17, "\\overbrace{x}", "Written as a brace, the nearest shape the format has : horizontal over bracket\n"},
         {45, 20, "\\underbrace{x}",
@@ -308,6 +307,17 @@ TEST_F(LatexTest, UnderOverAndHorizontalBraces) {
         EXPECT_EQ(u->GenerateLatex(Ltx(0)), r.text);
         EXPECT_EQ(Warnings(), r.detail);
     }
+    // A formula alone has no document to load amsmath: it says the arrow
+    // needs the package, and keeps the arrow.
+    Reset();
+    auto* arrow = Put(row, new CMlUnderOver(44, 31));
+    Put(arrow->m_pBaseBox, Var("x"));
+    st_export_param_ltx alone = Ltx(0);
+    alone.bDocument = 0;
+    CMlBase::TakeLatexPackages();
+    EXPECT_EQ(arrow->GenerateLatex(alone), "\\overleftrightarrow{x}");
+    EXPECT_EQ(CMlBase::TakeLatexPackages(), 0x1u);
+    EXPECT_EQ(Warnings(), "The LaTeX command needs a package : \\overleftrightarrow  Please use AMS-Latex.\n");
     auto* h = Put(row, new CMlUpperLowerHorizontal(3, 15));
     Put(h->m_pBaseBox, Var("b"));
     Put(h->m_pLabelBox, Var("l"));
