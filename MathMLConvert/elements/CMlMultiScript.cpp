@@ -91,6 +91,12 @@ bool CMlMultiScript::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, 
                                     const st_export_param& param) const {
     CMlXMLElement target = MakePresentationSementics(bContent, doc, parent);
     auto box = [&](const CMlBox* b, CMlXMLElement& into) { return b->GenerateMathML(doc, into, false, true, param); };
+    // A script beyond a horizontal brace is the brace's label, set over or
+    // under it as every reader of the other formats takes it.
+    if (const CMlUnderOver* brace = LabelledBrace()) {
+        CMlXMLElement el = AppendElement(doc, target, brace->IsOver() ? "mover" : "munder");
+        return box(m_pBaseBox, el) && box(brace->IsOver() ? RightUp(0) : RightDown(0), el);
+    }
     if (m_iLeftCount == 0 && m_iRightCount == 1) {
         const int k = RightKind(0);
         if (k == 15) {
@@ -177,10 +183,12 @@ std::string CMlMultiScript::GenerateLatex(const st_export_param_ltx& param) cons
         const std::string shape = brace->GenerateLatex(param);
         const std::string label = Lx(brace->IsOver() ? RightUp(0) : RightDown(0));
         std::string t;
+        // The brace is an operator with limits: its script is set over or
+        // under it.  The wiki's TeX is given the label as such.
         if (param.iDialect > 1)
             t = (brace->IsOver() ? "\\overset" : "\\underset") + label + "{" + shape + "}";
         else
-            t = "\\mathop{" + shape + "}\\limits" + (brace->IsOver() ? "^" : "_") + label;
+            t = shape + (brace->IsOver() ? "^" : "_") + label;
         return GenarateLatexAttribute(t, param);
     }
     const std::string B = IsLatexOperatorWord(bare) ? bare : Lx(m_pBaseBox);

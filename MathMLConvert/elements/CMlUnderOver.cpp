@@ -198,6 +198,16 @@ std::string CMlUnderOver::GenerateAsciiMath(const st_export_param_asciimath& par
     const std::string P = PutAsciiMathParenthesis(m_pBaseBox->GenerateAsciiMath(param));
     if (k < EQTEMP_UNDERARROW || k > EQTEMP_OVER) return {};
     if (k == EQTEMP_OVERARROW && v == EQV_RIGHTARROW) return "vec" + P;
+    // The other arrows are set over or under the base as their signs.
+    if (k == EQTEMP_OVERARROW || k == EQTEMP_UNDERARROW) {
+        const char* arrow = v == EQV_LEFTARROW        ? "larr"
+                            : v == EQV_RIGHTARROW     ? "rarr"
+                            : v == EQV_LEFTRIGHTARROW ? "harr"
+                                                      : nullptr;
+        if (arrow)
+            return std::string(k == EQTEMP_OVERARROW ? "overset(" : "underset(") + arrow + ")(" +
+                   TrimString(m_pBaseBox->GenerateAsciiMath(param)) + ")";
+    }
     if (k == EQTEMP_UNDER && v == EQV_HLINE) return "ul" + P;
     if (k == EQTEMP_OVER && v == EQV_HLINE) return "bar" + P;
     if (k == EQTEMP_OVER && v == EQV_OVERHAT) return "hat" + P;
