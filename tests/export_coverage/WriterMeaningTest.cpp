@@ -28,8 +28,9 @@
 
 namespace {
 
-// Where a case's equation comes from.
-enum class From { Latex, Typed };
+// Where a case's equation comes from: LaTeX pasted, keys typed, or a
+// document's content opened.
+enum class From { Latex, Typed, Qnf };
 
 struct MeaningCase {
     const char* name;
@@ -48,6 +49,8 @@ std::string EditorDocument(From from, const std::string& source) {
     if (from == From::Typed) {
         e = et::editor("");
         et::type(*e, source);
+    } else if (from == From::Qnf) {
+        e = et::editor(source);
     } else {
         std::string qnf, tex;
         bool block = false;
@@ -192,5 +195,101 @@ TEST(WriterMeaning, AsciiMathAndLatexReadBackAsTheEquation) {
         EXPECT_EQ(forms[4 * i + 1], *c.mathJax ? c.mathJax : ours) << "MathJax";
         EXPECT_EQ(forms[4 * i + 2], *c.mathJax ? c.mathJax : ours) << "our AsciiMath reader";
         EXPECT_EQ(forms[4 * i + 3], *c.katex ? c.katex : ours) << "KaTeX";
+    }
+}
+
+namespace {
+
+enum class Target { BareLatex, AmsLatex, AsciiMath, WolframAlpha, Speech, MathML };
+
+std::string Export(const std::string& doc, Target format) {
+    switch (format) {
+    case Target::BareLatex: return LatexOf(doc, 4);
+    case Target::AmsLatex: return LatexOf(doc, 1);
+    case Target::AsciiMath: return AsciiMathOf(doc);
+    case Target::WolframAlpha: return WolframAlphaOf(doc);
+    case Target::Speech: {
+        std::string out;
+        return ExportToMathSpeech(doc, out, {}) ? out : "FAILED";
+    }
+    case Target::MathML: return MathMLOf(doc);
+    }
+    return {};
+}
+
+const char* FormatName(Target format) {
+    static const char* const names[] = {"bare LaTeX", "AMS LaTeX", "AsciiMath", "WolframAlpha", "speech", "MathML"};
+    return names[static_cast<int>(format)];
+}
+
+} // namespace
+
+// What the equation shows that a format writes otherwise is said, and what
+// it does not show (a phantom) is not written as if it did.
+TEST(WriterMeaning, ShapesAndPhantomsAsTheEquationShowsThem) {
+    CMlInstallAllReaders();
+    constexpr const char* kTortoise = "\\B{\\T(0,3){\\B{\\C(x)}\\V(39)\\V(40)}}";
+    constexpr const char* kTortoiseWarning = "Written as the nearest bracket the format has : tortoise shell bracket\n";
+    constexpr const char* kBracketWarning =
+        "Written as a brace, the nearest shape the format has : horizontal over bracket\n";
+    const struct {
+        From from;
+        const char* source;
+        Target format;
+        const char* holds;   // the text holds it ("" : nothing asked)
+        const char* lacks;   // the text does not hold it ("" : nothing asked)
+        const char* warning; // among the warnings ("" : no warning at all)
+    } cases[] = {
+        // A phantom inside a template is an mphantom, not text in white.
+        {From::Latex, "\\left(\\vphantom{\\int_t} z\\right)", Target::MathML,
+         "<mphantom><mrow><msub><mo>&#x222b;</mo>", "mathcolor=\"#ffffff\"", ""},
+        {From::Latex, "x\\phantom{+y}=z", Target::MathML, "<mphantom>", "mathcolor", ""},
+        // WolframAlpha has no phantom: left out, said.
+        {From::Latex, "x\\phantom{+y}=z", Target::WolframAlpha, "x = z", "y",
+         "Invisible content (a phantom) was left out : + y\n"},
+        {From::Latex, "\\left(\\vphantom{\\int_t} z\\right)", Target::WolframAlpha, "", "int",
+         "Invisible content (a phantom) was left out : int over t\n"},
+        // The check and the grave over a letter are the accent marks.
+        {From::Latex, "\\check{x}", Target::MathML, "<mo accent=\"true\">&#x2C7;</mo>", "&#x2713;", ""},
+        {From::Latex, "\\grave{y}", Target::MathML, "<mo accent=\"true\">&#x60;</mo>", "&#x2035;", ""},
+        // Tortoise shell brackets are written as square ones, and said so.
+        {From::Qnf, kTortoise, Target::BareLatex, "\\left[{x}\\right]", "", kTortoiseWarning},
+        {From::Qnf, kTortoise, Target::AsciiMath, "[ x ]", "", kTortoiseWarning},
+        {From::Qnf, kTortoise, Target::WolframAlpha, "[ x ]", "", kTortoiseWarning},
+        {From::Qnf, kTortoise, Target::Speech, "left-bracket", "", kTortoiseWarning},
+        // A bracket over a body is the brace of its side, with its label.
+        {From::Latex, "\\overbracket{a+b}^{n}", Target::AmsLatex, "\\overbrace{a+b}^{n}", "", kBracketWarning},
+        {From::Latex, "\\overbracket{a+b}^{n}", Target::AsciiMath, "obrace( a + b )^", "", kBracketWarning},
+        // The formula alone keeps amsmath's arrow and says it needs the package.
+        {From::Latex, "\\overleftrightarrow{AB}", Target::BareLatex, "\\overleftrightarrow{AB}", "",
+         "The LaTeX command needs a package : \\overleftrightarrow  Please use AMS-Latex.\n"},
+        {From::Latex, "\\overleftrightarrow{AB}", Target::AmsLatex, "\\overleftrightarrow{AB}", "", ""},
+    };
+    for (const auto& c : cases) {
+        const std::string doc = EditorDocument(c.from, c.source);
+        ASSERT_FALSE(doc.empty()) << c.source;
+        const std::string text = Export(doc, c.format);
+        const std::string warnings = WriterWarnings();
+        SCOPED_TRACE(std::string(FormatName(c.format)) + " of " + c.source + "\n  text: " + text +
+                     "\n  warnings: " + warnings);
+        if (*c.holds) EXPECT_NE(text.find(c.holds), std::string::npos);
+        if (*c.lacks) EXPECT_EQ(text.find(c.lacks), std::string::npos);
+        if (*c.warning)
+            EXPECT_NE(warnings.find(c.warning), std::string::npos);
+        else
+            EXPECT_EQ(warnings, "");
+    }
+}
+
+// A MathML accent the editor wrote reads back as the same accent.
+TEST(WriterMeaning, CheckAndGraveReadBackFromMathML) {
+    CMlInstallAllReaders();
+    for (const char* source : {"\\check{x}", "\\grave{y}"}) {
+        const std::string doc = EditorDocument(From::Latex, source);
+        std::string before, after, tex;
+        bool block = false;
+        ASSERT_TRUE(ImportFromLatex(source, before, readback::ImportParam(), block, tex));
+        ASSERT_TRUE(ImportFromMathML(MathMLOf(doc), after, readback::ImportParam())) << source;
+        EXPECT_EQ(readback::Content(after), readback::Content(before)) << source;
     }
 }
