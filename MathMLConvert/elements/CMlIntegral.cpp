@@ -395,7 +395,7 @@ std::string CMlIntegral::GenerateWolframAlphaIntegral(const st_export_param_asci
     if (s.plain) WarnWrittenPlainly(s.label);
     const std::string I = m_pIntegrandBox->GenerateWolframAlpha(param);
     switch (m_iTemplateKind) {
-    case EQTEMP_INT_BOX: return s.word + I;
+    case EQTEMP_INT_BOX: return WolframAlphaFusesAcross(s.word, I) ? s.word + " " + I : s.word + I;
     case EQTEMP_INT_SUB_BOX:
     case EQTEMP_INT_UNDER_BOX:
         return s.word + " " + I + " over " + TrimString(m_pLowerBox->GenerateWolframAlpha(param));

@@ -249,6 +249,10 @@ TEST(WriterMeaning, ShapesAndPhantomsAsTheEquationShowsThem) {
          "Invisible content (a phantom) was left out : + y\n"},
         {From::Latex, "\\left(\\vphantom{\\int_t} z\\right)", Target::WolframAlpha, "", "int",
          "Invisible content (a phantom) was left out : int over t\n"},
+        // WolframAlpha keeps numbers and words apart as AsciiMath does.
+        {From::Latex, "\\frac12\\frac34", Target::WolframAlpha, "1/2 3/4", "", ""},
+        {From::Latex, "2\\frac12", Target::WolframAlpha, "2 1/2", "", ""},
+        {From::Latex, "\\int\\int f", Target::WolframAlpha, "int int f", "", ""},
         // The check and the grave over a letter are the accent marks.
         {From::Latex, "\\check{x}", Target::MathML, "<mo accent=\"true\">&#x2C7;</mo>", "&#x2713;", ""},
         {From::Latex, "\\grave{y}", Target::MathML, "<mo accent=\"true\">&#x60;</mo>", "&#x2035;", ""},
