@@ -17,8 +17,12 @@ constexpr std::size_t kPageBytes = std::size_t(1) << kPageShift;
 constexpr std::size_t kRangeBytes = std::size_t(4) << 30;
 constexpr std::size_t kPages = kRangeBytes / kPageBytes;
 
+// A free block links to the next one of its list; the first block of a batch
+// on the shared lists also links to the next batch.  Every block is at least
+// 16 bytes, room for both.
 struct FreeBlock {
     FreeBlock* next;
+    FreeBlock* nextBatch;
 };
 
 // The range, its length (0 until it is reserved, and if it cannot be) and the
@@ -28,17 +32,27 @@ std::atomic<std::size_t> g_length{0};
 std::atomic<std::size_t> g_nextPage{0};
 std::atomic<std::uint8_t> g_pageClass[kPages];
 
-// Free blocks left by threads that ended, or given back by a thread beyond
-// what it keeps, per class, and their counts.
-std::mutex g_sharedLock;
-FreeBlock* g_shared[kClasses];
-std::size_t g_sharedCount[kClasses];
-
 // The most free blocks of a class a thread keeps: a page's worth.  A thread
 // that frees what another one makes (a paint engine's jobs, made on the main
 // thread and deleted on the workers of a thread pool) would otherwise keep
 // every block while the maker carves page after page.
 constexpr std::size_t keptBlocks(std::size_t c) { return kPageBytes / ((c + 1) << kGrainShift); }
+// The blocks of a class that move between a thread and the shared lists at a
+// time: half of what a thread keeps.  A thread that runs short takes one batch,
+// however many blocks others gave back before (a large document freed), and a
+// thread over its limit gives one and keeps the rest, so that taking and giving
+// at the limit do not alternate at every block.
+constexpr std::size_t batchBlocks(std::size_t c) { return keptBlocks(c) / 2; }
+
+// Free blocks left by threads that ended, or given back by a thread beyond
+// what it keeps, per class: whole batches of batchBlocks() blocks, and loose
+// blocks gathering into the next batch.
+std::mutex g_sharedLock;
+FreeBlock* g_batches[kClasses];
+FreeBlock* g_loose[kClasses];
+std::size_t g_looseCount[kClasses];
+// The free blocks a thread walked past to give a batch away (tests read it).
+std::atomic<std::size_t> g_walked{0};
 
 // Plain data, so that reaching it costs no initialisation check.
 struct ThreadLists {
@@ -69,6 +83,24 @@ bool reserveRange() {
     return reserved;
 }
 
+// Puts a whole batch on the shared lists; the lock is held.
+void pushBatch(std::size_t c, FreeBlock* head) {
+    head->nextBatch = g_batches[c];
+    g_batches[c] = head;
+}
+
+// Puts one block among the loose ones, which become a batch once there are
+// enough of them; the lock is held.
+void pushLoose(std::size_t c, FreeBlock* b) {
+    b->next = g_loose[c];
+    g_loose[c] = b;
+    if (++g_looseCount[c] == batchBlocks(c)) {
+        pushBatch(c, g_loose[c]);
+        g_loose[c] = nullptr;
+        g_looseCount[c] = 0;
+    }
+}
+
 // At a thread's end its free blocks, and the unused rest of its pages, go to
 // the shared lists.
 struct HandOver {
@@ -78,39 +110,33 @@ struct HandOver {
         std::lock_guard<std::mutex> hold(g_sharedLock);
         for (std::size_t c = 0; c < kClasses; ++c) {
             const std::size_t bytes = (c + 1) << kGrainShift;
-            for (; t.next[c] + bytes <= t.end[c]; t.next[c] += bytes) {
-                auto* b = reinterpret_cast<FreeBlock*>(t.next[c]);
-                b->next = t.free[c];
-                t.free[c] = b;
+            for (; t.next[c] + bytes <= t.end[c]; t.next[c] += bytes) pushLoose(c, reinterpret_cast<FreeBlock*>(t.next[c]));
+            for (FreeBlock* b = t.free[c]; b;) {
+                FreeBlock* next = b->next;
+                pushLoose(c, b);
+                b = next;
             }
-            if (FreeBlock* head = t.free[c]) {
-                std::size_t n = 1;
-                FreeBlock* tail = head;
-                for (; tail->next; ++n) tail = tail->next;
-                tail->next = g_shared[c];
-                g_shared[c] = head;
-                g_sharedCount[c] += n;
-                t.free[c] = nullptr;
-                t.count[c] = 0;
-            }
+            t.free[c] = nullptr;
+            t.count[c] = 0;
             t.next[c] = t.end[c] = 0;
         }
     }
 };
 thread_local HandOver t_handOver;
 
-// A thread's free blocks of a class beyond what it keeps go to the shared
-// lists, where the next thread that runs short of the class takes them.
+// A thread over what it keeps of a class gives its oldest batch of free blocks
+// to the shared lists, where the next thread that runs short of the class
+// takes it, and keeps the blocks it freed last.
 __attribute__((noinline)) void giveToShared(ThreadLists& t, std::size_t c) noexcept {
-    FreeBlock* head = t.free[c];
-    FreeBlock* tail = head;
-    while (tail->next) tail = tail->next;
+    const std::size_t keep = t.count[c] - batchBlocks(c);
+    FreeBlock* last = t.free[c];
+    for (std::size_t i = 1; i < keep; ++i) last = last->next;
+    g_walked.fetch_add(keep, std::memory_order_relaxed);
+    FreeBlock* batch = last->next;
+    last->next = nullptr;
+    t.count[c] = keep;
     std::lock_guard<std::mutex> hold(g_sharedLock);
-    tail->next = g_shared[c];
-    g_shared[c] = head;
-    g_sharedCount[c] += t.count[c];
-    t.free[c] = nullptr;
-    t.count[c] = 0;
+    pushBatch(c, batch);
 }
 
 __attribute__((noinline)) void* refill(std::size_t c) noexcept {
@@ -122,11 +148,18 @@ __attribute__((noinline)) void* refill(std::size_t c) noexcept {
     }
     {
         std::lock_guard<std::mutex> hold(g_sharedLock);
-        if (FreeBlock* head = g_shared[c]) {
-            g_shared[c] = nullptr;
+        FreeBlock* head = g_batches[c];
+        std::size_t count = batchBlocks(c);
+        if (head) {
+            g_batches[c] = head->nextBatch;
+        } else if ((head = g_loose[c])) {
+            count = g_looseCount[c];
+            g_loose[c] = nullptr;
+            g_looseCount[c] = 0;
+        }
+        if (head) {
             t.free[c] = head->next;
-            t.count[c] = g_sharedCount[c] - 1;
-            g_sharedCount[c] = 0;
+            t.count[c] = count - 1;
             return head;
         }
     }
@@ -176,5 +209,7 @@ bool Release(void* block) noexcept {
     if (++t.count[c] > keptBlocks(c)) giveToShared(t, c);
     return true;
 }
+
+std::size_t WalkedBlocks() noexcept { return g_walked.load(std::memory_order_relaxed); }
 
 } // namespace qn::pool

@@ -7,7 +7,7 @@
 // a pointer pop or push and no header; blocks freed by another thread join that
 // thread's lists, which keep a page's worth of each class and hand the rest,
 // like the free blocks of a thread that ends, to the next thread that runs
-// short.  Memory is kept for reuse, never returned to the system.
+// short, a batch of half a page's worth at a time.  Memory is kept for reuse, never returned to the system.
 // Larger blocks, and every block once the range is used up or could not be
 // reserved, are the caller's to take from malloc.
 namespace qn::pool {
@@ -25,5 +25,10 @@ bool Release(void* block) noexcept;
 
 // Whether the pointer lies in the pool's range.
 bool Owns(const void* block) noexcept;
+
+// How many free blocks all threads have walked past so far to give blocks
+// back to the shared lists: giving back costs a bounded walk per block freed,
+// whatever the shared lists hold.
+std::size_t WalkedBlocks() noexcept;
 
 } // namespace qn::pool

@@ -150,11 +150,11 @@ struct SavedSet {
     long nodes = 0;
 };
 
-SavedSet make_saved(int which) {
-    SavedSet out;
+std::vector<std::string> saved_texts(int which) {
+    std::vector<std::string> texts;
     if (which == 0) {
         for (auto samples : {qnrender::template_samples(), qnrender::shape_samples(), qnrender::frame_samples()})
-            for (const qnrender::Sample& s : samples) out.texts.push_back(saved_text(s.qnf));
+            for (const qnrender::Sample& s : samples) texts.push_back(saved_text(s.qnf));
     } else if (which == 1) {
         CMlInstallLatexReader();
         std::ifstream in(QN_LATEX_CORPUS);
@@ -164,13 +164,19 @@ SavedSet make_saved(int which) {
             bool block = false;
             st_import_param param;
             if (ImportFromLatex("\\[" + line + "\\]", qnf, param, block, tex) && !block)
-                out.texts.push_back(saved_text(qnf));
+                texts.push_back(saved_text(qnf));
         }
     } else {
         CEqn e;
         e.SetContent(qnbench::equation_lines(100000), 0);
-        out.texts.push_back(dated_save(e));
+        texts.push_back(dated_save(e));
     }
+    return texts;
+}
+
+SavedSet make_saved(int which) {
+    SavedSet out;
+    out.texts = saved_texts(which);
     for (const std::string& t : out.texts) {
         out.bytes += t.size();
         CEqn e;
@@ -301,10 +307,13 @@ void BM_QnfTreeMemory(benchmark::State& state) {
 BENCHMARK(BM_QnfTreeMemory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Cold: the first read in a fresh process.  Each iteration starts this
-// program again with QN_QNF_COLD_READ set to the sample; it builds the text
-// (no tree), reads it once and writes the processor time of the read (the
-// equation object made first included), the growth of its resident memory
-// and the number of nodes read.  The figure is that processor time.
+// program again with QN_QNF_COLD_FILE naming a file that holds the sample's
+// texts, written once by the parent: the child reads
+// the file's bytes, then reads each text once, the first QNF read, save or
+// import of that process, and writes the processor time of the read (the
+// equation objects made first included), the growth of its resident memory
+// and the number of nodes read.  The figure is that processor time, beside
+// the warm figure of BM_QnfReadSaved for the same texts.
 struct ColdRead {
     double seconds = 0;
     double residentBytes = 0;
@@ -324,13 +333,42 @@ double cpu_seconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
-// `which` 0 and 1: the synthetic texts; 10 + n: the saved texts of set n.
-int cold_read_child(int which) {
+// The texts, each its length in decimal, a newline and its bytes.
+void write_texts(const std::string& path, const std::vector<std::string>& texts) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    for (const std::string& t : texts) out << t.size() << '\n' << t;
+}
+
+std::vector<std::string> read_texts(const char* path) {
     std::vector<std::string> texts;
-    if (which >= 10)
-        texts = make_saved(which - 10).texts;
-    else
-        texts.push_back(which ? make_text(kPieces) : make_text(kRichPieces));
+    std::ifstream in(path, std::ios::binary);
+    for (size_t n = 0; in >> n && in.get() == '\n';) {
+        std::string t(n, '\0');
+        if (!in.read(t.data(), static_cast<std::streamsize>(n))) break;
+        texts.push_back(std::move(t));
+    }
+    return texts;
+}
+
+// The file of the texts of `which` (0 and 1: the synthetic texts; 10 + n:
+// the saved texts of set n), written at its first use.
+std::string g_coldFiles[13];
+
+const std::string& cold_file(int which) {
+    std::string& path = g_coldFiles[which];
+    if (path.empty()) {
+        const char* dir = std::getenv("TMPDIR");
+        path = std::string(dir && *dir ? dir : "/tmp") + "/qn-qnf-cold-" + std::to_string(getpid()) + "-" +
+               std::to_string(which);
+        write_texts(path, which >= 10 ? saved(which - 10).texts
+                                      : std::vector<std::string>{which ? make_text(kPieces) : make_text(kRichPieces)});
+    }
+    return path;
+}
+
+int cold_read_child(const char* file) {
+    const std::vector<std::string> texts = read_texts(file);
+    if (texts.empty()) return 1;
     const long pagesBefore = resident_pages();
     const double start = cpu_seconds();
     std::vector<CEq*> roots;
@@ -357,8 +395,8 @@ bool run_cold_read(int which, ColdRead& out) {
     posix_spawn_file_actions_addclose(&actions, fd[1]);
     std::vector<std::string> env;
     for (char** v = environ; *v; ++v)
-        if (std::strncmp(*v, "QN_QNF_COLD_READ=", 17) != 0) env.emplace_back(*v);
-    env.push_back("QN_QNF_COLD_READ=" + std::to_string(which));
+        if (std::strncmp(*v, "QN_QNF_COLD_FILE=", 17) != 0) env.emplace_back(*v);
+    env.push_back("QN_QNF_COLD_FILE=" + cold_file(which));
     std::vector<char*> envp;
     for (std::string& v : env) envp.push_back(v.data());
     envp.push_back(nullptr);
@@ -397,10 +435,12 @@ BENCHMARK(BM_QnfReadCold)->Arg(0)->Arg(1)->Arg(10)->Arg(11)->Arg(12)->UseManualT
 } // namespace
 
 int main(int argc, char** argv) {
-    if (const char* which = std::getenv("QN_QNF_COLD_READ")) return cold_read_child(std::atoi(which));
+    if (const char* file = std::getenv("QN_QNF_COLD_FILE")) return cold_read_child(file);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    for (const std::string& path : g_coldFiles)
+        if (!path.empty()) std::remove(path.c_str());
     return 0;
 }

@@ -171,4 +171,38 @@ TEST(BlockPool, BlocksFreedByAThreadThatStaysReturnToTheirMaker) {
     }
 }
 
+// A thread that freed a large document's blocks, then works on (taking four
+// blocks and giving one back, round after round), takes and gives the
+// shared blocks a batch at a time: giving back walks a bounded number of
+// blocks per block freed, not the whole of what the document left.
+TEST(BlockPool, GivingBackAfterALargeFreeWalksABoundedNumberOfBlocks) {
+    constexpr std::size_t kDocument = 400000;
+    constexpr int kRounds = 20000;
+    Worker worker;
+    worker.run([&] {
+        std::vector<void*> document(kDocument);
+        for (void*& p : document) p = Allocate(48);
+        const std::size_t beforeFree = qn::pool::WalkedBlocks();
+        for (void* p : document) Release(p);
+        // A batch given back walks past the blocks the thread keeps: about one per block freed.
+        EXPECT_LE(qn::pool::WalkedBlocks() - beforeFree, 2 * kDocument);
+        document.clear();
+        document.shrink_to_fit();
+
+        std::vector<void*> held;
+        const std::size_t before = qn::pool::WalkedBlocks();
+        for (int round = 0; round < kRounds; ++round) {
+            for (int k = 0; k < 4; ++k) held.push_back(Allocate(48));
+            Release(held[held.size() - 4]);
+            held.erase(held.end() - 4);
+        }
+        const std::size_t walked = qn::pool::WalkedBlocks() - before;
+        EXPECT_LE(walked, std::size_t(2 * kRounds)) << "blocks walked to give back " << kRounds << " blocks";
+        // Freeing what the rounds hold walks about one block per block again.
+        const std::size_t beforeEnd = qn::pool::WalkedBlocks();
+        for (void* p : held) Release(p);
+        EXPECT_LE(qn::pool::WalkedBlocks() - beforeEnd, 2 * held.size());
+    });
+}
+
 } // namespace
