@@ -330,6 +330,14 @@ bool CMlMultiScript::CheckIsWolframAlphaLog(const st_export_param_asciimath& par
 std::string CMlMultiScript::GenerateMathSpeech(const st_export_param_mathspeech& param) const {
     const std::string S = m_pBaseBox->GenerateMathSpeech(param);
     auto End = [&](const char* w) { return param.bAllEndClause == 1 ? AddDash(w, param, 1) : std::string(","); };
+    // A label beyond a brace is said over or under the brace, as the
+    // brace template with its label is.
+    if (const CMlUnderOver* brace = LabelledBrace()) {
+        const bool over = brace->IsOver();
+        const std::string label = (over ? RightUp(0) : RightDown(0))->GenerateMathSpeech(param);
+        return AddDash(over ? "overscript" : "underscript", param, 2) + S + AddDash(over ? "over" : "under", param, 3) +
+               label + End(over ? "end overscript" : "end underscript");
+    }
     if (m_iLeftCount > 0 || m_iRightCount != 1) {
         // Scripts before the base, or several pairs after it (¹⁴C, a
         // tensor's indices): each pair is said in reading order, the left
