@@ -1,6 +1,7 @@
 #include "MathMLConvert/elements/CMlMultiScript.h"
 #include "MathMLConvert/elements/CMlCharacter.h"
 #include "MathMLConvert/elements/CMlUnderOver.h"
+#include "foundation/EquationKinds.h"
 
 #include <cctype>
 
@@ -282,6 +283,18 @@ std::string CMlMultiScript::GenerateAsciiMath(const st_export_param_asciimath& p
 }
 
 std::string CMlMultiScript::GenerateWolframAlpha(const st_export_param_asciimath& param) const {
+    // A label beyond a brace: the shape's own head around the braced body
+    // and the label over or under it, as for the brace template.
+    if (const CMlUnderOver* brace = LabelledBrace()) {
+        const bool over = brace->IsOver();
+        const int shape = brace->m_iVariableKind;
+        const char* head = shape == EQV_OVERBRACKET || shape == EQV_UNDERBRACKET ? "Bracket"
+                           : shape == EQV_OVERPAREN || shape == EQV_UNDERPAREN   ? "Parenthesis"
+                                                                                 : "Brace";
+        const std::string body = RemoveParenthesisAndTrim(brace->m_pBaseBox->GenerateWolframAlpha(param));
+        const std::string label = TrimString((over ? RightUp(0) : RightDown(0))->GenerateWolframAlpha(param));
+        return std::string(over ? "OverScript[Over" : "UnderScript[Under") + head + "[" + body + "]," + label + "]";
+    }
     std::string B = m_pBaseBox->GenerateWolframAlpha(param);
     const bool log = B == " log ";
     if (!m_pBaseBox->HasSingleLetter()) B = "(" + B + ")";

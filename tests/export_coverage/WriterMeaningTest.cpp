@@ -264,6 +264,8 @@ TEST(WriterMeaning, ShapesAndPhantomsAsTheEquationShowsThem) {
         // A bracket over a body is the brace of its side, with its label.
         {From::Latex, "\\overbracket{a+b}^{n}", Target::AmsLatex, "\\overbrace{a+b}^{n}", "", kBracketWarning},
         {From::Latex, "\\overbracket{a+b}^{n}", Target::AsciiMath, "obrace( a + b )^", "", kBracketWarning},
+        // WolframAlpha sets the label over the shape.
+        {From::Latex, "\\overbracket{a+b}^{n}", Target::WolframAlpha, "OverScript[OverBracket[a + b],n]", "", ""},
         // Spoken, the label is said over the brace, not as a power.
         {From::Latex, "\\overbrace{a+b}^{n}", Target::Speech, "over-curly-bracket, over n", "power", ""},
         // The formula alone keeps amsmath's arrow and says it needs the package.
