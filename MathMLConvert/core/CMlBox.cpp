@@ -100,8 +100,8 @@ std::string CMlBox::GenerateWolframAlpha(const st_export_param_asciimath& param)
         std::string& row = inLimit ? body : result;
         // Two runs of characters keep their digits together; anything else
         // is kept apart where it would read as one number or word.
-        const bool runs = i > 0 && child->GetType() == ML_TYPE_CHARACTER &&
-                          m_vecChildren[i - 1]->GetType() == ML_TYPE_CHARACTER;
+        const bool runs =
+            i > 0 && child->GetType() == ML_TYPE_CHARACTER && m_vecChildren[i - 1]->GetType() == ML_TYPE_CHARACTER;
         if (!runs && WolframAlphaFusesAcross(row, contribution)) row += ' ';
         row += contribution;
         switch (child->GetType()) {

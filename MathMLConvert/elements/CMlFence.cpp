@@ -61,8 +61,7 @@ const char* StandInName(int shape, FenceFormat format) {
     case 34: return format == FenceFormat::AsciiMath ? "barred bracket" : nullptr;
     case 39:
     case 40: return "tortoise shell bracket";
-    case 57:
-        return format == FenceFormat::Latex || format == FenceFormat::AsciiMath ? "triple vertical line" : nullptr;
+    case 57: return format == FenceFormat::Latex || format == FenceFormat::AsciiMath ? "triple vertical line" : nullptr;
     case 63:
     case 64:
     case 65:

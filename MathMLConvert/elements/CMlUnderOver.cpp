@@ -120,7 +120,8 @@ std::string CMlUnderOver::GenerateLatex(const st_export_param_ltx& param) const 
             // package, a formula alone says that it needs it.
             cmd = text;
             NoteLatexPackages(bit);
-            if (param.bDocument != 1) SetWarning("The LaTeX command needs a package", text + GetAvailablePackageComment(bit));
+            if (param.bDocument != 1)
+                SetWarning("The LaTeX command needs a package", text + GetAvailablePackageComment(bit));
         } else {
             detail = det;
             if (wiki)

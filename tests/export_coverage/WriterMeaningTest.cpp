@@ -112,8 +112,8 @@ std::vector<std::string> NormalForms(const std::vector<std::pair<std::string, st
                 qntest::JsonString(pairs[i].second) + "]";
     json += "]";
     std::string output;
-    if (!qntest::RunNodeOnJson(qntest::SourceDir() + "/tests/export_coverage/meaning_forms.js",
-                               qnftest::NodeModules(), json, output)) {
+    if (!qntest::RunNodeOnJson(qntest::SourceDir() + "/tests/export_coverage/meaning_forms.js", qnftest::NodeModules(),
+                               json, output)) {
         failure = output;
         return {};
     }
@@ -241,8 +241,8 @@ TEST(WriterMeaning, ShapesAndPhantomsAsTheEquationShowsThem) {
         const char* warning; // among the warnings ("" : no warning at all)
     } cases[] = {
         // A phantom inside a template is an mphantom, not text in white.
-        {From::Latex, "\\left(\\vphantom{\\int_t} z\\right)", Target::MathML,
-         "<mphantom><mrow><msub><mo>&#x222b;</mo>", "mathcolor=\"#ffffff\"", ""},
+        {From::Latex, "\\left(\\vphantom{\\int_t} z\\right)", Target::MathML, "<mphantom><mrow><msub><mo>&#x222b;</mo>",
+         "mathcolor=\"#ffffff\"", ""},
         {From::Latex, "x\\phantom{+y}=z", Target::MathML, "<mphantom>", "mathcolor", ""},
         // WolframAlpha has no phantom: left out, said.
         {From::Latex, "x\\phantom{+y}=z", Target::WolframAlpha, "x = z", "y",
