@@ -110,7 +110,7 @@ bool CMlQnfReaderBase::ReadContent(std::string_view content, CMlTemplate* parent
     std::vector<SubCommandParts>& parts = lists.parts;
     const std::vector<std::string_view>& subs = lists.subs;
     GetSubCommandParts(content, lists.subs, parts);
-    const size_t n = subs.size();
+    size_t n = subs.size();
     int strut = 0;
     std::vector<int>& kinds = lists.kinds;
     kinds.assign(n, -2);
@@ -134,6 +134,51 @@ bool CMlQnfReaderBase::ReadContent(std::string_view content, CMlTemplate* parent
         return true;
     };
 
+    // Puts a text cut from a run or accent in place of sub-command j; its
+    // parts are found again when asked.
+    auto replace = [&](size_t j, std::string_view text) {
+        lists.subs[j] = text;
+        parts[j] = SubCommandParts();
+        kinds[j] = -2;
+    };
+    // Whether sub-command j is one the editor's layout passes over on its way
+    // from a script to the script's base: a space or a strut (not the
+    // horizontal strut, which widens the character after it).
+    auto passable = [&](size_t j, bool& yes) {
+        int k = -1;
+        if (!kindOf(j, k)) return false;
+        const std::string_view c = parts[j].info[0];
+        yes = k == -1 && (c == "\\SP" || c == "\\MS" || c == "\\MSA" || c == "\\MSD");
+        return true;
+    };
+    // The first sub-command from j on that the layout does not pass over.
+    auto pastPassable = [&](size_t j, size_t& at) {
+        for (at = j; at < n; ++at) {
+            bool yes = false;
+            if (!passable(at, yes)) return false;
+            if (!yes) break;
+        }
+        return true;
+    };
+    // Whether a right script follows sub-command j, spaces and struts aside.
+    auto rightScriptAfter = [&](size_t j, bool& yes) {
+        yes = false;
+        size_t at = 0;
+        if (!pastPassable(j + 1, at)) return false;
+        if (at >= n) return true;
+        int k = -1;
+        if (!kindOf(at, k)) return false;
+        yes = isScriptKind(k, 15);
+        return true;
+    };
+    // Sub-commands from..to-1 as one text.
+    auto joinedSubs = [&](size_t from, size_t to) -> std::string_view {
+        if (to == from + 1) return subs[from];
+        std::string text;
+        for (size_t k = from; k < to; ++k) text += subs[k];
+        return Keep(std::move(text));
+    };
+
     // Runs before this index were looked at as part of a group of runs with
     // no function name across them; no later start inside that group finds
     // one either (the scan from the group's start passes every run's first
@@ -155,6 +200,21 @@ bool CMlQnfReaderBase::ReadContent(std::string_view content, CMlTemplate* parent
         if (!kindOf(i, kind)) return false;
         const std::string_view* info = parts[i].info;
 
+        // An accent stands on the first character of its body; the rest of
+        // the body follows the accented character in the row.
+        if (kind == -1 && info[0] == "\\A") {
+            std::string_view accent, after;
+            if (CutAccent(sub, accent, after)) {
+                const std::vector<std::string_view> more = GetSubCommand(after);
+                replace(i, accent);
+                lists.subs.insert(lists.subs.begin() + static_cast<long>(i) + 1, more.begin(), more.end());
+                parts.insert(parts.begin() + static_cast<long>(i) + 1, more.size(), SubCommandParts());
+                kinds.insert(kinds.begin() + static_cast<long>(i) + 1, more.size(), -2);
+                n = subs.size();
+                continue;
+            }
+        }
+
         // Letters typed one run after another ("\\C(s)\\C(i)\\C(n)\\C(x)")
         // are one row of letters to the editor, which sets a function name
         // across them upright: such runs are read as one.
@@ -168,14 +228,37 @@ bool CMlQnfReaderBase::ReadContent(std::string_view content, CMlTemplate* parent
                 int k = -1;
                 if (!kindOf(j, k)) return false;
                 if (k != -1 || parts[j].info[0] != "\\C" || parts[j].info[1] != info[1]) break;
-                // A run that takes scripts is their base, read as it stands.
-                int after = -1;
-                if (j + 1 < n && !kindOf(j + 1, after)) return false;
-                if (isScriptKind(after, 15) || isScriptKind(after, 18)) break;
                 joined += UnescapedRun(parts[j].info[2]);
                 ends.push_back(joined.size());
             }
-            if (ends.size() > 1 && RunHasFunctionAcross(joined, info[1], ends)) {
+            // Runs before a right script: the script's base is their last
+            // unit, read by itself; the characters before it are read first.
+            bool scripted = false;
+            if (!rightScriptAfter(j - 1, scripted)) return false;
+            if (scripted) {
+                std::string_view head, tail;
+                if (CutBytes(info, joined, RunCut::LastUnit, head, tail)) {
+                    std::string_view headInfo[4];
+                    if (!GetCommandInfo(head, headInfo) || !ReadCommand(headInfo, strut, parent)) return false;
+                    replace(j - 1, tail);
+                    i = j - 1;
+                    continue;
+                }
+                if (j - 1 > i) {
+                    // One unit over several runs ("\\C(s)\\C(in)"): one base.
+                    std::string text(info[0]);
+                    if (!info[1].empty()) text += "[" + std::string(info[1]) + "]";
+                    text += "(";
+                    for (size_t r = i; r < j; ++r) {
+                        if (r > i) text += ',';
+                        text += parts[r].info[2];
+                    }
+                    text += ")";
+                    replace(j - 1, Keep(std::move(text)));
+                    i = j - 1;
+                    continue;
+                }
+            } else if (ends.size() > 1 && RunHasFunctionAcross(joined, info[1], ends)) {
                 std::string params;
                 for (size_t r = i; r < j; ++r) {
                     if (r > i) params += ',';
@@ -192,7 +275,10 @@ bool CMlQnfReaderBase::ReadContent(std::string_view content, CMlTemplate* parent
         // Script groups.
         if (isScriptKind(kind, 18)) {
             std::vector<std::string_view> left{sub}, right;
-            std::string_view base;
+            // The base's sub-commands: from baseFrom to baseTo - 1, with the
+            // spaces and struts before it and before its right scripts.
+            size_t baseFrom = n, baseTo = n;
+            std::string_view cutBase;
             bool baseFound = false;
             size_t j = i + 1;
             for (; j < n; ++j) {
@@ -201,15 +287,43 @@ bool CMlQnfReaderBase::ReadContent(std::string_view content, CMlTemplate* parent
                 if (isScriptKind(k, 18)) {
                     if (baseFound) break;
                     left.push_back(subs[j]);
-                } else if (isScriptKind(k, 15)) {
+                    continue;
+                }
+                if (isScriptKind(k, 15)) {
                     right.push_back(subs[j]);
                     baseFound = true;
-                } else {
-                    if (baseFound) break;
-                    base = subs[j];
-                    baseFound = true;
+                    continue;
+                }
+                bool space = false;
+                if (!passable(j, space)) return false;
+                if (baseFound) {
+                    if (!space || !right.empty() || baseFrom == n) break;
+                    bool scriptNext = false;
+                    if (!rightScriptAfter(j, scriptNext)) return false;
+                    if (!scriptNext) break;
+                    baseTo = j + 1;
+                    continue;
+                }
+                if (baseFrom == n) baseFrom = j;
+                baseTo = j + 1;
+                if (space) continue;
+                baseFound = true;
+                // A left script stands on the first unit of a run; the rest
+                // of the run follows the group.
+                std::string_view head, tail;
+                if (k == -1 && CutRun(parts[j].info, RunCut::FirstUnit, head, tail)) {
+                    std::string text(joinedSubs(baseFrom, j));
+                    text += head;
+                    cutBase = Keep(std::move(text));
+                    replace(j, tail);
+                    break;
                 }
             }
+            std::string_view base;
+            if (!cutBase.empty())
+                base = cutBase;
+            else if (baseFrom < baseTo)
+                base = joinedSubs(baseFrom, baseTo);
             if (!ReadMultiScriptParts(base, std::string_view(), left, right, parent)) return false;
             i = j;
             continue;
@@ -217,9 +331,20 @@ bool CMlQnfReaderBase::ReadContent(std::string_view content, CMlTemplate* parent
         {
             // A right script with nothing before it keeps an empty base.
             const bool selfScript = isScriptKind(kind, 15);
+            bool space = false;
+            if (!selfScript && !passable(i, space)) return false;
             std::vector<std::string_view> right;
             if (selfScript) right.push_back(sub);
             size_t j = i + 1;
+            // Spaces and struts between a base and its scripts go with the base.
+            size_t baseTo = i + 1;
+            if (!selfScript && !space) {
+                size_t at = 0;
+                if (!pastPassable(i + 1, at)) return false;
+                int k = -1;
+                if (at < n && !kindOf(at, k)) return false;
+                if (at > i + 1 && at < n && isScriptKind(k, 15)) j = baseTo = at;
+            }
             for (; j < n; ++j) {
                 int k = -1;
                 if (!kindOf(j, k)) return false;
@@ -227,7 +352,17 @@ bool CMlQnfReaderBase::ReadContent(std::string_view content, CMlTemplate* parent
                 right.push_back(subs[j]);
             }
             if (!right.empty()) {
-                if (!ReadMultiScriptParts(selfScript ? std::string_view() : sub, std::string_view(), {}, right, parent))
+                // A right script stands on the last symbol or character of a
+                // run, which is read by itself after the others.
+                std::string_view head, tail;
+                if (!selfScript && kind == -1 && info[0] != "\\C" && CutRun(info, RunCut::LastUnit, head, tail)) {
+                    std::string_view headInfo[4];
+                    if (!GetCommandInfo(head, headInfo) || !ReadCommand(headInfo, strut, parent)) return false;
+                    replace(i, tail);
+                    continue;
+                }
+                if (!ReadMultiScriptParts(selfScript ? std::string_view() : joinedSubs(i, baseTo), std::string_view(),
+                                          {}, right, parent))
                     return false;
                 i = j;
                 continue;

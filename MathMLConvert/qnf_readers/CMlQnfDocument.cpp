@@ -285,6 +285,7 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
     if (!IsMathML()) CMlBase::m_pPreference = own;
     ResetMatrixLine();
     m_iDepth = 0;
+    m_keptTexts.clear();
 
     const std::string_view text(m_strQnf);
     auto versionFail = [&](const char* suffix) {

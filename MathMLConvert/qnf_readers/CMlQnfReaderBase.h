@@ -5,6 +5,7 @@
 #include "MathMLConvert/readers/CMlReaderLimits.h"
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -158,6 +159,32 @@ public:
     bool ReadCommand(const std::string_view* info, int& strut, CMlTemplate* parent);
     bool ReadAccent(std::string_view attr, std::string_view params, std::string_view content, CMlTemplate* parent);
 
+    // ---- the base of a script inside a run of characters ----
+    // The editor keeps characters of one attribute list as one run
+    // ("\C(mc)"), but it draws a script on the run's last character (a
+    // left script on its first), and an accent on the first character only.
+    // Where a run is cut: its first unit or character, or its last unit.  A
+    // unit is a character, a number ("10", "2.5") or, in a run whose style is
+    // left to the editor, a function name; a text run is one unit.
+    enum class RunCut { FirstUnit, FirstCharacter, LastUnit };
+    // Cuts a run command (its parts: \C, \S, \u or \W) in two runs of the
+    // same kind and attribute list, into texts kept for the reading; false
+    // (nothing made) when the run is one unit or character.
+    bool CutRun(const std::string_view* info, RunCut cut, std::string_view& head, std::string_view& tail);
+    // The same for the characters of \C runs joined into unescaped bytes.
+    bool CutBytes(const std::string_view* info, const std::string& bytes, RunCut cut, std::string_view& head,
+                  std::string_view& tail);
+    // Where the last unit of a run's unescaped bytes begins (cut LastUnit),
+    // or where its first unit or character ends.
+    size_t RunBoundary(const std::string& bytes, std::string_view attr, RunCut cut);
+    // An accent command whose body runs on past its first character: the
+    // accent with that character alone (head), and what follows it (tail,
+    // possibly several sub-commands); false when the body is that character.
+    bool CutAccent(std::string_view sub, std::string_view& head, std::string_view& tail);
+    // A text kept until the next document is read: the contents cut here are
+    // read through views as the document's own text is.
+    std::string_view Keep(std::string text);
+
     // ---- templates (attribute list: the template's own, ignored by the MathML reader) ----
     bool ReadTemplate(std::string_view params, std::string_view attr, std::string_view content, CMlTemplate* parent);
     bool ReadSlot(int kind, std::string_view attr, std::string_view content, CMlTemplate* parent);
@@ -266,5 +293,7 @@ protected:
 
     int m_iDepth = 0;
     std::vector<std::unique_ptr<ContentLists>> m_contentLists;
+    // The texts of runs and accents cut around a script's base (Keep).
+    std::deque<std::string> m_keptTexts;
     bool m_bUnclosed = false;
 };

@@ -244,6 +244,7 @@ private:
         m_pTopEquation = nullptr;
         m_top = nullptr;
         m_slots.clear();
+        m_keptTexts.clear();
         // What an ordinary formula uses is kept; a long row's or a long
         // text's room, and rows or texts beyond the usual count, are not.
         constexpr size_t kKeptRows = 256;
@@ -605,12 +606,46 @@ private:
         return ReadOne(&box, parent);
     }
 
-    // ReadContent over a row of items.
+    // ReadContent over a row of items, with the same cuts of runs around
+    // scripts and accents (CMlQnfReaderBase::ReadContent).
     bool ReadRow(Item* items, size_t n, CMlTemplate* parent) {
         if (m_iDepth >= kMaxDepth) return Fail(ML_ERR_QNF_FORMAT, "ReadContent");
         DepthGuard guard(m_iDepth);
         int strut = 0;
         size_t plainRunsUntil = 0;
+        // The row once an accent's body was cut into it.
+        Row cutRow;
+        auto textItem = [](std::string_view text) {
+            Item item(Item::Text);
+            item.sub = text;
+            return item;
+        };
+        auto passable = [&](size_t j, bool& yes) {
+            int k = -1;
+            if (!KindOf(items[j], k)) return false;
+            const std::string_view c = items[j].parts.info[0];
+            yes = items[j].type == Item::Text && k == -1 &&
+                  (c == "\\SP" || c == "\\MS" || c == "\\MSA" || c == "\\MSD");
+            return true;
+        };
+        auto pastPassable = [&](size_t j, size_t& at) {
+            for (at = j; at < n; ++at) {
+                bool yes = false;
+                if (!passable(at, yes)) return false;
+                if (!yes) break;
+            }
+            return true;
+        };
+        auto rightScriptAfter = [&](size_t j, bool& yes) {
+            yes = false;
+            size_t at = 0;
+            if (!pastPassable(j + 1, at)) return false;
+            if (at >= n) return true;
+            int k = -1;
+            if (!KindOf(items[at], k)) return false;
+            yes = isScriptKind(k, 15);
+            return true;
+        };
         for (size_t i = 0; i < n;) {
             Item& item = items[i];
             if (item.type == Item::Text) {
@@ -628,30 +663,72 @@ private:
             if (!KindOf(item, kind)) return false;
             const std::string_view* info = item.parts.info;
 
+            // An accent stands on the first character of its body.
+            if (item.type == Item::Text && kind == -1 && info[0] == "\\A") {
+                std::string_view accent, after;
+                if (CutAccent(item.sub, accent, after)) {
+                    Row row;
+                    row.push_back(textItem(accent));
+                    for (const std::string_view sub : GetSubCommand(after)) row.push_back(textItem(sub));
+                    row.insert(row.end(), items + i + 1, items + n);
+                    cutRow.swap(row);
+                    items = cutRow.data();
+                    n = cutRow.size();
+                    i = 0;
+                    plainRunsUntil = 0;
+                    continue;
+                }
+            }
+
             // Runs of letters one after another, read as one when a function
-            // name crosses them.
-            if (kind == -1 && info[0] == "\\C" && i >= plainRunsUntil) {
+            // name crosses them; before a right script, its base is their
+            // last unit.
+            if (item.type == Item::Text && kind == -1 && info[0] == "\\C" && i >= plainRunsUntil) {
                 size_t j = i;
                 for (; j < n; ++j) {
                     int k = -1;
                     if (!KindOf(items[j], k)) return false;
-                    if (k != -1 || items[j].parts.info[0] != "\\C" || items[j].parts.info[1] != info[1]) break;
-                    int after = -1;
-                    if (j + 1 < n && !KindOf(items[j + 1], after)) return false;
-                    if (isScriptKind(after, 15) || isScriptKind(after, 18)) break;
+                    if (items[j].type != Item::Text || k != -1 || items[j].parts.info[0] != "\\C" ||
+                        items[j].parts.info[1] != info[1])
+                        break;
                 }
-                // Only two runs or more are joined (in lists the reader keeps).
+                bool scripted = false;
+                if (!rightScriptAfter(j - 1, scripted)) return false;
+                // Only two runs or more are joined (in lists the reader keeps),
+                // or one before a script.
                 std::string& joined = m_joined;
                 std::vector<size_t>& ends = m_ends;
                 joined.clear();
                 ends.clear();
-                if (j - i > 1) {
+                if (j - i > 1 || scripted) {
                     for (size_t r = i; r < j; ++r) {
                         joined += UnescapedRun(items[r].parts.info[2]);
                         ends.push_back(joined.size());
                     }
                 }
-                if (ends.size() > 1 && RunHasFunctionAcross(joined, info[1], ends)) {
+                if (scripted) {
+                    std::string_view head, tail;
+                    if (CutBytes(info, joined, RunCut::LastUnit, head, tail)) {
+                        std::string_view headInfo[4];
+                        if (!GetCommandInfo(head, headInfo) || !ReadCommand(headInfo, strut, parent)) return false;
+                        items[j - 1] = textItem(tail);
+                        i = j - 1;
+                        continue;
+                    }
+                    if (j - 1 > i) {
+                        std::string text(info[0]);
+                        if (!info[1].empty()) text += "[" + std::string(info[1]) + "]";
+                        text += "(";
+                        for (size_t r = i; r < j; ++r) {
+                            if (r > i) text += ',';
+                            text += items[r].parts.info[2];
+                        }
+                        text += ")";
+                        items[j - 1] = textItem(Keep(std::move(text)));
+                        i = j - 1;
+                        continue;
+                    }
+                } else if (ends.size() > 1 && RunHasFunctionAcross(joined, info[1], ends)) {
                     std::string params;
                     for (size_t r = i; r < j; ++r) {
                         if (r > i) params += ',';
@@ -668,7 +745,8 @@ private:
             // Script groups.
             if (isScriptKind(kind, 18)) {
                 std::vector<Item*> left{&item}, right;
-                Item* base = nullptr;
+                size_t baseFrom = n, baseTo = n;
+                Row cutBase;
                 bool baseFound = false;
                 size_t j = i + 1;
                 for (; j < n; ++j) {
@@ -677,24 +755,64 @@ private:
                     if (isScriptKind(k, 18)) {
                         if (baseFound) break;
                         left.push_back(&items[j]);
-                    } else if (isScriptKind(k, 15)) {
+                        continue;
+                    }
+                    if (isScriptKind(k, 15)) {
                         right.push_back(&items[j]);
                         baseFound = true;
-                    } else {
-                        if (baseFound) break;
-                        base = &items[j];
-                        baseFound = true;
+                        continue;
+                    }
+                    bool space = false;
+                    if (!passable(j, space)) return false;
+                    if (baseFound) {
+                        if (!space || !right.empty() || baseFrom == n) break;
+                        bool scriptNext = false;
+                        if (!rightScriptAfter(j, scriptNext)) return false;
+                        if (!scriptNext) break;
+                        baseTo = j + 1;
+                        continue;
+                    }
+                    if (baseFrom == n) baseFrom = j;
+                    baseTo = j + 1;
+                    if (space) continue;
+                    baseFound = true;
+                    std::string_view head, tail;
+                    if (items[j].type == Item::Text && k == -1 &&
+                        CutRun(items[j].parts.info, RunCut::FirstUnit, head, tail)) {
+                        cutBase.assign(items + baseFrom, items + j);
+                        cutBase.push_back(textItem(head));
+                        items[j] = textItem(tail);
+                        break;
                     }
                 }
-                if (!ReadScripts(base, left, right, parent)) return false;
+                Item* base = nullptr;
+                size_t baseCount = 0;
+                if (!cutBase.empty()) {
+                    base = cutBase.data();
+                    baseCount = cutBase.size();
+                } else if (baseFrom < baseTo) {
+                    base = items + baseFrom;
+                    baseCount = baseTo - baseFrom;
+                }
+                if (!ReadScripts(base, baseCount, left, right, parent)) return false;
                 i = j;
                 continue;
             }
             {
                 const bool selfScript = isScriptKind(kind, 15);
+                bool space = false;
+                if (!selfScript && !passable(i, space)) return false;
                 std::vector<Item*> right;
                 if (selfScript) right.push_back(&item);
                 size_t j = i + 1;
+                size_t baseTo = i + 1;
+                if (!selfScript && !space) {
+                    size_t at = 0;
+                    if (!pastPassable(i + 1, at)) return false;
+                    int k = -1;
+                    if (at < n && !KindOf(items[at], k)) return false;
+                    if (at > i + 1 && at < n && isScriptKind(k, 15)) j = baseTo = at;
+                }
                 for (; j < n; ++j) {
                     int k = -1;
                     if (!KindOf(items[j], k)) return false;
@@ -702,7 +820,16 @@ private:
                     right.push_back(&items[j]);
                 }
                 if (!right.empty()) {
-                    if (!ReadScripts(selfScript ? nullptr : &item, {}, right, parent)) return false;
+                    std::string_view head, tail;
+                    if (!selfScript && item.type == Item::Text && kind == -1 && info[0] != "\\C" &&
+                        CutRun(info, RunCut::LastUnit, head, tail)) {
+                        std::string_view headInfo[4];
+                        if (!GetCommandInfo(head, headInfo) || !ReadCommand(headInfo, strut, parent)) return false;
+                        items[i] = textItem(tail);
+                        continue;
+                    }
+                    if (!ReadScripts(selfScript ? nullptr : &item, selfScript ? 0 : baseTo - i, {}, right, parent))
+                        return false;
                     i = j;
                     continue;
                 }
@@ -726,7 +853,8 @@ private:
     }
 
     // ReadMultiScriptParts over items.
-    bool ReadScripts(Item* base, const std::vector<Item*>& left, const std::vector<Item*>& right, CMlTemplate* parent) {
+    bool ReadScripts(Item* base, size_t baseCount, const std::vector<Item*>& left, const std::vector<Item*>& right,
+                     CMlTemplate* parent) {
         const int nLeft = static_cast<int>(left.size());
         const int nRight = static_cast<int>(right.size());
         CMlMultiScript* multi = new CMlMultiScript(nLeft, nRight);
@@ -735,14 +863,15 @@ private:
         attribute.m_bExist = false;
         // A box or script group as the base gives no attribute; a command's
         // own list may.
-        if (base && base->type == Item::Text) {
-            const std::vector<std::string_view> baseSubs = GetSubCommand(base->sub);
+        const Item* last = base ? base + baseCount - 1 : nullptr;
+        if (last && last->type == Item::Text) {
+            const std::vector<std::string_view> baseSubs = GetSubCommand(last->sub);
             if (!baseSubs.empty() &&
                 !CMlQnfReaderBase::GetAttributeIfExist(std::string_view(), baseSubs.back(), attribute))
                 return false;
         }
         multi->SetAttribute(attribute);
-        if (!ReadOne(base, multi->m_pBaseBox)) return false;
+        if (!ReadRow(base, base ? baseCount : 0, multi->m_pBaseBox)) return false;
 
         auto readScript = [&](Item& script, int index, bool isLeft) {
             int kind = 0;

@@ -2,8 +2,8 @@
 // the blocks that document gave back must not slow every later allocation.
 // A large LaTeX row read again (the first read and the later ones of one
 // process, side by side), and a batch run's reading and MathML export of an
-// 18 KB document forty times, in a fresh process and after a 3.5 MB document
-// was read and freed.
+// 18 KB document forty times, in a process that read nothing large and after
+// a 0.9 MB LaTeX text (near the largest the readers take) was read and freed.
 #include <benchmark/benchmark.h>
 
 #include "batch/EquationFiles.h"
@@ -46,15 +46,18 @@ bool read_and_export(const std::string& document) {
     return ExportToMathML(qnf, mathml, p, "Quillnote Deskmate", "", "");
 }
 
-// range(0) 0: in a process that has read nothing large; 1: after a 3.5 MB
-// document was read and freed.  Registered first, so that 0 runs before any
+// range(0) 0: in a process that has read nothing large; 1: after a 0.9 MB
+// LaTeX text was read as a formula and freed.  Registered first, so that 0 runs before any
 // large read of this program.
 void BM_ReadAndExportAfterLargeDocument(benchmark::State& state) {
-    static const std::string small = saved_document(600);
+    static const std::string small = saved_document(1050);
+    // One read and export first: the engine's first use (its fonts, tables
+    // and kept heads) is not what is timed.
+    if (!read_and_export(small)) state.SkipWithError("the document did not read");
     if (state.range(0) == 1) {
-        const std::string large = saved_document(140000);
-        CEqn e;
-        eq_dispose_all(e.eq_load(large, 0));
+        const std::string large = latex_row(120000);
+        std::string qnf, why;
+        if (!qn::batch::ReadEquationText(large, file_types::kLTeX, qnf, why)) state.SkipWithError(why.c_str());
         state.counters["large_bytes"] = double(large.size());
     }
     for (auto _ : state)

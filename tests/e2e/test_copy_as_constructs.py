@@ -1,6 +1,9 @@
 """Palette constructs keep their content in Copy As: a clockwise integral and a harpoon pair with
 text over it, built from their pop-ups, come out of Copy As Spoken Text, AsciiMath, WolframAlpha
-Text and LaTeX with the typed content and a sign for the construct."""
+Text and LaTeX with the typed content and a sign for the construct; E=mc^2 typed with Ctrl+H comes
+out of Copy As MathML and LaTeX with c, not mc, as the base of the square."""
+import re
+
 from palette_geometry import open_popup, popup_cell
 from qnharness import CLIPBOARD_TEXT, Editor, scenario, wait_for
 
@@ -70,3 +73,18 @@ def run(ed: Editor):
         text = copy_as(ed, item, warned=item == "AsciiMath")
         ed.check(sign in text and "kv" in text.replace(" ", ""),
                  f"Copy As {item} keeps the harpoon pair and the text over it (got {shown(text)!r})")
+
+    # E=mc^2 typed: the editor keeps m and c as one run, and draws the square on c alone.
+    ed.key("ctrl+a", "BackSpace")
+    ed.type_text("E=mc")
+    ed.key("ctrl+h")
+    ed.type_text("2")
+    ed.key("Right")
+    mathml = copy_as(ed, "MathML")
+    square = mathml[mathml.find("<msup"):][:120] if "<msup" in mathml else shown(mathml)
+    ed.check(re.search(r"<mi>m</mi>\s*<msup>\s*<mi>c</mi>\s*<mn>2</mn>\s*</msup>", mathml) is not None,
+             f"Copy As MathML puts the square on c alone (got {square!r})")
+    latex = copy_as(ed, "LaTeX")
+    formula = shown(latex).replace(" ", "")
+    ed.check("E=m{c}^{2}" in formula or "E=mc^{2}" in formula or "E=mc^2" in formula,
+             f"Copy As LaTeX puts the square on c alone (got {shown(latex)!r})")

@@ -93,10 +93,14 @@ std::string Warnings() { return CMlSingleton<CMlWarning>::GetInstance()->OutputT
 
 // The text with what does not carry content taken out: blanks, braces, the
 // tags of markup, and in spoken text the dashes that join the words of one
-// item.
+// item.  Scripts before a base, which MathML writes after it, stand before it
+// (a left script stands on the first letter of a run, the rest follows).
 std::string Flat(const std::string& text, bool markup, bool spoken) {
     static const std::regex tags("<[^>]*>");
-    const std::string bare = markup ? std::regex_replace(text, tags, "") : text;
+    static const std::regex prescripts(
+        "<mmultiscripts>((?:(?!<mprescripts/>).)*)<mprescripts/>((?:(?!</mmultiscripts>).)*)</mmultiscripts>");
+    const std::string bare =
+        markup ? std::regex_replace(std::regex_replace(text, prescripts, "$2$1"), tags, "") : text;
     std::string out;
     for (char c : bare)
         if (!std::isspace(static_cast<unsigned char>(c)) && c != '{' && c != '}' && !(spoken && c == '-')) out += c;

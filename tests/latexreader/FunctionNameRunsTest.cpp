@@ -61,8 +61,10 @@ TEST(FunctionNameRuns, NamesInsideRunsAreWrittenAsTheEditorShowsThem) {
         // A run whose style is given keeps its letters: a variable style, text.
         {"\\C[,,,2,,,,4,,](sinx)", nullptr, "<mi>s</mi><mi>i</mi><mi>n</mi><mi>x</mi>"},
         {"\\C[,,,7,,,,0,,1](sin x)", "\\mbox{sin x}", "<mtext>sin&#xa0;x</mtext>"},
-        // A letter that takes a script is the script's base.
-        {"\\C(s)\\C(i)\\C(n)\\T(17){\\B{\\C(2)}}", "si{n}^{2}", "<mi>s</mi><mi>i</mi><msup><mi>n</mi><mn>2</mn></msup>"},
+        // A function name that takes a script is the script's base, as in
+        // the run the editor saves ("\\C(sin)").
+        {"\\C(s)\\C(i)\\C(n)\\T(17){\\B{\\C(2)}}", "\\sin^{2}", "<msup><mi>sin</mi><mn>2</mn></msup>"},
+        {"\\C(x)\\C(y)\\T(17){\\B{\\C(2)}}", "x{y}^{2}", "<mi>x</mi><msup><mi>y</mi><mn>2</mn></msup>"},
     };
     for (const Row& row : rows) {
         const std::string qnf = ltxtest::Document(row.qnf);

@@ -1,0 +1,488 @@
+// Every text export means what the equation shows, on the editor's own path:
+// the everyday formulas of the LaTeX corpus (tests/data/latexreader/
+// corpus.tex, which the benchmarks also read) pasted and the gallery's
+// template samples, each loaded and saved as a document is (the model's save
+// joins neighbouring characters into runs), then written as MathML, LaTeX and
+// AsciiMath.  Each export is compared by structure (tests/meaning/
+// MathMLForms.h) with what another program reads where one is installed
+// (KaTeX's MathML of the pasted LaTeX and of the exported LaTeX, MathJax's
+// AsciiMath input for the exported AsciiMath), and everywhere with what our
+// own readers read back.  A result is "same" (the same written form), "same
+// meaning" (the same meaning form: bases and scripts, parts of fractions and
+// roots, cells, the characters and fences in order) or "different meaning";
+// every difference in meaning must be one of the named differences below.
+#include "tests/meaning/MathMLForms.h"
+#include "tests/meaning/MeaningUtil.h"
+
+#include "model/CEqn.h"
+#include "tests/TestPaths.h"
+#include "tests/TestProcess.h"
+#include "tools/render/Gallery.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+using namespace meaning;
+
+namespace {
+
+// The text a document saves for an equation read from `qnf`: the path of
+// every export in the editor (a typed, pasted or opened equation is saved,
+// copied and exported from its tree).
+std::string SavedByEditor(const std::string& qnf) {
+    CEqn e;
+    CEq* root = e.eq_load(qnf, 0);
+    if (!root) return std::string();
+    e.SetContent(root, 0);
+    return e.eq_save_all_text();
+}
+
+// The formula of a LaTeX export, without the lines of "$" around it.
+std::string Formula(std::string latex) {
+    while (!latex.empty() && (latex.back() == '\n' || latex.back() == '$')) latex.pop_back();
+    size_t from = 0;
+    while (from < latex.size() && (latex[from] == '$' || latex[from] == '\n')) ++from;
+    return latex.substr(from);
+}
+
+enum Verdict { kSame, kSameMeaning, kDifferent };
+const char* const kVerdictNames[] = {"same", "same meaning", "different meaning"};
+
+Verdict Compare(const std::string& reference, const std::string& mathml) {
+    if (WrittenForm(reference) == WrittenForm(mathml)) return kSame;
+    if (MeaningForm(reference) == MeaningForm(mathml)) return kSameMeaning;
+    return kDifferent;
+}
+
+enum Export { kMathML, kLatex, kAsciiMath, kExports };
+const char* const kExportNames[] = {"MathML", "LaTeX", "AsciiMath"};
+
+struct Case {
+    std::string name;   // the pasted LaTeX, or the gallery sample's name
+    std::string source; // the pasted LaTeX ("" for a gallery sample)
+    std::string saved;  // the QNF the editor saves
+    std::string texts[kExports];
+    std::string ours; // our MathML of the saved equation
+};
+
+// The exports of the saved equation.
+void Export(Case& c) {
+    c.texts[kMathML] = MathMLOf(c.saved);
+    c.texts[kLatex] = Formula(LatexOf(c.saved, 1));
+    c.texts[kAsciiMath] = AsciiMathOf(c.saved);
+    c.ours = c.texts[kMathML];
+}
+
+std::vector<Case> EverydayCases() {
+    std::vector<Case> cases;
+    std::ifstream in(qntest::TestDataDir() + "/latexreader/corpus.tex");
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty()) continue;
+        Case c;
+        c.name = c.source = line;
+        c.saved = SavedByEditor(QnfOfLatex("\\[" + line + "\\]"));
+        Export(c);
+        cases.push_back(std::move(c));
+    }
+    return cases;
+}
+
+// Formulas whose scripts stand on the last letter of a run the save joins:
+// everyday formulas too, compared the same way.
+std::vector<Case> ScriptOnRunCases() {
+    static const char* const kFormulas[] = {
+        "E=mc^2",     "ax^2+bx+c",        "\\frac12 mv^2", "AB^T",      "(E[X])^2",         "10^{-3}",
+        "2x10^3",     "x_iy_i",           "a_nb_n^2",      "pq^{-1}",   "\\alpha\\beta^2", "\\dot{x}y^2",
+        "f(x)^2",     "\\sin^2x+y^2z",   "x2.5^2",        "|xy|^2",
+    };
+    std::vector<Case> cases;
+    for (const char* formula : kFormulas) {
+        Case c;
+        c.name = c.source = formula;
+        c.saved = SavedByEditor(QnfOfLatex("\\[" + c.source + "\\]"));
+        Export(c);
+        cases.push_back(std::move(c));
+    }
+    return cases;
+}
+
+std::vector<Case> GalleryCases() {
+    std::vector<Case> cases;
+    for (const qnrender::Sample& s : qnrender::template_samples()) {
+        Case c;
+        c.name = s.name;
+        c.saved = SavedByEditor(s.qnf);
+        Export(c);
+        cases.push_back(std::move(c));
+    }
+    return cases;
+}
+
+// What our own reader of each format reads back from the export, saved by
+// the editor again and written as MathML.
+std::string ReadBackByUs(const Case& c, int e) {
+    std::string qnf;
+    if (e == kMathML) qnf = QnfOfMathML(c.texts[e]);
+    if (e == kLatex) qnf = QnfOfLatex("\\[" + c.texts[e] + "\\]");
+    if (e == kAsciiMath) qnf = QnfOfAsciiMath(c.texts[e]);
+    if (qnf.rfind("ERR", 0) == 0 || qnf.rfind("BLOCK", 0) == 0) return "<merror>" + qnf + "</merror>";
+    return MathMLOf(SavedByEditor(qnf));
+}
+
+struct Tally {
+    int counts[3] = {0, 0, 0};
+};
+
+std::string Counts(const Tally& t) {
+    return std::to_string(t.counts[kSame]) + " / " + std::to_string(t.counts[kSameMeaning]) + " / " +
+           std::to_string(t.counts[kDifferent]);
+}
+
+} // namespace
+
+// Differences in meaning that are known, each with its reason and, for
+// those the writers are to lose, what removes them.  Keys: the check ("ours"
+// or "peer"), the export and the case's name.
+const std::map<std::string, const char*>& KnownDifferences() {
+    // Faults of the writers, to be mended by the writers' branch: take these
+    // entries off when it is merged.
+    static const char* const kAsciiGrouping = "writers: AsciiMath joins n/2 into a fraction";
+    static const char* const kAsciiFence = "writers: AsciiMath loses the bar after \\left. ({: ... | reads as text)";
+    static const char* const kAsciiDoubleIntegral = "writers: AsciiMath puts a double integral's region on one sign";
+    static const char* const kAsciiFunction =
+        "writers: AsciiMath reads f ( x )^2 as the square of f(x), f being a function name there";
+    // Faults of the readers of pasted text (LaTeX, AsciiMath), found on the way back.
+    static const char* const kPasteOperatorName =
+        "LaTeX import: \\operatorname{arg\\,max} is read as two names, the script on the second";
+    static const char* const kPasteLabel =
+        "LaTeX import: \\overbrace{...}^{n} is read as a brace with a power, not as a labelled brace";
+    static const char* const kReadEmptyBase = "our LaTeX and AsciiMath readers put {}_x on the letter before";
+    static const char* const kReadBraceLabel = "our AsciiMath reader reads obrace(x)^(y) as a power";
+    static const char* const kReadPlainTex = "our LaTeX reader cannot read the plain TeX of this template";
+    // Constructs a format has no form for: written as what draws the same, or
+    // left out with a warning.
+    static const char* const kNoBinomial = "AsciiMath has no binomial: a one-column matrix in parentheses";
+    static const char* const kNoFrame = "AsciiMath has no frame, strike-through, long division or actuarial sign";
+    static const char* const kNoUnderArrow = "AsciiMath has no arrow under its content";
+    static const char* const kKatexTex = "KaTeX cannot read the TeX this template is written in (\\raise, \\hbox, "
+                                         "math in \\mbox, \\atop around \\left, array[t], \\rlap)";
+    // Open faults of the writers outside the issue.
+    static const char* const kAccentTemplate = "writers: the accent of a left or right accent template is left out";
+    static const char* const kPhiNames = "writers: AsciiMath writes the straight phi as varphi";
+    static const char* const kBareScript = "writers: AsciiMath writes a script on nothing as _( n ), a character";
+    static const std::map<std::string, const char*> known = {
+        {R"(ours|AsciiMath|f(n) = \begin{cases} n/2 & \text{if } n \text{ is even} \\ 3n+1 & \text{if } n \text{ is odd} \end{cases})",
+         kAsciiGrouping},
+        {R"(peer|AsciiMath|f(n) = \begin{cases} n/2 & \text{if } n \text{ is even} \\ 3n+1 & \text{if } n \text{ is odd} \end{cases})",
+         kAsciiGrouping},
+        {R"(ours|AsciiMath|\left. \frac{df}{dx} \right|_{x=0})", kAsciiFence},
+        {R"(peer|AsciiMath|\left. \frac{df}{dx} \right|_{x=0})", kAsciiFence},
+        {R"(peer|AsciiMath|\iint_D f(x,y)\,dx\,dy)", kAsciiDoubleIntegral},
+        {"peer|AsciiMath|template_31", kAsciiDoubleIntegral},
+        {"peer|AsciiMath|template_34", kAsciiDoubleIntegral},
+        {"peer|AsciiMath|f(x)^2", kAsciiFunction},
+
+        {R"(peer|MathML|\operatorname{arg\,max}_x f(x))", kPasteOperatorName},
+        {R"(peer|LaTeX|\operatorname{arg\,max}_x f(x))", kPasteOperatorName},
+        {R"(peer|AsciiMath|\operatorname{arg\,max}_x f(x))", kPasteOperatorName},
+        {R"(peer|MathML|\overbrace{a + b + c}^{3} + \underbrace{x + y}_{2})", kPasteLabel},
+        {R"(peer|LaTeX|\overbrace{a + b + c}^{3} + \underbrace{x + y}_{2})", kPasteLabel},
+        {"ours|LaTeX|template_18", kReadEmptyBase},
+        {"ours|AsciiMath|template_18", kReadEmptyBase},
+        {"ours|LaTeX|template_19", kReadEmptyBase},
+        {"ours|AsciiMath|template_19", kReadEmptyBase},
+        {"ours|LaTeX|template_20", kReadEmptyBase},
+        {"ours|AsciiMath|template_20", kReadEmptyBase},
+        {"ours|AsciiMath|template_03", kReadBraceLabel},
+        {"ours|AsciiMath|template_04", kReadBraceLabel},
+        {"ours|LaTeX|template_08", kReadPlainTex},
+        {"ours|LaTeX|template_09", kReadPlainTex},
+        {"ours|LaTeX|template_13", kReadPlainTex},
+        {"ours|LaTeX|template_14", kReadPlainTex},
+        {"ours|LaTeX|template_54", kReadPlainTex},
+        {"ours|LaTeX|template_55", kReadPlainTex},
+        {"ours|LaTeX|template_60", kReadPlainTex},
+
+        {R"(ours|AsciiMath|\binom{n}{k} = \frac{n!}{k!(n-k)!})", kNoBinomial},
+        {R"(peer|AsciiMath|\binom{n}{k} = \frac{n!}{k!(n-k)!})", kNoBinomial},
+        {"ours|AsciiMath|template_52", kNoBinomial},
+        {"peer|AsciiMath|template_52", kNoBinomial},
+        {R"(ours|AsciiMath|\boxed{E = mc^2})", kNoFrame},
+        {R"(peer|AsciiMath|\boxed{E = mc^2})", kNoFrame},
+        {"ours|AsciiMath|template_13", kNoFrame},
+        {"peer|AsciiMath|template_13", kNoFrame},
+        {"ours|AsciiMath|template_14", kNoFrame},
+        {"peer|AsciiMath|template_14", kNoFrame},
+        {"ours|AsciiMath|template_54", kNoFrame},
+        {"peer|AsciiMath|template_54", kNoFrame},
+        {"ours|AsciiMath|template_55", kNoFrame},
+        {"peer|AsciiMath|template_55", kNoFrame},
+        {"ours|AsciiMath|template_56", kNoFrame},
+        {"peer|AsciiMath|template_56", kNoFrame},
+        {"ours|AsciiMath|template_57", kNoFrame},
+        {"peer|AsciiMath|template_57", kNoFrame},
+        {"ours|AsciiMath|template_60", kNoFrame},
+        {"peer|AsciiMath|template_60", kNoFrame},
+        {"ours|AsciiMath|template_43", kNoUnderArrow},
+        {"peer|AsciiMath|template_43", kNoUnderArrow},
+        {"peer|LaTeX|template_08", kKatexTex},
+        {"peer|LaTeX|template_09", kKatexTex},
+        {"peer|LaTeX|template_13", kKatexTex},
+        {"peer|LaTeX|template_14", kKatexTex},
+        {"peer|LaTeX|template_24", kKatexTex},
+        {"peer|LaTeX|template_25", kKatexTex},
+        {"peer|LaTeX|template_26", kKatexTex},
+        {"peer|LaTeX|template_27", kKatexTex},
+        {"peer|LaTeX|template_28", kKatexTex},
+        {"peer|LaTeX|template_29", kKatexTex},
+        {"peer|LaTeX|template_47", kKatexTex},
+        {"peer|LaTeX|template_54", kKatexTex},
+        {"peer|LaTeX|template_55", kKatexTex},
+        {"peer|LaTeX|template_56", kKatexTex},
+        {"peer|LaTeX|template_59", kKatexTex},
+        {"peer|LaTeX|template_60", kKatexTex},
+
+        {"ours|LaTeX|template_48", kAccentTemplate},
+        {"ours|AsciiMath|template_48", kAccentTemplate},
+        {"peer|LaTeX|template_48", kAccentTemplate},
+        {"peer|AsciiMath|template_48", kAccentTemplate},
+        {"ours|LaTeX|template_50", kAccentTemplate},
+        {"ours|AsciiMath|template_50", kAccentTemplate},
+        {"peer|LaTeX|template_50", kAccentTemplate},
+        {"peer|AsciiMath|template_50", kAccentTemplate},
+        {R"(peer|AsciiMath|\phi(n) = n \prod_{p \mid n} \left(1 - \frac{1}{p}\right))", kPhiNames},
+        {R"(peer|AsciiMath|{}_nC_k)", kBareScript},
+    };
+    return known;
+}
+
+namespace {
+
+// Adds one verdict to the tally and a line to the report when the meaning
+// differs and is not a known difference.
+void Judge(const std::string& check, int e, const Case& c, const std::string& reference, const std::string& got,
+           Tally& tally, std::string& report, std::set<std::string>& seen) {
+    const Verdict v = Compare(reference, got);
+    ++tally.counts[v];
+    if (v != kDifferent) return;
+    const std::string key = check + "|" + kExportNames[e] + "|" + c.name;
+    seen.insert(key);
+    if (KnownDifferences().count(key)) return;
+    report += key + "\n  export " + c.texts[e] + "\n  want   " + MeaningForm(reference) + "\n  got    " +
+              MeaningForm(got) + "\n";
+}
+
+void Print(const char* title, const Tally (&tallies)[kExports]) {
+    std::printf("%s (same / same meaning / different meaning):\n", title);
+    for (int e = 0; e < kExports; ++e) std::printf("  %-9s %s\n", kExportNames[e], Counts(tallies[e]).c_str());
+}
+
+void ReportStale(const std::string& check, const std::set<std::string>& seen) {
+    for (const auto& [key, why] : KnownDifferences())
+        if (key.rfind(check + "|", 0) == 0 && !seen.count(key))
+            std::printf("no longer different, to take off the list: %s (%s)\n", key.c_str(), why);
+}
+
+} // namespace
+
+// Our readers read every export of the saved equation back to the same
+// structure as our MathML of it.
+TEST(EditorPathMeaning, OurReadersReadEveryExportBack) {
+    Install();
+    const std::vector<Case> everyday = EverydayCases();
+    const std::vector<Case> runs = ScriptOnRunCases();
+    const std::vector<Case> gallery = GalleryCases();
+    ASSERT_GE(everyday.size(), 60u);
+    ASSERT_GE(gallery.size(), 60u);
+    std::string report;
+    std::set<std::string> seen;
+    const std::pair<const std::vector<Case>*, const char*> sets[] = {
+        {&everyday, "everyday formulas, read back by our readers"},
+        {&runs, "scripts on runs, read back by our readers"},
+        {&gallery, "gallery templates, read back by our readers"}};
+    for (const auto& [set, title] : sets) {
+        Tally tallies[kExports];
+        for (const Case& c : *set) {
+            ASSERT_FALSE(c.saved.empty()) << c.name;
+            for (int e = 0; e < kExports; ++e) Judge("ours", e, c, c.ours, ReadBackByUs(c, e), tallies[e], report, seen);
+        }
+        Print(title, tallies);
+    }
+    ReportStale("ours", seen);
+    EXPECT_EQ(report, "");
+}
+
+// Another program's reader of each format reads our exports as the pasted
+// formula means (KaTeX's reading of it), or, for the gallery, as our MathML
+// says.
+TEST(EditorPathMeaning, OtherReadersReadEveryExportAsMeant) {
+    Install();
+    const std::string modules = qnftest::NodeModules();
+    std::string version;
+    if (!qntest::RunCapture({"node", "--version"}, version) ||
+        ::access((modules + "/katex/package.json").c_str(), R_OK) != 0 ||
+        ::access((modules + "/mathjax-full/package.json").c_str(), R_OK) != 0)
+        GTEST_SKIP() << "node, katex or mathjax-full is not installed (tools/deps.sh): only our readers were compared";
+    std::vector<Case> cases = EverydayCases();
+    const size_t everydayCount = cases.size();
+    for (Case& c : ScriptOnRunCases()) cases.push_back(std::move(c));
+    const size_t pastedCount = cases.size();
+    for (Case& c : GalleryCases()) cases.push_back(std::move(c));
+
+    // Jobs for the peer readers: the pasted LaTeX, the exported LaTeX, the exported AsciiMath.
+    std::string json = "[";
+    std::vector<std::pair<size_t, int>> jobs; // case, and -1 for the pasted LaTeX or the export
+    auto add = [&](size_t i, int what, const char* reader, const std::string& text) {
+        json += (jobs.empty() ? "[" : ",[") + qntest::JsonString(reader) + "," + qntest::JsonString(text) + "]";
+        jobs.emplace_back(i, what);
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        if (!cases[i].source.empty()) add(i, -1, "katex", cases[i].source);
+        add(i, kLatex, "katex", cases[i].texts[kLatex]);
+        add(i, kAsciiMath, "asciimath", cases[i].texts[kAsciiMath]);
+    }
+    json += "]";
+    std::string output;
+    ASSERT_TRUE(qntest::RunNodeOnJson(qntest::SourceDir() + "/tests/meaning/peer_mathml.js", modules, json, output))
+        << output;
+    ASSERT_NE(output.find("done\t" + std::to_string(jobs.size())), std::string::npos) << output;
+    std::map<size_t, std::string> read; // job index, the MathML read (or "<merror>" and the message)
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("done", 0) == 0) continue;
+        const size_t tab = line.find('\t');
+        ASSERT_NE(tab, std::string::npos) << line;
+        std::string mathml = line.substr(tab + 1);
+        // A refusal, without its message (which need not be XML).
+        if (mathml.rfind("!\t", 0) == 0) mathml = "<merror>refused</merror>";
+        read[std::stoul(line.substr(0, tab))] = mathml;
+    }
+    std::vector<std::string> reference(cases.size()), latex(cases.size()), ascii(cases.size());
+    for (size_t j = 0; j < jobs.size(); ++j) {
+        const auto [i, what] = jobs[j];
+        (what == -1 ? reference : what == kLatex ? latex : ascii)[i] = read[j];
+    }
+
+    std::string report;
+    std::set<std::string> seen;
+    Tally everydayTallies[kExports], runTallies[kExports], galleryTallies[kExports];
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        Tally(&tallies)[kExports] = i < everydayCount ? everydayTallies : i < pastedCount ? runTallies : galleryTallies;
+        // The pasted formula as KaTeX reads it; a gallery sample as our MathML says.
+        const std::string& want = i < pastedCount ? reference[i] : c.ours;
+        if (i < pastedCount) Judge("peer", kMathML, c, want, c.texts[kMathML], tallies[kMathML], report, seen);
+        Judge("peer", kLatex, c, want, latex[i], tallies[kLatex], report, seen);
+        Judge("peer", kAsciiMath, c, want, ascii[i], tallies[kAsciiMath], report, seen);
+    }
+    Print("everyday formulas, against KaTeX's reading of the pasted LaTeX", everydayTallies);
+    Print("scripts on runs, against KaTeX's reading of the pasted LaTeX", runTallies);
+    Print("gallery templates, against our MathML (the MathML export itself not counted)", galleryTallies);
+    ReportStale("peer", seen);
+    EXPECT_EQ(report, "");
+}
+
+// A script stands on the last character of a run (a left script on its
+// first, an accent's body on its first character), as the editor draws it,
+// whatever runs the document's save joined; a number, a function name and a
+// text stay whole.  Each formula is pasted (LaTeX) or typed (QNF content),
+// saved and loaded, then exported.
+TEST(EditorPathMeaning, ScriptBaseIsTheLastCharacterOfARun) {
+    Install();
+    struct Case {
+        const char* input;  // LaTeX to paste, or QNF content as typed (starting with a backslash and a capital)
+        const char* mathml; // a part of the MathML export
+        const char* latex;  // the LaTeX export (AMS LaTeX), without the lines of "$"
+    } cases[] = {
+        {"E=mc^2", "<mi>m</mi><msup><mi>c</mi><mn>2</mn></msup>", "E=m{c}^{2}"},
+        {"ax^2+bx+c", "<mi>a</mi><msup><mi>x</mi><mn>2</mn></msup>", "a{x}^{2}+bx+c"},
+        {"\\frac12 mv^2", "<mi>m</mi><msup><mi>v</mi><mn>2</mn></msup>", "\\frac{1}{2}m{v}^{2}"},
+        {"AB^T", "<mi>A</mi><msup><mi>B</mi><mi>T</mi></msup>", "A{B}^{T}"},
+        // A closing bracket before a script is the base, as every reader of LaTeX takes it.
+        {"(E[X])^2", "<mo stretchy=\"false\">]</mo><msup><mo stretchy=\"false\">)</mo><mn>2</mn></msup>",
+         "(E[X]{)}^{2}"},
+        {"\\C(f\\(x\\))\\T(17){\\B{\\C(2)}}", "<mi>x</mi><msup><mo stretchy=\"false\">)</mo><mn>2</mn></msup>",
+         "f(x{)}^{2}"},
+        // Numbers, with a decimal point too, stay whole.
+        {"10^{-3}", "<msup><mn>10</mn><mrow>", "{10}^{-3}"},
+        {"2x10^3", "<mi>x</mi><msup><mn>10</mn><mn>3</mn></msup>", "2x{10}^{3}"},
+        {"x2.5^2", "<mi>x</mi><msup><mn>2.5</mn><mn>2</mn></msup>", "x{2.5}^{2}"},
+        // A function name is one base, also typed letter by letter.
+        {"\\sin^2x", "<msup><mi>sin</mi><mn>2</mn></msup><mi>x</mi>", "\\sin^{2}x"},
+        {"x\\sin^2", "<mi>x</mi><msup><mi>sin</mi><mn>2</mn></msup>", "x\\sin^{2}"},
+        {"\\C(s)\\C(in)\\T(17){\\B{\\C(2)}}", "<msup><mi>sin</mi><mn>2</mn></msup>", "\\sin^{2}"},
+        // Runs of symbols, and styled runs, keep their style on both parts.
+        {"\\alpha\\beta^2", "<mi>&#x3b1;</mi><msup><mi>&#x3b2;</mi><mn>2</mn></msup>", "\\alpha{\\beta}^{2}"},
+        {"\\C[,,,5](mc)\\T(17){\\B{\\C(2)}}", "<mi mathvariant=\"bold\">m</mi><msup><mi mathvariant=\"bold\">c</mi>",
+         "\\mathbf{m}{\\mathbf{c}}^{2}"},
+        {"\\C[,,,7](mc)\\T(17){\\B{\\C(2)}}", "<msup><mtext>mc</mtext><mn>2</mn></msup>", "{\\text{mc}}^{2}"},
+        // The layout passes over a space between the base and its script.
+        {"\\C(mc)\\SP(3)\\T(17){\\B{\\C(2)}}", "<mi>m</mi><msup><mrow><mi>c</mi><mspace", "m{c\\hspace{0.33em}}^{2}"},
+        // Left scripts stand on the first unit.
+        {"{}_nCk_k", "<mi>C</mi><msub><mi>k</mi><mi>k</mi></msub>", "{}_{n}C{k}_{k}"},
+        {"\\T(19){\\B{\\C(n)}}\\C(Ck)",
+         "<mmultiscripts><mi>C</mi><mprescripts/><mi>n</mi><none/></mmultiscripts><mi>k</mi>", "{}_{n}{C}k"},
+        {"\\T(20){\\B{\\C(a)}}\\C(12x)", "<mmultiscripts><mn>12</mn><mprescripts/><none/><mi>a</mi></mmultiscripts>",
+         "{}^{a}{12}x"},
+        {"\\T(20){\\B{\\C(a)}}\\C(xy)\\T(17){\\B{\\C(b)}}",
+         "<mmultiscripts><mi>x</mi><mprescripts/><none/><mi>a</mi></mmultiscripts><msup><mi>y</mi><mi>b</mi></msup>",
+         "{}^{a}{x}{y}^{b}"},
+        // An accent stands on the first character of its run.
+        {"\\dot{x}y^2", "</mover></mstyle><msup><mi>y</mi><mn>2</mn></msup>", "\\dot{x}{y}^{2}"},
+        {"\\A(2,2){\\C(xy)}", "<mover><mi>x</mi><mo accent=\"true\">&#xaf;</mo></mover><mi>y</mi>", "\\bar{x}y"},
+        {"\\A(2,2){\\C(xy)}\\T(17){\\B{\\C(2)}}", "</mover><msup><mi>y</mi><mn>2</mn></msup>", "\\bar{x}{y}^{2}"},
+    };
+    for (const Case& c : cases) {
+        const std::string in = c.input;
+        const bool typed = in.size() > 1 && in[0] == '\\' && in[1] >= 'A' && in[1] <= 'Z';
+        const std::string saved =
+            SavedByEditor(typed ? qnftest::Doc("\\B{" + in + "}") : QnfOfLatex("\\[" + in + "\\]"));
+        ASSERT_FALSE(saved.empty()) << c.input;
+        const std::string mathml = MathMLOf(saved);
+        EXPECT_NE(mathml.find(c.mathml), std::string::npos) << c.input << "\n  saved " << Content(saved) << "\n  "
+                                                             << mathml;
+        EXPECT_EQ(Formula(LatexOf(saved, 1)), c.latex) << c.input << "\n  saved " << Content(saved);
+    }
+}
+
+// The comparison itself: what it counts as dress, and what as meaning.
+TEST(EditorPathMeaning, TheFormsTellMeaningFromDress) {
+    struct Case {
+        const char* a;
+        const char* b;
+        Verdict verdict;
+    } cases[] = {
+        {"<mi>m</mi><msup><mi>c</mi><mn>2</mn></msup>", "<mrow><mi>m</mi><msup><mi>c</mi><mn>2</mn></msup></mrow>", kSame},
+        // The base of a script.
+        {"<mi>m</mi><msup><mi>c</mi><mn>2</mn></msup>", "<msup><mrow><mi>m</mi><mi>c</mi></mrow><mn>2</mn></msup>",
+         kDifferent},
+        {"<mo>(</mo><mi>a</mi><msup><mo>)</mo><mn>2</mn></msup>",
+         "<msup><mrow><mo>(</mo><mi>a</mi><mo>)</mo></mrow><mn>2</mn></msup>", kSameMeaning},
+        {"<mo>(</mo><mi>a</mi><mo>]</mo><msup><mo>)</mo><mn>2</mn></msup>",
+         "<mo>(</mo><mi>a</mi><msup><mrow><mo>]</mo><mo>)</mo></mrow><mn>2</mn></msup>", kDifferent},
+        // The parts of a fraction and a root.
+        {"<mfrac><mi>a</mi><mi>b</mi></mfrac>", "<mfrac><mi>b</mi><mi>a</mi></mfrac>", kDifferent},
+        {"<mroot><mi>x</mi><mn>3</mn></mroot>", "<msqrt><mi>x</mi></msqrt>", kDifferent},
+        {"<msqrt><mi>x</mi><mi>y</mi></msqrt>", "<msqrt><mrow><mi>x</mi><mi>y</mi></mrow></msqrt>", kSame},
+        // Fences, and the signs written in several ways.
+        {"<mo>|</mo><mi>x</mi><mo>|</mo>", "<mo>&#x2223;</mo><mi>x</mi><mo>&#x2223;</mo>", kSameMeaning},
+        {"<mo>&#x2016;</mo><mi>v</mi><mo>&#x2016;</mo>", "<mo>|</mo><mo>|</mo><mi>v</mi><mo>|</mo><mo>|</mo>",
+         kDifferent},
+        {"<mi>a</mi><mo>&#x2212;</mo><mn>1</mn>", "<mi>a</mi><mo>-</mo><mn>1</mn>", kSameMeaning},
+        // Limits of a large operator under it or beside it; an accent is no power.
+        {"<munderover><mo>&#x2211;</mo><mi>i</mi><mi>n</mi></munderover>",
+         "<msubsup><mo>&#x2211;</mo><mi>i</mi><mi>n</mi></msubsup>", kSameMeaning},
+        {"<mover><mi>x</mi><mo>^</mo></mover>", "<msup><mi>x</mi><mo>^</mo></msup>", kDifferent},
+        // Scripts before a base.
+        {"<mmultiscripts><mi>C</mi><mprescripts/><mi>n</mi><none/></mmultiscripts>",
+         "<msub><mrow/><mi>n</mi></msub><mi>C</mi>", kSameMeaning},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Compare(Math(c.a), Math(c.b)), c.verdict)
+            << c.a << "\n" << c.b << "\n  " << MeaningForm(Math(c.a)) << "\n  " << MeaningForm(Math(c.b));
+}
