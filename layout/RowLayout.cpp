@@ -24,7 +24,10 @@ void placeLeft(CEq* c, long left) { moveX(c, left - c->m_Rect.left); }
 
 void CEqLayout::eq_fix_box(CEq* box) {
     if (!box || !box->m_Child) return;
-    RowBarPairs bars(box);
+    // A row laid out before restarts at its first changed child: the bars
+    // before that pair as they did.
+    CEq* changed = box->m_RecalcFrom;
+    RowBarPairs bars(box, (box->m_Flags & EQF_CALCED) && changed && changed->m_Parent == box ? changed : nullptr);
     float s = px(level_pts(box->m_Size));
     float base = (100.0f - raw(kBaselineShare)) / 100.0f * s;
     eq_get_font_info(box);
