@@ -380,6 +380,10 @@ public:
     // row walk found it in this walk (it is then already laid out when t is
     // a left script and an earlier left script had the same base).
     CEq* script_base(CEq* t, bool left, bool& walked);
+    // How many nodes this thread's layouts have asked about while finding the
+    // bases of scripts; a measure of the work for the tests (a chain of n
+    // scripts asks about each of its nodes a fixed number of times).
+    static std::uint64_t script_base_looks();
 
 private:
     float read_level_pts(EQSIZE level) const;

@@ -13,8 +13,6 @@
 
 #include "tests/TestPaths.h"
 #include <cstdlib>
-#include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -360,31 +358,6 @@ TEST_F(WriterText, MathJaxReadsTheAsciiMathOfEverydayFormulasWithTheirMeaning) {
             EXPECT_NE(line.find(part), std::string::npos)
                 << formulas[i].name << ": " << texts[i] << " lacks " << part << "\n"
                 << line;
-    }
-}
-
-// Prints, for each line of QN_ASCII_OUT ("a:" AsciiMath or "s:" spoken text),
-// the QNF read and the AsciiMath and speech written back; a tool for
-// looking, not a check.
-TEST(AsciiExplore, PrintsReadAndWritten) {
-    asciitest::Install();
-    const char* env = std::getenv("QN_ASCII_OUT");
-    if (!env) GTEST_SKIP() << "set QN_ASCII_OUT to look at formulas";
-    std::istringstream in(env);
-    for (std::string line; std::getline(in, line);) {
-        if (line.size() < 2) continue;
-        std::string qnf;
-        const bool spoken = line.rfind("s:", 0) == 0;
-        const std::string text = line.substr(2);
-        const bool ok = spoken ? ImportFromMathSpeech(text, qnf, asciitest::Param())
-                               : ImportFromAsciiMath(text, qnf, asciitest::Param());
-        std::string ascii, speech;
-        st_export_param_asciimath ap;
-        ExportToAsciiMath(qnf, ascii, ap);
-        st_export_param_mathspeech sp;
-        ExportToMathSpeech(qnf, speech, sp);
-        std::cout << line << "\n  read " << ok << " " << asciitest::Content(qnf) << "\n  ascii " << ascii
-                  << "\n  speech " << speech << "\n";
     }
 }
 
