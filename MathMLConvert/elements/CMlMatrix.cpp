@@ -165,7 +165,10 @@ std::string CMlMatrix::GenerateAsciiMath(const st_export_param_asciimath& param)
         t += "(";
         for (int c = 0; c < cols; ++c) {
             if (c) t += ",";
-            t += m_cells[c][r]->GenerateAsciiMath(param);
+            // A comma of a cell's own would start a new column: such a
+            // cell is one group.
+            const std::string cell = m_cells[c][r]->GenerateAsciiMath(param);
+            t += cell.find(',') == std::string::npos ? cell : "{:" + cell + ":}";
         }
         t += ")";
     }

@@ -291,6 +291,23 @@ CMlAsciiMath::Records CMlAsciiMath::GetArrayOfCommands(Span span, const CMlAttri
         records.push_back(std::move(none));
         return records;
     }
+    // Two or three integral signs grouped without brackets ("{:int int:}_D",
+    // how the writer gives a double integral its region) are one sign.
+    for (Record& group : records) {
+        if (group.kind != AK_FENCE || group.parts().open != "{:" || group.parts().close != ":}") continue;
+        std::string signs;
+        for (const char c : Text(group.inside))
+            if (!isBlank(c)) signs += c;
+        const int count = signs == "intint" ? 2 : signs == "intintint" ? 3 : 0;
+        if (count == 0) continue;
+        Record sign;
+        sign.kind = AK_SYMBOL;
+        sign.name = "int";
+        sign.signs = count;
+        sign.source = group.source;
+        sign.attribute = group.attribute;
+        group = std::move(sign);
+    }
     // Integral signs in a row are one sign of two or three.
     for (size_t b = 0; b + 1 < records.size(); ++b) {
         Record& sign = records[b];
@@ -685,13 +702,15 @@ bool CMlAsciiMath::GetMatrixCommand(Span span, Record& record, char open, char c
         int depth = 0;
         int count = 0;
         size_t cellStart = pos;
+        // Every bracket nests: a cell's own comma inside "{: :}" (how the
+        // writer keeps "x," one cell) or any other pair is not a separator.
         for (; pos < span.end; ++pos) {
             const char c = m_strLine[pos];
-            if (c == open) {
+            if (c == close && depth == 0) break;
+            if (c == '(' || c == '[' || c == '{') {
                 ++depth;
-            } else if (c == close) {
-                if (depth == 0) break;
-                --depth;
+            } else if (c == ')' || c == ']' || c == '}') {
+                if (depth > 0) --depth;
             } else if (c == ',' && depth == 0) {
                 cells.push_back({cellStart, pos});
                 ++count;

@@ -184,7 +184,7 @@ TEST_F(WriterText, WolframAlphaKeepsTheMeaning) {
         {"\\B{\\C(x)\\S(320)\\S(226)\\C(A)}", " x \\[NotElement] A "},
         // The binomial coefficient is a function of its own.
         {kBinomial, "Binomial[n, k]"},
-        {"\\B{\\C(2)\\T(0,3){\\B{\\T(52){\\B{\\C(k)}\\B{\\C(n)\\S(378)\\C(1)}}}\\V(3)\\V(4)}}", "2Binomial[n + 1, k]"},
+        {"\\B{\\C(2)\\T(0,3){\\B{\\T(52){\\B{\\C(k)}\\B{\\C(n)\\S(378)\\C(1)}}}\\V(3)\\V(4)}}", "2 Binomial[n + 1, k]"},
     };
     for (const TextCase& c : cases) EXPECT_EQ(Wolfram(c.content), c.text) << c.content;
 }
@@ -288,7 +288,8 @@ TEST_F(WriterText, MathJaxReadsTheAsciiMathOfEverydayFormulasWithTheirMeaning) {
          "\\B{\\T(37,0){\\B{\\C(i)}\\B{\\C(i)\\S(187)\\C(1)}\\B{\\C(n)}\\L(450,1)}}",
          {"<munderover><mo>&#x2211;</mo>"}},
         {"integral", "\\B{\\T(32,0){\\B{\\C(f)}\\B{\\C(0)}\\B{\\C(1)}\\I(0,1)}}", {"<msubsup><mo>&#x222B;</mo>"}},
-        {"double integral", kDoubleIntegral, {"<mo>&#x222B;</mo><msub><mo>&#x222B;</mo>"}},
+        // The region belongs to both signs.
+        {"double integral", kDoubleIntegral, {"<msub><mrow><mo>&#x222B;</mo><mo>&#x222B;</mo></mrow>"}},
         {"binomial", kBinomial, {"<mtable", "<mo>(</mo>"}},
         {"matrix",
          "\\B{\\T(0,3){\\B{\\T(47,2,2,0,1){\\R(0,1){\\B{\\C(a)}\\B{\\C(c)}}\\R(0,1){\\B{\\C(b)}\\B{\\C(d)}}}}\\V(5)"
