@@ -290,6 +290,9 @@ unsigned char CAction_LinkedContent::LoadAndLink(const std::string& qnf, bool ow
         if (!CEqn::LastLoadRefusal().empty()) say_alert("%s", CEqn::LastLoadRefusal().c_str());
         return 0;
     }
+    // Parts of the text the load could not read and left out are told
+    // once the rest is in.
+    const std::string leftOut = CEqn::LastLoadNotes();
     if (e.m_Blocking) {
         if (SelectionHoldsSomething(e)) {
             auto* del = new CAction_BlockDelete(m_Edit);
@@ -330,6 +333,7 @@ unsigned char CAction_LinkedContent::LoadAndLink(const std::string& qnf, bool ow
     RefreshCaret();
     SetFlags(0x04 | 0x01 | 0x08);
     m_State = ACTION_STATE_DONE;
+    if (!leftOut.empty()) say_notify("%s", leftOut.c_str());
     return 1;
 }
 

@@ -29,6 +29,11 @@ void SayImportError(unsigned short index) {
     say_alert("%s", text.c_str());
 }
 
+bool FailedForItsSize() {
+    const int code = CMlSingleton<CMlError>::GetInstance()->m_iErrorCode;
+    return code == ML_ERR_TOO_LARGE || code == ML_ERR_TOO_DEEP;
+}
+
 PasteSource FinalFailure(bool fromDrop) {
     if (!fromDrop) {
         SysBeep(1);
@@ -40,6 +45,25 @@ PasteSource FinalFailure(bool fromDrop) {
 namespace {
 
 PasteSource Loaded(std::string qnf, bool own) { return PasteSource{PasteEnd::Load, std::move(qnf), own}; }
+
+// How reading a text flavour ended.
+enum class TextRead { Absent, Read, Refused };
+
+// A text flavour ('urln', 'utf8', 'TEXT'), not empty, as UTF-8: bytes that
+// are not UTF-8 are read as Latin-1, and the user is told so; a text whose
+// other bytes were already replaced on their way is refused with a message
+// (what they stood for is lost).
+TextRead ReadTextFlavor(qn::Clipboard& clipboard, FourCharCode flavor, std::string& data) {
+    if (!ReadFlavor(clipboard, flavor, data) || data.empty()) return TextRead::Absent;
+    switch (MakeUtf8(data)) {
+    case TextBytes::Utf8: break;
+    case TextBytes::Latin1: NoteAlertToUser(kImportMessages, kMsgReadAsLatin1); break;
+    case TextBytes::Replaced: NoteAlertToUser(kImportMessages, kMsgTextNotUtf8); return TextRead::Refused;
+    }
+    return TextRead::Read;
+}
+
+PasteSource Refused() { return PasteSource{PasteEnd::Failed, {}, false}; }
 
 // The first start position in [0, size - tail) where the marker begins; npos
 // when the data is too short to be searched at all.
@@ -57,7 +81,9 @@ PasteSource FlavourSequence(CEqn& eqn, qn::Clipboard& clipboard, bool fromDrop);
 PasteSource PlainTextRoute(CEqn& eqn, qn::Clipboard& clipboard, const std::string* atHand, bool fromDrop) {
     std::string data;
     for (FourCharCode flavor : {kFlavorTeX, kFlavorUTF8, kFlavorText}) {
-        if (ReadFlavor(clipboard, flavor, data) && !data.empty()) {
+        const TextRead read = ReadTextFlavor(clipboard, flavor, data);
+        if (read == TextRead::Refused) return Refused();
+        if (read == TextRead::Read) {
             std::string qnf;
             ConvertTextToQNF(eqn, data, qnf);
             return Loaded(std::move(qnf), false);
@@ -94,7 +120,15 @@ bool FromTeXFlavor(CEqn& eqn, std::string data, PasteSource& out) {
     std::string qnf;
     switch (ImportLatexWithTeXRoute(eqn, data, qnf)) {
     case LatexStep::Converted: out = Loaded(std::move(qnf), false); return true;
-    case LatexStep::ImportFailed: SayImportError(kMsgMarkupLatexFailed); return false;
+    case LatexStep::ImportFailed:
+        SayImportError(kMsgMarkupLatexFailed);
+        // A text too large or too deep for a document is refused: it is
+        // not read again from another flavour, nor inserted as its source.
+        if (FailedForItsSize()) {
+            out = Refused();
+            return true;
+        }
+        return false;
     case LatexStep::TeXFailed:
     case LatexStep::NoMemory: out = PasteSource{PasteEnd::Quiet, {}, false}; return true;
     }
@@ -144,8 +178,13 @@ PasteSource FlavourSequence(CEqn& eqn, qn::Clipboard& clipboard, bool fromDrop) 
     if (pastePrefs().useMathMLOverMTEF && ReadFlavor(clipboard, kFlavorMathML, data))
         return RecognisePastedText(eqn, clipboard, std::move(data), TextOrigin::MathMLFlavor, fromDrop);
     // 3. TeX text.
-    if (ReadFlavor(clipboard, kFlavorTeX, data) && !data.empty() && FromTeXFlavor(eqn, std::move(data), out))
-        return out;
+    switch (ReadTextFlavor(clipboard, kFlavorTeX, data)) {
+    case TextRead::Refused: return Refused();
+    case TextRead::Read:
+        if (FromTeXFlavor(eqn, std::move(data), out)) return out;
+        break;
+    case TextRead::Absent: break;
+    }
     // 4. An embedded object.
     if (ReadFlavor(clipboard, kFlavorEmbedded, data) && FromEmbeddedObject(data, out)) return out;
     // 5. The first picture flavour present; only that one is tried.
@@ -170,9 +209,12 @@ PasteSource FlavourSequence(CEqn& eqn, qn::Clipboard& clipboard, bool fromDrop) 
         }
     }
     // 8. and 9. Text, in UTF-8 as every text of this system.
-    for (FourCharCode flavor : {kFlavorUTF8, kFlavorText})
-        if (ReadFlavor(clipboard, flavor, data) && !data.empty())
+    for (FourCharCode flavor : {kFlavorUTF8, kFlavorText}) {
+        const TextRead read = ReadTextFlavor(clipboard, flavor, data);
+        if (read == TextRead::Refused) return Refused();
+        if (read == TextRead::Read)
             return RecognisePastedText(eqn, clipboard, std::move(data), TextOrigin::Text, fromDrop);
+    }
     return FinalFailure(fromDrop);
 }
 

@@ -62,6 +62,8 @@ inline constexpr unsigned short kMsgLatexFailed = 12;
 inline constexpr unsigned short kMsgTextFailed = 12; // the same text: "The text could not be converted."
 inline constexpr unsigned short kMsgMarkupLatexFailed = 13;
 inline constexpr unsigned short kMsgMathTypeFailed = 15;
+inline constexpr unsigned short kMsgReadAsLatin1 = 16;
+inline constexpr unsigned short kMsgTextNotUtf8 = 17;
 
 // The preferences the paste reads.
 // One row each: name, type, initial value, class, the stored key of the
@@ -135,6 +137,13 @@ int16_t ConvertTextToQNF(CEqn& eqn, std::string_view text, std::string& qnf);
 // UTF-8, within kPercentDecodeBuffer bytes; false (text untouched) for a
 // malformed escape, escapes that are not UTF-8, an empty or a longer result.
 bool PercentDecode(std::string& text);
+
+// Clipboard text is UTF-8.  Bytes that are not are read as Latin-1 (the
+// text is rewritten in UTF-8); a text that holds replacement characters
+// (U+FFFD) came with bytes that were not UTF-8 and were replaced on the way,
+// so the characters they stood for are lost.
+enum class TextBytes { Utf8, Latin1, Replaced };
+TextBytes MakeUtf8(std::string& text);
 
 // Own data in 6-bit text (plain or web form) unpacked into QNF text.
 bool UnpackOwnData(std::string_view sixBit, std::string& qnf);

@@ -66,6 +66,25 @@ bool IsUtf8(std::string_view s) {
 
 } // namespace
 
+TextBytes MakeUtf8(std::string& text) {
+    bool replaced = false;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t start = pos;
+        const char32_t c = qn::decodeUtf8(text, pos);
+        if (c != 0xFFFD) continue;
+        if (pos - start != 3 || std::memcmp(text.data() + start, "\xEF\xBF\xBD", 3) != 0) {
+            // Not UTF-8: every byte is the Latin-1 character of its value.
+            std::string utf8;
+            utf8.reserve(text.size() * 2);
+            for (const char b : text) qn::appendUtf8(utf8, char32_t(static_cast<unsigned char>(b)));
+            text = std::move(utf8);
+            return TextBytes::Latin1;
+        }
+        replaced = true;
+    }
+    return replaced ? TextBytes::Replaced : TextBytes::Utf8;
+}
+
 bool PercentDecode(std::string& text) {
     const std::string_view src(text.data(), std::min(text.size(), std::strlen(text.c_str())));
     std::string out;

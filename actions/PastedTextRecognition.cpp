@@ -120,13 +120,6 @@ bool IsShortForm(const std::string& text) {
     return t == "_" || t == "^" || t.starts_with("http") || t.starts_with("www") || t.starts_with("ftp");
 }
 
-// Whether the last conversion failed for the size or depth of what it would
-// make: no other reading of the text can do better.
-bool FailedForItsSize() {
-    const int code = CMlSingleton<CMlError>::GetInstance()->m_iErrorCode;
-    return code == ML_ERR_TOO_LARGE || code == ML_ERR_TOO_DEEP;
-}
-
 // Step 10: LaTeX (or TeX), spoken English or AsciiMath.  `said` is set when
 // the text failed for its size and the user was told why.
 bool FromMathText(CEqn& eqn, const std::string& text, PasteSource& out, bool& said) {
@@ -145,6 +138,8 @@ bool FromMathText(CEqn& eqn, const std::string& text, PasteSource& out, bool& sa
         bool isTeX = false;
         if (!ImportFromLatex(copy, qnf, param, isTeX, tex)) {
             SayImportError(kMsgLatexFailed);
+            // Refused for its size or depth: not inserted as its source.
+            said = FailedForItsSize();
             return false;
         }
         if (!isTeX) {

@@ -135,9 +135,13 @@ void InstallMissingFontServices() {
         if (qn_settings::windowRefresher()) qn_settings::windowRefresher()(true);
         return true;
     };
+    // After the user went on without them: the program's own fonts that are
+    // missing (the others were told about apart).
     f.missingFontsAlert = [](const std::string& list) {
-        const std::string text =
-            qn::fillStringListFormat(qn::stringListText(kServiceMessages, kMsgMissingFonts), {list});
+        const MissingFonts fonts(splitNames(list));
+        if (fonts.OwnFonts().empty()) return;
+        const std::string text = qn::fillStringListFormat(qn::stringListText(kServiceMessages, kMsgMissingFonts),
+                                                          {MissingFonts::JoinNames(fonts.OwnFonts())});
         say_alert("%s", text.c_str());
     };
 }

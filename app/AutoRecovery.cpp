@@ -59,8 +59,9 @@ std::string savedDate(const fs::path& file) {
     return {};
 }
 
-// Tells the user which document came back and when its work was last kept.
-void tellRecovered(const std::string& name, const std::string& date) {
+// Tells the user which document came back and when its work was last kept,
+// and, for a damaged file, what was lost and where the file is now.
+void tellRecovered(const std::string& name, const std::string& date, const std::string& lost) {
     qn::AlertRequest r;
     r.kind = qn::AlertKind::Note;
     r.alertID = kRecoveredAlert;
@@ -68,8 +69,29 @@ void tellRecovered(const std::string& name, const std::string& date) {
     r.params[0] = qn::fillStringListFormat(qn::stringListText(201, kMsgRecoveredDocument), {macName});
     if (!date.empty())
         r.params[0] += " " + qn::fillStringListFormat(qn::stringListText(201, kMsgRecoveredWhen), {date});
+    if (!lost.empty()) r.params[0] += "\n\n" + qn::utf8ToMacRoman(lost);
     r.params[1] = macName;
     r.params[2] = date;
+    qn::alertService().showAlert(r);
+}
+
+// Where a recovery file that was not read whole is now.
+std::string whereNow(bool keptByDocument, bool trashed) {
+    if (keptByDocument)
+        return " The damaged file stays in the AutoRecovery folder until the document is saved or closed.";
+    if (trashed) return " The damaged file is in the Trash.";
+    return " The damaged file stays in the AutoRecovery folder.";
+}
+
+// Tells the user that nothing of a recovery file could be read.
+void tellUnreadable(const fs::path& file, bool trashed) {
+    std::string text =
+        "The Auto Recovery file \"" + file.filename().string() + "\" could not be read: nothing of it came back.";
+    text += trashed ? " It is in the Trash." : " It stays in the AutoRecovery folder.";
+    qn::AlertRequest r;
+    r.kind = qn::AlertKind::Caution;
+    r.alertID = qn::kNoteAlertID;
+    r.params[0] = qn::utf8ToMacRoman(text);
     qn::alertService().showAlert(r);
 }
 
@@ -125,10 +147,15 @@ RecoveryReport CheckAutoRecoveryFiles(const fs::path& folder, const fs::path& tr
     RecoveryReport report;
     std::error_code ec;
     if (folder.empty() || !fs::is_directory(folder, ec)) return report;
+    // Temporaries of a write that was cut short: not offered, removed when old.
+    // The editor makes no links here: a link is not followed out of the folder.
+    qn::files::RemoveStaleTemporaries(folder);
     std::vector<fs::path> entries;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end && entries.size() < kMaxRecoveryFiles;
          it.increment(ec))
-        if (it->is_regular_file(ec)) entries.push_back(it->path());
+        if (!it->is_symlink(ec) && it->is_regular_file(ec) &&
+            !qn::files::IsSaveTemporaryName(it->path().filename().string()))
+            entries.push_back(it->path());
     if (entries.empty() || trash.empty()) return report;
 
     for (const fs::path& file : entries) {
@@ -146,24 +173,33 @@ RecoveryReport CheckAutoRecoveryFiles(const fs::path& folder, const fs::path& tr
             }
             continue;
         }
-        if (!shiftHeld && open) {
-            // The reopened document names itself and keeps its work in a
-            // recovery file of its own before this one goes to the Trash.
-            std::optional<std::string> name;
-            try {
-                name = open(file);
-            } catch (...) {
-                name.reset();
-            }
-            if (name) {
-                ++report.opened;
-                tellRecovered(*name, savedDate(file));
-            }
+        if (shiftHeld || !open) {
+            ++(MoveToTrash(file, trash) ? report.trashed : report.kept);
+            continue;
         }
-        if (MoveToTrash(file, trash))
-            ++report.trashed;
-        else
+        // The reopened document names itself and keeps its work in a
+        // recovery file of its own before this one goes to the Trash.
+        std::optional<RecoveredDocument> back;
+        try {
+            back = open(file);
+        } catch (...) {
+            back.reset();
+        }
+        const std::string date = back ? savedDate(file) : std::string();
+        if (back && back->keepsFile) {
+            ++report.opened;
             ++report.kept;
+            tellRecovered(back->name, date, back->lost.empty() ? "" : back->lost + whereNow(true, false));
+            continue;
+        }
+        const bool trashed = MoveToTrash(file, trash);
+        ++(trashed ? report.trashed : report.kept);
+        if (back) {
+            ++report.opened;
+            tellRecovered(back->name, date, back->lost.empty() ? "" : back->lost + whereNow(false, trashed));
+        } else {
+            tellUnreadable(file, trashed);
+        }
     }
     return report;
 }

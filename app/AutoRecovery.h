@@ -2,7 +2,12 @@
 // The recovery offer at launch: the files a crash left in the folder
 // "AutoRecovery" of the user data folder are opened again (unless Shift is
 // held) and then moved to the freedesktop Trash of the home folder.  A file
-// whose move to the Trash fails stays where it is, for the next launch.
+// whose move to the Trash fails stays where it is, for the next launch, and
+// so does a file that its reopened document keeps as its own recovery file.
+// A file that is damaged opens with what can be read of it, and the note
+// says what was lost; a file of which nothing can be read is said too.
+#include "app/DocumentFactory.h"
+
 #include <cstddef>
 #include <ctime>
 #include <filesystem>
@@ -36,8 +41,10 @@ struct RecoveryReport {
     int kept = 0;
 };
 // Goes through the recovery folder.  `open` opens a file as a document and
-// answers the name the document got (nullopt when it did not open it),
-// `trash` is the Trash to use, `now` the current time.
-using RecoveryOpener = std::function<std::optional<std::string>(const std::filesystem::path&)>;
+// answers what came back (nullopt when nothing of it could be read), `trash`
+// is the Trash to use, `now` the current time.  The temporaries of a write
+// that was cut short are no recovery files: they are passed over (and
+// removed once they are old).
+using RecoveryOpener = std::function<std::optional<RecoveredDocument>(const std::filesystem::path&)>;
 RecoveryReport CheckAutoRecoveryFiles(const std::filesystem::path& folder, const std::filesystem::path& trash,
                                       bool shiftHeld, const RecoveryOpener& open, std::time_t now);

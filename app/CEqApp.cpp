@@ -178,16 +178,16 @@ void CEqApp::StartUp() {
     // Only a start without documents offers what a crash left behind.
     CheckAutoRecoveryFiles(
         UserDataPath("AutoRecovery"), HomeTrashFolder(), is_pressed(kVKShift) || is_pressed(kVKRightShift),
-        [this](const fs::path& file) -> std::optional<std::string> {
+        [this](const fs::path& file) -> std::optional<RecoveredDocument> {
             const DocumentFactory& f = GetDocumentFactory();
-            std::optional<std::string> name;
+            std::optional<RecoveredDocument> back;
             if (f.recover)
-                name = f.recover(file, this);
+                back = f.recover(file, this);
             else if (f.open && f.open(file, false, this))
-                name = file.filename().string();
-            if (name)
+                back.emplace(file.filename().string());
+            if (back)
                 if (LWindow* w = LWindow::FrontRegularWindow()) AddWindowToMenu(w);
-            return name;
+            return back;
         },
         std::time(nullptr));
     MakeRestOfStartWhenShown();

@@ -74,10 +74,14 @@ std::int64_t factoryOf(const char* key) {
 
 constexpr std::uint16_t kFactoryVectorAccent = 1;
 // The last item of a style row's font menu stands for a font that is not in
-// the menu: blank, or naming the row's font when that is not installed.
+// the menu: blank, or naming the row's font when that is not installed, and
+// the font that stands in for it when one does ("Times New Roman (drawn
+// with Liberation Serif)").
 constexpr const char* kBlankFontItem = "  ";
 std::string missingFontItem(const std::string& name) {
-    return name.empty() ? std::string(kBlankFontItem) : name + " (not installed)";
+    if (name.empty()) return kBlankFontItem;
+    const std::string standIn = qn::fonts::FontCatalogue::instance().aliasTarget(name);
+    return standIn.empty() ? name + " (not installed)" : name + " (drawn with " + standIn + ")";
 }
 // Arrow heads: the preview's limits.
 constexpr std::int32_t kMaxArrowHeight = 121;

@@ -98,6 +98,7 @@ const std::vector<Key>& keys() {
         {"SVG Add XML Header", &O::svgAddXmlHeader},
         {"MathJax Address", &O::mathJaxAddress},
         {"Preferences.Open.Location.Path", &CPref::openLocationPath},
+        {"Preferences.MissingFonts.NotAsked", &CPref::missingFontsNotAsked},
         {"Remember Show Options", &CEqPref::sRembemberShowOptions},
         {"Show Cursor", &CEqPref::sShowCursor},
         {"Show Char Info", &CEqPref::sShowCurrentCharInfo},
@@ -205,6 +206,7 @@ void CPref::FactorySettings() {
     batchLocationUseDefault = 0;
     batchLocationPath.clear();
     openLocationPath.clear();
+    missingFontsNotAsked.clear();
     batchWriteLog = 1;
     extractWordImages = 1;
     CEqPref::sRembemberShowOptions = 0;

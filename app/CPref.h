@@ -88,6 +88,8 @@ public:
     std::uint8_t extractWordImages = 1;
     // The folder the Open dialog starts in: the folder of the last file opened.
     std::string openLocationPath;
+    // The missing fonts the launch no longer asks about, one name a line.
+    std::string missingFontsNotAsked;
 
 private:
     std::filesystem::path mFile;

@@ -14,15 +14,27 @@
 class LCommander;
 class LWindow;
 
+// A document made from an auto-recovery file.
+struct RecoveredDocument {
+    RecoveredDocument(std::string documentName) : name(std::move(documentName)) {}
+    std::string name; // the name the document came back under
+    // What of the file could not be read, said to the user ("" when it was
+    // read whole).
+    std::string lost;
+    // The document keeps the file as its own recovery file (it could not
+    // write one of its own): the file stays where it is.
+    bool keepsFile = false;
+};
+
 #define QN_DOCUMENT_FACTORY(X)                                                                                         \
     /* Opens (or prints, when `print`) a file; false when it could not be opened (the factory has told the user     \
        why). */                                                                                                       \
     X(open, Required, "files open as documents", bool(const std::filesystem::path& file, bool print, LCommander* super)) \
     /* Opens a file a crash left in the auto-recovery folder as an untitled, modified document under the name it  \
        had (Save asks where; the document keeps a recovery file of its own, so the file itself may go to the        \
-       Trash).  The document's name, or nullopt when it could not be opened. */                                      \
+       Trash).  What came back, or nullopt when nothing of the file could be read (no document is made). */         \
     X(recover, Required, "auto-recovery files open",                                                                 \
-      std::optional<std::string>(const std::filesystem::path& file, LCommander* super))                             \
+      std::optional<RecoveredDocument>(const std::filesystem::path& file, LCommander* super))                       \
     /* Makes an untitled document; its window, or null when it failed. */                                            \
     X(makeNew, Required, "New makes a document", LWindow*(LCommander * super))
 struct DocumentFactory {

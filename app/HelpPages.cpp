@@ -1,5 +1,6 @@
 #include "app/HelpPages.h"
 
+#include "app/HelpWindow.h"
 #include "foundation/Alerts.h"
 #include "foundation/LaunchURL.h"
 #include "platform/files/DataPaths.h"
@@ -22,8 +23,10 @@ bool OpenHelpAddress(const std::string& address) {
         say_notify("%s", "The help page installed with the program cannot be found. Please install the program again.");
         return false;
     }
-    if (LaunchLocalFile(*page, part) != 0) {
-        say_notify("The help page could not be shown: no program opens %s.", page->string().c_str());
+    // The page is shown inside the editor: a web browser is not needed.
+    std::string why;
+    if (!ShowHelpPage(*page, part, &why)) {
+        say_notify("The help page could not be shown: %s.", why.c_str());
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #include "app/PrefPictures.h"
 
 #include "drawing/EquationRenderer.h"
+#include "model/ModelHooks.h"
 #include "model/NodeFactory.h"
 #include "model/SymbolTable.h"
 #include "model/TemplateBuilders.h"
@@ -314,9 +315,22 @@ int SizeDiagramPicture(int level) {
 
 namespace {
 
-// The QNF text of a sample (built once): loading it gives every slot its size level.
+// The installed fonts' generation: samples drawn or built with other fonts
+// are made again.
+std::uint64_t fontsGenerationNow() {
+    const auto& generation = qn_model::hooks().fontsGeneration;
+    return generation ? generation() : 0;
+}
+
+// The QNF text of a sample (built once for the fonts installed, whose names
+// its font tables carry): loading it gives every slot its size level.
 const std::string& sampleText(SampleKind kind, int index) {
     static std::map<std::pair<int, int>, std::string> texts;
+    static std::uint64_t builtWith = 0;
+    if (const std::uint64_t now = fontsGenerationNow(); now != builtWith) {
+        texts.clear();
+        builtWith = now;
+    }
     const auto key = std::make_pair(int(kind), index);
     if (auto it = texts.find(key); it != texts.end()) return it->second;
     std::string& text = texts[key];
@@ -347,11 +361,12 @@ const std::string& sampleText(SampleKind kind, int index) {
 }
 
 // The last samples drawn: the dialog opened again with the same settings
-// shows them without drawing them again.
+// and fonts shows them without drawing them again.
 struct DrawnSample {
     SampleKind kind;
     int index, rate;
     EqStyleSettings settings;
+    std::uint64_t fonts;
     QImage image;
 };
 constexpr std::size_t kKeptSamples = 16;
@@ -366,9 +381,11 @@ QImage drawSample(SampleKind kind, int index, const EqStyleSettings& settings, i
 
 QImage SettingsSample(SampleKind kind, int index, const EqStyleSettings& settings, int rate) {
     auto& kept = drawnSamples();
+    const std::uint64_t fonts = fontsGenerationNow();
     for (std::size_t i = 0; i < kept.size(); ++i) {
         const DrawnSample& d = kept[i];
-        if (d.kind == kind && d.index == index && d.rate == rate && SameStyleSettings(d.settings, settings)) {
+        if (d.kind == kind && d.index == index && d.rate == rate && d.fonts == fonts &&
+            SameStyleSettings(d.settings, settings)) {
             QImage image = d.image;
             std::rotate(kept.begin(), kept.begin() + std::ptrdiff_t(i), kept.begin() + std::ptrdiff_t(i) + 1);
             return image;
@@ -376,7 +393,7 @@ QImage SettingsSample(SampleKind kind, int index, const EqStyleSettings& setting
     }
     QImage image = drawSample(kind, index, settings, rate);
     if (kept.size() >= kKeptSamples) kept.pop_back();
-    kept.insert(kept.begin(), DrawnSample{kind, index, rate, settings, image});
+    kept.insert(kept.begin(), DrawnSample{kind, index, rate, settings, fonts, image});
     return image;
 }
 

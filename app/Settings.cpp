@@ -269,6 +269,13 @@ std::vector<Setting> build() {
         folder.putText = [](const std::string& v) { CPref::GetDefault()->openLocationPath = v; };
         add(std::move(folder));
     }
+    {
+        Setting notAsked = record(kMissingFontsNotAsked, "the missing-fonts question at launch");
+        notAsked.store = D;
+        notAsked.getText = [] { return CPref::GetDefault()->missingFontsNotAsked; };
+        notAsked.putText = [](const std::string& v) { CPref::GetDefault()->missingFontsNotAsked = v; };
+        add(std::move(notAsked));
+    }
     add(held("Preferences.BatchConvert.Log", D, c.batchWriteLog, 1, false, {}, "batch conversion log"));
     add(held("Preferences.ExtractWord.Image", D, c.extractWordImages, 1, false, {}, "batch conversion of Word files"));
     // The view options: new windows take them; kept only with Remember Show Options.

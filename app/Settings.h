@@ -67,6 +67,7 @@ inline constexpr const char* kShowCursor = "Show Cursor";
 inline constexpr const char* kShowCharInfo = "Show Char Info";
 inline constexpr const char* kMathJaxAddress = "MathJax Address";
 inline constexpr const char* kOpenFolder = "Preferences.Open.Location.Path";
+inline constexpr const char* kMissingFontsNotAsked = "Preferences.MissingFonts.NotAsked";
 
 const std::vector<Setting>& Table();
 const Setting* Find(std::string_view key);

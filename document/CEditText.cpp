@@ -17,13 +17,23 @@ constexpr std::uint16_t kReturnKey = 0x24;
 constexpr std::uint16_t kTabKey = 0x30;
 constexpr std::uint16_t kEnterKey = 0x4C;
 
-// Hands a line edit's key presses and clicks to its pane first.
+// Hands a line edit's key presses and clicks to its pane first.  A field
+// that takes keys before the shortcuts (`takesKey` answers true) accepts the
+// shortcut override Qt sends before a press, so that no menu item's
+// shortcut fires and the press itself comes to the field.
 class FieldEvents : public QObject {
 public:
-    FieldEvents(QObject* parent, std::function<bool(const KeyEvent&)> key, std::function<void()> click)
-        : QObject(parent), mKey(std::move(key)), mClick(std::move(click)) {}
+    FieldEvents(QObject* parent, std::function<bool(const KeyEvent&)> key, std::function<void()> click,
+                std::function<bool(const KeyEvent&)> takesKey = nullptr)
+        : QObject(parent), mKey(std::move(key)), mClick(std::move(click)), mTakesKey(std::move(takesKey)) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress && mKey) {
+        if (event->type() == QEvent::ShortcutOverride && mTakesKey) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (mTakesKey(TranslateKeyEvent(*key))) {
+                key->accept();
+                return true;
+            }
+        } else if (event->type() == QEvent::KeyPress && mKey) {
             if (mKey(TranslateKeyEvent(*static_cast<QKeyEvent*>(event)))) return true;
         } else if (event->type() == QEvent::MouseButtonPress && mClick) {
             // The field takes the click first (caret, selection), then the pane hears of it.
@@ -38,6 +48,7 @@ public:
 private:
     std::function<bool(const KeyEvent&)> mKey;
     std::function<void()> mClick;
+    std::function<bool(const KeyEvent&)> mTakesKey;
 };
 
 EditFilter filterOf(const PaneSpec& s) {
@@ -71,7 +82,13 @@ CCaption::CCaption(const SPaneInfo& info, const std::string& text)
     : LEditText(info, MessageT(info.paneID), text, 255, EditFilter::None) {
     if (QWidget* w = GetWidget())
         w->installEventFilter(new FieldEvents(
-            w, [this](const KeyEvent& k) { return HandleKeyPress(k); }, nullptr));
+            w, [this](const KeyEvent& k) { return HandleKeyPress(k); }, nullptr,
+            [this](const KeyEvent& k) { return TakesKey(k); }));
+}
+
+bool CCaption::TakesKey(const KeyEvent& key) const {
+    MacroHotKeyTarget* target = FindMacroHotKeyTarget(*this);
+    return target && MacroFieldTakesKey(key.record(), target->SelectedMacro());
 }
 
 bool CCaption::HandleKeyPress(const KeyEvent& key) {
@@ -86,6 +103,8 @@ bool CCaption::HandleKeyPress(const KeyEvent& key) {
         target->MacroHotKeyChanged();
         return true;
     case HotKeyOutcome::Cleared: target->MacroHotKeyChanged(); return true;
+    case HotKeyOutcome::NeedsModifier:
+    case HotKeyOutcome::NotAHotKey: target->ShowHotKeyHint(MacroHotKeyHint(outcome)); return true;
     default: return true;
     }
 }

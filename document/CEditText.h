@@ -36,6 +36,8 @@ public:
     // A key press while the field has the keyboard: see MacroHotKeys.h.  True
     // when the key was taken (nothing else then handles it).
     bool HandleKeyPress(const KeyEvent& key);
+    // Whether a key is the field's before any menu shortcut is matched.
+    bool TakesKey(const KeyEvent& key) const;
 };
 
 LPane* MakeEditText(const PaneSpec& spec, BuildContext& context);

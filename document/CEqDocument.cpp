@@ -113,7 +113,7 @@ CEqDocument::CEqDocument(LCommander* super, const fs::path* file)
         mOpenedAsNew = true;
     }
     mEditor->m_ActionMgr->SetLimits(CEqPref::sNumberOfUndoRedo);
-    if (CEqPref::sAutoRecoveryON) CreateAutoRecoveryFile();
+    if (CEqPref::sAutoRecoveryON) StartAutoRecovery();
     // Fonts installed or removed since the font menu was made show up in it.
     if (theApp) theApp->RefreshFontMenuIfChanged();
 }
@@ -138,17 +138,29 @@ CEqDocument::~CEqDocument() {
 CEqDocument* CEqDocument::MakeWindowed(LCommander* super, const fs::path* file) {
     auto* doc = new CEqDocument(super, file);
     doc->mSelfOwned = true;
-    doc->InitialWindow();
-    doc->PlaceWindow(file != nullptr);
+    doc->ShowInWindow(file ? WindowPlace::FromFile : WindowPlace::New);
+    return doc;
+}
+
+void CEqDocument::ShowInWindow(WindowPlace place) {
+    InitialWindow();
+    PlaceWindow(place);
     // The further blocks of the file were read before this window existed:
     // their windows open now, behind the first block's.
-    doc->WindowAdditional();
-    if (LWindow* w = doc->GetWindow()) {
-        w->SetDescriptor(doc->WindowTitle());
-        w->Show();
-        w->Select();
+    WindowAdditional();
+    LWindow* w = GetWindow();
+    if (!w) return;
+    w->SetDescriptor(WindowTitle());
+    w->Show();
+    w->Select();
+    const QNF_LOADED* loaded = mEditor ? mEditor->OwnLoaded() : nullptr;
+    if (place == WindowPlace::Recovered && loaded && loaded->hasWinLocation) {
+        // The recovery file names the frame of the window's content: shown
+        // (its menu bar laid out), the window is put so that its content
+        // stands there again.
+        const QPoint inset = w->GetGlobalBounds().topLeft() - w->GetPlaceBounds().topLeft();
+        w->MoveTo(QPoint(loaded->winLocation[1], loaded->winLocation[0]) - inset);
     }
-    return doc;
 }
 
 void CEqDocument::WindowAdditional() {
@@ -161,7 +173,7 @@ void CEqDocument::WindowAdditional() {
         doc->SetSuperCommander(GetSuperCommander());
         doc->mSelfOwned = true;
         doc->InitialWindow();
-        doc->PlaceWindow(false);
+        doc->PlaceWindow(WindowPlace::New);
         if (LWindow* w = doc->GetWindow()) {
             w->SetDescriptor(doc->mTitle);
             w->Show();
@@ -195,11 +207,7 @@ void CEqDocument::InstallDocumentFactory() {
         if (print) doc->DoPrint();
         return true;
     };
-    f.recover = [](const fs::path& file, LCommander* super) -> std::optional<std::string> {
-        CEqDocument* doc = MakeWindowed(super, &file);
-        doc->BecomeRecovered();
-        return doc->GetTitle();
-    };
+    f.recover = [](const fs::path& file, LCommander* super) { return MakeRecovered(super, file); };
     f.makeNew = [](LCommander* super) { return MakeWindowed(super, nullptr)->GetWindow(); };
     RegisterDocumentFactory(std::move(f));
 }
@@ -215,7 +223,7 @@ void CEqDocument::InitialWindow() {
     }
 }
 
-void CEqDocument::PlaceWindow(bool fromFile) {
+void CEqDocument::PlaceWindow(WindowPlace where) {
     LWindow* w = GetWindow();
     if (!w) return;
     int n = 0;
@@ -231,13 +239,20 @@ void CEqDocument::PlaceWindow(bool fromFile) {
                 std::min(bounds.height(), first.height() - kMenuBarAllowance));
     // The remembered frame (top, left, bottom, right).
     Rect frame = CEqPref::sNewWinLocation;
-    if (fromFile) {
+    if (where == WindowPlace::FromFile) {
         const auto& loaded = CEqn::LastLoaded().winLocation;
         frame = Rect{loaded[0], loaded[1], loaded[2], loaded[3]};
+    } else if (where == WindowPlace::Recovered) {
+        const QNF_LOADED* loaded = mEditor ? mEditor->OwnLoaded() : nullptr;
+        frame = loaded && loaded->hasWinLocation ? Rect{loaded->winLocation[0], loaded->winLocation[1],
+                                                        loaded->winLocation[2], loaded->winLocation[3]}
+                                                 : Rect{};
     }
     const bool known = frame.top || frame.left || frame.bottom || frame.right;
-    if (CEqPref::sRemberWinLoc && known) place.moveTopLeft(QPoint(frame.left, frame.top));
-    if (CEqPref::sRemberWinSize && known)
+    // Work that comes back after a crash comes back where it was left.
+    const bool recovered = where == WindowPlace::Recovered;
+    if ((CEqPref::sRemberWinLoc || recovered) && known) place.moveTopLeft(QPoint(frame.left, frame.top));
+    if ((CEqPref::sRemberWinSize || recovered) && known)
         place.setSize(QSize(std::max(frame.right - frame.left, kMinWindowWidth),
                             std::max(frame.bottom - frame.top, kMinWindowHeight)));
     w->DoSetBounds(place);
@@ -258,7 +273,7 @@ std::string CEqDocument::WindowTitle() const {
 
 bool CEqDocument::IsModified() const { return mEditor && (mEditor->m_EdFlags & ED_FLAG_MODIFIED); }
 
-void CEqDocument::BecomeRecovered() {
+bool CEqDocument::BecomeRecovered() {
     // The recovery file is not the user's document: it goes to the Trash
     // after this, so the work is untitled and unsaved, under the name the
     // document had when the file was written.
@@ -270,13 +285,13 @@ void CEqDocument::BecomeRecovered() {
         NameNewDoc();
     else
         SetTitle(name);
-    if (!mEditor) return;
+    if (!mEditor) return false;
     mEditor->m_EdFlags |= ED_FLAG_MODIFIED | ED_FLAG_RECOVERY;
     if (mWindow) mWindow->SetDirty(true);
     // Its own recovery file holds the work before the old file goes, also
     // when auto-recovery was turned off since (until the work is saved).
-    if (!mRecoveryFile) CreateAutoRecoveryFile();
-    SaveAutoRecoveryFile();
+    StartAutoRecovery();
+    return SaveAutoRecoveryFile() && mRecoveryFile;
 }
 
 void CEqDocument::MarkClean() {

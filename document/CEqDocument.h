@@ -9,8 +9,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "app/DocumentFactory.h"
 #include "app/StyleSetCommands.h"
 #include "document/DocumentWindowLink.h"
 #include "document/QNFile.h"
@@ -86,6 +88,13 @@ public:
     // window from the registered factory (headless when none is registered),
     // deleted when it is closed.
     static CEqDocument* MakeWindowed(LCommander* super, const std::filesystem::path* file);
+    // The document the application makes for a file a crash left in the
+    // recovery folder: windowed where the file's window stood, recovered
+    // (BecomeRecovered).  A damaged QNF file gives what can be read of it
+    // (`lost` says what could not be); the document keeps the file itself as
+    // its recovery file when it cannot write one of its own.  nullopt, and
+    // no document, when nothing of the file can be read.
+    static std::optional<RecoveredDocument> MakeRecovered(LCommander* super, const std::filesystem::path& file);
     static void SetWindowFactory(DocumentWindowFactory factory);
     // The window factory in force (the composition check reads it).
     static DocumentWindowFactory& WindowFactoryInForce();
@@ -113,8 +122,9 @@ public:
     // modified work under the name the file carries (its window marked
     // "Recovered: "): it forgets the file, so Save asks where, and writes
     // the work into a recovery file of its own at once, so that it stays
-    // recoverable until it is saved or given up.
-    void BecomeRecovered();
+    // recoverable until it is saved or given up.  False when that file could
+    // not be written (said once).
+    bool BecomeRecovered();
     bool IsRecovered() const { return mRecovered; }
     // The file's name when the document is specified, else the title.
     std::string GetDescriptor() const;
@@ -185,13 +195,16 @@ public:
     bool PrintToPdf(const std::filesystem::path& pdf, int firstPage = 1, int lastPage = 1);
 
     // ---- auto-recovery (DocumentRecovery.cpp) ----
-    void CreateAutoRecoveryFile();
+    // The document keeps a recovery file from now on: made by its first
+    // recovery save (a document never changed leaves none behind).
+    void StartAutoRecovery();
     static std::string MakeAutoRecoveryFileName(const std::tm& time, uint32_t ticks);
-    // Writes the recovery file when the equation changed since the last
-    // recovery save; false when a write failed (reported).
+    // Writes the recovery file when the equation changed (or its window moved,
+    // once the file exists) since the last recovery save; false when a write
+    // failed (said once per document; the document goes on without).
     bool SaveAutoRecoveryFile();
-    // The recovery save of every document whose equation changed and whose
-    // last recovery save is older than `minTicks`.
+    // The recovery save of every document that has one due and whose last
+    // recovery save (or failed try) is older than `minTicks`.
     static void SaveAllAutoRecoveryFiles(uint32_t minTicks);
     QNFile* GetRecoveryFile() const { return mRecoveryFile.get(); }
     // Deletes the recovery file from disk.
@@ -206,10 +219,27 @@ public:
     void LeaveRecovered();
 
 private:
+    // Where a new window stands: the cascade (or the remembered place), the
+    // place its file names (as the settings allow), or the place its
+    // recovery file names whatever the settings.
+    enum class WindowPlace { New, FromFile, Recovered };
+    void ShowInWindow(WindowPlace place);
+    // Reads a recovery file of QNF text, all of it or, when it is damaged,
+    // what can be read (`lost` then says what could not); false when nothing
+    // can.  No alert is shown while it is read.
+    bool ReadRecoveryText(const std::string& text, std::string& lost);
+    // Makes a new recovery file holding `text` under a free name: 0, or an
+    // errno value with nothing left behind.
+    int CreateAutoRecoveryFile(std::string_view text);
+    // Says once per document that the recovery file could not be made or written.
+    void SayRecoveryFailed(bool creating, int err);
+    bool RecoverySaveDue() const;
+    // Takes `file`, the recovery file this document came back from, as its own.
+    void AdoptRecoveryFile(const std::filesystem::path& file);
     // The title as the window shows it (marked while recovered).
     std::string WindowTitle() const;
     void InitialWindow();
-    void PlaceWindow(bool fromFile);
+    void PlaceWindow(WindowPlace where);
     bool ReadAsText(const std::filesystem::path& file, std::string& out);
     bool InstallConverted(const std::string& qnf, const std::filesystem::path& file);
     bool OpenTeX(const std::filesystem::path& file, const std::string& text);
@@ -240,10 +270,12 @@ private:
     std::string mTitle;
     FourCharCode mFileType;
     uint32_t mLastRecoverySave = 0;
+    // The window facts the recovery file was last written with.
+    QNF_WINDOW mRecoveryWindow;
     bool mSpecified = false;
     bool mOpenedAsNew = false;
     bool mSelfOwned = false;
-    bool mRecoveryWanted = false;     // auto-recovery was on when the document was made
+    bool mRecoveryWanted = false;     // the document keeps a recovery file
     bool mRecoveryErrorShown = false; // a failed recovery save is reported once
     bool mGreyOutput = false;
     // Why the file's bytes could not be read ("it is not a regular file"),

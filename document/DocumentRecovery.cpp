@@ -1,20 +1,34 @@
 // Auto-recovery: while it is on, every document keeps a recovery file in the
 // "AutoRecovery" folder of the user data folder with its equation's QNF
-// text, rewritten after changes; the file goes away with the document, so a
-// file that survives tells of a run that ended without closing it.
+// text, rewritten after changes and after its window moved; the file goes
+// away with the document, so a file that survives tells of a run that ended
+// without closing it.
+//
+// A recovery file exists only with the text in it: it is made by its first
+// write, under a name no other file has, and a write that fails leaves
+// nothing behind (a new file is removed again, an old one keeps what it
+// held).  A folder that cannot be written is said once per document; the
+// document goes on without a recovery file and tries again now and then,
+// silently.
 #include "app/CEqPref.h"
 #include "app/UserDataFolder.h"
 #include "document/CEqDocument.h"
 #include "document/CFileInspector.h"
+#include "document/DamagedQnf.h"
 #include "document/DocumentClock.h"
 #include "editor/CEqEdit.h"
 #include "foundation/Alerts.h"
+#include "model/ModelHooks.h"
 #include "platform/framework/LPeriodical.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -25,8 +39,12 @@ namespace {
 constexpr uint32_t kTickDigitsMask = 2047;
 // Names tried before giving up (each try takes the next tick count).
 constexpr int kNameAttempts = 2048;
-// The idle recovery save waits this long after the last one.
+// The idle recovery save waits this long after the last one (or the last
+// failed try).
 constexpr uint32_t kRecoveryIntervalTicks = 500;
+// The answer of a recovery file's making without a user data folder (none
+// was found at start, which was said then).
+constexpr int kNoUserDataFolder = -1;
 
 // Gives the documents' recovery saves time on idle.
 class RecoveryIdler final : public LPeriodical {
@@ -35,6 +53,52 @@ public:
     RecoveryIdler() { StartIdling(); }
     void SpendTime(const EventRecord&) override { CEqDocument::SaveAllAutoRecoveryFiles(kRecoveryIntervalTicks); }
 };
+
+void startIdler() { static RecoveryIdler idler; }
+
+// Writes every byte; 0 or an errno value (a write cut short by the disk or
+// by the file-size limit is a full disk).
+int writeAll(int fd, std::string_view bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno == EFBIG || errno == EDQUOT ? ENOSPC : errno;
+        if (n == 0) return ENOSPC;
+        done += size_t(n);
+    }
+    return 0;
+}
+
+// Alerts kept from the user while a recovery file is read: what the reading
+// of a damaged file finds wrong is said once, in the note of what came back.
+class QuietReading final : public qn::AlertService {
+public:
+    QuietReading() : mPrevious(qn::setAlertService(this)) {
+        // No question about the file's format version either.
+        mPrefs = qn_model::prefs();
+        mPrefs.showNewerFormatAlert = mPrefs.showOlderFormatAlert = 0;
+        mScope.emplace(mPrefs);
+    }
+    ~QuietReading() override {
+        mScope.reset();
+        qn::setAlertService(mPrevious);
+    }
+    QuietReading(const QuietReading&) = delete;
+    QuietReading& operator=(const QuietReading&) = delete;
+    short showAlert(const qn::AlertRequest&) override { return 1; }
+    void beep() override {}
+
+private:
+    qn::AlertService* mPrevious;
+    qn_model::ModelPrefs mPrefs;
+    std::optional<qn_model::ScopedModelPrefs> mScope;
+};
+
+bool sameFrame(const QNF_WINDOW& a, const QNF_WINDOW& b) {
+    return a.hasFrame == b.hasFrame &&
+           (!a.hasFrame || (a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right));
+}
 
 } // namespace
 
@@ -49,58 +113,89 @@ std::string CEqDocument::MakeAutoRecoveryFileName(const std::tm& t, uint32_t tic
     return name;
 }
 
-void CEqDocument::CreateAutoRecoveryFile() {
-    static RecoveryIdler idler;
+void CEqDocument::StartAutoRecovery() {
+    startIdler();
+    if (mRecoveryWanted) return;
     mRecoveryWanted = true;
+    // The first recovery save waits as long after the start as later ones
+    // after it.
+    mLastRecoverySave = doc_clock::ticks();
+}
+
+int CEqDocument::CreateAutoRecoveryFile(std::string_view text) {
     const fs::path folder = AutoRecoveryFolder();
-    if (folder.empty()) return;
+    if (folder.empty()) return kNoUserDataFolder;
     std::error_code ec;
     fs::create_directories(folder, ec);
-    if (!fs::is_directory(folder, ec)) return;
+    if (!fs::is_directory(folder, ec)) return ec ? ec.value() : ENOTDIR;
     const std::tm now = doc_clock::localTime();
     const uint32_t ticks = doc_clock::ticks();
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const fs::path file = folder / MakeAutoRecoveryFileName(now, ticks + uint32_t(attempt));
-        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EEXIST) continue;
-            break;
+            return errno;
         }
-        ::close(fd);
+        int err = writeAll(fd, text);
+        if (!err && ::fsync(fd) != 0) err = errno;
+        if (::close(fd) != 0 && !err) err = errno;
+        if (err) {
+            // Nothing half made stays behind.
+            ::unlink(file.c_str());
+            return err;
+        }
         mRecoveryFile = std::make_unique<QNFile>(file);
         mRecoveryFile->SetFileInfo(kNVQN, kQNFF);
-        mLastRecoverySave = doc_clock::ticks();
-        return;
+        return 0;
     }
-    say_alert("%s", "Can not create the Auto Recovery file.");
+    return EEXIST;
+}
+
+void CEqDocument::SayRecoveryFailed(bool creating, int err) {
+    if (mRecoveryErrorShown) return;
+    mRecoveryErrorShown = true;
+    if (creating)
+        say_alert("%s", "Can not create the Auto Recovery file.");
+    else
+        say_alert("The Auto Recovery file cannot be written (%s).", std::strerror(err));
+}
+
+bool CEqDocument::RecoverySaveDue() const {
+    if (!mRecoveryWanted || !mEditor) return false;
+    if (mEditor->m_EdFlags & ED_FLAG_RECOVERY) return true;
+    // The file names its window's place: a window moved or sized since the
+    // last write is written again.
+    return mRecoveryFile && !sameFrame(SavedWindowFacts(), mRecoveryWindow);
 }
 
 bool CEqDocument::SaveAutoRecoveryFile() {
-    if (!mRecoveryWanted || !mEditor || !(mEditor->m_EdFlags & ED_FLAG_RECOVERY)) return true;
-    // A file lost earlier is made again.
-    if (!mRecoveryFile) CreateAutoRecoveryFile();
-    if (!mRecoveryFile) return false;
+    if (!RecoverySaveDue()) return true;
     // The document's own title and place, also while another window is in front.
     const QNF_WINDOW window = SavedWindowFacts();
     const std::string qnf = mEditor->eq_save_all_text(&window);
     const FinderInfo info{kQNFF, kNVQN};
-    int err = mRecoveryFile->WriteWhole(qnf, info);
-    if (err != 0) {
-        // The file or its folder went away: a new file, written at once.
-        mRecoveryFile.reset();
-        CreateAutoRecoveryFile();
-        if (mRecoveryFile) err = mRecoveryFile->WriteWhole(qnf, info);
+    int err = 0;
+    bool creating = false;
+    if (mRecoveryFile) {
+        err = mRecoveryFile->WriteWhole(qnf, info);
+        std::error_code ec;
+        // The file or its folder went away: a new file takes its place.
+        if (err != 0 && !fs::exists(fs::symlink_status(mRecoveryFile->GetPath(), ec))) mRecoveryFile.reset();
     }
+    if (!mRecoveryFile) {
+        creating = true;
+        err = CreateAutoRecoveryFile(qnf);
+    }
+    mLastRecoverySave = doc_clock::ticks();
     if (err != 0) {
-        if (!mRecoveryErrorShown) {
-            mRecoveryErrorShown = true;
-            say_alert("The Auto Recovery file cannot be written (%s).", std::strerror(err));
-        }
+        // Said once; the change flag stays, so a later idle call tries again.
+        if (err != kNoUserDataFolder) SayRecoveryFailed(creating, err);
         return false;
     }
     // Only a written file counts as the recovery save.
     mEditor->m_EdFlags &= uint8_t(~ED_FLAG_RECOVERY);
-    mLastRecoverySave = doc_clock::ticks();
+    mRecoveryWindow = window;
     return true;
 }
 
@@ -108,8 +203,7 @@ void CEqDocument::SaveAllAutoRecoveryFiles(uint32_t minTicks) {
     const uint32_t now = doc_clock::ticks();
     // Every changed document, not only the front one: a crash loses none.
     for (CEqDocument* d : AllDocuments())
-        if (d->mEditor && (d->mEditor->m_EdFlags & ED_FLAG_RECOVERY) && now - d->mLastRecoverySave >= minTicks)
-            d->SaveAutoRecoveryFile();
+        if (now - d->mLastRecoverySave >= minTicks && d->RecoverySaveDue()) d->SaveAutoRecoveryFile();
 }
 
 void CEqDocument::KeepAutoRecoveryFile() {
@@ -119,6 +213,57 @@ void CEqDocument::KeepAutoRecoveryFile() {
     if (!SaveAutoRecoveryFile() || !mRecoveryFile) return;
     mRecoveryFile->CloseDataFork();
     mRecoveryFile.reset();
+}
+
+void CEqDocument::AdoptRecoveryFile(const fs::path& file) {
+    StartAutoRecovery();
+    mRecoveryFile = std::make_unique<QNFile>(file);
+    // It holds the work already (a damaged one more than could be read):
+    // it is written again only after a change.
+    mRecoveryWindow = SavedWindowFacts();
+    if (mEditor) mEditor->m_EdFlags &= uint8_t(~ED_FLAG_RECOVERY);
+}
+
+bool CEqDocument::ReadRecoveryText(const std::string& text, std::string& lost) {
+    lost.clear();
+    QuietReading quiet;
+    if (LoadQnfText(text)) return true;
+    const auto salvaged = SalvageQnf(text, [this](const std::string& t) { return LoadQnfText(t); });
+    if (!salvaged) return false;
+    lost = SalvageLossText(*salvaged);
+    return true;
+}
+
+std::optional<RecoveredDocument> CEqDocument::MakeRecovered(LCommander* super, const fs::path& file) {
+    std::unique_ptr<CEqDocument> doc;
+    std::string lost;
+    if (CFileInspector::isQNFDocument(file)) {
+        std::string text;
+        if (!QNFile::ReadWhole(file, text, kMaxDocumentFileBytes, nullptr)) return std::nullopt;
+        doc = std::make_unique<CEqDocument>(super, nullptr);
+        doc->mOpenedAsNew = false;
+        doc->UseFileColours();
+        if (!doc->ReadRecoveryText(text, lost)) return std::nullopt;
+    } else {
+        // Another kind of file: opened as the Open command opens it.
+        doc = std::make_unique<CEqDocument>(super, nullptr);
+        doc->mOpenedAsNew = false;
+        doc->UseFileColours();
+        if (!doc->OpenFile(file)) return std::nullopt;
+    }
+    CEqDocument* d = doc.release();
+    d->mSelfOwned = true;
+    d->ShowInWindow(WindowPlace::Recovered);
+    const bool ownFile = d->BecomeRecovered();
+    RecoveredDocument back(d->GetTitle());
+    back.lost = lost;
+    if (!ownFile) {
+        // The file it came from stays its recovery file, so that the work
+        // is not left only in the Trash.
+        d->AdoptRecoveryFile(file);
+        back.keepsFile = true;
+    }
+    return back;
 }
 
 void CEqDocument::LeaveRecovered() {

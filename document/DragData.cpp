@@ -1,11 +1,14 @@
 #include "document/DragData.h"
 
+#include "editor/EditorClipboard.h"
+
 #include "actions/PasteAction.h"
 #include "app/DocumentFactory.h"
 #include "document/CEqFrameWnd.h"
 #include "document/CEqView.h"
 #include "document/DocumentClipboard.h"
 #include "editor/CEqEdit.h"
+#include "editor/EditorClipboard.h"
 #include "editor/EditorPalettes.h"
 #include "export/FileFormats.h"
 #include "foundation/Alerts.h"
@@ -183,7 +186,9 @@ std::unique_ptr<QMimeData> MakeSelectionDragData(CEqView& view) {
     r.qnf = qnf;
     auto data = std::make_unique<QMimeData>();
     data->setData(QString::fromStdString(DragTokenMime()), QByteArray::fromStdString(r.token));
-    data->setText(QString::fromStdString(qnf));
+    // Other programs take the equation's text as Copy gives it (AMS LaTeX
+    // unless the clipboard options name another kind), not the QNF text.
+    if (auto text = qn_editor::copy_text(*e)) data->setText(QString::fromStdString(*text));
     // The formats the file-format table offers in drags (the QNF text, the
     // TeX text, the pictures), each made as a copy makes it: the copy scale,
     // resolution and bounding box settings, the QNF inside the pictures.

@@ -3,15 +3,20 @@
 // hot key of the macro selected in the window's table: a free combination is
 // stored, one that another macro, a menu, a built-in shortcut or a palette
 // button uses is refused with a message, Delete without modifiers clears the
-// selected macro's hot key, and Return and Enter go on to the window.
+// selected macro's hot key, and Return, Enter and Escape go on to the window.
+// While the field has the keyboard every other key is its own: no menu
+// command runs from a key typed there, and a key that cannot make a hot key
+// (no modifier held, or a key the key map lacks) is answered with a hint.
 #include "foundation/EventRecord.h"
 
 #include <string>
 
 enum class HotKeyOutcome {
-    PassedOn,  // no macro selected, or Return or Enter: the key goes on
+    PassedOn,  // no macro selected, or Return, Enter or Escape: the key goes on
     Cleared,   // the selected macro has no hot key now
-    NoHotKey,  // the key makes no hot key (no modifier, or a modifier key alone): nothing happens
+    NoHotKey,  // a modifier key alone, on its way to a combination: nothing happens
+    NeedsModifier, // a key pressed without Command, Shift, Option or Control: the hint says to hold one
+    NotAHotKey,    // a key the key map does not list: the hint says it cannot be a hot key
     Unchanged, // the selected macro has this hot key already
     Refused,   // another use has the combination: the message was shown
     Stored,    // the selected macro has the new hot key
@@ -26,6 +31,9 @@ public:
     // After a hot key changed: the table's cell is drawn again and the
     // keyboard goes back to the front document's equation.
     virtual void MacroHotKeyChanged() = 0;
+    // A key typed in the field made no hot key: the window shows `hint`
+    // (UTF-8) until the selection or a hot key changes.
+    virtual void ShowHotKeyHint(const std::string& hint) = 0;
 };
 
 inline constexpr int kMacroTablePane = 6001;
@@ -38,3 +46,9 @@ MacroHotKeyTarget* FindMacroHotKeyTarget(const LPane& field);
 // macro list; `shown` receives the text the caption then shows (the modifier
 // glyphs Command, Shift, Option, Control in that order, then the key).
 HotKeyOutcome AssignMacroHotKey(const EventRecord& event, int selected, std::string* shown);
+// Whether the field takes the key itself, before any menu's shortcut is
+// matched against it: every key while a macro is selected, but the keys
+// that go on to the window.
+bool MacroFieldTakesKey(const EventRecord& event, int selected);
+// The hint shown for a key that made no hot key (empty for other outcomes).
+std::string MacroHotKeyHint(HotKeyOutcome outcome);

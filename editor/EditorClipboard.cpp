@@ -6,6 +6,7 @@
 // LaTeX, AsciiMath, spoken text).
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "MathMLConvert/core/CMlConvert.h"
@@ -121,25 +122,32 @@ CEqEdit* CEqEdit::ed_make_scratch(const std::string& qnf) {
     return scratch.release();
 }
 
-// The converted texts.  With `clearFirst` the clipboard is emptied and the
-// QNF text written first (a copy-as command); without it the text joins
-// what a copy has already written.
+// The converted texts.  `convert` makes the text of `qnf` (the selection of
+// `e`) in a kind, leaving the converters' warnings in their record; the TeX
+// dialect is made in a scratch editor, with and without its terminating
+// zero byte.
 namespace qn_editor {
 
-bool copy_as(CEqEdit& e, TextKind kind, int mode, bool clearFirst) {
-    std::string qnf = selection_qnf(e);
-    if (qnf.empty()) return false;
-    ClipboardWriter& w = clipboardWriter();
-    if (clearFirst && (!w.clear() || !w.put(kQNFM, qnf))) return false;
-    const ClipboardOptions& o = opts();
-    std::string out;
+namespace {
+
+struct Converted {
     bool ok = false;
-    bool noteWarnings = false;
+    std::string text;
+    std::string urln;          // the TeX dialect only: the text with its zero byte
+    bool noteWarnings = false; // the warnings are a note (else an alert)
+};
+
+Converted convert(CEqEdit& e, const std::string& qnf, TextKind kind, int mode) {
+    Converted c;
+    const ClipboardOptions& o = opts();
+    std::string& out = c.text;
+    bool& ok = c.ok;
+    bool& noteWarnings = c.noteWarnings;
     auto compact_qnf = [&]() {
         CEqn::gUseQNFannoCompact = true;
-        std::string c = selection_qnf(e);
+        std::string compact = selection_qnf(e);
         CEqn::gUseQNFannoCompact = false;
-        return c;
+        return compact;
     };
     switch (kind) {
     case TextKind::MathML: {
@@ -217,37 +225,78 @@ bool copy_as(CEqEdit& e, TextKind kind, int mode, bool clearFirst) {
         break;
     }
     case TextKind::TeX: {
-        if (!host().exportTeX) return false;
+        if (!host().exportTeX) return c;
         std::unique_ptr<CEqEdit> scratch(e.ed_make_scratch(qnf));
-        if (!scratch) return false;
+        if (!scratch) return c;
         auto t = host().exportTeX(*scratch, scratch->m_Root, mode != 0);
-        if (!t) return false;
-        std::string tex = *t;
-        if (tex.empty() || tex.back() != '\0') tex.push_back('\0');
-        if (mode != 0 && tex.size() >= 200) CautionAlertToUser(203, 8, 129);
+        if (!t) return c;
+        c.urln = *t;
+        if (c.urln.empty() || c.urln.back() != '\0') c.urln.push_back('\0');
         // Plain text carries no terminating zero byte; the TeX flavour keeps it.
         // The text is ASCII but for typed two-byte characters, in UTF-8.
-        std::string text = tex.substr(0, tex.size() - 1);
-        bool textOk = w.put(kUTF8, text);
-        bool urlnOk = w.put(kURLN, tex);
+        c.text = c.urln.substr(0, c.urln.size() - 1);
+        c.ok = true;
+        break;
+    }
+    }
+    return c;
+}
+
+} // namespace
+
+// With `clearFirst` the clipboard is emptied and the QNF text written first
+// (a copy-as command); without it the text joins what a copy has already
+// written.
+bool copy_as(CEqEdit& e, TextKind kind, int mode, bool clearFirst) {
+    std::string qnf = selection_qnf(e);
+    if (qnf.empty()) return false;
+    ClipboardWriter& w = clipboardWriter();
+    if (clearFirst && (!w.clear() || !w.put(kQNFM, qnf))) return false;
+    const Converted c = convert(e, qnf, kind, mode);
+    if (kind == TextKind::TeX) {
+        if (!c.ok) return false;
+        if (mode != 0 && c.urln.size() >= 200) CautionAlertToUser(203, 8, 129);
+        bool textOk = w.put(kUTF8, c.text);
+        bool urlnOk = w.put(kURLN, c.urln);
         return textOk && urlnOk;
     }
-    }
-    if (!ok) {
+    if (!c.ok) {
         report_conversion_error();
         return false;
     }
     // The text is on the clipboard before the warnings are shown: the copy
     // is whole while the person reads them.
-    const bool put = w.put(kUTF8, out);
+    const bool put = w.put(kUTF8, c.text);
     std::string warnings = conversion_warnings();
     if (!warnings.empty()) {
-        if (noteWarnings)
+        if (c.noteWarnings)
             say_notify("%s", warnings.c_str());
         else
             say_alert("%s", warnings.c_str());
     }
     return put;
+}
+
+std::optional<std::string> copy_text(CEqEdit& e) {
+    std::string qnf = selection_qnf(e);
+    if (qnf.empty()) return std::nullopt;
+    TextKind kind = TextKind::LaTeX;
+    int mode = 1;
+    switch (opts().textKind) {
+    case 1: kind = TextKind::MathML; mode = 0; break;
+    case 3: mode = 0; break;
+    case 4: kind = TextKind::TeX; mode = 0; break;
+    case 5: mode = 2; break;
+    case 6: kind = TextKind::AsciiMath; mode = 0; break;
+    case 7: kind = TextKind::Speech; mode = 0; break;
+    case 9: return qnf;
+    default: break; // 2, and any other value: AMS LaTeX
+    }
+    const Converted c = convert(e, qnf, kind, mode);
+    // Nobody is told of the warnings of a text made for a drag.
+    if (CMlWarning* w = CMlSingleton<CMlWarning>::GetInstance()) w->ResetWarning();
+    if (!c.ok) return std::nullopt;
+    return c.text;
 }
 
 } // namespace qn_editor
@@ -289,22 +338,19 @@ bool CEqEdit::ed_copy() {
                 if (!w.put(kURLN, t)) ok = false;
             }
         }
+        // A picture that cannot be made (an equation too large for one) is
+        // left out of what the clipboard offers: the copy goes on with the
+        // other flavours and asks nothing of the user, whose next command
+        // (a Quit typed while a long copy ran) is not taken by an alert.
         std::optional<std::string> picture;
+        bool triedPicture = false;
         auto make_picture = [&]() -> bool {
-            if (picture) return true;
-            if (h.makePicture) picture = h.makePicture(*scratch, qnf);
-            if (!picture) {
-                NoteAlertToUser(201, 57);
-                return false;
-            }
-            return true;
+            if (!triedPicture && h.makePicture) picture = h.makePicture(*scratch, qnf);
+            triedPicture = true;
+            return picture.has_value();
         };
-        if (o.putPICT) {
-            if (!make_picture()) return false;
-            if (!w.put(kPICT, *picture)) return false;
-        }
-        if (o.putJPEG) {
-            if (!make_picture()) return false;
+        if (o.putPICT && make_picture() && !w.put(kPICT, *picture)) return false;
+        if (o.putJPEG && make_picture()) {
             HString text(qnf.c_str(), long(qnf.size()));
             Handle web = MakeQNFWebData(text);
             if (web) {

@@ -11,6 +11,7 @@
 
 #include <map>
 #include <mutex>
+#include <tuple>
 #include <vector>
 
 namespace qn::exporter {
@@ -59,17 +60,21 @@ std::string ps_name_from_name_table(std::string_view t) {
 
 const PsFont& ps_font(int16_t family, uint16_t faceBits) {
     static std::mutex mutex;
-    static std::map<std::pair<int16_t, uint16_t>, PsFont> cache;
+    // By the installed fonts' generation too: a family keeps its number when
+    // fonts are made usable but may then be drawn from another face.  Answers
+    // already handed out stay where they are.
+    static std::map<std::tuple<uint64_t, int16_t, uint16_t>, PsFont> cache;
     std::lock_guard<std::mutex> lock(mutex);
-    const auto key = std::make_pair(family, measured(faceBits));
+    const uint16_t bits = measured(faceBits);
+    const auto key = std::make_tuple(qn::fonts::FontCatalogue::instance().generation(), family, bits);
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
     PsFont f;
-    qn::fonts::FaceChoice choice = qn::fonts::FontCatalogue::instance().chooseFace(family, key.second);
+    qn::fonts::FaceChoice choice = qn::fonts::FontCatalogue::instance().chooseFace(family, bits);
     f.syntheticBold = choice.syntheticBold;
     f.syntheticItalic = choice.syntheticItalic;
     if (choice.face) {
-        qn::fonts::ScaledFont& sf = qn::fonts::scaledFont(family, key.second, 12.0);
+        qn::fonts::ScaledFont& sf = qn::fonts::scaledFont(family, bits, 12.0);
         FT_Face face = sf.ftFace();
         if (face) {
             FT_ULong length = 0;

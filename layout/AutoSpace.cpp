@@ -54,34 +54,71 @@ short classBefore(const CEq* n) {
     return kClassOrdinary;
 }
 
+} // namespace
+
+short BarWalk::before() const { return last ? classBefore(last) : barBefore; }
+
+bool BarWalk::opens() const {
+    if (open == 0) return true;
+    const short b = before();
+    return b < 0 || operandDue(b);
+}
+
+void BarWalk::pass(const CEq* c) {
+    if (isZeroWidthKind(c)) return;
+    if (!isPlainBar(c)) {
+        last = c;
+        return;
+    }
+    if (opens()) {
+        ++open;
+        barBefore = kClassOpening;
+    } else {
+        --open;
+        barBefore = kClassClosing;
+    }
+    last = nullptr;
+}
+
+CEq* qnlayout::bar_walk_start(const CEq* row, unsigned limit) {
+    const CEqArray& a = row->m_Array;
+    unsigned k = std::min(a.RunsKept(), limit >> CEqArray::kRunShift);
+    if (k == 0 || a.At(0) != row->m_Child) return row->m_Child;
+    const CEqRunExtent* runs = a.Runs();
+    while (k > 0 && runs[k - 1].plainBars != 0) --k;
+    return k > 0 ? a.At(k << CEqArray::kRunShift) : row->m_Child;
+}
+
+namespace {
+
+// Pairs the plain bars from `first` on, which a pairing walk reaches with no
+// bar open: `take` hears the class of each.
 template <class Take>
 void pairBars(const CEq* first, Take take) {
     std::vector<const CEq*> open;
-    short before = -1; // the start of the row
+    BarWalk walk;
     for (const CEq* c = first; c; c = c->m_Next) {
-        if (isZeroWidthKind(c)) continue;
-        if (!isPlainBar(c)) {
-            before = classBefore(c);
-            continue;
+        if (isPlainBar(c)) {
+            if (walk.opens()) {
+                open.push_back(c);
+            } else {
+                take(open.back(), kClassOpening);
+                take(c, kClassClosing);
+                open.pop_back();
+            }
         }
-        if (before < 0 || operandDue(before) || open.empty()) {
-            open.push_back(c);
-            before = kClassOpening;
-            continue;
-        }
-        take(open.back(), kClassOpening);
-        take(c, kClassClosing);
-        open.pop_back();
-        before = kClassClosing;
+        walk.pass(c);
     }
     for (const CEq* c : open) take(c, eqn_get_part_relation_tbl('|'));
 }
 
-// The row whose bars are being paired (RowBarPairs), and its bars' classes
-// once a bar of it was asked about.
+// The row whose bars are being paired (RowBarPairs), its first child changed
+// since its last layout, and its bars' classes once a bar of it was asked
+// about: those of the bars from where the walk started.
 // (Plain thread-local words, read on every row without a guard; the table
 // only when a bar is asked about.)
 thread_local const CEq* tBarRow = nullptr;
+thread_local const CEq* tBarFrom = nullptr;
 thread_local bool tBarsBuilt = false;
 std::unordered_map<const CEq*, short>& barTable() {
     thread_local std::unordered_map<const CEq*, short> table;
@@ -94,7 +131,16 @@ short barClass(const CEq* n) {
         auto& table = barTable();
         if (!tBarsBuilt) {
             table.clear();
-            pairBars(row->m_Child, [&](const CEq* bar, short cls) { table[bar] = cls; });
+            // The walk starts where no bar is open before both the change
+            // and this bar (the first one asked about as the row is placed
+            // from the left).
+            const CEq* first = row->m_Child;
+            if (tBarFrom && tBarFrom->m_Parent == row) {
+                const int from = row->m_Array.Find(tBarFrom);
+                const int here = row->m_Array.Find(n);
+                if (from >= 0 && here >= 0) first = bar_walk_start(row, unsigned(std::min(from, here)));
+            }
+            pairBars(first, [&](const CEq* bar, short cls) { table[bar] = cls; });
             tBarsBuilt = true;
         }
         auto it = table.find(n);
@@ -289,7 +335,14 @@ bool strutAdvance(CEq* L, long& adv) {
 
 } // namespace
 
+namespace {
+thread_local uint64_t tSpacingSteps = 0;
+}
+
+uint64_t CEqLayout::spacing_steps() { return tSpacingSteps; }
+
 long CEqLayout::eq_fix_auto_space(CEq* node) {
+    ++tSpacingSteps;
     if (!node || isZeroWidthKind(node)) return 0;
     return eq_fix_auto_space_pair(node, node->GetNextWithWidth());
 }
@@ -874,12 +927,14 @@ bool CEqLayout::isRightSideCurvedFence(CEq* n) {
 }
 
 namespace qnlayout {
-RowBarPairs::RowBarPairs(const CEq* row) : m_Saved(tBarRow) {
+RowBarPairs::RowBarPairs(const CEq* row, const CEq* from) : m_Saved(tBarRow), m_SavedFrom(tBarFrom) {
     tBarRow = row;
+    tBarFrom = from;
     tBarsBuilt = false;
 }
 RowBarPairs::~RowBarPairs() {
     tBarRow = m_Saved;
+    tBarFrom = m_SavedFrom;
     tBarsBuilt = false;
 }
 } // namespace qnlayout

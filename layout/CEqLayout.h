@@ -60,10 +60,12 @@ public:
     // Plain vertical bars pair up across their whole row, by where each
     // stands (a bar where an operand is due opens), so any node put into a
     // row, changed or taken out can change the class of the row's bars,
-    // those before the change too.  mark_bar_pairs marks the row's plain bars
-    // for layout and moves the restart noted in the row back to the first of
-    // them (a row without bars is only walked).  set_recalc_flag calls it for
-    // the changed node's row; a caller that took nodes out calls it itself.
+    // those before the change too.  mark_bar_pairs marks for layout the
+    // row's plain bars from the restart noted in the row on and those before
+    // it still open there, and moves the restart back to the first of these
+    // (a long row walks from the last run it keeps where no bar was open,
+    // any other from its start).  set_recalc_flag calls it for the changed
+    // node's row; a caller that took nodes out calls it itself.
     static bool is_plain_bar(const CEq* n);
     static void mark_bar_pairs(CEq* row);
     static void eq_set_all_flag(CEq* node, unsigned int bits, unsigned char set);
@@ -81,6 +83,10 @@ public:
 
     // ---- automatic spacing ----
     long eq_fix_auto_space(CEq* node);
+    // How many spacings after a node this thread's layouts have taken: the
+    // steps of the walks along rows, which the tests count to see that the
+    // layout of an edit stays near it.
+    static uint64_t spacing_steps();
     long eq_fix_auto_space_pair(CEq* left, CEq* right);
     long eq_fix_english_english(CEq* l, CEq* r);
     long eq_fix_english_twobyte(CEq* l, CEq* r);
@@ -374,6 +380,10 @@ public:
     // row walk found it in this walk (it is then already laid out when t is
     // a left script and an earlier left script had the same base).
     CEq* script_base(CEq* t, bool left, bool& walked);
+    // How many nodes this thread's layouts have asked about while finding the
+    // bases of scripts; a measure of the work for the tests (a chain of n
+    // scripts asks about each of its nodes a fixed number of times).
+    static std::uint64_t script_base_looks();
 
 private:
     float read_level_pts(EQSIZE level) const;

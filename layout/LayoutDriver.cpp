@@ -3,6 +3,7 @@
 // layout rectangle and ink frame of containers.
 #include <algorithm>
 #include <cassert>
+#include <vector>
 
 #include "layout/CEqLayout.h"
 #include "layout/LayoutNode.h"
@@ -391,7 +392,12 @@ bool qnlayout::union_by_runs(CEq* parent, unsigned from, RunUnion& u) {
     // the changed place answer in one entry.
     u.ext = childExtent(parent->m_Child);
     u.rectBottom = parent->m_Child->m_Rect.bottom;
-    uint32_t bars = 0;
+    // The pairing of the plain bars walked along, from where the last kept
+    // run left it: the bars open there, and the class the next bar looks
+    // back on when that matters (some bar is open): the child before, unless
+    // that is a bar, which leaves the state unknown.
+    BarWalk walk;
+    bool known = true;
     if (start > 0) {
         const CEqRunExtent& k = runs[start - 1];
         HRect e;
@@ -401,7 +407,17 @@ bool qnlayout::union_by_runs(CEq* parent, unsigned from, RunUnion& u) {
         e.bottom = k.bottom;
         uniteExtent(u.ext, e);
         u.rectBottom = std::max(u.rectBottom, k.rectBottom);
-        bars = k.plainBars;
+        walk.open = k.plainBars;
+        if (k.plainBars == kBarsUnknown) {
+            known = false;
+        } else if (k.plainBars > 0) {
+            const CEq* prev = c ? c->m_Prev : nullptr;
+            while (prev && isZeroWidthKind(prev)) prev = prev->m_Prev;
+            if (prev && CEqLayout::is_plain_bar(prev))
+                known = false;
+            else
+                walk.last = prev;
+        }
     }
     for (unsigned r = start; r < whole; ++r) {
         if (!c || c != a.At(r << CEqArray::kRunShift)) return false;
@@ -409,9 +425,10 @@ bool qnlayout::union_by_runs(CEq* parent, unsigned from, RunUnion& u) {
             if (!c) return false;
             uniteExtent(u.ext, childExtent(c));
             u.rectBottom = std::max(u.rectBottom, c->m_Rect.bottom);
-            bars += CEqLayout::is_plain_bar(c) ? 1 : 0;
+            walk.pass(c);
         }
-        runs[r] = CEqRunExtent{u.ext.left, u.ext.top, u.ext.right, u.ext.bottom, u.rectBottom, bars};
+        runs[r] = CEqRunExtent{u.ext.left, u.ext.top, u.ext.right, u.ext.bottom, u.rectBottom,
+                               known ? walk.open : kBarsUnknown};
     }
     unsigned i = whole << CEqArray::kRunShift;
     for (; c; c = c->m_Next, ++i) {
@@ -588,6 +605,33 @@ void CEqLayout::mark_bar_pairs(CEq* row) {
     if (!row || row->m_Type != EQ_BOX) return;
     CEq* from = row->m_RecalcFrom;
     if (from && from->m_Parent != row) from = nullptr;
+    if (from && row->m_Array.RunsKept() > 0) {
+        // The children before the restart did not change.  The bars that
+        // paired among themselves before it keep their classes; those still
+        // open there may find other partners, and those from the restart on
+        // are placed again anyway.  The walk that finds the open ones starts
+        // at the end of a run the row keeps where no bar was left open.
+        const int at = row->m_Array.Find(from);
+        CEq* c = at < 0 ? nullptr : bar_walk_start(row, unsigned(at));
+        std::vector<CEq*> open;
+        BarWalk walk;
+        for (; c && c != from; c = c->m_Next) {
+            if (c->m_Code == '|' && is_plain_bar(c)) {
+                if (walk.opens())
+                    open.push_back(c);
+                else
+                    open.pop_back();
+            }
+            walk.pass(c);
+        }
+        if (c == from) {
+            for (CEq* b : open) markChanged(b);
+            if (!open.empty()) row->m_RecalcFrom = open.front();
+            for (; c; c = c->m_Next)
+                if (c->m_Code == '|' && is_plain_bar(c)) markChanged(c);
+            return;
+        }
+    }
     bool fromFirst = false; // the noted restart comes before every bar
     // A long row's runs kept before the restart (the first change since the
     // last layout) count the bars there as that layout found them: when

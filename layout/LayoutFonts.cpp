@@ -187,7 +187,8 @@ namespace {
 // The font record last measured for boxes on this thread, kept from one
 // layout to the next (every key lays out a row and its pile again): the
 // metrics in force answer the same for the same font and size, so it holds
-// while they stay installed and the font and size are the same.
+// while the metrics epoch (the source and its fonts) and the font and size
+// are the same.
 struct KeptBoxFont {
     uint64_t metricsEpoch = 0;
     std::string name;
@@ -306,11 +307,14 @@ bool CEqLayout::isGreekAndItalic(CEq* n) {
 }
 
 namespace {
+// The widths kept for a font and size are those of the metrics in force
+// when they were measured: a new source or a change of its fonts (the
+// metrics epoch) measures them again.
 struct EmKey {
-    const void* source;
+    uint64_t epoch;
     std::string font;
     int size;
-    bool operator<(const EmKey& o) const { return std::tie(source, font, size) < std::tie(o.source, o.font, o.size); }
+    bool operator<(const EmKey& o) const { return std::tie(epoch, font, size) < std::tie(o.epoch, o.font, o.size); }
 };
 } // namespace
 
@@ -322,7 +326,7 @@ float CEqLayout::space_width(int kind, float size) {
         // The answer of the last call, found without copying the font name:
         // a layout asks again and again for the same font and size.
         struct LastAnswer {
-            const void* source = nullptr;
+            uint64_t epoch = 0;
             std::string font;
             int size = 0;
             qn_model::SpaceEms ems{};
@@ -332,10 +336,13 @@ float CEqLayout::space_width(int kind, float size) {
         int isz = static_cast<int>(size);
         const uint8_t* cell = m_Eqn.m_EqFontTbl[1];
         const std::string_view font(reinterpret_cast<const char*>(cell + 1), cell[0]);
-        if (last.valid && last.source == &metrics() && last.size == isz && last.font == font) return last.ems;
-        EmKey key{&metrics(), std::string(font), isz};
+        const uint64_t epoch = metrics_epoch();
+        if (last.valid && last.epoch == epoch && last.size == isz && last.font == font) return last.ems;
+        // Widths of an earlier epoch are never asked for again.
+        if (!cache.empty() && cache.begin()->first.epoch != epoch) cache.clear();
+        EmKey key{epoch, std::string(font), isz};
         auto remembered = [&](const qn_model::SpaceEms& v) {
-            last.source = key.source;
+            last.epoch = key.epoch;
             last.font = key.font;
             last.size = isz;
             last.ems = v;

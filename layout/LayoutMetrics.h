@@ -40,6 +40,10 @@ public:
     // a slanted glyph leans past its advance, so that an upright neighbour or
     // a superscript keeps clear of it.  0 for upright glyphs.
     virtual float italicCorrection(const std::string& name, short face, float size, unsigned code) { return 0; }
+    // A number that changes whenever the fonts this source measures change
+    // (fonts made usable while the program runs): an answer given before the
+    // number moved may be wrong after it.
+    virtual uint64_t fontsGeneration() { return 0; }
 };
 
 // The italic correction of a glyph of the product fonts in thousandths of an
@@ -57,8 +61,9 @@ bool product_font_has_italic_data(const std::string& fontName);
 MetricsSource& metrics();
 // Installs a source (null: back to the real fonts); returns the previous one.
 MetricsSource* set_metrics(MetricsSource* source);
-// A number that changes whenever a source is installed: answers kept from the
-// source in force hold while it stays the same.
+// A number that changes whenever a source is installed or the fonts of the
+// source in force change: answers kept from the source hold while it stays
+// the same.
 uint64_t metrics_epoch();
 
 class ScopedMetrics {
@@ -85,10 +90,15 @@ public:
     void setGlyph(unsigned code, const GlyphMetricsRec& at12) { m_Overrides[code] = at12; }
     void clearGlyphs() { m_Overrides.clear(); }
     long calls() const { return m_Calls; }
+    // Tells the layout that the glyphs set since hold for fonts that changed
+    // (as real fonts do when fonts are made usable).
+    void changeFonts() { ++m_Generation; }
+    uint64_t fontsGeneration() override { return m_Generation; }
 
 private:
     std::map<unsigned, GlyphMetricsRec> m_Overrides;
     long m_Calls = 0;
+    uint64_t m_Generation = 0;
 };
 
 } // namespace qnlayout

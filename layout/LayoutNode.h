@@ -14,15 +14,21 @@ namespace qnlayout {
 // While a row places its children, the classes of its plain vertical bars
 // (which pair up across the whole row) are found in one walk of the row, on
 // the first bar asked about, instead of one walk for each bar.
+//
+// `from` is the first child of the row that changed since the row's last
+// layout (null when any may have): the walk then starts at the end of the
+// last run the row keeps before it where no bar was left open, since the
+// bars before that paired among themselves.
 class RowBarPairs {
 public:
-    explicit RowBarPairs(const CEq* row);
+    explicit RowBarPairs(const CEq* row, const CEq* from = nullptr);
     ~RowBarPairs();
     RowBarPairs(const RowBarPairs&) = delete;
     RowBarPairs& operator=(const RowBarPairs&) = delete;
 
 private:
     const CEq* m_Saved;
+    const CEq* m_SavedFrom;
 };
 
 // Coordinates of a laid-out node are kept within this many pixels of their
@@ -158,6 +164,34 @@ struct RunUnion {
     int32_t rectBottom;
 };
 bool union_by_runs(CEq* parent, unsigned from, RunUnion& u);
+
+// The pairing of a row's plain bars walked one child at a time, counting
+// only: how many bars are open and the class the next bar looks back on
+// (-1 at the start of the row).  A bar where an operand is due opens, any
+// other closes the innermost open bar, or opens when none is.
+struct BarWalk {
+    uint32_t open = 0;
+    // The class after the last bar (-1: the start of the row) while no
+    // other child with width came after it.
+    short barBefore = -1;
+    // The last child with width, when it is not a bar (its class is only
+    // looked up when a bar follows it).
+    const CEq* last = nullptr;
+    short before() const;
+    // Whether a bar met now opens.
+    bool opens() const;
+    void pass(const CEq* c);
+};
+
+// What a row's run keeps for its bars when the pairing's state there is not
+// known (a long row's runs made again after a bar left open).
+constexpr uint32_t kBarsUnknown = ~0u;
+
+// The first child of the run after the last run the row keeps before its
+// entry `limit` at whose end no plain bar was open (the row's first child
+// when there is none): the bars before it paired among themselves, and a
+// pairing walk can start there with no bar open.
+CEq* bar_walk_start(const CEq* row, unsigned limit);
 
 // The last line of a multi-line box that a change was marked in since its
 // last layout (`from` the first), when the lines after it can be taken as

@@ -40,6 +40,25 @@ std::mutex& list_mutex() {
     return m;
 }
 
+std::atomic<uint64_t>& list_generation();
+
+// The catalogue's generation the list was made or set against.
+uint64_t& list_catalogue_generation() {
+    static uint64_t generation = 0;
+    return generation;
+}
+
+// The list, unless the installed fonts changed since it was made (then it is
+// dropped and made again when next asked for); the list's lock is held.
+std::optional<std::vector<std::string>>& current_font_list_locked() {
+    auto& list = font_list();
+    if (list && list_catalogue_generation() != qn::fonts::FontCatalogue::instance().generation()) {
+        list.reset();
+        list_generation().fetch_add(1, std::memory_order_acq_rel);
+    }
+    return list;
+}
+
 // Answers of expand_otf_name already worked out (each one walks the whole
 // application font list), for the font list and catalogue they were worked
 // out against: a new list or a changed catalogue starts afresh.  Names come
@@ -134,7 +153,7 @@ template <typename Passes> std::optional<std::string> first_otf_name(Passes&& pa
     const std::vector<std::string>* list = nullptr;
     {
         std::lock_guard<std::mutex> lock(list_mutex());
-        if (font_list()) list = &*font_list();
+        if (auto& current = current_font_list_locked()) list = &*current;
     }
     if (list) {
         for (const std::string& entry : *list)
@@ -258,10 +277,11 @@ namespace qn_layout {
 
 const std::vector<std::string>& application_font_list() {
     std::lock_guard<std::mutex> lock(list_mutex());
-    auto& list = font_list();
+    auto& list = current_font_list_locked();
     if (!list) {
         std::vector<std::string> names;
         auto& cat = qn::fonts::FontCatalogue::instance();
+        list_catalogue_generation() = cat.generation();
         for (const std::string& n : cat.fullNames())
             if (listed_name(cat, n)) names.push_back(n);
         std::sort(names.begin(), names.end());
@@ -284,6 +304,7 @@ void set_application_font_list(std::vector<std::string> names) {
     std::lock_guard<std::mutex> lock(list_mutex());
     std::sort(names.begin(), names.end());
     font_list() = std::move(names);
+    list_catalogue_generation() = qn::fonts::FontCatalogue::instance().generation();
     list_generation().fetch_add(1, std::memory_order_acq_rel);
 }
 

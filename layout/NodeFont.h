@@ -33,7 +33,8 @@ bool simplify_otf_name(std::string& name, int16_t& face);
 bool expand_otf_name(std::string& name, int16_t& face);
 
 // The application's font list: sorted full names of the installed sfnt fonts.
-// Built from the font catalogue on first use; a test may install its own.
+// Built from the font catalogue on first use and again after the installed
+// fonts change; a test may install its own (kept until they change).
 const std::vector<std::string>& application_font_list();
 void set_application_font_list(std::vector<std::string> names);
 // Builds the list again from the fonts installed now (when fonts were added or removed).

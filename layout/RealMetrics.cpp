@@ -1,5 +1,7 @@
 // Metrics of the installed fonts through HFontInfo and HCharInfo, with a
-// cache: the same glyph at the same size is measured once per run.
+// cache: the same glyph at the same size is measured once while the
+// installed fonts stay the same (fonts made usable while the program runs
+// change what a font name stands for).
 #include <atomic>
 #include <bit>
 #include <cstdint>
@@ -11,6 +13,7 @@
 #include "foundation/HFontInfo.h"
 #include "layout/LayoutMetrics.h"
 #include "layout/LayoutNode.h"
+#include "platform/fonts/FontCatalogue.h"
 
 namespace qnlayout {
 
@@ -46,7 +49,7 @@ enum MeasureKind : uint8_t { kMeasureFont = 0, kMeasureChar = 1, kMeasureTwoByte
 // The most measurements kept before the cache starts over.
 constexpr size_t kMaxRemembered = 200000;
 
-class RealMetrics : public MetricsSource {
+class RealMetrics final : public MetricsSource {
 public:
     FontMetricsRec fontInfo(const std::string& name, short face, float size) override {
         PerFont& font = forName(name);
@@ -119,6 +122,8 @@ public:
         return f.get_font_face_from_OpenType_name();
     }
 
+    uint64_t fontsGeneration() override { return qn::fonts::FontCatalogue::instance().generation(); }
+
 private:
     static constexpr short kItalicFace = 2;
     enum ItalicKind : uint8_t { kItalicUnknown, kItalicFromData, kItalicFromInk };
@@ -154,6 +159,12 @@ private:
     // The names asked for last are compared before any hashing: a layout
     // asks for the same few names over and over.
     PerFont& forName(const std::string& name) {
+        // Every measurement asks here first: what was kept for the fonts
+        // installed before is dropped once they change.
+        if (const uint64_t now = fontsGeneration(); now != m_Generation) {
+            forgetAll();
+            m_Generation = now;
+        }
         for (const RecentName& r : m_Recent)
             if (r.font && *r.name == name) return *r.font;
         auto it = m_ByName.find(std::string_view(name));
@@ -166,12 +177,16 @@ private:
     template <class M, class V>
     void remember(M& m, const MeasureKey& k, const V& v) {
         if (m_Count >= kMaxRemembered) {
-            m_ByName.clear();
-            for (RecentName& r : m_Recent) r = RecentName{};
-            m_Count = 0;
+            forgetAll();
             return;
         }
         if (m.emplace(k, v).second) ++m_Count;
+    }
+
+    void forgetAll() {
+        m_ByName.clear();
+        for (RecentName& r : m_Recent) r = RecentName{};
+        m_Count = 0;
     }
 
     std::unordered_map<std::string, PerFont, NameHash, std::equal_to<>> m_ByName;
@@ -184,6 +199,8 @@ private:
     RecentName m_Recent[kRecentNames];
     size_t m_NextRecent = 0;
     size_t m_Count = 0;
+    // The installed fonts' generation the kept measurements were made with.
+    uint64_t m_Generation = 0;
 };
 
 MetricsSource* g_Current = nullptr;
@@ -205,6 +222,9 @@ MetricsSource* set_metrics(MetricsSource* source) {
     return prev;
 }
 
-uint64_t metrics_epoch() { return g_Epoch.load(std::memory_order_acquire); }
+uint64_t metrics_epoch() {
+    // The installs in the high half, the source's fonts in the low half.
+    return g_Epoch.load(std::memory_order_acquire) << 32 ^ metrics().fontsGeneration();
+}
 
 } // namespace qnlayout

@@ -20,11 +20,17 @@ void makeClean(CEq* c) {
 
 void placeTop(CEq* c, long top) { moveY(c, top - c->m_Rect.top); }
 void placeLeft(CEq* c, long left) { moveX(c, left - c->m_Rect.left); }
+// A row whose children stay where it placed them (any but a line of a row
+// box, which its alignment moves), so that the runs it keeps hold.
+bool keepsItsRuns(const CEq* box) { return !box->m_Parent || box->m_Parent->m_Type != EQ_ROWBOX; }
 } // namespace
 
 void CEqLayout::eq_fix_box(CEq* box) {
     if (!box || !box->m_Child) return;
-    RowBarPairs bars(box);
+    // A row laid out before restarts at its first changed child: the bars
+    // before that pair as they did.
+    CEq* changed = box->m_RecalcFrom;
+    RowBarPairs bars(box, (box->m_Flags & EQF_CALCED) && changed && changed->m_Parent == box ? changed : nullptr);
     float s = px(level_pts(box->m_Size));
     float base = (100.0f - raw(kBaselineShare)) / 100.0f * s;
     eq_get_font_info(box);
@@ -117,8 +123,22 @@ void CEqLayout::eq_fix_box(CEq* box) {
                 hc = std::max<long>(hc, n->m_Rect.bottom);
             }
             h = hc;
-            if (hc < oldHeight)
-                for (CEq* n = F; n != S && h < oldHeight; n = n->m_Next) h = std::max<long>(h, n->m_Rect.bottom);
+            if (hc < oldHeight) {
+                // The children before the restart stayed where they were: a
+                // long row's runs kept before it hold the lowest bottom of
+                // their rectangles, and only the children after them are read.
+                CEq* n = F;
+                const CEqArray& a = box->m_Array;
+                if (a.RunsKept() > 0 && a.At(0) == F && keepsItsRuns(box)) {
+                    const int at = a.Find(S);
+                    const unsigned k = at < 0 ? 0u : std::min(a.RunsKept(), unsigned(at) >> CEqArray::kRunShift);
+                    if (k > 0) {
+                        h = std::max<long>(h, a.Runs()[k - 1].rectBottom);
+                        n = a.At(k << CEqArray::kRunShift);
+                    }
+                }
+                for (; n != S && h < oldHeight; n = n->m_Next) h = std::max<long>(h, n->m_Rect.bottom);
+            }
         }
     }
 

@@ -13,7 +13,10 @@ using namespace qnlayout;
 
 namespace {
 
+thread_local std::uint64_t t_ScriptBaseLooks = 0;
+
 bool skippedBeforeBase(const CEq* n) {
+    ++t_ScriptBaseLooks;
     switch (n->m_Type) {
     case EQ_MATHSTRUCT:
     case EQ_ALIGN:
@@ -85,6 +88,8 @@ void CEqLayout::RowScripts::passed(const CEq* c) {
     m_BeforeKnown = true;
     if (c == m_After) m_AfterKnown = false;
 }
+
+std::uint64_t CEqLayout::script_base_looks() { return t_ScriptBaseLooks; }
 
 CEq* CEqLayout::script_base(CEq* t, bool left, bool& walked) {
     walked = t == m_ScriptInHand;

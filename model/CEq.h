@@ -16,7 +16,9 @@ struct CEqRunExtent {
     int32_t right;
     int32_t bottom;
     int32_t rectBottom;
-    uint32_t plainBars; // the layout's plain vertical bars among the entries up to the run's end
+    // The plain vertical bars the layout's pairing leaves open after the
+    // run's end (kBarsUnknown in the layout when it could not tell).
+    uint32_t plainBars;
 };
 
 // What only the lines of a multi-line box keep: their spacings and the state

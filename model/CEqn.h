@@ -283,8 +283,9 @@ public:
     const QNF_LOADED* OwnLoaded() const { return m_Loaded.get(); }
     // The text comes from the clips window: no format-version alert (per thread).
     static thread_local bool fromClipsWindow;
-    // Plain text to a CONTENT block (spaces and tabs become spaces of kind 5,
-    // line ends new lines of a multi-line box).
+    // Plain UTF-8 text to a CONTENT block (spaces and tabs become spaces of
+    // kind 5, line ends new lines of a multi-line box, characters beyond
+    // ASCII Unicode numbers).
     static void ConvertTextToContent(std::string_view text, HString& out);
     // Nesting limit of lists and bodies in QNF text.
     static constexpr int kMaxQnfDepth = 200;
@@ -295,6 +296,9 @@ public:
     // Why the last load of this thread failed, for the user: empty when it did
     // not fail, or failed because the text is malformed.
     static const std::string& LastLoadRefusal();
+    // What the last load of this thread left out while it went on (parts it
+    // could not read, one line each), for the user; empty when nothing.
+    static const std::string& LastLoadNotes();
 
     static void FIX_VARF_FONT_NAME(uint8_t* name, short unused = 0);
 };

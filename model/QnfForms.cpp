@@ -315,34 +315,53 @@ void save_template_params(std::string& o, CEq* n) {
     }
 }
 
+namespace {
+
+// A template whose parameter list cannot be read is left out with its
+// content: the load goes on, and says what it left.
+CEq* left_out(long long kind, const std::vector<std::string_view>& p, size_t needed) {
+    const bool missing = p.size() < needed || (needed >= 1 && is_blank(p[needed - 1]));
+    note_left_out(missing ? "A template (kind " + std::to_string(kind) +
+                                ") is incomplete: a number it needs is missing. It was left out with its content."
+                          : "A template (kind " + std::to_string(kind) +
+                                ") has a number that cannot be read. It was left out with its content.");
+    return nullptr;
+}
+
+} // namespace
+
 CEq* load_template(Reader& r, const std::vector<std::string_view>& p, EQSIZE S) {
     long long k;
     if (!value(p, 0, 0, EQTEMP_COUNT - 1, k)) return nullptr;
     const Form& form = kForms[k];
-    if (form.read == R7) return load_matrix(r, p, S);
+    if (form.read == R7) {
+        CEq* matrix = load_matrix(r, p, S);
+        if (!matrix && !r.failed && p.size() < 5) return left_out(k, p, 5);
+        return matrix;
+    }
     long long A = 0, B = 0;
     const size_t count = p.size();
     switch (form.read) {
     case R1:
-        if (count < 2 || !value(p, 1, INT32_MIN, UINT32_MAX, A)) return nullptr;
-        if (count == 3 && !value(p, 2, INT32_MIN, INT32_MAX, B)) return nullptr;
+        if (count < 2 || !value(p, 1, INT32_MIN, UINT32_MAX, A)) return left_out(k, p, 2);
+        if (count == 3 && !value(p, 2, INT32_MIN, INT32_MAX, B)) return left_out(k, p, 3);
         break;
     case R2:
-        if (count >= 2 && !is_blank(p[1]) && !value(p, 1, INT32_MIN, UINT32_MAX, A)) return nullptr;
-        if (count == 3 && !is_blank(p[2]) && !value(p, 2, INT32_MIN, INT32_MAX, B)) return nullptr;
+        if (count >= 2 && !is_blank(p[1]) && !value(p, 1, INT32_MIN, UINT32_MAX, A)) return left_out(k, p, 2);
+        if (count == 3 && !is_blank(p[2]) && !value(p, 2, INT32_MIN, INT32_MAX, B)) return left_out(k, p, 3);
         break;
     case R3:
-        if (count == 2 && !is_blank(p[1]) && !value(p, 1, INT32_MIN, UINT32_MAX, A)) return nullptr;
+        if (count == 2 && !is_blank(p[1]) && !value(p, 1, INT32_MIN, UINT32_MAX, A)) return left_out(k, p, 2);
         break;
     case R4:
-        if (count < 2 || !value(p, 1, INT32_MIN, UINT32_MAX, A)) return nullptr;
+        if (count < 2 || !value(p, 1, INT32_MIN, UINT32_MAX, A)) return left_out(k, p, 2);
         break;
     case R5:
         if (count >= 2) {
             long long m;
-            if (!value(p, 1, INT32_MIN, INT32_MAX, m)) return nullptr;
+            if (!value(p, 1, INT32_MIN, INT32_MAX, m)) return left_out(k, p, 2);
             A = m & 0xFF;
-            if (A == 5 && !value(p, 2, INT32_MIN, INT32_MAX, B)) return nullptr;
+            if (A == 5 && !value(p, 2, INT32_MIN, INT32_MAX, B)) return left_out(k, p, 3);
         }
         break;
     default: break;
@@ -380,7 +399,12 @@ CEq* load_variable(const std::vector<std::string_view>& p, EQSIZE size) {
         if (!is_blank(p[1])) {
             long long x;
             if (parse_long(p[1], x)) {
-                if (integral ? (x < 0 || x > 3) : (x < 0 || x > 36)) return nullptr;
+                if (integral && (x < 0 || x > 3)) return nullptr;
+                // A frame style the program does not draw is kept (it is
+                // drawn as the marker of an unknown style), so that the
+                // frame and its content stay; a number beyond 32 bits is
+                // such a style too.
+                if (!integral) x = x < INT32_MIN || x > UINT32_MAX ? BOXSTYLE_COUNT : static_cast<int32_t>(x);
                 param = x;
             }
         }

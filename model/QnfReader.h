@@ -242,4 +242,8 @@ private:
 // Frees a chain of siblings.
 void free_chain(CEq* first);
 
+// Notes, for the user, a part of the text that the load left out while it
+// went on (CEqn::LastLoadNotes); the same note is kept once.
+void note_left_out(const std::string& what);
+
 } // namespace qnf

@@ -808,12 +808,28 @@ std::string& load_refusal() {
     thread_local std::string text;
     return text;
 }
+
+std::string& load_notes() {
+    thread_local std::string text;
+    return text;
+}
 } // namespace
 
+void qnf::note_left_out(const std::string& what) {
+    // A text of many damaged parts says each kind of damage once.
+    constexpr size_t kMostNoteBytes = 1024;
+    std::string& notes = load_notes();
+    if (notes.find(what) != std::string::npos || notes.size() + what.size() > kMostNoteBytes) return;
+    if (!notes.empty()) notes += '\n';
+    notes += what;
+}
+
 const std::string& CEqn::LastLoadRefusal() { return load_refusal(); }
+const std::string& CEqn::LastLoadNotes() { return load_notes(); }
 
 CEq* CEqn::eq_load(std::string_view text, EQSIZE size) {
     load_refusal().clear();
+    load_notes().clear();
     m_LoadMissingFonts.clear();
     size_t nul = text.find('\0');
     if (nul != std::string_view::npos) text = text.substr(0, nul);

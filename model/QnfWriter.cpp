@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/TextConvert.h"
 #include "model/CEqn.h"
 #include "model/ModelHooks.h"
 #include "model/NodeFactory.h"
@@ -1113,7 +1114,7 @@ void CEqn::ConvertTextToContent(std::string_view text, HString& out) {
     const bool twoByte = hooks().twoByteScript && hooks().twoByteScript() && hooks().isTwoByteLead;
     const bool multiLine = text.find_first_of("\r\n") != std::string_view::npos;
     std::string o = multiLine ? "\\CONTENT\r{\r\\M(0,0){\\B{" : "\\CONTENT\r{\r\\B{";
-    int open = 0; // 0 none, 1 a \C run, 2 a \W run
+    int open = 0; // 0 none, 1 a \C run, 2 a \W run, 3 a \u run
     auto close = [&] {
         if (open) o += ')';
         open = 0;
@@ -1131,14 +1132,13 @@ void CEqn::ConvertTextToContent(std::string_view text, HString& out) {
             o += "}\\B{";
             continue;
         }
-        bool lead = twoByte && i + 1 < text.size() && hooks().isTwoByteLead(text.data(), text.size(), i);
-        int kind = lead ? 2 : 1;
-        if (open != kind) {
-            close();
-            o += lead ? "\\W(" : "\\C(";
-            open = kind;
-        }
+        const bool lead = twoByte && i + 1 < text.size() && hooks().isTwoByteLead(text.data(), text.size(), i);
         if (lead) {
+            if (open != 2) {
+                close();
+                o += "\\W(";
+                open = 2;
+            }
             unsigned char second = static_cast<unsigned char>(text[i + 1]);
             if (qnf::is_reserved(c)) o += '\\';
             o += static_cast<char>(c);
@@ -1148,6 +1148,28 @@ void CEqn::ConvertTextToContent(std::string_view text, HString& out) {
             continue;
         }
         if (c == 0) continue;
+        if (c >= 0x80) {
+            // The text is UTF-8: a character beyond ASCII goes as its Unicode
+            // number, which the reader makes a Mac Roman or a two-byte
+            // character (its bytes in a \C run would read as Mac Roman ones).
+            size_t at = i;
+            const char32_t u = qn::decodeUtf8(text, at);
+            i = at - 1;
+            if (open == 3) {
+                o += ',';
+            } else {
+                close();
+                o += "\\u(";
+                open = 3;
+            }
+            o += std::to_string(static_cast<unsigned long>(u));
+            continue;
+        }
+        if (open != 1) {
+            close();
+            o += "\\C(";
+            open = 1;
+        }
         if (qnf::is_reserved(c)) o += '\\';
         o += static_cast<char>(c);
     }

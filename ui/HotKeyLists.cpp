@@ -105,7 +105,9 @@ void do_navigation_key(ListView& l, unsigned short ch, std::uint16_t modifiers) 
 
 AssignResult AssignListHotKey(HotKeyListKind kind, int row, const EventRecord& event) {
     const std::uint8_t keyCode = std::uint8_t((event.message >> 8) & 0xFF);
-    if (row < 0 || unsigned(row) >= entryCount(kind) || keyCode == kVKReturn || keyCode == kVKEnter)
+    // Return and Enter (the default button) and Escape (Cancel) go on to the dialog.
+    if (row < 0 || unsigned(row) >= entryCount(kind) || keyCode == kVKReturn || keyCode == kVKEnter ||
+        keyCode == kVKEscape)
         return AssignResult::PassedOn;
     if ((event.modifiers & kModifierBits) == 0 && (keyCode == kVKDelete || keyCode == kVKForwardDelete)) {
         setEntryKey(kind, row, HOTKEY{});

@@ -44,7 +44,7 @@ void make_row_visible(ListView& list, int row);
 enum class HotKeyListKind { PaletteButtons, Macros };
 
 enum class AssignResult {
-    PassedOn, // no selected row, Return or Enter: the key goes on to the dialog
+    PassedOn, // no selected row, Return, Enter or Escape: the key goes on to the dialog
     Cleared,  // Delete without modifiers: the entry has no hot key now
     NoHotKey, // not a key combination that can be a hot key: nothing happens
     Refused,  // the combination is in use (the message was shown)

@@ -53,9 +53,6 @@ constexpr BoxRow kBoxes[] = {
     {1017, &ImportExportOption::whiteBackground},
     {1011, &ImportExportOption::epsUseRgbColor},
     {1012, &ImportExportOption::epsStringByChar},
-    {1013, &ImportExportOption::epsEmbedTwoByteFonts},
-    {1014, &ImportExportOption::epsPictPreview},
-    {1019, &ImportExportOption::epsMathMLData},
     {1009, &ImportExportOption::minimumBoundingBox},
     {1021, &ImportExportOption::mathMLQnfData},
     {1027, &ImportExportOption::mathMLCompactQnfData},
@@ -82,6 +79,11 @@ constexpr BoxRow kBoxes[] = {
     {1202, &ImportExportOption::useMtefData},
     {1602, &ImportExportOption::asciiMathOmitAsterisk},
 };
+// EPS options with nothing behind them here: two-byte fonts and MathML data
+// are not written, and a PICT preview would live in a resource fork, which
+// files on this system do not have.  Their boxes are shown off and disabled;
+// the stored values are kept as they are.
+constexpr PaneIDT kInertBoxes[] = {kPaneEpsTwoByteFonts, kPaneEpsPictPreview, kPaneEpsMathML};
 // 16-bit options shown in check boxes.
 struct FlagRow {
     PaneIDT pane;
@@ -157,6 +159,7 @@ void CImportExportOptions::FinishCreateSelf() {
     panels->ShowPanel(1);
     // Every control must be there with its class.
     for (const BoxRow& r : kBoxes) FindPaneByIDT<LStdCheckBox>(r.pane);
+    for (PaneIDT p : kInertBoxes) FindPaneByIDT<LStdCheckBox>(p);
     for (const FlagRow& r : kFlags) FindPaneByIDT<LStdCheckBox>(r.pane);
     for (const PopupRow& r : kPopups) FindPaneByIDT<LStdPopupMenu>(r.pane);
     for (PaneIDT p : kMtefShown) FindPaneByIDT<LStdCheckBox>(p);
@@ -180,10 +183,10 @@ void CImportExportOptions::FinishCreateSelf() {
     for (PaneIDT p : {kPaneTtsSystem, kPaneTtsBuiltIn, kPaneTtsCustom}) FindPaneByIDT<LStdRadioButton>(p);
     for (PaneIDT p : {kPaneSaveAsChoose, kPaneBatchChoose, kPaneOptionsDefaults}) FindPaneByIDT<LStdButton>(p);
     for (PaneIDT p : kListened) optionControl(*this, p)->AddListener(this);
-    // EPS options with nothing behind them here: two-byte fonts and MathML
-    // data are not written, and a PICT preview would live in a resource
-    // fork, which files on this system do not have.
-    for (PaneIDT p : {kPaneEpsTwoByteFonts, kPaneEpsPictPreview, kPaneEpsMathML}) enableOption(*this, p, false);
+    for (PaneIDT p : kInertBoxes) {
+        optionControl(*this, p)->SetValue(0);
+        enableOption(*this, p, false);
+    }
     // The colour package is always given to the LaTeX writer: its item is shown, not chosen.
     FindPaneByIDT<LStdPopupMenu>(kPanePackages)->SetItemEnabled(kFirstPackageItem, false);
     for (PaneIDT p : kOptionalPanes)
@@ -360,10 +363,10 @@ void CImportExportOptions::Defaults() {
     set({kPaneCopyScalePopup, kPaneExportScalePopup}, ScaleItem(kDefaultScale));
     FindPaneByIDT<LEditText>(kPaneCopyScale)->SetDescriptor(std::to_string(kDefaultScale));
     FindPaneByIDT<LEditText>(kPaneExportScale)->SetDescriptor(std::to_string(kDefaultScale));
-    set({1002, 1017, 1011, 1013, 1019}, 0);
+    set({1002, 1017, 1011}, 0);
     optionControl(*this, kPaneResolution)->SetValue(1);
     FindPaneByIDT<LEditText>(kPaneBaselineShift)->SetDescriptor("0");
-    set({1012, 1014, 1009}, 1);
+    set({1012, 1009}, 1);
     optionControl(*this, 1020)->SetValue(3);
     optionControl(*this, 1026)->SetValue(1);
     set({1021}, 1);

@@ -490,6 +490,15 @@ void LTopFloatToolbar::SetUndoRedoValue(unsigned undo, unsigned redo) {
     if (mRedoCount) mRedoCount->SetDescriptor(std::to_string(redo));
 }
 
+void LTopFloatToolbar::followPictureDrawingState() {
+    const auto now = PictureDrawingState();
+    if (mPictureState && *mPictureState != now)
+        for (int message : {kMsgAccent1, kMsgAccent2})
+            if (QToolButton* button = Button(message); button && !button->icon().isNull())
+                drawButtonPicture(button, message);
+    mPictureState = now;
+}
+
 void LTopFloatToolbar::UpdateButtons() {
     QToolButton* palettes = Button(kMsgPalettes);
     const bool enable = !TornOffWindows().empty();

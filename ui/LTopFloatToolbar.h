@@ -19,7 +19,9 @@ class CTextButton;
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 struct EqStyleSettings;
 
@@ -123,6 +125,9 @@ private:
     void stepDocumentLineSpacing(CEqEdit& e, bool up, bool fine);
     void relayoutFront();
     void markStyleSetItem(int item, bool checked);
+    // Draws the accent buttons' pictures again once text smoothing or the
+    // installed fonts changed since they were drawn.
+    void followPictureDrawingState();
 
     std::map<int, QToolButton*> mButtons;
     std::map<int, QComboBox*> mPopups;
@@ -134,6 +139,8 @@ private:
     bool mKeepLabel = false;
     bool mPopupsFilled = false;
     bool mMade = false;
+    // The drawing state the accent pictures follow, as last seen.
+    std::optional<std::pair<bool, std::uint64_t>> mPictureState;
     std::uint32_t mFontMenuGeneration = ~0u;
     int mFontMenuItems = -1;
     // What the pop-ups were last brought up to date with: the front editor's

@@ -369,6 +369,7 @@ void LTopFloatToolbar::PopupChosen(int message, int item) {
 
 void LTopFloatToolbar::SpendTime(const EventRecord&) {
     if (!mMade) return;
+    followPictureDrawingState();
     // Brings the pop-ups, counters and label up to date when the front
     // document, its caret's style or its undo history changed.
     CEqFrameWnd* front = FrontDocumentWindow();

@@ -14,6 +14,7 @@
 #include "foundation/Alerts.h"
 #include "foundation/StringLists.h"
 #include "foundation/TextConvert.h"
+#include "model/ModelHooks.h"
 #include "platform/framework/LEditText.h"
 #include "platform/framework/UReanimator.h"
 #include "platform/framework/UScrap.h"
@@ -74,6 +75,9 @@ constexpr PaneIDT kInfoTriangle = qn_fourcc("TriA");
 constexpr PaneIDT kInfoPanes[] = {3, kNamePane, 1015, 4, kShortcutPane};
 constexpr int kInfoHeight = 66;
 constexpr PaneIDT kCountPane = 3002;
+// The line at the window's foot: how to insert a macro, or a hint about a key
+// typed into the shortcut field that made no hot key.
+constexpr PaneIDT kFootPane = 5;
 
 ClassIDT fourCharCode(const char (&s)[5]) {
     return ClassIDT(std::uint32_t(std::uint8_t(s[0])) << 24 | std::uint32_t(std::uint8_t(s[1])) << 16 |
@@ -315,6 +319,12 @@ const QImage& CClipWindowList::CellPicture(int cell) {
     static const QImage none;
     if (cell < 1 || std::size_t(cell) > mPictures.size() || std::size_t(cell) > qn_editor::macroHotKeys().Count())
         return none;
+    // Fonts made usable since the pictures were drawn draw them again.
+    const auto& fontsGeneration = qn_model::hooks().fontsGeneration;
+    if (const std::uint64_t fonts = fontsGeneration ? fontsGeneration() : 0; fonts != mPicturesFonts) {
+        mPictures.assign(mPictures.size(), std::nullopt);
+        mPicturesFonts = fonts;
+    }
     std::optional<QImage>& picture = mPictures[std::size_t(cell - 1)];
     if (!picture) {
         const qn_editor::Macro& macro = qn_editor::macroHotKeys().At(unsigned(cell - 1));
@@ -456,6 +466,8 @@ void CMathClipWindow::FinishCreateSelf() {
     mName = ThrowIfNil(dynamic_cast<LEditText*>(FindPaneByID(kNamePane)), "macro name field 3000 is missing");
     mShortcut = ThrowIfNil(dynamic_cast<LEditText*>(FindPaneByID(kShortcutPane)), "shortcut field 3001 is missing");
     mCount = ThrowIfNil(FindPaneByID(kCountPane), "macro count 3002 is missing");
+    mFoot = FindPaneByID(kFootPane);
+    if (mFoot) mFootText = mFoot->GetDescriptor();
     mLeft = ThrowIfNil(FindPaneByID(PaneIDT(msg_MoveMacroLeft)), "button 'lEFt' is missing");
     mRight = ThrowIfNil(FindPaneByID(PaneIDT(msg_MoveMacroRight)), "button 'rGHt' is missing");
     mDelete = ThrowIfNil(FindPaneByID(PaneIDT(msg_DeleteMacro)), "button 'delL' is missing");
@@ -564,7 +576,12 @@ void CMathClipWindow::MacroHotKeyChanged() {
     giveKeysBack();
 }
 
+void CMathClipWindow::ShowHotKeyHint(const std::string& hint) {
+    if (mFoot) mFoot->SetDescriptor(hint);
+}
+
 void CMathClipWindow::ShowMacroInfo() {
+    if (mFoot) mFoot->SetDescriptor(mFootText);
     const int cell = SelectedMacro();
     const auto& list = qn_editor::macroHotKeys();
     if (cell < 1 || unsigned(cell) > list.Count()) {

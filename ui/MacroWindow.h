@@ -16,6 +16,7 @@
 
 #include <QImage>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <set>
@@ -94,6 +95,7 @@ public:
 private:
     int mSelected = 0;
     std::vector<std::optional<QImage>> mPictures;
+    std::uint64_t mPicturesFonts = 0; // the installed fonts' generation they were drawn with
     // Damaged macros found while drawing, not yet told, and the names told
     // already: each is told once, in one alert with the others found with it.
     std::vector<std::string> mDamagedUntold;
@@ -119,6 +121,7 @@ public:
 
     int SelectedMacro() const override;
     void MacroHotKeyChanged() override;
+    void ShowHotKeyHint(const std::string& hint) override;
 
     // Shows the selected macro's name and hot key.
     void ShowMacroInfo();
@@ -161,6 +164,8 @@ private:
     LEditText* mName = nullptr;
     LEditText* mShortcut = nullptr;
     LPane* mCount = nullptr;
+    LPane* mFoot = nullptr; // the line at the window's foot (5), and its own text
+    std::string mFootText;
     LPane* mLeft = nullptr;
     LPane* mRight = nullptr;
     LPane* mDelete = nullptr;

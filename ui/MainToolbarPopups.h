@@ -18,7 +18,7 @@ enum MainToolbarPopup : int {
 };
 // The pop-ups' fixed widths, in their order on the bar (font, size, style,
 // style set: the message numbers' order).
-inline constexpr int kPopupWidths[] = {170, 84, 120, 170};
+inline constexpr int kPopupWidths[] = {170, 84, 120, 200};
 
 // The two pop-ups whose items map to commands through a table.
 inline constexpr int kSizePopupKind = 1;

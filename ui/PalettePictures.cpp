@@ -336,18 +336,19 @@ Sets& sets() {
     return s;
 }
 int ratioKey(double dpr) { return int(std::lround(dpr * 100)); }
-std::pair<bool, std::uint64_t> drawingState() {
+} // namespace
+
+std::pair<bool, std::uint64_t> PictureDrawingState() {
     const auto& generation = qn_model::hooks().fontsGeneration;
     return {qn::graphics::GrafPort::antiAliasing(), generation ? generation() : 0};
 }
-} // namespace
 
 const PalettePictureSet& PalettePictureSet::ForRatio(double dpr) {
     if (!(dpr > 0.25 && dpr < 8)) dpr = 1;
     Sets& s = sets();
     std::lock_guard<std::mutex> lock(s.mutex);
     // The pictures follow text smoothing and the fonts as they change.
-    if (const auto now = drawingState(); now != s.state) {
+    if (const auto now = PictureDrawingState(); now != s.state) {
         s.state = now;
         s.retired = std::move(s.current);
         s.current.clear();

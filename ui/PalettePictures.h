@@ -10,7 +10,9 @@
 #include <QImage>
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CEqn;
@@ -34,6 +36,11 @@ std::unique_ptr<qn::graphics::Surface> ItemDrawing(int palette, int item, double
 // (never enlarged); a null image for an empty cell or one that cannot be
 // drawn.
 QImage ItemPicture(int palette, int item, double dpr, int size);
+
+// What pictures drawn through the equation engine depend on beyond their
+// content: text smoothing, and the installed fonts' generation.  Pictures
+// kept elsewhere are drawn again when it changes.
+std::pair<bool, std::uint64_t> PictureDrawingState();
 
 // The pictures of one device pixel ratio.
 class PalettePictureSet {

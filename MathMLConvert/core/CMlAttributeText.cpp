@@ -3,9 +3,12 @@
 #include <utility>
 
 CMlAttributeText& CMlAttributeText::operator=(const CMlAttributeText& other) noexcept {
+    // Taken before Drop, which empties this text: a text given itself (or a
+    // record copied onto itself) keeps its text.
+    Shared* const text = other.m_text;
     other.Hold();
     Drop();
-    m_text = other.m_text;
+    m_text = text;
     return *this;
 }
 

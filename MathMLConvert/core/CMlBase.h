@@ -94,6 +94,9 @@ public:
     // The long solidus that strikes through the element after it (the
     // LaTeX "\\not").  Default false.
     virtual bool IsStrikeThroughMark() const { return false; }
+    // The double vertical bar sign (LaTeX "\\|"), which two of in a row
+    // fence a norm.  Default false.
+    virtual bool IsNormBar() const { return false; }
     // Content in the phantom colour where what holds it has another colour:
     // invisible, it only keeps its room.
     bool IsPhantomContent() const;
@@ -166,6 +169,15 @@ public:
 
     // ---- AsciiMath, WolframAlpha and speech helpers ----
     static std::string PutAsciiMathParenthesis(const std::string& text);
+    // Whether two AsciiMath texts written one after the other would read as
+    // one token where they meet ("rangle" then "norm", "0:" then "| x |");
+    // with `numbers`, two digits meeting ("int_0^1" then "2 x") count too.
+    static bool AsciiMathFusesAcross(const std::string& left, const std::string& right, bool numbers);
+    // Whether two WolframAlpha texts would read as one word or number where
+    // they meet ("1/2" then "3/4", "int" then "int f").
+    static bool WolframAlphaFusesAcross(const std::string& left, const std::string& right);
+    // `left` followed by `right`, a blank between them where they would fuse.
+    static std::string JoinAsciiMath(const std::string& left, const std::string& right);
     static std::string TrimString(const std::string& text);
     static std::string RemoveParenthesisAndTrim(const std::string& text);
     static std::string GetDash(const st_export_param_mathspeech& param);

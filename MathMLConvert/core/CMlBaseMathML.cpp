@@ -64,6 +64,9 @@ CMlXMLElement CMlBase::MakePresentationSementicsStyle(bool bContent, CMlXMLDocum
     CMlXMLElement target = MakePresentationSementics(bContent, document, parent);
     bool colorChanged = false, sizeChanged = false, faceChanged = false;
     CheckAttributeChange(colorChanged, sizeChanged, faceChanged, false);
+    // A phantom's colour is no colour: the row writing it has put it into
+    // an "mphantom" (CMlTemplate::GenerateMathML).
+    if (!bContent && IsPhantomContent()) colorChanged = false;
     if (!colorChanged && !sizeChanged) return target;
     CMlXMLElement style = document.CreateElement("mstyle");
     target.AppendChild(style);
@@ -110,8 +113,18 @@ bool CMlTemplate::GenerateMathML(CMlXMLDocument& document, CMlXMLElement& parent
         parent.AppendChild(row);
         target = row;
     }
-    for (const CMlBase* child : m_vecChildren)
+    for (const CMlBase* child : m_vecChildren) {
+        // Content in the phantom colour is invisible and keeps its room: an
+        // "mphantom", not text in white (a reader would still say it).  The
+        // leaves make their own.
+        if (!bContent && child->AsTemplate() && child->IsPhantomContent()) {
+            CMlXMLElement phantom = document.CreateElement("mphantom");
+            target.AppendChild(phantom);
+            if (!child->GenerateMathML(document, phantom, bContent, bRow, param)) return false;
+            continue;
+        }
         if (!child->GenerateMathML(document, target, bContent, bRow, param)) return false;
+    }
     return true;
 }
 

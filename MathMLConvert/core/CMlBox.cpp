@@ -56,8 +56,15 @@ std::string CMlBox::GenerateWolframAlpha(const st_export_param_asciimath& param)
         limit.clear();
         inLimit = false;
     };
+    std::string hidden;
     for (size_t i = 0; i < m_vecChildren.size(); ++i) {
         const CMlBase* child = m_vecChildren[i];
+        // WolframAlpha has no phantom: invisible content is left out, said.
+        if (child->IsPhantomContent()) {
+            hidden += child->GenerateWolframAlpha(param);
+            continue;
+        }
+        if (!hidden.empty()) WarnPhantomLeftOut(hidden);
         std::string contribution;
         bool isLimit = false;
         if (std::string negated = StruckRelationWolframAlpha(i, param); !negated.empty()) {
@@ -90,7 +97,13 @@ std::string CMlBox::GenerateWolframAlpha(const st_export_param_asciimath& param)
             logBefore = false;
             if (!contribution.empty() && contribution.front() != '(') contribution = "(" + contribution + ")";
         }
-        (inLimit ? body : result) += contribution;
+        std::string& row = inLimit ? body : result;
+        // Two runs of characters keep their digits together; anything else
+        // is kept apart where it would read as one number or word.
+        const bool runs =
+            i > 0 && child->GetType() == ML_TYPE_CHARACTER && m_vecChildren[i - 1]->GetType() == ML_TYPE_CHARACTER;
+        if (!runs && WolframAlphaFusesAcross(row, contribution)) row += ' ';
+        row += contribution;
         switch (child->GetType()) {
         case ML_TYPE_CHARACTER: logBefore = contribution == " log "; break;
         case ML_TYPE_FRACTION:
@@ -104,6 +117,7 @@ std::string CMlBox::GenerateWolframAlpha(const st_export_param_asciimath& param)
         default: break;
         }
     }
+    if (!hidden.empty()) WarnPhantomLeftOut(hidden);
     if (inLimit) closeLimit();
     if (derivativeOpen) result += ']';
     return result;

@@ -195,37 +195,6 @@ std::string CMlTemplate::GenerateLatex(const st_export_param_ltx& param) const {
 
 namespace {
 
-// Tokens of AsciiMath readers that the symbol table does not hold.
-constexpr const char* kExtraAsciiMathTokens[] = {":|", "|:", "||", "|__", "__|", "|~", "~|", "(:", ":)", "{:", ":}"};
-
-// Whether two texts written one after the other would read as one token
-// across the place they meet ("0:" then "| x |" reads ":|").
-bool FuseAcross(const std::string& left, const std::string& right) {
-    if (left.empty() || right.empty() || left.back() == ' ' || right.front() == ' ') return false;
-    // Two words written together read as one ("rangle" then "norm").
-    if (std::isalpha(static_cast<unsigned char>(left.back())) &&
-        std::isalpha(static_cast<unsigned char>(right.front())))
-        return true;
-    constexpr size_t kReach = 8;
-    const size_t from = left.size() > kReach ? left.size() - kReach : 0;
-    const std::string joint = left.substr(from) + right.substr(0, kReach);
-    const size_t meet = left.size() - from;
-    for (size_t start = 0; start < meet; ++start) {
-        std::string matched;
-        if (CMlEntities::GetSymbolIdByAsciiMath(joint.substr(start), matched) >= 0 && start + matched.size() > meet) {
-            // A form that the left text alone already ends with is no fusion.
-            std::string alone;
-            CMlEntities::GetSymbolIdByAsciiMath(joint.substr(start, meet - start), alone);
-            if (alone.size() < matched.size()) return true;
-        }
-        for (const char* token : kExtraAsciiMathTokens) {
-            const std::string t = token;
-            if (joint.compare(start, t.size(), t) == 0 && start + t.size() > meet) return true;
-        }
-    }
-    return false;
-}
-
 // The negated form of a relation that the text formats have one for, given
 // the relation's own text and the format's table (relation, negated form);
 // empty when the format has none.
@@ -263,11 +232,7 @@ std::string CMlTemplate::StruckRelationWolframAlpha(size_t index, const st_expor
     return NegatedRelation(m_vecChildren[index + 1]->GenerateWolframAlpha(param), kWolframAlphaNegated);
 }
 
-namespace {
-
-// Content in the phantom colour is invisible: the formats without phantoms
-// leave it out, and the warning names what was left out.
-void WarnPhantomLeftOut(std::string& hidden) {
+void CMlTemplate::WarnPhantomLeftOut(std::string& hidden) {
     std::string said;
     for (const char c : hidden)
         if (c != ' ' || (!said.empty() && said.back() != ' ')) said += c;
@@ -276,12 +241,31 @@ void WarnPhantomLeftOut(std::string& hidden) {
     hidden.clear();
 }
 
-} // namespace
-
 std::string CMlTemplate::GenerateAsciiMath(const st_export_param_asciimath& param) const {
     std::string out;
     std::string hidden;
+    // Two double bars in a row fence a norm: AsciiMath reads "||" as two
+    // single bars, so the pair is its norm word around what they enclose.
+    size_t normClose = 0;
     for (size_t i = 0; i < m_vecChildren.size(); ++i) {
+        if (normClose == i && i > 0) {
+            out += ")";
+            normClose = 0;
+            continue;
+        }
+        if (normClose == 0 && m_vecChildren[i]->IsNormBar() && !m_vecChildren[i]->IsPhantomContent()) {
+            for (size_t j = i + 1; j < m_vecChildren.size(); ++j)
+                if (m_vecChildren[j]->IsNormBar()) {
+                    normClose = j;
+                    break;
+                }
+            if (normClose != 0) {
+                if (!hidden.empty()) WarnPhantomLeftOut(hidden);
+                if (AsciiMathFusesAcross(out, "norm", false)) out += ' ';
+                out += "norm(";
+                continue;
+            }
+        }
         if (m_vecChildren[i]->IsPhantomContent()) {
             hidden += m_vecChildren[i]->GenerateAsciiMath(param);
             continue;
@@ -294,7 +278,11 @@ std::string CMlTemplate::GenerateAsciiMath(const st_export_param_asciimath& para
             ++i;
         else
             piece = m_vecChildren[i]->GenerateAsciiMath(param);
-        if (FuseAcross(out, piece)) out += ' ';
+        // Two runs of characters keep their digits together (one number
+        // split by a change of style); anything else is kept apart.
+        const bool numbers = !(i > 0 && m_vecChildren[i]->GetType() == ML_TYPE_CHARACTER &&
+                               m_vecChildren[i - 1]->GetType() == ML_TYPE_CHARACTER);
+        if (AsciiMathFusesAcross(out, piece, numbers)) out += ' ';
         out += piece;
     }
     if (!hidden.empty()) WarnPhantomLeftOut(hidden);
@@ -303,14 +291,26 @@ std::string CMlTemplate::GenerateAsciiMath(const st_export_param_asciimath& para
 
 std::string CMlTemplate::GenerateWolframAlpha(const st_export_param_asciimath& param) const {
     std::string out;
+    std::string hidden;
     for (size_t i = 0; i < m_vecChildren.size(); ++i) {
+        // WolframAlpha has no phantom: a query that held the invisible
+        // content would ask something else.
+        if (m_vecChildren[i]->IsPhantomContent()) {
+            hidden += m_vecChildren[i]->GenerateWolframAlpha(param);
+            continue;
+        }
+        if (!hidden.empty()) WarnPhantomLeftOut(hidden);
         std::string piece = StruckRelationWolframAlpha(i, param);
         if (!piece.empty())
             ++i;
         else
             piece = m_vecChildren[i]->GenerateWolframAlpha(param);
+        const bool runs = i > 0 && m_vecChildren[i]->GetType() == ML_TYPE_CHARACTER &&
+                          m_vecChildren[i - 1]->GetType() == ML_TYPE_CHARACTER;
+        if (!runs && WolframAlphaFusesAcross(out, piece)) out += ' ';
         out += piece;
     }
+    if (!hidden.empty()) WarnPhantomLeftOut(hidden);
     return out;
 }
 

@@ -69,6 +69,10 @@ protected:
     // "\\[NotElement]"): that form; otherwise empty.
     std::string StruckRelationAsciiMath(size_t index, const st_export_param_asciimath& param) const;
     std::string StruckRelationWolframAlpha(size_t index, const st_export_param_asciimath& param) const;
+    // Content in the phantom colour is invisible: the formats without
+    // phantoms leave it out, and the warning names what was left out (the
+    // format's text of it, gathered in `hidden`, which is emptied).
+    static void WarnPhantomLeftOut(std::string& hidden);
 
     std::vector<CMlBase*> m_vecChildren;
 };

@@ -51,6 +51,11 @@ void CMlAccent::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force) 
 bool CMlAccent::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
                                const st_export_param& param) const {
     std::string e = CMlEntities::GetAccentEntity(m_iAccentKind, param.iEntityMode);
+    // Over a box the check and the grave are the accent marks, not the
+    // tick ✓ and the reversed prime ‵ that the kinds stand for elsewhere.
+    constexpr int kCheck = 11, kGrave = 16;
+    if (m_iPosition == 2 && m_iAccentKind == kCheck) e = "#x2C7";
+    if (m_iPosition == 2 && m_iAccentKind == kGrave) e = "#x60";
     if (e == "?") {
         e = "#x003F";
         const char* text = "The Accent is not supported. Converted to '?'";

@@ -448,6 +448,17 @@ std::string CMlCharacter::LatexOperatorName(const std::string& name) {
     return "\\operatorname{" + name + "}";
 }
 
+namespace {
+
+// A colon and a bracket that AsciiMath reads together as one token.
+bool IsColonPair(char left, char right) {
+    if (left == ':') return right == '|' || right == ')' || right == '}';
+    if (right == ':') return left == '|' || left == '(' || left == '{';
+    return false;
+}
+
+} // namespace
+
 std::string CMlCharacter::GenerateAsciiMath(const st_export_param_asciimath&) const {
     std::string r;
     const int style = m_Attribute.m_iStyle;
@@ -476,7 +487,13 @@ std::string CMlCharacter::GenerateAsciiMath(const st_export_param_asciimath&) co
     } else {
         // A typed asterisk is "**": a reader may drop a lone "*" as the
         // multiplication it stands for.
-        for (const char c : m_strText) r += c == '*' ? std::string(" ** ") : std::string(1, c);
+        // A colon beside a bracket would read as one of AsciiMath's own
+        // tokens (":|", "(:", ":}"), and the colon would be lost: a blank
+        // keeps them apart.
+        for (const char c : m_strText) {
+            if (!r.empty() && IsColonPair(r.back(), c)) r += ' ';
+            r += c == '*' ? std::string(" ** ") : std::string(1, c);
+        }
     }
     if (HasLetter(r)) r = " " + r + " ";
     return r;

@@ -51,6 +51,37 @@ const FenceRow* FindRow(int shape) {
     return nullptr;
 }
 
+enum class FenceFormat { Latex, AsciiMath, WolframAlpha, Speech };
+
+// The name of a shape that a format writes as another bracket, for the
+// warning; null where the format writes the shape itself.
+const char* StandInName(int shape, FenceFormat format) {
+    switch (shape) {
+    case 33:
+    case 34: return format == FenceFormat::AsciiMath ? "barred bracket" : nullptr;
+    case 39:
+    case 40: return "tortoise shell bracket";
+    case 57: return format == FenceFormat::Latex || format == FenceFormat::AsciiMath ? "triple vertical line" : nullptr;
+    case 63:
+    case 64:
+    case 65:
+    case 66:
+    case 67:
+    case 68: return "corner bracket";
+    default: return nullptr;
+    }
+}
+
+// Says, once for each shape, which of the fence's sides were written as
+// another bracket.
+void WarnStandIns(bool hasLeft, int left, bool hasRight, int right, FenceFormat format) {
+    const char* leftName = hasLeft ? StandInName(left, format) : nullptr;
+    const char* rightName = hasRight ? StandInName(right, format) : nullptr;
+    if (leftName) SetWarning("Written as the nearest bracket the format has", leftName);
+    if (rightName && (!leftName || std::string(leftName) != rightName))
+        SetWarning("Written as the nearest bracket the format has", rightName);
+}
+
 } // namespace
 
 CMlFence::CMlFence(int templateNumber, int leftFence, int rightFence)
@@ -191,6 +222,7 @@ std::string CMlFence::GenerateLatex(const st_export_param_ltx& param) const {
     const std::string open = HasLeft() ? GetLatexFenceString(m_iLeftFence, param) : std::string(".");
     const std::string close = HasRight() ? GetLatexFenceString(m_iRightFence, param) : std::string(".");
     if (open.empty() || close.empty()) return LatexNotConverted(param, "fence");
+    WarnStandIns(HasLeft(), m_iLeftFence, HasRight(), m_iRightFence, FenceFormat::Latex);
     const std::string content = PutLatexParenthesis(m_pBox->GenerateLatex(param), 1);
     // The double brackets carry a \left or \right of their own, on either
     // side: invisible partners keep every \left and \right paired.
@@ -224,6 +256,7 @@ std::string CMlFence::GenerateAsciiMath(const st_export_param_asciimath& param) 
         WarnNotConverted("fence");
         return {};
     }
+    WarnStandIns(HasLeft(), m_iLeftFence, HasRight(), m_iRightFence, FenceFormat::AsciiMath);
     return open + m_pBox->GenerateAsciiMath(param) + close;
 }
 
@@ -247,6 +280,7 @@ std::string CMlFence::GenerateWolframAlpha(const st_export_param_asciimath& para
         WarnNotConverted("fence");
         return {};
     }
+    WarnStandIns(HasLeft(), l, HasRight(), r, FenceFormat::WolframAlpha);
     return open + C + close;
 }
 
@@ -281,6 +315,7 @@ std::string CMlFence::GenerateMathSpeech(const st_export_param_mathspeech& param
         }
         right = AddDash(right, param, 1);
     }
+    WarnStandIns(HasLeft(), m_iLeftFence, HasRight(), m_iRightFence, FenceFormat::Speech);
     std::string r = AddDash("open", param, 2) + left + m_pBox->GenerateMathSpeech(param) + right;
     r += param.bAllEndClause ? AddDash("close", param, 1) : std::string(",");
     return r;

@@ -295,15 +295,19 @@ std::string CMlIntegral::GenerateAsciiMath(const st_export_param_asciimath& para
     }
     if (s.plain) WarnWrittenPlainly(s.label);
     const std::string I = m_pIntegrandBox->GenerateAsciiMath(param);
+    // Limits belong to the whole sign: several plain signs are one group
+    // ("{:int int:}_(D)"), not a last sign with the region of its own.
+    const std::string sign = s.word.find(' ') != std::string::npos ? "{:" + s.word + ":}" : s.word;
     switch (m_iTemplateKind) {
-    case EQTEMP_INT_BOX: return s.word + I;
+    case EQTEMP_INT_BOX: return JoinAsciiMath(s.word, I);
     case EQTEMP_INT_SUB_BOX:
-    case EQTEMP_INT_UNDER_BOX: return s.word + "_" + PutAsciiMathParenthesis(m_pLowerBox->GenerateAsciiMath(param)) + I;
+    case EQTEMP_INT_UNDER_BOX:
+        return JoinAsciiMath(sign + "_" + PutAsciiMathParenthesis(m_pLowerBox->GenerateAsciiMath(param)), I);
     case EQTEMP_INT_SUB_SUPER_BOX:
     case EQTEMP_INT_UNDER_OVER_BOX: {
         const std::string L = PutAsciiMathParenthesis(m_pLowerBox->GenerateAsciiMath(param));
         const std::string U = PutAsciiMathParenthesis(m_pUpperBox->GenerateAsciiMath(param));
-        return s.word + "_" + L + "^" + U + I;
+        return JoinAsciiMath(sign + "_" + L + "^" + U, I);
     }
     default: return {};
     }
@@ -391,7 +395,7 @@ std::string CMlIntegral::GenerateWolframAlphaIntegral(const st_export_param_asci
     if (s.plain) WarnWrittenPlainly(s.label);
     const std::string I = m_pIntegrandBox->GenerateWolframAlpha(param);
     switch (m_iTemplateKind) {
-    case EQTEMP_INT_BOX: return s.word + I;
+    case EQTEMP_INT_BOX: return WolframAlphaFusesAcross(s.word, I) ? s.word + " " + I : s.word + I;
     case EQTEMP_INT_SUB_BOX:
     case EQTEMP_INT_UNDER_BOX:
         return s.word + " " + I + " over " + TrimString(m_pLowerBox->GenerateWolframAlpha(param));

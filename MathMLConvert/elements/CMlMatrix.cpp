@@ -34,15 +34,58 @@ CMlBox* CMlMatrix::GetElementBox(int row, int column) {
     return m_cells[column][row];
 }
 
+void CMlMatrix::AppendRuleBelow() {
+    if (Empty()) return;
+    for (int c = 0; c < m_iColumns; ++c) {
+        CMlBox* box = new CMlBox();
+        AddChild(box);
+        m_cells[c].push_back(box);
+        m_properties[c].back().lineBelow = true;
+        const st_matrixproperty& above = m_properties[c].back();
+        m_properties[c].push_back(st_matrixproperty{above.firstAlign, above.secondAlign, false, above.lineRight});
+    }
+    ++m_iRows;
+}
+
 void CMlMatrix::SetProperty(int row, int column, int firstAlign, int secondAlign, bool lineBelow, bool lineRight) {
     if (!GetElementBox(row, column)) return;
     m_properties[column][row] = st_matrixproperty{firstAlign, secondAlign, lineBelow, lineRight};
 }
 
+namespace {
+
+// A box that holds nothing but boxes that hold nothing.
+bool HoldsNothing(const CMlTemplate& box) {
+    for (const CMlBase* child : box.Children()) {
+        const CMlTemplate* inner = child->AsTemplate();
+        if (child->GetType() != ML_TYPE_BOX || !inner || !HoldsNothing(*inner)) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int CMlMatrix::WrittenRows() const {
+    const int rows = Empty() ? 0 : m_iRows;
+    if (rows < 2) return rows;
+    bool rule = false;
+    for (int c = 0; c < m_iColumns; ++c) {
+        if (!HoldsNothing(*m_cells[c][rows - 1])) return rows;
+        rule = rule || m_properties[c][rows - 2].lineBelow;
+    }
+    // A table of empty cells keeps its rows: it is a table still to be filled.
+    bool filled = false;
+    for (int c = 0; c < m_iColumns && !filled; ++c)
+        for (int r = 0; r + 1 < rows && !filled; ++r) filled = !HoldsNothing(*m_cells[c][r]);
+    return rule && filled ? rows - 1 : rows;
+}
+
 bool CMlMatrix::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
                                const st_export_param& param) const {
     std::string rowLines, colLines;
-    const int rows = Empty() ? 0 : m_iRows;
+    const int rows = WrittenRows();
+    // The rule under the last row is a line along the table's bottom.
+    const bool ruleBelow = rows < (Empty() ? 0 : m_iRows);
     const int cols = Empty() ? 0 : m_iColumns;
     for (int i = 0; i < (rows > 1 ? rows - 1 : 1); ++i) {
         bool any = false;
@@ -57,7 +100,14 @@ bool CMlMatrix::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool 
         colLines += any ? "solid" : "none";
     }
     CMlXMLElement e = MakePresentationSementics(bContent, doc, parent);
-    CMlXMLElement table = AppendElement(doc, e, "mtable");
+    CMlXMLElement table;
+    if (ruleBelow) {
+        CMlXMLElement enclose = AppendElement(doc, e, "menclose");
+        SetAttr(enclose, "notation", "bottom");
+        table = AppendElement(doc, enclose, "mtable");
+    } else {
+        table = AppendElement(doc, e, "mtable");
+    }
     SetAttr(table, "rowlines", rowLines);
     SetAttr(table, "columnlines", colLines);
     for (int r = 0; r < rows; ++r) {
@@ -142,7 +192,9 @@ std::string CMlMatrix::GenerateLatex(const st_export_param_ltx& param) const {
     }
     if (spec.empty()) spec = "c";
     std::string t = "\\begin{array}" + vpos + "{" + spec + "}";
-    for (int r = 0; r < rows; ++r) {
+    // A last row that only carries the rule above it is the rule after the row before it.
+    const int written = WrittenRows();
+    for (int r = 0; r < written; ++r) {
         for (int c = 0; c < cols; ++c) {
             if (c) t += "&";
             t += PutLatexParenthesis(m_cells[c][r]->GenerateLatex(param), 1);
@@ -157,7 +209,7 @@ std::string CMlMatrix::GenerateLatex(const st_export_param_ltx& param) const {
 }
 
 std::string CMlMatrix::GenerateAsciiMath(const st_export_param_asciimath& param) const {
-    const int rows = Empty() ? 0 : m_iRows;
+    const int rows = WrittenRows();
     const int cols = Empty() ? 0 : m_iColumns;
     std::string t = "{:";
     for (int r = 0; r < rows; ++r) {
@@ -165,7 +217,10 @@ std::string CMlMatrix::GenerateAsciiMath(const st_export_param_asciimath& param)
         t += "(";
         for (int c = 0; c < cols; ++c) {
             if (c) t += ",";
-            t += m_cells[c][r]->GenerateAsciiMath(param);
+            // A comma of a cell's own would start a new column: such a
+            // cell is one group.
+            const std::string cell = m_cells[c][r]->GenerateAsciiMath(param);
+            t += cell.find(',') == std::string::npos ? cell : "{:" + cell + ":}";
         }
         t += ")";
     }
@@ -173,7 +228,7 @@ std::string CMlMatrix::GenerateAsciiMath(const st_export_param_asciimath& param)
 }
 
 std::string CMlMatrix::GenerateWolframAlpha(const st_export_param_asciimath& param) const {
-    const int rows = Empty() ? 0 : m_iRows;
+    const int rows = WrittenRows();
     const int cols = Empty() ? 0 : m_iColumns;
     std::string t = "{";
     for (int r = 0; r < rows; ++r) {
@@ -189,7 +244,7 @@ std::string CMlMatrix::GenerateWolframAlpha(const st_export_param_asciimath& par
 }
 
 std::string CMlMatrix::GenerateMathSpeech(const st_export_param_mathspeech& param) const {
-    const int rows = Empty() ? 0 : m_iRows;
+    const int rows = WrittenRows();
     const int cols = Empty() ? 0 : m_iColumns;
     std::string t = "table " + Dec(rows) + " by " + Dec(cols);
     for (int r = 0; r < rows; ++r) {

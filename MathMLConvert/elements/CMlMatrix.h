@@ -20,6 +20,9 @@ public:
 
     // The cell box at (row, column); null outside the grid.
     CMlBox* GetElementBox(int row, int column);
+    // Adds an empty last row under a rule: a rule along the table's bottom,
+    // as the grid keeps it.  Nothing for a grid without cells.
+    void AppendRuleBelow();
     // Replaces the record of one cell; ignored outside the grid.
     void SetProperty(int row, int column, int firstAlign, int secondAlign, bool lineBelow, bool lineRight);
 
@@ -41,4 +44,10 @@ public:
 
 private:
     bool Empty() const { return m_iRows <= 0 || m_iColumns <= 0; }
+    // The rows the text formats write: all of them, or all but a last row
+    // of empty cells under a rule.  The grid draws rules only between rows,
+    // so a rule under a table's last row (LaTeX's "\\ \hline" at the end)
+    // is kept as a rule above an empty last row; the formats that can say
+    // "a rule under the last row" say that instead of writing the empty row.
+    int WrittenRows() const;
 };

@@ -1,5 +1,7 @@
 #include "MathMLConvert/elements/CMlMultiScript.h"
 #include "MathMLConvert/elements/CMlCharacter.h"
+#include "MathMLConvert/elements/CMlUnderOver.h"
+#include "foundation/EquationKinds.h"
 
 #include <cctype>
 
@@ -90,6 +92,12 @@ bool CMlMultiScript::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, 
                                     const st_export_param& param) const {
     CMlXMLElement target = MakePresentationSementics(bContent, doc, parent);
     auto box = [&](const CMlBox* b, CMlXMLElement& into) { return b->GenerateMathML(doc, into, false, true, param); };
+    // A script beyond a horizontal brace is the brace's label, set over or
+    // under it as every reader of the other formats takes it.
+    if (const CMlUnderOver* brace = LabelledBrace()) {
+        CMlXMLElement el = AppendElement(doc, target, brace->IsOver() ? "mover" : "munder");
+        return box(m_pBaseBox, el) && box(brace->IsOver() ? RightUp(0) : RightDown(0), el);
+    }
     if (m_iLeftCount == 0 && m_iRightCount == 1) {
         const int k = RightKind(0);
         if (k == 15) {
@@ -170,6 +178,20 @@ std::string CMlMultiScript::GenerateLatex(const st_export_param_ltx& param) cons
     // A function's name takes its scripts bare ("\\sin^{2}"): in braces it
     // would lose the operator's spacing.
     const std::string bare = m_pBaseBox->GenerateLatex(param);
+    // A script beyond a horizontal brace is the brace's label: as a script
+    // of the braced group it would read as a power or an index.
+    if (const CMlUnderOver* brace = LabelledBrace()) {
+        const std::string shape = brace->GenerateLatex(param);
+        const std::string label = Lx(brace->IsOver() ? RightUp(0) : RightDown(0));
+        std::string t;
+        // The brace is an operator with limits: its script is set over or
+        // under it.  The wiki's TeX is given the label as such.
+        if (param.iDialect > 1)
+            t = (brace->IsOver() ? "\\overset" : "\\underset") + label + "{" + shape + "}";
+        else
+            t = shape + (brace->IsOver() ? "^" : "_") + label;
+        return GenarateLatexAttribute(t, param);
+    }
     const std::string B = IsLatexOperatorWord(bare) ? bare : Lx(m_pBaseBox);
     std::string t;
     for (int i = 0; i < m_iLeftCount; ++i) {
@@ -199,6 +221,16 @@ std::string CMlMultiScript::GenerateLatex(const st_export_param_ltx& param) cons
     return GenarateLatexAttribute(t, param);
 }
 
+const CMlUnderOver* CMlMultiScript::LabelledBrace() const {
+    if (m_iLeftCount != 0 || m_iRightCount != 1 || m_pBaseBox->GetNumOfChildren() != 1) return nullptr;
+    const CMlBase* only = m_pBaseBox->GetChild(0);
+    if (only->GetType() != ML_TYPE_UNDER_OVER) return nullptr;
+    const auto* brace = static_cast<const CMlUnderOver*>(only);
+    if (!brace->IsHorizontalBracket()) return nullptr;
+    constexpr int kSubscriptKind = 16, kSuperscriptKind = 17;
+    return RightKind(0) == (brace->IsOver() ? kSuperscriptKind : kSubscriptKind) ? brace : nullptr;
+}
+
 bool CMlMultiScript::NumberFollows() const {
     const CMlBase* parent = GetParent();
     const CMlTemplate* row = parent ? parent->AsTemplate() : nullptr;
@@ -215,7 +247,11 @@ bool CMlMultiScript::NumberFollows() const {
 
 std::string CMlMultiScript::GenerateAsciiMath(const st_export_param_asciimath& param) const {
     auto P = [&](const CMlBox* b) { return PutAsciiMathParenthesis(b->GenerateAsciiMath(param)); };
-    const std::string B = m_pBaseBox->GenerateAsciiMath(param);
+    std::string B = m_pBaseBox->GenerateAsciiMath(param);
+    // A fraction as the base is one group: "1/2^n" would raise the
+    // denominator alone.
+    if (m_pBaseBox->GetNumOfChildren() == 1 && m_pBaseBox->GetChild(0)->GetType() == ML_TYPE_FRACTION)
+        B = "{:" + B + ":}";
     std::string t;
     for (int i = 0; i < m_iLeftCount; ++i) {
         const int k = LeftKind(i);
@@ -247,6 +283,18 @@ std::string CMlMultiScript::GenerateAsciiMath(const st_export_param_asciimath& p
 }
 
 std::string CMlMultiScript::GenerateWolframAlpha(const st_export_param_asciimath& param) const {
+    // A label beyond a brace: the shape's own head around the braced body
+    // and the label over or under it, as for the brace template.
+    if (const CMlUnderOver* brace = LabelledBrace()) {
+        const bool over = brace->IsOver();
+        const int shape = brace->m_iVariableKind;
+        const char* head = shape == EQV_OVERBRACKET || shape == EQV_UNDERBRACKET ? "Bracket"
+                           : shape == EQV_OVERPAREN || shape == EQV_UNDERPAREN   ? "Parenthesis"
+                                                                                 : "Brace";
+        const std::string body = RemoveParenthesisAndTrim(brace->m_pBaseBox->GenerateWolframAlpha(param));
+        const std::string label = TrimString((over ? RightUp(0) : RightDown(0))->GenerateWolframAlpha(param));
+        return std::string(over ? "OverScript[Over" : "UnderScript[Under") + head + "[" + body + "]," + label + "]";
+    }
     std::string B = m_pBaseBox->GenerateWolframAlpha(param);
     const bool log = B == " log ";
     if (!m_pBaseBox->HasSingleLetter()) B = "(" + B + ")";
@@ -295,6 +343,14 @@ bool CMlMultiScript::CheckIsWolframAlphaLog(const st_export_param_asciimath& par
 std::string CMlMultiScript::GenerateMathSpeech(const st_export_param_mathspeech& param) const {
     const std::string S = m_pBaseBox->GenerateMathSpeech(param);
     auto End = [&](const char* w) { return param.bAllEndClause == 1 ? AddDash(w, param, 1) : std::string(","); };
+    // A label beyond a brace is said over or under the brace, as the
+    // brace template with its label is.
+    if (const CMlUnderOver* brace = LabelledBrace()) {
+        const bool over = brace->IsOver();
+        const std::string label = (over ? RightUp(0) : RightDown(0))->GenerateMathSpeech(param);
+        return AddDash(over ? "overscript" : "underscript", param, 2) + S + AddDash(over ? "over" : "under", param, 3) +
+               label + End(over ? "end overscript" : "end underscript");
+    }
     if (m_iLeftCount > 0 || m_iRightCount != 1) {
         // Scripts before the base, or several pairs after it (¹⁴C, a
         // tensor's indices): each pair is said in reading order, the left

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+class CMlUnderOver;
+
 // Sub- and superscripts beside a base: any number of prescript pairs (left)
 // and script pairs (right), each of a script template kind 15 to 20.  A
 // pair's boxes are made when a reader asks for them or sets a kind that
@@ -42,6 +44,10 @@ public:
     std::string GenerateLatex(const st_export_param_ltx& param) const override;
     // Whether LaTeX text is one operator name ("\\sin", "\\operatorname{cov}").
     static bool IsLatexOperatorWord(const std::string& latex);
+    // The horizontal brace, bracket or parenthesis that is the whole base of
+    // one script on its own side (a superscript over, a subscript under):
+    // the script is the brace's label.  Null otherwise.
+    const CMlUnderOver* LabelledBrace() const;
     // Whether the next element of the row is a run that starts with a digit.
     bool NumberFollows() const;
     std::string GenerateAsciiMath(const st_export_param_asciimath& param) const override;

@@ -206,16 +206,17 @@ std::string CMlSum::GenerateAsciiMath(const st_export_param_asciimath& param) co
     const std::string S =
         OperatorName(row ? row->ascii : nullptr, CMlEntities::GetSymbolAsciiMath(m_iSymbolId), row, m_iSymbolId);
     switch (m_iTemplateKind) {
-    case EQTEMP_OP_BOX: return S + O;
+    case EQTEMP_OP_BOX: return JoinAsciiMath(S, O);
     case EQTEMP_OP_SUB_BOX:
-    case EQTEMP_OP_UNDER_BOX: return S + "_" + PutAsciiMathParenthesis(m_pLowerBox->GenerateAsciiMath(param)) + O;
+    case EQTEMP_OP_UNDER_BOX:
+        return JoinAsciiMath(S + "_" + PutAsciiMathParenthesis(m_pLowerBox->GenerateAsciiMath(param)), O);
     case EQTEMP_OP_SUB_SUPER_BOX:
     case EQTEMP_OP_UNDER_OVER_BOX: {
         const std::string L = PutAsciiMathParenthesis(m_pLowerBox->GenerateAsciiMath(param));
         const std::string U = PutAsciiMathParenthesis(m_pUpperBox->GenerateAsciiMath(param));
-        return S + "_" + L + "^" + U + O;
+        return JoinAsciiMath(S + "_" + L + "^" + U, O);
     }
-    default: return S + O;
+    default: return JoinAsciiMath(S, O);
     }
 }
 

@@ -248,7 +248,9 @@ std::string CMlSymbol::GenerateAsciiMath(const st_export_param_asciimath&) const
         // AsciiMath passes a character it has no name for through as it is.
         const int row = CMlEntities::GetFirstSymbolRow(m_iSymbolId);
         const uint32_t code = row < 0 ? 0 : CMlEntities::GetSymbolRow(row).ulCode;
-        if (code >= 0x80) return " " + qn::xml::codePointToUtf8(static_cast<char32_t>(code)) + " ";
+        // So does it with a printable ASCII sign (LaTeX's "\\vert" is the bar).
+        if (code >= 0x80 || (code > 0x20 && code < 0x7F))
+            return " " + qn::xml::codePointToUtf8(static_cast<char32_t>(code)) + " ";
         SetWarning("The Symbol was not converted", Dec(m_iSymbolId));
         t.clear();
     }

@@ -20,7 +20,10 @@ public:
     std::string GenerateWolframAlpha(const st_export_param_asciimath& param) const override;
     std::string GenerateMathSpeech(const st_export_param_mathspeech& param) const override;
     bool IsStrikeThroughMark() const override { return m_iSymbolId == kStrikeThroughSymbol; }
+    bool IsNormBar() const override { return m_iSymbolId == kDoubleBarSymbol; }
 
+    // The symbol number of the double vertical bar ("\\Vert").
+    static constexpr int kDoubleBarSymbol = 50;
     // The symbol number of the long solidus that strikes through.
     static constexpr int kStrikeThroughSymbol = 320;
 

@@ -77,7 +77,9 @@ std::string CMlThrough::GenerateLatex(const st_export_param_ltx& param) const {
 }
 
 std::string CMlThrough::GenerateAsciiMath(const st_export_param_asciimath& param) const {
-    // The content stays; the stroke, which AsciiMath cannot carry, is said.
+    // The rising stroke is AsciiMath's "cancel".
+    if (m_iStrikeShape == EQV_SLASH) return "cancel(" + TrimString(m_pBox->GenerateAsciiMath(param)) + ")";
+    // Otherwise the content stays; the stroke, which AsciiMath cannot carry, is said.
     if (const char* d = Detail(m_iStrikeShape)) WarnNotConverted(d);
     return m_pBox->GenerateAsciiMath(param);
 }

@@ -39,6 +39,34 @@ std::string CMlUnderOver::GroupDetail(int v) {
     }
 }
 
+bool CMlUnderOver::IsOver() const { return m_iTemplateKind == EQTEMP_OVER; }
+
+bool CMlUnderOver::IsHorizontalBracket() const {
+    const int v = m_iVariableKind;
+    if (m_iTemplateKind == EQTEMP_OVER) return v == EQV_OVERBRACE || v == EQV_OVERBRACKET || v == EQV_OVERPAREN;
+    if (m_iTemplateKind == EQTEMP_UNDER) return v == EQV_UNDERBRACE || v == EQV_UNDERBRACKET || v == EQV_UNDERPAREN;
+    return false;
+}
+
+std::string CMlUnderOver::BracketDetail() const {
+    switch (m_iVariableKind) {
+    case EQV_OVERBRACKET: return "horizontal over bracket";
+    case EQV_OVERPAREN: return "horizontal over parentheses";
+    case EQV_UNDERBRACKET: return "horizontal under bracket";
+    case EQV_UNDERPAREN: return "horizontal under parentheses";
+    default: return {};
+    }
+}
+
+std::string CMlUnderOver::WrittenAsBrace(const st_export_param_ltx* param) const {
+    const std::string detail = BracketDetail();
+    if (detail.empty()) return {};
+    SetWarning("Written as a brace, the nearest shape the format has", detail);
+    if (param && param->bWarningComment == 1)
+        return AppendLatexWarningComment("Written as a brace", detail, LineEnd(*param));
+    return {};
+}
+
 bool CMlUnderOver::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
                                   const st_export_param& param) const {
     const std::string e = CMlEntities::GetVariableEntity(m_iVariableKind, param.iEntityMode);
@@ -87,6 +115,13 @@ std::string CMlUnderOver::GenerateLatex(const st_export_param_ltx& param) const 
     auto need = [&](bool ok, uint32_t bit, const char* text, const char* det) {
         if (ok) {
             cmd = text;
+        } else if (!wiki && bit == 0x1) {
+            // amsmath's arrows are written all the same: a document gets the
+            // package, a formula alone says that it needs it.
+            cmd = text;
+            NoteLatexPackages(bit);
+            if (param.bDocument != 1)
+                SetWarning("The LaTeX command needs a package", text + GetAvailablePackageComment(bit));
         } else {
             detail = det;
             if (wiki)
@@ -123,10 +158,8 @@ std::string CMlUnderOver::GenerateLatex(const st_export_param_ltx& param) const 
     case EQTEMP_UNDER:
         if (v == EQV_UNDERBRACE)
             cmd = "\\underbrace";
-        else if (v == EQV_UNDERBRACKET)
-            detail = "under bracket";
-        else if (v == EQV_UNDERPAREN)
-            detail = "under parenthesis";
+        else if (IsHorizontalBracket())
+            return WrittenAsBrace(&param) + GenarateLatexAttribute("\\underbrace" + B, param);
         else if (v == EQV_HLINE)
             cmd = "\\underline";
         else if (v == EQV_HDOUBLE_LINE)
@@ -135,10 +168,8 @@ std::string CMlUnderOver::GenerateLatex(const st_export_param_ltx& param) const 
     case EQTEMP_OVER:
         if (v == EQV_OVERBRACE)
             cmd = "\\overbrace";
-        else if (v == EQV_OVERBRACKET)
-            detail = "over bracket";
-        else if (v == EQV_OVERPAREN)
-            detail = "over parentheses";
+        else if (IsHorizontalBracket())
+            return WrittenAsBrace(&param) + GenarateLatexAttribute("\\overbrace" + B, param);
         else if (v == EQV_HLINE)
             cmd = "\\overline";
         else if (v == EQV_HDOUBLE_LINE)
@@ -168,12 +199,27 @@ std::string CMlUnderOver::GenerateAsciiMath(const st_export_param_asciimath& par
     const std::string P = PutAsciiMathParenthesis(m_pBaseBox->GenerateAsciiMath(param));
     if (k < EQTEMP_UNDERARROW || k > EQTEMP_OVER) return {};
     if (k == EQTEMP_OVERARROW && v == EQV_RIGHTARROW) return "vec" + P;
+    // The other arrows are set over or under the base as their signs.
+    if (k == EQTEMP_OVERARROW || k == EQTEMP_UNDERARROW) {
+        const char* arrow = v == EQV_LEFTARROW        ? "larr"
+                            : v == EQV_RIGHTARROW     ? "rarr"
+                            : v == EQV_LEFTRIGHTARROW ? "harr"
+                                                      : nullptr;
+        if (arrow)
+            return std::string(k == EQTEMP_OVERARROW ? "overset(" : "underset(") + arrow + ")(" +
+                   TrimString(m_pBaseBox->GenerateAsciiMath(param)) + ")";
+    }
     if (k == EQTEMP_UNDER && v == EQV_HLINE) return "ul" + P;
     if (k == EQTEMP_OVER && v == EQV_HLINE) return "bar" + P;
     if (k == EQTEMP_OVER && v == EQV_OVERHAT) return "hat" + P;
-    // Braces and the wide tilde have AsciiMath words of their own.
+    // Braces and the wide tilde have AsciiMath words of their own; the
+    // brackets and parentheses are written as the brace of their side.
     if (k == EQTEMP_UNDER && v == EQV_UNDERBRACE) return "ubrace" + P;
     if (k == EQTEMP_OVER && v == EQV_OVERBRACE) return "obrace" + P;
+    if (IsHorizontalBracket()) {
+        WrittenAsBrace();
+        return (IsOver() ? "obrace" : "ubrace") + P;
+    }
     if (k == EQTEMP_OVER && v == EQV_OVERTILDE) return "tilde" + P;
     std::string d;
     if (k == EQTEMP_UNDERARROW) {

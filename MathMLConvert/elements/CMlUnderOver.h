@@ -19,6 +19,19 @@ public:
     std::string GenerateMathSpeech(const st_export_param_mathspeech& param) const override;
     void SetPhantomColor(uint32_t color, int32_t colorIndex, bool force) override;
 
+    // A horizontal brace, bracket or parenthesis over (template 46) or
+    // under (template 45) its base: the shapes a label goes beyond.
+    bool IsHorizontalBracket() const;
+    bool IsOver() const;
+    // For a bracket or parenthesis, which the text formats write as the
+    // brace of its side: the warning, and the LaTeX comment line when
+    // comments are on (param given).
+    std::string WrittenAsBrace(const st_export_param_ltx* param = nullptr) const;
+
+private:
+    std::string BracketDetail() const;
+
+public:
     // "under variable", "over variable" or "under-over variable".
     static std::string GroupDetail(int variableKind);
 

@@ -24,6 +24,41 @@ uint32_t FirstCode(const std::string& text) {
     return text.empty() ? 0 : NextChar(text, pos);
 }
 
+// The bar of a norm or a middle bar: one, two or three bars typed as
+// characters ("|", "||", "|||") or as the double and triple bar signs;
+// -1 for any other text.
+int BarKind(const std::string& text) {
+    if (text == "|") return kVerticalBar;
+    if (text == "||") return kDoubleBar;
+    if (text == "|||") return kTripleBar;
+    size_t pos = 0;
+    const uint32_t code = text.empty() ? 0 : NextChar(text, pos);
+    if (pos != text.size()) return -1;
+    return code == 0x2016 ? kDoubleBar : code == 0x2980 ? kTripleBar : -1;
+}
+
+// The text of a token that holds two or three bars ("||"): the bars
+// together, which BarKind names; any other token's first character.
+std::string TokenBars(const CMlXMLNode& node, const std::string& first, int count) {
+    if (first != "|" || count < 2 || count > 3) return first;
+    CMlXMLNode token = node;
+    while (!token.IsNull() && token.GetNodeType() == CMlXMLNode::kElementNode) {
+        const CMlXMLNode child = token.GetFirstChild();
+        if (child.IsNull() || !child.GetNextSibling().IsNull()) return first;
+        token = child;
+    }
+    if (token.IsNull()) return first;
+    std::string text;
+    for (const char c : token.GetNodeText())
+        if (c != ' ' && c != '\n' && c != '\r' && c != '\t') text += c;
+    return text == "||" || text == "|||" ? text : first;
+}
+
+// A fence value of blanks alone is no fence, as an empty one.
+std::string FenceValue(const std::string& value) {
+    return value.find_first_not_of(" \t\r\n") == std::string::npos ? std::string() : value;
+}
+
 // Character references written out as text ("&#x7c;", as some writers
 // escape a separator twice) read as the characters they name.
 std::string DecodeReferences(const std::string& text) {
@@ -58,7 +93,7 @@ int CMlMathML::GetFenceVariable(const std::string& text, uint32_t code) {
     if (text == "}") return 8;
     if (text == "<") return 9;
     if (text == ">") return 10;
-    if (text == "|") return kVerticalBar;
+    if (const int bar = BarKind(text); bar != -1) return bar;
     if (code == 0) code = FirstCode(text);
     return CMlEntities::GetVariableId(code);
 }
@@ -101,8 +136,8 @@ CMlFence* CMlMathML::CreateFence(const std::string& open, const std::string& clo
 bool CMlMathML::ReadMFenced(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent) {
     const bool hasOpen = node.IsAttrValue("open");
     const bool hasClose = node.IsAttrValue("close");
-    const std::string open = hasOpen ? DecodeReferences(Attr(node, "open")) : "(";
-    const std::string close = hasClose ? DecodeReferences(Attr(node, "close")) : ")";
+    const std::string open = hasOpen ? FenceValue(DecodeReferences(Attr(node, "open"))) : "(";
+    const std::string close = hasClose ? FenceValue(DecodeReferences(Attr(node, "close"))) : ")";
     const Elements elems = ElementChildren(node);
     const std::string separators = DecodeReferences(Attr(node, "separators"));
     // One item per character of the value, blanks dropped.
@@ -115,8 +150,7 @@ bool CMlMathML::ReadMFenced(const CMlXMLNode& node, const CMlAttribute& attribut
     CMlAttribute copy = attribute;
     GetAttribute(node, copy);
     if (open.empty() && close.empty() && !items.empty() && elems.size() == 2) {
-        const uint32_t code = FirstCode(items[0]);
-        const int bar = items[0] == "|" ? kVerticalBar : code == 0x2016 ? kDoubleBar : code == 0x2980 ? kTripleBar : -1;
+        const int bar = BarKind(items[0]);
         if (bar != -1) {
             auto* mid = AddElement<CMlMid>(parent, copy, bar);
             return ReadChildNode(elems, copy, mid->m_pLeftBox, 1) && ReadChildNode(elems, copy, mid->m_pRightBox, 2);
@@ -152,8 +186,7 @@ bool CMlMathML::ReadFenceOperatorRow(const Elements& elems, const CMlAttribute& 
         IsFenceOperator(elems[1], "infix")) {
         std::string bar;
         GetCharacterValue(elems[1], bar, code, count);
-        const uint32_t first = FirstCode(bar);
-        const int kind = bar == "|" ? kVerticalBar : first == 0x2016 ? kDoubleBar : first == 0x2980 ? kTripleBar : -1;
+        const int kind = BarKind(TokenBars(elems[1], bar, count));
         if (kind == -1) return true;
         handled = true;
         auto* mid = AddElement<CMlMid>(parent, attribute, kind);
@@ -163,9 +196,12 @@ bool CMlMathML::ReadFenceOperatorRow(const Elements& elems, const CMlAttribute& 
     if (elems.size() < 2 || !IsFenceOperator(elems.front(), nullptr) || !IsFenceOperator(elems.back(), nullptr))
         return true;
     std::string open, close;
+    count = 0;
     GetCharacterValue(elems.front(), open, code, count);
+    open = TokenBars(elems.front(), open, count);
     count = 0;
     GetCharacterValue(elems.back(), close, code, count);
+    close = TokenBars(elems.back(), close, count);
     if (open.empty() && close.empty()) return true;
     if ((!open.empty() && GetFenceVariable(open, 0) == -1) || (!close.empty() && GetFenceVariable(close, 0) == -1))
         return true;

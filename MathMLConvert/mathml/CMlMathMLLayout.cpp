@@ -4,6 +4,7 @@
 
 #include "MathMLConvert/core/CMlPreference.h"
 #include "MathMLConvert/elements/CMlFraction.h"
+#include "MathMLConvert/elements/CMlMatrix.h"
 #include "MathMLConvert/elements/CMlRoot.h"
 #include "MathMLConvert/elements/CMlTempBox.h"
 #include "MathMLConvert/elements/CMlThrough.h"
@@ -137,9 +138,23 @@ bool CMlMathML::ReadMEnclose(const CMlXMLNode& node, const CMlAttribute& attribu
     }
     case mlenclose::Enclosure::kNone: break;
     }
+    const std::string notation = Attr(node, "notation");
+    // A line along a table's bottom is the rule under its last row, which
+    // the grid keeps above an empty last row.
+    if (notation == "bottom") {
+        const Elements elems = ElementChildren(node);
+        if (elems.size() == 1 && mlmathml::LocalName(elems[0]) == "mtable") {
+            const int before = parent->GetNumOfChildren();
+            if (!ReadChildren(node, copy, parent)) return false;
+            auto* table = parent->GetNumOfChildren() == before + 1
+                              ? dynamic_cast<CMlMatrix*>(parent->GetChild(before))
+                              : nullptr;
+            if (table) table->AppendRuleBelow();
+            return true;
+        }
+    }
     // A line over or under the content alone (how Temml writes "\\overline"
     // and "\\underline") is the bar over or under it.
-    const std::string notation = Attr(node, "notation");
     if (notation == "top" || (notation == "bottom" && !IsDivisionUnderline(node))) {
         auto* bar = AddElement<CMlUnderOver>(parent, copy, notation == "top" ? EQTEMP_OVER : EQTEMP_UNDER, EQV_HLINE);
         return ReadChildren(node, copy, bar->m_pBaseBox);

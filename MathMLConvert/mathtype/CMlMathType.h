@@ -93,6 +93,8 @@ private:
     int Read_element(CMlAttribute& listStyle, CMlTemplate* container, bool build, bool v3);
     int Read_line(CMlAttribute& style, CMlTemplate* container, int options, bool build, bool v3);
     int Read_pile(CMlAttribute& style, CMlTemplate* container, int options, bool build, bool v3);
+    // Records of a pile's list that are no lines, kept as lines of their own.
+    void KeepStrayRecordsAsLines(CMlTemplate* pile, const CMlAttribute& style);
     int Read_matrix(CMlAttribute& style, CMlTemplate* container, int options, bool build, bool v3);
     CMlTemplate* Read_EmbellFromCharOption(const CMlAttribute& style, CMlTemplate* container, bool v3);
 
@@ -190,6 +192,9 @@ private:
     std::vector<uint8_t> m_vExtracted; // a copy of them for the caller
     size_t m_iOffset = 0;
     int m_iDepth = 0;
+    // The row of the line whose object list is being read (null outside
+    // lines, in a pile's list and when nothing is built).
+    CMlTemplate* m_pOpenLine = nullptr;
     double m_dFullSize = 12.0;
     std::vector<StColorDef> m_vColorDef;
     std::vector<StFontDef> m_vFontDef;

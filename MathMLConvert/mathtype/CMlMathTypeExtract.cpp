@@ -486,6 +486,7 @@ void CMlMathType::WarnUnreadRecords() {
 }
 
 bool CMlMathType::Read_v3() {
+    m_pOpenLine = nullptr;
     Skip(5);
     Read_v3_choose_layout();
     CMlAttribute root = m_aStyleAttribute[ML_SLOT_VARIABLE];
@@ -506,6 +507,7 @@ bool CMlMathType::Read_v5_header() {
 }
 
 bool CMlMathType::Read_v5() {
+    m_pOpenLine = nullptr;
     if (!Read_v5_header()) return false;
     CMlAttribute root = m_aStyleAttribute[ML_SLOT_VARIABLE];
     root.m_iFace = ML_FACE_NONE;

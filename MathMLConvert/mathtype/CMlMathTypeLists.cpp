@@ -41,7 +41,8 @@ int CMlMathType::Read_element(CMlAttribute& listStyle, CMlTemplate* container, b
 int CMlMathType::Read_line(CMlAttribute& w, CMlTemplate* container, int options, bool build, bool v3) {
     CMlAttribute l = w;
     if (options & kOptNudge) Read_nudge_position(l);
-    if (options & kOptLineSpace) v3 ? Read_word() : Read_ushort();
+    // The line's own spacing, two bytes (signed) in both versions; not kept.
+    if (options & kOptLineSpace) Read_word();
     if (options & kOptRuler) Read_ruler_field();
     // A null line is a placeholder with no object list; in a pile it is
     // still one of the pile's lines, an empty one.
@@ -57,13 +58,47 @@ int CMlMathType::Read_line(CMlAttribute& w, CMlTemplate* container, int options,
     EnterList();
     CMlTemplate* box = nullptr;
     if (build) {
+        // A line is never a part of the line it stands in: a line read into
+        // its own line's row means a record was read with the wrong length
+        // and the lines after it are nested wrongly.
+        if (container && container == m_pOpenLine) Warn("a line inside a line");
         box = new CMlBox();
         container->AddChild(box);
         box->SetAttribute(l);
     }
-    if (Read_elements(m_iDepth, l, box, build, v3) != 1) return -1;
+    CMlTemplate* const outer = m_pOpenLine;
+    m_pOpenLine = box;
+    const int read = Read_elements(m_iDepth, l, box, build, v3);
+    m_pOpenLine = outer;
+    if (read != 1) return -1;
     LeaveList(entry + 1, v3 ? "CMlMathType::Read_v3_line" : "CMlMathType::Read_v5_line");
     return 1;
+}
+
+void CMlMathType::KeepStrayRecordsAsLines(CMlTemplate* pile, const CMlAttribute& style) {
+    // Only lines make a pile's rows.  Anything else in its list (a record
+    // read with the wrong length, a file laid out in a way this reader does
+    // not know) becomes a line of its own, kept in its place and said.
+    const std::vector<CMlBase*> children = pile->Children();
+    bool stray = false;
+    for (const CMlBase* child : children) stray = stray || child->GetType() != ML_TYPE_BOX;
+    if (!stray) return;
+    Warn("a pile holding more than lines");
+    pile->RemoveAllChildren();
+    CMlTemplate* line = nullptr;
+    for (CMlBase* child : children) {
+        if (child->GetType() == ML_TYPE_BOX) {
+            pile->AddChild(child);
+            line = nullptr;
+            continue;
+        }
+        if (!line) {
+            line = new CMlBox();
+            pile->AddChild(line);
+            line->SetAttribute(style);
+        }
+        line->AddChild(child);
+    }
 }
 
 int CMlMathType::Read_pile(CMlAttribute& w, CMlTemplate* container, int options, bool build, bool v3) {
@@ -83,8 +118,15 @@ int CMlMathType::Read_pile(CMlAttribute& w, CMlTemplate* container, int options,
         container->AddChild(pile);
         pile->SetAttribute(p);
     }
-    if (Read_elements(m_iDepth, p, pile, build, v3) != 1) return -1;
-    if (pile) pile->SetLinesLater();
+    CMlTemplate* const outer = m_pOpenLine;
+    m_pOpenLine = nullptr;
+    const int read = Read_elements(m_iDepth, p, pile, build, v3);
+    m_pOpenLine = outer;
+    if (read != 1) return -1;
+    if (pile) {
+        KeepStrayRecordsAsLines(pile, p);
+        pile->SetLinesLater();
+    }
     LeaveList(entry + 1, place);
     return 1;
 }

@@ -62,21 +62,32 @@ CMlAsciiMath::Parts& CMlAsciiMath::Record::more() {
 const CMlAsciiMath::Records& CMlAsciiMath::Record::args() const { return parts().args; }
 const CMlAsciiMath::Records& CMlAsciiMath::Record::numer() const { return parts().numer; }
 
+// After a failure of the whole read, the callers it passes through fail
+// too: the error stays the one that ended the read.
 bool CMlAsciiMath::Fail(const char* place) {
-    SetMlError(ML_ERR_ASCIIMATH, place);
+    if (!m_bFatal) SetMlError(ML_ERR_ASCIIMATH, place);
     return false;
 }
 
 bool CMlAsciiMath::FailFatal(const char* place) {
+    Fail(place);
     m_bFatal = true;
-    return Fail(place);
+    return false;
+}
+
+bool CMlAsciiMath::FailTooDeep(const char* place) {
+    if (m_bFatal) return false;
+    m_bFatal = true;
+    SetMlError(ML_ERR_TOO_DEEP, "AsciiMath constructs nested more than " + std::to_string(mlreaders::kMaxTextNesting) +
+                                    " deep, the most an equation holds (" + place + ")");
+    return false;
 }
 
 bool CMlAsciiMath::ReadAsciiMath(const std::string& text) {
     if (!BeginRead("CMlAsciiMath::ReadAsciiMath")) return false;
+    m_bFatal = false;
     if (text.size() > mlreaders::kMaxTextInputBytes) return FailFatal("CMlAsciiMath::ReadAsciiMath - text too long");
     m_iDepth = 0;
-    m_bFatal = false;
     m_FewestNodes = 0;
     const CMlAttribute reading = PrepareRoot();
     return ReadTop(text, reading, m_pTopEquation.get());
@@ -134,6 +145,7 @@ bool CMlAsciiMath::ReadTop(const std::string& text, const CMlAttribute& attribut
     }
     if (lines.size() == 1) {
         m_strLine = lines[0];
+        m_bTextLine = LineHasWordsBeyondAscii(m_strLine);
         m_vCloseAt.assign(m_strLine.size(), 0);
         m_vCloseToken.assign(m_strLine.size(), 0);
         return ReadContent({0, m_strLine.size()}, attribute, root, false);
@@ -142,6 +154,7 @@ bool CMlAsciiMath::ReadTop(const std::string& text, const CMlAttribute& attribut
     root->AddChild(pile);
     for (size_t i = 0; i < lines.size(); ++i) {
         m_strLine = lines[i];
+        m_bTextLine = LineHasWordsBeyondAscii(m_strLine);
         m_vCloseAt.assign(m_strLine.size(), 0);
         m_vCloseToken.assign(m_strLine.size(), 0);
         if (!ReadContent({0, m_strLine.size()}, attribute, pile->m_lineBoxes[i], false)) return false;
@@ -151,7 +164,7 @@ bool CMlAsciiMath::ReadTop(const std::string& text, const CMlAttribute& attribut
 
 bool CMlAsciiMath::ReadContent(Span span, const CMlAttribute& attribute, CMlTemplate* parent, bool matrixCheck) {
     mlreaders::NestingGuard level(m_iDepth);
-    if (level.TooDeep()) return FailFatal("CMlAsciiMath::ReadContent - nested too deeply");
+    if (level.TooDeep()) return FailTooDeep("CMlAsciiMath::ReadContent");
     // A line is first read through token by token without keeping them: a
     // line that ends in a command without its argument is refused there,
     // before the records of all its tokens are built.
@@ -222,7 +235,7 @@ bool CMlAsciiMath::ReadRecords(Records& records, const CMlAttribute& attribute, 
 bool CMlAsciiMath::ReadArgument(const Record& argument, const CMlAttribute& attribute, CMlTemplate* row) {
     if (argument.kind == AK_GROUP) return ReadContent(argument.inside, attribute, row, false);
     mlreaders::NestingGuard level(m_iDepth);
-    if (level.TooDeep()) return FailFatal("CMlAsciiMath::ReadContent - nested too deeply");
+    if (level.TooDeep()) return FailTooDeep("CMlAsciiMath::ReadContent");
     Records one{argument};
     return ReadRecords(one, attribute, row);
 }
@@ -230,7 +243,7 @@ bool CMlAsciiMath::ReadArgument(const Record& argument, const CMlAttribute& attr
 bool CMlAsciiMath::ReadRecordList(const Records& list, const CMlAttribute& attribute, CMlTemplate* row) {
     if (list.size() == 1) return ReadArgument(list[0], attribute, row);
     mlreaders::NestingGuard level(m_iDepth);
-    if (level.TooDeep()) return FailFatal("CMlAsciiMath::ReadContent - nested too deeply");
+    if (level.TooDeep()) return FailTooDeep("CMlAsciiMath::ReadContent");
     Records copy = list;
     return ReadRecords(copy, attribute, row);
 }

@@ -47,6 +47,7 @@ enum : int {
     AK_OVERSET = 20,       // "overset": the first part over the second
     AK_COLOR = 21,         // "color": the second part in the colour the first names
     AK_CANCEL = 22,        // "cancel": a stroke through the argument
+    AK_FRAC = 23,          // "frac": the first part over the second
 };
 
 class CMlAsciiMath : public CMlTextReader {
@@ -145,7 +146,8 @@ public:
     // Reads the tokens of the span one at a time, keeping none; false when
     // one fails the whole read (as GetArrayOfCommands would, at the end).
     bool TokensComplete(Span span, const CMlAttribute& attribute);
-    bool GetMatrixCommand(Span span, Record& record, char open, char close);
+    // `depth` 1: the span is a single row looked into, to tell a row from a matrix.
+    bool GetMatrixCommand(Span span, Record& record, char open, char close, int depth = 0);
     // The inside of the parenthesised group that makes up the whole span; false when it is not one.
     bool GetWholeGroup(Span span, Span& inside);
 
@@ -204,6 +206,12 @@ private:
     // The text between quotation marks at the position; the position moves
     // past the closing one.  False when there is no pair.
     bool ReadQuoted(Span span, size_t& position, std::string& text) const;
+    // Whether the blanks from `blanks` to `after` stand between two words
+    // of a text: letters on both sides, in a line that holds letters beyond
+    // ASCII (a line of prose, "한국어 텍스트", "café au lait").  Elsewhere
+    // blanks only separate tokens, as in every AsciiMath reader.
+    bool IsWordSpace(Span span, size_t blanks, size_t after) const;
+    static bool LineHasWordsBeyondAscii(const std::string& line);
     // Font word and its target (bold, double-struck and so on).
     bool ReadFontWord(Span span, size_t& position, Record& record);
     // How many integral signs a sign record stands for on this target.
@@ -220,10 +228,14 @@ private:
     // The same for input that must fail the whole read (too deep, too large,
     // a command without its argument).
     bool FailFatal(const char* place);
+    // Constructs nested deeper than a document holds: the whole read fails
+    // with the error of its depth, which no other reading of the text mends.
+    bool FailTooDeep(const char* place);
 
     bool m_bFatal = false;
     Look m_LastOwnLook;
     std::string m_strLine;              // the line being read
+    bool m_bTextLine = false;           // the line holds letters beyond ASCII: its word spaces stay
     std::vector<uint32_t> m_vCloseAt;   // per position: kUnknown, kNoClose, or the closing token's end + 1
     std::vector<uint8_t> m_vCloseToken; // index of the closing token
     // The tokens TokensComplete counted in its span: the records of that

@@ -175,7 +175,8 @@ bool CMlAsciiMath::ReadCommand(const Record& record, const CMlAttribute& attribu
     switch (record.kind) {
     case AK_GROUP: return ReadContent(record.inside, attribute, parent, false);
     case AK_FRACTION:
-    case AK_SLASH_FRACTION: return ReadFraction(record, attribute, parent);
+    case AK_SLASH_FRACTION:
+    case AK_FRAC: return ReadFraction(record, attribute, parent);
     case AK_ROOT: return ReadRoot(record, attribute, parent);
     case AK_UNDERLINE: return ReadUnderOver(record, attribute, parent);
     case AK_ACCENT: return ReadAccentUpper(record, attribute, parent);
@@ -306,6 +307,10 @@ bool CMlAsciiMath::ReadFraction(const Record& record, const CMlAttribute& attrib
         new CMlFraction(record.kind == AK_SLASH_FRACTION ? EQTEMP_SLASH_FRACTION : EQTEMP_VERTICAL_FRACTION, -1);
     parent->AddChild(fraction);
     fraction->SetAttribute(attribute);
+    // "frac": the numerator and the denominator are its two arguments.
+    if (record.kind == AK_FRAC)
+        return ReadArgument(record.args().at(0), attribute, fraction->GetNumeBox()) &&
+               ReadArgument(record.args().at(1), attribute, fraction->GetDenoBox());
     // The denominator: the token after the bar with the scripts that follow it.
     if (!ReadRecordList(record.args(), attribute, fraction->GetDenoBox())) return false;
     if (record.hasNumerSpan) return ReadContent(record.parts().numerSpan, attribute, fraction->GetNumeBox(), false);
@@ -391,7 +396,7 @@ CMlFence* CMlAsciiMath::CreateFence(const std::string& open, const std::string& 
 bool CMlAsciiMath::ReadOperand(const Records& operand, const CMlAttribute& attribute, CMlBox* box) {
     if (operand.size() == 1) return ReadCommand(operand.front(), attribute, box, nullptr, nullptr);
     mlreaders::NestingGuard level(m_iDepth);
-    if (level.TooDeep()) return FailFatal("CMlAsciiMath::ReadContent - nested too deeply");
+    if (level.TooDeep()) return FailTooDeep("CMlAsciiMath::ReadContent");
     Records copy = operand;
     return ReadRecords(copy, attribute, box);
 }

@@ -5,6 +5,7 @@
 #include "MathMLConvert/core/CMlError.h"
 #include "MathMLConvert/readers/CMlAsciiMath.h"
 #include "foundation/QnfNesting.h"
+#include "foundation/TextConvert.h"
 #include "MathMLConvert/readers/CMlReaderLimits.h"
 
 #include <algorithm>
@@ -41,7 +42,7 @@ struct CommandWord {
 
 // The words of the table after "text" are not in every AsciiMath reader,
 // but are in the common ones and in what the AsciiMath export writes.
-constexpr std::array<CommandWord, 54> kCommands = {{
+constexpr std::array<CommandWord, 55> kCommands = {{
     {"stackrel", 2, AK_STACKREL}, {"sqrt", 1, AK_ROOT},     {"root", 2, AK_ROOT},         {"^", 1, AK_SUPERSCRIPT},
     {"_", 1, AK_SUBSCRIPT},       {"bar", 1, AK_ACCENT},    {"ul", 1, AK_UNDERLINE},      {"hat", 1, AK_ACCENT},
     {"vec", 1, AK_ACCENT},        {"dot", 1, AK_ACCENT},    {"ddot", 1, AK_ACCENT},       {"dddot", 1, AK_ACCENT},
@@ -56,6 +57,7 @@ constexpr std::array<CommandWord, 54> kCommands = {{
     {"tilde", 1, AK_ACCENT},      {"ubrace", 1, AK_UNDERLINE}, {"obrace", 1, AK_UNDERLINE},
     {"underbrace", 1, AK_UNDERLINE}, {"overbrace", 1, AK_UNDERLINE}, {"abs", 1, AK_NORM},
     {"floor", 1, AK_NORM},        {"ceil", 1, AK_NORM},     {"color", 2, AK_COLOR},       {"cancel", 1, AK_CANCEL},
+    {"frac", 2, AK_FRAC},
 }};
 
 // Names of symbols that the symbol table knows by another written form.
@@ -239,7 +241,7 @@ bool CMlAsciiMath::TokensComplete(Span span, const CMlAttribute& attribute) {
     }
     m_CountedSpan = span;
     m_CountedTokens = tokens;
-    if (!m_bFatal && tooDeep) FailFatal("CMlAsciiMath::ReadContent - nested too deeply");
+    if (!m_bFatal && tooDeep) FailTooDeep("CMlAsciiMath::ReadContent");
     return !m_bFatal;
 }
 
@@ -288,6 +290,23 @@ CMlAsciiMath::Records CMlAsciiMath::GetArrayOfCommands(Span span, const CMlAttri
         none.attribute = attribute;
         records.push_back(std::move(none));
         return records;
+    }
+    // Two or three integral signs grouped without brackets ("{:int int:}_D",
+    // how the writer gives a double integral its region) are one sign.
+    for (Record& group : records) {
+        if (group.kind != AK_FENCE || group.parts().open != "{:" || group.parts().close != ":}") continue;
+        std::string signs;
+        for (const char c : Text(group.inside))
+            if (!isBlank(c)) signs += c;
+        const int count = signs == "intint" ? 2 : signs == "intintint" ? 3 : 0;
+        if (count == 0) continue;
+        Record sign;
+        sign.kind = AK_SYMBOL;
+        sign.name = "int";
+        sign.signs = count;
+        sign.source = group.source;
+        sign.attribute = group.attribute;
+        group = std::move(sign);
     }
     // Integral signs in a row are one sign of two or three.
     for (size_t b = 0; b + 1 < records.size(); ++b) {
@@ -347,7 +366,7 @@ CMlAsciiMath::Records CMlAsciiMath::GetArrayOfCommands(Span span, const CMlAttri
             }
         }
         if (nesting[b] + m_iDepth > mlreaders::kMaxTextNesting) {
-            FailFatal("CMlAsciiMath::ReadContent - nested too deeply");
+            FailTooDeep("CMlAsciiMath::ReadContent");
             Record none;
             none.kind = AK_NONE;
             none.attribute = attribute;
@@ -386,6 +405,15 @@ bool CMlAsciiMath::GetNextElement(Span span, size_t& position, Record& record, b
     if (pos >= span.end) {
         position = pos;
         return Fail("CMlAsciiMath::GetNextElement");
+    }
+    // Blanks only separate tokens, except between the words of a text
+    // beyond ASCII ("한국어 텍스트"): there they are its word space.
+    if (!argumentMode && pos > start && start > span.begin && IsWordSpace(span, start, pos)) {
+        record.kind = AK_SPACE;
+        record.name = "\\ ";
+        position = pos;
+        record.source = {start, position};
+        return true;
     }
 
     // Short forms, as whole tokens only: "to" is a word, "top" is not; a
@@ -480,7 +508,7 @@ bool CMlAsciiMath::GetNextElement(Span span, size_t& position, Record& record, b
         pos += command->word.size();
         for (int k = 0; k < command->args; ++k) {
             mlreaders::NestingGuard level(m_iDepth);
-            if (level.TooDeep()) return FailFatal("CMlAsciiMath::GetNextElement - nested too deeply");
+            if (level.TooDeep()) return FailTooDeep("CMlAsciiMath::GetNextElement");
             Record argument;
             argument.attribute = record.attribute;
             if (!GetNextElement(span, pos, argument, true)) {
@@ -553,6 +581,39 @@ bool CMlAsciiMath::GetNextElement(Span span, size_t& position, Record& record, b
     return true;
 }
 
+namespace {
+
+// A letter beyond ASCII: a character the symbol table does not hold ("α"
+// and "≤" are symbols, read as in any other math text).
+bool IsWordLetter(char32_t c) { return c >= 0x80 && c != 0xFFFD && CMlEntities::GetSymbolId(c) < 0; }
+
+bool IsAnyLetter(char32_t c) { return (c < 0x80 && isLetter(static_cast<char>(c))) || IsWordLetter(c); }
+
+} // namespace
+
+bool CMlAsciiMath::LineHasWordsBeyondAscii(const std::string& line) {
+    for (size_t pos = 0; pos < line.size();) {
+        if (static_cast<unsigned char>(line[pos]) < 0x80) {
+            ++pos;
+            continue;
+        }
+        if (IsWordLetter(qn::decodeUtf8(line, pos))) return true;
+    }
+    return false;
+}
+
+bool CMlAsciiMath::IsWordSpace(Span span, size_t blanks, size_t after) const {
+    if (!m_bTextLine) return false;
+    // The character before the blanks (its UTF-8 bytes end there) and the
+    // one after them.
+    size_t lead = blanks - 1;
+    while (lead > span.begin && (static_cast<unsigned char>(m_strLine[lead]) & 0xC0) == 0x80) --lead;
+    size_t at = lead;
+    const char32_t before = qn::decodeUtf8(m_strLine, at);
+    at = after;
+    return IsAnyLetter(before) && IsAnyLetter(qn::decodeUtf8(m_strLine, at));
+}
+
 bool CMlAsciiMath::ReadQuoted(Span span, size_t& position, std::string& text) const {
     if (position >= span.end || m_strLine[position] != '"') return false;
     const size_t close = m_strLine.find('"', position + 1);
@@ -617,12 +678,13 @@ bool CMlAsciiMath::ReadFontWord(Span span, size_t& position, Record& record) {
     return true;
 }
 
-bool CMlAsciiMath::GetMatrixCommand(Span span, Record& record, char open, char close) {
+bool CMlAsciiMath::GetMatrixCommand(Span span, Record& record, char open, char close, int depth) {
     // Rows "(a,b),(c,d)": each cell is the raw text between separators at
     // depth 0; every row has as many cells as the first.
     std::vector<Span> cells;
     int rows = 0;
     int columns = -1;
+    Span firstRow;
     size_t pos = span.begin;
     const auto skip = [&] {
         while (pos < span.end && isBlank(m_strLine[pos])) ++pos;
@@ -640,13 +702,15 @@ bool CMlAsciiMath::GetMatrixCommand(Span span, Record& record, char open, char c
         int depth = 0;
         int count = 0;
         size_t cellStart = pos;
+        // Every bracket nests: a cell's own comma inside "{: :}" (how the
+        // writer keeps "x," one cell) or any other pair is not a separator.
         for (; pos < span.end; ++pos) {
             const char c = m_strLine[pos];
-            if (c == open) {
+            if (c == close && depth == 0) break;
+            if (c == '(' || c == '[' || c == '{') {
                 ++depth;
-            } else if (c == close) {
-                if (depth == 0) break;
-                --depth;
+            } else if (c == ')' || c == ']' || c == '}') {
+                if (depth > 0) --depth;
             } else if (c == ',' && depth == 0) {
                 cells.push_back({cellStart, pos});
                 ++count;
@@ -656,6 +720,7 @@ bool CMlAsciiMath::GetMatrixCommand(Span span, Record& record, char open, char c
         if (pos >= span.end) return false;
         cells.push_back({cellStart, pos});
         ++count;
+        if (rows == 0) firstRow = {cells.front().begin, pos};
         ++pos;
         if (columns < 0) columns = count;
         if (count != columns) return false;
@@ -666,6 +731,20 @@ bool CMlAsciiMath::GetMatrixCommand(Span span, Record& record, char open, char c
         }
     }
     if (rows == 0 || columns <= 0) return false;
+    // A single row is a row only when it has cells of its own: "([a,b])" is
+    // a row of two, "((x))" a bracket in a bracket, and "([[a,b],[c,d]])" a
+    // matrix in parentheses (its one "row" is itself a matrix).  The row is
+    // looked into one level deep, so that every bracket of a text is
+    // scanned a bounded number of times.
+    if (rows == 1) {
+        if (columns < 2) return false;
+        if (depth == 0) {
+            Record inner;
+            for (const auto& [o, c] : {std::pair{'(', ')'}, std::pair{'[', ']'}})
+                if (GetMatrixCommand(firstRow, inner, o, c, depth + 1)) return false;
+            if (m_bFatal) return false;
+        }
+    }
     record.kind = AK_MATRIX;
     record.source = span;
     Parts& table = record.more();

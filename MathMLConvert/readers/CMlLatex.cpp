@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
+#include <string_view>
 #include <cctype>
 #include <memory>
 #include <unordered_map>
@@ -339,7 +341,16 @@ bool CMlLatex::ReadLatex(const std::string& text, bool& isDisplayText, std::stri
     }
     const bool read = ReadContent(segment, root, m_pTopEquation.get(), LATEX_MODE_MATH, false, true) && !m_bTooDeep;
     if (m_bTooDeep) return false;
-    if (fromTeXBlock && (!read || warnings->m_listWarning.size() != warningsBefore)) {
+    // What the dialect cannot read better either (a character beyond its
+    // 16-bit codes) is no reason to give it the formula.
+    const auto otherWarnings = [&] {
+        auto it = warnings->m_listWarning.begin();
+        std::advance(it, static_cast<std::ptrdiff_t>(std::min(warningsBefore, warnings->m_listWarning.size())));
+        for (; it != warnings->m_listWarning.end(); ++it)
+            if (std::string_view(it->szWarning) != kBeyondPlane) return true;
+        return warnings->m_nDropped != 0;
+    };
+    if (fromTeXBlock && (!read || otherWarnings())) {
         const std::string tex = "$$" + segment + "$$";
         const auto& dialect = CMlGetReaderHooks().texDialectReads;
         // Without the dialect's parser (a program that has none), the

@@ -331,6 +331,9 @@ private:
     // the whole read fails.
     bool TooDeep(const char* place);
     static void Ignored(const std::string& name);
+    // A character beyond the 16-bit codes: "?" in its place, with a warning.
+    void ReplaceBeyondPlane(const std::string& character, const CMlAttribute& attribute, CMlTemplate* parent);
+    static constexpr const char* kBeyondPlane = "The Character is beyond the Basic Multilingual Plane. Converted to '?'";
 
     int m_iMathMode = LATEX_MATH_INLINE;
     int m_iDepth = 0;

@@ -2,6 +2,7 @@
 // cut into rows and cells, read into a grid or a pile.
 #include "MathMLConvert/core/CMlBox.h"
 #include "MathMLConvert/core/CMlError.h"
+#include "MathMLConvert/core/CMlWarning.h"
 #include "MathMLConvert/elements/CMlFence.h"
 #include "MathMLConvert/elements/CMlMatrix.h"
 #include "MathMLConvert/elements/CMlMultiLine.h"
@@ -140,6 +141,15 @@ std::vector<std::string> SplitBody(const std::string& text, size_t start, bool r
     return parts;
 }
 
+// A row with more cells than the first row (which gives the columns) loses
+// the cells beyond: the reader says so.
+void WarnExtraCells(size_t cells, size_t columns, size_t row) {
+    if (cells > columns)
+        SetWarning("Cells beyond the columns of the first row were left out",
+                   "row " + std::to_string(row + 1) + ": " + std::to_string(cells - columns) + " of " +
+                       std::to_string(cells));
+}
+
 } // namespace
 
 std::vector<std::string> CMlLatex::GetArrayRow(const std::string& text, size_t start) {
@@ -181,12 +191,9 @@ bool CMlLatex::ReadGrid(const std::vector<std::string>& inputRows, const GridSha
     auto trimmed = [](const std::string& row) { return RemoveBlank(row); };
     bool hlines = false;
     for (const std::string& row : rows) hlines = hlines || StartsWith(trimmed(row), "\\hline");
-    // A rule under the last row makes no row of its own.
-    bool lineUnderLast = false;
-    if (rows.size() > 1 && trimmed(rows.back()) == "\\hline") {
-        rows.pop_back();
-        lineUnderLast = true;
-    }
+    // A rule under the last row ("\\ \hline" at the end) leaves an empty
+    // last row: the row above it gets the rule below, which a grid draws
+    // only between rows.
     std::string first = trimmed(rows[0]);
     if (StartsWith(first, "\\hline")) first = trimmed(first.substr(6));
     const size_t columns = GetArrayCol(first, 0).size();
@@ -205,8 +212,9 @@ bool CMlLatex::ReadGrid(const std::vector<std::string>& inputRows, const GridSha
     for (size_t r = 0; r < rows.size(); ++r) {
         std::string row = trimmed(rows[r]);
         if (StartsWith(row, "\\hline")) row = row.substr(6);
-        const bool lineBelow = r + 1 < rows.size() ? StartsWith(trimmed(rows[r + 1]), "\\hline") : lineUnderLast;
+        const bool lineBelow = r + 1 < rows.size() && StartsWith(trimmed(rows[r + 1]), "\\hline");
         const std::vector<std::string> cells = GetArrayCol(row, 0);
+        WarnExtraCells(cells.size(), columns, r);
         for (size_t c = 0; c < columns && c < cells.size(); ++c) {
             const int ri = static_cast<int>(r), ci = static_cast<int>(c);
             if (!ReadContent(cells[c], a, grid->GetElementBox(ri, ci), mode, true, false)) return false;
@@ -322,6 +330,7 @@ bool CMlLatex::ReadCentredCells(const std::vector<std::string>& rows, size_t col
                                 CMlMatrix* grid, int mode) {
     for (size_t r = 0; r < rows.size(); ++r) {
         const std::vector<std::string> cells = GetArrayCol(rows[r], 0);
+        WarnExtraCells(cells.size(), columns, r);
         for (size_t col = 0; col < columns && col < cells.size(); ++col) {
             const int ri = static_cast<int>(r), ci = static_cast<int>(col);
             if (!ReadContent(cells[col], a, grid->GetElementBox(ri, ci), mode, true, false)) return false;

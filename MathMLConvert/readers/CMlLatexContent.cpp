@@ -458,6 +458,10 @@ bool CMlLatex::CreateCharacter(const std::string& text, const CMlAttribute& attr
             continue;
         }
         if (CreateWideCharacter(code, attribute, parent)) continue;
+        if (code > 0xFFFF) {
+            ReplaceBeyondPlane(character, attribute, parent);
+            continue;
+        }
         CMlAttribute copy = attribute;
         if (!m_strLocaleFont.empty()) {
             copy.m_bExist = true;
@@ -487,7 +491,10 @@ bool CMlLatex::CreateTextRun(const std::string& text, const CMlAttribute& attrib
         if (const int id = CMlEntities::GetSymbolId(code); id != -1) {
             LatexAdd<CMlSymbol>(parent, attribute, id, 0);
         } else if (!CreateWideCharacter(code, attribute, parent)) {
-            Ignored(text.substr(at, pos - at));
+            if (code > 0xFFFF)
+                ReplaceBeyondPlane(text.substr(at, pos - at), attribute, parent);
+            else
+                Ignored(text.substr(at, pos - at));
         }
     }
     return true;
@@ -505,7 +512,12 @@ bool CMlLatex::CreateWideCharacter(uint32_t code, const CMlAttribute& attribute,
         copy.m_iStyle = style;
         if (plain <= 0x7E) return CreateCharacter(std::string(1, static_cast<char>(plain)), copy, parent);
         const int id = CMlEntities::GetSymbolId(plain);
-        return id != -1 && CreateSymbol(id, 0, copy, parent);
+        if (id != -1) return CreateSymbol(id, 0, copy, parent);
+        // A letter the symbol table lacks ("𝟊", the bold capital digamma):
+        // its code, in its face.
+        if (plain > 0xFFFF) return false;
+        LatexAdd<CMlUnicode>(parent, copy, static_cast<uint16_t>(plain), 0);
+        return true;
     }
     // Any other character of the basic plane ("é", "ß") keeps its code.
     if (code > 0xFFFF) return false;
@@ -514,6 +526,13 @@ bool CMlLatex::CreateWideCharacter(uint32_t code, const CMlAttribute& attribute,
     if (copy.m_dSize == GetStyleSlot(ML_SLOT_TEXT).m_dSize) copy.m_dSize = -1;
     LatexAdd<CMlUnicode>(parent, copy, static_cast<uint16_t>(code), 0);
     return true;
+}
+
+void CMlLatex::ReplaceBeyondPlane(const std::string& character, const CMlAttribute& attribute, CMlTemplate* parent) {
+    // Equations hold 16-bit codes: a character beyond them is a question
+    // mark in its place, and said.
+    SetWarning(kBeyondPlane, character);
+    LatexAdd<CMlCharacter>(parent, attribute, std::string("?"), false, 0);
 }
 
 CMlAttribute CMlLatex::GetCharacterAttribute(const std::string& text, const CMlAttribute& attribute) {

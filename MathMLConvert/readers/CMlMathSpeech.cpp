@@ -11,6 +11,7 @@
 #include "MathMLConvert/elements/CMlSpace.h"
 #include "MathMLConvert/elements/CMlTopEquation.h"
 #include "MathMLConvert/elements/MlSpeechWords.h"
+#include "MathMLConvert/mathml/MlMathMLText.h"
 #include "MathMLConvert/readers/CMlReaderLimits.h"
 
 #include <array>
@@ -56,6 +57,15 @@ enum : int {
     SK_CUBEROOT = 30,
     SK_QUADROOT = 31,
     SK_CHOOSE = 32,
+    SK_CONTOUR_INTEGRAL = 33,
+    SK_DOUBLE_CONTOUR_INTEGRAL = 34,
+    SK_TRIPLE_CONTOUR_INTEGRAL = 35,
+    SK_CLOCKWISE_INTEGRAL = 36,
+    SK_ANTICLOCKWISE_INTEGRAL = 37,
+    SK_LEFT_SUB = 38,
+    SK_LEFT_SUPER = 39,
+    SK_OF = 40,
+    SK_NARY = 41,
 };
 
 struct WordKind {
@@ -83,7 +93,9 @@ constexpr std::array<WordKind, 14> kModifiers = {{
 constexpr std::array<std::string_view, 4> kSquaredSymbols = {"squared dot", "squared minus", "squared plus",
                                                              "squared times"};
 
-constexpr std::array<WordKind, 20> kSpeechCommands = {{
+constexpr std::array<WordKind, 22> kSpeechCommands = {{
+    {"left sub", SK_LEFT_SUB},
+    {"left super", SK_LEFT_SUPER},
     {"fraction", SK_FRACTION},
     {"vertical division", SK_DIVISION},
     {"superscript", SK_SUPERSCRIPT},
@@ -106,9 +118,14 @@ constexpr std::array<WordKind, 20> kSpeechCommands = {{
     {"to the power of", SK_SUPER},
 }};
 
-constexpr std::array<WordKind, 11> kOperators = {{
+constexpr std::array<WordKind, 17> kOperators = {{
     {"sum", SK_SUM},
     {"integral", SK_INTEGRAL},
+    {"contour integral", SK_CONTOUR_INTEGRAL},
+    {"double contour integral", SK_DOUBLE_CONTOUR_INTEGRAL},
+    {"triple contour integral", SK_TRIPLE_CONTOUR_INTEGRAL},
+    {"clockwise contour integral", SK_CLOCKWISE_INTEGRAL},
+    {"counterclockwise contour integral", SK_ANTICLOCKWISE_INTEGRAL},
     {"double integral", SK_DOUBLE_INTEGRAL},
     {"triple integral", SK_TRIPLE_INTEGRAL},
     {"product", SK_PRODUCT},
@@ -118,7 +135,31 @@ constexpr std::array<WordKind, 11> kOperators = {{
     {"space", SK_SPACE},
     {"slash", SK_SLASH},
     {"choose", SK_CHOOSE},
+    {"of", SK_OF},
 }};
+
+// Words of signs that stand alone outside the constructs that pair them
+// ("left ceil x right ceil" without "open", a bar between two parts, a
+// pair of arrows with text over it): the sign of that character.
+struct WordCode {
+    std::string_view word;
+    uint32_t code;
+};
+constexpr std::array<WordCode, 10> kSignWords = {{
+    {"left ceil", 0x2308},
+    {"right ceil", 0x2309},
+    {"left anglebracket", 0x2329},
+    {"right anglebracket", 0x232A},
+    {"left barred bracket", 0x27E6},
+    {"right barred bracket", 0x27E7},
+    {"double vertical line", 0x2016},
+    {"triple vertical line", 0x2980},
+    {"right harpoon over left harpoon", 0x21CC},
+    {"right arrow over left arrow", 0x21C4},
+}};
+
+// "n factorial": the exclamation mark after n.
+constexpr std::string_view kFactorial = "factorial";
 
 constexpr std::string_view kNewline = "newline";
 // The decimal point of a number said digit by digit ("3 point 1 4").
@@ -280,13 +321,19 @@ bool CMlMathSpeech::GetNextElement(size_t& position, Command& command) {
     const auto followedByBlank = [&](size_t end) { return end >= m_strText.size() || m_strText[end] == ' '; };
 
     for (const WordKind& row : kModifiers) {
-        if (!At(position, row.word)) continue;
+        // A whole word: "degrees" is a symbol's name, not "degree" and "s".
+        if (!AtWord(position, row.word)) continue;
         // "x over bar end over" is the bar drawn over x, its clause closed:
         // read by "over", not as the accent with "end over" left as letters.
-        if (row.word.substr(0, 5) == "over " && FindDecoration(position + 4, true, {"end over"}) >= 0) {
+        // "x over bar ," and "x over bar end over" are the bar drawn over x,
+        // its clause closed: read by "over", not as the accent followed by a
+        // stray comma or the letters of "end over".  Without a closing word
+        // ("x over bar", "x over bar plus y") it is the accent, as the
+        // spoken-text writer says an accent.
+        if (row.word.substr(0, 5) == "over " && FindDecoration(position + 4, true, {"end over", m_strSeparator}) >= 0) {
             size_t after = position + row.word.size();
             SkipBlank(after);
-            if (AtWord(after, "end over")) continue;
+            if (AtWord(after, "end over") || AtWord(after, m_strSeparator)) continue;
         }
         if (row.kind == 0) {
             // "squared plus" is a symbol's name only where the symbol table
@@ -312,6 +359,16 @@ bool CMlMathSpeech::GetNextElement(size_t& position, Command& command) {
         position += row.word.size();
         return true;
     }
+    for (const WordCode& row : kSignWords) {
+        if (!AtWord(position, row.word)) continue;
+        position += row.word.size();
+        const int32_t id = CMlEntities::GetSymbolId(row.code);
+        command.kind = id >= 0 ? SK_SYMBOL : SK_TEXT;
+        command.symbolId = id;
+        // A sign the symbol table lacks is its character.
+        if (id < 0) command.text = mlmathml::Utf8(row.code);
+        return true;
+    }
     // A spoken symbol name; the large operators are read as such below.
     std::string matched;
     const int32_t id = CMlEntities::GetSymbolIdByMathSpeech(m_strText.substr(position, kLongestSymbolName), matched);
@@ -319,10 +376,27 @@ bool CMlMathSpeech::GetNextElement(size_t& position, Command& command) {
         bool operatorWord = false;
         for (const WordKind& row : kOperators) operatorWord = operatorWord || matched == row.word;
         const size_t end = position + matched.size();
-        if (!operatorWord && (end >= m_strText.size() || m_strText[end] == ' ' || m_strText[end] == ',')) {
+        // A character's name that goes on past a symbol's ("dollar sign",
+        // not "dollar" and the letters of "sign") is the character.
+        size_t asCharacter = position;
+        const bool longerCharacter =
+            !mlelem::GetQnfCharFromMathSpeech(m_strText, asCharacter).empty() && asCharacter > end;
+        if (!operatorWord && !longerCharacter &&
+            (end >= m_strText.size() || m_strText[end] == ' ' || m_strText[end] == ',')) {
             command.kind = SK_SYMBOL;
             command.symbolId = id;
             position = end;
+            // An n-ary operator with its limits ("big and under i, x") is
+            // the large operator over its operand, as "sum" is.
+            const int row = CMlEntities::GetFirstSymbolRow(id);
+            st_convertsumdata sum{};
+            size_t after = end;
+            SkipBlank(after);
+            if (row >= 0 && (AtWord(after, "sub") || AtWord(after, "under")) &&
+                CMlEntities::GetImportSumDataByLatex(CMlEntities::GetSymbolRow(row).szLatex, m_stParam.iPlatform,
+                                                     m_stParam.iVersion, sum) &&
+                sum.iSymbolId == id)
+                command.kind = SK_NARY;
             return true;
         }
     }
@@ -330,6 +404,12 @@ bool CMlMathSpeech::GetNextElement(size_t& position, Command& command) {
         if (!At(position, row.word) || !followedByBlank(position + row.word.size())) continue;
         command.kind = row.kind;
         position += row.word.size();
+        return true;
+    }
+    if (AtWord(position, kFactorial)) {
+        command.kind = SK_TEXT;
+        command.text = "!";
+        position += kFactorial.size();
         return true;
     }
     if (AtWord(position, kPoint) && DigitBefore(position) && DigitAfter(position + kPoint.size())) {
@@ -361,11 +441,50 @@ bool CMlMathSpeech::GetNextElement(size_t& position, Command& command) {
     }
     if (position >= m_strText.size()) return false;
     const unsigned char c = static_cast<unsigned char>(m_strText[position]);
+    if (c >= 0x80) {
+        if (styled) command.attribute = look;
+        return ReadWideCharacter(position, command);
+    }
     ++position;
     if (c < 33 || c > 126) return false;
     command.kind = SK_TEXT;
     command.text = std::string(1, static_cast<char>(capital && c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c));
     if (styled) command.attribute = look;
+    return true;
+}
+
+bool CMlMathSpeech::ReadWideCharacter(size_t& position, Command& command) {
+    // A character beyond ASCII ("x plus ж", "é") is kept: a symbol when the
+    // table has it, a letter of an alphabet as that letter in its alphabet,
+    // any other character as itself.  Bytes that are not UTF-8 are refused
+    // by name: the text cannot be read as the user wrote it.
+    const size_t at = position;
+    const uint32_t code = mlmathml::NextChar(m_strText, position);
+    if (code == 0xFFFD && position - at == 1) {
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        const unsigned char byte = static_cast<unsigned char>(m_strText[at]);
+        m_bFatal = true;
+        Fail((std::string("CMlMathSpeech::ReadTop - not UTF-8 text: byte 0x") + kHex[byte >> 4] + kHex[byte & 15])
+                 .c_str());
+        return false;
+    }
+    if (const int32_t id = CMlEntities::GetSymbolId(code); id >= 0) {
+        command.kind = SK_SYMBOL;
+        command.symbolId = id;
+        return true;
+    }
+    uint32_t plain = 0;
+    int face = ML_FACE_UNSET, style = -1;
+    if (mlmathml::MathAlphanumeric(code, plain, face, style) && plain >= 33 && plain <= 126) {
+        command.attribute.m_bExist = true;
+        command.attribute.m_iFace = face != ML_FACE_UNSET ? face : ML_FACE_PLAIN;
+        command.attribute.m_iStyle = style;
+        command.kind = SK_TEXT;
+        command.text = std::string(1, static_cast<char>(plain));
+        return true;
+    }
+    command.kind = SK_TEXT;
+    command.text = m_strText.substr(at, position - at);
     return true;
 }
 
@@ -394,7 +513,7 @@ bool CMlMathSpeech::ReadContent(size_t& position, const CMlAttribute& attribute,
     SkipBlank(position);
     Command command;
     command.attribute = attribute;
-    if (!GetNextElement(position, command)) return true;
+    if (!GetNextElement(position, command)) return !m_bFatal;
     switch (command.kind) {
     case SK_OPEN: return ReadFence(position, attribute, container);
     case SK_FRACTION:
@@ -412,12 +531,21 @@ bool CMlMathSpeech::ReadContent(size_t& position, const CMlAttribute& attribute,
     case SK_MODIFIER: return ReadModifier(command, attribute, container);
     case SK_INTEGRAL:
     case SK_DOUBLE_INTEGRAL:
-    case SK_TRIPLE_INTEGRAL: return ReadIntegral(position, command, attribute, container);
+    case SK_TRIPLE_INTEGRAL:
+    case SK_CONTOUR_INTEGRAL:
+    case SK_DOUBLE_CONTOUR_INTEGRAL:
+    case SK_TRIPLE_CONTOUR_INTEGRAL:
+    case SK_CLOCKWISE_INTEGRAL:
+    case SK_ANTICLOCKWISE_INTEGRAL: return ReadIntegral(position, command, attribute, container);
+    case SK_LEFT_SUB:
+    case SK_LEFT_SUPER: return ReadPrescript(position, command, attribute, container);
+    case SK_OF: return ReadApplication(position, attribute, container);
     case SK_SUM:
     case SK_PRODUCT:
     case SK_COPRODUCT:
     case SK_INTERSECTION:
-    case SK_UNION: return ReadSum(position, command, attribute, container);
+    case SK_UNION:
+    case SK_NARY: return ReadSum(position, command, attribute, container);
     case SK_SYMBOL: CreateSymbol(command.symbolId, 0, command.attribute, container); return true;
     case SK_TEXT: CreateCharacter(command.text, command.attribute, container); return true;
     case SK_SPACE: container->AddChild(new CMlSpace(kSpaceThin)); return true;

@@ -18,6 +18,7 @@
 class CMlTemplate;
 class CMlBase;
 class CMlBox;
+class CMlMultiScript;
 
 class CMlMathSpeech : public CMlTextReader {
 public:
@@ -41,6 +42,9 @@ public:
     void SkipBlank(size_t& position) const;
     bool GetNextElement(size_t& position, Command& command);
     bool GetAttribute(size_t& position, CMlAttribute& attribute) const;
+    // The character beyond ASCII at the position as a token, in the look of
+    // the command; false (and the read refused) for a byte that is not UTF-8.
+    bool ReadWideCharacter(size_t& position, Command& command);
     static std::string TrimString(const std::string& text);
 
     // ---- constructs ----
@@ -59,6 +63,12 @@ public:
     bool ReadOperand(size_t& position, const CMlAttribute& attribute, CMlTemplate* box);
     bool ReadSlash(size_t& position, const CMlAttribute& attribute, CMlTemplate* container);
     bool ReadChoose(size_t& position, const CMlAttribute& attribute, CMlTemplate* container);
+    // Scripts before a base ("left sub", "left super"), then the base.
+    bool ReadPrescript(size_t& position, const Command& command, const CMlAttribute& attribute,
+                       CMlTemplate* container);
+    bool ReadPrescriptBase(size_t& position, const CMlAttribute& attribute, CMlMultiScript* script);
+    // "f of x": the argument in parentheses after what it applies to.
+    bool ReadApplication(size_t& position, const CMlAttribute& attribute, CMlTemplate* container);
 
     const std::string& GetText() const { return m_strText; }
 

@@ -36,10 +36,29 @@ enum : int {
     kTokenUnder = 8,
     kTokenCubeRoot = 30,
     kTokenQuadRoot = 31,
-    kTokenDoubleIntegral = 19,
-    kTokenTripleIntegral = 20,
     kTokenSum = 21,
+    kTokenLeftSub = 38,
 };
+
+// The integral signs by token: the spoken words, the sign's family (plain,
+// contour, clockwise and anticlockwise contour), the count of signs, and
+// the character of the sign alone.
+struct IntegralSign {
+    int token;
+    std::string_view word;
+    int family, count;
+    uint32_t code;
+};
+constexpr std::array<IntegralSign, 8> kIntegralSigns = {{
+    {18, "integral", 0, 1, 0x222B},
+    {19, "double integral", 0, 2, 0x222C},
+    {20, "triple integral", 0, 3, 0x222D},
+    {33, "contour integral", 1, 1, 0x222E},
+    {34, "double contour integral", 1, 2, 0x222F},
+    {35, "triple contour integral", 1, 3, 0x2230},
+    {36, "clockwise contour integral", 2, 1, 0x2232},
+    {37, "counterclockwise contour integral", 3, 1, 0x2233},
+}};
 
 struct FenceWord {
     std::string_view word;
@@ -130,7 +149,6 @@ constexpr int kFirstAccentModifier = 2;
 
 constexpr std::array<std::string_view, 5> kSumWords = {"sum", "product", "coproduct", "intersection", "union"};
 constexpr std::array<int, 5> kSumSymbols = {450, 389, 145, 84, 86};
-constexpr std::array<std::string_view, 3> kIntegralWords = {"integral", "double integral", "triple integral"};
 
 // Moves every element of one row to the end of another.
 void MoveChildren(CMlTemplate* from, CMlTemplate* to) {
@@ -221,7 +239,11 @@ bool CMlMathSpeech::ReadFraction(size_t& position, const Command& command, const
     int stop = division ? ReadUntil(position, attribute, fraction->GetNumeBox(), {middle, end, m_strSeparator})
                         : ReadUntil(position, attribute, fraction->GetNumeBox(), {middle});
     if (stop == -2) return false;
-    if (stop == -1) return true;
+    if (stop == -1) {
+        // A division whose text ends before a result was said has none.
+        if (division) fraction->SetTemplateNumber(EQTEMP_DIVISION);
+        return true;
+    }
     if (stop > 0) {
         // A division without a result.
         fraction->SetTemplateNumber(EQTEMP_DIVISION);
@@ -229,7 +251,14 @@ bool CMlMathSpeech::ReadFraction(size_t& position, const Command& command, const
         return true;
     }
     position += middle.size();
-    stop = ReadUntil(position, attribute, fraction->GetDenoBox(), {end, m_strSeparator});
+    CMlTemplate* second = fraction->GetDenoBox();
+    if (division) {
+        // A long division's first part is the dividend, under the bar; the
+        // result is the quotient above it.
+        MoveChildren(fraction->GetNumeBox(), fraction->GetDenoBox());
+        second = fraction->GetNumeBox();
+    }
+    stop = ReadUntil(position, attribute, second, {end, m_strSeparator});
     if (stop == -2) return false;
     if (stop >= 0) position += stop == 0 ? end.size() : m_strSeparator.size();
     return true;
@@ -515,17 +544,19 @@ int CMlMathSpeech::ReadLimits(size_t& position, const CMlAttribute& attribute, C
 
 bool CMlMathSpeech::ReadIntegral(size_t& position, const Command& command, const CMlAttribute& attribute,
                                  CMlTemplate* container) {
-    const int count = command.kind == kTokenDoubleIntegral ? 2 : command.kind == kTokenTripleIntegral ? 3 : 1;
+    const IntegralSign* sign = &kIntegralSigns[0];
+    for (const IntegralSign& row : kIntegralSigns)
+        if (row.token == command.kind) sign = &row;
     SkipBlank(position);
     if (position >= m_strText.size()) {
         std::string matched;
-        const int32_t id = CMlEntities::GetSymbolIdByMathSpeech(
-            std::string(kIntegralWords.at(static_cast<size_t>(count - 1))), matched);
+        int32_t id = CMlEntities::GetSymbolIdByMathSpeech(std::string(sign->word), matched);
+        if (id < 0 || matched != sign->word) id = CMlEntities::GetSymbolId(sign->code);
         if (id < 0) return Fail("CMlMathSpeech::ReadIntegral");
         CreateSymbol(id, 0, attribute, container);
         return true;
     }
-    auto* integral = new CMlIntegral(EQTEMP_INT_BOX, true, 0, count);
+    auto* integral = new CMlIntegral(EQTEMP_INT_BOX, true, sign->family, sign->count);
     container->AddChild(integral);
     integral->SetAttribute(attribute);
     const int kind = ReadLimits(position, attribute, integral->m_pLowerBox, integral->m_pUpperBox,
@@ -540,6 +571,21 @@ bool CMlMathSpeech::ReadIntegral(size_t& position, const Command& command, const
 
 bool CMlMathSpeech::ReadSum(size_t& position, const Command& command, const CMlAttribute& attribute,
                             CMlTemplate* container) {
+    // Any other n-ary operator comes with its limits and its own symbol.
+    constexpr int kTokenNary = 41;
+    if (command.kind == kTokenNary) {
+        auto* sum = new CMlSum(EQTEMP_OP_BOX, command.symbolId);
+        container->AddChild(sum);
+        sum->SetAttribute(attribute);
+        const int kind = ReadLimits(
+            position, attribute, sum->m_pLowerBox, sum->m_pUpperBox,
+            {EQTEMP_OP_BOX, EQTEMP_OP_SUB_BOX, EQTEMP_OP_SUB_SUPER_BOX, EQTEMP_OP_UNDER_BOX, EQTEMP_OP_UNDER_OVER_BOX});
+        if (kind < 0) return false;
+        sum->m_iTemplateKind = kind;
+        SkipBlank(position);
+        if (position >= m_strText.size()) return true;
+        return ReadOperand(position, attribute, sum->m_pOperandBox);
+    }
     const size_t which = static_cast<size_t>(command.kind - kTokenSum);
     SkipBlank(position);
     if (position >= m_strText.size()) {
@@ -571,6 +617,54 @@ bool CMlMathSpeech::ReadSum(size_t& position, const Command& command, const CMlA
     return ReadOperand(position, attribute, sum->m_pOperandBox);
 }
 
+bool CMlMathSpeech::ReadPrescript(size_t& position, const Command& command, const CMlAttribute& attribute,
+                                  CMlTemplate* container) {
+    // "left sub 6, C", "left sub 6 left super 14, C": the scripts before
+    // the base, then the base.
+    constexpr int kLeftSubSuper = 18, kLeftSub = 19, kLeftSuper = 20;
+    auto* script = new CMlMultiScript(1, 0);
+    container->AddChild(script);
+    script->SetAttribute(attribute);
+    std::string_view end = "end left super";
+    if (command.kind == kTokenLeftSub) {
+        script->SetLeftTemplateNumber(0, kLeftSub);
+        const int stop = ReadUntil(position, attribute, script->GetLeftDownScriptBox(0),
+                                   {"end left sub", m_strSeparator, "left super"});
+        if (stop == -2) return false;
+        if (stop == 0) position += 12;
+        if (stop == 1) position += m_strSeparator.size();
+        if (stop == 2) {
+            position += 10;
+            script->SetLeftTemplateNumber(0, kLeftSubSuper);
+            end = "end left subsuper";
+        }
+        if (stop != 2) return ReadPrescriptBase(position, attribute, script);
+    } else {
+        script->SetLeftTemplateNumber(0, kLeftSuper);
+    }
+    const int stop = ReadUntil(position, attribute, script->GetLeftUpScriptBox(0), {end, m_strSeparator});
+    if (stop == -2) return false;
+    if (stop >= 0) position += stop == 0 ? end.size() : m_strSeparator.size();
+    return ReadPrescriptBase(position, attribute, script);
+}
+
+bool CMlMathSpeech::ReadPrescriptBase(size_t& position, const CMlAttribute& attribute, CMlMultiScript* script) {
+    SkipBlank(position);
+    if (position >= m_strText.size()) return true;
+    return ReadContent(position, attribute, script->m_pBaseBox);
+}
+
+bool CMlMathSpeech::ReadApplication(size_t& position, const CMlAttribute& attribute, CMlTemplate* container) {
+    // "f of x": f applied to x, its argument in parentheses; the argument is
+    // the one part that follows ("f of x plus 1" is f(x) + 1), a fence said
+    // in full included ("f of open left parenthesis x plus 1 right
+    // parenthesis close").
+    auto* fence = new CMlFence(EQTEMP_LEFT_RIGHT, kParenLeft, kParenRight);
+    container->AddChild(fence);
+    fence->SetAttribute(attribute);
+    return ReadContent(position, attribute, fence->m_pBox);
+}
+
 bool CMlMathSpeech::ReadChoose(size_t& position, const CMlAttribute& attribute, CMlTemplate* container) {
     // "n choose k": the binomial, n over k without a line in parentheses.
     CMlBase* previous = TakePrevious(container);
@@ -582,8 +676,9 @@ bool CMlMathSpeech::ReadChoose(size_t& position, const CMlAttribute& attribute, 
     fraction->SetAttribute(attribute);
     if (previous) fraction->GetNumeBox()->AddChild(previous);
     if (!ReadContent(position, attribute, fraction->GetDenoBox())) return false;
-    // The separator that ends the binomial ("n choose k, equals ...").
-    Consume(position, m_strSeparator);
+    // The end clause or the separator that ends the binomial ("n choose k,
+    // equals ...").
+    if (!Consume(position, "end binomial")) Consume(position, m_strSeparator);
     return true;
 }
 

@@ -7,10 +7,16 @@
 // nodes.  Typing undoes its run every kTypedRun characters outside the
 // timing, so the line keeps its everyday length however many iterations run
 // (a line grown by thousands of characters would measure the line instead).
+// Three more shapes are made of the everyday formulas of the LaTeX corpus
+// (tests/data/latexreader/corpus.tex) pasted one after another as clipboard
+// text, the way a user pastes them: shape:4, one row of them; shape:5, that
+// row saved and opened again (the save joins neighbouring characters into
+// runs); shape:6, a short line and a last line of them.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -28,17 +34,87 @@
 #include "actions/CActionMgr.h"
 #define QN_BENCH_UNDO 1
 #endif
+#if __has_include("actions/PasteSource.h") && defined(QN_LATEX_CORPUS)
+#include "MathMLConvert/readers/CMlLatexReader.h"
+#include "actions/PasteSource.h"
+#define QN_BENCH_PASTED 1
+#endif
 
 namespace {
 
 using qnbench::count;
 
-enum Shape { kLines = 0, kOneRow = 1, kLongLines = 2, kLongLastLine = 3 };
+enum Shape {
+    kLines = 0,
+    kOneRow = 1,
+    kLongLines = 2,
+    kLongLastLine = 3,
+    kPastedRow = 4,
+    kPastedRowReopened = 5,
+    kPastedLastLine = 6
+};
+
+#ifdef QN_BENCH_PASTED
+// The lines of the LaTeX corpus, each as the display formula a user copies.
+const std::vector<std::string>& corpus_formulas() {
+    static const std::vector<std::string> formulas = [] {
+        std::vector<std::string> out;
+        std::ifstream in(QN_LATEX_CORPUS);
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty()) out.push_back("\\[" + line + "\\]");
+        return out;
+    }();
+    return formulas;
+}
+
+// The caret after the last node of the last row of the editor's equation.
+void caret_at_the_end(CEqEdit* e) {
+    e->m_CurrentBox = e->m_Root->m_Type == EQ_BOX ? e->m_Root : qn_editor::ed_last_child(e->m_Root);
+    e->m_CurrentNode = qn_editor::ed_last_child(e->m_CurrentBox);
+    e->ed_after_move();
+}
+
+// The corpus formulas pasted one after another at the end of a new
+// equation's row (or of the last line after a short one) until the row holds
+// about `nodes` nodes; with kPastedRowReopened the equation is then saved and
+// opened again.  The undo history of the pastes is cleared.
+CEqEdit* make_pasted_editor(long nodes, long shape) {
+    static const bool readers = (CMlInstallLatexReader(), true);
+    (void)readers;
+    auto* e = new CEqEdit;
+    CEq* root = eq_create_node_box(EQBOX_NORMAL);
+    if (shape == kPastedLastLine) {
+        root = qnbench::equation_lines(1);
+        eq_append_child(root, eq_create_node_box(EQBOX_NORMAL));
+    }
+    e->SetContent(root, 1);
+    caret_at_the_end(e);
+    CEq* row = e->m_CurrentBox;
+    const std::vector<std::string>& formulas = corpus_formulas();
+    for (size_t i = 0; count(row->m_Child) < nodes; ++i) {
+        qn::defaultClipboard().clear();
+        qn::defaultClipboard().putFlavor(qn_actions::kFlavorUTF8, formulas[i % formulas.size()]);
+        if (!e->EPaste() && i > 4 * formulas.size()) break;
+    }
+    if (shape == kPastedRowReopened) {
+        const std::string saved = e->eq_save_all_text();
+        delete e;
+        e = new CEqEdit;
+        e->SetContent(e->eq_load(std::string_view(saved), EQSIZE_FULL), 1);
+        caret_at_the_end(e);
+    }
+    e->m_ActionMgr->Clear();
+    return e;
+}
+#endif
 
 // Fractions, sums and roots, about `nodes` nodes, in the given shape.  The
 // caret ends after the last node of the last line.
 CEqEdit* make_editor(long nodes, long shape = kLines) {
     qndraw::prepare_engine();
+#ifdef QN_BENCH_PASTED
+    if (shape >= kPastedRow) return make_pasted_editor(nodes, shape);
+#endif
     auto* e = new CEqEdit;
     CEq* root = shape == kOneRow         ? qnbench::equation_row(nodes)
                 : shape == kLongLines    ? qnbench::equation_lines(nodes, 1000)
@@ -56,6 +132,13 @@ void shapes(benchmark::internal::Benchmark* b) {
     for (long n : {1000L, 10000L, 100000L})
         for (long shape : {kLines, kOneRow, kLongLines, kLongLastLine})
             if (n > 1000 || shape < kLongLines) b->Args({n, shape});
+}
+
+// Rows of the corpus formulas: 1,000, 4,000 and 10,000 nodes.
+void formula_shapes(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"nodes", "shape"});
+    for (long n : {1000L, 4000L, 10000L})
+        for (long shape : {kPastedRow, kPastedRowReopened, kPastedLastLine}) b->Args({n, shape});
 }
 
 struct View {
@@ -176,6 +259,9 @@ void typing_one_character_without_drawing(benchmark::State& state) {
     }
 }
 BENCHMARK(typing_one_character_without_drawing)->Apply(shapes)->Unit(benchmark::kMicrosecond);
+#ifdef QN_BENCH_PASTED
+BENCHMARK(typing_one_character_without_drawing)->Apply(formula_shapes)->Unit(benchmark::kMicrosecond);
+#endif
 
 // Typing on without undo: 10,000 keys at the end of the last line, which
 // grows by them (short terms, "a+b=c-" over and over, as formulas are
@@ -252,6 +338,9 @@ void backspace_one_character_without_drawing(benchmark::State& state) {
     }
 }
 BENCHMARK(backspace_one_character_without_drawing)->Apply(shapes)->Unit(benchmark::kMicrosecond);
+#ifdef QN_BENCH_PASTED
+BENCHMARK(backspace_one_character_without_drawing)->Apply(formula_shapes)->Unit(benchmark::kMicrosecond);
+#endif
 
 #ifdef QN_BENCH_UNDO
 // A key that starts a run of typing (a new undo step) and its undo, without
@@ -265,6 +354,9 @@ void key_and_its_undo_without_drawing(benchmark::State& state) {
     }
 }
 BENCHMARK(key_and_its_undo_without_drawing)->Apply(shapes)->Unit(benchmark::kMicrosecond);
+#ifdef QN_BENCH_PASTED
+BENCHMARK(key_and_its_undo_without_drawing)->Apply(formula_shapes)->Unit(benchmark::kMicrosecond);
+#endif
 #endif
 
 #ifdef QN_BENCH_UNDO

@@ -57,10 +57,17 @@ std::optional<QByteArray> read(FourCharCode flavor) {
         // Text on this system's clipboard is UTF-8 whatever target offers it
         // (text/plain;charset=utf-8, UTF8_STRING, text/plain, or STRING,
         // which the toolkit turns from Latin-1): both text flavours read it
-        // so, as the readers of pasted text expect.
-        if (!data->hasFormat(QStringLiteral("text/plain")) && !data->hasFormat(QStringLiteral("text/plain;charset=utf-8")))
-            return std::nullopt;
-        QByteArray bytes = data->text().toUtf8();
+        // so, as the readers of pasted text expect.  The bytes go as they
+        // were offered where the toolkit hands them over unchanged
+        // (text/plain;charset=utf-8 and text/plain), so that the paste can
+        // tell bytes that are not UTF-8 and read them as Latin-1; the toolkit
+        // decodes UTF8_STRING itself, replacing such bytes.
+        const QString utf8Type = QStringLiteral("text/plain;charset=utf-8");
+        const QString plainType = QStringLiteral("text/plain");
+        const bool tagged = data->hasFormat(utf8Type);
+        if (!tagged && !data->hasFormat(plainType)) return std::nullopt;
+        QByteArray bytes = data->data(tagged ? utf8Type : plainType);
+        if (bytes.isEmpty()) bytes = data->text().toUtf8();
         if (std::size_t(bytes.size()) > qn::kMaxFlavorSize) return std::nullopt;
         return bytes;
     }

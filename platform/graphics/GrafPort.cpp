@@ -1,5 +1,6 @@
 #include "platform/graphics/GrafPort.h"
 
+#include "platform/fonts/FontCatalogue.h"
 #include "platform/fonts/ScaledFont.h"
 #include "platform/graphics/VectorFonts.h"
 
@@ -111,7 +112,9 @@ cairo_surface_t* patternMask(const Pattern& p, bool invert) {
 }
 
 // Glyph masks, kept per thread: the anti-aliased coverage of a glyph at a
-// size, placed relative to its pen position.
+// size, placed relative to its pen position.  A family keeps its number when
+// the installed fonts change but may then draw with other faces, so the masks
+// hold only for the fonts' generation they were made in.
 struct GlyphKey {
     int16_t family;
     uint16_t face;
@@ -128,6 +131,7 @@ struct GlyphMask {
 };
 struct GlyphCache {
     std::map<GlyphKey, GlyphMask> masks;
+    uint64_t fontsGeneration = 0;
     ~GlyphCache() { clear(); }
     void clear() {
         for (auto& [k, m] : masks)
@@ -206,6 +210,10 @@ void makeTwoValued(cairo_surface_t* mask) {
 }
 
 const GlyphMask& glyphMask(fonts::ScaledFont& f, const GlyphKey& key) {
+    if (const uint64_t now = fonts::FontCatalogue::instance().generation(); now != t_glyphs.fontsGeneration) {
+        t_glyphs.clear();
+        t_glyphs.fontsGeneration = now;
+    }
     auto it = t_glyphs.masks.find(key);
     if (it != t_glyphs.masks.end()) return it->second;
     if (t_glyphs.masks.size() > 20000) t_glyphs.clear();

@@ -238,9 +238,9 @@ TEST_F(CopyAsContent, LeftAndRepeatedScriptsKeepBaseAndScripts) {
           "scripts on both sides");
 }
 
-// A phantom pasted as LaTeX: LaTeX writes it as one phantom; AsciiMath and
-// spoken text leave the invisible content out and name it; WolframAlpha, a
-// query, keeps it; MathML has phantoms of its own.
+// A phantom pasted as LaTeX: LaTeX writes it as one phantom; AsciiMath,
+// WolframAlpha and spoken text leave the invisible content out and name it;
+// MathML has phantoms of its own.
 TEST_F(CopyAsContent, PhantomsStayInvisible) {
     using F = Format;
     const char* left = "Invisible content (a phantom) was left out : ";
@@ -252,7 +252,7 @@ TEST_F(CopyAsContent, PhantomsStayInvisible) {
            {F::WikiLaTeX, "\nx\\phantom{+y}=z\n", ""},
            {F::AsciiMath, "` x = z `", plus.c_str()},
            {F::Speech, "x equals z", spoken.c_str()},
-           {F::WolframAlpha, " x + y = z ", ""},
+           {F::WolframAlpha, " x = z ", plus.c_str()},
            {F::MathML, "<mphantom>", ""}},
           "a phantom between x and =");
     // A command ends before the letter the next phantom character begins with.

@@ -225,7 +225,7 @@ TEST_F(PasteRoutingTest, PlainTextLimitsAndBytes) {
         bool loads;
     } cases[] = {{Padded("a plain sentence", 40), true},
                  {Padded("a plain sentence\t\r\n", 40), true},
-                 {Padded("a plain sentence \x80", 40), false},
+                 {Padded("a plain sentence \xC3\xA9", 40), false},
                  {Padded("a plain sentence \x01", 40), false},
                  {std::string(32767, 'a'), true},
                  {std::string(32768, 'a'), false}};
@@ -265,6 +265,84 @@ TEST_F(PasteRoutingTest, ATextTooLargeForADocumentSaysWhy) {
         ASSERT_EQ(alerts.shown.size(), 1u);
         EXPECT_NE(alerts.shown[0].find(CMlError::GetErrorMessage(code)), std::string::npos) << alerts.shown[0];
         EXPECT_NE(alerts.shown[0].find("ascii place"), std::string::npos);
+    }
+}
+
+// A text too large or too deep for a document is refused by the LaTeX
+// reader too: one message, and its source is not inserted, whichever
+// flavour brought it.
+TEST_F(PasteRoutingTest, ALatexTextTooDeepSaysWhyOnceAndInsertsNothing) {
+    CMlGetReaderHooks().importLatex = [this](const std::string&, std::string&, const st_import_param&, bool&,
+                                             std::string&) {
+        calls.push_back("latex");
+        SetMlError(ML_ERR_TOO_DEEP, "latex depth");
+        return false;
+    };
+    std::string deep;
+    for (int i = 0; i < 1000; ++i) deep += "\\sqrt{";
+    deep += "x" + std::string(1000, '}');
+    for (const bool asTeX : {false, true}) {
+        SCOPED_TRACE(asTeX ? "TeX flavour" : "text");
+        alerts = AlertLog{};
+        calls.clear();
+        clip.clear();
+        clip.putFlavor(asTeX ? kFlavorTeX : kFlavorText, deep);
+        if (asTeX) clip.putFlavor(kFlavorText, deep);
+        PasteSource s = ReadClipboardForPaste(eqn, clip, false, false);
+        EXPECT_EQ(s.end, PasteEnd::Failed);
+        EXPECT_EQ(calls, std::vector<std::string>{"latex"});
+        ASSERT_EQ(alerts.shown.size(), 1u);
+        EXPECT_NE(alerts.shown[0].find("latex depth"), std::string::npos) << alerts.shown[0];
+        EXPECT_EQ(alerts.beeps, 0);
+    }
+}
+
+// Clipboard text is UTF-8, pasted as text or as math: bytes that are not
+// UTF-8 are read as Latin-1 and the user is told; a text whose bytes were
+// replaced on the way (U+FFFD) is refused with a message, inserting nothing.
+TEST_F(PasteRoutingTest, ClipboardTextIsReadAsUtf8) {
+    struct Case {
+        const char* what;
+        FourCharCode flavor;
+        std::string bytes;
+        bool asText;
+        PasteEnd end;
+        std::string got;   // a piece of the QNF (as text) or the text the AsciiMath reader got
+        const char* alert; // a piece of the one alert, or none
+    } cases[] = {
+        {"UTF-8 as text", kFlavorUTF8, "caf\xC3\xA9 x\xE2\x89\xA4y", true, PasteEnd::Load,
+         "\\C(caf)\\u(233)\\SP(5)\\C(x)\\u(8804)\\C(y)", nullptr},
+        {"UTF-8 as math", kFlavorUTF8, "caf\xC3\xA9 x\xE2\x89\xA4y", false, PasteEnd::Load,
+         "caf\xC3\xA9 x\xE2\x89\xA4y", nullptr},
+        {"Latin-1 as text", kFlavorText, "caf\xE9 \xB1", true, PasteEnd::Load, "\\C(caf)\\u(233)\\SP(5)\\u(177)",
+         "read as Latin-1"},
+        {"Latin-1 as math", kFlavorUTF8, "caf\xE9 \xB1", false, PasteEnd::Load, "caf\xC3\xA9 \xC2\xB1",
+         "read as Latin-1"},
+        {"replaced bytes as text", kFlavorUTF8, "caf\xEF\xBF\xBD \xEF\xBF\xBD", true, PasteEnd::Failed, "",
+         "nothing was pasted"},
+        {"replaced bytes as math", kFlavorText, "caf\xEF\xBF\xBD \xEF\xBF\xBD", false, PasteEnd::Failed, "",
+         "nothing was pasted"},
+    };
+    accept.ascii = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        alerts = AlertLog{};
+        calls.clear();
+        seen.clear();
+        clip.clear();
+        clip.putFlavor(c.flavor, c.bytes);
+        PasteSource s = ReadClipboardForPaste(eqn, clip, c.asText, false);
+        EXPECT_EQ(s.end, c.end);
+        if (c.end == PasteEnd::Load && c.asText) EXPECT_NE(s.qnf.find(c.got), std::string::npos) << s.qnf;
+        if (c.end == PasteEnd::Load && !c.asText) EXPECT_EQ(seen, std::vector<std::string>{c.got});
+        if (c.end == PasteEnd::Failed) EXPECT_TRUE(calls.empty());
+        EXPECT_EQ(alerts.beeps, 0);
+        if (c.alert) {
+            ASSERT_EQ(alerts.shown.size(), 1u);
+            EXPECT_NE(alerts.shown[0].find(c.alert), std::string::npos) << alerts.shown[0];
+        } else {
+            EXPECT_TRUE(alerts.shown.empty());
+        }
     }
 }
 

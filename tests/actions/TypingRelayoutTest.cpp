@@ -5,6 +5,7 @@
 // layout of the same equation gives, and the nudged nodes listed must be
 // those a walk over the whole tree finds.
 #include "RelayoutFixture.h"
+#include "layout/LayoutNode.h"
 
 #include <functional>
 #include <iterator>
@@ -423,11 +424,12 @@ TEST_F(TypingRelayoutTest, BarsTypedOrTakenOutPairUpAcrossTheRow) {
 }
 
 // A long row keeps, with the extents of runs of its children, how many
-// plain bars stand up to each run's end; where the runs before a change
-// hold none, the bars are looked for after them only.  Bars typed at the end
-// of a long row without bars, or far from a bar at its start or in its
-// middle, pair up as a full layout pairs them, and the counts kept are the
-// bars the row holds.  A row grown long by typing makes its runs too.
+// plain bars its pairing leaves open at each run's end; the bars that paired
+// before a change are not looked at again.  Bars typed at the end of a long
+// row without bars, or far from a bar at its start or in its middle, pair up
+// as a full layout pairs them, and the counts kept are those of a pairing
+// walk over the row as it is (unknown only after a run that left a bar
+// open).  A row grown long by typing makes its runs too.
 TEST_F(TypingRelayoutTest, BarsInLongRowsPairUpAcrossTheRow) {
     const std::string kBarAtStart = "\\B{\\C(|)\\C(a)" + LongRow(60) + "}";
     const std::string kBarInMiddle = "\\B{" + LongRow(30) + "\\C(|)\\C(a)" + LongRow(30) + "}";
@@ -449,12 +451,18 @@ TEST_F(TypingRelayoutTest, BarsInLongRowsPairUpAcrossTheRow) {
     auto expectCounts = [&](const std::string& where) {
         CEq* row = ed->m_CurrentBox;
         const CEqArray& a = row->m_Array;
-        uint32_t bars = 0;
+        qnlayout::BarWalk walk;
+        bool leftOpen = false; // a run before this one left a bar open
         unsigned i = 0;
         for (CEq* c = row->m_Child; c && i < a.RunsKept() * CEqArray::kRunLength; c = c->m_Next, ++i) {
-            bars += CEqLayout::is_plain_bar(c) ? 1 : 0;
-            if ((i + 1) % CEqArray::kRunLength == 0)
-                EXPECT_EQ(a.Runs()[i / CEqArray::kRunLength].plainBars, bars) << where << ", run " << i / CEqArray::kRunLength;
+            walk.pass(c);
+            if ((i + 1) % CEqArray::kRunLength != 0) continue;
+            const uint32_t kept = a.Runs()[i / CEqArray::kRunLength].plainBars;
+            if (kept == qnlayout::kBarsUnknown)
+                EXPECT_TRUE(leftOpen) << where << ", run " << i / CEqArray::kRunLength;
+            else
+                EXPECT_EQ(kept, walk.open) << where << ", run " << i / CEqArray::kRunLength;
+            leftOpen = leftOpen || walk.open > 0;
         }
     };
     for (const Edit& edit : kEdits) {

@@ -21,7 +21,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
+#include <map>
 
 namespace fs = std::filesystem;
 
@@ -110,6 +112,53 @@ TEST_F(Recovery, ShiftTrashesWithoutOpeningAndAFailedMoveLeavesTheFile) {
     r = CheckAutoRecoveryFiles(folder, dir / "plain" / "Trash", false, open, std::time(nullptr));
     EXPECT_EQ(r.kept, 1);
     EXPECT_TRUE(fs::exists(folder / "b.qnf"));
+}
+
+TEST_F(Recovery, WhatADamagedFileLostIsSaidAndAFileItsDocumentKeepsStays) {
+    Write("cut.qnf", kRecoveryText);
+    Write("kept.qnf", kRecoveryText);
+    Write("unreadable.qnf", kRecoveryText);
+    // What a write cut short left: no recovery file of its own.
+    Write(".cut.qnf.qnsave123456", kRecoveryText);
+    // A link to a file elsewhere is not followed.
+    std::ofstream(dir / "elsewhere.qnf", std::ios::binary) << kRecoveryText;
+    fs::create_symlink(dir / "elsewhere.qnf", folder / "link.qnf");
+    ScriptedAnswers script;
+    std::vector<std::string> opened;
+    RecoveryReport r = CheckAutoRecoveryFiles(
+        folder, trash, false,
+        [&](const fs::path& p) -> std::optional<RecoveredDocument> {
+            const std::string name = p.filename().string();
+            opened.push_back(name);
+            if (name == "unreadable.qnf") return std::nullopt;
+            RecoveredDocument back("My equation");
+            back.lost = "Its recovery file was damaged: it ends too soon.";
+            back.keepsFile = name == "kept.qnf";
+            return back;
+        },
+        std::time(nullptr));
+    std::sort(opened.begin(), opened.end());
+    EXPECT_EQ(opened, (std::vector<std::string>{"cut.qnf", "kept.qnf", "unreadable.qnf"}));
+    EXPECT_EQ(r.opened, 2);
+    EXPECT_EQ(r.trashed, 2);
+    EXPECT_EQ(r.kept, 1);
+    EXPECT_TRUE(fs::exists(folder / ".cut.qnf.qnsave123456")) << "young: it may still be being written";
+    EXPECT_TRUE(fs::is_symlink(folder / "link.qnf"));
+    EXPECT_TRUE(fs::exists(folder / "kept.qnf")) << "the document's own recovery file now";
+    EXPECT_TRUE(fs::exists(trash / "files" / "cut.qnf"));
+    EXPECT_TRUE(fs::exists(trash / "files" / "unreadable.qnf"));
+    ASSERT_EQ(script.alerts.size(), 3u);
+    std::map<std::string, std::string> said;
+    for (const auto& a : script.alerts) {
+        const std::string& text = a.params[0];
+        const bool none = text.find("could not be read") != std::string::npos;
+        said[none ? "none" : text.find("until the document") != std::string::npos ? "kept" : "cut"] = text;
+    }
+    EXPECT_NE(said["cut"].find("\"My equation\" came back"), std::string::npos) << said["cut"];
+    EXPECT_NE(said["cut"].find("ends too soon"), std::string::npos) << said["cut"];
+    EXPECT_NE(said["cut"].find("is in the Trash"), std::string::npos) << said["cut"];
+    EXPECT_NE(said["kept"].find("until the document is saved or closed"), std::string::npos) << said["kept"];
+    EXPECT_NE(said["none"].find("\"unreadable.qnf\" could not be read"), std::string::npos) << said["none"];
 }
 
 // A document as the suspend step sees it.

@@ -9,6 +9,7 @@
 #include "app/CEqPreferenceDialog.h"
 #include "app/PrefPanels.h"
 #include "layout/LayoutMetrics.h"
+#include "platform/fonts/FontCatalogue.h"
 #include "platform/framework/LControl.h"
 #include "platform/framework/LEditText.h"
 #include "platform/framework/LView.h"
@@ -17,6 +18,7 @@
 #include "platform/framework/UAnswerService.h"
 #include "tests/app/PrefDialogFixture.h"
 #include "tests/app/TestDocument.h"
+#include "tests/TextFits.h"
 
 #include <gtest/gtest.h>
 
@@ -245,12 +247,17 @@ TEST_F(PrefPanels, GapRowsBeyondTheTableAndMissingFontsChangeNothing) {
 
 // Every row, level and switch of the panels is named for what it sets, the
 // kinds of space sit with the general options beside the compact QNF box,
-// and a style's font that is not installed is named in its row.
+// and a style's font that is not installed is named in its row, with the
+// font that stands in for it when one does.
 TEST_F(PrefPanels, RowsAndSwitchesAreNamedAndAMissingFontIsNamed) {
     EqStyleSettings odd = opening;
     pstr_set(odd.styles[1].m_FontName, "No Such Font QN");
+    // A name a stand-in serves says which font draws it.
+    pstr_set(odd.styles[2].m_FontName, "Times New Roman");
+    const std::string standIn = qn::fonts::FontCatalogue::instance().aliasTarget("Times New Roman");
+    ASSERT_FALSE(standIn.empty()) << "no stand-in serves Times New Roman here";
     odd.PutInto(*doc->ed);
-    Run({[](LDialogBox& d) {
+    Run({[&standIn](LDialogBox& d) {
         std::vector<std::string> texts;
         std::function<void(LPane*)> walk = [&](LPane* p) {
             texts.push_back(p->GetDescriptor());
@@ -261,16 +268,32 @@ TEST_F(PrefPanels, RowsAndSwitchesAreNamedAndAMissingFontIsNamed) {
         const std::regex placeholder("(Style|Level|Size switch|Gap switch|Space) [0-9]+:?");
         for (const std::string& t : texts) EXPECT_FALSE(std::regex_match(t, placeholder)) << t;
         for (const char* name : {"Function:", "Upper Greek:", "Operator:", "User 3:", "Integral:",
-                                 "Automatic spacing at Subscript size", "No space between a digit and a comma",
+                                 "Automatic spacing at:", "Subscript size", "No space between a digit and a comma",
                                  "Write QNF in its compact form"})
             EXPECT_NE(std::find(texts.begin(), texts.end(), name), texts.end()) << name;
         auto* font = d.FindPaneByIDT<LStdPopupMenu>(kPaneFirstStyleFont + 1);
         EXPECT_EQ(font->GetItemText(font->GetValue()), "No Such Font QN (not installed)");
+        auto* served = d.FindPaneByIDT<LStdPopupMenu>(kPaneFirstStyleFont + 2);
+        EXPECT_EQ(served->GetItemText(served->GetValue()), "Times New Roman (drawn with " + standIn + ")");
         for (PaneIDT id : {kPaneSpaceKind, kPaneSpaceKindShift, kPaneSpaceKindCtrl, kPaneCompactQnf})
             EXPECT_EQ(d.FindPaneByID(id)->GetSuperView(), d.FindPaneByID(kPaneAutoRecovery)->GetSuperView()) << id;
         return Press(d, msg_OK);
     }});
     EXPECT_EQ(pstr_get(doc->Settings().styles[1].m_FontName), "No Such Font QN");
+}
+
+// Every label, check box, button and pop-up menu of every panel shows its
+// whole text, also the style rows naming a font that is not installed and
+// one a stand-in serves.
+TEST_F(PrefPanels, EveryTextOfEveryPanelShowsWhole) {
+    EqStyleSettings odd = opening;
+    pstr_set(odd.styles[1].m_FontName, "No Such Font QN");
+    pstr_set(odd.styles[2].m_FontName, "Times New Roman");
+    odd.PutInto(*doc->ed);
+    Run({[](LDialogBox& d) {
+        for (const std::string& cut : qntest::WindowCutTexts(d)) ADD_FAILURE() << cut;
+        return Press(d, msg_Cancel);
+    }});
 }
 
 TEST_F(PrefPanels, ArrowButtonsStopAtTheirLimits) {

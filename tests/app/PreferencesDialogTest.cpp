@@ -3,6 +3,7 @@
 // the program's own font folder.
 #include "tests/QtTestApp.h"
 #include "tests/ScopedEnv.h"
+#include "tests/TextFits.h"
 
 #include "app/AppCommands.h"
 #include "app/CEqApp.h"
@@ -10,6 +11,7 @@
 #include "app/CPref.h"
 #include "app/MissingFonts.h"
 #include "platform/framework/LControl.h"
+#include "platform/framework/LDialogBox.h"
 #include "platform/framework/LWindow.h"
 #include "platform/framework/UAlerts.h"
 #include "platform/framework/UAnswerService.h"
@@ -128,6 +130,52 @@ TEST(MissingFontsTest, NamesAreCutAndOnlyTheProgramsFolderIsUsed) {
     EXPECT_FALSE(m.ShowAlert());
     ASSERT_EQ(script.alerts.size(), 1u);
     EXPECT_EQ(script.alerts[0].alertID, kMissingFontsAlert);
+}
+
+// A missing font the program cannot install (not one of its own) is not
+// offered for installing: the question names only the program's fonts, and
+// the other font is told about apart, with what to do and the font standing
+// in, in a dialog whose check box stops the question for it.  A name a
+// stand-in serves is not missing at all.
+TEST_F(PrefsDialog, OnlyTheProgramsFontsAreOfferedTheOthersAreToldAndCanBeSilenced) {
+    ASSERT_TRUE(MissingFonts::IsOwnFont("QNVariable"));
+    EXPECT_TRUE(MissingFonts::IsOwnFont("qnvariable"));
+    EXPECT_FALSE(MissingFonts::IsOwnFont("Nowhere Default Font"));
+    InstallQtAlertService();
+    const std::vector<std::string> asked = {"QNVariable", "Nowhere Default Font", "Times New Roman"};
+    MissingFonts m(asked);
+    EXPECT_EQ(m.OwnFonts(), std::vector<std::string>{"QNVariable"});
+    EXPECT_EQ(m.OtherFonts(), std::vector<std::string>{"Nowhere Default Font"});
+    EXPECT_NE(m.Message().find("QNVariable"), std::string::npos);
+    EXPECT_EQ(m.Message().find("Nowhere"), std::string::npos) << m.Message();
+    {
+        ScriptedAnswers script;
+        script.PushAlertAnswer(short(MissingFontsChoice::GoOn));
+        script.PushDialogStep([](LDialogBox& d) {
+            const std::string text = d.FindPaneByID(kOtherFontsMessagePane)->GetDescriptor();
+            EXPECT_NE(text.find("Nowhere Default Font"), std::string::npos) << text;
+            EXPECT_NE(text.find("cannot install"), std::string::npos) << text;
+            EXPECT_NE(text.find("Set as Default"), std::string::npos) << text;
+            for (const std::string& cut : qntest::WindowCutTexts(d)) ADD_FAILURE() << cut;
+            d.FindPaneByIDT<LControl>(kOtherFontsStopAskingPane)->SetValue(1);
+            return msg_OK;
+        });
+        EXPECT_FALSE(m.ShowAlert());
+        EXPECT_EQ(script.shortfall, 0);
+        ASSERT_EQ(script.alerts.size(), 1u);
+        EXPECT_EQ(script.alerts[0].alertID, kMissingFontsAlert);
+    }
+    EXPECT_EQ(MissingFonts::NotAsked(), std::vector<std::string>{"Nowhere Default Font"});
+    // The next start asks about the program's font only, and about nothing
+    // when that is there.
+    MissingFonts again(asked);
+    EXPECT_EQ(again.OwnFonts(), std::vector<std::string>{"QNVariable"});
+    EXPECT_TRUE(again.OtherFonts().empty());
+    MissingFonts quiet({"Nowhere Default Font", "Courier"});
+    ScriptedAnswers none;
+    EXPECT_TRUE(quiet.ShowAlert());
+    EXPECT_TRUE(none.alerts.empty());
+    EXPECT_EQ(none.shortfall, 0);
 }
 
 } // namespace

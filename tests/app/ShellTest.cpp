@@ -10,6 +10,7 @@
 #include "app/AppCommands.h"
 #include "app/CEqApp.h"
 #include "app/CPref.h"
+#include "app/HelpWindow.h"
 #include "app/PluginLoader.h"
 #include "app/UpdateCheck.h"
 #include "app/UpdateDialog.h"
@@ -29,6 +30,11 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QScrollBar>
+#include <QKeyEvent>
+#include <QApplication>
+#include <QTextBlock>
+#include <QTextBrowser>
 
 #include "tests/TestPaths.h"
 #include <arpa/inet.h>
@@ -202,29 +208,52 @@ public:
     qn::UrlLauncher* previous;
 };
 
-// Every Help item opens the help page installed with the program, at the
-// part it names, and the page has that part; the About box shows the
-// version and the licences of the program, its fonts and its libraries.
-TEST_F(AppCommands, HelpOpensTheInstalledPageAndAboutShowsTheLicences) {
+// Every Help item shows the help page installed with the program in the
+// editor's own help window (no browser is started, so help works without
+// one), scrolled to the part it names; the About box shows the version and
+// the licences of the program, its fonts and its libraries.
+TEST_F(AppCommands, HelpShowsTheInstalledPageAndAboutShowsTheLicences) {
     const auto page = qn::findDataFile("help/index.html");
     ASSERT_TRUE(page);
-    std::ifstream in(*page);
-    const std::string html((std::istreambuf_iterator<char>(in)), {});
     RecordingLauncher launcher;
     const struct {
         CommandT command;
         const char* part;
-    } items[] = {{2312, ""}, {2313, "guide"}, {2314, "typing"}, {2315, "keys"}, {2316, "questions"}, {2317, "support"}};
+        const char* heading;
+    } items[] = {{2312, "", "Quillnote Deskmate Help"}, {2313, "guide", "User guide"},
+                 {2314, "typing", "Your first equation"},   {2315, "keys", "Keys"},
+                 {2316, "questions", "Questions and answers"}, {2317, "support", "Support"}};
+    int lastScroll = -1;
     for (const auto& item : items) {
-        launcher.opened.clear();
+        ScriptedAnswers script;
         app->ProcessCommand(item.command);
-        ASSERT_EQ(launcher.opened.size(), 1u) << item.command;
-        const std::string& address = launcher.opened[0];
-        EXPECT_EQ(address.rfind("file:///", 0), 0u) << address;
-        const std::string tail = std::string("/help/index.html") + (*item.part ? std::string("#") + item.part : "");
-        EXPECT_EQ(address.substr(address.size() - std::min(address.size(), tail.size())), tail) << address;
-        if (*item.part) EXPECT_NE(html.find(std::string("id=\"") + item.part + "\""), std::string::npos) << item.part;
+        EXPECT_TRUE(script.alerts.empty()) << item.command;
+        QTextBrowser* browser = HelpBrowser();
+        ASSERT_TRUE(browser) << item.command;
+        EXPECT_TRUE(HelpWindow()->isVisible());
+        EXPECT_EQ(HelpWindow()->windowTitle().toStdString(), kHelpWindowTitle);
+        EXPECT_NE(browser->toPlainText().indexOf("Where settings live"), -1);
+        // The part asked for stands at the top of the window (or the page is
+        // scrolled to its end, where the last parts cannot come to the top).
+        QScrollBar* bar = browser->verticalScrollBar();
+        if (bar->value() < bar->maximum()) {
+            const QTextBlock top = browser->cursorForPosition(QPoint(8, 8)).block();
+            EXPECT_EQ(top.text().trimmed().toStdString(), item.heading) << item.command;
+        }
+        EXPECT_GE(bar->value(), lastScroll) << item.command;
+        lastScroll = bar->value();
     }
+    EXPECT_GT(lastScroll, 0);
+    EXPECT_TRUE(launcher.opened.empty()) << launcher.opened.front();
+    // Escape closes the window; the next item makes it again.
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(HelpBrowser(), &escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(HelpWindow(), nullptr);
+    app->ProcessCommand(2315);
+    ASSERT_TRUE(HelpBrowser());
+    EXPECT_GT(HelpBrowser()->verticalScrollBar()->value(), 0);
+    delete HelpWindow();
 
     ScriptedAnswers script;
     script.PushDialogStep([](LDialogBox& d) {
@@ -375,6 +404,15 @@ TEST(UpdateCheck, TheDialogsCancelChangesNothingAndOkKeepsTheBox) {
     qntest::EmptyConfigHome();
 }
 
+// Whether a file is mapped into this process (a loaded library is).
+bool mapped(const fs::path& file) {
+    std::ifstream maps("/proc/self/maps");
+    const std::string name = fs::canonical(file).string();
+    for (std::string line; std::getline(maps, line);)
+        if (line.size() >= name.size() && line.compare(line.size() - name.size(), name.size(), name) == 0) return true;
+    return false;
+}
+
 TEST(Plugins, OnlyTrustedFilesInPluginFoldersLoadAndClosingNullsTheEntries) {
     fs::path root = scratch("plugins");
     fs::path folder = root / "Plug-Ins";
@@ -390,8 +428,12 @@ TEST(Plugins, OnlyTrustedFilesInPluginFoldersLoadAndClosingNullsTheEntries) {
     ASSERT_TRUE(plugin.Open_PlugIn()) << plugin.LastError();
     ASSERT_NE(plugin.InitialEntry(), nullptr);
     EXPECT_EQ(reinterpret_cast<int (*)()>(plugin.ParamTypeEntry())(), 2);
-    ASSERT_TRUE(plugin.Open_PlugIn()); // twice in a row: still one load
+    // Twice in a row: still one load, so that the one close lets the library go (a second
+    // load would hold it: it stays mapped into the process).
+    ASSERT_TRUE(plugin.Open_PlugIn());
+    EXPECT_TRUE(mapped(good)) << "the open plug-in is mapped";
     EXPECT_TRUE(plugin.Close_PlugIn());
+    EXPECT_FALSE(mapped(good)) << "the plug-in stays loaded after its close";
     EXPECT_EQ(plugin.InitialEntry(), nullptr);
     EXPECT_EQ(plugin.ParamTypeEntry(), nullptr);
 

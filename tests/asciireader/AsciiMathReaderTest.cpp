@@ -193,34 +193,38 @@ static std::string repeated(const std::string& piece, int times) {
 // proportion.  The time each family takes as it grows is measured by
 // bench/hostile (bench_hostile_growth, the asciimath_* families), not here.
 TEST_F(AsciiMathReader, HostileInputIsRefusedOrReadInProportion) {
+    // Refused for its depth (error 20, which no other reading of the text
+    // mends), or as AsciiMath (error 17).
+    constexpr const char* kTooDeep = "ERR 20";
+    constexpr const char* kNotRead = "ERR 17";
     struct Hostile {
         const char* what;
         std::string (*make)(int n);
-        bool readable;
+        const char* refusal; // null: readable
     };
     const Hostile inputs[] = {
-        {"no pair closes: every bracket is a character", [](int n) { return std::string(size_t(n), '('); }, true},
+        {"no pair closes: every bracket is a character", [](int n) { return std::string(size_t(n), '('); }, nullptr},
         {"nested too deeply",
-         [](int n) { return std::string(size_t(n), '(') + std::string(size_t(n), ')'); }, false},
-        {"arguments nested too deeply", [](int n) { return repeated("sqrt ", n) + "x"; }, false},
-        {"bars pair up one after another", [](int n) { return std::string(size_t(n) * 2, '|'); }, true},
+         [](int n) { return std::string(size_t(n), '(') + std::string(size_t(n), ')'); }, kTooDeep},
+        {"arguments nested too deeply", [](int n) { return repeated("sqrt ", n) + "x"; }, kTooDeep},
+        {"bars pair up one after another", [](int n) { return std::string(size_t(n) * 2, '|'); }, nullptr},
         // Each fraction takes the one before it as its numerator: the chain
         // nests ever deeper (and once copied every earlier fraction again).
-        {"a chain of fractions", [](int n) { return repeated("x/", n) + "x"; }, false},
-        {"operators, the last one lacking its argument", [](int n) { return repeated("+-*/", n); }, false},
-        {"scripts joining their denominators", [](int n) { return "a" + repeated("/b^2", n); }, false},
-        {"a long row", [](int n) { return repeated("x+", n * 4) + "y"; }, true},
+        {"a chain of fractions", [](int n) { return repeated("x/", n) + "x"; }, kTooDeep},
+        {"operators, the last one lacking its argument", [](int n) { return repeated("+-*/", n); }, kNotRead},
+        {"scripts joining their denominators", [](int n) { return "a" + repeated("/b^2", n); }, kTooDeep},
+        {"a long row", [](int n) { return repeated("x+", n * 4) + "y"; }, nullptr},
     };
     constexpr int kSize = 1000; // well beyond the nesting limit
     for (const Hostile& h : inputs) {
         SCOPED_TRACE(h.what);
         const std::string once = Ascii(h.make(kSize)), twice = Ascii(h.make(2 * kSize));
-        EXPECT_EQ(once.rfind("ERR", 0) != 0, h.readable) << once.substr(0, 80);
-        if (h.readable) {
+        EXPECT_EQ(once.rfind("ERR", 0) != 0, h.refusal == nullptr) << once.substr(0, 80);
+        if (!h.refusal) {
             EXPECT_GT(twice.size(), once.size());
             EXPECT_LE(twice.size(), once.size() * 2 + 64) << "the document grows faster than the text";
         } else {
-            EXPECT_EQ(once.rfind("ERR 17", 0), 0u) << once.substr(0, 80);
+            EXPECT_EQ(once.rfind(h.refusal, 0), 0u) << once.substr(0, 80);
             EXPECT_EQ(twice, once);
         }
     }

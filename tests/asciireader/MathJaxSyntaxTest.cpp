@@ -6,10 +6,15 @@
 // Then everyday formulas as people write them, with the expected tree for
 // each.
 #include "AsciiReaderTestUtil.h"
+#include "tests/TestPaths.h"
+#include "tests/TestProcess.h"
 #include "tests/qnfreaders/QnfReaderTestUtil.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -127,5 +132,84 @@ TEST_F(MathJaxSyntax, EverydayFormulasReadAsTheirEquations) {
         const std::string got = Ascii(text);
         EXPECT_NE(got.rfind("ERR", 0), 0u) << text << " -> " << got;
         std::cout << text << " -> " << got << "\n";
+    }
+}
+
+// Brackets, "frac" and words: this reader's tree beside what MathJax's
+// AsciiMath input makes of the same text.  A matrix in a function's
+// parentheses stays a matrix in parentheses, a single bracketed row is a row
+// only when it has cells, "frac" takes two arguments.  Words of a text
+// beyond ASCII keep their space, where MathJax (a reader of math only)
+// drops it: no MathJax piece for those.
+TEST_F(MathJaxSyntax, BracketsFracAndWordsReadAsMeant) {
+    struct Case {
+        const char* text;
+        const char* qnf;
+        const char* mathjax; // a piece of MathJax's MathML (blanks between tags removed), or none
+    };
+    const std::vector<Case> cases = {
+        {"det([[a,b],[c,d]])",
+         "\\B{\\C[,,,,,,,0,,1](det)\\T(0,3){\\B{\\T(0,3){\\B{\\T(47,2,2,0,1){\\R(0,1){\\B{\\C(a)}\\B{\\C(c)}}"
+         "\\R(0,1){\\B{\\C(b)}\\B{\\C(d)}}}}\\V(5)\\V(6)}}\\V(3)\\V(4)}}",
+         "<mo>(</mo><mrow><mo>[</mo><mtable"},
+        {"frac(a)(b)", "\\B{\\T(6){\\B{\\C(b)}\\B{\\C(a)}\\V(23)}}", "<mfrac><mrow><mi>a</mi></mrow><mrow><mi>b</mi>"},
+        {"frac a b+1", "\\B{\\T(6){\\B{\\C(b)}\\B{\\C(a)}\\V(23)}\\S(378)\\C(1)}", "<mfrac><mi>a</mi><mi>b</mi></mfrac><mo>+</mo>"},
+        {"([a,b])", "\\B{\\T(0,3){\\B{\\T(47,1,2,0,1){\\R(0,1){\\B{\\C(a)}}\\R(0,1){\\B{\\C(b)}}}}\\V(3)\\V(4)}}",
+         "<mo>(</mo><mtable"},
+        {"((x))", "\\B{\\T(0,3){\\B{\\T(0,3){\\B{\\C(x)}\\V(3)\\V(4)}}\\V(3)\\V(4)}}",
+         "<mo>(</mo><mrow><mo>(</mo><mi>x</mi><mo>)</mo></mrow><mo>)</mo>"},
+        {"[(1,2),(3,4)]",
+         "\\B{\\T(0,3){\\B{\\T(47,2,2,0,1){\\R(0,1){\\B{\\C(1)}\\B{\\C(3)}}\\R(0,1){\\B{\\C(2)}\\B{\\C(4)}}}}"
+         "\\V(5)\\V(6)}}",
+         "<mo>[</mo><mtable"},
+        {"\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4 \xED\x85\x8D\xEC\x8A\xA4\xED\x8A\xB8",
+         "\\B{\\u(54620,44397,50612)\\SP(5)\\u(53581,49828,53944)}", nullptr},
+        {"caf\xC3\xA9 au lait", "\\B{\\C(c)\\C(a)\\C(f)\\u(233)\\SP(5)\\C(a)\\C(u)\\SP(5)\\C(l)\\C(a)\\C(i)\\C(t)}",
+         nullptr},
+        {"x y", "\\B{\\C(x)\\C(y)}", "<mi>x</mi><mi>y</mi>"},
+        {"x \xE2\x89\xA4 y", "\\B{\\C(x)\\S(257)\\C(y)}", "<mi>x</mi><mo>&#x2264;</mo><mi>y</mi>"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Ascii(c.text), c.qnf) << c.text;
+    const std::string modules = qnftest::NodeModules();
+    if (::access((modules + "/mathjax-full/package.json").c_str(), R_OK) != 0)
+        GTEST_SKIP() << "mathjax-full is not installed (tools/deps.sh)";
+    std::string json = "[";
+    for (const Case& c : cases) {
+        json += json.size() > 1 ? ",\"" : "\"";
+        for (const char* p = c.text; *p; ++p) {
+            if (*p == '"' || *p == '\\') json += '\\';
+            json += *p;
+        }
+        json += "\"";
+    }
+    json += "]";
+    char path[] = "/tmp/qn_asciibrackets_XXXXXX";
+    const int fd = ::mkstemp(path);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, json.data(), json.size()), static_cast<ssize_t>(json.size()));
+    ::close(fd);
+    std::string output;
+    const bool ran = qntest::RunCapture(
+        {"node", qntest::SourceDir() + "/tests/qnfreaders/asciimath_check.js", modules, path, "mathml"}, output);
+    ::unlink(path);
+    ASSERT_TRUE(ran) << output;
+    std::istringstream lines(output);
+    std::vector<std::string> mathml(cases.size());
+    for (std::string line; std::getline(lines, line);) {
+        const size_t tab = line.find('\t');
+        if (tab == std::string::npos || tab == 0 || !std::isdigit(static_cast<unsigned char>(line[0]))) continue;
+        const size_t i = std::stoul(line.substr(0, tab));
+        std::string packed;
+        for (size_t k = tab + 1; k < line.size(); ++k) {
+            if (line[k] == ' ' && !packed.empty() && packed.back() == '>' && k + 1 < line.size() && line[k + 1] == '<')
+                continue;
+            packed += line[k];
+        }
+        if (i < mathml.size()) mathml[i] = packed;
+    }
+    for (size_t i = 0; i < cases.size(); ++i) {
+        if (!cases[i].mathjax) continue;
+        EXPECT_NE(mathml[i].find(cases[i].mathjax), std::string::npos)
+            << cases[i].text << " lacks " << cases[i].mathjax << "\n" << mathml[i];
     }
 }

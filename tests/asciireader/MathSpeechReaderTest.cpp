@@ -30,7 +30,8 @@ TEST_F(MathSpeechReader, ReadsEachConstructAsItsElement) {
         {"x squared", "\\B{\\C(x)\\T(17){\\B{\\C(2)}}}"},
         {"fraction a over b end fraction", "\\B{\\T(6){\\B{\\C(b)}\\B{\\C(a)}\\V(23)}}"},
         {"fraction a over b", "\\B{\\T(6){\\B{\\C(b)}\\B{\\C(a)}\\V(23)}}"},
-        {"vertical division a with result b end vertical division", "\\B{\\T(14){\\B{\\C(b)}\\B{\\C(a)}\\V(32)}}"},
+        // The dividend a under the bar (the first part), the quotient b above it.
+        {"vertical division a with result b end vertical division", "\\B{\\T(14){\\B{\\C(a)}\\B{\\C(b)}\\V(32)}}"},
         {"vertical division a end vertical division", "\\B{\\T(13){\\B{\\C(a)}\\V(32)}}"},
         {"squareroot x end squareroot", "\\B{\\T(11, 0){\\B{\\C(x)}\\V(0)}}"},
         {"cuberoot x end root", "\\B{\\T(12, 0){\\B{\\C(x)}\\B{\\C(3)}\\V(0)}}"},
@@ -74,7 +75,12 @@ TEST_F(MathSpeechReader, ReadsEachConstructAsItsElement) {
         // A bar over, its clause closed: the letters after it are not "end".
         {"x over bar end over", "\\B{\\T(46){\\B{\\C(x)}\\V(23)}}"},
         {"x over bar end over y", "\\B{\\T(46){\\B{\\C(x)}\\V(23)}\\C(y)}"},
+        // The bar drawn over x also where the separator closes its clause;
+        // the accent where no closing word follows (as the writer says it).
+        {"x over bar ,", "\\B{\\T(46){\\B{\\C(x)}\\V(23)}}"},
+        {"x over bar , y", "\\B{\\T(46){\\B{\\C(x)}\\V(23)}\\C(y)}"},
         {"x over bar", "\\B{\\A(2,2){\\C(x)}}"},
+        {"x over bar plus y", "\\B{\\A(2,2){\\C(x)}\\S(378)\\C(y)}"},
         // A table in a fence: the closing word closes the fence, not the last cell.
         {"open left parenthesis table 1 by 2 row 1 column 1 a column 2 b right parenthesis",
          "\\B{\\T(0,3){\\B{\\T(47,1,2,0,1){\\R(0,1){\\B{\\C(a)}}\\R(0,1){\\B{\\C(b)}}}}\\V(3)\\V(4)}}"},
@@ -118,6 +124,42 @@ TEST_F(MathSpeechReader, MendedFaults) {
          "\\B{\\T(32){\\B{\\C(x)\\T(17){\\B{\\C(2)}}}\\B{\\C(0)}\\B{\\C(1)}\\I(0,1)}\\C(d)\\C(x)}"},
     };
     for (const SpeechCase& c : cases) EXPECT_EQ(Speech(c.text), c.qnf) << c.text;
+}
+
+TEST_F(MathSpeechReader, ReadsEverydayWordsAsWhatTheyName) {
+    const std::vector<SpeechCase> cases = {
+        // Ceilings said without "open" are the ceiling signs, as floors are.
+        {"left ceil x right ceil", "\\B{\\S(245)\\C(x)\\S(396)}"},
+        {"left floor x right floor", "\\B{\\S(266)\\C(x)\\S(397)}"},
+        // A function applied to its argument.
+        {"f of x", "\\B{\\C(f)\\T(0,3){\\B{\\C(x)}\\V(3)\\V(4)}}"},
+        {"f of x plus 1", "\\B{\\C(f)\\T(0,3){\\B{\\C(x)}\\V(3)\\V(4)}\\S(378)\\C(1)}"},
+        {"sine of x", "\\B{\\C(sin)\\T(0,3){\\B{\\C(x)}\\V(3)\\V(4)}}"},
+        {"n factorial", "\\B{\\C(n)\\C(!)}"},
+        // Words of the writer: prescripts, contour integrals.
+        {"left sub 6, C", "\\B{\\T(19){\\B{\\C(6)}}\\C(C)}"},
+        {"left sub 6 left super 14, C", "\\B{\\T(18){\\B{\\C(6)}\\B{\\C(1)\\C(4)}}\\C(C)}"},
+        {"double contour integral x", "\\B{\\T(30){\\B{\\C(x)}\\I(1,2)}}"},
+        {"clockwise contour integral x", "\\B{\\T(30){\\B{\\C(x)}\\I(2,1)}}"},
+    };
+    for (const SpeechCase& c : cases) EXPECT_EQ(Speech(c.text), c.qnf) << c.text;
+}
+
+// Characters beyond ASCII are kept (a file opened as spoken text may hold
+// any); bytes that are not UTF-8 are refused by name.
+TEST_F(MathSpeechReader, KeepsCharactersBeyondAscii) {
+    const std::vector<SpeechCase> cases = {
+        {"x plus \u0436", "\\B{\\C(x)\\S(378)\\u(1078)}"},
+        {"x plus \u00e9", "\\B{\\C(x)\\S(378)\\u(233)}"},
+        {"\u041f \u0440 equals x", "\\B{\\u(1055)\\u(1088)\\S(187)\\C(x)}"},
+        // A character the symbol table has is that symbol.
+        {"\u03b1 plus 1", "\\B{\\S(57)\\S(378)\\C(1)}"},
+        {"x plus \xe9", "ERR 18 CMlMathSpeech::ReadTop - not UTF-8 text: byte 0xE9"},
+    };
+    for (const SpeechCase& c : cases) {
+        EXPECT_EQ(Speech(c.text), c.qnf) << c.text;
+        EXPECT_EQ(asciitest::Warnings(), "") << c.text;
+    }
 }
 
 TEST_F(MathSpeechReader, TheWordTablesServeWriterAndReader) {

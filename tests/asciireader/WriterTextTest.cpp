@@ -13,8 +13,6 @@
 
 #include "tests/TestPaths.h"
 #include <cstdlib>
-#include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -186,7 +184,7 @@ TEST_F(WriterText, WolframAlphaKeepsTheMeaning) {
         {"\\B{\\C(x)\\S(320)\\S(226)\\C(A)}", " x \\[NotElement] A "},
         // The binomial coefficient is a function of its own.
         {kBinomial, "Binomial[n, k]"},
-        {"\\B{\\C(2)\\T(0,3){\\B{\\T(52){\\B{\\C(k)}\\B{\\C(n)\\S(378)\\C(1)}}}\\V(3)\\V(4)}}", "2Binomial[n + 1, k]"},
+        {"\\B{\\C(2)\\T(0,3){\\B{\\T(52){\\B{\\C(k)}\\B{\\C(n)\\S(378)\\C(1)}}}\\V(3)\\V(4)}}", "2 Binomial[n + 1, k]"},
     };
     for (const TextCase& c : cases) EXPECT_EQ(Wolfram(c.content), c.text) << c.content;
 }
@@ -290,7 +288,8 @@ TEST_F(WriterText, MathJaxReadsTheAsciiMathOfEverydayFormulasWithTheirMeaning) {
          "\\B{\\T(37,0){\\B{\\C(i)}\\B{\\C(i)\\S(187)\\C(1)}\\B{\\C(n)}\\L(450,1)}}",
          {"<munderover><mo>&#x2211;</mo>"}},
         {"integral", "\\B{\\T(32,0){\\B{\\C(f)}\\B{\\C(0)}\\B{\\C(1)}\\I(0,1)}}", {"<msubsup><mo>&#x222B;</mo>"}},
-        {"double integral", kDoubleIntegral, {"<mo>&#x222B;</mo><msub><mo>&#x222B;</mo>"}},
+        // The region belongs to both signs.
+        {"double integral", kDoubleIntegral, {"<msub><mrow><mo>&#x222B;</mo><mo>&#x222B;</mo></mrow>"}},
         {"binomial", kBinomial, {"<mtable", "<mo>(</mo>"}},
         {"matrix",
          "\\B{\\T(0,3){\\B{\\T(47,2,2,0,1){\\R(0,1){\\B{\\C(a)}\\B{\\C(c)}}\\R(0,1){\\B{\\C(b)}\\B{\\C(d)}}}}\\V(5)"
@@ -360,31 +359,6 @@ TEST_F(WriterText, MathJaxReadsTheAsciiMathOfEverydayFormulasWithTheirMeaning) {
             EXPECT_NE(line.find(part), std::string::npos)
                 << formulas[i].name << ": " << texts[i] << " lacks " << part << "\n"
                 << line;
-    }
-}
-
-// Prints, for each line of QN_ASCII_OUT ("a:" AsciiMath or "s:" spoken text),
-// the QNF read and the AsciiMath and speech written back; a tool for
-// looking, not a check.
-TEST(AsciiExplore, PrintsReadAndWritten) {
-    asciitest::Install();
-    const char* env = std::getenv("QN_ASCII_OUT");
-    if (!env) GTEST_SKIP() << "set QN_ASCII_OUT to look at formulas";
-    std::istringstream in(env);
-    for (std::string line; std::getline(in, line);) {
-        if (line.size() < 2) continue;
-        std::string qnf;
-        const bool spoken = line.rfind("s:", 0) == 0;
-        const std::string text = line.substr(2);
-        const bool ok = spoken ? ImportFromMathSpeech(text, qnf, asciitest::Param())
-                               : ImportFromAsciiMath(text, qnf, asciitest::Param());
-        std::string ascii, speech;
-        st_export_param_asciimath ap;
-        ExportToAsciiMath(qnf, ascii, ap);
-        st_export_param_mathspeech sp;
-        ExportToMathSpeech(qnf, speech, sp);
-        std::cout << line << "\n  read " << ok << " " << asciitest::Content(qnf) << "\n  ascii " << ascii
-                  << "\n  speech " << speech << "\n";
     }
 }
 

@@ -161,17 +161,22 @@ TEST_F(RecoveryTest, EveryChangedDocumentIsWrittenAndFilesGoWithTheirDocuments) 
     fs::path firstFile;
     {
         CEqDocument a, b, c;
-        // Same minute, same ticks: the names still differ.
-        ASSERT_TRUE(a.GetRecoveryFile() && b.GetRecoveryFile() && c.GetRecoveryFile());
-        EXPECT_NE(a.GetRecoveryFile()->GetPath(), b.GetRecoveryFile()->GetPath());
-        firstFile = a.GetRecoveryFile()->GetPath();
+        // A file is made by its first write: nothing stands in the folder
+        // for a document never changed (a crash leaves no empty files).
+        EXPECT_FALSE(a.GetRecoveryFile() || b.GetRecoveryFile() || c.GetRecoveryFile());
         Type(a, "a");
         Type(b, "b");
         ticks += 600;
         CEqDocument::SaveAllAutoRecoveryFiles(500);
+        ASSERT_TRUE(a.GetRecoveryFile() && b.GetRecoveryFile());
+        // Same minute, same ticks: the names still differ.
+        EXPECT_NE(a.GetRecoveryFile()->GetPath(), b.GetRecoveryFile()->GetPath());
+        firstFile = a.GetRecoveryFile()->GetPath();
         EXPECT_EQ(read_file(a.GetRecoveryFile()->GetPath()), OwnQnf(a));
         EXPECT_EQ(read_file(b.GetRecoveryFile()->GetPath()), OwnQnf(b)) << "not only the front document";
-        EXPECT_EQ(read_file(c.GetRecoveryFile()->GetPath()), "") << "an unchanged document writes nothing";
+        EXPECT_FALSE(c.GetRecoveryFile()) << "an unchanged document writes nothing";
+        EXPECT_EQ(std::distance(fs::directory_iterator(CEqDocument::AutoRecoveryFolder()), fs::directory_iterator()),
+                  2);
         EXPECT_FALSE(a.GetEditor()->m_EdFlags & ED_FLAG_RECOVERY);
         EXPECT_TRUE(a.IsModified()) << "the recovery save is no save";
     }
@@ -181,21 +186,22 @@ TEST_F(RecoveryTest, EveryChangedDocumentIsWrittenAndFilesGoWithTheirDocuments) 
 
 TEST_F(RecoveryTest, FailedWriteKeepsTheChangeFlagAndIsReported) {
     CEqDocument doc;
-    ASSERT_TRUE(doc.GetRecoveryFile());
     Type(doc, "q");
-    // The folder is replaced by a plain file: neither the file nor a new one can be written.
+    // The folder is replaced by a plain file: no recovery file can be made.
     const fs::path folder = CEqDocument::AutoRecoveryFolder();
     fs::remove_all(folder);
     write_file(folder, "not a folder");
     alerts.seen.clear();
     EXPECT_FALSE(doc.SaveAutoRecoveryFile());
+    EXPECT_FALSE(doc.GetRecoveryFile());
     EXPECT_TRUE(doc.GetEditor()->m_EdFlags & ED_FLAG_RECOVERY);
-    EXPECT_FALSE(alerts.seen.empty());
+    EXPECT_EQ(alerts.seen.size(), 1u);
     // Once the folder can be made again, the next save writes a new file.
     fs::remove(folder);
     EXPECT_TRUE(doc.SaveAutoRecoveryFile());
     ASSERT_TRUE(doc.GetRecoveryFile());
     EXPECT_EQ(read_file(doc.GetRecoveryFile()->GetPath()), OwnQnf(doc));
+    EXPECT_EQ(alerts.seen.size(), 1u);
 }
 
 TEST_F(RecoveryTest, EachRecoveryFileNamesItsOwnDocumentWhateverWindowIsInFront) {

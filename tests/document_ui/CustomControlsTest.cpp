@@ -18,6 +18,8 @@
 #include "platform/framework/UScrap.h"
 #include "tests/QtTestApp.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QMimeData>
 #include <QPointer>
 #include <QTest>
@@ -399,8 +401,10 @@ public:
     }
     int SelectedMacro() const override { return 3; }
     void MacroHotKeyChanged() override { ++changed; }
+    void ShowHotKeyHint(const std::string& text) override { hint = text; }
     CCaption* Field() const { return mField; }
     int changed = 0;
+    std::string hint;
 
 private:
     SPaneInfo in(SPaneInfo i) {
@@ -448,6 +452,64 @@ TEST_F(MacroHotKeys, TheFieldFindsItsWindowInAnyWindowOrder) {
     QTest::keyClick(tableless.Field()->GetWidget(), Qt::Key_J, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(qn_editor::macroHotKeys().At(2).key.keyCode, 0);
     EXPECT_EQ(tableless.changed, 0);
+    EXPECT_TRUE(script.alerts.empty());
+}
+
+// While the field has the keyboard, a key that a menu item has as its
+// shortcut comes to the field (and becomes the hot key or is refused as
+// taken) instead of running the menu command; a key without a modifier, or
+// one the key map lacks, gets a hint; Escape goes on to the window.
+TEST_F(MacroHotKeys, TheFieldTakesMenuKeysAndHintsAtKeysThatMakeNoHotKey) {
+    ScriptedAnswers script;
+    MacroWindowStub macros(true);
+    macros.Select();
+    int ran = 0;
+    auto* save = new QAction(macros.GetWidget());
+    save->setShortcut(QKeySequence(Qt::ControlModifier | Qt::Key_S));
+    save->setShortcutContext(Qt::ApplicationShortcut);
+    macros.GetWidget()->addAction(save);
+    QObject::connect(save, &QAction::triggered, [&ran] { ++ran; });
+    QWidget* field = macros.Field()->GetWidget();
+    QApplication::setActiveWindow(macros.GetWidget());
+    field->setFocus(Qt::OtherFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), field);
+
+    // Outside the field the shortcut runs its command (the test's own check).
+    macros.GetWidget()->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(macros.GetWidget(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(ran, 1);
+    field->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(field, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(ran, 1) << "the menu's shortcut ran from the field";
+    EXPECT_EQ(qn_editor::macroHotKeys().At(2).key.keyCode, 0x01) << "Ctrl+S became the macro's hot key";
+    EXPECT_EQ(macros.changed, 1);
+
+    const std::string needsModifier = MacroHotKeyHint(HotKeyOutcome::NeedsModifier);
+    EXPECT_NE(needsModifier.find("Ctrl"), std::string::npos) << needsModifier;
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        const char* what;
+    };
+    for (const Case& c : {Case{Qt::Key_F5, Qt::NoModifier, "F5"}, Case{Qt::Key_Q, Qt::NoModifier, "q"},
+                          Case{Qt::Key_Left, Qt::NoModifier, "the left arrow"}}) {
+        macros.hint.clear();
+        QTest::keyClick(field, c.key, c.mods);
+        EXPECT_EQ(macros.hint, needsModifier) << c.what;
+    }
+    EXPECT_EQ(AssignMacroHotKey(key(0x35, 0x1B, 0), 3, nullptr), HotKeyOutcome::PassedOn) << "Escape";
+    EXPECT_FALSE(MacroFieldTakesKey(key(0x35, 0x1B, 0), 3));
+    EXPECT_TRUE(MacroFieldTakesKey(key(0x01, 's', kCmdKeyBit), 3));
+    EXPECT_FALSE(MacroFieldTakesKey(key(0x01, 's', kCmdKeyBit), 0)) << "no macro selected";
+    {
+        // A key map that lacks the key (code 0x0A).
+        const auto map = std::exchange(qn_editor::keyCodeMap(), {{0x01, 'S'}, {0x26, 'J'}});
+        EXPECT_EQ(AssignMacroHotKey(key(0x0A, 0xA7, kCmdKeyBit), 3, nullptr), HotKeyOutcome::NotAHotKey)
+            << "a key the key map lacks";
+        qn_editor::keyCodeMap() = map;
+    }
+    EXPECT_FALSE(MacroHotKeyHint(HotKeyOutcome::NotAHotKey).empty());
+    EXPECT_EQ(macros.changed, 1);
     EXPECT_TRUE(script.alerts.empty());
 }
 

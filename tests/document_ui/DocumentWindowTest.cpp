@@ -4,11 +4,13 @@
 #include "app/CEqPref.h"
 #include "app/CPref.h"
 #include "app/DocumentFactory.h"
+#include "app/UserDataFolder.h"
 #include "document/CEqDocument.h"
 #include "document/CFileInspector.h"
 #include "document/CommandNumbers.h"
 #include "document/DocumentShell.h"
 #include "model/ModelHooks.h"
+#include "platform/framework/UAnswerService.h"
 #include "tests/document_ui/DocumentUiSupport.h"
 #include "tests/document_ui/ScriptedAlerts.h"
 
@@ -171,6 +173,43 @@ TEST_F(DocumentWindow, EveryBlockOfAFileOpensInAWindowOfItsOwn) {
     o.mathMLOpenAllMathTags = o.texOpenAllBlocks = 1;
 }
 
+// A file imported into a window (File > Import MathML) opens its further
+// math elements as documents of the application too, beside the first
+// element's document: closing the first element's window leaves them open.
+TEST_F(DocumentWindow, FurtherBlocksOfAFileImportedIntoAWindowAreDocumentsOfTheApplication) {
+    auto math = [](const std::string& id) {
+        return "<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><mi>" + id + "</mi></math>\n";
+    };
+    std::ofstream(root / "pair.xml") << "<html><body>" << math("a") << math("b") << "</body></html>";
+    CPref::GetDefault()->options.mathMLOpenAllMathTags = 1;
+    CEqDocument* front = CEqDocument::MakeWindowed(nullptr, nullptr);
+    ASSERT_TRUE(front && front->GetWindow());
+    {
+        ScriptedAnswers script;
+        script.PushFileAnswer(FileChooserAnswer{root / "pair.xml"});
+        ASSERT_TRUE(front->ObeyCommand(cmd_ImportMathML, nullptr));
+    }
+    qntest::ProcessEvents();
+    auto docs = windowedDocuments("pair.xml");
+    ASSERT_EQ(docs.size(), 2u);
+    CEqDocument* first = docs["pair.xml"];
+    CEqDocument* second = docs["pair.xml #2"];
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(second->GetSuperCommander(), front->GetSuperCommander());
+    EXPECT_EQ(second->GetSuperCommander(), first->GetSuperCommander());
+    EXPECT_NE(dut::content(*::DocumentWindow(*second)).find("\\C(b)"), std::string::npos);
+    ::DocumentWindow(*first)->ProcessCommand(cmd_Close);
+    qntest::ProcessEvents();
+    docs = windowedDocuments("pair.xml");
+    ASSERT_EQ(docs.count("pair.xml #2"), 1u) << "the further block's window closed with the first's";
+    EXPECT_TRUE(docs["pair.xml #2"]->GetWindow()->IsVisible());
+    for (const auto& [title, doc] : docs) ::DocumentWindow(*doc)->ProcessCommand(cmd_Close);
+    front->MarkClean();
+    ::DocumentWindow(*front)->ProcessCommand(cmd_Close);
+    qntest::ProcessEvents();
+    EXPECT_TRUE(windowedDocuments("pair.xml").empty());
+}
+
 TEST_F(DocumentWindow, EveryWindowBlinksFromItsFirstActivationAndFollowsShowCursor) {
     CEqDocument* first = CEqDocument::MakeWindowed(nullptr, nullptr);
     CEqDocument* second = CEqDocument::MakeWindowed(nullptr, nullptr);
@@ -225,6 +264,54 @@ TEST_F(DocumentWindow, AFileThatCannotBeReadIsSaidOnceAndOpensNothing) {
         EXPECT_NE(alerts.seen[0].params[0].find(c.said), std::string::npos) << alerts.seen[0].params[0];
         EXPECT_EQ(CEqDocument::AllDocuments().size(), documents) << "no stray untitled document";
     }
+}
+
+TEST_F(DocumentWindow, ARecoveryFileFollowsItsWindowAndTheWindowComesBackThere) {
+    const fs::path saved = g_qnUserDataPath;
+    g_qnUserDataPath = root / "userdata";
+    CEqPref::sAutoRecoveryON = 1;
+    CEqPref::sRemberWinLoc = 0;
+    CEqPref::sRemberWinSize = 0;
+    CEqDocument* doc = CEqDocument::MakeWindowed(nullptr, nullptr);
+    CEqFrameWnd* w = ::DocumentWindow(*doc);
+    ASSERT_NE(w, nullptr);
+    QTest::keyClicks(dut::viewWidget(*w), "ab");
+    CEqDocument::SaveAllAutoRecoveryFiles(0);
+    ASSERT_TRUE(doc->GetRecoveryFile());
+    const fs::path file = doc->GetRecoveryFile()->GetPath();
+    auto winloc = [&] {
+        const std::string text = readFile(file);
+        const size_t at = text.find("\\WINLOC(");
+        return at == std::string::npos ? std::string() : text.substr(at, text.find(')', at) - at + 1);
+    };
+    auto named = [](const QRect& r) {
+        return "\\WINLOC(" + std::to_string(r.top()) + "," + std::to_string(r.left()) + "," +
+               std::to_string(r.top() + r.height()) + "," + std::to_string(r.left() + r.width()) + ")";
+    };
+    EXPECT_EQ(winloc(), named(w->GetGlobalBounds()));
+    // Moved and sized, not changed: the file names the new frame at the next idle pass.
+    w->DoSetBounds(QRect(500, 300, 640, 260));
+    qntest::ProcessEvents();
+    const QRect moved = w->GetGlobalBounds();
+    CEqDocument::SaveAllAutoRecoveryFiles(0);
+    EXPECT_EQ(winloc(), named(moved));
+
+    // A crash: the file is what is left.  The window comes back with its
+    // content where it was, whatever the remembered-place settings say.
+    const fs::path left = root / "left.qnf";
+    fs::copy_file(file, left);
+    doc->AttemptClose(false);
+    qntest::ProcessEvents();
+    const auto back = CEqDocument::MakeRecovered(nullptr, left);
+    ASSERT_TRUE(back);
+    CEqDocument* recovered = CEqDocument::AllDocuments().back();
+    ASSERT_NE(recovered->GetWindow(), nullptr);
+    qntest::ProcessEvents();
+    EXPECT_EQ(recovered->GetWindow()->GetGlobalBounds(), moved);
+    recovered->AttemptClose(false);
+    qntest::ProcessEvents();
+    CEqPref::sAutoRecoveryON = 0;
+    g_qnUserDataPath = saved;
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "tests/document_ui/DocumentUiSupport.h"
 
 #include <QMimeData>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -295,6 +296,16 @@ TEST_F(WindowCommands, DragCarriesATokenNotAPointer) {
     std::snprintf(address, sizeof address, "%p", static_cast<void*>(e));
     EXPECT_EQ(token.find(address), std::string::npos);
     EXPECT_TRUE(data->hasFormat("image/png"));
+    // Other programs get the equation's text as Copy gives it (AMS LaTeX
+    // with the factory settings): its lines but the comments carry no QNF.
+    ASSERT_TRUE(data->hasText());
+    const QString plain = data->text();
+    EXPECT_TRUE(plain.contains("pq")) << plain.toStdString();
+    for (const QString& line : plain.split(QRegularExpression("[\r\n]"), Qt::SkipEmptyParts)) {
+        if (!line.trimmed().startsWith('%')) {
+            EXPECT_FALSE(line.contains("\\C(") || line.contains("\\CONTENT")) << plain.toStdString();
+        }
+    }
 
     // Into the same window without Option: nothing.
     const std::string before = content();

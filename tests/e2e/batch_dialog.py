@@ -43,11 +43,36 @@ def open_dialog(ed):
     return dlg
 
 
-def choose(ed, dlg, point, text, down=0):
-    """Opens a pop-up of the dialog, types the start of an item's text, steps `down` items on and
-    takes it.  The list's type-ahead starts over when a key comes late, so on a loaded machine
-    only the first letter is sure to count: an item that shares its start with one above it is
-    reached from the top by that letter (the first item it starts) and steps down."""
+def save_format_items(ed):
+    """The items of the Save Format pop-up, dividers as "-": its own "Same Format", then the
+    file-format table's batch choices (export/FileFormats.cpp), a divider before each new group."""
+    with open(os.path.join(ed.source, "export", "FileFormats.cpp"), encoding="utf-8") as f:
+        table = f.read()
+    block = table[table.find("kBatchChoices[]"):]
+    block = block[:block.find("};")]
+    items = ["Same Format"]
+    for m in re.finditer(r'\{k\w+, (true|false), (true|false), "([^"]*)"\}', block):
+        if m.group(2) == "true":
+            items.append("-")
+        items.append(m.group(3))
+    return items
+
+
+def style_set_items(*names):
+    """The items of the Style Set pop-up when the style sets named are the only ones: the factory
+    setting, a divider, then the names in the style-set manager's order (letters before case)."""
+    return ["Factory Setting", "-"] + sorted(names, key=lambda n: (n.casefold(), n))
+
+
+def choose(ed, dlg, point, items, item):
+    """Opens a pop-up of the dialog (its items, dividers as "-", listed in `items`) and takes the
+    item `item`: Home, then one Down for each item that can be chosen between the first and it
+    (Down steps over the dividers), then Return.  No letters are typed: the list's type-ahead
+    starts over when a key comes late, so letters choose by how fast they arrive.  What was
+    chosen shows in what the run does (the log, the outputs' names and contents)."""
+    choosable = [i for i in items if i != "-"]
+    if item not in choosable:
+        raise ScenarioFailure(f"the pop-up has no item {item!r}: {items}")
     before = ed.popups()
     # A guard, not a measure: the sanitizer build opens a list slowly on a loaded machine.  On a
     # starved machine a click just after the options dialog closed has gone unanswered once in
@@ -62,12 +87,7 @@ def choose(ed, dlg, point, text, down=0):
         except ScenarioFailure:
             if attempt == 2:
                 raise
-    if down:
-        ed.key("Home")
-    ed.type_text(text)
-    if down:
-        ed.key(*["Down"] * down)
-    ed.key("Return")
+    ed.key("Home", *["Down"] * choosable.index(item), "Return")
     wait_for(lambda: not (ed.popups() - before), "the pop-up list to close", 60)
 
 

@@ -1,6 +1,8 @@
 """Steps of the missing-fonts scenarios: opening a file by its path, answering an alert, hiding
-the program's own fonts from fontconfig as a font manager would, and what Install copied."""
+the program's own fonts from fontconfig as a font manager would, what Install copied, and the
+pictures of windows drawn with the fonts, compared pixel for pixel."""
 import os
+import re
 
 from qnharness import wait_for
 
@@ -45,6 +47,13 @@ def hide_product_fonts(ed):
         f.write(HIDE_PRODUCT_FONTS)
 
 
+def show_product_fonts(ed):
+    """Removes the configuration that hides the program's fonts (read at the next start)."""
+    path = os.path.join(ed.config, "fontconfig", "fonts.conf")
+    if os.path.exists(path):
+        os.remove(path)
+
+
 def installed_fonts(ed):
     """The font files Install put into the user's font folder."""
     folder = os.path.join(ed.data, "fonts", INSTALLED)
@@ -53,9 +62,85 @@ def installed_fonts(ed):
     return sorted(n for n in os.listdir(folder) if n.endswith((".otf", ".ttf")))
 
 
+def product_fonts(ed):
+    """The program's own font files (the file column of resources/fonts/fonts.tsv) and the folder
+    the program finds them in beside its executable (share/quillnote/fonts above it), or None."""
+    with open(os.path.join(ed.source, "resources", "fonts", "fonts.tsv"), encoding="utf-8") as f:
+        names = sorted(line.split("\t")[0] for line in f if line.strip() and not line.startswith("#"))
+    folder = os.path.dirname(ed.exe)
+    while True:
+        candidate = os.path.join(folder, "share", "quillnote", "fonts")
+        if os.path.isdir(candidate):
+            return names, candidate
+        if os.path.dirname(folder) == folder:
+            return names, None
+        folder = os.path.dirname(folder)
+
+
+def check_installed_fonts(ed):
+    """Install put every font of the program, and nothing else, into the user's font folder, each
+    the same bytes as the program's own file."""
+    names, folder = product_fonts(ed)
+    got = installed_fonts(ed)
+    ed.check_equal(got, names, "Install copied the program's fonts into the user's font folder")
+    ed.check(folder is not None, "the program's font folder is found beside the executable")
+    if folder is None:
+        return
+    for name in got:
+        with open(os.path.join(ed.data, "fonts", INSTALLED, name), "rb") as a, \
+                open(os.path.join(folder, name), "rb") as b:
+            ed.check(a.read() == b.read(), f"the installed {name} is the program's own")
+
+
 def types_an_equation(ed, what):
     """The main window takes keys: x+1 typed reads back."""
     ed.refocus()
     ed.type_text("x+1")
     shape = ed.equation()
     ed.check("x+1" in shape, f"{what}: an equation can be typed ({shape})")
+
+
+def _ppm(picture):
+    """(width, height, pixel bytes) of a binary PPM picture."""
+    m = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", picture)
+    if not m:
+        return 0, 0, b""
+    width, height = int(m.group(1)), int(m.group(2))
+    return width, height, picture[m.end():m.end() + width * height * 3]
+
+
+def settled_picture(ed, win, name):
+    """The picture of a window (None: the whole screen) once two looks in a row see the same,
+    that is once the window is drawn; kept as <name>.png in the scenario's folder."""
+    target = "root" if win is None else str(win)
+    last = [None]
+
+    def settled():
+        now = ed.tool("import", "-window", target, "-depth", "8", "ppm:-")
+        same = now == last[0]
+        last[0] = now
+        return now if same else None
+    picture = wait_for(settled, f"the picture of {name} to settle", 30)
+    ed.tool("convert", "ppm:-", os.path.join(ed.out, name + ".png"), input=picture, check=False)
+    return picture
+
+
+def compare_pictures(ed, got, expected, what):
+    """Checks that two pictures are the same pixel for pixel; tells how many pixels differ and
+    where."""
+    gw, gh, gp = _ppm(got)
+    ew, eh, ep = _ppm(expected)
+    if not ed.check((gw, gh) == (ew, eh) and gw > 0, f"{what}: the same size ({gw} x {gh} against {ew} x {eh})"):
+        return
+    xs, ys = [], []
+    row = gw * 3
+    for y in range(gh):
+        g, e = gp[y * row:(y + 1) * row], ep[y * row:(y + 1) * row]
+        if g == e:
+            continue
+        for x in range(gw):
+            if g[3 * x:3 * x + 3] != e[3 * x:3 * x + 3]:
+                xs.append(x)
+                ys.append(y)
+    box = (min(xs), min(ys), max(xs) + 1, max(ys) + 1) if xs else None
+    ed.check(not xs, f"{what}: pixel for pixel ({len(xs)} pixels differ, within {box})")

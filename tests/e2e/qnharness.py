@@ -119,6 +119,10 @@ class Editor:
         # (openbox, with title bars and borders) runs on it.
         self.screen = (1280, 1024)
         self.window_manager = False
+        # Set before start(): a command the editor is started through (its own process, by exec).
+        self.launcher = []
+        # Set before a start(): variables the editor gets besides (a private PATH, say).
+        self.extra_env = {}
         self.wm = None
         self._override_redirect = {}  # window id -> whether it is override-redirect
 
@@ -187,6 +191,7 @@ class Editor:
         # A sanitizer build's leak checker is told about the libraries' lifelong allocations.
         supp = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan-suppressions.txt")
         e["LSAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("LSAN_OPTIONS"), "suppressions=" + supp]))
+        e.update(self.extra_env)
         return e
 
     def tool(self, *args, input=None, check=True, timeout=DEFAULT_TIMEOUT):
@@ -206,7 +211,7 @@ class Editor:
             self.start_x()
         self.runs += 1
         self.log = os.path.join(self.out, f"editor-{self.runs}.log")
-        self.proc = subprocess.Popen([self.exe, *files], env=self.env(), cwd=self.home,
+        self.proc = subprocess.Popen([*self.launcher, self.exe, *files], env=self.env(), cwd=self.home,
                                      stdout=open(self.log, "w"), stderr=subprocess.STDOUT)
         win = self.wait_window(title, timeout=timeout)
         self.focus(win)
@@ -368,6 +373,19 @@ class Editor:
         """Moves the pointer to (x, y) inside the window and clicks."""
         self.tool("xdotool", "mousemove", "--window", str(win), str(x), str(y))
         self.tool("xdotool", "click", "--repeat", str(repeat), str(button))
+
+    def double_click(self, win, x, y, done, what, attempts=3):
+        """Double-clicks at a point inside the window until done() (a read-back of what the double
+        click does, e.g. through equation()) answers true.  Two clicks make a double click only
+        when the editor sees the second within its double-click time of the first, and the X
+        server stamps each click when it comes, so a starved xdotool may send two single clicks:
+        the double click is then made again (a later one comes after a read-back, far too late to
+        pair with a click before it).  Fails after `attempts`."""
+        for _attempt in range(attempts):
+            self.click(win, x, y, repeat=2)
+            if done():
+                return
+        raise ScenarioFailure(f"{attempts} double clicks did not {what}")
 
     def popups(self):
         """The override-redirect windows (menus, tool tips, palette pop-ups) that are mapped: a
@@ -662,36 +680,73 @@ class Editor:
         self.key("End")
         return self.clipboard(CLIPBOARD_TEXT).decode("utf-8", errors="replace")
 
-    def save_in_format(self, name, format_keys, magic=None):
-        """Save As (Ctrl+Shift+S): the format chosen first in the dialog's file-type list by typing its
-        first letters, then the name typed in the name field and Return; waits for the file and for the
-        dialog to go. The format goes first: once a name is typed, the name field's completion list may
-        be open (a file of the same stem is there) and would take the Tab, so the format letters would
-        land in the name.
-        With `magic` (the bytes the format's files start with) the file is read when written, and a file
-        of another format is taken away and saved again, at most three times: the list finds an item by
-        the letters typed within a short time of each other, so a starved editor that handles the second
-        letter late searches for it alone and keeps the first letter's item."""
-        for _attempt in range(3):
-            path = self._save_in_format_once(name, format_keys)
-            if magic is None or self.wait_file(path).startswith(magic):
-                return path
-            os.remove(path)
-        raise ScenarioFailure(f"Save As did not write {name} in the format chosen by {format_keys!r}")
-
-    def _save_in_format_once(self, name, format_keys):
+    def save_in_format(self, name, magic=None):
+        """Save As (Ctrl+Shift+S) in the format whose file-type item has the extension of `name`
+        (".pdf", ".svg", ".png", ".qnf": each names one item); answers the saved file's path.
+        The item is chosen with Home and Down in the file-type list, never by typing its letters
+        (the list finds an item by the letters typed within a short time of each other, so a
+        starved editor that handles a letter late chooses another).  Which item was chosen is
+        read back before the name is typed: the dialog gives the name field's extension the
+        chosen item's, and the field is copied; a wrong item is corrected.  With `magic` (the
+        bytes the format's files start with) the written file is checked to be of that format."""
+        wanted = os.path.splitext(name)[1].lstrip(".").lower()
         self.key("ctrl+shift+s")
         dlg = self.wait_window(r"^Save")
         self.focus(dlg)
-        self.key("Tab")
-        self.type_text(format_keys)
-        self.key("shift+Tab", "ctrl+a")
+        self._choose_file_type(wanted)
+        # The keyboard is in the name field again, with the chosen item's extension.
+        self.key("ctrl+a")
         self.type_text(name)
         self.key("Return")
         path = wait_for(lambda: self.find_file(name), f"the saved file {name}")
         self.wait_no_window(r"^Save")
         self.refocus()
+        if magic is not None:
+            self.check(self.wait_file(path).startswith(magic), f"{name} is written in the format chosen")
         return path
+
+    def _save_name_extension(self):
+        """The extension of the Save dialog's name field (the keyboard is in it), read through a copy."""
+        text = self.copy_and_read(CLIPBOARD_TEXT, keys=("ctrl+a", "ctrl+c"))
+        return os.path.splitext(text.strip())[1].lstrip(".").lower()
+
+    def _save_type_extensions(self):
+        """The first extension of each item of the Save dialog's file-type list, in the order of
+        the file-format table (the dialog shows the document's own format first)."""
+        with open(os.path.join(self.source, "export", "FileFormats.cpp"), encoding="utf-8") as f:
+            table = f.read()
+        block = table[table.find("kSaveAsChoices[]"):]
+        block = block[:block.find("};")]
+        return [m.group(1).lower() for m in re.finditer(r'"[^"]*\(\*\.(\w+)[^"]*\)"', block)]
+
+    def _choose_file_type(self, wanted):
+        """Chooses the Save dialog's file-type item of the extension `wanted` (the keyboard starts
+        in the name field and ends there).  Home, then as many Down presses as the item stands
+        below the first; each step's result is read back, and a wrong one (an item order other
+        than the table's) is mended by walking down from the top one item at a time."""
+        if not self.source:
+            raise ScenarioFailure("save_in_format() needs --source")
+
+        def move(*keys):
+            self.key("Tab", *keys, "shift+Tab")
+            return self._save_name_extension()
+
+        first = move("Home")
+        if not first:
+            raise ScenarioFailure("the Save dialog's name has no extension to read the file type from")
+        if first == wanted:
+            return
+        order = self._save_type_extensions()
+        if first in order:
+            order.remove(first)  # the document's format stands first
+        if wanted in order and move(*["Down"] * (1 + order.index(wanted))) == wanted:
+            return
+        got = move("Home")
+        for _ in range(40):
+            if got == wanted:
+                return
+            got = move("Down")
+        raise ScenarioFailure(f"the Save dialog's file types have none with the extension .{wanted}")
 
     def quit_discarding(self):
         """Quits, answering Don't Save for every unsaved window; checks the editor ends well."""

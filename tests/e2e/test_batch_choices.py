@@ -48,9 +48,9 @@ def run(ed: Editor):
     dlg = bd.open_dialog(ed)
     bd.options(ed, dlg, folder=out, html_header=False)
     bd.add(ed, dlg, src)
-    bd.choose(ed, dlg, bd.SAVE_FORMAT, "QNF D")
+    bd.choose(ed, dlg, bd.SAVE_FORMAT, bd.save_format_items(ed), "QNF Document")
     ed.click(dlg, *bd.APPLY_STYLE)
-    bd.choose(ed, dlg, bd.STYLE_SET, "Typew")
+    bd.choose(ed, dlg, bd.STYLE_SET, bd.style_set_items("Typewriter"), "Typewriter")
     log = bd.convert(ed, dlg, out)
     ed.check('StyleSet: "Typewriter" applied.' in log, "the log names the style set applied:\n" + log)
     ed.check_equal(bd.counts(log), (3, 3), "QNF run: the two QNF documents and the Word document converted")
@@ -68,7 +68,7 @@ def run(ed: Editor):
     # 2. MathML without the HTML header: ".xml".
     dlg = bd.open_dialog(ed)
     bd.add(ed, dlg, src)
-    bd.choose(ed, dlg, bd.SAVE_FORMAT, "M")  # MathML, the first M
+    bd.choose(ed, dlg, bd.SAVE_FORMAT, bd.save_format_items(ed), "MathML")
     log = bd.convert(ed, dlg, out)
     ed.check_equal(bd.counts(log), (3, 3), "MathML run: all converted")
     ed.check_equal(bd.word_counts(log), (3, 3), "MathML run: every Word equation converted")

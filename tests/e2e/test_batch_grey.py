@@ -41,7 +41,7 @@ def run(ed: Editor):
     dlg = bd.open_dialog(ed)
     bd.options(ed, dlg, folder=out, scale=SCALE)
     bd.add(ed, dlg, src)
-    bd.choose(ed, dlg, bd.SAVE_FORMAT, "P", down=1)  # PICT (Colour), then PICT (Grey)
+    bd.choose(ed, dlg, bd.SAVE_FORMAT, bd.save_format_items(ed), "PICT (Grey)")
     log = bd.convert(ed, dlg, out)
     ed.check_equal(bd.counts(log), (3, 3), "PICT run: all converted")
     ed.check_equal(bd.word_counts(log), (3, 3), "PICT run: every Word equation converted")
@@ -59,7 +59,7 @@ def run(ed: Editor):
     # 2. EPS (Grey): Ghostscript draws grey pixels only; the PICT's frame is the EPS box at the scale.
     dlg = bd.open_dialog(ed)
     bd.add(ed, dlg, src)
-    bd.choose(ed, dlg, bd.SAVE_FORMAT, "E")  # EPS (Grey), the first E
+    bd.choose(ed, dlg, bd.SAVE_FORMAT, bd.save_format_items(ed), "EPS (Grey)")
     log = bd.convert(ed, dlg, out)
     ed.check_equal(bd.counts(log), (3, 3), "EPS run: all converted")
     ed.check_equal(bd.word_counts(log), (3, 3), "EPS run: every Word equation converted")

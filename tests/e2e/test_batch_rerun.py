@@ -29,7 +29,7 @@ def run(ed: Editor):
         if first:
             bd.options(ed, dlg, folder=out)
         bd.add(ed, dlg, src)
-        bd.choose(ed, dlg, bd.SAVE_FORMAT, "QNF D")
+        bd.choose(ed, dlg, bd.SAVE_FORMAT, bd.save_format_items(ed), "QNF Document")
         ed.click(dlg, *(bd.NAME_FORMAT_RADIO if name_format else bd.DEFAULT_NAME_RADIO))
         if keep:
             ed.click(dlg, *bd.KEEP_EXISTING)

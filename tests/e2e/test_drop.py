@@ -1,6 +1,7 @@
 """Drops from another program: a LaTeX text becomes part of the equation, a .qnf file opens
 in a window of its own, and each drop answers Copy to the source (which keeps what it
-dragged).  A selection dragged out to another program carries QNF, TeX text, and a PNG, a PDF
+dragged).  A selection dragged out to another program carries QNF, TeX text, its LaTeX as plain
+text (as Copy gives it, not the QNF text), and a PNG, a PDF
 and an SVG made as a copy makes them (the copy scale, 200 %, and resolution, 144 dpi), each with
 the equation inside: the dragged PNG, dropped back as a file, opens as the equation."""
 import os
@@ -74,6 +75,15 @@ def run(ed: Editor):
         ed.check(abs(pdf_width - width) <= 8, f"the PDF ({pdf_width:.1f} pt) is at the PNG's scale ({width} px)")
     svg = open(os.path.join(dropped, "image_svg+xml"), "rb").read()
     ed.check(b"<svg" in svg and b"QNF" in svg, "the dragged SVG carries the equation")
+
+    # Plain text for other programs: the equation as Copy's text gives it (AMS LaTeX with the
+    # factory settings), not the QNF file's text.
+    plain = open(os.path.join(dropped, "text_plain"), "rb").read().decode("utf-8", errors="replace")
+    body = [line for line in plain.splitlines() if line.strip() and not line.lstrip().startswith("%")]
+    print("dragged plain text:", body, flush=True)
+    ed.check(body and all("\\CONTENT" not in line and "\\C(" not in line for line in body),
+             f"the dragged plain text is no QNF text: {plain[:80]!r}")
+    ed.check(any("z" in line for line in body), f"the dragged plain text holds the equation: {body}")
 
     # The dragged PNG, dropped back as a file, opens as the equation.
     ed.check(has_qnf, "the dragged PNG carries the QNF data")

@@ -26,7 +26,7 @@ def run(ed: Editor):
     typed = ed.copy_and_read(CLIPBOARD_QNF)
     ed.key("End")
 
-    pdf_path = ed.save_in_format("eq.pdf", "PD", b"%PDF-")
+    pdf_path = ed.save_in_format("eq.pdf", b"%PDF-")
     pdf = ed.wait_file(pdf_path)
     ed.check(pdf.startswith(b"%PDF-"), "the PDF file is a PDF")
     ed.check(b"%%QNFDataBegin" in pdf and b"%%QNFDataEnd" in pdf, "the PDF carries the QNF block")
@@ -38,12 +38,12 @@ def run(ed: Editor):
         ed.check(len(cols) >= 7 and cols[-5] == "yes" and cols[-4] == "yes",
                  f"the font is embedded as a subset: {row}")
 
-    svg_path = ed.save_in_format("eq.svg", "SV", b"<")
+    svg_path = ed.save_in_format("eq.svg", b"<")
     svg = ed.wait_file(svg_path).decode("utf-8", errors="replace")
     ed.check(svg.lstrip().startswith("<?xml") or "<svg" in svg, "the SVG file is SVG")
     ed.check("QNF." in svg and ".qnf" in svg, "the SVG carries the QNF comment")
 
-    png_path = ed.save_in_format("eq.png", "PN", b"\x89PNG")
+    png_path = ed.save_in_format("eq.png", b"\x89PNG")
     png = ed.wait_file(png_path)
     ed.check(png.startswith(b"\x89PNG\r\n\x1a\n"), "the PNG file is a PNG")
 

@@ -1,10 +1,12 @@
 """Macros and their hot keys across a restart: a selection becomes a macro from the Edit
-menu, the hot-key dialog gives it Ctrl+Shift+M, and after quitting and starting again the key
-inserts it; the macro window inserts it with a double click; renamed to ../x it is still kept
-inside the clip folder and nothing is written outside it."""
+menu, the hot-key dialog gives it Ctrl+Shift+M and Escape closes the dialog while the row is
+selected, and after quitting and starting again the key inserts it; the macro window inserts it
+with a double click; its Shortcut field takes menu keys as the hot keys asked for (Ctrl+S and
+Ctrl+N are refused as taken: no Save dialog, no new window) and answers F5 with a hint; renamed
+to ../x it is still kept inside the clip folder and nothing is written outside it."""
 import os
 
-from qnharness import Editor, scenario, wait_for
+from qnharness import ALERT_TITLE, Editor, scenario, wait_for
 
 HOTKEYS = r"^Hot Keys$"
 MACROS = r"^Macros( — Quillnote Deskmate)?$"
@@ -12,10 +14,12 @@ MACROS = r"^Macros( — Quillnote Deskmate)?$"
 # Places inside the windows, from resources/layouts/1100.layout and 2000.layout.
 MACROS_TAB = (355, 23)
 FIRST_ROW = (200, 70)
-DONE_BUTTON = (425, 438)
 FIRST_CELL = (55, 40)
 NAME_FIELD = (160, 253)
 RENAME_BUTTON = (288, 253)
+SHORTCUT_FIELD = (200, 287)
+# The line at the macro window's foot (pane 5), where a key that makes no hot key gets a hint.
+FOOT = (6, 306, 324, 326)
 
 
 def user_data(ed):
@@ -46,8 +50,10 @@ def run(ed: Editor):
     ed.click(dlg, *MACROS_TAB)
     ed.click(dlg, *FIRST_ROW)
     ed.key("ctrl+shift+m")
-    ed.click(dlg, *DONE_BUTTON)
+    # Escape closes the dialog while a row is selected (the dialog keeps what was typed).
+    ed.key("Escape")
     ed.wait_no_window(HOTKEYS, timeout=15)
+    ed.check(True, "Escape closes the hot-key dialog while a row is selected")
     ed.quit_without_saving()
 
     names = clips(ed)
@@ -64,10 +70,39 @@ def run(ed: Editor):
 
     # The macro window, shown at launch: a double click inserts the macro too.
     win = ed.wait_window(MACROS, timeout=15)
-    ed.click(win, *FIRST_CELL, repeat=2)
-    ed.refocus()
-    ed.key("End")
+    def inserted():
+        ed.refocus()
+        ed.key("End")
+        return ed.equation() != "{a=x+y}"
+    ed.double_click(win, *FIRST_CELL, inserted, "insert the macro")
     ed.check_equal(ed.equation(), "{a=x+yx+y}", "a double click in the macro window inserts the macro")
+
+    # The Shortcut field: a menu's key is the hot key asked for, refused as taken with the
+    # message; the menu command does not run.
+    ed.raise_window(win)
+    ed.focus(win)
+    for keys, what in (("ctrl+s", "Save As"), ("ctrl+n", "a new window")):
+        ed.click(win, *SHORTCUT_FIELD)
+        ed.key(keys)
+        alert = ed.wait_window(ALERT_TITLE, timeout=15)
+        ed.check(True, f"{keys} in the Shortcut field is refused as taken")
+        ed.focus(alert)
+        ed.key("Return")
+        ed.wait_no_window(ALERT_TITLE, timeout=15)
+        ed.check(not ed.windows(r"^Save"), f"{keys} in the Shortcut field opens no {what}")
+        ed.check_equal(len(ed.windows(r"^Untitled")), 1, f"{keys} in the Shortcut field opens no {what}")
+        ed.focus(win)
+
+    # A key without a modifier makes no hot key: the window's foot says what to hold.
+    def foot():
+        width, height, rows = ed.window_pixels(win)
+        return b"".join(rows[y][FOOT[0] * 3:FOOT[2] * 3] for y in range(FOOT[1], min(height, FOOT[3])))
+    before = foot()
+    ed.click(win, *SHORTCUT_FIELD)
+    ed.key("F5")
+    wait_for(lambda: foot() != before, "the hint at the macro window's foot after F5")
+    ed.check(True, "F5 in the Shortcut field is answered with a hint")
+    ed.screenshot("shortcut-hint.png")
 
     # Renamed to ../x: the clip stays in the clip folder, with the name inside.  The macro
     # window is raised (the colour window covers its lower part) and has the keyboard first (a

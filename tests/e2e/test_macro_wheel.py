@@ -38,12 +38,16 @@ def run(ed: Editor):
         ed.tool("xdotool", "click", "--repeat", str(notches), "--delay", "80", str(button))
 
     def top_left():
-        ed.click(macros, *FIRST_CELL, repeat=2)
-        ed.refocus()
-        ed.key("End")
-        shape = ed.equation()
+        shape = [""]
+
+        def inserted():
+            ed.refocus()
+            ed.key("End")
+            shape[0] = ed.equation()
+            return shape[0] != ""
+        ed.double_click(macros, *FIRST_CELL, inserted, "insert the top-left macro")
         ed.key("ctrl+a", "Delete")
-        return shape
+        return shape[0]
 
     # The macro added last was shown: the grid stands at its last rows.  Up to the top.
     wheel(4, 6)

@@ -1,18 +1,23 @@
 """Missing fonts at launch: with a default font that does not exist (set from a document with
 Preferences > Set as Default) and the program's own fonts hidden from fontconfig, each start
-shows the missing-fonts alert and the editor stays alive. Use for This Session makes the fonts
-usable in this run only (a document naming them opens without a word) and copies nothing; at
-the next start Go On Without Them ends in the caution alert. After each answer an equation can
-be typed."""
+shows the missing-fonts alert for the program's fonts, then the Missing Fonts question for the
+default font, which the program cannot install, and the editor stays alive. Use for This
+Session makes the fonts usable in this run only (a document naming them opens without a word)
+and copies nothing; at the next start Go On Without Them ends in the caution alert, and the
+question is told not to ask about the default font again: with the program's fonts visible the
+next start asks nothing. After each answer an equation can be typed."""
 import os
 import re
 
-from missing_fonts_steps import answer, hide_product_fonts, installed_fonts, open_file, types_an_equation
+from missing_fonts_steps import (answer, hide_product_fonts, installed_fonts, open_file, show_product_fonts,
+                                 types_an_equation)
 from qnharness import ALERT_TITLE, Editor, scenario
 
 # Points of the preferences dialog: Set as Default and OK.
 SET_AS_DEFAULT = (165, 444)
 OK = (762, 444)
+# The question about missing fonts that are not the program's own.
+OTHER_FONTS = r"^Missing Fonts$"
 
 
 def launch_alert(ed, what):
@@ -53,6 +58,12 @@ def run(ed: Editor):
     alert = launch_alert(ed, "use for this session")
     ed.screenshot("missing-fonts-launch-alert.png")
     answer(ed, alert, "alt+u", "use for this session")
+    # The default font is not the program's own: it is not offered for installing but told
+    # about apart, with what to do instead.
+    other = ed.wait_window(OTHER_FONTS, timeout=30)
+    ed.check(True, "use for this session: the font the program cannot install is told about apart")
+    ed.screenshot("missing-fonts-other-fonts.png")
+    answer(ed, other, "Return", "the other fonts")
     types_an_equation(ed, "use for this session")
     ed.check(not ed.windows(ALERT_TITLE), "use for this session: no caution alert after it")
     ed.check_equal(installed_fonts(ed), [], "use for this session: nothing copied into the font folder")
@@ -71,8 +82,22 @@ def run(ed: Editor):
     # editor goes on.
     alert = launch_alert(ed, "go on without them")
     answer(ed, alert, "alt+g", "go on without them")
+    # Not to be asked about the default font again.
+    other = ed.wait_window(OTHER_FONTS, timeout=30)
+    ed.focus(other)
+    ed.key("alt+d")
+    answer(ed, other, "Return", "the other fonts, not to be asked again")
     caution = ed.wait_window(ALERT_TITLE, timeout=30)
     ed.check(True, "go on without them: the caution alert follows")
     answer(ed, caution, "Return", "the caution alert")
     types_an_equation(ed, "go on without them")
+    ed.quit_discarding()
+
+    # The program's fonts visible again: the default font is still missing, but the user asked
+    # not to hear of it, so the start asks nothing.
+    show_product_fonts(ed)
+    ed.start()
+    types_an_equation(ed, "the font not asked about")
+    ed.check(not ed.windows(ALERT_TITLE) and not ed.windows(OTHER_FONTS),
+             "a font the user asked not to hear of again is not asked about")
     ed.quit_discarding()

@@ -1,7 +1,12 @@
 """Text from other programs pastes whole: LaTeX, AsciiMath and plain text holding characters
 beyond ASCII (a plus-minus, a less-or-equal sign, Cyrillic, a subscript letter), offered under
-each clipboard target a Linux program uses for text, paste with every character."""
-from qnharness import CLIPBOARD_QNF, Editor, qnf_content, scenario
+each clipboard target a Linux program uses for text, paste with every character.  Pasted as plain
+text (Ctrl+Shift+V) the characters stay themselves; words of a text keep their spaces; bytes that
+are not UTF-8 are read as Latin-1 with a word, or refused with one; a text too deep for an
+equation is refused with one message and nothing goes in."""
+import re
+
+from qnharness import ALERT_TITLE, CLIPBOARD_QNF, Editor, qnf_content, scenario
 
 # What each text must paste as: pieces of the pasted equation's QNF content.
 TEXTS = (
@@ -13,6 +18,45 @@ TEXTS = (
     ("x+\u1d62", ("\\C(x)\\S(378)\\W(\x1db)",)),
 )
 TARGETS = ("UTF8_STRING", "text/plain;charset=utf-8", "text/plain")
+
+# Symbols of the pasted equations, by their character.
+SYMBOL_CHARACTERS = {"379": "\u00b1", "257": "\u2264", "378": "+"}
+
+
+def characters(ed):
+    """The equation's characters in reading order (Ctrl+A, Ctrl+C, the copied QNF read as the
+    Mac Roman text it is): \\C runs, \\u numbers, known symbols, a blank for each space; the
+    caret ends at the end."""
+    before = ed.copy_stamp()
+    ed.key("ctrl+a", "ctrl+c")
+    ed.wait_copy(before, CLIPBOARD_QNF, "a copy offering QNF")
+    content = qnf_content(ed.clipboard(CLIPBOARD_QNF).decode("mac_roman"))
+    ed.key("End")
+    out = ""
+    for m in re.finditer(r"\\C\(((?:\\.|[^\\)])*)\)|\\u\(([\d,]+)\)|\\S\((\d+)\)|\\SP\(\d+\)", content):
+        if m.group(1) is not None:
+            out += re.sub(r"\\(.)", r"\1", m.group(1))
+        elif m.group(2):
+            out += "".join(chr(int(n)) for n in m.group(2).split(","))
+        elif m.group(3):
+            out += SYMBOL_CHARACTERS.get(m.group(3), "?")
+        else:
+            out += " "
+    return out
+
+
+def answer_alert(ed, what):
+    """Waits for one alert, answers it and gives the keyboard back to the document."""
+    alert = ed.wait_window(ALERT_TITLE, timeout=15)
+    ed.focus(alert)
+    ed.key("Return")
+    ed.wait_no_window(ALERT_TITLE, timeout=15)
+    ed.refocus()
+    ed.check(ed.running(), f"the editor runs after the message of {what}")
+
+
+def nested(open_, middle, close, depth):
+    return open_ * depth + middle + close * depth
 
 
 @scenario
@@ -28,3 +72,52 @@ def run(ed: Editor):
             content = qnf_content(qnf)
             ed.check(all(p in content for p in pieces),
                      f"{text!r} offered as {target} pastes whole: {content!r}")
+
+    # Paste as plain text: the characters themselves, not the Mac Roman characters of their bytes.
+    for target in ("UTF8_STRING", "text/plain;charset=utf-8"):
+        ed.key("ctrl+a", "Delete")
+        ed.offer_clipboard("caf\u00e9 x\u2264y".encode("utf-8"), target)
+        ed.key("ctrl+shift+v")
+        ed.check_equal(characters(ed), "caf\u00e9 x\u2264y", f"Ctrl+Shift+V of UTF-8 text offered as {target}")
+    ed.screenshot("plain_text.png")
+
+    # Words of a text keep their space.
+    ed.key("ctrl+a", "Delete")
+    ed.offer_clipboard("\ud55c\uad6d\uc5b4 \ud14d\uc2a4\ud2b8".encode("utf-8"), "UTF8_STRING")
+    ed.key("ctrl+v")
+    content = qnf_content(ed.copy_and_read(CLIPBOARD_QNF))
+    ed.key("End")
+    ed.check(re.search(r"\\W\(.*\)\\SP\(5\)\\W\(", content) is not None,
+             f"a Korean text keeps the space between its words: {content!r}")
+    ed.screenshot("words.png")
+
+    # Latin-1 bytes where the bytes reach the editor: read as Latin-1, with a word.
+    ed.key("ctrl+a", "Delete")
+    ed.offer_clipboard(b"caf\xe9 \xb1", "text/plain")
+    ed.key("ctrl+v")
+    answer_alert(ed, "Latin-1 text")
+    got = characters(ed)
+    ed.check("caf\u00e9" in got and "\u00b1" in got and "?" not in got,
+             f"Latin-1 text offered as text/plain pastes its characters: {got!r}")
+    # Offered as UTF8_STRING the toolkit has replaced them before the editor sees them:
+    # refused with one message, nothing goes in.
+    ed.key("ctrl+a", "Delete")
+    ed.type_text("ab")
+    ed.offer_clipboard(b"caf\xe9 \xb1", "UTF8_STRING")
+    ed.key("ctrl+v")
+    answer_alert(ed, "Latin-1 bytes offered as UTF8_STRING")
+    ed.check_equal(ed.equation(), "{ab}", "Latin-1 bytes offered as UTF8_STRING insert nothing")
+    ed.check(not ed.windows(ALERT_TITLE), "one message for Latin-1 bytes offered as UTF8_STRING")
+
+    # A text nested deeper than an equation holds: one message, nothing inserted.
+    for what, text in (("AsciiMath", nested("(", "x", ")", 2000)),
+                       ("LaTeX", nested("\\frac{1}{", "x", "}", 1000))):
+        ed.key("ctrl+a", "Delete")
+        ed.type_text("ab")
+        ed.offer_clipboard(text.encode("utf-8"), "UTF8_STRING")
+        ed.key("ctrl+v")
+        answer_alert(ed, f"a {what} text nested too deeply")
+        ed.check_equal(ed.equation(), "{ab}", f"a {what} text nested too deeply inserts nothing")
+        ed.check(not ed.windows(ALERT_TITLE), f"one message for a {what} text nested too deeply")
+    ed.type_text("c")
+    ed.check_equal(ed.equation(), "{abc}", "the document takes keys at the end")

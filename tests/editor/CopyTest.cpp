@@ -108,6 +108,37 @@ TEST(Copy, FlavourMatrix) {
     }
 }
 
+// The plain text a drag offers other programs is the text Copy puts beside
+// its pictures, of the kind the clipboard options name, also while Copy is
+// set to put no text; never the QNF text unless that is the kind named.
+TEST(Copy, TheTextOfADragIsTheTextCopyGives) {
+    et::EditorFixture fx;
+    FakeHost host;
+    CMlInstallQnfReaders();
+    auto& o = qn_editor::prefs().clip;
+    for (int16_t kind : {2, 3, 4, 6, 7, 9}) {
+        SCOPED_TRACE(kind);
+        o.textKind = kind;
+        o.putText = 0;
+        auto e = selected_x();
+        const auto dragged = qn_editor::copy_text(*e);
+        ASSERT_TRUE(dragged);
+        o.putText = 1;
+        EXPECT_TRUE(e->ed_copy());
+        const auto copied = kind == 9 ? flavor("TEXT") : flavor("utf8");
+        ASSERT_TRUE(copied);
+        EXPECT_EQ(*dragged, *copied);
+        const auto qnf = flavor("QNFM");
+        ASSERT_TRUE(qnf);
+        EXPECT_EQ(*dragged == *qnf, kind == 9) << *dragged;
+    }
+    // Nothing selected: no text.
+    auto e = et::editor("\\B{\\C(x)}");
+    EXPECT_FALSE(qn_editor::copy_text(*e));
+    o.textKind = 2;
+    o.putText = 0;
+}
+
 TEST(Copy, NoSvgWithoutThePdfSwitch) {
     et::EditorFixture fx;
     FakeHost host;
@@ -144,10 +175,32 @@ TEST(Copy, AFailedFlavourIsReported) {
     auto e = selected_x();
     EXPECT_FALSE(e->ed_copy());
     qn_editor::setClipboardWriter(prev);
-    // No picture can be made: the message, and the copy fails.
-    qn_editor::host().makePicture = nullptr;
-    EXPECT_FALSE(e->ed_copy());
-    EXPECT_FALSE(fx.alerts.alerts.empty());
+}
+
+TEST(Copy, APictureThatCannotBeMadeIsLeftOutOfTheOffer) {
+    et::EditorFixture fx;
+    FakeHost host;
+    auto& o = qn_editor::prefs().clip;
+    o.putPICT = 1;
+    o.putJPEG = 1;
+    o.putPDF = 1;
+    int tries = 0;
+    qn_editor::host().makePicture = [&tries](CEqEdit&, const std::string&) {
+        ++tries;
+        return std::optional<std::string>();
+    };
+    auto e = selected_x();
+    fx.alerts.alerts.clear();
+    // The copy offers what it could make and asks nothing: no alert waits
+    // for the user's next key.
+    EXPECT_TRUE(e->ed_copy());
+    EXPECT_TRUE(fx.alerts.alerts.empty());
+    EXPECT_EQ(tries, 1) << "one try for all the pictures";
+    EXPECT_TRUE(flavor("QNFM"));
+    EXPECT_FALSE(flavor("PICT") || flavor("JPEG") || flavor("PNGf"));
+    EXPECT_TRUE(flavor("svg "));
+    EXPECT_EQ(qn_editor::preparedPDFSource(), "%!PS");
+    o.putPICT = 0;
 }
 
 TEST(Copy, ConvertedTexts) {
@@ -261,6 +314,7 @@ TEST(Paste, AnEmptyLastLineTakesTheRestOfTheLine) {
 TEST(Copy, TypedCharactersReachEveryText) {
     et::EditorFixture fx;
     FakeHost host;
+    CMlInstallQnfReaders();
     struct Typed {
         const char* name;
         const char* bytes; // the \W run as the editor writes it

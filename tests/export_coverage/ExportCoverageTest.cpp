@@ -1,8 +1,14 @@
-// Nothing the user made is dropped on the way out: every palette cell and
-// every template kind of the gallery, its slots holding marker words,
-// through every text format under factory settings.  Each marker, and the
-// cell's own content, is in the text, or the writer warned about what it left
-// out; where a reader exists the text read back holds them too.
+// Nothing the user made is dropped or changed on the way out: every palette
+// cell and every template kind of the gallery, its slots holding marker
+// words, through every text format under factory settings.  Each marker, and
+// the cell's own content, is in the text, or the writer warned about what it
+// left out.  Every format but WolframAlpha is read back (the LaTeX dialects
+// through the LaTeX reader): the equation read holds every marker, the
+// cell's brackets as they were (no other bracket, none dropped) and each
+// template that comes back as its own kind with its markers in the same
+// slots (a fraction's parts not swapped).  WolframAlpha, which no reader
+// reads, writes each kind of bracket, a fraction, a root and a sum with
+// limits as the text expected.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +25,7 @@
 #include "MathMLConvert/core/CMlWarning.h"
 #include "MathMLConvert/install/CMlInstallReaders.h"
 #include "tests/export_coverage/CoverageInputs.h"
+#include "tests/export_coverage/CoverageSkeleton.h"
 #include "tests/export_coverage/KnownGaps.h"
 #include "tools/readback/ReadBack.h"
 
@@ -53,6 +60,14 @@ Format LatexFormat(const char* name, int16_t dialect, int16_t document, int read
             reader};
 }
 
+// The bare formula, read back as the display formula it stands for.
+constexpr int kBareLatex = readback::kWriters;
+
+bool ReadBack(int reader, const std::string& text, std::string& qnf) {
+    if (reader == kBareLatex) return readback::Read(readback::kLatex, "\\[" + text + "\\]", qnf);
+    return readback::Read(reader, text, qnf);
+}
+
 // AsciiMath and WolframAlpha, without delimiters.
 Format TypedFormat(const char* name,
                    bool (*exporter)(const std::string&, std::string&, const st_export_param_asciimath&), int reader) {
@@ -67,16 +82,16 @@ Format TypedFormat(const char* name,
 
 const std::vector<Format>& Formats() {
     static const std::vector<Format> all = {
-        LatexFormat("LaTeX", 0, 0),
-        LatexFormat("LaTeX document", 0, 1),
+        LatexFormat("LaTeX", 0, 0, readback::kLatex),
+        LatexFormat("LaTeX document", 0, 1, readback::kLatex),
         LatexFormat("AMS LaTeX", 1, 0, readback::kLatex),
-        LatexFormat("AMS LaTeX document", 1, 1),
-        LatexFormat("MediaWiki", 2, 0),
-        LatexFormat("bare LaTeX", 4, 0),
+        LatexFormat("AMS LaTeX document", 1, 1, readback::kLatex),
+        LatexFormat("MediaWiki", 2, 0, readback::kLatex),
+        LatexFormat("bare LaTeX", 4, 0, kBareLatex),
         TypedFormat("AsciiMath", ExportToAsciiMath, readback::kAsciiMath),
         TypedFormat("WolframAlpha", ExportToWolframAlpha, kNoReader),
         {"speech", [](const std::string& qnf, std::string& out) { return ExportToMathSpeech(qnf, out, {}); },
-         kNoReader},
+         readback::kSpeech},
         {"MathML",
          [](const std::string& qnf, std::string& out) {
              st_export_param p;
@@ -162,7 +177,7 @@ std::string Loss(const Input& in, const Format& f, const std::string& baselineTe
     if (content && flat == Flat(baselineText, markup, spoken)) return "wrote nothing of the cell: " + text;
     if (f.reader == kNoReader) return {};
     std::string back;
-    if (!readback::Read(f.reader, text, back))
+    if (!ReadBack(f.reader, text, back))
         return Warnings().empty() ? "its own text is refused by the reader: " + text : "";
     if (!Warnings().empty()) return {};
     std::string wanted;
@@ -173,6 +188,12 @@ std::string Loss(const Input& in, const Format& f, const std::string& baselineTe
         return "read back without some markers: " + text + " -> " + WithoutMarkers(back, {});
     if (content && WithoutMarkers(back, in.markers) == baselineBack)
         return "read back without the cell: " + text + " -> " + WithoutMarkers(back, {});
+    // Each marker in its slot, between the brackets of the cell.
+    const std::string structure = coverage::StructureLoss(coverage::StructureOf(readback::Content(in.qnf)),
+                                                          coverage::StructureOf(readback::Content(back)));
+    if (!structure.empty())
+        return "read back with " + structure + ": " + text + " -> " + readback::Content(back) + " from " +
+               readback::Content(in.qnf);
     return {};
 }
 
@@ -189,7 +210,7 @@ TEST_P(ExportCoverage, EveryCellIsWrittenOrWarned) {
     ASSERT_TRUE(f.write(inputs[0].baseline, baselineText));
     if (f.reader != kNoReader) {
         std::string back;
-        ASSERT_TRUE(readback::Read(f.reader, baselineText, back)) << baselineText;
+        ASSERT_TRUE(ReadBack(f.reader, baselineText, back)) << baselineText;
         baselineBack = WithoutMarkers(back, {coverage::Marker(0), coverage::Marker(1)});
     }
     std::map<std::string, std::string> gaps; // input, what mends it
@@ -227,5 +248,41 @@ TEST(CoverageMarkers, AreDistinctAndNeverMakeAnother) {
         const std::string m = coverage::Marker(i);
         EXPECT_TRUE(seen.insert(m).second) << m;
         EXPECT_EQ(m.find_first_of("qj", 1), m.size() - 1) << m;
+    }
+}
+// WolframAlpha has no reader here: the text of each kind of bracket, of a
+// fraction, a root and a sum with limits is the one expected, with every
+// slot's marker where it belongs.
+TEST(ExportCoverageText, WolframAlphaWritesEachConstructAsExpected) {
+    CMlInstallAllReaders();
+    const struct {
+        const char* input;
+        const char* text;
+    } kRows[] = {
+        {"palette 0 cell 0 Do_Fence_1", "qaj ( qcj ) qbj"},
+        {"palette 0 cell 3 Do_Fence_4", "qaj AngleBracket[ qcj ] qbj"},
+        {"palette 0 cell 4 Do_Fence_5", "qaj | qcj | qbj"},
+        {"palette 0 cell 5 Do_Fence_6", "qaj DoubleBracketingBar[ qcj ] qbj"},
+        {"palette 0 cell 6 Do_Fence_7", "qaj \\[LeftDoubleBracket] qcj \\[RightDoubleBracket] qbj"},
+        {"palette 0 cell 8 Do_Fence_9", "qaj ( qcj qbj"},
+        {"palette 0 cell 9 Do_Fence_10", "qaj qcj ) qbj"},
+        {"palette 1 cell 0 Do_Fraction_1", "qaj ( qdj )/( qcj ) qbj"}, // the numerator is the second slot
+        {"palette 1 cell 2 Do_Fraction_3", "qaj qcj / qdj qbj"},
+        {"palette 5 cell 0 Do_Sqrt_1", "qaj sqrt( qcj ) qbj"},
+        {"palette 5 cell 1 Do_Sqrt_2", "qaj (qcj)^(1/(qdj)) qbj"},
+        {"palette 7 cell 2 Do_Summation_3", "qaj sum qcj from qdj to qej qbj"},
+    };
+    std::map<std::string, const coverage::Input*> inputs;
+    for (const coverage::Input& in : coverage::Inputs()) inputs[in.name] = &in;
+    for (const auto& row : kRows) {
+        SCOPED_TRACE(row.input);
+        ASSERT_EQ(inputs.count(row.input), 1u);
+        const Format& wolfram = *std::find_if(Formats().begin(), Formats().end(),
+                                              [](const Format& f) { return f.name == std::string("WolframAlpha"); });
+        std::string text;
+        ASSERT_TRUE(wolfram.write(inputs[row.input]->qnf, text));
+        const size_t first = text.find_first_not_of(" \r\n"), last = text.find_last_not_of(" \r\n");
+        EXPECT_EQ(first == std::string::npos ? std::string() : text.substr(first, last + 1 - first), row.text);
+        EXPECT_EQ(Warnings(), "");
     }
 }

@@ -2,10 +2,19 @@
 
 namespace coverage {
 
-// Every cell and template reaches every format today: a row goes here only
-// with the work that will mend it.
+// The cells whose text reads back with another structure today, one row per
+// input and format, each with the work that mends it.  The writers' rows wait
+// for the writers; the speech reader's rows for that reader.
 const std::vector<KnownGap>& KnownGaps() {
-    static const std::vector<KnownGap> rows;
+    static const std::vector<KnownGap> rows = {
+        // The double bar (a one-sided fence, the parallel sign) is written "||", which reads as an
+        // empty pair of bars.
+        {"palette 0 cell 18 Do_Fence_19", "AsciiMath", "the AsciiMath writer writes the double bar apart"},
+        {"palette 0 cell 19 Do_Fence_20", "AsciiMath", "the AsciiMath writer writes the double bar apart"},
+        {"palette 27 cell 23 Do_Doteqdot_32", "AsciiMath", "the AsciiMath writer writes the parallel sign apart"},
+        // The spoken triple bar between two slots reads back as a word and one bar.
+        {"palette 0 cell 22 Do_Fence_23", "speech", "the speech reader reads triple-vertical-line"},
+    };
     return rows;
 }
 

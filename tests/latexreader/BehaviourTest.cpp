@@ -161,6 +161,37 @@ TEST_F(LatexReader, KnownFormulasGiveTheirQnf) {
     for (const KnownFormula& f : kKnown) EXPECT_EQ(ltxtest::Import(f.latex), f.content) << f.latex << "  " << f.checks;
 }
 
+// A rule under an array's last row stands between that row and an empty
+// last row (a grid draws rules only between rows); cells beyond the first
+// row's columns are left out with a warning, missing ones stay empty.
+TEST_F(LatexReader, ArraysKeepTheirBottomRuleAndSayWhatTheyLeave) {
+    const struct {
+        const char* latex;
+        const char* content;
+        bool warns;
+    } cases[] = {
+        {R"q($\begin{array}{cc} a & b \\ c & d \\ \hline \end{array}$)q",
+         R"q(\B{\T[,,,,,,,,0,](47,3,2,0,1){\HL(23,1,0,1)\R(0,1){\B{\C(a)}\B{\C(c)}\B{}}\R(0,1){\B{\C(b)}\B{\C(d)}\B{}}}})q",
+         false},
+        {R"q($\begin{array}{c} x \\ \hline \end{array}$)q",
+         R"q(\B{\T[,,,,,,,,0,](47,2,1,0,1){\HL(23,0,0,0)\R(0,1){\B{\C(x)}\B{}}}})q", false},
+        {R"q($\begin{array}{cc} a & b \\ c & d & e \end{array}$)q",
+         R"q(\B{\T[,,,,,,,,0,](47,2,2,0,1){\R(0,1){\B{\C(a)}\B{\C(c)}}\R(0,1){\B{\C(b)}\B{\C(d)}}}})q", true},
+        {R"q($\begin{pmatrix} a & b \\ c & d & e \end{pmatrix}$)q", nullptr, true},
+        {R"q($\begin{array}{cc} a & b \\ c \end{array}$)q",
+         R"q(\B{\T[,,,,,,,,0,](47,2,2,0,1){\R(0,1){\B{\C(a)}\B{\C(c)}}\R(0,1){\B{\C(b)}\B{}}}})q", false},
+    };
+    for (const auto& c : cases) {
+        const std::string got = ltxtest::Import(c.latex);
+        if (c.content) EXPECT_EQ(got, c.content) << c.latex;
+        const std::string warnings = ltxtest::Warnings();
+        EXPECT_EQ(warnings.find("Cells beyond the columns of the first row were left out : row 2: 1 of 3") !=
+                      std::string::npos,
+                  c.warns)
+            << c.latex << "\n" << warnings;
+    }
+}
+
 TEST_F(LatexReader, UnknownAndStrayPartsWarnAndReadingGoesOn) {
     EXPECT_EQ(ltxtest::Import("$\\foo + x$"), R"(\B{\C(\\foo)\S(378)\C(x)})");
     EXPECT_NE(ltxtest::Warnings().find("The Command was ignored : \\foo"), std::string::npos);

@@ -113,4 +113,39 @@ TEST(ScriptChainLayout, EditsInALongChainLeaveTheGeometryOfAFullLayout) {
     }
 }
 
+// Finding the bases of a chain costs in the chain's length, in a full layout
+// and in the layout after an edit: a chain four times as long asks about its
+// nodes about four times as often (a walk back from every script past the
+// earlier ones would ask sixteen times as often).  Counted, not timed.
+TEST(ScriptChainLayout, FindingTheBasesCostsInTheChainsLength) {
+    qnlayout::FakeMetrics fake;
+    qnlayout::ScopedMetrics scope(&fake);
+    struct Looks {
+        std::uint64_t full = 0, edit = 0;
+    };
+    auto looks = [](int n) {
+        Looks out;
+        std::uint64_t before = CEqLayout::script_base_looks();
+        Row row(n);
+        out.full = CEqLayout::script_base_looks() - before;
+        row.eqn.m_DrawnViewRate = row.eqn.m_ViewRate;
+        CEqLayout lay(row.eqn);
+        // A letter into the last right script: the row is walked again.
+        CEq* c = lt::ch('w');
+        lt::append(row.right.back()->m_Child, c);
+        lay.set_recalc_flag(c);
+        before = CEqLayout::script_base_looks();
+        lay.eq_calc(row.eqn.m_Root);
+        out.edit = CEqLayout::script_base_looks() - before;
+        return out;
+    };
+    const Looks few = looks(100), many = looks(400);
+    ASSERT_GT(few.full, 0u);
+    ASSERT_GT(few.edit, 0u);
+    EXPECT_LE(many.full, 5 * few.full) << "full layout: " << few.full << " looks at 100 scripts, " << many.full
+                                       << " at 400";
+    EXPECT_LE(many.edit, 5 * few.edit) << "after an edit: " << few.edit << " looks at 100 scripts, " << many.edit
+                                       << " at 400";
+}
+
 } // namespace

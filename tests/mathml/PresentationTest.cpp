@@ -101,6 +101,26 @@ TEST_F(Presentation, ConstructsGiveTheirQnf) {
     for (const auto& c : cases) EXPECT_EQ(mmltest::Import(mmltest::Math(c.mathml)), c.qnf) << c.mathml;
 }
 
+// Two bars are one double bar (a norm), three one triple bar; a fence value
+// of blanks is an empty fence.
+TEST_F(Presentation, BarsAndBlankFences) {
+    const struct {
+        const char* mathml;
+        const char* qnf;
+    } cases[] = {
+        {R"x(<mrow><mo fence="true">||</mo><mi>y</mi><mo fence="true">||</mo></mrow>)x",
+         R"x(\B{\T[,,,,,,,,0,](0,3){\B{\C(y)}\V[,,,,,,12,,,1](24)\V[,,,,,,12,,,1](24)}})x"},
+        {R"x(<mrow><mo fence="true">|||</mo><mi>y</mi><mo fence="true">|||</mo></mrow>)x",
+         R"x(\B{\T[,,,,,,,,0,](0,3){\B{\C(y)}\V[,,,,,,12,,,1](57)\V[,,,,,,12,,,1](57)}})x"},
+        {R"x(<mfenced open="||" close="||"><mi>y</mi></mfenced>)x",
+         R"x(\B{\T[,,,,,,,,0,](0,3){\B{\C(y)}\V[,,,,,,12,,,1](24)\V[,,,,,,12,,,1](24)}})x"},
+        {R"x(<mfenced open="" close=" "><mi>x</mi></mfenced>)x", R"x(\B{\C(x)})x"},
+        {R"x(<mfenced open=" " close=")"><mi>x</mi></mfenced>)x",
+         R"x(\B{\T[,,,,,,,,0,](2,3){\B{\C(x)}\V[,,,,,,12,,,1](4)}})x"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(mmltest::Import(mmltest::Math(c.mathml)), c.qnf) << c.mathml;
+}
+
 TEST_F(Presentation, NegativeSpaceBeforeAConstructPullsItBack) {
     const std::string qnf = mmltest::Import(mmltest::Math(R"x(<mspace width="-3mm"/><msqrt><mi>x</mi></msqrt>)x"));
     EXPECT_EQ(qnf.rfind("\\B{\\T[-", 0), 0u) << qnf;

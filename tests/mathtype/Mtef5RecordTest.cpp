@@ -20,8 +20,9 @@ TEST(Mtef5Record, StructureAndStyleRecords) {
         {"nudged line", Eq5([](Mtef5& m) { m.Line(8).Nudge(5, -7).Var("a").End(); }), "\\B{\\C[5,-7,,,,,12,4,,1](a)}"});
     cases.push_back({"large nudge", Eq5([](Mtef5& m) { m.Line(8).Nudge(300, -400).Var("a").End(); }),
                      "\\B{\\C[300,-400,,,,,12,4,,1](a)}"});
+    // The spacing is two bytes, then the tagged ruler of two stops.
     cases.push_back({"line with ruler and spacing", Eq5([](Mtef5& m) {
-                         m.Line(6).Raw({12, 7, 2, 0, 1, 0, 1, 0, 2}).Var("a").End();
+                         m.Line(6).Raw({12, 0, 7, 2, 0, 1, 0, 1, 0, 2}).Var("a").End();
                      }),
                      "\\B{\\C[,,,,,,12,4,,1](a)}"});
     cases.push_back({"sub size on later records", Eq5([](Mtef5& m) { m.Var("a").Typesize(1).Var("bc"); }),
@@ -312,4 +313,52 @@ TEST(Mtef5Record, Embellishments) {
                      }(),
                      "ERR 15 CMlMathType::Read_v5_EmbellFromCharOption"});
     mttest::RunCases(cases);
+}
+
+namespace {
+
+mtefgen::Bytes FromHex(const std::string& hex) {
+    mtefgen::Bytes bytes;
+    for (size_t i = 0; i + 1 < hex.size(); i += 3) bytes.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    return bytes;
+}
+
+// A pile of lines as bare MTEF: the header, the pile, its lines, the ENDs.
+std::string PileOf(const std::string& lines) {
+    return "05 01 00 06 09 51 4e 00 00 04 00 01 01 " + lines + "00 00";
+}
+
+constexpr const char* kLineA = "01 00 02 00 83 61 00 00 ";
+constexpr const char* kLineB = "01 00 02 00 83 62 00 00 ";
+constexpr const char* kLineC = "01 00 02 00 83 63 00 00 ";
+
+} // namespace
+
+// A line's spacing (option 0x04) is two bytes, signed: a negative one and a
+// small positive one leave the lines after it where they are.  A read that
+// puts a line inside a line or a record that is no line into a pile says so.
+TEST(Mtef5Record, LineSpacingIsTwoBytesAndMisnestingIsSaid) {
+    mttest::Install();
+    const std::string pile = "\\M(0,0){\\B{\\C[,,,,,,12,4,,1](a)}\\B{}\\B{\\C[,,,,,,12,4,,1](b)}\\B{\\C[,,,,,,12,4,,1](c)}}";
+    const std::string three = "\\M(0,0){\\B{\\C[,,,,,,12,4,,1](a)}\\B{\\C[,,,,,,12,4,,1](b)}\\B{\\C[,,,,,,12,4,,1](c)}}";
+    const struct {
+        const char* what;
+        std::string hex;
+        std::string qnf;
+        std::string warning;
+    } cases[] = {
+        {"no spacing", PileOf(std::string(kLineA) + "01 00 00 " + kLineB + kLineC), pile, ""},
+        {"spacing -200 on the empty line", PileOf(std::string(kLineA) + "01 04 38 ff 00 " + kLineB + kLineC), pile, ""},
+        {"spacing +48 on line b", PileOf(std::string(kLineA) + "01 04 30 00 02 00 83 62 00 00 " + kLineC), three, ""},
+        {"a line inside a line", PileOf(std::string(kLineA) + "01 00 " + kLineB + "00 " + kLineC), three,
+         "The Equation was not converted : a line inside a line"},
+        // The character is kept as a line of its own.
+        {"a character in a pile", PileOf(std::string(kLineA) + "02 00 83 62 00 " + kLineC), three,
+         "The Equation was not converted : a pile holding more than lines"},
+    };
+    for (const auto& c : cases) {
+        const std::string got = mttest::Import(FromHex(c.hex));
+        EXPECT_EQ(got, c.qnf) << c.what;
+        EXPECT_EQ(mttest::Warnings(), c.warning.empty() ? "" : c.warning + "\n") << c.what;
+    }
 }

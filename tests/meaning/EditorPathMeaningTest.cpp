@@ -153,22 +153,19 @@ const std::map<std::string, const char*>& KnownDifferences() {
     // entries off when it is merged.
     static const char* const kAsciiGrouping = "writers: AsciiMath joins n/2 into a fraction";
     static const char* const kAsciiFence = "writers: AsciiMath loses the bar after \\left. ({: ... | reads as text)";
-    static const char* const kAsciiDoubleIntegral = "writers: AsciiMath puts a double integral's region on one sign";
     static const char* const kAsciiFunction =
         "writers: AsciiMath reads f ( x )^2 as the square of f(x), f being a function name there";
     // Faults of the readers of pasted text (LaTeX, AsciiMath), found on the way back.
     static const char* const kPasteOperatorName =
         "LaTeX import: \\operatorname{arg\\,max} is read as two names, the script on the second";
-    static const char* const kPasteLabel =
-        "LaTeX import: \\overbrace{...}^{n} is read as a brace with a power, not as a labelled brace";
     static const char* const kReadEmptyBase = "our LaTeX and AsciiMath readers put {}_x on the letter before";
-    static const char* const kReadBraceLabel = "our AsciiMath reader reads obrace(x)^(y) as a power";
     static const char* const kReadPlainTex = "our LaTeX reader cannot read the plain TeX of this template";
     // Constructs a format has no form for: written as what draws the same, or
     // left out with a warning.
     static const char* const kNoBinomial = "AsciiMath has no binomial: a one-column matrix in parentheses";
-    static const char* const kNoFrame = "AsciiMath has no frame, strike-through, long division or actuarial sign";
-    static const char* const kNoUnderArrow = "AsciiMath has no arrow under its content";
+    static const char* const kNoMultipleIntegral =
+        "AsciiMath has no double or triple integral sign: the signs are one group, {:int int:}, with the limits";
+    static const char* const kNoFrame = "AsciiMath has no frame, long division or actuarial sign";
     static const char* const kKatexTex = "KaTeX cannot read the TeX this template is written in (\\raise, \\hbox, "
                                          "math in \\mbox, \\atop around \\left, array[t], \\rlap)";
     // Open faults of the writers outside the issue.
@@ -182,24 +179,20 @@ const std::map<std::string, const char*>& KnownDifferences() {
          kAsciiGrouping},
         {R"(ours|AsciiMath|\left. \frac{df}{dx} \right|_{x=0})", kAsciiFence},
         {R"(peer|AsciiMath|\left. \frac{df}{dx} \right|_{x=0})", kAsciiFence},
-        {R"(peer|AsciiMath|\iint_D f(x,y)\,dx\,dy)", kAsciiDoubleIntegral},
-        {"peer|AsciiMath|template_31", kAsciiDoubleIntegral},
-        {"peer|AsciiMath|template_34", kAsciiDoubleIntegral},
+        {R"(peer|AsciiMath|\iint_D f(x,y)\,dx\,dy)", kNoMultipleIntegral},
+        {"peer|AsciiMath|template_31", kNoMultipleIntegral},
+        {"peer|AsciiMath|template_34", kNoMultipleIntegral},
         {"peer|AsciiMath|f(x)^2", kAsciiFunction},
 
         {R"(peer|MathML|\operatorname{arg\,max}_x f(x))", kPasteOperatorName},
         {R"(peer|LaTeX|\operatorname{arg\,max}_x f(x))", kPasteOperatorName},
         {R"(peer|AsciiMath|\operatorname{arg\,max}_x f(x))", kPasteOperatorName},
-        {R"(peer|MathML|\overbrace{a + b + c}^{3} + \underbrace{x + y}_{2})", kPasteLabel},
-        {R"(peer|LaTeX|\overbrace{a + b + c}^{3} + \underbrace{x + y}_{2})", kPasteLabel},
         {"ours|LaTeX|template_18", kReadEmptyBase},
         {"ours|AsciiMath|template_18", kReadEmptyBase},
         {"ours|LaTeX|template_19", kReadEmptyBase},
         {"ours|AsciiMath|template_19", kReadEmptyBase},
         {"ours|LaTeX|template_20", kReadEmptyBase},
         {"ours|AsciiMath|template_20", kReadEmptyBase},
-        {"ours|AsciiMath|template_03", kReadBraceLabel},
-        {"ours|AsciiMath|template_04", kReadBraceLabel},
         {"ours|LaTeX|template_08", kReadPlainTex},
         {"ours|LaTeX|template_09", kReadPlainTex},
         {"ours|LaTeX|template_13", kReadPlainTex},
@@ -222,14 +215,10 @@ const std::map<std::string, const char*>& KnownDifferences() {
         {"peer|AsciiMath|template_54", kNoFrame},
         {"ours|AsciiMath|template_55", kNoFrame},
         {"peer|AsciiMath|template_55", kNoFrame},
-        {"ours|AsciiMath|template_56", kNoFrame},
-        {"peer|AsciiMath|template_56", kNoFrame},
         {"ours|AsciiMath|template_57", kNoFrame},
         {"peer|AsciiMath|template_57", kNoFrame},
         {"ours|AsciiMath|template_60", kNoFrame},
         {"peer|AsciiMath|template_60", kNoFrame},
-        {"ours|AsciiMath|template_43", kNoUnderArrow},
-        {"peer|AsciiMath|template_43", kNoUnderArrow},
         {"peer|LaTeX|template_08", kKatexTex},
         {"peer|LaTeX|template_09", kKatexTex},
         {"peer|LaTeX|template_13", kKatexTex},

@@ -84,6 +84,13 @@ TEST(MlAttribute, CopiesShareTheirTextsAndEachChangeIsTheirOwn) {
     EXPECT_EQ(moved.m_strFontName, "Garamond Bold");
     moved.m_strFontName = "";
     EXPECT_TRUE(moved.m_strFontName.empty());
+    // A text or a whole record given itself keeps its texts (and frees nothing twice nor leaks).
+    CMlAttribute self = a;
+    const CMlAttribute& same = self;
+    self = same;
+    EXPECT_EQ(self.m_strFontName, "Garamond Bold");
+    self.m_strFontName = same.m_strFontName;
+    EXPECT_EQ(self.m_strFontName, "Garamond Bold");
 }
 
 TEST(MlAttribute, UnitRatiosAreTrueMultiplesOfThePoint) {

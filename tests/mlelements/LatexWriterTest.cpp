@@ -284,15 +284,20 @@ TEST_F(LatexTest, UnderOverAndHorizontalBraces) {
         std::string text;
         std::string detail;
     };
+    // The warning each row gives, whole ("" for none).
     const Row rows[] = {
         {44, 30, "\\overrightarrow{x}", ""},
         {46, 25, "\\overline{\\overline{x}}", ""},
         {45, 16, "\\underbrace{x}", ""},
         {46, 42, "\\widehat{x}", ""},
-        {43, 30, "{x}", "under right arrow  Please use AMS-Latex."},
-        {46, 17, "{x}", "over bracket"},
-        {43, 70, "{x}", "over variable"},
-        {46, 16, "{x}", "under-over variable"},
+        // amsmath's arrow is written; a document loads the package.
+        {43, 30, "\\underrightarrow{x}", ""},
+        // A bracket is the brace of its side, said.
+        {46, 17, "\\overbrace{x}", "Written as a brace, the nearest shape the format has : horizontal over bracket\n"},
+        {45, 20, "\\underbrace{x}",
+         "Written as a brace, the nearest shape the format has : horizontal under parentheses\n"},
+        {43, 70, "{x}", "The Equation was not converted : over variable\n"},
+        {46, 16, "{x}", "The Equation was not converted : under-over variable\n"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.shape);
@@ -300,8 +305,19 @@ TEST_F(LatexTest, UnderOverAndHorizontalBraces) {
         auto* u = Put(row, new CMlUnderOver(r.kind, r.shape));
         Put(u->m_pBaseBox, Var("x"));
         EXPECT_EQ(u->GenerateLatex(Ltx(0)), r.text);
-        EXPECT_EQ(Warnings(), r.detail.empty() ? "" : "The Equation was not converted : " + r.detail + "\n");
+        EXPECT_EQ(Warnings(), r.detail);
     }
+    // A formula alone has no document to load amsmath: it says the arrow
+    // needs the package, and keeps the arrow.
+    Reset();
+    auto* arrow = Put(row, new CMlUnderOver(44, 31));
+    Put(arrow->m_pBaseBox, Var("x"));
+    st_export_param_ltx alone = Ltx(0);
+    alone.bDocument = 0;
+    CMlBase::TakeLatexPackages();
+    EXPECT_EQ(arrow->GenerateLatex(alone), "\\overleftrightarrow{x}");
+    EXPECT_EQ(CMlBase::TakeLatexPackages(), 0x1u);
+    EXPECT_EQ(Warnings(), "The LaTeX command needs a package : \\overleftrightarrow  Please use AMS-Latex.\n");
     auto* h = Put(row, new CMlUpperLowerHorizontal(3, 15));
     Put(h->m_pBaseBox, Var("b"));
     Put(h->m_pLabelBox, Var("l"));

@@ -1501,6 +1501,101 @@ TEST_F(Qnf, PlainTextBecomesContent) {
     eq_dispose_all(root);
 }
 
+// Plain text is UTF-8: each character beyond ASCII goes as its Unicode
+// number and reads back as that character, not as the Mac Roman characters
+// of its bytes.
+TEST_F(Qnf, PlainUtf8TextKeepsItsCharacters) {
+    struct Case {
+        const char* text;
+        const char* content;  // the \B body written
+        std::vector<uint32_t> codes; // the character codes read back (spaces 0)
+    } cases[] = {
+        {"caf\xC3\xA9 x\xE2\x89\xA4y", "\\C(caf)\\u(233)\\SP(5)\\C(x)\\u(8804)\\C(y)",
+         {'c', 'a', 'f', 0x8E, 0, 'x', 0xB2, 'y'}},
+        {"\xED\x95\x9C\xEA\xB5\xAD(a)", "\\u(54620,44397)\\C(\\(a\\))", {54620, 44397, '(', 'a', ')'}},
+        {"\xD0\xB1x1", "\\u(1073)\\C(x1)", {1073, 'x', '1'}},
+    };
+    for (const Case& c : cases) {
+        HString out;
+        CEqn::ConvertTextToContent(c.text, out);
+        const std::string written(out.c_str());
+        EXPECT_EQ(written, cr(std::string("\\CONTENT\n{\n\\B{") + c.content + "}\n}\n")) << c.text;
+        CEqn e;
+        CEq* root = e.eq_load(cr("\\SETTING\n{\n}\n") + written, 0);
+        ASSERT_NE(root, nullptr) << c.text;
+        std::vector<uint32_t> codes;
+        for (CEq* n = root->m_Child; n; n = n->m_Next) codes.push_back(n->m_Type == EQ_CHAR ? n->m_Code : 0);
+        EXPECT_EQ(codes, c.codes) << c.text;
+        eq_dispose_all(root);
+    }
+}
+
+// A framed box of a style the program does not draw keeps its frame (drawn
+// as the marker of an unknown style) and its content; the style is written
+// back as it was read.
+TEST_F(Qnf, FramedBoxOfAnUnknownStyleKeepsItsContent) {
+    const struct {
+        const char* style;
+        int32_t kept;
+    } cases[] = {{"37", 37}, {"1000", 1000}, {"-1", -1}, {"4294967295", -1}, {"99999999999", BOXSTYLE_COUNT}, {"5", 5}};
+    for (const auto& c : cases) {
+        const std::string content =
+            std::string("\\B{\\C(a)\\T(57){\\B{\\C(xxx)}\\V(38,") + c.style + ")}\\C(b)}";
+        CEqn e;
+        CEq* root = e.eq_load(with_version("7, 2, 1", "", content), 0);
+        ASSERT_NE(root, nullptr) << c.style;
+        CEqn holder;
+        holder.SetContent(root, 0);
+        const std::string back = holder.eq_save_all_text();
+        EXPECT_NE(back.find("\\C(a)\\T(57){\\B{\\C(xxx)}\\V(38," + std::to_string(c.kept) + ")}\\C(b)"),
+                  std::string::npos)
+            << c.style << "\n" << back;
+        EXPECT_TRUE(CEqn::LastLoadNotes().empty()) << CEqn::LastLoadNotes();
+    }
+}
+
+// A template whose numbers are missing or unreadable is left out with its
+// content, the rest is read, and the load says what it left.
+TEST_F(Qnf, TemplateWithoutItsNumbersIsLeftOutAndSaidSo) {
+    const struct {
+        const char* tmpl;
+        const char* note; // empty: read whole
+    } cases[] = {
+        {"\\T(11){\\B{\\C(x)}\\V(0)}", "kind 11) is incomplete"},
+        {"\\T(11,){\\B{\\C(x)}\\V(0)}", "kind 11) is incomplete"},
+        {"\\T(11,q){\\B{\\C(x)}\\V(0)}", "kind 11) has a number that cannot be read"},
+        {"\\T(12){\\B{\\C(x)}\\B{\\C(3)}\\V(0)}", "kind 12) is incomplete"},
+        {"\\T(0){\\B{\\C(x)}\\V(3)\\V(4)}", "kind 0) is incomplete"},
+        {"\\T(47,1){\\R(0,1){\\B{\\C(x)}}}", "kind 47) is incomplete"},
+        {"\\T(11,0){\\B{\\C(x)}\\V(0)}", ""},
+    };
+    for (const auto& c : cases) {
+        CEqn e;
+        CEq* root = e.eq_load(with_version("7, 2, 1", "", std::string("\\B{\\C(a)") + c.tmpl + "\\C(b)}"), 0);
+        ASSERT_NE(root, nullptr) << c.tmpl;
+        const std::string notes = CEqn::LastLoadNotes();
+        CEqn holder;
+        holder.SetContent(root, 0);
+        const std::string all = holder.eq_save_all_text();
+        const std::string back = all.substr(all.find("\\CONTENT"));
+        EXPECT_NE(back.find("b)"), std::string::npos) << back;
+        if (*c.note) {
+            EXPECT_NE(notes.find(c.note), std::string::npos) << c.tmpl << ": " << notes;
+            EXPECT_EQ(back.find("\\T("), std::string::npos) << back;
+        } else {
+            EXPECT_EQ(notes, "") << c.tmpl;
+        }
+    }
+    // Many damaged templates: one note of each kind.
+    std::string many = "\\B{";
+    for (int i = 0; i < 100; ++i) many += "\\T(11){\\B{}\\V(0)}";
+    CEqn e;
+    CEq* root = e.eq_load(with_version("7, 2, 1", "", many + "\\C(b)}"), 0);
+    ASSERT_NE(root, nullptr);
+    eq_dispose_all(root);
+    EXPECT_EQ(CEqn::LastLoadNotes().find('\n'), std::string::npos) << CEqn::LastLoadNotes();
+}
+
 TEST_F(Qnf, SelectionAcrossLinesIsWrittenAsLines) {
     CEqn e;
     CEq* mb = eq_create_node_align_box(3, 0);

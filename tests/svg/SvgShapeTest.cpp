@@ -207,6 +207,48 @@ std::string describe(const Box& b) {
     return s.str();
 }
 
+// Whether a point lies in what the shapes of one fill paint: inside a rect,
+// an ellipse, or a path's outline (each of its closed runs of M and L points
+// by the even-odd rule).
+bool covers(const std::vector<Element>& els, const std::string& fill, double x, double y) {
+    auto inPolygon = [x, y](const std::vector<std::pair<double, double>>& p) {
+        bool in = false;
+        for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++)
+            if ((p[i].second > y) != (p[j].second > y) &&
+                x < p[j].first + (p[i].first - p[j].first) * (y - p[j].second) / (p[i].second - p[j].second))
+                in = !in;
+        return in;
+    };
+    for (const Element& e : els) {
+        if (e.attrs.count("fill") == 0 || e.attrs.at("fill") != fill) continue;
+        if (e.name == "rect") {
+            const double l = num(e, "x"), t = num(e, "y");
+            if (x >= l && x <= l + num(e, "width") && y >= t && y <= t + num(e, "height")) return true;
+        } else if (e.name == "ellipse") {
+            const double dx = (x - num(e, "cx")) / num(e, "rx"), dy = (y - num(e, "cy")) / num(e, "ry");
+            if (dx * dx + dy * dy <= 1) return true;
+        } else if (e.name == "path") {
+            std::istringstream in(e.attrs.at("d"));
+            std::vector<std::pair<double, double>> run;
+            bool hit = false;
+            for (std::string cmd; in >> cmd;) {
+                if (cmd == "M" && !run.empty()) {
+                    hit = hit != inPolygon(run);
+                    run.clear();
+                }
+                if (cmd == "M" || cmd == "L") {
+                    double px = 0, py = 0;
+                    in >> px >> py;
+                    run.push_back({px, py});
+                }
+            }
+            if (!run.empty()) hit = hit != inPolygon(run);
+            if (hit) return true;
+        }
+    }
+    return false;
+}
+
 std::set<std::string> kinds_of(const std::vector<Element>& els) {
     std::set<std::string> k;
     for (const Element& e : els) k.insert(e.name);
@@ -785,6 +827,15 @@ TEST_F(SvgShapes, ConcaveFrameBackgroundLeavesItsCornersBare) {
     const Box b = ink_box(els, "#00ff00");
     ASSERT_FALSE(b.empty());
     EXPECT_TRUE(inside(b, rect, 0.05)) << describe(b);
+    // The middle and the middles of the sides are painted; the corners are not.
+    const double w = b.right - b.left, h = b.bottom - b.top, cx = b.left + w / 2, cy = b.top + h / 2;
+    const double in = 0.02;
+    for (auto [x, y] : {std::pair{cx, cy}, {b.left + in * w, cy}, {b.right - in * w, cy}, {cx, b.top + in * h},
+                        {cx, b.bottom - in * h}})
+        EXPECT_TRUE(covers(els, "#00ff00", x, y)) << "not painted at " << x << ", " << y << " of " << describe(b);
+    for (auto [x, y] : {std::pair{b.left + in * w, b.top + in * h}, {b.right - in * w, b.top + in * h},
+                        {b.left + in * w, b.bottom - in * h}, {b.right - in * w, b.bottom - in * h}})
+        EXPECT_FALSE(covers(els, "#00ff00", x, y)) << "a corner painted at " << x << ", " << y << " of " << describe(b);
 }
 
 // A row with an underline and a background colour is written with its

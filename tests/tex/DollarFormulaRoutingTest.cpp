@@ -6,6 +6,7 @@
 
 #include "MathMLConvert/core/CMlConvert.h"
 #include "MathMLConvert/core/CMlReaderHooks.h"
+#include "MathMLConvert/core/CMlWarning.h"
 #include "MathMLConvert/qnf_readers/CMlQnfReaders.h"
 #include "MathMLConvert/readers/CMlLatexReader.h"
 #include "tex/TexImport.h"
@@ -51,6 +52,49 @@ TEST(DollarFormulas, GoToTheDialectOnlyWhereItReadsMore) {
         EXPECT_EQ(toDialect, c.toDialect) << c.latex;
         if (toDialect) EXPECT_EQ(tex, c.latex);
     }
+    dialect = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+// A character beyond the Basic Multilingual Plane reads alike by both
+// routes: a mathematical letter as the letter in its face, any other
+// character as "?" with a warning; the dialect, which reads 16-bit codes,
+// never gets it.
+TEST(DollarFormulas, CharactersBeyondTheBasicPlaneStayWithLatex) {
+    CMlInstallQnfReaders();
+    CMlInstallLatexReader();
+    auto& dialect = CMlGetReaderHooks().texDialectReads;
+    dialect = [](const std::string& tex) { return tex_dialect_reading(tex); };
+    static constexpr const char* kReplaced =
+        "The Character is beyond the Basic Multilingual Plane. Converted to '?' : \U0001F600\n";
+    const struct {
+        const char* inside;
+        const char* content;
+        const char* warnings;
+    } cases[] = {
+        // The bold capital and small digamma.
+        {"\\text{\U0001D7CA\U0001D7CB}", "\\B{\\u[,,,,,,,2,,1](988)\\S[,,,,,,,2,,1](168)}", ""},
+        {"\\text{\U0001F600}", "\\B{\\C[,,,7,,,,0,,1](?)}", kReplaced},
+        {"x+\U0001F600", "\\B{\\C(x)\\S(378)\\C[,,,,,,12,0,,1](?)}", kReplaced},
+    };
+    for (const auto& c : cases)
+        for (const std::string& latex : {"$$" + std::string(c.inside) + "$$", "\\[" + std::string(c.inside) + "\\]"}) {
+            st_import_param param;
+            param.iPlatform = 1;
+            param.iVersion = 933;
+            std::string qnf, tex;
+            bool toDialect = false;
+            ASSERT_TRUE(ImportFromLatex(latex, qnf, param, toDialect, tex)) << latex;
+            EXPECT_FALSE(toDialect) << latex;
+            const size_t at = qnf.find("\\CONTENT\n{\n");
+            const size_t end = qnf.rfind("\n}");
+            ASSERT_TRUE(at != std::string::npos && end > at) << qnf;
+            EXPECT_EQ(qnf.substr(at + 11, end - at - 11), c.content) << latex;
+            EXPECT_EQ(CMlSingleton<CMlWarning>::GetInstance()->OutputToString(), c.warnings) << latex;
+        }
     dialect = nullptr;
 }
 

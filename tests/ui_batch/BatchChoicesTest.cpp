@@ -35,6 +35,7 @@
 #include <optional>
 #include <functional>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -270,15 +271,118 @@ TEST_F(BatchChoices, OptionsOfSaveAsReachTheOutputs) {
     }
 }
 
+// The text without the blanks and line ends at its ends.
+std::string trimmed(const std::string& s) {
+    const size_t first = s.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return {};
+    return s.substr(first, s.find_last_not_of(" \t\r\n") + 1 - first);
+}
+
+// Whether a text is `open`, a body, `close` (blanks at its ends aside); the body.
+std::optional<std::string> wrappedIn(const std::string& text, const std::string& open, const std::string& close) {
+    const std::string t = trimmed(text);
+    if (t.size() < open.size() + close.size() || t.compare(0, open.size(), open) != 0 ||
+        t.compare(t.size() - close.size(), close.size(), close) != 0)
+        return std::nullopt;
+    return trimmed(t.substr(open.size(), t.size() - open.size() - close.size()));
+}
+
+using Delimiters = std::pair<std::string, std::string>;
+
+// A text output whose option puts its formula between the delimiters `a` or
+// between `b` (empty: none): one output is its formula between `a`, the other
+// the same formula between `b`.  What is wrong, or "".
+std::string sameFormulaBetween(const std::string& one, const std::string& two, const Delimiters& a,
+                               const Delimiters& b) {
+    auto inB = [&](const std::string& text) -> std::optional<std::string> {
+        if (!b.first.empty()) return wrappedIn(text, b.first, b.second);
+        const std::string t = trimmed(text);
+        const bool opens = t.rfind(a.first, 0) == 0;
+        const bool closes = t.size() >= a.second.size() && t.compare(t.size() - a.second.size(), a.second.size(), a.second) == 0;
+        if (opens || closes) return std::nullopt;
+        return t;
+    };
+    const bool oneInA = wrappedIn(one, a.first, a.second).has_value();
+    const auto x = wrappedIn(oneInA ? one : two, a.first, a.second);
+    const auto y = inB(oneInA ? two : one);
+    if (!x) return "no output is its formula between " + a.first + " and " + a.second;
+    if (!y) return "the other output is not its formula " + (b.first.empty() ? "alone" : "between " + b.first + " and " + b.second);
+    if (*x != *y) return "the formula differs: " + *x + " | " + *y;
+    return {};
+}
+
+// The part of a text from `from` to the end of the last `to`, or "".
+std::string part(const std::string& text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from), end = text.rfind(to);
+    return at == std::string::npos || end == std::string::npos || end < at ? std::string()
+                                                                          : text.substr(at, end + to.size() - at);
+}
+
 // Every option a format of the file-format table says its writer takes
 // reaches what a batch run writes in that format: changed, the output
-// differs; and a format drawn in colour or grey has both pop-up items.
+// differs, and a text format's output is the formula of the plain output
+// with exactly the change the option makes (its delimiters, its page, its
+// header); a format drawn in colour or grey has both pop-up items.
 TEST_F(BatchChoices, EveryOptionAFormatTakesReachesItsOutput) {
     using namespace file_formats;
+    // What is wrong with the changed output against the plain one, or "".
+    using Compare = std::function<std::string(const std::string& plain, const std::string& changed)>;
     struct Change {
         uint32_t option;
         const char* what;
         std::function<void(ImportExportOption&)> change;
+        Compare compare; // none: the outputs differ
+    };
+    // A TeX output without its comment lines (the translator's name, the QNF
+    // data) and the document around the formula.
+    const auto texFormula = [](const std::string& tex) {
+        std::string out;
+        std::istringstream in(tex);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("%", 0) != 0) out += line + "\n";
+        const size_t begin = out.find("\\begin{document}"), end = out.rfind("\\end{document}");
+        if (begin != std::string::npos && end != std::string::npos && end > begin)
+            out = out.substr(begin + 16, end - begin - 16);
+        return out;
+    };
+    const Compare mathMode = [texFormula](const std::string& plain, const std::string& changed) {
+        return sameFormulaBetween(texFormula(plain), texFormula(changed), {"$", "$"}, {"\\[", "\\]"});
+    };
+    const Compare delimiters = [](const std::string& plain, const std::string& changed) {
+        return sameFormulaBetween(plain, changed, {"`", "`"}, {"", ""});
+    };
+    const Compare htmlPage = [](const std::string& plain, const std::string& changed) -> std::string {
+        const bool plainPage = plain.find("<html") != std::string::npos;
+        const std::string& page = plainPage ? plain : changed;
+        const std::string& bare = plainPage ? changed : plain;
+        if (page.find("<html") == std::string::npos || page.find("</html>") == std::string::npos)
+            return "no whole page with the option";
+        if (bare.find("<html") != std::string::npos || bare.find("</html>") != std::string::npos)
+            return "a page without the option";
+        const std::string math = part(bare, "<math", "</math>");
+        if (math.empty() || part(page, "<math", "</math>") != math) return "the math element differs";
+        return {};
+    };
+    const Compare xmlHeader = [](const std::string& plain, const std::string& changed) -> std::string {
+        const bool plainHeader = plain.rfind("<?xml", 0) == 0;
+        const std::string& headed = plainHeader ? plain : changed;
+        const std::string& bare = plainHeader ? changed : plain;
+        if (headed.rfind("<?xml", 0) != 0 || bare.find("<?xml") != std::string::npos)
+            return "the XML header is not there with the option alone";
+        // The picture without its comments (the QNF data carries the options)
+        // and with the one name its embedded fonts' ids share (made from the data).
+        const auto picture = [](const std::string& text) {
+            std::string svg = part(text, "<svg", "</svg>");
+            for (size_t at = svg.find("<!--"); at != std::string::npos; at = svg.find("<!--", at)) {
+                const size_t end = svg.find("-->", at);
+                svg.erase(at, end == std::string::npos ? std::string::npos : end + 3 - at);
+            }
+            static const std::regex fontId("q[0-9a-f]{16}-");
+            return std::regex_replace(svg, fontId, "q-");
+        };
+        const std::string svg = picture(bare);
+        if (svg.empty() || picture(headed) != svg) return "the picture differs";
+        return {};
     };
     const Change changes[] = {
         {kExportScale, "export scale", [](ImportExportOption&) { CEqPref::sExportRateStatus = 300; }},
@@ -288,11 +392,11 @@ TEST_F(BatchChoices, EveryOptionAFormatTakesReachesItsOutput) {
              o.whiteBackground = !o.whiteBackground;
          }},
         {kVector, "minimum bounding box", [](ImportExportOption& o) { o.minimumBoundingBox = !o.minimumBoundingBox; }},
-        {kSvg, "XML header", [](ImportExportOption& o) { o.svgAddXmlHeader = !o.svgAddXmlHeader; }},
-        {kMathML, "HTML header", [](ImportExportOption& o) { o.mathMLHtmlHeader = !o.mathMLHtmlHeader; }},
-        {kTeX, "math mode", [](ImportExportOption& o) { o.texMathMode = o.texMathMode ? 0 : 1; }},
+        {kSvg, "XML header", [](ImportExportOption& o) { o.svgAddXmlHeader = !o.svgAddXmlHeader; }, xmlHeader},
+        {kMathML, "HTML header", [](ImportExportOption& o) { o.mathMLHtmlHeader = !o.mathMLHtmlHeader; }, htmlPage},
+        {kTeX, "math mode", [](ImportExportOption& o) { o.texMathMode = o.texMathMode ? 0 : 1; }, mathMode},
         {kAsciiMath, "delimiters",
-         [](ImportExportOption& o) { o.asciiMathDelimiterType = o.asciiMathDelimiterType ? 0 : 1; }},
+         [](ImportExportOption& o) { o.asciiMathDelimiterType = o.asciiMathDelimiterType ? 0 : 1; }, delimiters},
         {kSpeech, "reading rules",
          [](ImportExportOption& o) {
              for (int16_t* rule : {&o.speechReadByWord, &o.speechReadByWholeNumber, &o.speechAllEndClause,
@@ -324,8 +428,15 @@ TEST_F(BatchChoices, EveryOptionAFormatTakesReachesItsOutput) {
         ASSERT_FALSE(plain.empty());
         outputsOfType[f->type].insert(plain);
         ++itemsOfType[f->type];
-        for (const Change& c : changes)
-            if (f->options & c.option) EXPECT_NE(output(item, &c), plain) << c.what;
+        for (const Change& c : changes) {
+            if (!(f->options & c.option)) continue;
+            const std::string changed = output(item, &c);
+            EXPECT_NE(changed, plain) << c.what;
+            if (c.compare)
+                EXPECT_EQ(c.compare(plain, changed), "") << c.what << "\nplain:\n"
+                                                         << plain.substr(0, 600) << "\nchanged:\n"
+                                                         << changed.substr(0, 600);
+        }
     }
     for (const FileFormat& f : All())
         if (f.options & kGreyOrColour) {
@@ -427,6 +538,40 @@ TEST_F(BatchChoices, TheChosenStyleSetIsAppliedAndLogged) {
     });
     EXPECT_NE(log.find("StyleSet: \"Typewriter\" cannot be read, not applied.\n"), std::string::npos) << log;
     EXPECT_EQ(readFile(out).find("DejaVu Sans Mono"), std::string::npos);
+}
+
+// The dialog's run reads each source as File > Open reads it, with the
+// user's import options: an AsciiMath source with an asterisk comes out as
+// the opened document does (saved and loaded once more, as the run's writer
+// does), the asterisk kept or left out as the option says.
+TEST_F(BatchChoices, SourcesAreReadAsFileOpenReadsThemWithTheImportOptions) {
+    fs::remove(dir / "in" / "eq.qnf");
+    const fs::path src = dir / "in" / "times.txt";
+    std::ofstream(src) << "a*b";
+    auto content = [](const std::string& qnf) {
+        const size_t at = qnf.find("\\CONTENT");
+        return at == std::string::npos ? std::string() : qnf.substr(at);
+    };
+    ImportExportOption& o = CPref::GetDefault()->options;
+    std::map<int, std::string> outputs;
+    for (int omit : {0, 1}) {
+        SCOPED_TRACE(omit ? "asterisk omitted" : "asterisk kept");
+        o.asciiMathOmitAsterisk = std::uint8_t(omit);
+        std::string opened;
+        {
+            CEqDocument doc(nullptr, &src);
+            CEqDocument again;
+            ASSERT_TRUE(again.LoadQnfText(doc.GetEditor()->eq_save_all_text()));
+            opened = content(again.MakeFileData(file_types::kQNFF).value_or(std::string()));
+        }
+        const std::string out = content(readFile(Run(kSaveQnf, [](LDialogBox& d) {
+            d.FindPaneByIDT<LControl>(kPaneBatchReadFormat)->SetValue(kReadAsciiMath);
+        })));
+        EXPECT_FALSE(out.empty()) << log;
+        EXPECT_EQ(out, opened);
+        outputs[omit] = out;
+    }
+    EXPECT_NE(outputs[0], outputs[1]) << "the import option reaches the run";
 }
 
 TEST_F(BatchChoices, ResetStylesPutsEveryNodeBackToTheDefaultStyles) {

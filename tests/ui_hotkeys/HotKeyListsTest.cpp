@@ -94,6 +94,8 @@ TEST(HotKeyAssignment, TheRuleOfBothLists) {
     EXPECT_EQ(AssignListHotKey(kind, -1, ctrlAltM), AssignResult::PassedOn);
     EXPECT_EQ(AssignListHotKey(kind, 2, ctrlAltM), AssignResult::PassedOn);
     EXPECT_EQ(AssignListHotKey(kind, 0, ed_key_event(kVKReturn, 13, kCmdKeyBit)), AssignResult::PassedOn);
+    // Escape goes on to the dialog (its Cancel button) while a row is selected.
+    EXPECT_EQ(AssignListHotKey(kind, 0, ed_key_event(kVKEscape, 0x1B, 0)), AssignResult::PassedOn);
     EXPECT_EQ(AssignListHotKey(kind, 0, ed_key_event(kKeyM, 'm', 0)), AssignResult::NoHotKey);
     EXPECT_EQ(AssignListHotKey(kind, 0, ed_key_event(kKeyM, 'm', kAlphaLockBit)), AssignResult::NoHotKey);
     ASSERT_EQ(AssignListHotKey(kind, 0, ctrlAltM), AssignResult::Stored);

@@ -301,3 +301,32 @@ TEST(MacroWindow, PicturesWaitForTheirCellsAndDamagedMacrosAreToldOnce) {
     qn_editor::macroHotKeys().Clear();
     grid->MacrosChanged();
 }
+
+// Fonts made usable while the window is open: the cells' pictures drawn with
+// the fonts before are drawn again, each when it is next shown.
+TEST(MacroWindow, PicturesAreDrawnAgainWhenTheInstalledFontsChange) {
+    qntest::QtApp();
+    RegisterAppClasses();
+    RegisterDocumentClasses();
+    InstallHotKeyAndMacroServices();
+    auto& hooks = qn_model::hooks();
+    const auto savedGeneration = hooks.fontsGeneration;
+    std::uint64_t fonts = 7;
+    hooks.fontsGeneration = [&fonts] { return fonts; };
+    qn_editor::macroHotKeys().Clear();
+    for (const char* name : {"A", "B", "C"}) qn_editor::macroHotKeys().Append(a_macro(name));
+    CMathClipWindow* w = MacroWindow(true);
+    ASSERT_NE(w, nullptr);
+    CClipWindowList* grid = w->Grid();
+    grid->MacrosChanged();
+    for (int cell = 1; cell <= 3; ++cell) grid->CellPicture(cell);
+    EXPECT_EQ(grid->DrawnPictures(), 3);
+    grid->CellPicture(2);
+    EXPECT_EQ(grid->DrawnPictures(), 3) << "kept while the fonts stay the same";
+    ++fonts;
+    grid->CellPicture(2);
+    EXPECT_EQ(grid->DrawnPictures(), 1) << "pictures drawn with the fonts before were kept";
+    hooks.fontsGeneration = savedGeneration;
+    qn_editor::macroHotKeys().Clear();
+    grid->MacrosChanged();
+}

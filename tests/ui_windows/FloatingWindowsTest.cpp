@@ -12,11 +12,15 @@
 #include "document/DocumentClasses.h"
 #include "model/CEq.h"
 #include "platform/framework/LEditText.h"
+#include "platform/framework/LDialogBox.h"
 #include "platform/framework/StdControls.h"
+#include "platform/framework/UAnswerService.h"
 #include "platform/framework/UReanimator.h"
 #include "platform/framework/URegistrar.h"
+#include "tests/TextFits.h"
 #include "tests/document_ui/DocumentUiSupport.h"
 #include "ui/FloatingWindowMakers.h"
+#include "ui/HotKeyLists.h"
 #include "ui/ImportExportOptions.h"
 #include "ui/CTearOffWindow.h"
 #include "ui/LTopFloatToolbar.h"
@@ -26,6 +30,7 @@
 #include "ui/NudgeWindow.h"
 #include "ui/SizeWindow.h"
 
+#include <QComboBox>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -288,6 +293,47 @@ TEST_F(FloatingWindows, ToolbarsMacrosAndTornOffPalettesAnswerTheWindowMenu) {
     app->ProcessCommand(cmd_CloseTornOffPalettes);
     qntest::ProcessEvents();
     EXPECT_TRUE(qn_palette::TornOffWindows().empty());
+}
+
+// Every text of the main toolbar (its pop-up menus showing their first
+// items), the macro window, the size and nudge windows and the hot-key
+// dialog shows whole.
+TEST_F(FloatingWindows, EveryTextShowsWhole) {
+    RegisterDocumentClasses();
+    RegisterHotKeyListClasses();
+    InstallHotKeyAndMacroServices();
+    qn_palette::InstallPaletteShell();
+    for (CommandT c : {cmd_MakeMainToolbar, cmd_MakeMacroWindow, cmd_MakeSizeWindow, cmd_MakeNudgeWindow})
+        app->ProcessCommand(c);
+    for (FloatWindow which : {kFloatMainToolbar, kFloatMacroWindow, kFloatSizeWindow, kFloatNudgeWindow}) {
+        LWindow* w = GetFloatingWindow(which);
+        ASSERT_NE(w, nullptr) << int(which);
+        for (const std::string& cut : qntest::WindowCutTexts(*w)) ADD_FAILURE() << w->GetDescriptor() << ": " << cut;
+    }
+    // Each item of the toolbar's size, style and style-set menus, shown in turn.
+    auto* toolbar = dynamic_cast<qn_palette::LTopFloatToolbar*>(GetFloatingWindow(kFloatMainToolbar));
+    ASSERT_NE(toolbar, nullptr);
+    for (int message : {qn_palette::kMsgSizePopup, qn_palette::kMsgStylePopup, qn_palette::kMsgStyleSetPopup}) {
+        QComboBox* combo = toolbar->Popup(message);
+        ASSERT_NE(combo, nullptr) << message;
+        // The pop-ups are filled when one first opens.
+        combo->showPopup();
+        combo->hidePopup();
+        EXPECT_GT(combo->count(), 2) << message;
+        const int shown = combo->currentIndex();
+        for (int item = 0; item < combo->count(); ++item) {
+            combo->setCurrentIndex(item);
+            for (const std::string& cut : qntest::CutTexts(combo)) ADD_FAILURE() << "main toolbar: " << cut;
+        }
+        combo->setCurrentIndex(shown);
+    }
+    ScriptedAnswers script;
+    script.PushDialogStep([](LDialogBox& d) {
+        for (const std::string& cut : qntest::WindowCutTexts(d)) ADD_FAILURE() << "Hot Keys: " << cut;
+        return MessageT(901);
+    });
+    EXPECT_TRUE(RunHotKeyDialog(nullptr));
+    EXPECT_EQ(script.shortfall, 0);
 }
 
 TEST_F(FloatingWindows, AWindowNotMadeYetIsMadeByItsMenuItem) {

@@ -15,6 +15,7 @@
 #include "platform/framework/UAnswerService.h"
 #include "tests/QtTestApp.h"
 #include "tests/ScopedEnv.h"
+#include "tests/TextFits.h"
 
 #include <gtest/gtest.h>
 
@@ -223,16 +224,56 @@ TEST_F(Options, EpsOptionsWithNothingBehindThemAreShownDisabled) {
     ScriptedAnswers script;
     script.PushDialogStep([&](LDialogBox& d) {
         const PaneIDT inert[] = {kPaneEpsTwoByteFonts, kPaneEpsPictPreview, kPaneEpsMathML};
-        for (PaneIDT p : inert) EXPECT_FALSE(d.FindPaneByID(p)->IsEnabled()) << p;
-        // The stored value is still shown, and Defaults leaves them disabled.
-        EXPECT_EQ(value(d, kPaneEpsPictPreview), 1);
+        // A disabled box with nothing behind it is shown off, whatever is
+        // stored; Defaults leaves them off and disabled.
+        for (PaneIDT p : inert) {
+            EXPECT_FALSE(d.FindPaneByID(p)->IsEnabled()) << p;
+            EXPECT_EQ(value(d, p), 0) << p;
+        }
         d.FindPaneByIDT<LStdButton>(kPaneOptionsDefaults)->SimulateHotSpotClick();
-        for (PaneIDT p : inert) EXPECT_FALSE(d.FindPaneByID(p)->IsEnabled()) << p;
+        for (PaneIDT p : inert) {
+            EXPECT_FALSE(d.FindPaneByID(p)->IsEnabled()) << p;
+            EXPECT_EQ(value(d, p), 0) << p;
+        }
         return msg_OK;
     });
     EXPECT_TRUE(OpenImportExportOptions(kOptionsFirstPanel, false));
     EXPECT_EQ(script.shortfall, 0);
+    // The stored value is kept (OK writes nothing from the boxes).
     EXPECT_EQ(pref.options.epsPictPreview, 1);
+}
+
+// The text kind menu names the kind Copy puts for each stored value (1
+// MathML, 2 AMS LaTeX, 3 LaTeX, 4 TeX, 5 MediaWiki LaTeX, 6 AsciiMath, 7
+// spoken text, 9 the QNF text).
+TEST_F(Options, TheTextKindMenuNamesTheKindCopyPuts) {
+    const std::pair<std::int16_t, const char*> kinds[] = {{1, "MathML"},    {2, "AMS LaTeX"},       {3, "LaTeX"},
+                                                          {4, "TeX"},       {5, "MediaWiki LaTeX"}, {6, "AsciiMath"},
+                                                          {7, "Spoken text"}, {9, "QNF text"}};
+    for (const auto& [kind, name] : kinds) {
+        CPref::GetDefault()->options.clipboardText = 1;
+        CPref::GetDefault()->options.clipboardTextKind = kind;
+        ScriptedAnswers script;
+        script.PushDialogStep([&, kind = kind, name = name](LDialogBox& d) {
+            auto* menu = d.FindPaneByIDT<LStdPopupMenu>(kPaneClipTextKind);
+            EXPECT_EQ(menu->GetValue(), kind);
+            EXPECT_EQ(menu->GetItemText(menu->GetValue()), name) << kind;
+            return msg_OK;
+        });
+        EXPECT_TRUE(OpenImportExportOptions(kOptionsFirstPanel, false));
+        EXPECT_EQ(CPref::GetDefault()->options.clipboardTextKind, kind);
+    }
+}
+
+// Every text of every panel shows whole.
+TEST_F(Options, EveryTextOfEveryPanelShowsWhole) {
+    ScriptedAnswers script;
+    script.PushDialogStep([&](LDialogBox& d) {
+        for (const std::string& cut : qntest::WindowCutTexts(d)) ADD_FAILURE() << cut;
+        return msg_Cancel;
+    });
+    EXPECT_FALSE(OpenImportExportOptions(kOptionsFirstPanel, false)); // cancelled
+    EXPECT_EQ(script.shortfall, 0);
 }
 
 TEST_F(Options, DefaultsButton) {

@@ -1,0 +1,113 @@
+#include "app/HelpWindow.h"
+
+#include "foundation/LaunchURL.h"
+#include "platform/framework/DataLines.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kHelpWindowWidth = 760;
+constexpr int kHelpWindowHeight = 640;
+
+// The top-level window: Escape closes it; closing deletes it.
+class HelpPageWindow : public QWidget {
+public:
+    HelpPageWindow() {
+        setAttribute(Qt::WA_DeleteOnClose);
+        setWindowTitle(QString::fromUtf8(kHelpWindowTitle));
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        mBrowser = new QTextBrowser(this);
+        mBrowser->setObjectName("help page");
+        // Links are followed here: a part of the page scrolls the page, a web
+        // address goes to the browser, anything else is left alone.
+        mBrowser->setOpenLinks(false);
+        mBrowser->setOpenExternalLinks(false);
+        QObject::connect(mBrowser, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) { follow(url); });
+        layout->addWidget(mBrowser);
+        resize(kHelpWindowWidth, kHelpWindowHeight);
+    }
+    QTextBrowser* Browser() const { return mBrowser; }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+            close();
+            return;
+        }
+        QWidget::keyPressEvent(e);
+    }
+
+private:
+    void follow(const QUrl& url) {
+        const QString scheme = url.scheme();
+        if (scheme == "http" || scheme == "https" || scheme == "mailto") {
+            const std::string address = url.toString(QUrl::FullyEncoded).toStdString();
+            LaunchURL(address.c_str(), long(address.size()));
+            return;
+        }
+        // A part of this page ("#keys", or the page's own address with a part).
+        const QUrl base = mBrowser->document()->baseUrl();
+        const bool samePage = url.isRelative() ? url.path().isEmpty() : url.adjusted(QUrl::RemoveFragment) == base;
+        if (samePage && url.hasFragment()) mBrowser->scrollToAnchor(url.fragment());
+    }
+
+    QTextBrowser* mBrowser = nullptr;
+};
+
+QPointer<HelpPageWindow>& theWindow() {
+    static QPointer<HelpPageWindow> window;
+    return window;
+}
+
+} // namespace
+
+QWidget* HelpWindow() { return theWindow().data(); }
+
+QTextBrowser* HelpBrowser() { return theWindow() ? theWindow()->Browser() : nullptr; }
+
+bool ShowHelpPage(const fs::path& page, const std::string& part, std::string* why) {
+    std::error_code ec;
+    if (!fs::is_regular_file(page, ec)) {
+        if (why) *why = page.string() + " is not a file";
+        return false;
+    }
+    std::string html, error;
+    if (!qn::framework::ReadBoundedFile(page, html, &error, kMaxHelpPageBytes)) {
+        if (why) *why = error;
+        return false;
+    }
+    if (!theWindow()) {
+        theWindow() = new HelpPageWindow;
+        // The window goes with the application (it has no parent to take it).
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QObject::connect(app, &QCoreApplication::aboutToQuit, theWindow().data(), [] { delete theWindow().data(); });
+    }
+    HelpPageWindow* w = theWindow();
+    QTextBrowser* browser = w->Browser();
+    const QUrl address = QUrl::fromLocalFile(QString::fromStdString(page.string()));
+    if (browser->document()->baseUrl() != address || browser->document()->isEmpty()) {
+        // Pictures and other pages the page names are found beside it.
+        browser->document()->setBaseUrl(address);
+        browser->setSearchPaths({QString::fromStdString(page.parent_path().string())});
+        browser->setHtml(QString::fromUtf8(html.data(), qsizetype(html.size())));
+    }
+    w->show();
+    w->raise();
+    w->activateWindow();
+    if (part.empty())
+        browser->verticalScrollBar()->setValue(0);
+    else
+        browser->scrollToAnchor(QString::fromStdString(part));
+    return true;
+}

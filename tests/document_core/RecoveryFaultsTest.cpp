@@ -1,0 +1,336 @@
+// Recovery files at the edges: a folder that cannot be written and a full
+// disk are said once and leave nothing behind, a write that fails keeps what
+// the file held, and a damaged recovery file comes back with what can be
+// read of it.
+#include "DocumentFixture.h"
+
+#include <linux/capability.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include "document/DamagedQnf.h"
+#include "platform/files/SafeFiles.h"
+
+using namespace doctest;
+
+namespace {
+
+// Permission bits hold for this thread while it lives, also for root (whose
+// right to write anywhere is set aside).
+class PermissionsHold {
+public:
+    PermissionsHold() {
+        if (::geteuid() != 0) return;
+        if (::syscall(SYS_capget, &mHeader, mSaved) != 0) return;
+        __user_cap_data_struct lowered[2] = {mSaved[0], mSaved[1]};
+        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
+        mLowered = ::syscall(SYS_capset, &mHeader, lowered) == 0;
+    }
+    ~PermissionsHold() {
+        if (mLowered) ::syscall(SYS_capset, &mHeader, mSaved);
+    }
+    PermissionsHold(const PermissionsHold&) = delete;
+    PermissionsHold& operator=(const PermissionsHold&) = delete;
+    bool Holds() const { return ::geteuid() != 0 || mLowered; }
+
+private:
+    __user_cap_header_struct mHeader{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct mSaved[2]{};
+    bool mLowered = false;
+};
+
+// A disk with room for `bytes` bytes per file: a longer write fails as on a
+// full disk (the process's file-size limit).
+class FullDisk {
+public:
+    explicit FullDisk(rlim_t bytes) {
+        qn::files::IgnoreFileSizeSignal();
+        ::getrlimit(RLIMIT_FSIZE, &mSaved);
+        rlimit l{bytes, mSaved.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &l);
+    }
+    ~FullDisk() { ::setrlimit(RLIMIT_FSIZE, &mSaved); }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+private:
+    rlimit mSaved{};
+};
+
+std::vector<fs::path> folder_entries(const fs::path& folder) {
+    std::vector<fs::path> out;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec)) out.push_back(e.path());
+    return out;
+}
+
+class RecoveryFaultsTest : public DocumentTest {
+protected:
+    void SetUp() override {
+        DocumentTest::SetUp();
+        CEqPref::sAutoRecoveryON = 1;
+        folder = CEqDocument::AutoRecoveryFolder();
+        fs::create_directories(folder);
+    }
+    void TearDown() override {
+        fs::permissions(folder, fs::perms::owner_all);
+        DocumentTest::TearDown();
+    }
+    // Idle passes, each after the interval the recovery save waits.
+    void IdlePasses(int n) {
+        for (int i = 0; i < n; ++i) {
+            ticks += 600;
+            CEqDocument::SaveAllAutoRecoveryFiles(500);
+        }
+    }
+    size_t RecoveryAlerts() const {
+        size_t n = 0;
+        for (const auto& a : alerts.seen)
+            if (a.params[0].find("Auto Recovery") != std::string::npos) ++n;
+        return n;
+    }
+    fs::path folder;
+};
+
+TEST_F(RecoveryFaultsTest, AFolderThatCannotBeWrittenIsSaidOncePerDocumentAndTheWorkGoesOn) {
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    PermissionsHold hold;
+    ASSERT_TRUE(hold.Holds());
+    CEqDocument a, b;
+    Type(a, "x");
+    Type(b, "y");
+    alerts.seen.clear();
+    IdlePasses(5);
+    for (int i = 0; i < 5; ++i) {
+        Type(a, "z");
+        IdlePasses(1);
+    }
+    EXPECT_EQ(RecoveryAlerts(), 2u) << "once for each document";
+    EXPECT_EQ(alerts.seen.size(), 2u);
+    ASSERT_FALSE(alerts.seen.empty());
+    EXPECT_EQ(alerts.seen[0].params[0], "Can not create the Auto Recovery file.");
+    EXPECT_TRUE(folder_entries(folder).empty());
+    // The document works on: typed, its change kept for a later recovery save.
+    EXPECT_NE(Content(Qnf(a)).find("xzzzzz"), std::string::npos) << Content(Qnf(a));
+    EXPECT_TRUE(a.IsModified());
+    EXPECT_TRUE(a.GetEditor()->m_EdFlags & ED_FLAG_RECOVERY);
+    // Writable again: the next idle pass writes the file, silently.
+    fs::permissions(folder, fs::perms::owner_all);
+    IdlePasses(1);
+    ASSERT_TRUE(b.GetRecoveryFile());
+    EXPECT_EQ(read_file(b.GetRecoveryFile()->GetPath()), OwnQnf(b));
+    EXPECT_EQ(alerts.seen.size(), 2u);
+}
+
+TEST_F(RecoveryFaultsTest, AFullDiskLeavesNoRecoveryFileBehind) {
+    CEqDocument doc;
+    Type(doc, "abc");
+    alerts.seen.clear();
+    {
+        FullDisk full(64);
+        IdlePasses(6);
+    }
+    EXPECT_TRUE(folder_entries(folder).empty()) << "no empty or half-written file";
+    EXPECT_FALSE(doc.GetRecoveryFile());
+    EXPECT_EQ(RecoveryAlerts(), 1u);
+    // Room again: the work reaches a recovery file.
+    IdlePasses(1);
+    ASSERT_TRUE(doc.GetRecoveryFile());
+    EXPECT_EQ(read_file(doc.GetRecoveryFile()->GetPath()), OwnQnf(doc));
+    EXPECT_EQ(folder_entries(folder).size(), 1u);
+}
+
+TEST_F(RecoveryFaultsTest, AFailedRewriteKeepsWhatTheFileHeld) {
+    fs::path file;
+    {
+        CEqDocument doc;
+        Type(doc, "abc");
+        IdlePasses(1);
+        ASSERT_TRUE(doc.GetRecoveryFile());
+        file = doc.GetRecoveryFile()->GetPath();
+        const std::string held = read_file(file);
+        Type(doc, "d");
+        alerts.seen.clear();
+        {
+            FullDisk full(64);
+            IdlePasses(4);
+        }
+        EXPECT_EQ(read_file(file), held) << "the file keeps the last work it held";
+        EXPECT_EQ(folder_entries(folder), std::vector<fs::path>{file}) << "no second file, no temporary";
+        EXPECT_EQ(RecoveryAlerts(), 1u);
+        IdlePasses(1);
+        EXPECT_EQ(read_file(file), OwnQnf(doc));
+    }
+    EXPECT_TRUE(folder_entries(folder).empty()) << "the file goes with its document";
+}
+
+TEST_F(RecoveryFaultsTest, AWindowlessDocumentUnchangedSinceItsLastWriteIsNotWrittenAgain) {
+    CEqDocument doc;
+    Type(doc, "a");
+    IdlePasses(1);
+    ASSERT_TRUE(doc.GetRecoveryFile());
+    const auto written = fs::last_write_time(doc.GetRecoveryFile()->GetPath());
+    fs::last_write_time(doc.GetRecoveryFile()->GetPath(), written - std::chrono::hours(1));
+    IdlePasses(3);
+    EXPECT_EQ(fs::last_write_time(doc.GetRecoveryFile()->GetPath()), written - std::chrono::hours(1));
+}
+
+// ---- damaged recovery files ----
+
+class DamagedRecoveryTest : public RecoveryFaultsTest {
+protected:
+    // What a crash left: the recovery text of "Untitled 2".
+    std::string LeftText() {
+        CEqDocument before;
+        before.SetTitle("Untitled 2");
+        Type(before, "abcdefghijklmnop+qrstuvwxyz");
+        return OwnQnf(before);
+    }
+    // The letters of the text runs, in order.
+    static std::string Letters(const std::string& qnf) {
+        std::string out;
+        for (size_t at = qnf.find("\\C("); at != std::string::npos; at = qnf.find("\\C(", at + 3))
+            out += qnf.substr(at + 3, qnf.find(')', at) - at - 3);
+        return out;
+    }
+};
+
+TEST_F(DamagedRecoveryTest, ACutFileComesBackWithWhatItHoldsAndTheLossIsSaid) {
+    const std::string left = LeftText();
+    ASSERT_EQ(Letters(left), "abcdefghijklmnopqrstuvwxyz");
+    struct Case {
+        const char* what;
+        std::string damaged;
+        std::string letters; // the letters that come back
+        bool bytesLost;      // bytes of the file could not be read
+    };
+    std::string zeroed = left;
+    std::fill(zeroed.end() - 40, zeroed.end(), '\0');
+    const size_t lastRun = left.find("wxyz");
+    const size_t plus = left.find("\\S(");
+    ASSERT_NE(lastRun, std::string::npos);
+    ASSERT_NE(plus, std::string::npos) << Content(left);
+    const Case cases[] = {
+        {"cut by 5 bytes", left.substr(0, left.size() - 5), "abcdefghijklmnopqrstuvwxyz", false},
+        {"cut inside the last run of letters", left.substr(0, lastRun), "abcdefghijklmnopqrstuv", false},
+        {"cut inside the plus sign", left.substr(0, plus + 4), "abcdefghijklmnop", true},
+        {"ending in zero bytes", zeroed, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path file = folder / "0305-0907-12.qnf";
+        write_file(file, c.damaged);
+        alerts.seen.clear();
+        const size_t before = CEqDocument::AllDocuments().size();
+        const auto back = CEqDocument::MakeRecovered(nullptr, file);
+        ASSERT_TRUE(back);
+        ASSERT_EQ(CEqDocument::AllDocuments().size(), before + 1);
+        CEqDocument* doc = CEqDocument::AllDocuments().back();
+        EXPECT_TRUE(alerts.seen.empty()) << "the loss is said in the note of what came back, not in alerts of its own";
+        EXPECT_EQ(back->name, "Untitled 2");
+        EXPECT_TRUE(doc->IsRecovered());
+        EXPECT_TRUE(doc->IsModified());
+        const std::string letters = Letters(Qnf(*doc));
+        if (!c.letters.empty())
+            EXPECT_EQ(letters, c.letters);
+        else
+            EXPECT_TRUE(!letters.empty() && std::string("abcdefghijklmnopqrstuvwxyz").rfind(letters, 0) == 0)
+                << letters;
+        EXPECT_NE(back->lost.find("damaged"), std::string::npos) << back->lost;
+        EXPECT_EQ(back->lost.find("could not be read") != std::string::npos, c.bytesLost) << back->lost;
+        // Its own recovery file holds all that came back, at once.
+        EXPECT_FALSE(back->keepsFile);
+        ASSERT_TRUE(doc->GetRecoveryFile());
+        EXPECT_NE(doc->GetRecoveryFile()->GetPath(), file);
+        EXPECT_EQ(Letters(read_file(doc->GetRecoveryFile()->GetPath())), letters);
+        EXPECT_EQ(read_file(file), c.damaged) << "the damaged file is left as it was";
+        EXPECT_TRUE(doc->AttemptClose(false));
+        fs::remove(file);
+    }
+}
+
+TEST_F(DamagedRecoveryTest, AFileReadWholeSaysNothingLostAndNothingReadableMakesNoDocument) {
+    const std::string left = LeftText();
+    const fs::path file = folder / "0305-0907-12.qnf";
+    write_file(file, left);
+    auto back = CEqDocument::MakeRecovered(nullptr, file);
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->lost.empty());
+    CEqDocument::AllDocuments().back()->AttemptClose(false);
+
+    // Damage in the head: no content block begins, nothing can be read.
+    const size_t before = CEqDocument::AllDocuments().size();
+    write_file(file, left.substr(0, left.find("\\CONTENT") - 3));
+    EXPECT_FALSE(CEqDocument::MakeRecovered(nullptr, file));
+    EXPECT_EQ(CEqDocument::AllDocuments().size(), before) << "no empty document";
+    EXPECT_EQ(folder_entries(folder), std::vector<fs::path>{file}) << "no empty recovery file in its place";
+}
+
+TEST_F(DamagedRecoveryTest, ARecoveredDocumentThatCannotWriteItsOwnFileKeepsTheOneItCameFrom) {
+    const std::string left = LeftText();
+    const fs::path file = folder / "0305-0907-12.qnf";
+    write_file(file, left.substr(0, left.size() - 5));
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    PermissionsHold hold;
+    ASSERT_TRUE(hold.Holds());
+    alerts.seen.clear();
+    auto back = CEqDocument::MakeRecovered(nullptr, file);
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->keepsFile);
+    CEqDocument* doc = CEqDocument::AllDocuments().back();
+    ASSERT_TRUE(doc->GetRecoveryFile());
+    EXPECT_EQ(doc->GetRecoveryFile()->GetPath(), file);
+    EXPECT_EQ(RecoveryAlerts(), 1u);
+    IdlePasses(3);
+    EXPECT_EQ(read_file(file), left.substr(0, left.size() - 5)) << "not replaced while nothing changed";
+    EXPECT_EQ(RecoveryAlerts(), 1u);
+    EXPECT_TRUE(doc->AttemptClose(false));
+}
+
+TEST(SalvageQnf, TheLongestBeginningThatLoadsWins) {
+    // A stand-in reader: a text loads when its brackets pair.
+    auto loads = [](const std::string& t) {
+        int depth = 0;
+        for (size_t i = 0; i < t.size(); ++i) {
+            if (t[i] == '\\')
+                ++i;
+            else if (t[i] == '{' || t[i] == '(')
+                ++depth;
+            else if (t[i] == '}' || t[i] == ')')
+                --depth;
+            if (depth < 0) return false;
+        }
+        return depth == 0;
+    };
+    const std::string head = "\\INFORMATION\r{\r}\r\\CONTENT\r{\r";
+    struct Case {
+        const char* what;
+        std::string damaged;
+        std::optional<std::string> text;
+        size_t dropped;
+        int closed;
+    } cases[] = {
+        {"whole", head + "\\B{\\C(a)\\C(b)}\r}", head + "\\B{\\C(a)\\C(b)}\r}", 0, 0},
+        {"in a run", head + "\\B{\\C(a)\\C(bc", head + "\\B{\\C(a)\\C(bc)}}", 0, 3},
+        {"in a number", head + "\\B{\\C(a)\\S(37", head + "\\B{\\C(a)}}", 5, 2},
+        {"in an attribute list", head + "\\B{\\C(a)[1,", head + "\\B{\\C(a)}}", 3, 2},
+        {"after an escaped bracket", head + "\\B{\\C(a\\)", head + "\\B{\\C(a\\))}}", 0, 3},
+        {"zero bytes at the end", head + "\\B{\\C(a)}\r}" + std::string(8, '\0'), head + "\\B{\\C(a)}\r}", 8, 0},
+        {"in the head", "\\INFORMATION\r{\r\\TITLE(x", std::nullopt, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto s = SalvageQnf(c.damaged, loads);
+        ASSERT_EQ(s.has_value(), c.text.has_value());
+        if (!s) continue;
+        EXPECT_EQ(s->text, *c.text);
+        EXPECT_EQ(s->droppedBytes, c.dropped);
+        EXPECT_EQ(s->closed, c.closed);
+    }
+}
+
+} // namespace
