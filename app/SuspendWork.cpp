@@ -3,6 +3,7 @@
 #include "app/AppDocument.h"
 #include "app/CEqPref.h"
 #include "editor/EditorClipboard.h"
+#include "export/FileFormats.h"
 #include "platform/framework/LWindow.h"
 #include "platform/framework/UScrap.h"
 
@@ -21,14 +22,7 @@ bool IsSuspendEvent(const EventRecord& e) {
     return e.what == osEvt && (e.message >> 24) == (suspendResumeMessage >> 24) && (e.message & resumeFlag) == 0;
 }
 
-bool IsSavedOnSuspend(FourCharCode type) {
-    constexpr FourCharCode kTypes[] = {qn_fourcc("EPSF"), qn_fourcc("GIFf"), qn_fourcc("JPEG"),
-                                       qn_fourcc("QNFF"), qn_fourcc("PDF "), qn_fourcc("PICT"),
-                                       qn_fourcc("PNGf"), qn_fourcc("TIFF"), qn_fourcc("svg ")};
-    for (FourCharCode t : kTypes)
-        if (type == t) return true;
-    return false;
-}
+bool IsSavedOnSuspend(FourCharCode type) { return file_formats::SavedOnSuspend(type); }
 
 bool SaveOnSuspend(AppDocument* doc) {
     if (!CEqPref::sAutoSaveWhenSuspended || !doc) return false;

@@ -16,6 +16,7 @@
 #include "editor/EditorClipboard.h"
 #include "editor/EditorServices.h"
 #include "editor/EditorTree.h"
+#include "export/FileFormats.h"
 #include "foundation/Alerts.h"
 #include "foundation/Memory.h"
 #include "foundation/SixBitText.h"
@@ -36,15 +37,16 @@ std::string& preparedPDFSource() {
 
 namespace {
 
+// The flavours that are file types are the file-format table's.
+using file_types::kJPEG;
+using file_types::kPICT;
+using file_types::kPNGf;
+using file_types::kSVG;
+using file_types::kTEXT;
 constexpr FourCharCode kQNFM = qn_fourcc("QNFM");
-constexpr FourCharCode kTEXT = qn_fourcc("TEXT");
 // Text in UTF-8: the converters' output, which holds any character typed.
 constexpr FourCharCode kUTF8 = qn_fourcc("utf8");
 constexpr FourCharCode kURLN = qn_fourcc("urln");
-constexpr FourCharCode kPICT = qn_fourcc("PICT");
-constexpr FourCharCode kJPEG = qn_fourcc("JPEG");
-constexpr FourCharCode kPNGf = qn_fourcc("PNGf");
-constexpr FourCharCode kSVG = qn_fourcc("svg ");
 
 const qn_editor::ClipboardOptions& opts() { return qn_editor::prefs().clip; }
 

@@ -16,30 +16,30 @@ constexpr uint32_t kRasterOptions = kExportScale | kRaster;
 // row reads them all.  The TeX rows read "txt" as LaTeX; the AsciiMath row
 // reads it too, for the readers that ask for AsciiMath.
 constexpr FileFormat kFormats[] = {
-    {kQNFF, "Quillnote document", "qnf", "qnf", "qnf", "application/x-quillnote-qnf", Reader::Qnf, kNoOptions, true},
-    {kQNCL, "Quillnote clipping", "", "qnc", "", "application/x-quillnote-clipping", Reader::QnClip, kNoOptions, false},
+    {kQNFF, "Quillnote document", "qnf", "qnf", "qnf", "application/x-quillnote-qnf", Reader::Qnf, kNoOptions, true, true},
+    {kQNCL, "Quillnote clipping", "", "qnc", "", "application/x-quillnote-clipping", Reader::QnClip, kNoOptions, false, false},
     {kPICT, "PICT picture", "pict", "pict pic gif jpg jpeg bmp png", "pict pic qnc", "application/x-quillnote-pict",
-     Reader::OwnPicture, kPictureOptions, false},
-    {kWMF, "Windows metafile", "", "wmf", "", "image/wmf", Reader::Wmf, kNoOptions, false},
+     Reader::OwnPicture, kPictureOptions, false, true},
+    {kWMF, "Windows metafile", "", "wmf", "", "image/wmf", Reader::Wmf, kNoOptions, false, false},
     {kEPSF, "EPS", "eps", "eps epsf", "eps epsf", "application/postscript", Reader::Eps, kGreyOrColour | kVector,
-     false},
-    {kPDF, "PDF", "pdf", "pdf", "pdf", "application/pdf", Reader::Pdf, kExportScale | kVector, true},
+     false, true},
+    {kPDF, "PDF", "pdf", "pdf", "pdf", "application/pdf", Reader::Pdf, kExportScale | kVector, true, true},
     {kMML, "MathML", "xml", "xml mml mathml xhtml html htm", "xml html mml mathml xhtml htm", "application/mathml+xml",
-     Reader::MathML, kMathML, false},
-    {kSVG, "SVG", "svg", "svg", "svg", "image/svg+xml", Reader::Svg, kExportScale | kSvg, true},
-    {kPNGf, "PNG", "png", "", "png bmp wmf", "image/png", Reader::None, kRasterOptions, true},
-    {kJPEG, "JPEG", "jpg", "", "jpg jpeg", "image/jpeg", Reader::None, kExportScale, false},
-    {kGIFf, "GIF", "gif", "", "gif", "image/gif", Reader::None, kExportScale, false},
-    {kTIFF, "TIFF", "tiff", "", "", "image/tiff", Reader::None, kRasterOptions, false},
-    {kLTeX, "LaTeX", "tex", "tex ltx", "tex latex", "text/x-tex", Reader::TeX, kTeX, false},
-    {kTEXT, "TeX", "tex", "text txt", "", "text/x-tex", Reader::TeX, kNoOptions, true},
-    {kAMTX, "AMS LaTeX", "tex", "latex lat ams", "ams", "text/x-tex", Reader::TeX, kTeX, false},
-    {kWIKI, "MediaWiki TeX", "tex", "", "", "text/x-tex", Reader::None, kNoOptions, false},
-    {kAMAT, "AsciiMath", "txt", "txt text amath", "txt", "text/plain", Reader::AsciiMath, kAsciiMath, false},
-    {kSPCH, "Spoken text", "mathtxt", "mathtxt mathtext", "mathtxt", "text/plain", Reader::Speech, kSpeech, false},
-    {kDOC, "Word document", "", "doc", "", "application/msword", Reader::Word, kNoOptions, false},
+     Reader::MathML, kMathML, false, false},
+    {kSVG, "SVG", "svg", "svg", "svg", "image/svg+xml", Reader::Svg, kExportScale | kSvg, true, true},
+    {kPNGf, "PNG", "png", "", "png bmp wmf", "image/png", Reader::None, kRasterOptions, true, true},
+    {kJPEG, "JPEG", "jpg", "", "jpg jpeg", "image/jpeg", Reader::None, kExportScale, false, true},
+    {kGIFf, "GIF", "gif", "", "gif", "image/gif", Reader::None, kExportScale, false, true},
+    {kTIFF, "TIFF", "tiff", "", "", "image/tiff", Reader::None, kRasterOptions, false, true},
+    {kLTeX, "LaTeX", "tex", "tex ltx", "tex latex", "text/x-tex", Reader::TeX, kTeX, false, false},
+    {kTEXT, "TeX", "tex", "text txt", "", "text/x-tex", Reader::TeX, kNoOptions, true, false},
+    {kAMTX, "AMS LaTeX", "tex", "latex lat ams", "ams", "text/x-tex", Reader::TeX, kTeX, false, false},
+    {kWIKI, "MediaWiki TeX", "tex", "", "", "text/x-tex", Reader::None, kNoOptions, false, false},
+    {kAMAT, "AsciiMath", "txt", "txt text amath", "txt", "text/plain", Reader::AsciiMath, kAsciiMath, false, false},
+    {kSPCH, "Spoken text", "mathtxt", "mathtxt mathtext", "mathtxt", "text/plain", Reader::Speech, kSpeech, false, false},
+    {kDOC, "Word document", "", "doc", "", "application/msword", Reader::Word, kNoOptions, false, false},
     {kDOCX, "Word document", "", "docx", "", "application/vnd.openxmlformats-officedocument.wordprocessingml.document",
-     Reader::Word, kNoOptions, false},
+     Reader::Word, kNoOptions, false, false},
 };
 
 constexpr int kEpsRgb = 1, kEpsCmyk = 2;
@@ -161,6 +161,11 @@ FourCharCode KeptType(std::string_view extension) {
     for (const FileFormat& f : kFormats)
         if (listed(f.keptFrom, extension)) return f.type;
     return kNoType;
+}
+
+bool SavedOnSuspend(FourCharCode type) {
+    const FileFormat* f = Find(type);
+    return f && f->savedOnSuspend;
 }
 
 bool EditorOpens(Reader reader) { return reader != Reader::None && reader != Reader::Word; }

@@ -88,6 +88,10 @@ struct FileFormat {
     Reader reader;
     uint32_t options;
     bool dragged; // a drag of a selection offers the equation in this format
+    // A modified document of this type is saved when the application is
+    // suspended (with that preference on): the document and the pictures,
+    // not the texts.
+    bool savedOnSuspend;
 };
 
 // Every format, in the order of the Open filter and the file-kind tests.
@@ -106,6 +110,8 @@ const FileFormat* ReadBy(Reader reader, std::string_view extension);
 // The type a document opened from a file with that extension is saved in;
 // kNoType when none.
 FourCharCode KeptType(std::string_view extension);
+// Whether a modified document of that type is saved on suspend.
+bool SavedOnSuspend(FourCharCode type);
 // Whether the editor opens files of the reader (every reader but Word's).
 bool EditorOpens(Reader reader);
 
