@@ -16,7 +16,7 @@
 
 inline constexpr const char* kPrefDomain = "com.Nordavale.Quillnote_Deskmate.Defaults";
 inline constexpr const char* kLastUpdateCheckKey = "Last Check for Update";
-inline constexpr std::size_t kPrefDomainKeyCount = 83;
+inline constexpr std::size_t kPrefDomainKeyCount = 84;
 // The built-in text-to-speech web page; the spoken text is appended.
 inline constexpr const char* kDefaultTtsLink = "https://tts.quillnote.example.org/speak?url=quillnote&dir=en&text=";
 
