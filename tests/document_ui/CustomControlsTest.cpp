@@ -503,10 +503,11 @@ TEST_F(MacroHotKeys, TheFieldTakesMenuKeysAndHintsAtKeysThatMakeNoHotKey) {
     EXPECT_FALSE(MacroFieldTakesKey(key(0x01, 's', kCmdKeyBit), 0)) << "no macro selected";
     {
         // A key map that lacks the key (code 0x0A).
-        const auto map = std::exchange(qn_editor::keyCodeMap(), {{0x01, 'S'}, {0x26, 'J'}});
+        auto map = qn_editor::keyCodeMap().takeAside();
+        qn_editor::keyCodeMap().putBack({{0x01, 'S'}, {0x26, 'J'}});
         EXPECT_EQ(AssignMacroHotKey(key(0x0A, 0xA7, kCmdKeyBit), 3, nullptr), HotKeyOutcome::NotAHotKey)
             << "a key the key map lacks";
-        qn_editor::keyCodeMap() = map;
+        qn_editor::keyCodeMap().putBack(std::move(map));
     }
     EXPECT_FALSE(MacroHotKeyHint(HotKeyOutcome::NotAHotKey).empty());
     EXPECT_EQ(macros.changed, 1);
