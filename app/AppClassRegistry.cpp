@@ -175,7 +175,12 @@ void RegisterAppClasses() {
         ClassIDT id = code(row.id);
         bool framework = row.className[0] == 'L' && std::strcmp(row.className, "LTopFloatToolbar") != 0 &&
                          std::strcmp(row.className, "LUserToolbar") != 0;
-        if (framework && URegistrar::IsRegistered(id)) continue; // the framework's own creator stays
+        // The document window's own classes are registered by the composition's document step;
+        // an application made after it (tests make one per case) leaves them, as it leaves the
+        // framework's own creators.
+        const bool documentWindow =
+            std::strcmp(row.className, "CEqFrameWnd") == 0 || std::strcmp(row.className, "CEqView") == 0;
+        if ((framework || documentWindow) && URegistrar::IsRegistered(id)) continue;
         URegistrar::RegisterClass(id, standIn(row.className));
     }
     URegistrar::RegisterClass(qn_fourcc("prfW"), MakePreferenceDialog);
