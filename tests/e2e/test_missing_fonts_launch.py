@@ -11,7 +11,7 @@ import re
 
 from missing_fonts_steps import (answer, hide_product_fonts, installed_fonts, open_file, show_product_fonts,
                                  types_an_equation)
-from qnharness import ALERT_TITLE, Editor, scenario
+from qnharness import ALERT_TITLE, Editor, ScenarioFailure, scenario, wait_for
 
 # Points of the preferences dialog: Set as Default and OK.
 SET_AS_DEFAULT = (165, 444)
@@ -26,6 +26,24 @@ def launch_alert(ed, what):
     alert = ed.wait_window(ALERT_TITLE, timeout=60)
     ed.check(True, f"{what}: the missing-fonts alert shows at launch")
     return alert
+
+
+def tick_box(ed, dialog):
+    """Ticks the dialog's check box with its Alt key and waits until it is drawn ticked: a key
+    pressed before the dialog takes keys is lost, so it is pressed again only when nothing changed."""
+    def settled():
+        first = ed.window_pixels(dialog)
+        return first if first == ed.window_pixels(dialog) else None
+    before = wait_for(settled, "the dialog drawn", 20)
+    for attempt in range(3):
+        ed.focus(dialog)
+        ed.key("alt+d")
+        try:
+            wait_for(lambda: ed.window_pixels(dialog) != before, "the check box drawn ticked", 10)
+            return
+        except ScenarioFailure:
+            if attempt == 2:
+                raise
 
 
 @scenario
@@ -84,8 +102,7 @@ def run(ed: Editor):
     answer(ed, alert, "alt+g", "go on without them")
     # Not to be asked about the default font again.
     other = ed.wait_window(OTHER_FONTS, timeout=30)
-    ed.focus(other)
-    ed.key("alt+d")
+    tick_box(ed, other)
     answer(ed, other, "Return", "the other fonts, not to be asked again")
     caution = ed.wait_window(ALERT_TITLE, timeout=30)
     ed.check(True, "go on without them: the caution alert follows")
