@@ -573,8 +573,9 @@ bool CMlMathSpeech::ReadSum(size_t& position, const Command& command, const CMlA
                             CMlTemplate* container) {
     // Any other n-ary operator comes with its limits and its own symbol.
     constexpr int kTokenNary = 41;
-    if (command.kind == kTokenNary) {
-        auto* sum = new CMlSum(EQTEMP_OP_BOX, command.symbolId);
+    // The operator of that symbol, its limits and the operand that follows.
+    const auto readOperator = [&](int symbol) {
+        auto* sum = new CMlSum(EQTEMP_OP_BOX, symbol);
         container->AddChild(sum);
         sum->SetAttribute(attribute);
         const int kind = ReadLimits(
@@ -585,7 +586,8 @@ bool CMlMathSpeech::ReadSum(size_t& position, const Command& command, const CMlA
         SkipBlank(position);
         if (position >= m_strText.size()) return true;
         return ReadOperand(position, attribute, sum->m_pOperandBox);
-    }
+    };
+    if (command.kind == kTokenNary) return readOperator(command.symbolId);
     const size_t which = static_cast<size_t>(command.kind - kTokenSum);
     SkipBlank(position);
     if (position >= m_strText.size()) {
@@ -604,17 +606,7 @@ bool CMlMathSpeech::ReadSum(size_t& position, const Command& command, const CMlA
         CreateSymbol(which == kUnion ? kCup : kCap, 0, attribute, container);
         return true;
     }
-    auto* sum = new CMlSum(EQTEMP_OP_BOX, kSumSymbols.at(which));
-    container->AddChild(sum);
-    sum->SetAttribute(attribute);
-    const int kind = ReadLimits(
-        position, attribute, sum->m_pLowerBox, sum->m_pUpperBox,
-        {EQTEMP_OP_BOX, EQTEMP_OP_SUB_BOX, EQTEMP_OP_SUB_SUPER_BOX, EQTEMP_OP_UNDER_BOX, EQTEMP_OP_UNDER_OVER_BOX});
-    if (kind < 0) return false;
-    sum->m_iTemplateKind = kind;
-    SkipBlank(position);
-    if (position >= m_strText.size()) return true;
-    return ReadOperand(position, attribute, sum->m_pOperandBox);
+    return readOperator(kSumSymbols.at(which));
 }
 
 bool CMlMathSpeech::ReadPrescript(size_t& position, const Command& command, const CMlAttribute& attribute,
