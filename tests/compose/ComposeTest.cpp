@@ -29,6 +29,7 @@
 #include "editor/CEqEdit.h"
 #include "editor/EditorServices.h"
 #include "foundation/Keys.h"
+#include "layout/LayoutHooks.h"
 #include "main/Compose.h"
 #include "MathMLConvert/core/CMlConvert.h"
 #include "model/CEqn.h"
@@ -224,6 +225,7 @@ TEST_F(Composition, AnInstallOutsideTheRootIsAFault) {
         std::function<void()> install;
     } cases[] = {
         {"model.updateSizeInfo", [] { qn_model::hooks().updateSizeInfo = [] {}; }},
+        {"model.layoutAll", [] { qn_layout::install_layout_hooks(); }},
         {"readers.exportMathML", [] { CMlInstallQnfReaders(); }},
         {"windows.size", [] { SetFloatingWindowMaker(kFloatSizeWindow, [](LCommander*) -> LWindow* { return nullptr; }); }},
         // Installers that once kept to a first call and so hid a second one.
