@@ -59,6 +59,7 @@ const BaseCase kBaseCases[] = {
     {"{ab}^2", "b"},
     {"\\mathrm{ab}^2", "b"},
     {"xsin^2", "sin"},
+    {"\\operatorname{tr}^2", "r"},
 };
 
 // Where KaTeX reads a formula's scripts on another base, and why.  Keys: the
@@ -72,6 +73,10 @@ const std::map<std::string, std::string> kKatexDifferences = {
     // The editor finds a function name in a row of letters and sets it
     // upright as one word; KaTeX reads four letters.
     {"xsin^2", "n"},
+    // A fault left: the reader writes an operator's name that the editor's
+    // table of function names lacks as plain upright letters, not as a word
+    // in the function style, so the script stands on its last letter.
+    {"\\operatorname{tr}^2", "tr"},
 };
 
 // The text of a node: its text nodes in order, annotations and the
