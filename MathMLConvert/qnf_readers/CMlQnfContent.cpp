@@ -114,14 +114,14 @@ bool CMlQnfReaderBase::ReadContent(std::string_view content, CMlTemplate* parent
     std::vector<int>& kinds = lists.kinds;
     kinds.assign(n, -2);
     // The row as the walk that finds the scripts' bases sees it.
-    struct ContentRow final : MlScriptRow {
+    struct ContentRow {
         ContentRow(CMlQnfReaderBase& reader, ContentLists& lists, size_t& count)
             : reader(reader), lists(lists), count(count) {}
-        size_t Count() const override { return count; }
+        size_t Count() const { return count; }
         // The template kind of sub-command j, or -1 when it is no template;
         // false (error 3 set) for a malformed command or a template without
         // any parameter.
-        bool KindOf(size_t j, int& kind) override {
+        bool KindOf(size_t j, int& kind) {
             SubCommandParts& p = lists.parts[j];
             int& known = lists.kinds[j];
             if (known == -2) {
@@ -138,13 +138,17 @@ bool CMlQnfReaderBase::ReadContent(std::string_view content, CMlTemplate* parent
             kind = known;
             return true;
         }
-        const std::string_view* Info(size_t j) const override { return lists.parts[j].info; }
+        const std::string_view* Info(size_t j) const { return lists.parts[j].info; }
         CMlQnfReaderBase& reader;
         ContentLists& lists;
         size_t& count;
     };
     ContentRow row(*this, lists, n);
-    MlScriptBaseWalk walk(*this, row);
+    using Walk = MlScriptBaseWalk<ContentRow>;
+    Walk walk(*this, row);
+    Walk::RunStep step;
+    Walk::LeftGroup leftGroup;
+    Walk::RightGroup rightGroup;
     auto kindOf = [&](size_t j, int& kind) { return row.KindOf(j, kind); };
 
     // Puts a text cut from a run or accent in place of sub-command j; its
@@ -200,22 +204,21 @@ bool CMlQnfReaderBase::ReadContent(std::string_view content, CMlTemplate* parent
 
         // Letter runs of one attribute list, one after another.
         if (kind == -1 && info[0] == "\\C" && i >= plainRunsUntil) {
-            MlScriptBaseWalk::RunStep step;
             if (!walk.RunsAt(i, lists.joined, lists.ends, step)) return false;
             const size_t j = step.end;
-            if (step.kind == MlScriptBaseWalk::RunStep::CutLastUnit) {
+            if (step.kind == Walk::RunStep::CutLastUnit) {
                 std::string_view headInfo[4];
                 if (!GetCommandInfo(step.head, headInfo) || !ReadCommand(headInfo, strut, parent)) return false;
                 replace(j - 1, step.tail);
                 i = j - 1;
                 continue;
             }
-            if (step.kind == MlScriptBaseWalk::RunStep::OneBase) {
+            if (step.kind == Walk::RunStep::OneBase) {
                 replace(j - 1, step.tail);
                 i = j - 1;
                 continue;
             }
-            if (step.kind == MlScriptBaseWalk::RunStep::NameAcross) {
+            if (step.kind == Walk::RunStep::NameAcross) {
                 if (!ReadCharacter(info[1], step.params, strut, parent)) return false;
                 strut = 0;
                 i = j;
@@ -225,8 +228,8 @@ bool CMlQnfReaderBase::ReadContent(std::string_view content, CMlTemplate* parent
         }
 
         // Script groups.
-        if (MlScriptBaseWalk::IsLeftScript(kind)) {
-            MlScriptBaseWalk::LeftGroup group;
+        if (Walk::IsLeftScript(kind)) {
+            Walk::LeftGroup& group = leftGroup;
             if (!walk.LeftGroupAt(i, group)) return false;
             std::vector<std::string_view> left, right;
             for (const size_t k : group.left) left.push_back(subs[k]);
@@ -245,7 +248,7 @@ bool CMlQnfReaderBase::ReadContent(std::string_view content, CMlTemplate* parent
             continue;
         }
         {
-            MlScriptBaseWalk::RightGroup group;
+            Walk::RightGroup& group = rightGroup;
             if (!walk.RightGroupAt(i, kind, group)) return false;
             if (!group.right.empty()) {
                 if (group.cut) {

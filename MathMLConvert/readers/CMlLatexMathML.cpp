@@ -623,18 +623,22 @@ private:
         };
         // The row as the walk that finds the scripts' bases sees it (the
         // row it stands for changes when an accent's body is cut into it).
-        struct ItemRow final : MlScriptRow {
+        struct ItemRow {
             ItemRow(CMlLatexTreeReader& reader, Item*& items, size_t& count)
                 : reader(reader), items(items), count(count) {}
-            size_t Count() const override { return count; }
-            bool KindOf(size_t j, int& kind) override { return reader.KindOf(items[j], kind); }
-            const std::string_view* Info(size_t j) const override { return items[j].parts.info; }
+            size_t Count() const { return count; }
+            bool KindOf(size_t j, int& kind) { return reader.KindOf(items[j], kind); }
+            const std::string_view* Info(size_t j) const { return items[j].parts.info; }
             CMlLatexTreeReader& reader;
             Item*& items;
             size_t& count;
         };
         ItemRow row(*this, items, n);
-        MlScriptBaseWalk walk(*this, row);
+        using Walk = MlScriptBaseWalk<ItemRow>;
+        Walk walk(*this, row);
+        Walk::RunStep step;
+        Walk::LeftGroup leftGroup;
+        Walk::RightGroup rightGroup;
         for (size_t i = 0; i < n;) {
             Item& item = items[i];
             if (item.type == Item::Text) {
@@ -671,22 +675,21 @@ private:
 
             // Letter runs of one attribute list, one after another.
             if (item.type == Item::Text && kind == -1 && info[0] == "\\C" && i >= plainRunsUntil) {
-                MlScriptBaseWalk::RunStep step;
                 if (!walk.RunsAt(i, m_joined, m_ends, step)) return false;
                 const size_t j = step.end;
-                if (step.kind == MlScriptBaseWalk::RunStep::CutLastUnit) {
+                if (step.kind == Walk::RunStep::CutLastUnit) {
                     std::string_view headInfo[4];
                     if (!GetCommandInfo(step.head, headInfo) || !ReadCommand(headInfo, strut, parent)) return false;
                     items[j - 1] = textItem(step.tail);
                     i = j - 1;
                     continue;
                 }
-                if (step.kind == MlScriptBaseWalk::RunStep::OneBase) {
+                if (step.kind == Walk::RunStep::OneBase) {
                     items[j - 1] = textItem(step.tail);
                     i = j - 1;
                     continue;
                 }
-                if (step.kind == MlScriptBaseWalk::RunStep::NameAcross) {
+                if (step.kind == Walk::RunStep::NameAcross) {
                     if (!ReadCharacter(info[1], step.params, strut, parent)) return false;
                     strut = 0;
                     i = j;
@@ -696,8 +699,8 @@ private:
             }
 
             // Script groups.
-            if (MlScriptBaseWalk::IsLeftScript(kind)) {
-                MlScriptBaseWalk::LeftGroup group;
+            if (Walk::IsLeftScript(kind)) {
+                Walk::LeftGroup& group = leftGroup;
                 if (!walk.LeftGroupAt(i, group)) return false;
                 std::vector<Item*> left, right;
                 for (const size_t k : group.left) left.push_back(&items[k]);
@@ -720,7 +723,7 @@ private:
                 continue;
             }
             {
-                MlScriptBaseWalk::RightGroup group;
+                Walk::RightGroup& group = rightGroup;
                 if (!walk.RightGroupAt(i, kind, group)) return false;
                 if (!group.right.empty()) {
                     if (group.cut) {
