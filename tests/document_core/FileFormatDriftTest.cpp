@@ -55,15 +55,12 @@ TEST_F(FileFormatDrift, EverySaveWritesItsRowsFinderTypeAndCreator) {
 TEST_F(FileFormatDrift, TheInspectorTakesEveryFinderTypeAsItsRowSays) {
     for (const file_formats::FileFormat& f : file_formats::All()) {
         SCOPED_TRACE(FourCharText(f.type));
-        const fs::path file = taggedFile(root, f.type, kNVQN);
         FourCharCode kept = 0;
-        EXPECT_EQ(CFileInspector::getMathFileType(file, &kept), f.keptFromFinder != kNoType);
+        EXPECT_EQ(CFileInspector::getMathFileType(taggedFile(root, f.type, kNVQN), &kept), f.keptFromFinder != kNoType);
         EXPECT_EQ(FourCharText(kept), FourCharText(f.keptFromFinder));
-        const bool picture = f.ownPicture && f.creator == kNVQN;
-        EXPECT_EQ(CFileInspector::isQNPict(file), picture);
-        EXPECT_EQ(CFileInspector::isQNPict(taggedFile(root, f.type, qn_fourcc("othr"))), false);
-        if (f.formerCreator != kNoType) {
-            EXPECT_TRUE(CFileInspector::isQNPict(taggedFile(root, f.type, f.formerCreator)));
+        for (FourCharCode creator : {kNVQN, kVIZI, kOgle, qn_fourcc("othr")}) {
+            const bool ours = f.ownPicture && (creator == f.creator || creator == f.formerCreator);
+            EXPECT_EQ(CFileInspector::isQNPict(taggedFile(root, f.type, creator)), ours) << FourCharText(creator);
         }
         // A picture written by this program is taken as its own type.
         if (f.ownPicture) {
