@@ -252,7 +252,7 @@ Converted convert(CEqEdit& e, const std::string& qnf, TextKind kind, int mode) {
 std::optional<TextWriter> text_writer(FourCharCode type) {
     using namespace file_types;
     switch (type) {
-    case kQNFF: return TextWriter{true, TextKind::LaTeX, 0};
+    case kQNFF: return TextWriter{true, TextKind::LaTeX, 0}; // the QNF text: no converter
     case kMML: return TextWriter{false, TextKind::MathML, 0};
     case kAMTX: return TextWriter{false, TextKind::LaTeX, 1};
     case kLTeX: return TextWriter{false, TextKind::LaTeX, 0};
