@@ -2,7 +2,6 @@
 
 #include "document/QNFile.h"
 
-#include <initializer_list>
 #include <vector>
 
 using namespace doc_types;
@@ -55,11 +54,9 @@ Info finder(const fs::path& file) {
 bool has(const Info& i, FourCharCode type) { return i.known && i.codes.type == type; }
 bool has(const Info& i, FourCharCode type, FourCharCode creator) { return has(i, type) && i.codes.creator == creator; }
 
-// The own picture types: GIF and PICT by either creator, JPEG and PNG by ours.
-bool own_picture(const Info& i) {
-    return has(i, kPICT, kNVQN) || has(i, kPICT, kVIZI) || has(i, kGIFf, kNVQN) || has(i, kGIFf, kVIZI) ||
-           has(i, kJPEG, kNVQN) || has(i, kPNGf, kNVQN);
-}
+// A picture of ours by its Finder type and creator (the file-format table's
+// own pictures).
+bool own_picture(const Info& i) { return i.known && file_formats::IsOwnPicture(i.codes.type, i.codes.creator); }
 
 // The extension after the last dot; empty when there is none.
 std::string extension(const fs::path& file) {
@@ -131,12 +128,11 @@ bool CFileInspector::isSpeechText(const fs::path& file) { return name_ends(file,
 
 bool CFileInspector::getMathFileType(const fs::path& file, FourCharCode* type) {
     if (!type) return false;
-    const Info i = finder(file);
-    if (i.known) {
-        for (FourCharCode t : {kEPSF, kGIFf, kJPEG, kPDF, kPICT, kPNGf, kSVG})
-            if (i.codes.type == t) return answer(type, t);
-        if (i.codes.type == kQNCL) return answer(type, kPICT);
-    }
+    // The Finder type first (the pictures, and a clipping as its picture),
+    // then the name.
+    if (const Info i = finder(file); i.known)
+        if (const FourCharCode kept = file_formats::KeptTypeOfFinderType(i.codes.type); kept != kNoType)
+            return answer(type, kept);
     *type = file_formats::KeptType(extension(file));
     return *type != 0;
 }

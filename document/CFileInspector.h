@@ -18,9 +18,6 @@
 
 namespace doc_types {
 using namespace file_types;
-inline constexpr FourCharCode kNVQN = qn_fourcc("NVQN"); // the program's creator
-inline constexpr FourCharCode kVIZI = qn_fourcc("VIZI"); // second creator of own PICT and GIF pictures
-inline constexpr FourCharCode kOgle = qn_fourcc("ogle"); // creator of TIFF exports
 inline constexpr FourCharCode kAnyType = qn_fourcc("****");
 } // namespace doc_types
 

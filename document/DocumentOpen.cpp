@@ -10,6 +10,7 @@
 #include "document/CLoadQNEPS.h"
 #include "document/DocumentClock.h"
 #include "editor/CEqEdit.h"
+#include "export/FileFormats.h"
 #include "export/EmbeddedQnf.h"
 #include "foundation/Alerts.h"
 #include "layout/CEqLayout.h"
@@ -79,13 +80,14 @@ bool CEqDocument::InstallConverted(const std::string& qnf, const fs::path& file)
     mFile = std::make_unique<QNFile>(file);
     FourCharCode type = 0;
     if (CFileInspector::getMathFileType(file, &type)) {
-        static const FourCharCode kKeepable[] = {kAMAT, kAMTX, kGIFf, kJPEG, kLTeX, kQNFF, kMML, kPDF,
-                                                 kPICT, kPNGf, kSPCH, kTEXT, kTIFF, kWIKI, kSVG};
-        if (std::find(std::begin(kKeepable), std::end(kKeepable), type) != std::end(kKeepable)) {
+        // The type the file is taken as keeps being the document's, as the
+        // file-format table says.
+        if (file_formats::KeepsType(type)) {
             mFileType = type;
             mSpecified = true;
         } else {
-            // An EPS opens as a QNF document still to be saved, under the file's name.
+            // A file whose type is not kept (an EPS) opens as a QNF document
+            // still to be saved, under the file's name.
             mFile.reset();
         }
     }

@@ -15,6 +15,7 @@
 #include "document/PictComments.h"
 #include "document/SaveAsDialog.h"
 #include "editor/CEqEdit.h"
+#include "export/FileFormats.h"
 #include "export/EpsWriter.h"
 #include "export/PdfWriter.h"
 #include "export/RasterExports.h"
@@ -268,19 +269,11 @@ std::optional<std::string> CEqDocument::MakeFileData(FourCharCode type) {
 
 namespace {
 
-// The Finder type written for a file type (every text format is 'TEXT').
+// The Finder type and creator written for a file type: the file-format
+// table's (every text format is 'TEXT').
 FinderInfo finder_info(FourCharCode type) {
-    switch (type) {
-    case kMML:
-    case kLTeX:
-    case kAMTX:
-    case kWIKI:
-    case kAMAT:
-    case kSPCH:
-    case kTEXT: return {kTEXT, kNVQN};
-    case kTIFF: return {kTIFF, kOgle};
-    default: return {type, kNVQN};
-    }
+    const file_formats::FinderCodes codes = file_formats::WrittenFinderCodes(type);
+    return {codes.type, codes.creator};
 }
 
 } // namespace

@@ -37,7 +37,8 @@ std::string& preparedPDFSource() {
 
 namespace {
 
-// The flavours that are file types are the file-format table's.
+// The flavours that are file types are the file-format table's type codes;
+// 'TEXT' is plain text, the QNF text in Mac Roman.
 using file_types::kJPEG;
 using file_types::kPICT;
 using file_types::kPNGf;
@@ -246,6 +247,28 @@ Converted convert(CEqEdit& e, const std::string& qnf, TextKind kind, int mode) {
 
 } // namespace
 
+// The converter of each format whose text Copy puts: the file-format
+// table's rows name them by the clipboard option's value (copiedText).
+std::optional<TextWriter> text_writer(FourCharCode type) {
+    using namespace file_types;
+    switch (type) {
+    case kQNFF: return TextWriter{true, TextKind::LaTeX, 0}; // the QNF text: no converter
+    case kMML: return TextWriter{false, TextKind::MathML, 0};
+    case kAMTX: return TextWriter{false, TextKind::LaTeX, 1};
+    case kLTeX: return TextWriter{false, TextKind::LaTeX, 0};
+    case kTEXT: return TextWriter{false, TextKind::TeX, 0};
+    case kWIKI: return TextWriter{false, TextKind::LaTeX, 2};
+    case kAMAT: return TextWriter{false, TextKind::AsciiMath, 0};
+    case kSPCH: return TextWriter{false, TextKind::Speech, 0};
+    default: return std::nullopt;
+    }
+}
+
+std::optional<TextWriter> copied_text_writer(int textKind) {
+    const file_formats::FileFormat* f = file_formats::CopiedTextFormat(textKind);
+    return f ? text_writer(f->type) : std::nullopt;
+}
+
 // With `clearFirst` the clipboard is emptied and the QNF text written first
 // (a copy-as command); without it the text joins what a copy has already
 // written.
@@ -282,19 +305,12 @@ bool copy_as(CEqEdit& e, TextKind kind, int mode, bool clearFirst) {
 std::optional<std::string> copy_text(CEqEdit& e) {
     std::string qnf = selection_qnf(e);
     if (qnf.empty()) return std::nullopt;
-    TextKind kind = TextKind::LaTeX;
-    int mode = 1;
-    switch (opts().textKind) {
-    case 1: kind = TextKind::MathML; mode = 0; break;
-    case 3: mode = 0; break;
-    case 4: kind = TextKind::TeX; mode = 0; break;
-    case 5: mode = 2; break;
-    case 6: kind = TextKind::AsciiMath; mode = 0; break;
-    case 7: kind = TextKind::Speech; mode = 0; break;
-    case 9: return qnf;
-    default: break; // 2, and any other value: AMS LaTeX
-    }
-    const Converted c = convert(e, qnf, kind, mode);
+    // AMS LaTeX when the option names no text.
+    std::optional<TextWriter> writer = copied_text_writer(opts().textKind);
+    if (!writer) writer = text_writer(file_types::kAMTX);
+    if (!writer) return std::nullopt;
+    if (writer->qnf) return qnf;
+    const Converted c = convert(e, qnf, writer->kind, writer->mode);
     // Nobody is told of the warnings of a text made for a drag.
     if (CMlWarning* w = CMlSingleton<CMlWarning>::GetInstance()) w->ResetWarning();
     if (!c.ok) return std::nullopt;
@@ -328,7 +344,11 @@ bool CEqEdit::ed_copy() {
     const auto& o = opts();
     auto& h = qn_editor::host();
     bool ok = true;
-    if (o.putText && o.textKind == 9 && !w.put(kTEXT, qnf)) return false;
+    // The text the clipboard options name: the QNF text at once, as 'TEXT';
+    // a converted text last.
+    const std::optional<qn_editor::TextWriter> text =
+        o.putText ? qn_editor::copied_text_writer(o.textKind) : std::nullopt;
+    if (text && text->qnf && !w.put(kTEXT, qnf)) return false;
     try {
         std::unique_ptr<CEqEdit> scratch(ed_make_scratch(qnf));
         if (!scratch) return false;
@@ -377,21 +397,8 @@ bool CEqEdit::ed_copy() {
     } catch (...) {
         return false;
     }
-    if (o.putText) {
-        // The converted text joins the flavours already written.
-        bool text = true;
-        switch (o.textKind) {
-        case 1: text = qn_editor::copy_as(*this, TextKind::MathML, 0, false); break;
-        case 2: text = qn_editor::copy_as(*this, TextKind::LaTeX, 1, false); break;
-        case 3: text = qn_editor::copy_as(*this, TextKind::LaTeX, 0, false); break;
-        case 4: text = qn_editor::copy_as(*this, TextKind::TeX, 0, false); break;
-        case 5: text = qn_editor::copy_as(*this, TextKind::LaTeX, 2, false); break;
-        case 6: text = qn_editor::copy_as(*this, TextKind::AsciiMath, 0, false); break;
-        case 7: text = qn_editor::copy_as(*this, TextKind::Speech, 0, false); break;
-        default: break;
-        }
-        if (!text) ok = false;
-    }
+    // The converted text joins the flavours already written.
+    if (text && !text->qnf && !qn_editor::copy_as(*this, text->kind, text->mode, false)) ok = false;
     return ok;
 }
 

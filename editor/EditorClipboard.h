@@ -3,11 +3,28 @@
 #include <optional>
 #include <string>
 
+#include "foundation/PlatformTypes.h"
+
 class CEqEdit;
 
 namespace qn_editor {
 
 enum class TextKind { MathML, LaTeX, TeX, AsciiMath, WolframAlpha, Speech };
+
+// How Copy makes the text of a format: the QNF text itself, or a converted
+// text of a kind and mode (as copy_as takes them).
+struct TextWriter {
+    bool qnf;
+    TextKind kind;
+    int mode;
+};
+// The writer of a format's text (a file-format table type); nullopt for a
+// format whose text Copy never puts.
+std::optional<TextWriter> text_writer(FourCharCode type);
+// The writer of the text a value of the clipboard option "Kind of Text
+// format in Clipboard v7.5" names, through the file-format table; nullopt
+// when it names none.
+std::optional<TextWriter> copied_text_writer(int textKind);
 
 // Writes the selection as a converted text ('TEXT'; the TeX dialect also as
 // 'urln').  With `clearFirst` the clipboard is emptied and the QNF text

@@ -14,32 +14,62 @@ constexpr uint32_t kRasterOptions = kExportScale | kRaster;
 
 // Own pictures are read as pictures whatever they are written as: the PICT
 // row reads them all.  The TeX rows read "txt" as LaTeX; the AsciiMath row
-// reads it too, for the readers that ask for AsciiMath.
+// reads it too, for the readers that ask for AsciiMath.  Every format
+// written but EPS keeps its type when a document is opened from a file of
+// it; the TeX, TIFF and MediaWiki files are never taken as their type (no
+// extension or Finder type gives it), so theirs is never asked for.
 constexpr FileFormat kFormats[] = {
-    {kQNFF, "Quillnote document", "qnf", "qnf", "qnf", "application/x-quillnote-qnf", Reader::Qnf, kNoOptions, true, true},
-    {kQNCL, "Quillnote clipping", "", "qnc", "", "application/x-quillnote-clipping", Reader::QnClip, kNoOptions, false, false},
-    {kPICT, "PICT picture", "pict", "pict pic gif jpg jpeg bmp png", "pict pic qnc", "application/x-quillnote-pict",
-     Reader::OwnPicture, kPictureOptions, false, true},
-    {kWMF, "Windows metafile", "", "wmf", "", "image/wmf", Reader::Wmf, kNoOptions, false, false},
-    {kEPSF, "EPS", "eps", "eps epsf", "eps epsf", "application/postscript", Reader::Eps, kGreyOrColour | kVector,
-     false, true},
-    {kPDF, "PDF", "pdf", "pdf", "pdf", "application/pdf", Reader::Pdf, kExportScale | kVector, true, true},
-    {kMML, "MathML", "xml", "xml mml mathml xhtml html htm", "xml html mml mathml xhtml htm", "application/mathml+xml",
-     Reader::MathML, kMathML, false, false},
-    {kSVG, "SVG", "svg", "svg", "svg", "image/svg+xml", Reader::Svg, kExportScale | kSvg, true, true},
-    {kPNGf, "PNG", "png", "", "png bmp wmf", "image/png", Reader::None, kRasterOptions, true, true},
-    {kJPEG, "JPEG", "jpg", "", "jpg jpeg", "image/jpeg", Reader::None, kExportScale, false, true},
-    {kGIFf, "GIF", "gif", "", "gif", "image/gif", Reader::None, kExportScale, false, true},
-    {kTIFF, "TIFF", "tiff", "", "", "image/tiff", Reader::None, kRasterOptions, false, true},
-    {kLTeX, "LaTeX", "tex", "tex ltx", "tex latex", "text/x-tex", Reader::TeX, kTeX, false, false},
-    {kTEXT, "TeX", "tex", "text txt", "", "text/x-tex", Reader::TeX, kNoOptions, true, false},
-    {kAMTX, "AMS LaTeX", "tex", "latex lat ams", "ams", "text/x-tex", Reader::TeX, kTeX, false, false},
-    {kWIKI, "MediaWiki TeX", "tex", "", "", "text/x-tex", Reader::None, kNoOptions, false, false},
-    {kAMAT, "AsciiMath", "txt", "txt text amath", "txt", "text/plain", Reader::AsciiMath, kAsciiMath, false, false},
-    {kSPCH, "Spoken text", "mathtxt", "mathtxt mathtext", "mathtxt", "text/plain", Reader::Speech, kSpeech, false, false},
-    {kDOC, "Word document", "", "doc", "", "application/msword", Reader::Word, kNoOptions, false, false},
-    {kDOCX, "Word document", "", "docx", "", "application/vnd.openxmlformats-officedocument.wordprocessingml.document",
-     Reader::Word, kNoOptions, false, false},
+    {.type = kQNFF, .name = "Quillnote document", .written = "qnf", .reads = "qnf", .keptFrom = "qnf",
+     .keepsType = true, .mimeType = "application/x-quillnote-qnf", .reader = Reader::Qnf, .dragged = true,
+     .copiedText = 9, .savedOnSuspend = true},
+    {.type = kQNCL, .name = "Quillnote clipping", .reads = "qnc", .keptFromFinder = kPICT,
+     .mimeType = "application/x-quillnote-clipping", .reader = Reader::QnClip},
+    {.type = kPICT, .name = "PICT picture", .written = "pict", .reads = "pict pic gif jpg jpeg bmp png",
+     .keptFrom = "pict pic qnc", .keptFromFinder = kPICT, .keepsType = true, .mimeType = "application/x-quillnote-pict",
+     .clipboardFlavor = true, .reader = Reader::OwnPicture, .options = kPictureOptions, .savedOnSuspend = true,
+     .ownPicture = true, .formerCreator = kVIZI},
+    {.type = kWMF, .name = "Windows metafile", .reads = "wmf", .mimeType = "image/wmf", .reader = Reader::Wmf},
+    {.type = kEPSF, .name = "EPS", .written = "eps", .reads = "eps epsf", .keptFrom = "eps epsf",
+     .keptFromFinder = kEPSF, .mimeType = "application/postscript", .reader = Reader::Eps,
+     .options = kGreyOrColour | kVector, .savedOnSuspend = true},
+    {.type = kPDF, .name = "PDF", .written = "pdf", .reads = "pdf", .keptFrom = "pdf", .keptFromFinder = kPDF,
+     .keepsType = true, .mimeType = "application/pdf", .clipboardFlavor = true, .reader = Reader::Pdf,
+     .options = kExportScale | kVector, .dragged = true, .savedOnSuspend = true},
+    {.type = kMML, .name = "MathML", .written = "xml", .reads = "xml mml mathml xhtml html htm",
+     .keptFrom = "xml html mml mathml xhtml htm", .keepsType = true, .mimeType = "application/mathml+xml",
+     .reader = Reader::MathML, .options = kMathML, .copiedText = 1, .finderType = kTEXT},
+    {.type = kSVG, .name = "SVG", .written = "svg", .reads = "svg", .keptFrom = "svg", .keptFromFinder = kSVG,
+     .keepsType = true, .mimeType = "image/svg+xml", .clipboardFlavor = true, .reader = Reader::Svg,
+     .options = kExportScale | kSvg, .dragged = true, .savedOnSuspend = true},
+    {.type = kPNGf, .name = "PNG", .written = "png", .keptFrom = "png bmp wmf", .keptFromFinder = kPNGf,
+     .keepsType = true, .mimeType = "image/png", .clipboardFlavor = true, .options = kRasterOptions, .dragged = true,
+     .savedOnSuspend = true, .ownPicture = true},
+    {.type = kJPEG, .name = "JPEG", .written = "jpg", .keptFrom = "jpg jpeg", .keptFromFinder = kJPEG,
+     .keepsType = true, .mimeType = "image/jpeg", .clipboardFlavor = true, .options = kExportScale,
+     .savedOnSuspend = true, .ownPicture = true},
+    {.type = kGIFf, .name = "GIF", .written = "gif", .keptFrom = "gif", .keptFromFinder = kGIFf, .keepsType = true,
+     .mimeType = "image/gif", .options = kExportScale, .savedOnSuspend = true, .ownPicture = true,
+     .formerCreator = kVIZI},
+    {.type = kTIFF, .name = "TIFF", .written = "tiff", .keepsType = true, .mimeType = "image/tiff",
+     .options = kRasterOptions, .savedOnSuspend = true, .creator = kOgle},
+    {.type = kLTeX, .name = "LaTeX", .written = "tex", .reads = "tex ltx", .keptFrom = "tex latex", .keepsType = true,
+     .mimeType = "text/x-tex", .reader = Reader::TeX, .options = kTeX, .copiedText = 3, .finderType = kTEXT},
+    {.type = kTEXT, .name = "TeX", .written = "tex", .reads = "text txt", .keepsType = true, .mimeType = "text/x-tex",
+     .reader = Reader::TeX, .dragged = true, .copiedText = 4, .finderType = kTEXT},
+    {.type = kAMTX, .name = "AMS LaTeX", .written = "tex", .reads = "latex lat ams", .keptFrom = "ams",
+     .keepsType = true, .mimeType = "text/x-tex", .reader = Reader::TeX, .options = kTeX, .copiedText = 2,
+     .finderType = kTEXT},
+    {.type = kWIKI, .name = "MediaWiki TeX", .written = "tex", .keepsType = true, .mimeType = "text/x-tex",
+     .copiedText = 5, .finderType = kTEXT},
+    {.type = kAMAT, .name = "AsciiMath", .written = "txt", .reads = "txt text amath", .keptFrom = "txt",
+     .keepsType = true, .mimeType = "text/plain", .reader = Reader::AsciiMath, .options = kAsciiMath,
+     .copiedText = 6, .finderType = kTEXT},
+    {.type = kSPCH, .name = "Spoken text", .written = "mathtxt", .reads = "mathtxt mathtext", .keptFrom = "mathtxt",
+     .keepsType = true, .mimeType = "text/plain", .reader = Reader::Speech, .options = kSpeech, .copiedText = 7,
+     .finderType = kTEXT},
+    {.type = kDOC, .name = "Word document", .reads = "doc", .mimeType = "application/msword", .reader = Reader::Word},
+    {.type = kDOCX, .name = "Word document", .reads = "docx",
+     .mimeType = "application/vnd.openxmlformats-officedocument.wordprocessingml.document", .reader = Reader::Word},
 };
 
 constexpr int kEpsRgb = 1, kEpsCmyk = 2;
@@ -163,9 +193,50 @@ FourCharCode KeptType(std::string_view extension) {
     return kNoType;
 }
 
+FourCharCode KeptTypeOfFinderType(FourCharCode finderType) {
+    const FileFormat* f = Find(finderType);
+    return f ? f->keptFromFinder : kNoType;
+}
+
+bool KeepsType(FourCharCode type) {
+    const FileFormat* f = Find(type);
+    return f && f->keepsType;
+}
+
 bool SavedOnSuspend(FourCharCode type) {
     const FileFormat* f = Find(type);
     return f && f->savedOnSuspend;
+}
+
+FinderCodes WrittenFinderCodes(FourCharCode type) {
+    const FileFormat* f = Find(type);
+    if (!f) return {type, kNVQN};
+    return {f->finderType != kNoType ? f->finderType : type, f->creator};
+}
+
+bool IsOwnPicture(FourCharCode finderType, FourCharCode creator) {
+    const FileFormat* f = Find(finderType);
+    return f && f->ownPicture &&
+           (creator == f->creator || (f->formerCreator != kNoType && creator == f->formerCreator));
+}
+
+std::string_view ClipboardMimeType(FourCharCode type) {
+    const FileFormat* f = Find(type);
+    return f && f->clipboardFlavor ? f->mimeType : std::string_view();
+}
+
+std::vector<std::pair<FourCharCode, std::string_view>> ClipboardFlavors() {
+    std::vector<std::pair<FourCharCode, std::string_view>> out;
+    for (const FileFormat& f : kFormats)
+        if (f.clipboardFlavor) out.emplace_back(f.type, f.mimeType);
+    return out;
+}
+
+const FileFormat* CopiedTextFormat(int textKind) {
+    if (textKind == 0) return nullptr;
+    for (const FileFormat& f : kFormats)
+        if (f.copiedText == textKind) return &f;
+    return nullptr;
 }
 
 bool EditorOpens(Reader reader) { return reader != Reader::None && reader != Reader::Word; }

@@ -2,16 +2,22 @@
 // The file formats the program reads and writes, declared once.  Every row
 // of the table says what a format is called, the type code it is saved
 // under, the extensions it is written and read with, its MIME type, how a
-// file of it is read, the options its writer takes and what a drag offers
-// of it.  The Open dialog's filters, the file-kind tests, Save As, the batch
-// converter's file kinds, output choices and output names, and the drag data
-// are all made from it.  The one writer of every format is the document's
-// (CEqDocument::MakeFileData): a format is added here and there.
+// file of it is read, the options its writer takes and what a drag, a copy
+// and the clipboard offer of it, the Finder type and creator its files are
+// written with and what an opened file of it is kept as.  The Open dialog's
+// filters, the file-kind tests, Save As, the batch converter's file kinds,
+// output choices and output names, the drag data, Copy's text, the system
+// clipboard's flavours, the Finder information of saved files and the type
+// an opened document keeps are all made from it.  The one writer of every
+// format is the document's (CEqDocument::MakeFileData), and Copy's text has
+// its converter in the editor (EditorClipboard.cpp): a format is added here
+// and there.
 #include "foundation/PlatformTypes.h"
 
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // The type codes of the formats, as files, documents and the batch converter
@@ -38,6 +44,11 @@ inline constexpr FourCharCode kSPCH = qn_fourcc("SPCH");
 inline constexpr FourCharCode kDOC = qn_fourcc("DOC ");
 inline constexpr FourCharCode kDOCX = qn_fourcc("DOCX");
 inline constexpr FourCharCode kNoType = 0;
+
+// The creators of the Finder information of files.
+inline constexpr FourCharCode kNVQN = qn_fourcc("NVQN"); // the program's
+inline constexpr FourCharCode kVIZI = qn_fourcc("VIZI"); // own PICT and GIF pictures of earlier versions
+inline constexpr FourCharCode kOgle = qn_fourcc("ogle"); // TIFF exports
 } // namespace file_types
 
 namespace file_formats {
@@ -73,25 +84,50 @@ enum Option : uint32_t {
     kSpeech = 1u << 8,       // the reading rules
 };
 
+// The rows are written with designated initializers: a column a row leaves
+// out has the value given here.
 struct FileFormat {
-    FourCharCode type;
-    std::string_view name;
+    FourCharCode type = file_types::kNoType;
+    std::string_view name = {};
     // The extension written, without its dot (MathML: "xml", or "html" with
     // the HTML-header option); empty for formats only read.
-    std::string_view written;
+    std::string_view written = {};
     // The extensions read as this format, lower case, separated by spaces.
-    std::string_view reads;
-    // The extensions whose file a document opened from it saves again in
-    // this format (the others are saved as QNF documents).
-    std::string_view keptFrom;
-    std::string_view mimeType;
-    Reader reader;
-    uint32_t options;
-    bool dragged; // a drag of a selection offers the equation in this format
+    std::string_view reads = {};
+    // The extensions that getMathFileType maps to this type: the type a
+    // document opened from a file with one of them is taken as (the other
+    // extensions give no type).
+    std::string_view keptFrom = {};
+    // The type getMathFileType gives a file whose Finder type is this row's
+    // type, before its name is looked at; kNoType: the name decides.
+    FourCharCode keptFromFinder = file_types::kNoType;
+    // A document opened from a file taken as this type keeps being saved in
+    // it, under the file's name; else (EPS) it opens as a QNF document still
+    // to be saved.
+    bool keepsType = false;
+    std::string_view mimeType = {};
+    // The type code is a flavour of the system clipboard, which travels as
+    // this MIME type.
+    bool clipboardFlavor = false;
+    Reader reader = Reader::None;
+    uint32_t options = kNoOptions;
+    bool dragged = false; // a drag of a selection offers the equation in this format
+    // The value of the clipboard option "Kind of Text format in Clipboard
+    // v7.5" that makes Copy put the equation's text in this format; 0: none.
+    int copiedText = 0;
     // A modified document of this type is saved when the application is
     // suspended (with that preference on): the document and the pictures,
     // not the texts.
-    bool savedOnSuspend;
+    bool savedOnSuspend = false;
+    // The Finder type and creator a file of this format is written with
+    // (kNoType: its own type; every text format is a 'TEXT' file).
+    FourCharCode finderType = file_types::kNoType;
+    FourCharCode creator = file_types::kNVQN;
+    // A picture of ours that carries its QNF text, known by its Finder type
+    // and the creator it is written with, or by the creator earlier versions
+    // wrote it with (kNoType: none); it is read as the PICT row reads.
+    bool ownPicture = false;
+    FourCharCode formerCreator = file_types::kNoType;
 };
 
 // Every format, in the order of the Open filter and the file-kind tests.
@@ -107,11 +143,37 @@ std::vector<std::string> ReadExtensions(FourCharCode type);
 // The first row of that reader that reads the extension (any letter case,
 // no dot); null when none does.
 const FileFormat* ReadBy(Reader reader, std::string_view extension);
-// The type a document opened from a file with that extension is saved in;
-// kNoType when none.
+// The type whose keptFrom lists that extension (any letter case, no dot):
+// what getMathFileType takes a file of that name as; kNoType when none.
 FourCharCode KeptType(std::string_view extension);
+// What getMathFileType takes a file with that Finder type as; kNoType when
+// the Finder type says nothing.
+FourCharCode KeptTypeOfFinderType(FourCharCode finderType);
+// Whether a document opened from a file taken as that type keeps being saved
+// in it.
+bool KeepsType(FourCharCode type);
 // Whether a modified document of that type is saved on suspend.
 bool SavedOnSuspend(FourCharCode type);
+
+// The Finder type and creator a file of a type is written with (an unknown
+// type: itself, with the program's creator).
+struct FinderCodes {
+    FourCharCode type;
+    FourCharCode creator;
+};
+FinderCodes WrittenFinderCodes(FourCharCode type);
+// Whether a file with that Finder type and creator is a picture of ours.
+bool IsOwnPicture(FourCharCode finderType, FourCharCode creator);
+
+// The MIME type a type travels as on the system clipboard; empty when it is
+// no clipboard flavour.
+std::string_view ClipboardMimeType(FourCharCode type);
+// The clipboard flavours that are file formats, with their MIME types, in
+// the table's order: what the composition root hands the system clipboard.
+std::vector<std::pair<FourCharCode, std::string_view>> ClipboardFlavors();
+// The format whose text Copy puts for a value of the clipboard option "Kind
+// of Text format in Clipboard v7.5"; null for a value that names none.
+const FileFormat* CopiedTextFormat(int textKind);
 // Whether the editor opens files of the reader (every reader but Word's).
 bool EditorOpens(Reader reader);
 

@@ -22,6 +22,7 @@
 #include "drawing/EquationRenderer.h"
 #include "editor/EditorHotKeys.h"
 #include "editor/EditorServices.h"
+#include "export/FileFormats.h"
 #include "MathMLConvert/core/CMlReaderHooks.h"
 #include "MathMLConvert/install/CMlInstallReaders.h"
 #include "model/ModelHooks.h"
@@ -271,10 +272,11 @@ std::vector<Step> DocumentWindowSteps() {
 
 std::vector<Step> ApplicationSteps(CEqApp& app) {
     std::vector<Step> steps = {
-        // Alerts are dialogs; the clipboard is the system's; the menus' keys
-        // and held keys are filtered for the whole application.
+        // Alerts are dialogs; the clipboard is the system's, its picture
+        // flavours the file-format table's; the menus' keys and held keys are
+        // filtered for the whole application.
         {"alerts", InstallQtAlertService},
-        {"system clipboard", UScrap::Install},
+        {"system clipboard", [] { UScrap::Install(file_formats::ClipboardFlavors()); }},
         {"menu keys",
          [] {
              MenuShortcutStatusFilter().Install();

@@ -2,6 +2,7 @@
 // piles, alignment marks, script groups and the leaf commands.
 
 #include "MathMLConvert/qnf_readers/CMlQnfReaderBase.h"
+#include "MathMLConvert/qnf_readers/MlScriptBaseWalk.h"
 
 #include "MathMLConvert/core/CMlBox.h"
 #include "MathMLConvert/core/CMlComment.h"
@@ -28,8 +29,6 @@ int characterClass(unsigned char c) {
     if (c >= '0' && c <= '9') return 6;
     return 0;
 }
-
-bool isScriptKind(int kind, int first) { return kind >= first && kind <= first + 2; }
 
 // Windows-1252 characters of the bytes 0x80 to 0x9F (0 for unassigned).
 const char16_t kCp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
@@ -114,25 +113,43 @@ bool CMlQnfReaderBase::ReadContent(std::string_view content, CMlTemplate* parent
     int strut = 0;
     std::vector<int>& kinds = lists.kinds;
     kinds.assign(n, -2);
-    // The template kind of sub-command j, or -1 when it is no template;
-    // false (error 3 set) for a malformed command or a template without any
-    // parameter.
-    auto kindOf = [&](size_t j, int& kind) {
-        SubCommandParts& p = parts[j];
-        if (kinds[j] == -2) {
-            if (!p.taken && !GetCommandInfo(subs[j], p.info)) return false;
-            p.taken = true;
-            kinds[j] = -1;
-            if (p.info[0] == "\\T") {
-                const Fields f = SplitFields(p.info[2]);
-                if (f.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadContent");
-                kinds[j] = ReadInt(f[0]);
-                if (kinds[j] < 0) kinds[j] = -3; // a negative kind is no script kind either
+    // The row as the walk that finds the scripts' bases sees it.
+    struct ContentRow {
+        ContentRow(CMlQnfReaderBase& reader, ContentLists& lists, size_t& count)
+            : reader(reader), lists(lists), count(count) {}
+        size_t Count() const { return count; }
+        // The template kind of sub-command j, or -1 when it is no template;
+        // false (error 3 set) for a malformed command or a template without
+        // any parameter.
+        bool KindOf(size_t j, int& kind) {
+            SubCommandParts& p = lists.parts[j];
+            int& known = lists.kinds[j];
+            if (known == -2) {
+                if (!p.taken && !reader.GetCommandInfo(lists.subs[j], p.info)) return false;
+                p.taken = true;
+                known = -1;
+                if (p.info[0] == "\\T") {
+                    const Fields f = reader.SplitFields(p.info[2]);
+                    if (f.empty()) return reader.Fail(ML_ERR_QNF_FORMAT, "ReadContent");
+                    known = ReadInt(f[0]);
+                    if (known < 0) known = -3; // a negative kind is no script kind either
+                }
             }
+            kind = known;
+            return true;
         }
-        kind = kinds[j];
-        return true;
+        const std::string_view* Info(size_t j) const { return lists.parts[j].info; }
+        CMlQnfReaderBase& reader;
+        ContentLists& lists;
+        size_t& count;
     };
+    ContentRow row(*this, lists, n);
+    using Walk = MlScriptBaseWalk<ContentRow>;
+    Walk walk(*this, row);
+    Walk::RunStep step;
+    Walk::LeftGroup leftGroup;
+    Walk::RightGroup rightGroup;
+    auto kindOf = [&](size_t j, int& kind) { return row.KindOf(j, kind); };
 
     // Puts a text cut from a run or accent in place of sub-command j; its
     // parts are found again when asked.
@@ -140,36 +157,6 @@ bool CMlQnfReaderBase::ReadContent(std::string_view content, CMlTemplate* parent
         lists.subs[j] = text;
         parts[j] = SubCommandParts();
         kinds[j] = -2;
-    };
-    // Whether sub-command j is one the editor's layout passes over on its way
-    // from a script to the script's base: a space or a strut (not the
-    // horizontal strut, which widens the character after it).
-    auto passable = [&](size_t j, bool& yes) {
-        int k = -1;
-        if (!kindOf(j, k)) return false;
-        const std::string_view c = parts[j].info[0];
-        yes = k == -1 && (c == "\\SP" || c == "\\MS" || c == "\\MSA" || c == "\\MSD");
-        return true;
-    };
-    // The first sub-command from j on that the layout does not pass over.
-    auto pastPassable = [&](size_t j, size_t& at) {
-        for (at = j; at < n; ++at) {
-            bool yes = false;
-            if (!passable(at, yes)) return false;
-            if (!yes) break;
-        }
-        return true;
-    };
-    // Whether a right script follows sub-command j, spaces and struts aside.
-    auto rightScriptAfter = [&](size_t j, bool& yes) {
-        yes = false;
-        size_t at = 0;
-        if (!pastPassable(j + 1, at)) return false;
-        if (at >= n) return true;
-        int k = -1;
-        if (!kindOf(at, k)) return false;
-        yes = isScriptKind(k, 15);
-        return true;
     };
     // Sub-commands from..to-1 as one text.
     auto joinedSubs = [&](size_t from, size_t to) -> std::string_view {
@@ -215,56 +202,24 @@ bool CMlQnfReaderBase::ReadContent(std::string_view content, CMlTemplate* parent
             }
         }
 
-        // Letters typed one run after another ("\\C(s)\\C(i)\\C(n)\\C(x)")
-        // are one row of letters to the editor, which sets a function name
-        // across them upright: such runs are read as one.
+        // Letter runs of one attribute list, one after another.
         if (kind == -1 && info[0] == "\\C" && i >= plainRunsUntil) {
-            size_t j = i;
-            std::string& joined = lists.joined;
-            std::vector<size_t>& ends = lists.ends; // where each run's characters end in the joined text
-            joined.clear();
-            ends.clear();
-            for (; j < n; ++j) {
-                int k = -1;
-                if (!kindOf(j, k)) return false;
-                if (k != -1 || parts[j].info[0] != "\\C" || parts[j].info[1] != info[1]) break;
-                joined += UnescapedRun(parts[j].info[2]);
-                ends.push_back(joined.size());
+            if (!walk.RunsAt(i, lists.joined, lists.ends, step)) return false;
+            const size_t j = step.end;
+            if (step.kind == Walk::RunStep::CutLastUnit) {
+                std::string_view headInfo[4];
+                if (!GetCommandInfo(step.head, headInfo) || !ReadCommand(headInfo, strut, parent)) return false;
+                replace(j - 1, step.tail);
+                i = j - 1;
+                continue;
             }
-            // Runs before a right script: the script's base is their last
-            // unit, read by itself; the characters before it are read first.
-            bool scripted = false;
-            if (!rightScriptAfter(j - 1, scripted)) return false;
-            if (scripted) {
-                std::string_view head, tail;
-                if (CutBytes(info, joined, RunCut::LastUnit, head, tail)) {
-                    std::string_view headInfo[4];
-                    if (!GetCommandInfo(head, headInfo) || !ReadCommand(headInfo, strut, parent)) return false;
-                    replace(j - 1, tail);
-                    i = j - 1;
-                    continue;
-                }
-                if (j - 1 > i) {
-                    // One unit over several runs ("\\C(s)\\C(in)"): one base.
-                    std::string text(info[0]);
-                    if (!info[1].empty()) text += "[" + std::string(info[1]) + "]";
-                    text += "(";
-                    for (size_t r = i; r < j; ++r) {
-                        if (r > i) text += ',';
-                        text += parts[r].info[2];
-                    }
-                    text += ")";
-                    replace(j - 1, Keep(std::move(text)));
-                    i = j - 1;
-                    continue;
-                }
-            } else if (ends.size() > 1 && RunHasFunctionAcross(joined, info[1], ends)) {
-                std::string params;
-                for (size_t r = i; r < j; ++r) {
-                    if (r > i) params += ',';
-                    params += parts[r].info[2];
-                }
-                if (!ReadCharacter(info[1], params, strut, parent)) return false;
+            if (step.kind == Walk::RunStep::OneBase) {
+                replace(j - 1, step.tail);
+                i = j - 1;
+                continue;
+            }
+            if (step.kind == Walk::RunStep::NameAcross) {
+                if (!ReadCharacter(info[1], step.params, strut, parent)) return false;
                 strut = 0;
                 i = j;
                 continue;
@@ -273,98 +228,42 @@ bool CMlQnfReaderBase::ReadContent(std::string_view content, CMlTemplate* parent
         }
 
         // Script groups.
-        if (isScriptKind(kind, 18)) {
-            std::vector<std::string_view> left{sub}, right;
-            // The base's sub-commands: from baseFrom to baseTo - 1, with the
-            // spaces and struts before it and before its right scripts.
-            size_t baseFrom = n, baseTo = n;
-            std::string_view cutBase;
-            bool baseFound = false;
-            size_t j = i + 1;
-            for (; j < n; ++j) {
-                int k = -1;
-                if (!kindOf(j, k)) return false;
-                if (isScriptKind(k, 18)) {
-                    if (baseFound) break;
-                    left.push_back(subs[j]);
-                    continue;
-                }
-                if (isScriptKind(k, 15)) {
-                    right.push_back(subs[j]);
-                    baseFound = true;
-                    continue;
-                }
-                bool space = false;
-                if (!passable(j, space)) return false;
-                if (baseFound) {
-                    if (!space || !right.empty() || baseFrom == n) break;
-                    bool scriptNext = false;
-                    if (!rightScriptAfter(j, scriptNext)) return false;
-                    if (!scriptNext) break;
-                    baseTo = j + 1;
-                    continue;
-                }
-                if (baseFrom == n) baseFrom = j;
-                baseTo = j + 1;
-                if (space) continue;
-                baseFound = true;
-                // A left script stands on the first unit of a run; the rest
-                // of the run follows the group.
-                std::string_view head, tail;
-                if (k == -1 && CutRun(parts[j].info, RunCut::FirstUnit, head, tail)) {
-                    std::string text(joinedSubs(baseFrom, j));
-                    text += head;
-                    cutBase = Keep(std::move(text));
-                    replace(j, tail);
-                    break;
-                }
-            }
+        if (Walk::IsLeftScript(kind)) {
+            Walk::LeftGroup& group = leftGroup;
+            if (!walk.LeftGroupAt(i, group)) return false;
+            std::vector<std::string_view> left, right;
+            for (const size_t k : group.left) left.push_back(subs[k]);
+            for (const size_t k : group.right) right.push_back(subs[k]);
             std::string_view base;
-            if (!cutBase.empty())
-                base = cutBase;
-            else if (baseFrom < baseTo)
-                base = joinedSubs(baseFrom, baseTo);
+            if (group.cut) {
+                std::string text(joinedSubs(group.baseFrom, group.cutAt));
+                text += group.head;
+                base = Keep(std::move(text));
+                replace(group.cutAt, group.tail);
+            } else if (group.baseFrom < group.baseTo) {
+                base = joinedSubs(group.baseFrom, group.baseTo);
+            }
             if (!ReadMultiScriptParts(base, std::string_view(), left, right, parent)) return false;
-            i = j;
+            i = group.end;
             continue;
         }
         {
-            // A right script with nothing before it keeps an empty base.
-            const bool selfScript = isScriptKind(kind, 15);
-            bool space = false;
-            if (!selfScript && !passable(i, space)) return false;
-            std::vector<std::string_view> right;
-            if (selfScript) right.push_back(sub);
-            size_t j = i + 1;
-            // Spaces and struts between a base and its scripts go with the base.
-            size_t baseTo = i + 1;
-            if (!selfScript && !space) {
-                size_t at = 0;
-                if (!pastPassable(i + 1, at)) return false;
-                int k = -1;
-                if (at < n && !kindOf(at, k)) return false;
-                if (at > i + 1 && at < n && isScriptKind(k, 15)) j = baseTo = at;
-            }
-            for (; j < n; ++j) {
-                int k = -1;
-                if (!kindOf(j, k)) return false;
-                if (!isScriptKind(k, 15)) break;
-                right.push_back(subs[j]);
-            }
-            if (!right.empty()) {
-                // A right script stands on the last symbol or character of a
-                // run, which is read by itself after the others.
-                std::string_view head, tail;
-                if (!selfScript && kind == -1 && info[0] != "\\C" && CutRun(info, RunCut::LastUnit, head, tail)) {
+            Walk::RightGroup& group = rightGroup;
+            if (!walk.RightGroupAt(i, kind, group)) return false;
+            if (!group.right.empty()) {
+                if (group.cut) {
                     std::string_view headInfo[4];
-                    if (!GetCommandInfo(head, headInfo) || !ReadCommand(headInfo, strut, parent)) return false;
-                    replace(i, tail);
+                    if (!GetCommandInfo(group.head, headInfo) || !ReadCommand(headInfo, strut, parent)) return false;
+                    replace(i, group.tail);
                     continue;
                 }
-                if (!ReadMultiScriptParts(selfScript ? std::string_view() : joinedSubs(i, baseTo), std::string_view(),
-                                          {}, right, parent))
+                std::vector<std::string_view> right;
+                for (const size_t k : group.right) right.push_back(subs[k]);
+                // A right script with nothing before it keeps an empty base.
+                if (!ReadMultiScriptParts(group.selfScript ? std::string_view() : joinedSubs(i, group.baseTo),
+                                          std::string_view(), {}, right, parent))
                     return false;
-                i = j;
+                i = group.end;
                 continue;
             }
         }

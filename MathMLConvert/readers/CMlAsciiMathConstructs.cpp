@@ -354,7 +354,7 @@ bool CMlAsciiMath::ReadAccentUpper(const Record& record, const CMlAttribute& att
     }
     if (m_bFatal) return false;
     auto* accent = new CMlAccent(kAccentAbove, kindOf(kAccentKinds, record.name),
-                                 count < 2 ? kAccentEmbellish : EQTEMP_UPPER_ACCENT);
+                                 count < 2 ? kAccentEmbellish : static_cast<int>(EQTEMP_UPPER_ACCENT));
     parent->AddChild(accent);
     accent->SetAttribute(attribute);
     return ReadArgument(argument, attribute, accent->m_pBox);

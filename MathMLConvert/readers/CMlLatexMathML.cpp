@@ -28,6 +28,7 @@
 #include "MathMLConvert/elements/CMlUpperLowerHorizontal.h"
 #include "MathMLConvert/elements/CMlWide.h"
 #include "MathMLConvert/qnf_readers/CMlQnf.h"
+#include "MathMLConvert/qnf_readers/MlScriptBaseWalk.h"
 #include "MathMLConvert/readers/CMlLatex.h"
 #include "foundation/EquationKinds.h"
 #include "foundation/RecentFew.h"
@@ -620,32 +621,24 @@ private:
             item.sub = text;
             return item;
         };
-        auto passable = [&](size_t j, bool& yes) {
-            int k = -1;
-            if (!KindOf(items[j], k)) return false;
-            const std::string_view c = items[j].parts.info[0];
-            yes = items[j].type == Item::Text && k == -1 &&
-                  (c == "\\SP" || c == "\\MS" || c == "\\MSA" || c == "\\MSD");
-            return true;
+        // The row as the walk that finds the scripts' bases sees it (the
+        // row it stands for changes when an accent's body is cut into it).
+        struct ItemRow {
+            ItemRow(CMlLatexTreeReader& reader, Item*& items, size_t& count)
+                : reader(reader), items(items), count(count) {}
+            size_t Count() const { return count; }
+            bool KindOf(size_t j, int& kind) { return reader.KindOf(items[j], kind); }
+            const std::string_view* Info(size_t j) const { return items[j].parts.info; }
+            CMlLatexTreeReader& reader;
+            Item*& items;
+            size_t& count;
         };
-        auto pastPassable = [&](size_t j, size_t& at) {
-            for (at = j; at < n; ++at) {
-                bool yes = false;
-                if (!passable(at, yes)) return false;
-                if (!yes) break;
-            }
-            return true;
-        };
-        auto rightScriptAfter = [&](size_t j, bool& yes) {
-            yes = false;
-            size_t at = 0;
-            if (!pastPassable(j + 1, at)) return false;
-            if (at >= n) return true;
-            int k = -1;
-            if (!KindOf(items[at], k)) return false;
-            yes = isScriptKind(k, 15);
-            return true;
-        };
+        ItemRow row(*this, items, n);
+        using Walk = MlScriptBaseWalk<ItemRow>;
+        Walk walk(*this, row);
+        Walk::RunStep step;
+        Walk::LeftGroup leftGroup;
+        Walk::RightGroup rightGroup;
         for (size_t i = 0; i < n;) {
             Item& item = items[i];
             if (item.type == Item::Text) {
@@ -680,61 +673,24 @@ private:
                 }
             }
 
-            // Runs of letters one after another, read as one when a function
-            // name crosses them; before a right script, its base is their
-            // last unit.
+            // Letter runs of one attribute list, one after another.
             if (item.type == Item::Text && kind == -1 && info[0] == "\\C" && i >= plainRunsUntil) {
-                size_t j = i;
-                for (; j < n; ++j) {
-                    int k = -1;
-                    if (!KindOf(items[j], k)) return false;
-                    if (items[j].type != Item::Text || k != -1 || items[j].parts.info[0] != "\\C" ||
-                        items[j].parts.info[1] != info[1])
-                        break;
+                if (!walk.RunsAt(i, m_joined, m_ends, step)) return false;
+                const size_t j = step.end;
+                if (step.kind == Walk::RunStep::CutLastUnit) {
+                    std::string_view headInfo[4];
+                    if (!GetCommandInfo(step.head, headInfo) || !ReadCommand(headInfo, strut, parent)) return false;
+                    items[j - 1] = textItem(step.tail);
+                    i = j - 1;
+                    continue;
                 }
-                bool scripted = false;
-                if (!rightScriptAfter(j - 1, scripted)) return false;
-                // Only two runs or more are joined (in lists the reader keeps),
-                // or one before a script.
-                std::string& joined = m_joined;
-                std::vector<size_t>& ends = m_ends;
-                joined.clear();
-                ends.clear();
-                if (j - i > 1 || scripted) {
-                    for (size_t r = i; r < j; ++r) {
-                        joined += UnescapedRun(items[r].parts.info[2]);
-                        ends.push_back(joined.size());
-                    }
+                if (step.kind == Walk::RunStep::OneBase) {
+                    items[j - 1] = textItem(step.tail);
+                    i = j - 1;
+                    continue;
                 }
-                if (scripted) {
-                    std::string_view head, tail;
-                    if (CutBytes(info, joined, RunCut::LastUnit, head, tail)) {
-                        std::string_view headInfo[4];
-                        if (!GetCommandInfo(head, headInfo) || !ReadCommand(headInfo, strut, parent)) return false;
-                        items[j - 1] = textItem(tail);
-                        i = j - 1;
-                        continue;
-                    }
-                    if (j - 1 > i) {
-                        std::string text(info[0]);
-                        if (!info[1].empty()) text += "[" + std::string(info[1]) + "]";
-                        text += "(";
-                        for (size_t r = i; r < j; ++r) {
-                            if (r > i) text += ',';
-                            text += items[r].parts.info[2];
-                        }
-                        text += ")";
-                        items[j - 1] = textItem(Keep(std::move(text)));
-                        i = j - 1;
-                        continue;
-                    }
-                } else if (ends.size() > 1 && RunHasFunctionAcross(joined, info[1], ends)) {
-                    std::string params;
-                    for (size_t r = i; r < j; ++r) {
-                        if (r > i) params += ',';
-                        params += items[r].parts.info[2];
-                    }
-                    if (!ReadCharacter(info[1], params, strut, parent)) return false;
+                if (step.kind == Walk::RunStep::NameAcross) {
+                    if (!ReadCharacter(info[1], step.params, strut, parent)) return false;
                     strut = 0;
                     i = j;
                     continue;
@@ -743,94 +699,46 @@ private:
             }
 
             // Script groups.
-            if (isScriptKind(kind, 18)) {
-                std::vector<Item*> left{&item}, right;
-                size_t baseFrom = n, baseTo = n;
+            if (Walk::IsLeftScript(kind)) {
+                Walk::LeftGroup& group = leftGroup;
+                if (!walk.LeftGroupAt(i, group)) return false;
+                std::vector<Item*> left, right;
+                for (const size_t k : group.left) left.push_back(&items[k]);
+                for (const size_t k : group.right) right.push_back(&items[k]);
                 Row cutBase;
-                bool baseFound = false;
-                size_t j = i + 1;
-                for (; j < n; ++j) {
-                    int k = -1;
-                    if (!KindOf(items[j], k)) return false;
-                    if (isScriptKind(k, 18)) {
-                        if (baseFound) break;
-                        left.push_back(&items[j]);
-                        continue;
-                    }
-                    if (isScriptKind(k, 15)) {
-                        right.push_back(&items[j]);
-                        baseFound = true;
-                        continue;
-                    }
-                    bool space = false;
-                    if (!passable(j, space)) return false;
-                    if (baseFound) {
-                        if (!space || !right.empty() || baseFrom == n) break;
-                        bool scriptNext = false;
-                        if (!rightScriptAfter(j, scriptNext)) return false;
-                        if (!scriptNext) break;
-                        baseTo = j + 1;
-                        continue;
-                    }
-                    if (baseFrom == n) baseFrom = j;
-                    baseTo = j + 1;
-                    if (space) continue;
-                    baseFound = true;
-                    std::string_view head, tail;
-                    if (items[j].type == Item::Text && k == -1 &&
-                        CutRun(items[j].parts.info, RunCut::FirstUnit, head, tail)) {
-                        cutBase.assign(items + baseFrom, items + j);
-                        cutBase.push_back(textItem(head));
-                        items[j] = textItem(tail);
-                        break;
-                    }
-                }
                 Item* base = nullptr;
                 size_t baseCount = 0;
-                if (!cutBase.empty()) {
+                if (group.cut) {
+                    cutBase.assign(items + group.baseFrom, items + group.cutAt);
+                    cutBase.push_back(textItem(group.head));
+                    items[group.cutAt] = textItem(group.tail);
                     base = cutBase.data();
                     baseCount = cutBase.size();
-                } else if (baseFrom < baseTo) {
-                    base = items + baseFrom;
-                    baseCount = baseTo - baseFrom;
+                } else if (group.baseFrom < group.baseTo) {
+                    base = items + group.baseFrom;
+                    baseCount = group.baseTo - group.baseFrom;
                 }
                 if (!ReadScripts(base, baseCount, left, right, parent)) return false;
-                i = j;
+                i = group.end;
                 continue;
             }
             {
-                const bool selfScript = isScriptKind(kind, 15);
-                bool space = false;
-                if (!selfScript && !passable(i, space)) return false;
-                std::vector<Item*> right;
-                if (selfScript) right.push_back(&item);
-                size_t j = i + 1;
-                size_t baseTo = i + 1;
-                if (!selfScript && !space) {
-                    size_t at = 0;
-                    if (!pastPassable(i + 1, at)) return false;
-                    int k = -1;
-                    if (at < n && !KindOf(items[at], k)) return false;
-                    if (at > i + 1 && at < n && isScriptKind(k, 15)) j = baseTo = at;
-                }
-                for (; j < n; ++j) {
-                    int k = -1;
-                    if (!KindOf(items[j], k)) return false;
-                    if (!isScriptKind(k, 15)) break;
-                    right.push_back(&items[j]);
-                }
-                if (!right.empty()) {
-                    std::string_view head, tail;
-                    if (!selfScript && item.type == Item::Text && kind == -1 && info[0] != "\\C" &&
-                        CutRun(info, RunCut::LastUnit, head, tail)) {
+                Walk::RightGroup& group = rightGroup;
+                if (!walk.RightGroupAt(i, kind, group)) return false;
+                if (!group.right.empty()) {
+                    if (group.cut) {
                         std::string_view headInfo[4];
-                        if (!GetCommandInfo(head, headInfo) || !ReadCommand(headInfo, strut, parent)) return false;
-                        items[i] = textItem(tail);
+                        if (!GetCommandInfo(group.head, headInfo) || !ReadCommand(headInfo, strut, parent))
+                            return false;
+                        items[i] = textItem(group.tail);
                         continue;
                     }
-                    if (!ReadScripts(selfScript ? nullptr : &item, selfScript ? 0 : baseTo - i, {}, right, parent))
+                    std::vector<Item*> right;
+                    for (const size_t k : group.right) right.push_back(&items[k]);
+                    if (!ReadScripts(group.selfScript ? nullptr : &item, group.selfScript ? 0 : group.baseTo - i, {},
+                                     right, parent))
                         return false;
-                    i = j;
+                    i = group.end;
                     continue;
                 }
             }

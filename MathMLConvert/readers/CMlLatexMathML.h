@@ -9,7 +9,8 @@
 // as QNF text and reading it back made every conversion pay for the text
 // twice.  Here the export's tree is made from the LaTeX reader's tree
 // without that text: rows, boxes and scripts are walked as the QNF reader
-// would walk their QNF sub-commands, and every other element is read by the
+// would walk their QNF sub-commands (each script's base found by the walk
+// both share, MlScriptBaseWalk), and every other element is read by the
 // QNF reader's own code from the QNF that element writes by itself (a
 // character run, a symbol, a fraction whose boxes are marked and read from
 // the tree in turn).  So the export sees exactly the tree the trip through

@@ -16,16 +16,12 @@ struct FlavorMime {
     const char* mime;
 };
 
-constexpr FlavorMime kFlavors[] = {
+// The clipboard's own flavours, which no file format has.
+constexpr FlavorMime kOwnFlavors[] = {
     {qn_fourcc("QNFM"), "application/x-quillnote-qnf"},
     {qn_fourcc("utf8"), "text/plain"},
     {qn_fourcc("TEXT"), "text/plain"},
     {qn_fourcc("urln"), "text/x-tex"},
-    {qn_fourcc("PICT"), "application/x-quillnote-pict"},
-    {qn_fourcc("PNGf"), "image/png"},
-    {qn_fourcc("JPEG"), "image/jpeg"},
-    {qn_fourcc("PDF "), "application/pdf"},
-    {qn_fourcc("svg "), "image/svg+xml"},
     {qn_fourcc("QNLP"), "application/mathml+xml"},
     {qn_fourcc("qnap"), "application/x-quillnote-equation-drag"},
     {qn_fourcc("qnbt"), "application/x-quillnote-palette-button"},
@@ -33,6 +29,13 @@ constexpr FlavorMime kFlavors[] = {
     {qn_fourcc("clri"), "application/x-quillnote-colour-item"},
     {qn_fourcc("hfs "), "text/uri-list"},
 };
+
+// The flavours that are file formats, as the composition root handed them
+// over.
+std::vector<std::pair<FourCharCode, std::string>>& fileFlavors() {
+    static std::vector<std::pair<FourCharCode, std::string>> flavors;
+    return flavors;
+}
 
 const QMimeData* current() {
     auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
@@ -80,14 +83,18 @@ std::optional<QByteArray> read(FourCharCode flavor) {
 } // namespace
 
 std::string MimeTypeForFlavor(FourCharCode flavor) {
-    for (const auto& f : kFlavors)
+    for (const auto& f : kOwnFlavors)
         if (f.flavor == flavor) return f.mime;
+    for (const auto& [code, mime] : fileFlavors())
+        if (code == flavor) return mime;
     return {};
 }
 
 FourCharCode FlavorForMimeType(const std::string& mime) {
-    for (const auto& f : kFlavors)
+    for (const auto& f : kOwnFlavors)
         if (mime == f.mime) return f.flavor;
+    for (const auto& [code, type] : fileFlavors())
+        if (mime == type) return code;
     return 0;
 }
 
@@ -144,8 +151,10 @@ namespace {
 unsigned gInstalls = 0;
 } // namespace
 
-void Install() {
+void Install(const std::vector<std::pair<FourCharCode, std::string_view>>& flavors) {
     static QtClipboard clipboard;
+    fileFlavors().clear();
+    for (const auto& [code, mime] : flavors) fileFlavors().emplace_back(code, std::string(mime));
     qn::setClipboard(&clipboard);
     ++gInstalls;
 }

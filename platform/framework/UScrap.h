@@ -3,19 +3,26 @@
 // travel as MIME types.  Installed by the composition root as the foundation's
 // clipboard, so that the editor's paste reads the real clipboard.
 //
+// The clipboard's own flavours:
 //   'QNFM' application/x-quillnote-qnf   'TEXT' text/plain (written from Mac Roman, read as UTF-8)
-//   'utf8' text/plain (UTF-8)            'urln' text/x-tex
-//   'PICT' application/x-quillnote-pict  'PNGf' image/png     'JPEG' image/jpeg
-//   'PDF ' application/pdf               'svg ' image/svg+xml 'QNLP' application/mathml+xml
+//   'utf8' text/plain (UTF-8)            'urln' text/x-tex   'QNLP' application/mathml+xml
 //   drag flavours: 'qnap' 'qnbt' 'qncp' 'clri' application/x-quillnote-*, 'hfs ' text/uri-list
+// The flavours that are file formats (the pictures: 'PICT', 'PNGf', 'JPEG',
+// 'PDF ', 'svg ') are the file-format table's rows marked as flavours, with
+// their MIME types: the root hands them over when it installs the clipboard.
+// Before that they have no MIME type.
 #include "foundation/Clipboard.h"
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 // The MIME type of a flavour; empty for flavours that have none.
 std::string MimeTypeForFlavor(FourCharCode flavor);
-// The flavour of a MIME type (the first listed); 0 when none.
+// The flavour of a MIME type (the clipboard's own flavours first, the first
+// listed); 0 when none.
 FourCharCode FlavorForMimeType(const std::string& mime);
 
 class QtClipboard final : public qn::Clipboard {
@@ -34,7 +41,9 @@ bool AddData(FourCharCode flavor, const std::string& bytes);
 std::optional<std::string> GetData(FourCharCode flavor);
 bool HasData(FourCharCode flavor);
 // Installs the system clipboard as the foundation's clipboard (the
-// composition root does this at start), and how many times it was installed.
-void Install();
+// composition root does this at start), with the flavours that are file
+// formats and their MIME types (file_formats::ClipboardFlavors()); and how
+// many times it was installed.
+void Install(const std::vector<std::pair<FourCharCode, std::string_view>>& fileFlavors);
 unsigned Installs();
 } // namespace UScrap

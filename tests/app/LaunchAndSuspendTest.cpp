@@ -14,6 +14,7 @@
 #include "platform/framework/UAlerts.h"
 #include "platform/framework/UAnswerService.h"
 #include "platform/framework/UScrap.h"
+#include "export/FileFormats.h"
 
 #include <gtest/gtest.h>
 
@@ -216,6 +217,7 @@ TEST(Suspend, SavesOnlyModifiedFilesOfPictureAndEquationTypes) {
 
 TEST(ClipboardPdf, ThePreparedPdfJoinsTheClipboardAndIsFlushedAtQuit) {
     qntest::QtApp();
+    UScrap::Install(file_formats::ClipboardFlavors()); // as the composition root does
     UScrap::ClearData();
     ASSERT_TRUE(UScrap::AddData(qn_fourcc("QNFM"), "qnf"));
     qn_editor::preparedPDFSource() = "%!PS eps";
@@ -245,6 +247,7 @@ TEST(ClipboardPdf, ThePreparedPdfJoinsTheClipboardAndIsFlushedAtQuit) {
 
 TEST(ClipboardPdf, AGhostscriptConverterMakesARealPdf) {
     qntest::QtApp();
+    UScrap::Install(file_formats::ClipboardFlavors()); // as the composition root does
     UScrap::ClearData();
     ASSERT_TRUE(UScrap::AddData(qn_fourcc("QNFM"), "qnf"));
     qn_editor::preparedPDFSource() = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 40 20\n"

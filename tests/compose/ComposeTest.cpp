@@ -13,6 +13,7 @@
 #include "app/CPref.h"
 #include "app/FloatingWindows.h"
 #include "app/Settings.h"
+#include "app/SuspendWork.h"
 #include "MathMLConvert/core/CMlConvert.h"
 #include "MathMLConvert/install/CMlInstallReaders.h"
 #include "MathMLConvert/qnf_readers/CMlQnf.h"
@@ -28,6 +29,7 @@
 #include "platform/framework/UScrap.h"
 #include "editor/CEqEdit.h"
 #include "editor/EditorServices.h"
+#include "export/FileFormats.h"
 #include "foundation/Keys.h"
 #include "layout/LayoutHooks.h"
 #include "main/Compose.h"
@@ -232,7 +234,7 @@ TEST_F(Composition, AnInstallOutsideTheRootIsAFault) {
         {"editor.tickCount", [] { InstallDocumentServices(); }},
         {"readers.texDialectReads", [] { InstallClipboardServices(); }},
         {"framework.alerts", [] { InstallQtAlertService(); }},
-        {"framework.clipboard", [] { UScrap::Install(); }},
+        {"framework.clipboard", [] { UScrap::Install(file_formats::ClipboardFlavors()); }},
         {"events.menuEscape", [] { MenuEscapeKeyFilter().Install(); }},
         {"events.keyRepeat", [] { KeyRepeatGuardFilter().Install(); }},
         {"events.wheel", [] { WheelRoutingFilter().Install(); }},
@@ -350,6 +352,31 @@ TEST_F(Composition, EquationsAreLaidOutThroughTheRootsLayoutRow) {
     }
     putBack();
     EXPECT_EQ(joined(qn_compose::CompositionProblems()).find("model.layoutAll"), std::string::npos);
+}
+
+// The composed editor's clipboard and suspend work answer from the
+// file-format table: a row marked as a clipboard flavour travels as the row's
+// MIME type and that MIME type comes back as the row's type; the MIME type of
+// any other row never comes back as its type (the clipboard's own flavours,
+// 'QNFM' for the QNF document, answer for their MIME types); a modified
+// document is saved on suspend in the rows' types that say so.
+TEST_F(Composition, TheClipboardAndTheSuspendWorkAnswerFromTheFormatTable) {
+    qn_compose::ComposeApplication(*app);
+    int flavors = 0;
+    for (const file_formats::FileFormat& f : file_formats::All()) {
+        SCOPED_TRACE(std::string(f.name));
+        const std::string mime(f.mimeType);
+        if (f.clipboardFlavor) {
+            ++flavors;
+            EXPECT_EQ(MimeTypeForFlavor(f.type), mime);
+            EXPECT_EQ(FlavorForMimeType(mime), f.type);
+        } else {
+            EXPECT_NE(FlavorForMimeType(mime), f.type);
+        }
+        EXPECT_EQ(IsSavedOnSuspend(f.type), f.savedOnSuspend);
+    }
+    EXPECT_EQ(flavors, 5); // PICT, PDF, SVG, PNG, JPEG
+    EXPECT_FALSE(IsSavedOnSuspend(qn_fourcc("WALP")));
 }
 
 // ---- the settings table ----

@@ -7,6 +7,7 @@
 #include "document/DocumentClipboard.h"
 #include "editor/EditorClipboard.h"
 #include "export/EmbeddedQnf.h"
+#include "export/FileFormats.h"
 #include "foundation/Clipboard.h"
 #include "platform/framework/UScrap.h"
 #include "svg/SvgExport.h"
@@ -57,7 +58,7 @@ class QtClipboardTest : public ::testing::Test {
 protected:
     void SetUp() override {
         w = dut::makeWindow();
-        UScrap::Install();
+        UScrap::Install(file_formats::ClipboardFlavors()); // as the composition root does
         saved = CPref::GetDefault()->options;
         CPref::GetDefault()->FactorySettings();
         qn_settings::PublishAll();

@@ -10,6 +10,7 @@
 #include "editor/CEqEdit.h"
 #include "editor/EditorClipboard.h"
 #include "editor/EditorServices.h"
+#include "export/FileFormats.h"
 #include "foundation/Clipboard.h"
 #include "tests/editor/EditorTestSupport.h"
 
@@ -137,6 +138,64 @@ TEST(Copy, TheTextOfADragIsTheTextCopyGives) {
     EXPECT_FALSE(qn_editor::copy_text(*e));
     o.textKind = 2;
     o.putText = 0;
+}
+
+// Copy's text follows the file-format table: every row that a value of the
+// clipboard option names puts that format's text (the QNF text itself as
+// 'TEXT', a converted text as UTF-8), told apart by what only that format's
+// converter writes; a value no row names puts no text.
+TEST(Copy, EveryTextKindOfTheFormatTablePutsItsFormatsText) {
+    et::EditorFixture fx;
+    FakeHost host;
+    CMlInstallQnfReaders();
+    auto& o = qn_editor::prefs().clip;
+    const auto saved = o;
+    o.texQNFData = 1;
+    o.texCompactQNFData = 0; // the converter's creator line names the dialect
+    o.asciiMathDelimiter = 1;
+    // What only each format's text holds.
+    const std::map<FourCharCode, std::string> marks = {
+        {file_types::kMML, "<mi>x</mi>"},
+        {file_types::kAMTX, ", AMS LaTeX converter, "},
+        {file_types::kLTeX, ", LaTeX converter, "},
+        {file_types::kWIKI, "<math>\nxy\n</math>"},
+        {file_types::kTEXT, "$$x$$"}, // the stand-in TeX dialect
+        {file_types::kAMAT, "`"},
+        {file_types::kSPCH, "x y"},
+    };
+    int named = 0;
+    for (int kind = -1; kind <= 12; ++kind) {
+        SCOPED_TRACE(kind);
+        const file_formats::FileFormat* row = file_formats::CopiedTextFormat(kind);
+        o.putText = 1;
+        o.textKind = int16_t(kind);
+        auto e = selected_x();
+        EXPECT_TRUE(e->ed_copy());
+        const auto qnfm = flavor("QNFM");
+        ASSERT_TRUE(qnfm);
+        const auto text = flavor("TEXT");
+        const auto utf8 = flavor("utf8");
+        if (!row) {
+            EXPECT_FALSE(text);
+            EXPECT_FALSE(utf8);
+            continue;
+        }
+        ++named;
+        EXPECT_EQ(row->copiedText, kind);
+        if (row->type == file_types::kQNFF) {
+            ASSERT_TRUE(text);
+            EXPECT_EQ(*text, *qnfm);
+            EXPECT_FALSE(utf8);
+            continue;
+        }
+        ASSERT_TRUE(utf8) << row->name;
+        ASSERT_TRUE(marks.count(row->type)) << "a text format without a mark here: " << row->name;
+        for (const auto& [type, mark] : marks)
+            EXPECT_EQ(utf8->find(mark) != std::string::npos, type == row->type)
+                << row->name << " / " << mark << " in " << *utf8;
+    }
+    EXPECT_EQ(named, 8);
+    o = saved;
 }
 
 TEST(Copy, NoSvgWithoutThePdfSwitch) {

@@ -354,7 +354,12 @@ TEST_F(FrameworkUI, AlertsGoThroughTheAnswerService) {
 
 TEST_F(FrameworkUI, ClipboardFlavoursRoundTripThroughTheQtClipboard) {
     TestApp app;
-    UScrap::Install(); // as the composition root does
+    // The root hands over the file formats' flavours with the install.
+    UScrap::Install({{qn_fourcc("PICT"), "application/x-quillnote-pict"},
+                     {qn_fourcc("PNGf"), "image/png"},
+                     {qn_fourcc("JPEG"), "image/jpeg"},
+                     {qn_fourcc("PDF "), "application/pdf"},
+                     {qn_fourcc("svg "), "image/svg+xml"}});
     UScrap::ClearData();
     const std::string qnf = "QNF text\x00with a zero"s;
     ASSERT_TRUE(UScrap::AddData(qn_fourcc("QNFM"), qnf));
@@ -390,6 +395,11 @@ TEST_F(FrameworkUI, ClipboardFlavoursRoundTripThroughTheQtClipboard) {
         EXPECT_EQ(MimeTypeForFlavor(f), p.mime);
         EXPECT_EQ(FlavorForMimeType(p.mime), f);
     }
+    // A flavour neither the clipboard's own nor handed over has no MIME type;
+    // the clipboard's own text flavour answers for plain text.
+    EXPECT_EQ(MimeTypeForFlavor(qn_fourcc("GIFf")), "");
+    EXPECT_FALSE(UScrap::AddData(qn_fourcc("GIFf"), "GIF8"));
+    EXPECT_EQ(FlavorForMimeType("text/plain"), qn_fourcc("utf8"));
     UScrap::ClearData();
     EXPECT_FALSE(UScrap::HasData(qn_fourcc("QNFM")));
 }

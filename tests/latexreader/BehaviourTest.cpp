@@ -183,7 +183,9 @@ TEST_F(LatexReader, ArraysKeepTheirBottomRuleAndSayWhatTheyLeave) {
     };
     for (const auto& c : cases) {
         const std::string got = ltxtest::Import(c.latex);
-        if (c.content) EXPECT_EQ(got, c.content) << c.latex;
+        if (c.content) {
+            EXPECT_EQ(got, c.content) << c.latex;
+        }
         const std::string warnings = ltxtest::Warnings();
         EXPECT_EQ(warnings.find("Cells beyond the columns of the first row were left out : row 2: 1 of 3") !=
                       std::string::npos,

@@ -104,8 +104,12 @@ protected:
                                  std::to_string(import.iVersion));
                     EXPECT_EQ(a.ok, b.ok);
                     EXPECT_EQ(a.block, b.block);
-                    if (a.block) EXPECT_EQ(a.tex, b.tex);
-                    if (a.ok && !a.block) EXPECT_EQ(a.text, b.text);
+                    if (a.block) {
+                        EXPECT_EQ(a.tex, b.tex);
+                    }
+                    if (a.ok && !a.block) {
+                        EXPECT_EQ(a.text, b.text);
+                    }
                     if (!a.ok) {
                         EXPECT_EQ(a.error, b.error);
                         EXPECT_EQ(a.place, b.place);

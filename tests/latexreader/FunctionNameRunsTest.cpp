@@ -68,7 +68,9 @@ TEST(FunctionNameRuns, NamesInsideRunsAreWrittenAsTheEditorShowsThem) {
     };
     for (const Row& row : rows) {
         const std::string qnf = ltxtest::Document(row.qnf);
-        if (row.latex) EXPECT_EQ(Latex(qnf), row.latex) << row.qnf;
+        if (row.latex) {
+            EXPECT_EQ(Latex(qnf), row.latex) << row.qnf;
+        }
         EXPECT_EQ(MathML(qnf), row.mathml) << row.qnf;
     }
 }

@@ -113,8 +113,9 @@ TEST_F(GreekVariants, OneMappingThroughEveryPath) {
                   Symbol(v.id));
         EXPECT_EQ(Bare(meaning::Content(meaning::QnfOfLatex(v.latex))), Symbol(v.id));
         EXPECT_EQ(meaning::Content(meaning::QnfOfSpeech(v.speech)), Symbol(v.id));
-        if (v.asciiMath[0] < 0x7F && v.asciiMath[0] > 0)
+        if (v.asciiMath[0] < 0x7F && v.asciiMath[0] > 0) {
             EXPECT_EQ(meaning::Content(meaning::QnfOfAsciiMath(v.asciiMath)), Symbol(v.id));
+        }
     }
     // AsciiMath's other name of the open epsilon reads as the open epsilon.
     EXPECT_EQ(meaning::Content(meaning::QnfOfAsciiMath("varepsilon")), Symbol(501));

@@ -1,0 +1,129 @@
+// The document's consumers of the file-format table answer from its rows:
+// the Finder type and creator a save writes, what the file inspector takes a
+// file as by its Finder type, which pictures it knows as its own, and the
+// type a document opened from a file keeps.  A format added to the table is
+// checked here without a line of this file changing.
+#include "DocumentFixture.h"
+
+#include "document/QNFile.h"
+#include "export/FileFormats.h"
+
+#include <set>
+
+using namespace doctest;
+using namespace doc_types;
+
+namespace {
+
+class FileFormatDrift : public DocumentTest {};
+
+// The Finder type and creator a row says its files are written with.
+FinderInfo rowFinder(const file_formats::FileFormat& f) {
+    return {f.finderType != kNoType ? f.finderType : f.type, f.creator};
+}
+
+// A file whose name says nothing, carrying the Finder type and creator.
+fs::path taggedFile(const fs::path& folder, FourCharCode type, FourCharCode creator) {
+    const fs::path file = folder / ("tagged-" + FourCharText(type).substr(0, 3) + "-" + FourCharText(creator));
+    write_file(file, "x");
+    EXPECT_EQ(QNFile::SetFileInfo(file, creator, type), 0) << "the test folder must keep extended attributes";
+    return file;
+}
+
+TEST_F(FileFormatDrift, EverySaveWritesItsRowsFinderTypeAndCreator) {
+    CEqDocument doc;
+    Type(doc, "x+y");
+    int saved = 0;
+    for (const file_formats::FileFormat& f : file_formats::All()) {
+        if (f.written.empty()) continue;
+        const fs::path file = root / ("eq-" + FourCharText(f.type).substr(0, 3) + "." + std::string(f.written));
+        SCOPED_TRACE(file.filename().string());
+        ASSERT_TRUE(doc.Plug_In_DoAESave(file, f.type));
+        const std::optional<FinderInfo> info = QNFile::GetFileInfo(file);
+        ASSERT_TRUE(info) << "the test folder must keep extended attributes";
+        EXPECT_EQ(FourCharText(info->type), FourCharText(rowFinder(f).type));
+        EXPECT_EQ(FourCharText(info->creator), FourCharText(rowFinder(f).creator));
+        ++saved;
+    }
+    EXPECT_GE(saved, 16);
+}
+
+// Every row's Finder type leads the inspector to the row's keptFromFinder
+// (or, where that is empty, to nothing: the name decides); the own pictures
+// are known by the creator they are written with and the former one, and no
+// other row's files are taken as pictures of ours.
+TEST_F(FileFormatDrift, TheInspectorTakesEveryFinderTypeAsItsRowSays) {
+    for (const file_formats::FileFormat& f : file_formats::All()) {
+        SCOPED_TRACE(FourCharText(f.type));
+        FourCharCode kept = 0;
+        EXPECT_EQ(CFileInspector::getMathFileType(taggedFile(root, f.type, kNVQN), &kept), f.keptFromFinder != kNoType);
+        EXPECT_EQ(FourCharText(kept), FourCharText(f.keptFromFinder));
+        for (FourCharCode creator : {kNVQN, kVIZI, kOgle, qn_fourcc("othr")}) {
+            const bool ours = f.ownPicture && (creator == f.creator || creator == f.formerCreator);
+            EXPECT_EQ(CFileInspector::isQNPict(taggedFile(root, f.type, creator)), ours) << FourCharText(creator);
+        }
+        // A picture written by this program is taken as its own type.
+        if (f.ownPicture) {
+            const FinderInfo written = rowFinder(f);
+            kept = 0;
+            EXPECT_TRUE(CFileInspector::getMathFileType(taggedFile(root, written.type, written.creator), &kept));
+            EXPECT_EQ(FourCharText(kept), FourCharText(f.type));
+        }
+    }
+}
+
+// A document opened from a file saved in each format that the editor reads
+// back keeps that format's type (under the file's name) where the row the
+// file is taken as keeps its type; an EPS opens as a QNF document still to
+// be saved.
+TEST_F(FileFormatDrift, AnOpenedDocumentKeepsTheTypeItsRowKeeps) {
+    int opened = 0;
+    std::set<std::string> kept, notKept;
+    for (const file_formats::FileFormat& f : file_formats::All()) {
+        if (f.written.empty()) continue;
+        // What the inspector takes the saved file as: its Finder type, else
+        // its extension.
+        const file_formats::FileFormat* finder = file_formats::Find(rowFinder(f).type);
+        FourCharCode takenAs = finder ? finder->keptFromFinder : kNoType;
+        if (takenAs == kNoType) takenAs = file_formats::KeptType(f.written);
+        if (takenAs == kNoType) continue; // no extension or Finder type gives a type: nothing is kept
+        const file_formats::FileFormat* taken = file_formats::Find(takenAs);
+        ASSERT_NE(taken, nullptr);
+        const fs::path file = root / ("open-" + FourCharText(f.type).substr(0, 3) + "." + std::string(f.written));
+        SCOPED_TRACE(file.filename().string());
+        {
+            CEqDocument doc;
+            Type(doc, "x+w");
+            ASSERT_TRUE(doc.Plug_In_DoAESave(file, f.type));
+        }
+        alerts.seen.clear();
+        CEqDocument doc(nullptr, &file);
+        ASSERT_NE(Content(Qnf(doc)).find("(w)"), std::string::npos) << "the file reads back";
+        // The TeX and MathML imports name their own type (the file stays
+        // the user's to choose again); the other readers keep the type the
+        // inspector takes the file as, with the file, where its row says so.
+        const std::string ext(f.written);
+        const bool ownTypeImport = file_formats::ReadBy(file_formats::Reader::TeX, ext) ||
+                                   file_formats::ReadBy(file_formats::Reader::MathML, ext);
+        if (ownTypeImport) {
+            EXPECT_EQ(FourCharText(doc.GetFileType()), FourCharText(takenAs));
+            EXPECT_TRUE(doc.IsSpecified());
+        } else if (taken->keepsType) {
+            EXPECT_EQ(FourCharText(doc.GetFileType()), FourCharText(takenAs));
+            EXPECT_TRUE(doc.IsSpecified());
+            ASSERT_NE(doc.GetCurrentFile(), nullptr);
+            kept.insert(FourCharText(takenAs));
+        } else {
+            EXPECT_EQ(doc.GetCurrentFile(), nullptr);
+            EXPECT_FALSE(doc.IsSpecified());
+            notKept.insert(FourCharText(takenAs));
+        }
+        ++opened;
+    }
+    EXPECT_GE(opened, 12);
+    // The one written format not kept, and the pictures and texts that are.
+    EXPECT_EQ(notKept, std::set<std::string>{FourCharText(kEPSF)});
+    EXPECT_GE(kept.size(), 7u);
+}
+
+} // namespace
