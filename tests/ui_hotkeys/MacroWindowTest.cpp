@@ -6,6 +6,7 @@
 #include "document/DocumentClasses.h"
 #include "document/DragData.h"
 #include "editor/EditorHotKeys.h"
+#include "export/FileFormats.h"
 #include "foundation/Alerts.h"
 #include "model/ModelHooks.h"
 #include "platform/framework/LEditText.h"
@@ -87,6 +88,10 @@ TEST(MacroGrid, NamesCountAndListOperations) {
 
 TEST(MacroDragData, RangeCheckedItemsAndTokens) {
     qntest::QtApp();
+    // The picture travels under the MIME type the file formats give PICT, as
+    // in the program, where the clipboard is installed with them at start.
+    UScrap::Install(file_formats::ClipboardFlavors());
+    ASSERT_FALSE(MimeTypeForFlavor(qn_fourcc("PICT")).empty());
     fill({"A", "B"});
     std::unique_ptr<QMimeData> d(MakeMacroDragData(1));
     ASSERT_TRUE(d);
