@@ -391,6 +391,12 @@ std::string CMlCharacter::GenerateLatex(const st_export_param_ltx& param) const 
     const bool letters = !m_strText.empty() && std::all_of(m_strText.begin(), m_strText.end(), [](char c) {
         return IsLetter(static_cast<unsigned char>(c)) || c == ' ';
     });
+    // A word of letters in the function style ("tr", "sinc") is a name the
+    // table lacks: an operator name, one base for its scripts and spaced as a
+    // function.  One letter in that style is only an upright letter ("d").
+    if (!italic && letters && m_strText.size() > 1 && m_Attribute.m_bExist &&
+        m_Attribute.m_iStyle == ML_STYLE_FUNCTION && m_strText.find(' ') == std::string::npos)
+        return GenarateLatexAttribute(LatexOperatorName(m_strText), param);
     if (letters && m_Attribute.m_bExist && m_Attribute.m_iStyle == ML_STYLE_TEXT)
         return GenarateLatexAttribute(LatexTextCommand(param) + "{" + m_strText + "}", param);
     const bool bold = m_Attribute.m_iFace > 0 && (m_Attribute.m_iFace & ML_FACE_BOLD) != 0;

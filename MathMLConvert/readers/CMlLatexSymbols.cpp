@@ -18,6 +18,7 @@
 #include "MathMLConvert/elements/CMlUnicode.h"
 #include "MathMLConvert/readers/CMlLatex.h"
 #include "MathMLConvert/readers/MlReaderKinds.h"
+#include "foundation/FunctionNames.h"
 
 #include <algorithm>
 #include <cctype>
@@ -257,8 +258,17 @@ bool CMlLatex::ReadOperatorName(const std::string& text, const CMlAttribute& a, 
     const bool letters = !word.empty() && std::all_of(word.begin(), word.end(), [](char ch) {
         return std::isalpha(static_cast<unsigned char>(ch)) != 0;
     });
-    if (letters) return CreateCharacter(word, UprightCopy(a), parent);
-    return ReadContent(text, UprightCopy(a), parent, mode, false, false);
+    if (!letters) return ReadContent(text, UprightCopy(a), parent, mode, false, false);
+    // A name of the function table ("\\operatorname{sin}") is written as
+    // "\\sin" is; any other name ("tr", "sinc", "Var") is a word in the
+    // function style, which keeps it one name wherever it is read: the base
+    // of a script as a whole, spaced as a function before its argument.
+    long row = 0, length = 0;
+    if (qn::eq_is_function_str(word.data(), word.size(), row, length) && static_cast<size_t>(length) == word.size())
+        return CreateCharacter(word, UprightCopy(a), parent);
+    CMlAttribute name = UprightCopy(a);
+    name.m_iStyle = ML_STYLE_FUNCTION;
+    return CreateCharacter(word, name, parent);
 }
 
 bool CMlLatex::ReadColor(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode) {

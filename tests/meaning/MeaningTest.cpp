@@ -244,7 +244,7 @@ TEST(Imports, LatexConstructsKeepTheirMeaning) {
         {"\\not xy", "\\T[,,,,,,,,0,](56){\\B{\\C(x)}\\V", "\\S(320)"},
         {"\\not xy", "}\\C(y)}", "\\C(xy)"},
         {"\\not=", "\\S(304)", "(56)"},
-        {"\\operatorname*{asin}_y x", "(22){\\B{\\C[,,,,,0,,1,,1](asin)}\\B{\\C(y)}}", "(asi)"},
+        {"\\operatorname*{asin}_y x", "(22){\\B{\\C[,,,1,,0,,1,,1](asin)}\\B{\\C(y)}}", "(asi)"},
         {"\\ddddot{x}", "(23){\\B{\\C(x)}\\B{\\S", "\\S(676)\\C(x)"},
         {"\\lozenge", "\\S(281)", "\\S(8)"},
         {"a\\hspace{2em}b", "\\C(a)\\SP(6)\\SP(6)\\C(b)", "ERR"},

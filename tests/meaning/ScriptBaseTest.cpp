@@ -59,7 +59,16 @@ const BaseCase kBaseCases[] = {
     {"{ab}^2", "b"},
     {"\\mathrm{ab}^2", "b"},
     {"xsin^2", "sin"},
-    {"\\operatorname{tr}^2", "r"},
+    // A name given by \operatorname is one name, whether or not the editor's
+    // table of function names has it.
+    {"\\operatorname{tr}^2", "tr"},
+    {"\\operatorname{tr}^2 A", "tr"},
+    {"x\\operatorname{tr}^2", "tr"},
+    {"\\operatorname{sinc}^2 x", "sinc"},
+    {"\\operatorname{Var}_X^2(Y)", "Var"},
+    {"\\operatorname{Var}(X)^2", ")"},
+    {"\\operatorname{rank}A^2", "A"},
+    {"\\operatorname{sin}^2 x", "sin"},
 };
 
 // Where KaTeX reads a formula's scripts on another base, and why.  Keys: the
@@ -73,17 +82,15 @@ const std::map<std::string, std::string> kKatexDifferences = {
     // The editor finds a function name in a row of letters and sets it
     // upright as one word; KaTeX reads four letters.
     {"xsin^2", "n"},
-    // A fault left: the reader writes an operator's name that the editor's
-    // table of function names lacks as plain upright letters, not as a word
-    // in the function style, so the script stands on its last letter.
-    {"\\operatorname{tr}^2", "tr"},
 };
 
 // The text of a node: its text nodes in order, annotations and the
 // invisible operators (function application, times, separator, plus:
-// U+2061 to U+2064) left out.
+// U+2061 to U+2064) and the blanks between elements (MathJax writes its
+// MathML indented) left out.
 std::string TextOf(const XmlNode& node) {
     if (node.name.empty()) {
+        if (node.text.find_first_not_of(" \t\r\n") == std::string::npos) return std::string();
         std::string text = node.text;
         for (const char* invisible : {"\xE2\x81\xA1", "\xE2\x81\xA2", "\xE2\x81\xA3", "\xE2\x81\xA4"})
             for (size_t at; (at = text.find(invisible)) != std::string::npos;) text.erase(at, 3);
@@ -159,30 +166,50 @@ TEST(ScriptBase, BothWaysFromLatexPutEachScriptOnItsBase) {
     }
 }
 
-// KaTeX reads the same LaTeX with its scripts on the same bases, but for the
-// named differences, which must still be what KaTeX gives.
-TEST(ScriptBase, KatexPutsTheScriptsOnTheSameBases) {
-    const std::string modules = qnftest::NodeModules();
+namespace {
+
+// Whether node and the two peer readers are installed.
+bool PeersInstalled(const std::string& modules) {
     std::string version;
-    if (!qntest::RunCapture({"node", "--version"}, version) ||
-        ::access((modules + "/katex/package.json").c_str(), R_OK) != 0 ||
-        ::access((modules + "/mathjax-full/package.json").c_str(), R_OK) != 0)
-        GTEST_SKIP() << "node, katex or mathjax-full is not installed (tools/deps.sh): KaTeX was not asked";
+    return qntest::RunCapture({"node", "--version"}, version) &&
+           ::access((modules + "/katex/package.json").c_str(), R_OK) == 0 &&
+           ::access((modules + "/mathjax-full/package.json").c_str(), R_OK) == 0;
+}
+
+// What the peer readers make of [reader, text] pairs: the MathML of each,
+// by its place in the list.
+std::map<size_t, std::string> PeerMathML(const std::string& modules,
+                                         const std::vector<std::pair<std::string, std::string>>& pairs) {
     std::string json = "[";
-    for (size_t i = 0; i < std::size(kBaseCases); ++i)
-        json += std::string(i ? ",[" : "[") + "\"katex\"," + qntest::JsonString(kBaseCases[i].latex) + "]";
+    for (size_t i = 0; i < pairs.size(); ++i)
+        json += std::string(i ? ",[" : "[") + qntest::JsonString(pairs[i].first) + "," +
+                qntest::JsonString(pairs[i].second) + "]";
     json += "]";
     std::string output;
-    ASSERT_TRUE(qntest::RunNodeOnJson(qntest::SourceDir() + "/tests/meaning/peer_mathml.js", modules, json, output))
-        << output;
-    ASSERT_NE(output.find("done\t" + std::to_string(std::size(kBaseCases))), std::string::npos) << output;
     std::map<size_t, std::string> read;
+    EXPECT_TRUE(qntest::RunNodeOnJson(qntest::SourceDir() + "/tests/meaning/peer_mathml.js", modules, json, output))
+        << output;
+    EXPECT_NE(output.find("done\t" + std::to_string(pairs.size())), std::string::npos) << output;
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);) {
         const size_t tab = line.find('\t');
         if (line.rfind("done", 0) == 0 || tab == std::string::npos) continue;
         read[std::stoul(line.substr(0, tab))] = line.substr(tab + 1);
     }
+    return read;
+}
+
+} // namespace
+
+// KaTeX reads the same LaTeX with its scripts on the same bases, but for the
+// named differences, which must still be what KaTeX gives.
+TEST(ScriptBase, KatexPutsTheScriptsOnTheSameBases) {
+    const std::string modules = qnftest::NodeModules();
+    if (!PeersInstalled(modules))
+        GTEST_SKIP() << "node, katex or mathjax-full is not installed (tools/deps.sh): KaTeX was not asked";
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (const BaseCase& c : kBaseCases) pairs.emplace_back("katex", c.latex);
+    std::map<size_t, std::string> read = PeerMathML(modules, pairs);
     for (size_t i = 0; i < std::size(kBaseCases); ++i) {
         const BaseCase& c = kBaseCases[i];
         SCOPED_TRACE(c.latex);
@@ -190,5 +217,65 @@ TEST(ScriptBase, KatexPutsTheScriptsOnTheSameBases) {
         const std::string want = named != kKatexDifferences.end() ? named->second : c.bases;
         ASSERT_EQ(read.count(i), 1u);
         EXPECT_EQ(BasesOf(read[i]), want) << read[i];
+    }
+}
+
+namespace {
+
+// A name given by \operatorname, pasted into a document, is written out as
+// one name: the LaTeX, AsciiMath and spoken text of the saved document give
+// it whole, and the LaTeX and AsciiMath, read again through the document,
+// put every script on the same base.
+struct NameCase {
+    const char* latex;
+    const char* bases;
+    const char* exported; // the LaTeX the document exports
+    const char* spoken;   // its spoken text
+};
+
+const NameCase kNameCases[] = {
+    {"\\operatorname{tr}^2 A", "tr", "\\operatorname{tr}^{2}A", "tr squared A"},
+    {"\\operatorname{tr} A", "", "\\operatorname{tr}A", "tr A"},
+    {"\\operatorname{sinc}^2 x", "sinc", "\\operatorname{sinc}^{2}x", "sinc squared x"},
+    {"\\operatorname{Var}_X^2(Y)", "Var", "\\operatorname{Var}_{X}^{2}(Y)",
+     "Var sub X super 2, left-parenthesis Y right-parenthesis"},
+    {"\\operatorname{rank}A^2", "A", "\\operatorname{rank}{A}^{2}", "rank A squared"},
+};
+
+} // namespace
+
+TEST(ScriptBase, OperatorNamesStayOneNameThroughTheDocumentAndBack) {
+    Install();
+    for (const NameCase& c : kNameCases) {
+        SCOPED_TRACE(c.latex);
+        const std::string saved = SavedByTheDocument(QnfOfLatex(Display(c.latex)));
+        const std::string latex = LatexOf(saved, 4);
+        EXPECT_EQ(latex, c.exported);
+        EXPECT_EQ(SpeechOf(saved), c.spoken);
+        EXPECT_EQ(BasesOf(MathMLThroughTheDocument(latex.c_str())), c.bases) << latex;
+        const std::string ascii = AsciiMathOf(saved);
+        const std::string again = MathMLOf(SavedByTheDocument(QnfOfAsciiMath(ascii)));
+        EXPECT_EQ(BasesOf(again), c.bases) << ascii << "\n" << again;
+    }
+}
+
+// KaTeX reads the exported LaTeX, and MathJax the exported AsciiMath, with
+// the scripts on the same bases.
+TEST(ScriptBase, PeersReadTheExportedOperatorNamesOnTheSameBases) {
+    const std::string modules = qnftest::NodeModules();
+    if (!PeersInstalled(modules))
+        GTEST_SKIP() << "node, katex or mathjax-full is not installed (tools/deps.sh): the peers were not asked";
+    Install();
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (const NameCase& c : kNameCases) {
+        const std::string saved = SavedByTheDocument(QnfOfLatex(Display(c.latex)));
+        pairs.emplace_back("katex", LatexOf(saved, 4));
+        pairs.emplace_back("asciimath", AsciiMathOf(saved));
+    }
+    std::map<size_t, std::string> read = PeerMathML(modules, pairs);
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        SCOPED_TRACE(pairs[i].first + " " + pairs[i].second);
+        ASSERT_EQ(read.count(i), 1u);
+        EXPECT_EQ(BasesOf(read[i]), kNameCases[i / 2].bases) << read[i];
     }
 }
