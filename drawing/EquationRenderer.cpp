@@ -3,6 +3,7 @@
 #include "drawing/CEqViewDraw.h"
 #include "drawing/DrawHelpers.h"
 #include "layout/CEqLayout.h"
+#include "layout/LayoutHooks.h"
 #include "layout/NodeFont.h"
 #include "model/ModelHooks.h"
 #include "platform/fonts/FontCatalogue.h"
@@ -56,15 +57,13 @@ void prepare_engine() {
     std::call_once(once, [] {
         qn::fonts::FontCatalogue::instance().registerProductFonts();
         qn_layout::install_node_font_hooks();
-        CEqLayout::install();
-        auto& h = qn_model::hooks();
-        // The integral circle of the model measures through these.
-        h.measureGlyph = [](const std::string& font, int16_t face, float size, int code) {
+        qn_layout::install_layout_hooks();
+        // The integral circle of the model measures through this, with the
+        // layout's face and view size of its node.
+        qn_model::hooks().measureGlyph = [](const std::string& font, int16_t face, float size, int code) {
             HCharInfo c = qndraw::measure(font, face, size, unsigned(code));
             return qn_model::GlyphMetrics{float(c.width), float(c.bounds.left), float(c.bounds.right)};
         };
-        h.nodeFontFace = [](CEqn* e, CEq* n) -> int16_t { return e ? CEqLayout(*e).font_face(n) : 0; };
-        h.nodeFontViewSize = [](CEqn* e, CEq* n) -> float { return e ? CEqLayout(*e).font_view_size(n) : 0.0f; };
     });
 }
 

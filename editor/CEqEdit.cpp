@@ -18,7 +18,6 @@ CEq* CEqEdit::sTabStartBox = nullptr;
 uint32_t CEqEdit::sLastCaretTick = 0;
 
 CEqEdit::CEqEdit() {
-    CEqLayout::install();
     ed_create_action_mgr();
     ed_initial_editor();
 }

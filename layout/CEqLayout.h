@@ -9,8 +9,9 @@
 //   CEqLayout lay(eqn);                           // after an edit:
 //   lay.set_recalc_flag(changedNode);             //   mark the changed node
 //   lay.eq_calc(eqn.m_Root);                      //   lay out what depends on it
-// CEqn::eq_calc_all() of the model reaches eq_calc_all through its hook, which
-// this library installs when it is linked in (CEqLayout::install()).
+// CEqn::eq_calc_all() of the model reaches eq_calc_all through the model's
+// hook layoutAll, which qn_layout::install_layout_hooks() (LayoutHooks.h)
+// points here; a program installs it once at its start.
 // After the layout each node has its rectangle (m_Rect, in its parent's
 // coordinates), ink frame (m_Frame, in its own) and baseline (m_Baseline);
 // a stretchy shape also has its stroke or sign count in m_Code and the glyph
@@ -343,9 +344,6 @@ public:
 
     // True while a full walk runs (every node is measured again).
     bool full_walk() const { return m_Full; }
-
-    // Makes the equation object lay its tree out through this engine.
-    static void install();
 
     // The bases of a row's scripts, found once per walk of the row: a script's
     // base is the nearest neighbour that is not itself a script or an empty

@@ -85,18 +85,6 @@ void noteChangedLine(CEq* multi, CEq* line) {
 // ---------------------------------------------------------------------------
 // Full and incremental layout
 
-void CEqLayout::install() {
-    g_EqCalcAllHook = [](CEqn* e) {
-        if (e) CEqLayout(*e).eq_calc_all(e->m_Root);
-    };
-}
-
-namespace {
-struct Installer {
-    Installer() { CEqLayout::install(); }
-} g_Installer;
-} // namespace
-
 void CEqLayout::eq_calc_all(CEq* node) {
     if (!node) return;
     m_Full = true;

@@ -19,7 +19,6 @@
 using qn_model::hooks;
 using qn_model::prefs;
 
-void (*g_EqCalcAllHook)(CEqn*) = nullptr;
 bool CEqn::m_Only_One_Flag = false;
 
 CColorTable& CEqn::UserDefinedColorTable() {
@@ -48,7 +47,7 @@ EQSIZE CEqn::eq_size_symbol(EQSIZE level) {
 }
 
 void CEqn::eq_calc_all() {
-    if (g_EqCalcAllHook) g_EqCalcAllHook(this);
+    if (hooks().layoutAll) hooks().layoutAll(*this);
     if (hooks().updateSizeInfo) hooks().updateSizeInfo();
 }
 

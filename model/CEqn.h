@@ -245,7 +245,7 @@ public:
     // ---- services of the layout used here ----
     static EQSIZE eq_size_script(EQSIZE level);
     static EQSIZE eq_size_symbol(EQSIZE level);
-    // Lays the whole tree out (through the layout's hook; nothing without one).
+    // Lays the whole tree out through the hook layoutAll (nothing while it is unset).
     void eq_calc_all();
 
     // ---- QNF writer ----
@@ -308,8 +308,6 @@ void ConvertToOldStyleTableOrderForSaving(STYLE_TABLE* tbl);
 void ConvertToNewStyleTableOrderAfterReading(STYLE_TABLE* tbl);
 // Alternate names of the product fonts, in pairs (0 with 1, 2 with 3 ...).
 extern const uint8_t g_AlternateQNFontTbl[16][64];
-// Hook through which the layout lays a tree out.
-extern void (*g_EqCalcAllHook)(CEqn*);
 // Pascal-string helpers for the 64-byte name cells.
 void pstr_set(uint8_t* cell, std::string_view text, size_t cellSize = 64);
 std::string pstr_get(const uint8_t* cell);

@@ -91,6 +91,10 @@ struct ModelHookFrame {
     int top, left, bottom, right;
 };
 #define QN_MODEL_HOOKS(X)                                                                                              \
+    /* Lays the whole tree of an equation out: every node measured and placed (nothing: the nodes keep the         \
+       rectangles they had, empty in a tree just loaded or made). */                                                 \
+    X(layoutAll, Required, "an equation is measured and placed when it is made, filled or viewed at a new rate",   \
+      void(CEqn&))                                                                                                    \
     /* The size window shows the front equation's size (nothing). */                                                 \
     X(updateSizeInfo, Required, "the size window follows the front equation", void())                                \
     /* Title of the front document window (none: "Quillnote Document"). */                                           \

@@ -10,6 +10,7 @@
 #include "batch/EquationFiles.h"
 #include "batch/WordExtraction.h"
 #include "export/RasterExports.h"
+#include "layout/LayoutHooks.h"
 #include "model/CEqn.h"
 #include "MathMLConvert/core/CMlConvert.h"
 #include "MathMLConvert/install/CMlInstallReaders.h"
@@ -189,4 +190,13 @@ BENCHMARK(BM_WordToQnf)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FolderToPng)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FolderToMathML)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ExtractDocx)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+    // The equations lay themselves out through the layout's hooks.
+    qn_layout::install_layout_hooks();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

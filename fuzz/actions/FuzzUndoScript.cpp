@@ -20,6 +20,7 @@
 #include "foundation/Alerts.h"
 #include "foundation/Clipboard.h"
 #include "foundation/Keys.h"
+#include "layout/LayoutHooks.h"
 #include "layout/LayoutMetrics.h"
 #include "model/ModelHooks.h"
 #include "tests/actions/TreeLinks.h"
@@ -150,6 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static SilentAlerts alerts;
     static bool once = [] {
         qn::setAlertService(&alerts);
+        qn_layout::install_layout_hooks();
         // A fixed clock: the QNF texts carry the date.
         qn_model::hooks().localTime = [](int& mo, int& d, int& y, int& h, int& mi, int& sec) {
             mo = 1, d = 2, y = 2026, h = 3, mi = 4, sec = 5;

@@ -6,8 +6,15 @@
 #include <string>
 
 #include "editor/CEqEdit.h"
+#include "layout/LayoutHooks.h"
 #include "layout/LayoutMetrics.h"
 #include "model/NodeFactory.h"
+
+// The equations lay themselves out through the layout's hooks.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    qn_layout::install_layout_hooks();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static qnlayout::FakeMetrics metrics;

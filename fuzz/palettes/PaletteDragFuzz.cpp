@@ -4,6 +4,7 @@
 // moves it (odd slot byte) or throws it in the Trash well (even).  Whatever
 // comes, the list holds at most its 100 usable items, none twice, and drag
 // data written for a decoded drop decodes to the same drop.
+#include "drawing/EquationRenderer.h"
 #include "ui/PaletteDragRecords.h"
 #include "ui/PaletteGeometry.h"
 #include "ui/UserItems.h"
@@ -16,10 +17,12 @@
 
 using namespace qn_palette;
 
-// The first item's picture opens the system's font configuration, which
-// keeps what it read for the life of the process: opened once here, so that
-// the leak check of each input sees only what that input did.
+// The engine is prepared as the editor's start prepares it.  The first
+// item's picture opens the system's font configuration, which keeps what it
+// read for the life of the process: opened once here, so that the leak check
+// of each input sees only what that input did.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    qndraw::prepare_engine();
     for (int item = 0; item < 64; ++item)
         if (IsUsableItem(0, item)) {
             UserItems::Shared().Insert(0, item, -1);

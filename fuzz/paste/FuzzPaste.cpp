@@ -13,6 +13,7 @@
 #include "actions/PasteSource.h"
 #include "foundation/Alerts.h"
 #include "foundation/Clipboard.h"
+#include "layout/LayoutHooks.h"
 #include "layout/LayoutMetrics.h"
 #include "model/CEqn.h"
 #include "model/ModelHooks.h"
@@ -39,6 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool once = [] {
         qn::setAlertService(&alerts);
         CMlInstallAllReaders();
+        qn_layout::install_layout_hooks();
         qn_actions::pasteServices().ticks = [] { return uint64_t(0); };
         return true;
     }();

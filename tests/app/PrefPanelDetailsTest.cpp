@@ -152,10 +152,9 @@ TEST(UnitField, APositiveMinimumIsCheckedWhenTheFieldIsLeft) {
 class PrefDetails : public qntest::PrefDialogFixture {
 protected:
     PrefDetails() : PrefDialogFixture("qn-prefdetails") {}
-    void SetUp() override {
-        PrefDialogFixture::SetUp();
-        qndraw::prepare_engine();
-    }
+    // Before the application of the first case is made: its pictures are
+    // laid out as they are made.
+    static void SetUpTestSuite() { qndraw::prepare_engine(); }
     // Runs the dialog: `step` acts on it, then `end` is pressed.
     void Run(std::function<void(CEqPreferenceDialog&)> step, MessageT end = msg_Cancel) {
         ScriptedAnswers script;

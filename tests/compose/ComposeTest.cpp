@@ -31,6 +31,7 @@
 #include "editor/EditorServices.h"
 #include "export/FileFormats.h"
 #include "foundation/Keys.h"
+#include "layout/LayoutHooks.h"
 #include "main/Compose.h"
 #include "MathMLConvert/core/CMlConvert.h"
 #include "model/CEqn.h"
@@ -206,7 +207,8 @@ TEST_F(Composition, EachDeclaredInstallLeftOutFailsTheCheck) {
     // The services once installed outside the list are on it.
     for (const char* name : {"editor.mouseDownTick", "editor.dialogs", "editor.clipboardWriter", "palettes.tornOff.showHide",
                              "windows.mainToolbar", "windows.userToolbar", "palettes.rows", "documents.windows",
-                             "editor.keyCodeMap", "palettes.tornOff.recreate", "documents.windowClasses"})
+                             "editor.keyCodeMap", "palettes.tornOff.recreate", "documents.windowClasses",
+                             "model.layoutAll"})
         EXPECT_TRUE(names.count(name)) << name;
     // So are the framework's services and the application-wide filters the
     // application, the menu bar and the document windows used to install.
@@ -225,6 +227,7 @@ TEST_F(Composition, AnInstallOutsideTheRootIsAFault) {
         std::function<void()> install;
     } cases[] = {
         {"model.updateSizeInfo", [] { qn_model::hooks().updateSizeInfo = [] {}; }},
+        {"model.layoutAll", [] { qn_layout::install_layout_hooks(); }},
         {"readers.exportMathML", [] { CMlInstallQnfReaders(); }},
         {"windows.size", [] { SetFloatingWindowMaker(kFloatSizeWindow, [](LCommander*) -> LWindow* { return nullptr; }); }},
         // Installers that once kept to a first call and so hid a second one.
@@ -296,6 +299,59 @@ TEST_F(Composition, MenuBarsAndDocumentWindowsInstallNothing) {
     for (const qn_compose::Hook& h : qn_compose::Hooks())
         if (h.installs) EXPECT_EQ(h.installs(), before[h.name]) << h.name;
     EXPECT_EQ(qn_compose::CompositionProblems(), composed);
+}
+
+// The model lays an equation out through its row layoutAll, which the root's
+// engine step installs: an equation loaded in the composed editor has its
+// rectangles and its characters in order.  With the row set aside, as a
+// program that never ran the root has it, the check names the row and the
+// tree stays as it was loaded: not laid out, every rectangle empty.
+TEST_F(Composition, EquationsAreLaidOutThroughTheRootsLayoutRow) {
+    qn_compose::ComposeApplication(*app);
+    const char* const qnf = "\\SETTING\r{\r}\r\\CONTENT\r{\r\\B{\\C(a)\\T(11){\\B{\\C(x)}\\V(0)}\\C(b)}\r}\r";
+    struct Loaded {
+        CEqn eqn;
+        CEq* first = nullptr;
+        CEq* last = nullptr;
+    };
+    auto load = [&](Loaded& l) {
+        CEq* root = l.eqn.eq_load(qnf, EQSIZE(0));
+        ASSERT_NE(root, nullptr);
+        l.eqn.SetContent(root, 1);
+        l.first = l.eqn.m_Root->m_Child;
+        ASSERT_NE(l.first, nullptr);
+        for (l.last = l.first; l.last->m_Next;) l.last = l.last->m_Next;
+    };
+    {
+        Loaded laid;
+        load(laid);
+        EXPECT_TRUE(laid.eqn.m_Root->m_Flags & EQF_CALCED);
+        EXPECT_GT(laid.eqn.m_Root->m_Rect.width(), 0);
+        EXPECT_GT(laid.eqn.m_Root->m_Rect.height(), 0);
+        EXPECT_GT(laid.first->m_Rect.width(), 0);
+        EXPECT_GE(laid.last->m_Rect.left, laid.first->m_Rect.right);
+    }
+    const qn_compose::Hook* row = nullptr;
+    for (const qn_compose::Hook& h : qn_compose::Hooks())
+        if (std::string(h.name) == "model.layoutAll") row = &h;
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->cls, qn_compose::HookClass::Required);
+    ASSERT_EQ(row->installs(), 1u);
+    EXPECT_EQ(qn_compose::InstalledBy(row->name), std::vector<std::string>{"engine"});
+    const std::function<void()> putBack = row->setAside();
+    const std::string problems = joined(qn_compose::CompositionProblems());
+    EXPECT_NE(problems.find("required hook empty: model.layoutAll\n"), std::string::npos) << problems;
+    {
+        Loaded bare;
+        load(bare);
+        EXPECT_FALSE(bare.eqn.m_Root->m_Flags & EQF_CALCED);
+        for (const CEq* n : {bare.eqn.m_Root, bare.first, bare.last}) {
+            EXPECT_EQ(n->m_Rect.width(), 0);
+            EXPECT_EQ(n->m_Rect.height(), 0);
+        }
+    }
+    putBack();
+    EXPECT_EQ(joined(qn_compose::CompositionProblems()).find("model.layoutAll"), std::string::npos);
 }
 
 // The composed editor's clipboard and suspend work answer from the

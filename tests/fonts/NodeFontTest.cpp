@@ -134,6 +134,7 @@ TEST(NodeFont, ProductFontsAreSfntAndHooksAnswerFromTheRealFonts) {
     EXPECT_EQ(format, qn::fonts::kFormatOpenTypeCFF);
     EXPECT_FALSE(isOpenTypeFont(std::string(), 0));
     EXPECT_FALSE(isOpenTypeFont(std::string("NoSuchFamilyAtAll"), 0));
+    const qn_model::ModelHooks saved = qn_model::hooks();
     qn_layout::install_node_font_hooks();
     auto& h = qn_model::hooks();
     EXPECT_TRUE(h.fontInstalled("ZURizadide2"));
@@ -146,7 +147,7 @@ TEST(NodeFont, ProductFontsAreSfntAndHooksAnswerFromTheRealFonts) {
     EXPECT_TRUE(h.simplifyOTFName(name, face));
     EXPECT_EQ(name, "ZUZuvodurEzo");
     EXPECT_EQ(face, 2);
-    h = qn_model::ModelHooks();
+    h = saved;
 }
 
 TEST(NodeFont, MetricsLayerAnswersZero) {
