@@ -42,6 +42,35 @@ bool isSfnt(const std::string& name) {
     return !name.empty() && h.isOpenTypeFont && h.isOpenTypeFont(name);
 }
 
+constexpr int16_t kFaceItalic = 2;
+
+// A letter that asks for a font of its own but names none (font number 0
+// with no font record: the plain text font, as the text readers write
+// \mathrm{d}) is drawn in its style's font.  Its explicit face still says
+// what it is: when that face has no italic while the style's font is the
+// italic member of a family ("ZUZuvodurEzo Italic"), the letter is drawn in
+// the family's installed member without the italic ("ZUZuvodurEzo"), so an
+// upright letter stays upright whatever font the style names.
+bool wantsStyleFamilyUpright(const CEq* n) {
+    return (n->m_Flags & (EQF_FONT | EQF_FACE)) == (EQF_FONT | EQF_FACE) && n->m_CharInfo.name.view().empty() &&
+           (n->m_CharInfo.face & kFaceItalic) == 0;
+}
+
+// The installed member of `name`'s family with the same style words but
+// the italic, when `name` is an italic member; false otherwise (the name is
+// left as it is).
+bool uprightMember(std::string& name) {
+    auto& h = qn_model::hooks();
+    if (name.size() >= 256 || !h.simplifyOTFName || !h.expandOTFName || !isSfnt(name)) return false;
+    std::string family = name;
+    int16_t bits = 0;
+    if (!h.simplifyOTFName(family, bits) || (bits & kFaceItalic) == 0) return false;
+    int16_t face = static_cast<int16_t>(bits & ~kFaceItalic);
+    if (!h.expandOTFName(family, face) || face != 0 || !isSfnt(family)) return false;
+    name = std::move(family);
+    return true;
+}
+
 } // namespace
 
 namespace {
@@ -77,6 +106,7 @@ void CEqLayout::font_name_into(CEq* n, std::string& name) {
     }
     std::string_view chosen;
     const std::string_view explicitName = n->m_CharInfo.name.view();
+    bool uprightFromStyle = false;
     switch (n->m_Type) {
     case EQ_CHAR:
         if (n->m_SubType == EQCHAR_SYMBOL) {
@@ -94,8 +124,10 @@ void CEqLayout::font_name_into(CEq* n, std::string& name) {
                 chosen = styleText(e, 7);
             else if (n->m_Style >= EQSTYLE_BLACKBOARD && n->m_Style <= EQSTYLE_MONOSPACE)
                 chosen = kFixedAlphabet[n->m_Style - EQSTYLE_BLACKBOARD];
-            else
+            else {
                 chosen = styleText(e, n->m_Style);
+                uprightFromStyle = wantsStyleFamilyUpright(n);
+            }
         }
         break;
     case EQ_ACCENT:
@@ -118,6 +150,7 @@ void CEqLayout::font_name_into(CEq* n, std::string& name) {
     default: chosen = slotText(e, 1); break;
     }
     name.assign(chosen);
+    if (uprightFromStyle) uprightMember(name);
     n->m_Flags &= ~EQF_OTF_FULLNAME;
     auto& h = qn_model::hooks();
     // Only a face other than plain names another font of the family.

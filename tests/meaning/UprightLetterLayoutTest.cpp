@@ -1,0 +1,132 @@
+// Letters pasted as upright (\mathrm{d}, \textrm, \rm, MathML's "normal")
+// are drawn upright by the editor's layout, in the upright member of the
+// style's font family, while letters the readers leave as variables keep the
+// italic font the variable style names.
+#include "tests/meaning/MeaningUtil.h"
+
+#include "layout/CEqLayout.h"
+#include "layout/LayoutMetrics.h"
+#include "layout/NodeFont.h"
+#include "model/CEqn.h"
+#include "model/ModelHooks.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace meaning;
+
+namespace {
+
+// The factory style table's fonts: the variable style's italic member and
+// the upright member of the same family (the function style's font).
+const std::string kItalic = "ZUZuvodurEzo Italic";
+const std::string kUpright = "ZUZuvodurEzo";
+
+// The model's font hooks answered from the installed fonts for the test's
+// length, and given back after.
+struct RealFontHooks {
+    qn_model::ModelHooks saved = qn_model::hooks();
+    RealFontHooks() { qn_layout::install_node_font_hooks(); }
+    ~RealFontHooks() { qn_model::hooks() = saved; }
+};
+
+// The characters of an equation, in reading order, once the document read
+// the QNF and laid it out.
+struct LaidOut {
+    qnlayout::FakeMetrics metrics;
+    qnlayout::ScopedMetrics scope{&metrics};
+    CEqn eqn;
+    CEqLayout lay{eqn};
+    std::vector<CEq*> characters;
+
+    explicit LaidOut(const std::string& qnf) {
+        CEq* root = eqn.eq_load(qnf, 0);
+        EXPECT_NE(root, nullptr) << qnf;
+        if (!root) return;
+        eqn.eq_load_style_copy();
+        eqn.SetContent(root, 0);
+        lay.eq_check_all_math_style(eqn.m_Root);
+        lay.eq_calc_all(eqn.m_Root);
+        Collect(eqn.m_Root);
+    }
+    void Collect(CEq* n) {
+        for (; n; n = n->m_Next) {
+            if (n->m_Type == EQ_CHAR) characters.push_back(n);
+            Collect(n->m_Child);
+        }
+    }
+    // Font name and face per character, "name/face" joined by blanks.
+    std::string Fonts() {
+        std::string out;
+        for (CEq* c : characters) {
+            if (!out.empty()) out += ' ';
+            out += lay.font_name(c) + "/" + std::to_string(lay.font_face(c));
+        }
+        return out;
+    }
+};
+
+// The QNF the editor saves after reading the QNF given.
+std::string SavedByTheEditor(const std::string& qnf) {
+    CEqn eqn;
+    CEq* root = eqn.eq_load(qnf, 0);
+    EXPECT_NE(root, nullptr) << qnf;
+    if (!root) return qnf;
+    eqn.eq_load_style_copy();
+    eqn.SetContent(root, 0);
+    return eqn.eq_save_all_text();
+}
+
+struct FontCase {
+    const char* what;
+    std::string qnf;
+    std::vector<std::string> fonts; // per character, name and face
+};
+
+std::string Joined(const std::vector<std::string>& fonts) {
+    std::string out;
+    for (const std::string& f : fonts) out += (out.empty() ? "" : " ") + f + "/0";
+    return out;
+}
+
+} // namespace
+
+TEST(UprightLetterLayout, UprightLettersDrawUprightAndVariablesStayItalic) {
+    Install();
+    RealFontHooks hooks;
+    // The style table the cases rely on: the variable style names the
+    // italic member of a family whose upright member is installed.
+    ASSERT_EQ(std::string(reinterpret_cast<const char*>(CEqn::m_FactoryEqDefineStyleTbl[EQSTYLE_VARIABLE].m_FontName + 1),
+                          CEqn::m_FactoryEqDefineStyleTbl[EQSTYLE_VARIABLE].m_FontName[0]),
+              kItalic);
+    ASSERT_TRUE(qn_model::hooks().fontInstalled(kUpright));
+
+    const std::string U = kUpright, I = kItalic;
+    const FontCase cases[] = {
+        // Upright letters.
+        {"latex mathrm d", QnfOfLatex("\\[\\mathrm{d}x\\]"), {U, I}},
+        {"latex mathrm tr", QnfOfLatex("\\[\\mathrm{tr}A\\]"), {U, U, I}},
+        {"latex textrm", QnfOfLatex("\\[\\textrm{ab}\\]"), {U, U}},
+        {"latex rm group", QnfOfLatex("\\[{\\rm x}y\\]"), {U, I}},
+        {"latex rm", QnfOfLatex("\\[\\rm x\\]"), {U}},
+        {"latex coloured mathrm", QnfOfLatex("\\[\\color{red}\\mathrm{x}\\]"), {U}},
+        {"mathml normal", QnfOfMathML(Math("<mi mathvariant=\"normal\">d</mi><mi>x</mi>")), {U, I}},
+        // Letters that keep their look.
+        {"latex plain", QnfOfLatex("\\[x\\]"), {I}},
+        {"latex mathit", QnfOfLatex("\\[\\mathit{d}\\]"), {I}},
+        {"latex operatorname", QnfOfLatex("\\[\\operatorname{tr}A\\]"), {U, U, I}},
+        {"mathml coloured variable", QnfOfMathML(Math("<mi mathcolor=\"red\">x</mi>")), {I}},
+        {"mathml sized variable", QnfOfMathML(Math("<mstyle mathsize=\"1.2em\"><mi>x</mi></mstyle>")), {I}},
+    };
+    for (const FontCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(Content(c.qnf));
+        LaidOut pasted(c.qnf);
+        EXPECT_EQ(pasted.Fonts(), Joined(c.fonts));
+        // A document saved with the letter reads back with the same look.
+        LaidOut reopened(SavedByTheEditor(c.qnf));
+        EXPECT_EQ(reopened.Fonts(), Joined(c.fonts));
+    }
+}
