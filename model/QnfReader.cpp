@@ -653,7 +653,11 @@ bool Reader::eq_load_attribute(EQATTRIB& a, uint32_t mask) {
         a.points = d;
         a.bits |= EQF_POINT;
     }
-    if ((mask & EQF_FACE) && param_int(7, 0, 255, v)) {
+    // The writer gives a plain face as 1 and never writes 0; the conversion
+    // readers write 0 for "no face of its own" (a coloured or sized variable),
+    // and the exports read it so.  Taking 0 as an explicit plain face would
+    // turn such a variable upright once the equation is saved.
+    if ((mask & EQF_FACE) && param_int(7, 1, 255, v)) {
         uint8_t f = 0;
         if (v & 2) f |= 0x01;
         if (v & 4) f |= 0x02;

@@ -6,11 +6,15 @@
 #include "MathMLConvert/core/CMlReaderHooks.h"
 #include "MathMLConvert/core/CMlWarning.h"
 #include "MathMLConvert/mathml/CMlMathMLReader.h"
+#include "MathMLConvert/mathtype/MlMathType.h"
 #include "MathMLConvert/qnf_readers/CMlQnfReaders.h"
 #include "MathMLConvert/readers/CMlAsciiMathReader.h"
 #include "MathMLConvert/readers/CMlLatexReader.h"
 #include "MathMLConvert/readers/CMlMathSpeechReader.h"
+#include "tests/mathtype/MtefBuilder.h"
 #include "tests/qnfreaders/QnfReaderTestUtil.h"
+
+#include <functional>
 
 #include <string>
 
@@ -22,6 +26,7 @@ inline void Install() {
     CMlInstallLatexReader();
     CMlInstallAsciiMathReader();
     CMlInstallMathSpeechReader();
+    CMlInstallMathTypeReader();
 }
 
 inline std::string Warnings() { return CMlSingleton<CMlWarning>::GetInstance()->OutputToString(); }
@@ -66,6 +71,23 @@ inline std::string QnfOfLatex(const std::string& latex) {
 inline std::string QnfOfAsciiMath(const std::string& text) {
     std::string out;
     return ImportFromAsciiMath(text, out, ImportParam()) ? out : Failure();
+}
+// A MathType equation of one line holding what `body` writes, as pasted.
+inline std::string QnfOfMtef3(const std::function<void(mtefgen::Mtef3&)>& body) {
+    mtefgen::Mtef3 m;
+    m.Header().Line();
+    body(m);
+    m.End().End();
+    std::string out;
+    return ImportFromMathType(m.Data().data(), m.Data().size(), out, ImportParam()) ? out : Failure();
+}
+inline std::string QnfOfMtef5(const std::function<void(mtefgen::Mtef5&)>& body) {
+    mtefgen::Mtef5 m;
+    m.Header().Line();
+    body(m);
+    m.End().End();
+    std::string out;
+    return ImportFromMathType(m.Data().data(), m.Data().size(), out, ImportParam()) ? out : Failure();
 }
 inline std::string QnfOfSpeech(const std::string& text) {
     std::string out;

@@ -119,6 +119,9 @@ TEST(UprightLetterLayout, UprightLettersDrawUprightAndVariablesStayItalic) {
         {"latex operatorname", QnfOfLatex("\\[\\operatorname{tr}A\\]"), {U, U, I}},
         {"mathml coloured variable", QnfOfMathML(Math("<mi mathcolor=\"red\">x</mi>")), {I}},
         {"mathml sized variable", QnfOfMathML(Math("<mstyle mathsize=\"1.2em\"><mi>x</mi></mstyle>")), {I}},
+        {"mathml coloured row", QnfOfMathML(Math("<mstyle mathcolor=\"blue\"><mi>x</mi><mi>y</mi></mstyle>")), {I, I}},
+        {"mtef3 variables", QnfOfMtef3([](mtefgen::Mtef3& m) { m.Var("ab"); }), {I, I}},
+        {"mtef5 variables", QnfOfMtef5([](mtefgen::Mtef5& m) { m.Var("ab"); }), {I, I}},
     };
     for (const FontCase& c : cases) {
         SCOPED_TRACE(c.what);
