@@ -653,11 +653,15 @@ bool Reader::eq_load_attribute(EQATTRIB& a, uint32_t mask) {
         a.points = d;
         a.bits |= EQF_POINT;
     }
-    // The writer gives a plain face as 1 and never writes 0; the conversion
-    // readers write 0 for "no face of its own" (a coloured or sized variable),
-    // and the exports read it so.  Taking 0 as an explicit plain face would
-    // turn such a variable upright once the equation is saved.
-    if ((mask & EQF_FACE) && param_int(7, 1, 255, v)) {
+    // The writer gives a plain face as 1 and never writes 0.  In a character
+    // run (the only kind that takes a style item) the conversion readers
+    // write 0 for "no face of its own", a coloured or sized variable, and the
+    // exports read it so: taken as an explicit plain face, it would make such
+    // a variable upright once the equation is saved.  A symbol's 0 stays a
+    // plain face: a pasted Greek letter then exports as it was pasted
+    // ("\alpha", where the face of its style would give "\mathit{\alpha}").
+    const long long lowestFace = (mask & EQF_STYLE) ? 1 : 0;
+    if ((mask & EQF_FACE) && param_int(7, lowestFace, 255, v)) {
         uint8_t f = 0;
         if (v & 2) f |= 0x01;
         if (v & 4) f |= 0x02;

@@ -406,10 +406,7 @@ TEST(EditorPathMeaning, ScriptBaseIsTheLastCharacterOfARun) {
         {"x\\sin^2", "<mi>x</mi><msup><mi>sin</mi><mn>2</mn></msup>", "x\\sin^{2}"},
         {"\\C(s)\\C(in)\\T(17){\\B{\\C(2)}}", "<msup><mi>sin</mi><mn>2</mn></msup>", "\\sin^{2}"},
         // Runs of symbols, and styled runs, keep their style on both parts.
-        // Pasted Greek letters take the face of their style, as typed ones do.
-        {"\\alpha\\beta^2",
-         "<mi mathvariant=\"italic\">&#x3b1;</mi><msup><mi mathvariant=\"italic\">&#x3b2;</mi><mn>2</mn></msup>",
-         "\\mathit{\\alpha}{\\mathit{\\beta}}^{2}"},
+        {"\\alpha\\beta^2", "<mi>&#x3b1;</mi><msup><mi>&#x3b2;</mi><mn>2</mn></msup>", "\\alpha{\\beta}^{2}"},
         {"\\C[,,,5](mc)\\T(17){\\B{\\C(2)}}", "<mi mathvariant=\"bold\">m</mi><msup><mi mathvariant=\"bold\">c</mi>",
          "\\mathbf{m}{\\mathbf{c}}^{2}"},
         {"\\C[,,,7](mc)\\T(17){\\B{\\C(2)}}", "<msup><mtext>mc</mtext><mn>2</mn></msup>", "{\\text{mc}}^{2}"},
