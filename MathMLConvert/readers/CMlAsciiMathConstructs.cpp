@@ -193,7 +193,14 @@ bool CMlAsciiMath::ReadCommand(const Record& record, const CMlAttribute& attribu
     case AK_TEXT: {
         const Record& argument = record.args().at(0);
         const std::string text = argument.kind == AK_GROUP ? Text(argument.inside) : trimmed(Text(argument.source));
-        return ReadStandard(text, attribute, parent);
+        // "text(ab)" is the quoted "ab" written another way: its characters
+        // are text, upright in the text style, not letters of a variable.
+        CMlAttribute asText = attribute;
+        asText.m_iFace = ML_FACE_NONE;
+        asText.m_iStyle = ML_STYLE_TEXT;
+        asText.m_bExist = true;
+        CreateCharacter(text, asText, parent);
+        return true;
     }
     case AK_NORM: return ReadNorm(record, attribute, parent);
     case AK_UNDERSET:

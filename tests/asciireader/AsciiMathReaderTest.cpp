@@ -62,7 +62,7 @@ TEST_F(AsciiMathReader, ReadsEachConstructAsItsElement) {
         {"x in RR", "\\B{\\C(x)\\S(226)\\C[,,,33,,,,0,,1](R)}"},
         {"bb(AB)+c", "\\B{\\C[,,,,,,,2,,1](AB)\\S(378)\\C(c)}"},
         {"bbx", "\\B{\\C[,,,,,,,2,,1](x)}"},
-        {"text(if )x", "\\B{\\C[,,,,,,,0,,1](if )\\C(x)}"},
+        {"text(if )x", "\\B{\\C[,,,7,,,,0,,1](if )\\C(x)}"},
         {"x quad y", "\\B{\\C(x)\\SP(6)\\C(y)}"},
         {"alpha+Gamma", "\\B{\\S(57)\\S(378)\\S(14)}"},
         {"a*b", "\\B{\\C(a)\\C(b)}"},

@@ -152,6 +152,9 @@ TEST(FaceAfterSave, LettersKeepTheirFaceThroughTheDocumentsSave) {
         {"latex mathrm", QnfOfLatex("\\[\\mathrm{x}\\]"), "x:up"},
         {"latex coloured mathrm", QnfOfLatex("\\[\\color{red}\\mathrm{x}\\]"), "x:up"},
         {"latex mathrm and variable", QnfOfLatex("\\[\\mathrm{d}x\\]"), "d:up x:it"},
+        // AsciiMath's text, written either way, is upright text.
+        {"asciimath text", QnfOfAsciiMath("text(ab)x"), "a:up b:up x:it"},
+        {"asciimath quoted text", QnfOfAsciiMath("\"ab\"x"), "a:up b:up x:it"},
     };
     for (const FaceCase& c : cases) {
         SCOPED_TRACE(c.what);
