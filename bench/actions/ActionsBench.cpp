@@ -9,7 +9,6 @@
 
 #include "actions/CActionMgr.h"
 #include "editor/CEqEdit.h"
-#include "layout/LayoutHooks.h"
 #include "layout/LayoutMetrics.h"
 #include "model/CEqn.h"
 
@@ -95,12 +94,4 @@ BENCHMARK(BM_UndoRedoScript)->Arg(125)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    // The equations lay themselves out through the layout's hooks.
-    qn_layout::install_layout_hooks();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+#include "bench/LayoutBenchMain.h"

@@ -10,7 +10,6 @@
 #include "batch/EquationFiles.h"
 #include "batch/WordExtraction.h"
 #include "export/RasterExports.h"
-#include "layout/LayoutHooks.h"
 #include "model/CEqn.h"
 #include "MathMLConvert/core/CMlConvert.h"
 #include "MathMLConvert/install/CMlInstallReaders.h"
@@ -191,12 +190,4 @@ BENCHMARK(BM_FolderToPng)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FolderToMathML)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ExtractDocx)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-int main(int argc, char** argv) {
-    // The equations lay themselves out through the layout's hooks.
-    qn_layout::install_layout_hooks();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+#include "bench/LayoutBenchMain.h"

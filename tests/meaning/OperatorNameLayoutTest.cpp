@@ -1,6 +1,7 @@
 // An operator name pasted as LaTeX is laid out in the editor as a function's
 // name: upright, in the function style, with a function's space before its
 // argument, whether or not the editor's table of function names has it.
+#include "tests/meaning/LaidOut.h"
 #include "tests/meaning/MeaningUtil.h"
 
 #include "layout/CEqLayout.h"
@@ -15,38 +16,6 @@
 using namespace meaning;
 
 namespace {
-
-// The characters of an equation, in reading order, once the document read
-// the QNF and laid it out.
-struct LaidOut {
-    qnlayout::FakeMetrics metrics;
-    qnlayout::ScopedMetrics scope{&metrics};
-    CEqn eqn;
-    CEqLayout lay{eqn};
-    std::vector<CEq*> characters;
-
-    explicit LaidOut(const std::string& qnf) {
-        CEq* root = eqn.eq_load(qnf, 0);
-        EXPECT_NE(root, nullptr) << qnf;
-        if (!root) return;
-        eqn.eq_load_style_copy();
-        eqn.SetContent(root, 0);
-        lay.eq_check_all_math_style(eqn.m_Root);
-        lay.eq_calc_all(eqn.m_Root);
-        Collect(eqn.m_Root);
-    }
-    void Collect(CEq* n) {
-        for (; n; n = n->m_Next) {
-            if (n->m_Type == EQ_CHAR) characters.push_back(n);
-            Collect(n->m_Child);
-        }
-    }
-    // The room between the k-th character's advance and the next one's.
-    long GapAfter(size_t k) const {
-        if (k + 1 >= characters.size()) return -1000;
-        return characters[k + 1]->m_Rect.left - characters[k]->m_Rect.right;
-    }
-};
 
 struct NameCase {
     const char* latex;

@@ -2,6 +2,7 @@
 // are drawn upright by the editor's layout, in the upright member of the
 // style's font family, while letters the readers leave as variables keep the
 // italic font the variable style names.
+#include "tests/meaning/LaidOut.h"
 #include "tests/meaning/MeaningUtil.h"
 
 #include "layout/CEqLayout.h"
@@ -30,42 +31,6 @@ struct RealFontHooks {
     qn_model::ModelHooks saved = qn_model::hooks();
     RealFontHooks() { qn_layout::install_node_font_hooks(); }
     ~RealFontHooks() { qn_model::hooks() = saved; }
-};
-
-// The characters of an equation, in reading order, once the document read
-// the QNF and laid it out.
-struct LaidOut {
-    qnlayout::FakeMetrics metrics;
-    qnlayout::ScopedMetrics scope{&metrics};
-    CEqn eqn;
-    CEqLayout lay{eqn};
-    std::vector<CEq*> characters;
-
-    explicit LaidOut(const std::string& qnf) {
-        CEq* root = eqn.eq_load(qnf, 0);
-        EXPECT_NE(root, nullptr) << qnf;
-        if (!root) return;
-        eqn.eq_load_style_copy();
-        eqn.SetContent(root, 0);
-        lay.eq_check_all_math_style(eqn.m_Root);
-        lay.eq_calc_all(eqn.m_Root);
-        Collect(eqn.m_Root);
-    }
-    void Collect(CEq* n) {
-        for (; n; n = n->m_Next) {
-            if (n->m_Type == EQ_CHAR) characters.push_back(n);
-            Collect(n->m_Child);
-        }
-    }
-    // Font name and face per character, "name/face" joined by blanks.
-    std::string Fonts() {
-        std::string out;
-        for (CEq* c : characters) {
-            if (!out.empty()) out += ' ';
-            out += lay.font_name(c) + "/" + std::to_string(lay.font_face(c));
-        }
-        return out;
-    }
 };
 
 // The QNF the editor saves after reading the QNF given.
