@@ -306,11 +306,9 @@ std::optional<std::string> copy_text(CEqEdit& e) {
     std::string qnf = selection_qnf(e);
     if (qnf.empty()) return std::nullopt;
     // AMS LaTeX when the option names no text.
-    std::optional<TextWriter> writer = copied_text_writer(opts().textKind);
-    if (!writer) writer = text_writer(file_types::kAMTX);
-    if (!writer) return std::nullopt;
-    if (writer->qnf) return qnf;
-    const Converted c = convert(e, qnf, writer->kind, writer->mode);
+    const TextWriter writer = copied_text_writer(opts().textKind).value_or(*text_writer(file_types::kAMTX));
+    if (writer.qnf) return qnf;
+    const Converted c = convert(e, qnf, writer.kind, writer.mode);
     // Nobody is told of the warnings of a text made for a drag.
     if (CMlWarning* w = CMlSingleton<CMlWarning>::GetInstance()) w->ResetWarning();
     if (!c.ok) return std::nullopt;

@@ -220,11 +220,6 @@ bool IsOwnPicture(FourCharCode finderType, FourCharCode creator) {
            (creator == f->creator || (f->formerCreator != kNoType && creator == f->formerCreator));
 }
 
-std::string_view ClipboardMimeType(FourCharCode type) {
-    const FileFormat* f = Find(type);
-    return f && f->clipboardFlavor ? f->mimeType : std::string_view();
-}
-
 std::vector<std::pair<FourCharCode, std::string_view>> ClipboardFlavors() {
     std::vector<std::pair<FourCharCode, std::string_view>> out;
     for (const FileFormat& f : kFormats)

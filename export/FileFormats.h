@@ -165,9 +165,6 @@ FinderCodes WrittenFinderCodes(FourCharCode type);
 // Whether a file with that Finder type and creator is a picture of ours.
 bool IsOwnPicture(FourCharCode finderType, FourCharCode creator);
 
-// The MIME type a type travels as on the system clipboard; empty when it is
-// no clipboard flavour.
-std::string_view ClipboardMimeType(FourCharCode type);
 // The clipboard flavours that are file formats, with their MIME types, in
 // the table's order: what the composition root hands the system clipboard.
 std::vector<std::pair<FourCharCode, std::string_view>> ClipboardFlavors();

@@ -13,6 +13,7 @@
 // every difference in meaning must be one of the named differences below.
 #include "tests/meaning/MathMLForms.h"
 #include "tests/meaning/MeaningUtil.h"
+#include "tests/meaning/PeerReaders.h"
 
 #include "model/CEqn.h"
 #include "tests/TestPaths.h"
@@ -312,10 +313,7 @@ TEST(EditorPathMeaning, OurReadersReadEveryExportBack) {
 TEST(EditorPathMeaning, OtherReadersReadEveryExportAsMeant) {
     Install();
     const std::string modules = qnftest::NodeModules();
-    std::string version;
-    if (!qntest::RunCapture({"node", "--version"}, version) ||
-        ::access((modules + "/katex/package.json").c_str(), R_OK) != 0 ||
-        ::access((modules + "/mathjax-full/package.json").c_str(), R_OK) != 0)
+    if (!PeersInstalled(modules))
         GTEST_SKIP() << "node, katex or mathjax-full is not installed (tools/deps.sh): only our readers were compared";
     std::vector<Case> cases = EverydayCases();
     const size_t everydayCount = cases.size();

@@ -8,6 +8,7 @@
 // the same where it is installed, but for the differences named below.
 #include "tests/meaning/MathMLForms.h"
 #include "tests/meaning/MeaningUtil.h"
+#include "tests/meaning/PeerReaders.h"
 
 #include "MathMLConvert/readers/CMlLatexMathML.h"
 #include "model/CEqn.h"
@@ -167,14 +168,6 @@ TEST(ScriptBase, BothWaysFromLatexPutEachScriptOnItsBase) {
 }
 
 namespace {
-
-// Whether node and the two peer readers are installed.
-bool PeersInstalled(const std::string& modules) {
-    std::string version;
-    return qntest::RunCapture({"node", "--version"}, version) &&
-           ::access((modules + "/katex/package.json").c_str(), R_OK) == 0 &&
-           ::access((modules + "/mathjax-full/package.json").c_str(), R_OK) == 0;
-}
 
 // What the peer readers make of [reader, text] pairs: the MathML of each,
 // by its place in the list.
