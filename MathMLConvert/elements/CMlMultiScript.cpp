@@ -1,7 +1,9 @@
 #include "MathMLConvert/elements/CMlMultiScript.h"
 #include "MathMLConvert/elements/CMlCharacter.h"
+#include "MathMLConvert/elements/CMlSlot.h"
 #include "MathMLConvert/elements/CMlUnderOver.h"
 #include "foundation/EquationKinds.h"
+#include "foundation/FunctionNames.h"
 
 #include <cctype>
 
@@ -139,6 +141,76 @@ bool CMlMultiScript::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, 
     return true;
 }
 
+namespace {
+
+// Whether the characters of a stretch of plain runs are one unit as the
+// editor and the readers cut a run before a script: one character, a number
+// (with its decimal point) or a function's name as a whole.
+bool OneUnitOfCharacters(const std::string& text) {
+    if (text.empty()) return true;
+    size_t characters = 0;
+    for (const char c : text)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++characters;
+    if (characters <= 1) return true;
+    if (std::isdigit(static_cast<unsigned char>(text[0]))) {
+        size_t i = 0;
+        while (i < text.size() && (std::isdigit(static_cast<unsigned char>(text[i])) ||
+                                   (text[i] == '.' && i + 1 < text.size() &&
+                                    std::isdigit(static_cast<unsigned char>(text[i + 1])))))
+            ++i;
+        if (i == text.size()) return true;
+    }
+    long row = 0, length = 0;
+    return qn::eq_is_function_str(text.data(), text.size(), row, length) &&
+           static_cast<size_t>(length) == text.size();
+}
+
+// The units of a box's content, counted up to two: a run in the function
+// or text style is one word; spaces are no unit.
+int UnitsOf(const CMlBox* box) {
+    int units = 0;
+    std::string plain;
+    const auto endPlain = [&] {
+        if (!plain.empty()) units += OneUnitOfCharacters(plain) ? 1 : 2;
+        plain.clear();
+    };
+    for (int i = 0; i < box->GetNumOfChildren() && units < 2; ++i) {
+        const CMlBase* child = box->GetChild(i);
+        if (child->GetType() == ML_TYPE_SPACE) continue;
+        if (child->GetType() == ML_TYPE_CHARACTER) {
+            const auto* run = static_cast<const CMlCharacter*>(child);
+            const int style = run->GetAttribute().m_iStyle;
+            if (style != ML_STYLE_FUNCTION && style != ML_STYLE_TEXT) {
+                plain += run->m_strText;
+                continue;
+            }
+        }
+        endPlain();
+        ++units;
+    }
+    endPlain();
+    return units;
+}
+
+} // namespace
+
+const CMlBox* CMlMultiScript::GroupBase() const {
+    if (m_iLeftCount == 0 && m_iRightCount == 0) return nullptr;
+    // A box that only holds a box (the QNF readers read a slot's \\B into
+    // the slot's own box) or a full-size slot stands for what it holds.
+    const CMlBox* box = m_pBaseBox;
+    for (int depth = 0; depth < 4 && box->GetNumOfChildren() == 1; ++depth) {
+        const CMlBase* only = box->GetChild(0);
+        if (const auto* slot = dynamic_cast<const CMlSlot*>(only); slot && slot->m_iTemplateKind == EQTEMP_SLOT_FULL)
+            box = slot->m_pBox;
+        else if (only->GetType() == ML_TYPE_BOX)
+            box = static_cast<const CMlBox*>(only);
+        else
+            break;
+    }
+    return UnitsOf(box) >= 2 ? box : nullptr;
+}
+
 void CMlMultiScript::AppendQnf(std::string& out, const st_import_param& param) const {
     // A script template around its boxes: the lower first where both are.
     const auto script = [&](int k, const CMlBase* down, const CMlBase* up, int onlyDown, int both) {
@@ -152,6 +224,16 @@ void CMlMultiScript::AppendQnf(std::string& out, const st_import_param& param) c
         out += '}';
     };
     for (int i = 0; i < m_iLeftCount; ++i) script(LeftKind(i), LeftDown(i), LeftUp(i), 19, 18);
+    // A base of several units goes into a full-size slot: one unit to the
+    // layout and to every reader, which set the scripts on the whole of it.
+    if (const CMlBox* group = GroupBase()) {
+        out += "\\T(" + Dec(EQTEMP_SLOT_FULL) + "){";
+        group->AppendQnf(out, param);
+        out += '}';
+        for (int i = 0; i < m_iRightCount; ++i)
+            script(RightKind(i), RightDown(i), RightUp(i), 16, 15);
+        return;
+    }
     // The base's children, without the box around them.
     const size_t base = out.size();
     m_pBaseBox->AppendQnf(out, param);
@@ -252,6 +334,8 @@ std::string CMlMultiScript::GenerateAsciiMath(const st_export_param_asciimath& p
     // denominator alone.
     if (m_pBaseBox->GetNumOfChildren() == 1 && m_pBaseBox->GetChild(0)->GetType() == ML_TYPE_FRACTION)
         B = "{:" + B + ":}";
+    // So is a group of several units ("{AB}^{-1}"): "AB^(-1)" would raise B alone.
+    if (GroupBase()) B = "{:" + B + ":}";
     std::string t;
     for (int i = 0; i < m_iLeftCount; ++i) {
         const int k = LeftKind(i);

@@ -50,6 +50,15 @@ public:
     const CMlUnderOver* LabelledBrace() const;
     // Whether the next element of the row is a run that starts with a digit.
     bool NumberFollows() const;
+    // The box whose content is a base of several units (a braced group
+    // "{AB}^{-1}", a row "<mrow><mi>A</mi><mi>B</mi></mrow>" as a script's
+    // base, or a full-size slot holding one): the base box itself, or the
+    // box of the slot that is its only child.  Null for a base of one unit
+    // (a letter, a number, a function's name, a word, a symbol, a template).
+    // Such a base is kept in the document as a full-size slot, which the
+    // layout and every reader take as one unit, so that the scripts stand
+    // on the whole group.
+    const CMlBox* GroupBase() const;
     std::string GenerateAsciiMath(const st_export_param_asciimath& param) const override;
     std::string GenerateWolframAlpha(const st_export_param_asciimath& param) const override;
     std::string GenerateMathSpeech(const st_export_param_mathspeech& param) const override;

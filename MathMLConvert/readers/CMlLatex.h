@@ -237,6 +237,10 @@ private:
                     const st_latexconvertcommand* sup, ContentState& state, CMlTemplate* parent, const Commands& list,
                     size_t* next);
     bool ReadBaseInto(const st_latexconvertcommand& base, const ContentState& outer, CMlBox* row);
+    // Scripts on an empty group between two items ("\\alpha+{}^{4}_{2}\\mathrm{He}",
+    // "T^{\\mu}{}_{\\nu}x"): the left scripts of what follows.
+    bool ReadLeftScripts(const st_latexconvertcommand* sub, const st_latexconvertcommand* sup,
+                         const ContentState& state, CMlTemplate* parent);
 
     // fractions, roots, boxes, under/over, accents, fences
     bool ReadFraction(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode);

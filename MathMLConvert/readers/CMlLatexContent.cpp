@@ -30,6 +30,7 @@ constexpr int kScriptBoth = 24, kScriptSub = 25, kScriptSup = 26;
 constexpr int kIntegralSub = 31, kIntegralSubSup = 32, kIntegralUnder = 33, kIntegralUnderOver = 34;
 constexpr int kSumSub = 36, kSumSubSup = 37, kSumUnder = 38, kSumUnderOver = 39;
 constexpr int kRightBoth = 15, kRightSub = 16, kRightSup = 17;
+constexpr int kLeftBoth = 18, kLeftSub = 19, kLeftSup = 20;
 // Long arrows with text under and over, under only, over only.
 // Targets before this release have no multiscript: scripts are templates.
 
@@ -133,6 +134,18 @@ bool CMlLatex::ReadItem(const Commands& list, size_t& i, ContentState& state, CM
         if (next < list.size() && IsScript(list[next].kind) && list[next].kind != list[first].kind) {
             (list[next].kind == LK_SUBSCRIPT ? sub : sup) = &list[next];
             ++next;
+        }
+        // Scripts on an empty group after something and before something
+        // else stand before what follows, as its left scripts: on the item
+        // before, they would be read as its power or index.  At the start of
+        // a row, or at its end, they stay scripts on nothing.
+        const bool emptyGroup = base != &kEmptyBase && base->kind == LK_GROUP &&
+                                base->name.find_first_not_of(" \t\r\n") == std::string::npos;
+        if (emptyGroup && i > 0 && next < list.size() && m_stParam.iVersion >= kFirstMultiScriptRelease) {
+            if (!ReadLeftScripts(sub, sup, state, parent)) return false;
+            state.classFlag = false;
+            i = next;
+            return true;
         }
         // A script without a base takes no operand.
         const bool operand = base != &kEmptyBase;
@@ -410,6 +423,17 @@ bool CMlLatex::ReadScript(const st_latexconvertcommand& base, const st_latexconv
     // Only the boxes of the scripts written are made.
     return ReadBaseInto(base, state, e->m_pBaseBox) && (!sub || readScript(sub, e->GetRightDownScriptBox(0))) &&
            (!sup || readScript(sup, e->GetRightUpScriptBox(0)));
+}
+
+bool CMlLatex::ReadLeftScripts(const st_latexconvertcommand* sub, const st_latexconvertcommand* sup,
+                               const ContentState& state, CMlTemplate* parent) {
+    auto* e = LatexAdd<CMlMultiScript>(parent, state.attribute, 1, 0);
+    e->SetLeftTemplateNumber(0, sub && sup ? kLeftBoth : sub ? kLeftSub : kLeftSup);
+    const auto readScript = [&](const st_latexconvertcommand* script, CMlBox* row) {
+        if (!script || script->arguments.empty()) return true;
+        return ReadContent(script->arguments[0], state.attribute, row, state.mode, true, false);
+    };
+    return (!sub || readScript(sub, e->GetLeftDownScriptBox(0))) && (!sup || readScript(sup, e->GetLeftUpScriptBox(0)));
 }
 
 bool CMlLatex::CreateCharacter(const std::string& text, const CMlAttribute& attribute, CMlTemplate* parent) {

@@ -235,6 +235,16 @@ bool CMlLatex::ReadFontFace(const st_latexconvertcommand& c, const CMlAttribute&
     } else if (n == "\\mathrm" || n == "\\textrm") {
         copy.m_bExist = true;
         copy.m_iFace = ML_FACE_PLAIN;
+        // Upright letters side by side are one word ("\\mathrm{cost}",
+        // "\\mathrm{sinc}"): in the math style given, no function's name is
+        // looked for among them, by the editor or by any reader.
+        const std::string& body = Argument(c, 0);
+        for (size_t k = 1; k < body.size(); ++k)
+            if (std::isalpha(static_cast<unsigned char>(body[k - 1])) && std::isalpha(static_cast<unsigned char>(body[k])) &&
+                (k < 2 || body[k - 2] != '\\')) {
+                copy.m_iStyle = ML_STYLE_MATH;
+                break;
+            }
     } else if (n == "\\mathbb") {
         alphabet(ML_STYLE_DOUBLE_STRUCK);
     } else if (n == "\\mathcal") {
