@@ -6,8 +6,11 @@
 #include "MathMLConvert/core/CMlError.h"
 #include "MathMLConvert/core/CMlTemplate.h"
 #include "MathMLConvert/elements/CMlMultiLine.h"
+#include "MathMLConvert/elements/CMlMultiScript.h"
 #include "MathMLConvert/elements/CMlTopEquation.h"
 #include "MathMLConvert/readers/CMlReaderLimits.h"
+#include "MathMLConvert/readers/MlReaderKinds.h"
+#include "foundation/EquationKinds.h"
 
 #include <string_view>
 
@@ -212,10 +215,20 @@ bool CMlAsciiMath::ReadRecords(Records& records, const CMlAttribute& attribute, 
                 (records[next].kind == AK_SUBSCRIPT ? sub : sup) = &records[next];
                 ++next;
             }
-            bool used = false;
-            const Records operand = OperandAt(records, next);
-            ok = ReadScript(*base, sub, sup, attribute, parent, operand.empty() ? nullptr : &operand, &used);
-            if (used) next += operand.size();
+            // Scripts on an empty group between two items ("x = {::}^(a) b")
+            // stand before what follows, as its left scripts; at the start
+            // or the end of a row they stay scripts on nothing.
+            const bool emptyGroup = base != &emptyBase && base->kind == AK_FENCE && base->hasInside &&
+                                    base->parts().open == "{:" && base->parts().close == ":}" &&
+                                    Text(base->inside).find_first_not_of(" \t\r\n") == std::string::npos;
+            if (emptyGroup && i > 0 && next < records.size() && m_stParam.iVersion >= mlreaders::kFirstMultiScriptRelease) {
+                ok = ReadLeftScripts(sub, sup, attribute, parent);
+            } else {
+                bool used = false;
+                const Records operand = OperandAt(records, next);
+                ok = ReadScript(*base, sub, sup, attribute, parent, operand.empty() ? nullptr : &operand, &used);
+                if (used) next += operand.size();
+            }
         } else {
             bool used = false;
             const Records operand = record.kind == AK_SYMBOL ? OperandAt(records, next) : Records();
@@ -230,6 +243,18 @@ bool CMlAsciiMath::ReadRecords(Records& records, const CMlAttribute& attribute, 
         for (; i < next; ++i) records[i] = Record();
     }
     return true;
+}
+
+bool CMlAsciiMath::ReadLeftScripts(const Record* sub, const Record* sup, const CMlAttribute& attribute,
+                                   CMlTemplate* parent) {
+    auto* script = new CMlMultiScript(1, 0);
+    parent->AddChild(script);
+    script->SetAttribute(attribute);
+    script->SetLeftTemplateNumber(0, sub && sup ? EQTEMP_LSUB_LSUPER : sub ? EQTEMP_LSUB : EQTEMP_LSUPER);
+    const Record* subArg = sub && !sub->args().empty() ? &sub->args()[0] : nullptr;
+    const Record* supArg = sup && !sup->args().empty() ? &sup->args()[0] : nullptr;
+    if (subArg && !ReadArgument(*subArg, attribute, script->GetLeftDownScriptBox(0))) return false;
+    return !supArg || ReadArgument(*supArg, attribute, script->GetLeftUpScriptBox(0));
 }
 
 bool CMlAsciiMath::ReadArgument(const Record& argument, const CMlAttribute& attribute, CMlTemplate* row) {

@@ -475,9 +475,10 @@ private:
         }
     }
 
-    // A group of scripts whose kinds are those its QNF names.
+    // A group of scripts whose kinds are those its QNF names, on a base that
+    // is not a group of several units (which its QNF puts into a slot).
     static bool PlainScripts(const CMlMultiScript& multi) {
-        if (!multi.m_pBaseBox) return false;
+        if (!multi.m_pBaseBox || multi.GroupBase()) return false;
         for (int i = 0; i < multi.m_iLeftCount; ++i)
             if (!isScriptKind(multi.LeftKind(i), EQTEMP_LSUB_LSUPER)) return false;
         for (int i = 0; i < multi.m_iRightCount; ++i)

@@ -23,7 +23,7 @@ TEST_F(Content, ConstructsGiveTheirQnf) {
          R"x(\B{\C(1)\C(/)\C(2)\C(3)\S(378)\C(4)\C(i)})x"},
         {R"x(<cn type="complex-polar">2<sep/>&#x3C0;</cn>)x",
          R"x(\B{\C(Polar)\T[,,,,,,,,0,](0,3){\B{\C(2)\C(\,)\S[,,,,,,12,0,,1](376)}\V[,,,,,,12,,,1](3)\V[,,,,,,12,,,1](4)}})x"},
-        {R"x(<cn base="16">FF</cn>)x", R"x(\B{\C(FF)\T[,,,,,,,,0,](16){\B{\C(16)}}})x"},
+        {R"x(<cn base="16">FF</cn>)x", R"x(\B{\T(58){\B{\C(FF)}}\T[,,,,,,,,0,](16){\B{\C(16)}}})x"},
         {R"x(<cn type="e-notation">1.5<sep/>3</cn>)x", R"x(\B{\C(1.5)\S(464)\C(10)\T[,,,,,,,,0,](17){\B{\C(3)}}})x"},
         {R"x(<cn>3&#x3C0;</cn>)x", R"x(\B{\C[,,,,,,12,0,,1](3)\S[,,,,,,12,0,,1](376)})x"},
         {R"x(<cn type="rational">1<mi>x</mi></cn>)x", R"x(ERR 5 CMlMathML::ReadCN)x"},

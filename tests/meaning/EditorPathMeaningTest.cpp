@@ -69,6 +69,7 @@ struct Case {
     std::string saved;  // the QNF the editor saves
     std::string texts[kExports];
     std::string ours; // our MathML of the saved equation
+    std::string mathml; // the pasted MathML, its own reference ("" for LaTeX)
 };
 
 // The exports of the saved equation.
@@ -106,6 +107,55 @@ std::vector<Case> ScriptOnRunCases() {
         Case c;
         c.name = c.source = formula;
         c.saved = SavedByEditor(QnfOfLatex("\\[" + c.source + "\\]"));
+        Export(c);
+        cases.push_back(std::move(c));
+    }
+    return cases;
+}
+
+// Scripts whose base is not the unit before them: nuclides and tensors with
+// staggered indices (scripts on an empty group), braced groups and rows as
+// bases, operator names with limits and upright words; pasted as LaTeX or,
+// for a MathML row as the base, as MathML (the pasted MathML is then its own
+// reference).
+struct ClassInput {
+    const char* latex;
+    const char* mathml;
+};
+const ClassInput kScriptClassInputs[] = {
+    {"{}^{14}_{6}\\mathrm{C}", nullptr},
+    {"\\alpha+{}^{4}_{2}\\mathrm{He}", nullptr},
+    {"{}^{14}_{7}\\mathrm{N}+{}^{4}_{2}\\mathrm{He}\\to{}^{17}_{8}\\mathrm{O}+{}^{1}_{1}\\mathrm{H}", nullptr},
+    {"x={}^{a}b", nullptr},
+    {"T^{\\mu}{}_{\\nu}", nullptr},
+    {"R^{\\rho}{}_{\\sigma\\mu\\nu}", nullptr},
+    {"g_{\\mu\\nu}T^{\\mu}{}_{\\lambda}", nullptr},
+    {"{AB}^{-1}", nullptr},
+    {"(AB)^T=B^TA^T", nullptr},
+    {"{AB}^T", nullptr},
+    {"x{xy}^2+{aa}_2", nullptr},
+    {"\\mathrm{ab}^2", nullptr},
+    {"\\operatorname{arg\\,max}_x f(x)", nullptr},
+    {"\\operatorname*{argmin}_{x} f(x)", nullptr},
+    {"\\mathrm{cost}(x)", nullptr},
+    {"\\mathrm{sinc}(x)=\\frac{\\sin x}{x}", nullptr},
+    {nullptr, "<msup><mrow><mi>A</mi><mi>B</mi></mrow><mi>T</mi></msup>"},
+    {nullptr, "<mi>x</mi><mo>=</mo><msup><mrow><mi>x</mi><mo>+</mo><mi>y</mi></mrow><mn>2</mn></msup>"},
+    {nullptr, "<msub><mrow><mi>a</mi><mi>a</mi></mrow><mn>2</mn></msub>"},
+};
+
+std::vector<Case> ScriptClassCases() {
+    std::vector<Case> cases;
+    for (const ClassInput& input : kScriptClassInputs) {
+        Case c;
+        if (input.latex) {
+            c.name = c.source = input.latex;
+            c.saved = SavedByEditor(QnfOfLatex("\\[" + c.source + "\\]"));
+        } else {
+            c.name = input.mathml;
+            c.mathml = Math(input.mathml);
+            c.saved = SavedByEditor(QnfOfMathML(c.mathml));
+        }
         Export(c);
         cases.push_back(std::move(c));
     }
@@ -157,9 +207,6 @@ const std::map<std::string, const char*>& KnownDifferences() {
     static const char* const kAsciiFunction =
         "writers: AsciiMath reads f ( x )^2 as the square of f(x), f being a function name there";
     // Faults of the readers of pasted text (LaTeX, AsciiMath), found on the way back.
-    static const char* const kPasteOperatorName =
-        "LaTeX import: \\operatorname{arg\\,max} is read as two names, the script on the second";
-    static const char* const kReadEmptyBase = "our LaTeX and AsciiMath readers put {}_x on the letter before";
     static const char* const kReadPlainTex = "our LaTeX reader cannot read the plain TeX of this template";
     // Constructs a format has no form for: written as what draws the same, or
     // left out with a warning.
@@ -185,15 +232,6 @@ const std::map<std::string, const char*>& KnownDifferences() {
         {"peer|AsciiMath|template_34", kNoMultipleIntegral},
         {"peer|AsciiMath|f(x)^2", kAsciiFunction},
 
-        {R"(peer|MathML|\operatorname{arg\,max}_x f(x))", kPasteOperatorName},
-        {R"(peer|LaTeX|\operatorname{arg\,max}_x f(x))", kPasteOperatorName},
-        {R"(peer|AsciiMath|\operatorname{arg\,max}_x f(x))", kPasteOperatorName},
-        {"ours|LaTeX|template_18", kReadEmptyBase},
-        {"ours|AsciiMath|template_18", kReadEmptyBase},
-        {"ours|LaTeX|template_19", kReadEmptyBase},
-        {"ours|AsciiMath|template_19", kReadEmptyBase},
-        {"ours|LaTeX|template_20", kReadEmptyBase},
-        {"ours|AsciiMath|template_20", kReadEmptyBase},
         {"ours|LaTeX|template_08", kReadPlainTex},
         {"ours|LaTeX|template_09", kReadPlainTex},
         {"ours|LaTeX|template_13", kReadPlainTex},
@@ -247,6 +285,15 @@ const std::map<std::string, const char*>& KnownDifferences() {
         {"peer|AsciiMath|template_50", kAccentTemplate},
         {R"(peer|AsciiMath|\phi(n) = n \prod_{p \mid n} \left(1 - \frac{1}{p}\right))", kPhiNames},
         {R"(peer|AsciiMath|{}_nC_k)", kBareScript},
+        {R"(peer|AsciiMath|{}^{14}_{6}\mathrm{C})", kBareScript},
+        {R"(peer|AsciiMath|{}^{14}_{7}\mathrm{N}+{}^{4}_{2}\mathrm{He}\to{}^{17}_{8}\mathrm{O}+{}^{1}_{1}\mathrm{H})",
+         kBareScript},
+        {R"(ours|AsciiMath|T^{\mu}{}_{\nu})", kBareScript},
+        {R"(peer|AsciiMath|T^{\mu}{}_{\nu})", kBareScript},
+        {R"(ours|AsciiMath|R^{\rho}{}_{\sigma\mu\nu})", kBareScript},
+        {R"(peer|AsciiMath|R^{\rho}{}_{\sigma\mu\nu})", kBareScript},
+        {R"(ours|AsciiMath|g_{\mu\nu}T^{\mu}{}_{\lambda})", kBareScript},
+        {R"(peer|AsciiMath|g_{\mu\nu}T^{\mu}{}_{\lambda})", kBareScript},
     };
     return known;
 }
@@ -286,6 +333,7 @@ TEST(EditorPathMeaning, OurReadersReadEveryExportBack) {
     Install();
     const std::vector<Case> everyday = EverydayCases();
     const std::vector<Case> runs = ScriptOnRunCases();
+    const std::vector<Case> classes = ScriptClassCases();
     const std::vector<Case> gallery = GalleryCases();
     ASSERT_GE(everyday.size(), 60u);
     ASSERT_GE(gallery.size(), 60u);
@@ -294,6 +342,7 @@ TEST(EditorPathMeaning, OurReadersReadEveryExportBack) {
     const std::pair<const std::vector<Case>*, const char*> sets[] = {
         {&everyday, "everyday formulas, read back by our readers"},
         {&runs, "scripts on runs, read back by our readers"},
+        {&classes, "groups, empty bases and operator names as bases, read back by our readers"},
         {&gallery, "gallery templates, read back by our readers"}};
     for (const auto& [set, title] : sets) {
         Tally tallies[kExports];
@@ -318,6 +367,8 @@ TEST(EditorPathMeaning, OtherReadersReadEveryExportAsMeant) {
     std::vector<Case> cases = EverydayCases();
     const size_t everydayCount = cases.size();
     for (Case& c : ScriptOnRunCases()) cases.push_back(std::move(c));
+    const size_t runCount = cases.size();
+    for (Case& c : ScriptClassCases()) cases.push_back(std::move(c));
     const size_t pastedCount = cases.size();
     for (Case& c : GalleryCases()) cases.push_back(std::move(c));
 
@@ -357,18 +408,25 @@ TEST(EditorPathMeaning, OtherReadersReadEveryExportAsMeant) {
 
     std::string report;
     std::set<std::string> seen;
-    Tally everydayTallies[kExports], runTallies[kExports], galleryTallies[kExports];
+    Tally everydayTallies[kExports], runTallies[kExports], classTallies[kExports], galleryTallies[kExports];
     for (size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
-        Tally(&tallies)[kExports] = i < everydayCount ? everydayTallies : i < pastedCount ? runTallies : galleryTallies;
-        // The pasted formula as KaTeX reads it; a gallery sample as our MathML says.
-        const std::string& want = i < pastedCount ? reference[i] : c.ours;
+        Tally(&tallies)[kExports] = i < everydayCount ? everydayTallies
+                                    : i < runCount    ? runTallies
+                                    : i < pastedCount ? classTallies
+                                                      : galleryTallies;
+        // The pasted formula as KaTeX reads it, pasted MathML as it stands;
+        // a gallery sample as our MathML says.
+        const std::string& want = !c.mathml.empty() ? c.mathml : i < pastedCount ? reference[i] : c.ours;
         if (i < pastedCount) Judge("peer", kMathML, c, want, c.texts[kMathML], tallies[kMathML], report, seen);
         Judge("peer", kLatex, c, want, latex[i], tallies[kLatex], report, seen);
         Judge("peer", kAsciiMath, c, want, ascii[i], tallies[kAsciiMath], report, seen);
     }
     Print("everyday formulas, against KaTeX's reading of the pasted LaTeX", everydayTallies);
     Print("scripts on runs, against KaTeX's reading of the pasted LaTeX", runTallies);
+    Print("groups, empty bases and operator names as bases, against KaTeX's reading of the pasted LaTeX "
+          "(pasted MathML: itself)",
+          classTallies);
     Print("gallery templates, against our MathML (the MathML export itself not counted)", galleryTallies);
     ReportStale("peer", seen);
     EXPECT_EQ(report, "");

@@ -57,8 +57,17 @@ const BaseCase kBaseCases[] = {
     {"{}^{14}_{6}C", ""},
     {"\\frac{a}{b}^2", "ab"},
     {"\\sqrt{x}^2", "x"},
-    {"{ab}^2", "b"},
-    {"\\mathrm{ab}^2", "b"},
+    // A group of several units is the base as a whole, kept in the document
+    // as one unit; one unit in braces is only that unit.
+    {"{ab}^2", "ab"},
+    {"\\mathrm{ab}^2", "ab"},
+    {"{AB}^{-1}", "AB"},
+    {"x{xy}^2", "xy"},
+    {"{aa}_2", "aa"},
+    {"{x}^2", "x"},
+    {"{10}^{-3}", "10"},
+    {"\\operatorname{arg\\,max}_x f(x)", "argmax"},
+    {"\\mathrm{sinc}^2 x", "sinc"},
     {"xsin^2", "sin"},
     // A name given by \operatorname is one name, whether or not the editor's
     // table of function names has it.
@@ -75,11 +84,8 @@ const BaseCase kBaseCases[] = {
 // Where KaTeX reads a formula's scripts on another base, and why.  Keys: the
 // LaTeX; values: KaTeX's bases as the table writes them.
 const std::map<std::string, std::string> kKatexDifferences = {
-    // The braces of a group do not reach the document: its letters are a
-    // row like any other, and the script stands on the last of them, as the
-    // editor draws it.
-    {"{ab}^2", "ab"},
-    {"\\mathrm{ab}^2", "ab"},
+    // KaTeX writes a named operator as one token, with its thin space.
+    {"\\operatorname{arg\\,max}_x f(x)", "arg\u2009max"},
     // The editor finds a function name in a row of letters and sets it
     // upright as one word; KaTeX reads four letters.
     {"xsin^2", "n"},
