@@ -550,6 +550,19 @@ bool baseLastKind(CEqLayout& lay, int k) {
            lay.raw(kSpacingFromEnds) == 1.0f;
 }
 
+// A full-size slot that carries scripts: a group of several units kept as
+// the base of its scripts ("{AB}^{-1}" pasted).  It is spaced from the units
+// inside it, as they were spaced before they became one base.
+bool scriptedSlot(CEq* t) {
+    if (t->m_Type != EQ_TEMPLATE || t->m_SubType != EQTEMP_SLOT_FULL) return false;
+    const CEq* next = t->GetNextWithWidth();
+    const CEq* prev = t->GetPrevWithWidth();
+    const auto kindOf = [](const CEq* n) { return n && n->m_Type == EQ_TEMPLATE ? static_cast<int>(n->m_SubType) : -1; };
+    const int after = kindOf(next), before = kindOf(prev);
+    return (after >= EQTEMP_SUB_SUPER && after <= EQTEMP_SUPER) ||
+           (before >= EQTEMP_LSUB_LSUPER && before <= EQTEMP_LSUPER);
+}
+
 // The first box of a template's first slot; null when missing.  usable is
 // false when that box is a line of a multi-line box or a matrix cell.
 CEq* templateFirstBox(CEqn& eqn, CEq* t, bool& usable) {
@@ -570,7 +583,7 @@ static long charTemplate(CEqLayout& lay, CEq* L, CEq* T) {
     const long p15 = lay.rsp(kCharSuperGap, v), p62 = lay.rsp(kCharSubGap, v);
     const int kind = tmpl(T);
 
-    if (baseFirstKind(lay, kind)) {
+    if (baseFirstKind(lay, kind) || scriptedSlot(T)) {
         bool usable;
         CEq* fb = templateFirstBox(lay.eqn(), T, usable);
         if (fb && usable && fb->m_Child) {
@@ -683,7 +696,7 @@ static long templateChar(CEqLayout& lay, CEq* T, CEq* R) {
                p104 = lay.rsp(kAfterLSubGap, v);
     const int kind = tmpl(T);
 
-    if (baseLastKind(lay, kind)) {
+    if (baseLastKind(lay, kind) || scriptedSlot(T)) {
         bool usable;
         CEq* fb = templateFirstBox(lay.eqn(), T, usable);
         if (fb && usable && fb->m_Child) {
@@ -819,10 +832,10 @@ long CEqLayout::eq_fix_template_template(CEq* L, CEq* R) {
         item = last ? lastWithWidth(fb) : firstWithWidth(fb);
         return item != nullptr;
     };
-    if (baseLastKind(*this, lk)) {
+    if (baseLastKind(*this, lk) || scriptedSlot(L)) {
         haveItems = itemOf(L, true, li);
         ri = R;
-    } else if (baseFirstKind(*this, rk)) {
+    } else if (baseFirstKind(*this, rk) || scriptedSlot(R)) {
         li = L;
         haveItems = itemOf(R, false, ri);
     }
