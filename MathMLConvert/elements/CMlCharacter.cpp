@@ -202,6 +202,10 @@ bool CMlCharacter::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bo
 bool CMlCharacter::UprightLetter(std::string_view text) const {
     if (text.size() != 1 || !IsLetter(static_cast<unsigned char>(text[0])) || !m_Attribute.m_bExist) return false;
     if (m_Attribute.m_iStyle == ML_STYLE_FUNCTION || m_Attribute.m_iStyle == ML_STYLE_TEXT) return true;
+    // The math style given takes the face of its style row: upright unless
+    // that row is italic ("\\mathrm{He}" cut before a left script).
+    if (m_Attribute.m_iStyle == ML_STYLE_MATH)
+        return m_Attribute.m_iFace >= ML_FACE_NONE && (m_Attribute.m_iFace & ML_FACE_ITALIC) == 0;
     return m_Attribute.m_iFace >= ML_FACE_PLAIN && (m_Attribute.m_iFace & ML_FACE_ITALIC) == 0;
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/EquationKinds.h"
 #include "foundation/FunctionNames.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "MathMLConvert/elements/MlElemUtil.h"
@@ -274,7 +275,26 @@ std::string CMlMultiScript::GenerateLatex(const st_export_param_ltx& param) cons
             t = shape + (brace->IsOver() ? "^" : "_") + label;
         return GenarateLatexAttribute(t, param);
     }
-    const std::string B = IsLatexOperatorWord(bare) ? bare : Lx(m_pBaseBox);
+    std::string B = IsLatexOperatorWord(bare) ? bare : Lx(m_pBaseBox);
+    // Words of a name with spaces between them ("arg max", read from
+    // "\\operatorname{arg\\,max}") are one operator's name.
+    if (const CMlBox* group = GroupBase()) {
+        std::string name;
+        bool words = true;
+        for (int i = 0; i < group->GetNumOfChildren() && words; ++i) {
+            const CMlBase* child = group->GetChild(i);
+            if (child->GetType() == ML_TYPE_SPACE) {
+                name += child->GenerateLatex(param);
+                continue;
+            }
+            const auto* run = child->GetType() == ML_TYPE_CHARACTER ? static_cast<const CMlCharacter*>(child) : nullptr;
+            words = run && run->GetAttribute().m_iStyle == ML_STYLE_FUNCTION &&
+                    std::all_of(run->m_strText.begin(), run->m_strText.end(),
+                                [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; });
+            if (words) name += run->m_strText;
+        }
+        if (words && !name.empty()) B = "\\operatorname{" + name + "}";
+    }
     std::string t;
     for (int i = 0; i < m_iLeftCount; ++i) {
         const int k = LeftKind(i);

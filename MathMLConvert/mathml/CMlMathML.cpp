@@ -510,7 +510,7 @@ bool CMlMathML::ReadNode(const CMlXMLNode& node, const CMlAttribute& attribute, 
     case Tag::Fenced: return ReadMFenced(node, attribute, parent);
     case Tag::Enclose: return ReadMEnclose(node, attribute, parent);
     case Tag::Sub: return ReadMScript(node, attribute, parent, true, false, next, consumed);
-    case Tag::Sup: return ReadMScript(node, attribute, parent, false, true, nullptr, nullptr);
+    case Tag::Sup: return ReadMScript(node, attribute, parent, false, true, next, consumed);
     case Tag::SubSup: return ReadMScript(node, attribute, parent, true, true, next, consumed);
     case Tag::Under: return ReadMUnderOver(node, attribute, parent, true, false, next, consumed);
     case Tag::Over: return ReadMUnderOver(node, attribute, parent, false, true, nullptr, nullptr);

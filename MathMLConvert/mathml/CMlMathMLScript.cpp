@@ -177,6 +177,18 @@ bool CMlMathML::ReadMScript(const CMlXMLNode& node, const CMlAttribute& attribut
             return ReadChildNode(elems, attribute, e->m_pBox, 1);
         }
     }
+    // Scripts on an empty base between two items of a row (KaTeX writes
+    // "\\alpha+{}^{4}_{2}\\mathrm{He}" so) stand before what follows, as its
+    // left scripts: on the item before, they would be its power or index.
+    const bool emptyBase = baseElements == 0 && base.count == 0 && base.text.empty();
+    if (emptyBase && parent->GetNumOfChildren() > 0 && next && !next->IsNull()) {
+        auto* left = AddElement<CMlMultiScript>(parent, copy, 1, 0);
+        left->SetLeftTemplateNumber(0, hasSub && hasSup ? kLeftBoth : hasSub ? kLeftSub : kLeftSup);
+        if (hasSub && hasSup)
+            return ReadChildNode(elems, copy, left->GetLeftDownScriptBox(0), 2) &&
+                   ReadChildNode(elems, copy, left->GetLeftUpScriptBox(0), 3);
+        return ReadChildNode(elems, copy, hasSub ? left->GetLeftDownScriptBox(0) : left->GetLeftUpScriptBox(0), 2);
+    }
     auto* multi = AddElement<CMlMultiScript>(parent, copy, 0, 1);
     if (!ReadChildNode(elems, copy, multi->m_pBaseBox, 1)) return false;
     int kind = kRightSup;

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <string_view>
 
 using namespace mlreaders;
@@ -268,7 +269,42 @@ bool CMlLatex::ReadOperatorName(const std::string& text, const CMlAttribute& a, 
     const bool letters = !word.empty() && std::all_of(word.begin(), word.end(), [](char ch) {
         return std::isalpha(static_cast<unsigned char>(ch)) != 0;
     });
-    if (!letters) return ReadContent(text, UprightCopy(a), parent, mode, false, false);
+    if (!letters) {
+        // Words with spaces between them ("arg\\,max") are one name: each
+        // word in the function style, the spaces as they are written.
+        CMlAttribute name = UprightCopy(a);
+        name.m_iStyle = ML_STYLE_FUNCTION;
+        std::string words;
+        bool spaced = false, other = false;
+        for (size_t k = 0; k < word.size() && !other; ++k) {
+            const char ch = word[k];
+            if (std::isalpha(static_cast<unsigned char>(ch))) {
+                words += ch;
+            } else if (ch == '\\' && k + 1 < word.size() && std::strchr(",:; !", word[k + 1])) {
+                spaced = true;
+                ++k;
+            } else if (ch == '~' || ch == ' ') {
+                spaced = ch == '~' || spaced;
+            } else {
+                other = true;
+            }
+        }
+        if (other || !spaced || words.empty()) return ReadContent(text, UprightCopy(a), parent, mode, false, false);
+        for (size_t k = 0; k < word.size();) {
+            size_t end = k;
+            while (end < word.size() && std::isalpha(static_cast<unsigned char>(word[end]))) ++end;
+            if (end > k) {
+                if (!CreateCharacter(word.substr(k, end - k), name, parent)) return false;
+                k = end;
+                continue;
+            }
+            // A spacing command or a tie.
+            end = word[k] == '\\' ? k + 2 : k + 1;
+            if (word[k] != ' ' && !ReadContent(word.substr(k, end - k), a, parent, mode, false, false)) return false;
+            k = end;
+        }
+        return true;
+    }
     // A name of the function table ("\\operatorname{sin}") is written as
     // "\\sin" is; any other name ("tr", "sinc", "Var") is a word in the
     // function style, which keeps it one name wherever it is read: the base

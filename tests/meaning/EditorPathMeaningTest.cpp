@@ -142,6 +142,8 @@ const ClassInput kScriptClassInputs[] = {
     {nullptr, "<msup><mrow><mi>A</mi><mi>B</mi></mrow><mi>T</mi></msup>"},
     {nullptr, "<mi>x</mi><mo>=</mo><msup><mrow><mi>x</mi><mo>+</mo><mi>y</mi></mrow><mn>2</mn></msup>"},
     {nullptr, "<msub><mrow><mi>a</mi><mi>a</mi></mrow><mn>2</mn></msub>"},
+    {nullptr, "<mi>&#x3b1;</mi><mo>+</mo><msubsup><mrow></mrow><mn>2</mn><mn>4</mn></msubsup>"
+              "<mrow><mi mathvariant=\"normal\">H</mi><mi mathvariant=\"normal\">e</mi></mrow>"},
 };
 
 std::vector<Case> ScriptClassCases() {

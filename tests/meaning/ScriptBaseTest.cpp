@@ -278,3 +278,94 @@ TEST(ScriptBase, PeersReadTheExportedOperatorNamesOnTheSameBases) {
         EXPECT_EQ(BasesOf(read[i]), kNameCases[i / 2].bases) << read[i];
     }
 }
+
+namespace {
+
+// Scripts whose base is not the unit before them, pasted (LaTeX, or MathML
+// when it starts with "<"), saved and loaded as the document does, then
+// exported: a braced group or a row of several units is the base as a whole
+// (kept in the document as one full-size slot), scripts on an empty group
+// between two items are the left scripts of what follows, and an operator's
+// name or an upright word stays one word.
+struct GroupCase {
+    const char* input;
+    const char* bases;    // the bases of our MathML's scripts, as kBaseCases writes them
+    const char* latex;    // the LaTeX export (AMS LaTeX)
+    const char* ascii;    // the AsciiMath export
+};
+
+const GroupCase kGroupCases[] = {
+    {"{AB}^{-1}", "AB", "{AB}^{-1}", "{: AB :}^( - 1)"},
+    {"{AB}^T", "AB", "{AB}^{T}", "{: AB :}^( T )"},
+    {"(AB)^T", ")", "(AB{)}^{T}", "( A B )^( T )"},
+    {"x{xy}^2+{aa}_2", "xy | aa", "x{xy}^{2}+{aa}_{2}", " x {: xy :}^2 + {: aa :}_2"},
+    {"\\mathrm{ab}^2", "ab", "{\\mathrm{ab}}^{2}", "{: \"ab\" :}^2"},
+    {"<msup><mrow><mi>A</mi><mi>B</mi></mrow><mi>T</mi></msup>", "AB", "{AB}^{T}", "{: AB :}^( T )"},
+    {"<mi>z</mi><mo>=</mo><msup><mrow><mi>x</mi><mo>+</mo><mi>y</mi></mrow><mn>2</mn></msup>", "x+y", "z={x+y}^{2}",
+     " z = {: x + y :}^2"},
+    {"\\alpha+{}^{4}_{2}\\mathrm{He}", "H", "\\alpha+{}_{2}^{4}{\\mathrm{H}}\\mathrm{e}",
+     " alpha + {::}_2^4 \"H\" \"e\" "},
+    {"\\to{}^{14}_{7}\\mathrm{N}", "N", "\\rightarrow{}_{7}^{14}{\\mathrm{N}}", " -> {::}_7^(14) \"N\" "},
+    {"x={}^{a}b", "b", "x={}^{a}{b}", " x = {::}^( a ) b "},
+    {"<mi>x</mi><mo>=</mo><msup><mrow/><mi>a</mi></msup><mi>b</mi>", "b", "x={}^{a}{b}", " x = {::}^( a ) b "},
+    {"<mi>n</mi><mo>+</mo><msubsup><mrow/><mn>92</mn><mn>235</mn></msubsup><mi mathvariant=\"normal\">U</mi>", "U",
+     "n+{}_{92}^{235}{\\mathrm{U}}", " n + {::}_(92)^(235) \"U\" "},
+    {"T^{\\mu}{}_{\\nu}x", "T | x", "{T}^{\\mu}{}_{\\nu}{x}", " T ^( mu ){::}_( nu ) x "},
+    {"\\operatorname{arg\\,max}_x f(x)", "argmax", "\\operatorname{arg\\,max}_{x}f(x)",
+     "{: arg max :}_( x ) f ( x )"},
+    {"\\mathrm{cost}+\\mathrm{sinc}(x)", "", "\\mathrm{cost}+\\mathrm{sinc}(x)", " \"cost\" + \"sinc\" ( x )"},
+};
+
+std::string PastedAndSaved(const std::string& input) {
+    return SavedByTheDocument(input[0] == '<' ? QnfOfMathML(Math(input)) : QnfOfLatex(Display(input.c_str())));
+}
+
+} // namespace
+
+TEST(ScriptBase, GroupsAndEmptyBasesKeepTheirScriptsThroughTheDocumentAndBack) {
+    Install();
+    for (const GroupCase& c : kGroupCases) {
+        SCOPED_TRACE(c.input);
+        const std::string saved = PastedAndSaved(c.input);
+        const std::string mathml = MathMLOf(saved);
+        EXPECT_EQ(BasesOf(mathml), c.bases) << mathml;
+        const std::string latex = LatexOf(saved, 4);
+        const std::string ascii = AsciiMathOf(saved);
+        EXPECT_EQ(latex, c.latex);
+        EXPECT_EQ(ascii, c.ascii);
+        // Every export, read again by our reader of its format and taken
+        // through the document, means the same: each script on the same
+        // base, by structure.
+        const std::string again[] = {QnfOfMathML(mathml), QnfOfLatex(Display(latex.c_str())), QnfOfAsciiMath(ascii)};
+        for (const std::string& qnf : again) {
+            const std::string back = MathMLOf(SavedByTheDocument(qnf));
+            EXPECT_EQ(MeaningForm(back), MeaningForm(mathml)) << back;
+        }
+    }
+}
+
+// KaTeX reads the exported LaTeX, and MathJax the exported AsciiMath, with
+// the meaning KaTeX reads in the pasted LaTeX (pasted MathML: its own).
+TEST(ScriptBase, PeersReadTheGroupsAndEmptyBasesAsPasted) {
+    const std::string modules = qnftest::NodeModules();
+    if (!PeersInstalled(modules))
+        GTEST_SKIP() << "node, katex or mathjax-full is not installed (tools/deps.sh): the peers were not asked";
+    Install();
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (const GroupCase& c : kGroupCases) {
+        const std::string saved = PastedAndSaved(c.input);
+        pairs.emplace_back("katex", c.input[0] == '<' ? std::string("x") : std::string(c.input));
+        pairs.emplace_back("katex", LatexOf(saved, 4));
+        pairs.emplace_back("asciimath", AsciiMathOf(saved));
+    }
+    std::map<size_t, std::string> read = PeerMathML(modules, pairs);
+    for (size_t i = 0; i < std::size(kGroupCases); ++i) {
+        const GroupCase& c = kGroupCases[i];
+        SCOPED_TRACE(c.input);
+        const std::string want = c.input[0] == '<' ? Math(c.input) : read[3 * i];
+        const std::string wanted = MeaningForm(want);
+        ASSERT_EQ(wanted.rfind('!', 0), std::string::npos) << want;
+        EXPECT_EQ(MeaningForm(read[3 * i + 1]), wanted) << pairs[3 * i + 1].second << "\n" << read[3 * i + 1];
+        EXPECT_EQ(MeaningForm(read[3 * i + 2]), wanted) << pairs[3 * i + 2].second << "\n" << read[3 * i + 2];
+    }
+}
