@@ -557,7 +557,9 @@ bool scriptedSlot(CEq* t) {
     if (t->m_Type != EQ_TEMPLATE || t->m_SubType != EQTEMP_SLOT_FULL) return false;
     const CEq* next = t->GetNextWithWidth();
     const CEq* prev = t->GetPrevWithWidth();
-    const auto kindOf = [](const CEq* n) { return n && n->m_Type == EQ_TEMPLATE ? static_cast<int>(n->m_SubType) : -1; };
+    const auto kindOf = [](const CEq* n) {
+        return n && n->m_Type == EQ_TEMPLATE ? static_cast<int>(n->m_SubType) : -1;
+    };
     const int after = kindOf(next), before = kindOf(prev);
     return (after >= EQTEMP_SUB_SUPER && after <= EQTEMP_SUPER) ||
            (before >= EQTEMP_LSUB_LSUPER && before <= EQTEMP_LSUPER);

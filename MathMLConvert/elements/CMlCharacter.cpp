@@ -170,8 +170,8 @@ bool CMlCharacter::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bo
         container = AppendElement(doc, parent, "mrow");
     // The letters of a function's name, and of a word in the math style
     // given ("\\mathrm{cost}"), are one word.
-    const bool functionStyle = m_Attribute.m_bExist && (m_Attribute.m_iStyle == ML_STYLE_FUNCTION ||
-                                                        m_Attribute.m_iStyle == ML_STYLE_MATH);
+    const bool functionStyle =
+        m_Attribute.m_bExist && (m_Attribute.m_iStyle == ML_STYLE_FUNCTION || m_Attribute.m_iStyle == ML_STYLE_MATH);
     for (size_t i = 0; i < m_strText.size();) {
         const unsigned char c = static_cast<unsigned char>(m_strText[i]);
         size_t next = i + 1;
@@ -216,10 +216,10 @@ size_t CMlCharacter::TokenCount() const {
         const bool inNumber = IsDigit(c) || DecimalPointAt(i);
         const bool continuesNumber = inNumber && i > 0 &&
                                      (IsDigit(static_cast<unsigned char>(m_strText[i - 1])) || DecimalPointAt(i - 1));
-        const bool continuesWord = m_Attribute.m_bExist &&
-                                   (m_Attribute.m_iStyle == ML_STYLE_FUNCTION || m_Attribute.m_iStyle == ML_STYLE_MATH) &&
-                                   IsLetter(c) &&
-                                   i > 0 && IsLetter(static_cast<unsigned char>(m_strText[i - 1]));
+        const bool continuesWord =
+            m_Attribute.m_bExist &&
+            (m_Attribute.m_iStyle == ML_STYLE_FUNCTION || m_Attribute.m_iStyle == ML_STYLE_MATH) && IsLetter(c) &&
+            i > 0 && IsLetter(static_cast<unsigned char>(m_strText[i - 1]));
         if (!continuesNumber && !continuesWord && (c & 0xC0) != 0x80) ++count;
     }
     return count;

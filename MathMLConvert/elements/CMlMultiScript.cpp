@@ -155,15 +155,14 @@ bool OneUnitOfCharacters(const std::string& text) {
     if (characters <= 1) return true;
     if (std::isdigit(static_cast<unsigned char>(text[0]))) {
         size_t i = 0;
-        while (i < text.size() && (std::isdigit(static_cast<unsigned char>(text[i])) ||
-                                   (text[i] == '.' && i + 1 < text.size() &&
-                                    std::isdigit(static_cast<unsigned char>(text[i + 1])))))
+        while (i < text.size() &&
+               (std::isdigit(static_cast<unsigned char>(text[i])) ||
+                (text[i] == '.' && i + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[i + 1])))))
             ++i;
         if (i == text.size()) return true;
     }
     long row = 0, length = 0;
-    return qn::eq_is_function_str(text.data(), text.size(), row, length) &&
-           static_cast<size_t>(length) == text.size();
+    return qn::eq_is_function_str(text.data(), text.size(), row, length) && static_cast<size_t>(length) == text.size();
 }
 
 // The units of a box's content, counted up to two: a run in the function
@@ -231,8 +230,7 @@ void CMlMultiScript::AppendQnf(std::string& out, const st_import_param& param) c
         out += "\\T(" + Dec(EQTEMP_SLOT_FULL) + "){";
         group->AppendQnf(out, param);
         out += '}';
-        for (int i = 0; i < m_iRightCount; ++i)
-            script(RightKind(i), RightDown(i), RightUp(i), 16, 15);
+        for (int i = 0; i < m_iRightCount; ++i) script(RightKind(i), RightDown(i), RightUp(i), 16, 15);
         return;
     }
     // The base's children, without the box around them.

@@ -221,7 +221,8 @@ bool CMlAsciiMath::ReadRecords(Records& records, const CMlAttribute& attribute, 
             const bool emptyGroup = base != &emptyBase && base->kind == AK_FENCE && base->hasInside &&
                                     base->parts().open == "{:" && base->parts().close == ":}" &&
                                     Text(base->inside).find_first_not_of(" \t\r\n") == std::string::npos;
-            if (emptyGroup && i > 0 && next < records.size() && m_stParam.iVersion >= mlreaders::kFirstMultiScriptRelease) {
+            if (emptyGroup && i > 0 && next < records.size() &&
+                m_stParam.iVersion >= mlreaders::kFirstMultiScriptRelease) {
                 ok = ReadLeftScripts(sub, sup, attribute, parent);
             } else {
                 bool used = false;

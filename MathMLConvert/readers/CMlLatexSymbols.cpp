@@ -241,8 +241,8 @@ bool CMlLatex::ReadFontFace(const st_latexconvertcommand& c, const CMlAttribute&
         // looked for among them, by the editor or by any reader.
         const std::string& body = Argument(c, 0);
         for (size_t k = 1; k < body.size(); ++k)
-            if (std::isalpha(static_cast<unsigned char>(body[k - 1])) && std::isalpha(static_cast<unsigned char>(body[k])) &&
-                (k < 2 || body[k - 2] != '\\')) {
+            if (std::isalpha(static_cast<unsigned char>(body[k - 1])) &&
+                std::isalpha(static_cast<unsigned char>(body[k])) && (k < 2 || body[k - 2] != '\\')) {
                 copy.m_iStyle = ML_STYLE_MATH;
                 break;
             }
