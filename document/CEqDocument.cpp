@@ -392,7 +392,10 @@ std::string CEqDocument::MissingDocFontsText() {
 }
 
 bool CEqDocument::check_quillnote_doc_fonts() {
-    // The names the file's text carries that no font serves are listed already.
+    // The names the file's text carries that no font serves now.
+    g_missing_doc_fonts.clear();
+    for (const std::string& name : mFileMissingFonts)
+        if (!NoteMissingDocFont(name)) break;
     bool missing = !g_missing_doc_fonts.empty();
     for (int slot = kFirstDocFontSlot; slot <= kLastDocFontSlot; ++slot) {
         uint8_t* cell = mEditor->m_EqFontTbl[slot];
@@ -415,6 +418,19 @@ bool CEqDocument::check_quillnote_doc_fonts() {
         if (!listed && !NoteMissingDocFont(name)) break;
     }
     if (!missing) return true;
+    if (CEqn::missing_fonts_question_pending()) {
+        // The user is about to be asked about the program's own fonts (or is
+        // being asked): what this note would say may no longer hold once the
+        // question is answered.  It is worked out again then.
+        CEqDocument* self = this;
+        CEqn::after_missing_fonts_question([self] {
+            const auto& open = registry();
+            if (std::find(open.begin(), open.end(), self) == open.end()) return; // closed meanwhile
+            if (!self->check_quillnote_doc_fonts() && theApp)
+                theApp->ObeyCommand(cmd_RedrawFloatingWindows, nullptr);
+        });
+        return false;
+    }
     qn::AlertRequest r;
     r.kind = qn::AlertKind::Caution;
     r.alertID = qn::kNoteAlertID;

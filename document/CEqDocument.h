@@ -152,7 +152,10 @@ public:
     // True when every font the document names (its font slots and the fonts
     // its text names) is installed, after the alternate names; otherwise the
     // missing ones are listed in g_missing_doc_fonts and shown in one alert
-    // that also names the font standing in for them.
+    // that also names the font standing in for them.  While the question
+    // about the program's own missing fonts is pending, the alert waits for
+    // its answer and then names only the fonts still missing (none once the
+    // user made the program's fonts usable).
     bool check_quillnote_doc_fonts();
     // Adds a font name to g_missing_doc_fonts unless a font serves it or it
     // is listed; false once the list is full (cut, "..." appended).
@@ -281,5 +284,8 @@ private:
     // Why the file's bytes could not be read ("it is not a regular file"),
     // when that is why it did not open.
     std::string mUnreadBecause;
+    // The fonts the opened file's own text names (its font records) that the
+    // system lacked when it was read, each once.
+    std::vector<std::string> mFileMissingFonts;
     bool mRecovered = false; // opened from a recovery file and not saved since
 };

@@ -99,12 +99,14 @@ bool CEqDocument::OpenFile(const fs::path& file) {
     mUnreadBecause.clear();
     mSpecified = false;
     g_missing_doc_fonts.clear();
+    mFileMissingFonts.clear();
     mEditor->m_LoadMissingFonts.clear();
     if (!ReadFileContent(file)) return false;
     // The absent fonts the file's own text names.  The editor keeps only
     // its last load's names, so texts read later (clipboard, palettes, undo)
     // never add theirs to this document's report.
-    for (const std::string& name : mEditor->m_LoadMissingFonts)
+    mFileMissingFonts = mEditor->m_LoadMissingFonts;
+    for (const std::string& name : mFileMissingFonts)
         if (!NoteMissingDocFont(name)) break;
     return true;
 }

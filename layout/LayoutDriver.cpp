@@ -87,6 +87,9 @@ void noteChangedLine(CEq* multi, CEq* line) {
 
 void CEqLayout::eq_calc_all(CEq* node) {
     if (!node) return;
+    // Fonts made usable since the style fonts were worked out: they are
+    // worked out again, and the full walk measures every node anew.
+    m_Eqn.eq_follow_installed_fonts();
     m_Full = true;
     eq_calc_all_walk(node);
     m_Full = false;
@@ -97,7 +100,11 @@ void CEqLayout::eq_calc_all(CEq* node) {
 
 void CEqLayout::eq_calc(CEq* node) {
     if (!node) return;
-    if (m_Eqn.m_ViewRate == m_Eqn.m_DrawnViewRate) {
+    // Fonts made usable since the style fonts were worked out: nothing
+    // measured before holds, in this part or in the rest of the equation.
+    const bool fontsChanged = m_Eqn.eq_follow_installed_fonts();
+    if (fontsChanged && m_Eqn.m_Root && node != m_Eqn.m_Root) eq_calc_all(m_Eqn.m_Root);
+    if (m_Eqn.m_ViewRate == m_Eqn.m_DrawnViewRate && !fontsChanged) {
         eq_calc_walk(node);
     } else {
         m_Full = true;

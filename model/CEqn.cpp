@@ -73,12 +73,7 @@ int CEqn::Only_One_Initilize() {
     // lock let go: an alert runs an event loop, whose drawing makes equations
     // (which would wait on the lock for good).
     if (!missing.empty()) {
-        std::function<void()> ask = [missing] { tell_missing_quillnote_fonts(missing); };
-        const auto& later = qn_model::missingFontHooks().askLater;
-        if (later)
-            later(std::move(ask));
-        else
-            ask();
+        queue_missing_fonts_question([missing] { tell_missing_quillnote_fonts(missing); });
     }
     return 1;
 }
@@ -175,8 +170,10 @@ void CEqn::resolve_default_fonts() {
         std::memcmp(last.defaultStyles, m_DefaultEqDefineStyleTbl, sizeof last.defaultStyles) == 0) {
         std::memcpy(m_EqFontTbl, last.fontTbl, sizeof m_EqFontTbl);
         std::memcpy(m_EqDefineStyleTbl, last.styleTbl, sizeof m_EqDefineStyleTbl);
+        m_StyleFontsGeneration = fonts.generation;
         return;
     }
+    m_StyleFontsGeneration = known ? fonts.generation : 0;
 
     std::memcpy(m_EqFontTbl, m_DefaultEqFontTbl, sizeof m_EqFontTbl);
     for (auto& cell : m_EqFontTbl) FIX_VARF_FONT_NAME(cell);

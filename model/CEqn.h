@@ -3,6 +3,7 @@
 // tables, its view rate and display switches, its nudge registry and its
 // colour table; and the QNF writer and reader of equations.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -74,6 +75,9 @@ struct QNF_LOADED : qn_model::SideHeapObject {
     GLYPH rightArrow;
     GLYPH_POINT rightArrowTbl[EQ_ARROW_POINTS];
     bool settingRead;
+    // The installed fonts' generation the style rows' font names were worked
+    // out against (0: not known).
+    uint64_t fontsGeneration;
 };
 
 class CEqn : public qn_model::SideHeapObject {
@@ -127,6 +131,9 @@ public:
     // load replaces it, so a document reads it right after its own load and
     // never sees the names of the clipboard's, a palette's or undo's texts.
     std::vector<std::string> m_LoadMissingFonts;
+    // The installed fonts' generation the style table's font names were
+    // worked out against (0: not known, nothing to follow).
+    uint64_t m_StyleFontsGeneration = 0;
 
     // ---- factory tables and user defaults (class-wide) ----
     static const HUnit m_FactoryEqDefineSizeTbl[EQ_SIZE_ENTRIES];
@@ -177,6 +184,15 @@ public:
     static std::string find_missing_quillnote_fonts();
     static int tell_missing_quillnote_fonts(const std::string& missing);
     static int check_quillnote_fonts();
+    // Whether the question about missing product fonts is on its way or shown
+    // and not answered yet.
+    static bool missing_fonts_question_pending();
+    // Puts the question on its way (the missing-font hooks' askLater); it
+    // counts as pending from now until tell_missing_quillnote_fonts answers.
+    static void queue_missing_fonts_question(std::function<void()> ask);
+    // Runs `then` once that question is answered (and what the answer does is
+    // done), on the thread that asked it; at once when no question is pending.
+    static void after_missing_fonts_question(std::function<void()> then);
     // Symbol row <-> stable identifier; -1 when out of range.
     static int eq_symbol_id(uint32_t row);
     static int eq_symbol_row(uint32_t id);
@@ -276,6 +292,11 @@ public:
     // (eq_load or eq_load_header_only), or, when it has loaded nothing, those
     // of the last successful load on the calling thread.
     void eq_load_style_copy();
+    // When the installed fonts changed since the style table's font names were
+    // worked out (fonts made usable while the equation is open), works them
+    // out again as a read of the same text would now; true when it did, and
+    // the equation must then be laid out anew.
+    bool eq_follow_installed_fonts();
     // The settings of the last successful load on the calling thread.
     static const QNF_LOADED& LastLoaded();
     // The settings and facts of this equation's own last successful load; null

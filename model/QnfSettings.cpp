@@ -166,6 +166,8 @@ void reset_working(QNF_LOADED& w) {
     w.leftArrow.m_Points = nullptr;
     w.rightArrow.m_Points = nullptr;
     w.settingRead = false;
+    const auto& generation = hooks().fontsGeneration;
+    w.fontsGeneration = generation ? generation() : 0;
 }
 
 } // namespace
@@ -938,6 +940,7 @@ void CEqn::eq_load_style_copy() {
     const QNF_LOADED& w = m_Loaded ? *m_Loaded : last_loaded();
     const double v = static_cast<double>(w.docVersion);
     std::memcpy(m_EqDefineStyleTbl, w.style_tbl, sizeof m_EqDefineStyleTbl);
+    m_StyleFontsGeneration = w.fontsGeneration;
     for (int i = 0; i < EQ_SIZE_ENTRIES; ++i) m_EqDefineSizeTbl[i] = w.size_tbl[i];
     for (int i = 0; i < EQ_SPACE_ENTRIES; ++i) m_EqDefineSpaceTbl[i] = w.space_tbl[i];
     if (v > 2.2) {
@@ -965,4 +968,24 @@ void CEqn::eq_load_style_copy() {
         m_EqDefineSpaceTbl[kOverArrowRise] = w.space_tbl[kUpperDecorationRise];
         m_EqDefineSpaceTbl[kUnderArrowDrop] = w.space_tbl[kLowerDecorationDrop];
     }
+}
+
+bool CEqn::eq_follow_installed_fonts() {
+    const auto& generation = hooks().fontsGeneration;
+    if (!generation || m_StyleFontsGeneration == 0) return false;
+    const uint64_t now = generation();
+    if (now == m_StyleFontsGeneration) return false;
+    m_StyleFontsGeneration = now;
+    // A row read while its font was absent keeps the name and face of the
+    // text ("QNCenturyOldGreek", italic); with the font in, the same text
+    // reads as the face's own font ("QNCenturyOldGreek Italic").  Rows that
+    // name no font stay empty.
+    for (STYLE_TABLE& row : m_EqDefineStyleTbl) {
+        const std::string name = pstr_get(row.m_FontName);
+        if (name.empty()) continue;
+        const STYLE_TABLE now = qnf::resolve_style_font(name, row.m_Face);
+        std::memcpy(row.m_FontName, now.m_FontName, sizeof row.m_FontName);
+        row.m_Face = now.m_Face;
+    }
+    return true;
 }

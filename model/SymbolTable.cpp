@@ -3,6 +3,8 @@
 #include "model/SymbolTable.h"
 
 #include <cstring>
+#include <functional>
+#include <mutex>
 #include <vector>
 
 #include "model/CEqn.h"
@@ -106,12 +108,81 @@ std::string CEqn::find_missing_quillnote_fonts() {
     return missing;
 }
 
+namespace {
+
+// The question about missing product fonts: whether it is on its way or
+// shown, and what waits for its answer.
+struct MissingFontsQuestion {
+    std::mutex mutex;
+    bool queued = false;
+    int asking = 0;
+    std::vector<std::function<void()>> after;
+};
+
+MissingFontsQuestion& question() {
+    static MissingFontsQuestion q;
+    return q;
+}
+
+} // namespace
+
+void CEqn::queue_missing_fonts_question(std::function<void()> ask) {
+    {
+        std::lock_guard<std::mutex> lock(question().mutex);
+        question().queued = true;
+    }
+    const auto& later = qn_model::missingFontHooks().askLater;
+    if (later)
+        later(std::move(ask));
+    else
+        ask();
+}
+
+bool CEqn::missing_fonts_question_pending() {
+    MissingFontsQuestion& q = question();
+    std::lock_guard<std::mutex> lock(q.mutex);
+    return q.queued || q.asking > 0;
+}
+
+void CEqn::after_missing_fonts_question(std::function<void()> then) {
+    if (!then) return;
+    {
+        MissingFontsQuestion& q = question();
+        std::lock_guard<std::mutex> lock(q.mutex);
+        if (q.queued || q.asking > 0) {
+            q.after.push_back(std::move(then));
+            return;
+        }
+    }
+    then();
+}
+
 int CEqn::tell_missing_quillnote_fonts(const std::string& missing) {
-    if (missing.empty()) return 1;
-    auto& h = qn_model::missingFontHooks();
-    if (h.installMissingFonts && h.installMissingFonts(missing)) return 1;
-    if (h.missingFontsAlert) h.missingFontsAlert(missing);
-    return 0;
+    MissingFontsQuestion& q = question();
+    {
+        std::lock_guard<std::mutex> lock(q.mutex);
+        q.queued = false;
+        ++q.asking;
+    }
+    int answer = 0;
+    if (missing.empty()) {
+        answer = 1;
+    } else {
+        auto& h = qn_model::missingFontHooks();
+        if (h.installMissingFonts && h.installMissingFonts(missing))
+            answer = 1;
+        else if (h.missingFontsAlert)
+            h.missingFontsAlert(missing);
+    }
+    // What waited for the answer runs now, in the order it came (and what it
+    // adds while running waits no more).
+    std::vector<std::function<void()>> waiting;
+    {
+        std::lock_guard<std::mutex> lock(q.mutex);
+        if (--q.asking == 0 && !q.queued) waiting.swap(q.after);
+    }
+    for (auto& then : waiting) then();
+    return answer;
 }
 
 int CEqn::check_quillnote_fonts() { return tell_missing_quillnote_fonts(find_missing_quillnote_fonts()); }

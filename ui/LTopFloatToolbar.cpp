@@ -51,6 +51,10 @@ namespace qn_palette {
 
 namespace {
 
+// The properties an accent button's picture keeps its drawing state in.
+constexpr const char* kPictureSmoothing = "qnPictureSmoothing";
+constexpr const char* kPictureFonts = "qnPictureFonts";
+
 LTopFloatToolbar*& theToolbar() {
     static LTopFloatToolbar* t = nullptr;
     return t;
@@ -147,7 +151,12 @@ bool isWindowButton(int message) {
 void drawButtonPicture(QToolButton* button, int message) {
     const qreal ratio = button->devicePixelRatioF();
     if (message == kMsgAccent1 || message == kMsgAccent2) {
+        // The picture keeps the drawing state it was drawn in (text smoothing,
+        // the installed fonts), so that it is drawn again once that changes.
+        const auto state = PictureDrawingState();
         button->setIcon(QPixmap::fromImage(ItemPicture(3, message == kMsgAccent1 ? 0 : 1, ratio, 24)));
+        button->setProperty(kPictureSmoothing, state.first);
+        button->setProperty(kPictureFonts, QVariant::fromValue<qulonglong>(state.second));
     } else {
         // Drawn in the ink of each state, whatever state the button is in
         // now: a switch drawn while greyed keeps a picture for when it is on.
@@ -492,11 +501,13 @@ void LTopFloatToolbar::SetUndoRedoValue(unsigned undo, unsigned redo) {
 
 void LTopFloatToolbar::followPictureDrawingState() {
     const auto now = PictureDrawingState();
-    if (mPictureState && *mPictureState != now)
-        for (int message : {kMsgAccent1, kMsgAccent2})
-            if (QToolButton* button = Button(message); button && !button->icon().isNull())
+    // Each picture against the state it was drawn in: one drawn while an
+    // alert held the event loop may already be out of date when first seen here.
+    for (int message : {kMsgAccent1, kMsgAccent2})
+        if (QToolButton* button = Button(message); button && !button->icon().isNull())
+            if (button->property(kPictureSmoothing).toBool() != now.first ||
+                button->property(kPictureFonts).toULongLong() != now.second)
                 drawButtonPicture(button, message);
-    mPictureState = now;
 }
 
 void LTopFloatToolbar::UpdateButtons() {

@@ -139,8 +139,6 @@ private:
     bool mKeepLabel = false;
     bool mPopupsFilled = false;
     bool mMade = false;
-    // The drawing state the accent pictures follow, as last seen.
-    std::optional<std::pair<bool, std::uint64_t>> mPictureState;
     std::uint32_t mFontMenuGeneration = ~0u;
     int mFontMenuItems = -1;
     // What the pop-ups were last brought up to date with: the front editor's

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QShortcutEvent>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -86,8 +87,34 @@ void LButton::ShowValue() {
 
 // ---- check box ----
 
+namespace {
+
+// A check box whose Alt key ticks it at once.  Qt's own shows the box
+// pressed and ticks it a tenth of a second later: Alt and a letter followed
+// at once by Return closed the dialog with the box as it was, and the
+// choice the user made was lost.
+class ImmediateCheckBox : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::Shortcut) {
+            const auto* se = static_cast<QShortcutEvent*>(e);
+            if (!se->isAmbiguous() && se->key() == QKeySequence::mnemonic(text()) && isEnabled()) {
+                if (focusPolicy() != Qt::NoFocus) setFocus(Qt::ShortcutFocusReason);
+                click();
+                return true;
+            }
+        }
+        return QCheckBox::event(e);
+    }
+};
+
+} // namespace
+
 LStdCheckBox::LStdCheckBox(const SPaneInfo& info, MessageT message, const std::string& title, std::int32_t value)
-    : LControl(info, new QCheckBox(qs(title)), message, value, 0, 1) {
+    : LControl(info, new ImmediateCheckBox(qs(title)), message, value, 0, 1) {
     auto* b = static_cast<QCheckBox*>(GetWidget());
     b->setChecked(GetValue() != 0);
     QObject::connect(b, &QCheckBox::toggled, [this](bool on) { ValueChangedByUser(on ? 1 : 0); });

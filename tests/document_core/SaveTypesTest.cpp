@@ -7,6 +7,7 @@
 #include "document/QNFile.h"
 #include "document/SaveAsNames.h"
 #include "model/NodeFactory.h"
+#include "model/SymbolTable.h"
 #include "platform/fonts/FontCatalogue.h"
 
 #include <regex>
@@ -258,6 +259,51 @@ TEST_F(SaveTypesTest, AnOpenedDocumentReportsItsOwnAbsentFontsAndTheirStandIn) {
     EXPECT_TRUE(plain.check_quillnote_doc_fonts());
     EXPECT_EQ(g_missing_doc_fonts, "");
     EXPECT_TRUE(alerts.seen.empty());
+}
+
+// A document opened while the question about the program's own missing
+// fonts is on its way says nothing yet: its note is worked out once the
+// question is answered (here the absent fonts are still absent: one note),
+// and not at all for a document closed meanwhile.
+TEST_F(SaveTypesTest, TheAbsentFontsNoteWaitsForTheMissingFontsAnswer) {
+    CEqDocument doc;
+    Type(doc, "x");
+    const fs::path saved = root / "waits.qnf";
+    ASSERT_TRUE(doc.Plug_In_DoAESave(saved, kQNFF));
+    std::string text = read_file(saved);
+    const size_t settings = text.find("\\SETTING\r{\r");
+    ASSERT_NE(settings, std::string::npos);
+    text.insert(settings + 11, "\\FONT(40,Nowhere Font One)\r");
+    const fs::path lacking = root / "waits-lacking.qnf";
+    write_file(lacking, text);
+
+    struct Restore {
+        ~Restore() { qn_model::missingFontHooks() = qn_model::MissingFontHooks(); }
+    } restore;
+    int answered = 0;
+    qn_model::missingFontHooks().installMissingFonts = [&](const std::string&) { return ++answered, true; };
+    for (const bool closedMeanwhile : {false, true}) {
+        SCOPED_TRACE(closedMeanwhile ? "closed before the answer" : "open at the answer");
+        std::vector<std::function<void()>> queued;
+        qn_model::missingFontHooks().askLater = [&](std::function<void()> ask) { queued.push_back(std::move(ask)); };
+        CEqn::queue_missing_fonts_question([] { CEqn::tell_missing_quillnote_fonts("QNEtc"); });
+        ASSERT_EQ(queued.size(), 1u);
+        alerts.seen.clear();
+        auto opened = std::make_unique<CEqDocument>(nullptr, &lacking);
+        ASSERT_TRUE(opened->IsSpecified());
+        EXPECT_FALSE(opened->check_quillnote_doc_fonts());
+        EXPECT_TRUE(alerts.seen.empty()) << "no note while the question is on its way";
+        if (closedMeanwhile) opened.reset();
+        queued[0]();
+        EXPECT_FALSE(CEqn::missing_fonts_question_pending());
+        if (closedMeanwhile) {
+            EXPECT_TRUE(alerts.seen.empty());
+        } else {
+            ASSERT_EQ(alerts.seen.size(), 1u) << "the note, once the question is answered";
+            EXPECT_NE(alerts.seen[0].params[0].find("Nowhere Font One"), std::string::npos);
+        }
+    }
+    EXPECT_EQ(answered, 2);
 }
 
 } // namespace

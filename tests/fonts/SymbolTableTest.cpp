@@ -241,6 +241,63 @@ TEST_F(SymbolTable, TheFirstEquationAsksAboutFontsWithNoLockHeld) {
     }
 }
 
+// What must wait for the answer to the missing-fonts question (a document's
+// note about absent fonts) runs once the question is answered and its answer
+// carried out, in the order it came; with no question pending it runs at once.
+TEST_F(SymbolTable, WhatWaitsForTheMissingFontsAnswerRunsAfterIt) {
+    struct Restore {
+        uint8_t check = qn_model::prefs().checkMissingFonts;
+        bool flag = CEqn::m_Only_One_Flag;
+        ~Restore() {
+            qn_model::prefs().checkMissingFonts = check;
+            CEqn::m_Only_One_Flag = flag;
+            qn_model::missingFontHooks() = qn_model::MissingFontHooks();
+        }
+    } restore;
+    qn_model::prefs().checkMissingFonts = 1;
+    bool installed = false;
+    qn_model::hooks().fontInstalled = [&](const std::string& n) { return installed || n != "QNEtc"; };
+    struct Case {
+        const char* what;
+        bool madeUsable; // the answer makes the fonts usable (else the user goes on without them)
+    };
+    for (const Case c : {Case{"made usable", true}, Case{"gone on without", false}}) {
+        SCOPED_TRACE(c.what);
+        CEqn::m_Only_One_Flag = false;
+        installed = false;
+        std::vector<std::string> events;
+        auto& f = qn_model::missingFontHooks();
+        f.installMissingFonts = [&](const std::string&) {
+            events.push_back("answered");
+            installed = c.madeUsable;
+            return c.madeUsable;
+        };
+        f.missingFontsAlert = [&](const std::string&) { events.push_back("caution"); };
+        std::vector<std::function<void()>> queued;
+        f.askLater = [&](std::function<void()> ask) { queued.push_back(std::move(ask)); };
+        EXPECT_FALSE(CEqn::missing_fonts_question_pending());
+        { CEqn first; }
+        EXPECT_TRUE(CEqn::missing_fonts_question_pending());
+        CEqn::after_missing_fonts_question([&] {
+            events.push_back(std::string("note, fonts ") + (installed ? "in" : "absent"));
+            // Asked while the waiting ones run: no question is pending any more.
+            CEqn::after_missing_fonts_question([&] { events.push_back("at once"); });
+        });
+        CEqn::after_missing_fonts_question([&] { events.push_back("second"); });
+        EXPECT_TRUE(events.empty());
+        ASSERT_EQ(queued.size(), 1u);
+        queued[0]();
+        EXPECT_FALSE(CEqn::missing_fonts_question_pending());
+        const std::vector<std::string> want =
+            c.madeUsable ? std::vector<std::string>{"answered", "note, fonts in", "at once", "second"}
+                         : std::vector<std::string>{"answered", "caution", "note, fonts absent", "at once", "second"};
+        EXPECT_EQ(events, want);
+        events.clear();
+        CEqn::after_missing_fonts_question([&] { events.push_back("later"); });
+        EXPECT_EQ(events, std::vector<std::string>{"later"});
+    }
+}
+
 TEST_F(SymbolTable, FactoryFontsAreTheGeneratedFonts) {
     // With the real font catalogue every product font of the factory table is installed.
     qn_model::hooks().fontInstalled = [](const std::string& n) {

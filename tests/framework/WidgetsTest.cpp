@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QTest>
 #include <QTimer>
 #include <QWindow>
 
@@ -238,6 +239,34 @@ TEST_F(FrameworkUI, CancelAndEscapeEndTheDialogLoop) {
         EXPECT_EQ(script.shortfall, 1);
     }
     URegistrar::UnregisterClass(qn_fourcc("mpvw"));
+}
+
+const char* kAltKeyDialog = R"(dlog 3002 0 0 300 120 title="Alt keys" default=900 cancel=901
+  cbox 11 10 10 200 20 title="&Do not ask again"
+  pbut 900 200 80 40 20 title="OK"
+  pbut 901 150 80 40 20 title="Cancel"
+)";
+
+// Alt and a check box's letter tick it when the key is handled, not a moment
+// later: Return pressed right after it closes the dialog with the box ticked.
+TEST_F(FrameworkUI, TheAltKeyOfACheckBoxTicksItAtOnce) {
+    TestApp app;
+    auto spec = UReanimator::ParseLayout(kAltKeyDialog, nullptr);
+    ASSERT_TRUE(spec);
+    StDialogHandler handler(dynamic_cast<LDialogBox*>(UReanimator::BuildWindow(*spec, &app)));
+    LDialogBox& d = *handler.GetDialog();
+    auto* box = d.FindPaneByIDT<LStdCheckBox>(11);
+    d.Show();
+    QWidget* top = d.GetWidget() ? d.GetWidget()->window() : nullptr;
+    ASSERT_NE(top, nullptr);
+    top->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+    EXPECT_EQ(box->GetValue(), 0);
+    // The keys arrive as one burst of input: no turn of the event loop between them.
+    QTest::keyClick(top->windowHandle(), Qt::Key_D, Qt::AltModifier);
+    EXPECT_EQ(box->GetValue(), 1) << "ticked by Alt+D at once";
+    QTest::keyClick(top->windowHandle(), Qt::Key_D, Qt::AltModifier);
+    EXPECT_EQ(box->GetValue(), 0) << "and cleared by it again";
 }
 
 const char* kEnablingDialog = R"(dlog 3001 0 0 300 120 title="Enabling" default=900 cancel=901

@@ -1850,6 +1850,69 @@ TEST_F(Qnf, StyleRowsReadAsEachRowAlone) {
     }
 }
 
+// A document read while a font its styles name was absent keeps the text's
+// name and face for that row ("QNBook", italic); once the fonts change (the
+// font made usable while the document is open), the rows are worked out
+// again as a read of the same text does now ("QNBook Italic"), once per change.
+TEST_F(Qnf, StyleRowsFollowFontsMadeUsableAfterTheRead) {
+    bool in = false;
+    uint64_t generation = 1;
+    auto& h = qn_model::hooks();
+    h.fontsGeneration = [&] { return generation; };
+    h.systemFontName = [] { return std::string("Geneva"); };
+    h.isOpenTypeFont = [&](const std::string& name) { return in && name.compare(0, 6, "QNBook") == 0; };
+    h.fontInstalled = [&](const std::string& name) { return in || name.compare(0, 6, "QNBook") != 0; };
+    h.expandOTFName = [](std::string&, int16_t&) { return false; };
+    const std::vector<std::pair<std::string, int>> rows = {
+        {"QNBook", 2}, {"QNBook", 0}, {"QNBook", 1}, {"QNBook", 3}, {"Times", 2}, {"Geneva", 0},
+    };
+    std::string lines;
+    for (size_t k = 0; k < rows.size(); ++k)
+        lines += "\\STYLE(" + std::to_string(k) + "," + rows[k].first + ", " + std::to_string(rows[k].second) + ")\n";
+    const std::string text =
+        cr("\\INFORMATION\n{\n\\DATE(12, 14, 2026, 18:40:02)\n}\n\\SETTING\n{\n" + lines +
+           "}\n\\CONTENT\n{\n\\B{\\C(x)}\n}\n");
+    auto name = [](const STYLE_TABLE& r) {
+        return std::string(reinterpret_cast<const char*>(r.m_FontName + 1), r.m_FontName[0]);
+    };
+    auto readNow = [&](CEqn& e) {
+        CEq* root = e.eq_load(text, 0);
+        ASSERT_NE(root, nullptr);
+        e.SetContent(root, 0);
+        e.eq_load_style_copy();
+    };
+    auto sameRows = [&](const CEqn& a, const CEqn& b) {
+        for (int k = 0; k < EQ_STYLE_ROWS; ++k)
+            if (name(a.m_EqDefineStyleTbl[k]) != name(b.m_EqDefineStyleTbl[k]) ||
+                a.m_EqDefineStyleTbl[k].m_Face != b.m_EqDefineStyleTbl[k].m_Face)
+                return false;
+        return true;
+    };
+    auto hasRow = [&](const CEqn& e, const std::string& n, int face) {
+        for (const STYLE_TABLE& r : e.m_EqDefineStyleTbl)
+            if (name(r) == n && r.m_Face == face) return true;
+        return false;
+    };
+    CEqn open;
+    readNow(open);
+    EXPECT_TRUE(hasRow(open, "QNBook", 2));
+    EXPECT_FALSE(open.eq_follow_installed_fonts()) << "nothing changed yet";
+
+    in = true;
+    ++generation;
+    CEqn fresh;
+    readNow(fresh);
+    EXPECT_TRUE(hasRow(fresh, "QNBook Italic", 0));
+    EXPECT_TRUE(hasRow(fresh, "QNBook Bold Italic", 0));
+    EXPECT_FALSE(sameRows(open, fresh));
+    EXPECT_TRUE(open.eq_follow_installed_fonts());
+    EXPECT_TRUE(sameRows(open, fresh));
+    EXPECT_FALSE(open.eq_follow_installed_fonts()) << "once per change";
+    // A new equation's defaults are worked out for the fonts of its making.
+    CEqn made;
+    EXPECT_FALSE(made.eq_follow_installed_fonts());
+}
+
 TEST_F(Qnf, AHeadReadAgainReadsAsBefore) {
     int alerts = 0, fontQuestions = 0, screenShift = 0;
     uint64_t fontGeneration = 1;
