@@ -108,12 +108,13 @@ std::map<QObject*, CEqView*>& dropTargets() {
 }
 
 void TakeKeyboardForDrop(CEqView& view) {
-    for (LCommander* c = view.GetSuperCommander(); c; c = c->GetSuperCommander()) {
-        if (auto* window = dynamic_cast<LWindow*>(c)) {
-            window->Select();
-            break;
-        }
-    }
+    LWindow* window = nullptr;
+    for (LCommander* c = view.GetSuperCommander(); c && !window; c = c->GetSuperCommander())
+        window = dynamic_cast<LWindow*>(c);
+    // A window already in front with the keyboard is left as it is (its
+    // activation would start its state over).
+    const QWidget* top = window ? window->GetWidget() : nullptr;
+    if (window && !(top && top->isActiveWindow() && LWindow::FrontRegularWindow() == window)) window->Select();
     LCommander::SwitchTarget(&view);
 }
 
