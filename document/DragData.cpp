@@ -13,6 +13,7 @@
 #include "export/FileFormats.h"
 #include "foundation/Alerts.h"
 #include "foundation/Clipboard.h"
+#include "platform/framework/LWindow.h"
 #include "platform/framework/UScrap.h"
 
 #include <QDragEnterEvent>
@@ -106,6 +107,17 @@ std::map<QObject*, CEqView*>& dropTargets() {
     return m;
 }
 
+void TakeKeyboardForDrop(CEqView& view) {
+    LWindow* window = nullptr;
+    for (LCommander* c = view.GetSuperCommander(); c && !window; c = c->GetSuperCommander())
+        window = dynamic_cast<LWindow*>(c);
+    // A window already in front with the keyboard is left as it is (its
+    // activation would start its state over).
+    const QWidget* top = window ? window->GetWidget() : nullptr;
+    if (window && !(top && top->isActiveWindow() && LWindow::FrontRegularWindow() == window)) window->Select();
+    LCommander::SwitchTarget(&view);
+}
+
 class DropFilter : public QObject {
 public:
     bool eventFilter(QObject* o, QEvent* e) override {
@@ -128,6 +140,10 @@ public:
         }
         case QEvent::Drop: {
             auto* d = static_cast<QDropEvent*>(e);
+            // The window the drop lands in comes to the front and its view
+            // takes the keyboard: what is typed next goes where the user
+            // just put something, not to the window the drag came from.
+            TakeKeyboardForDrop(*view);
             // The same window: the drag's source view lies in the target's window.
             bool sameWindow = false;
             if (const QMimeData* m = d->mimeData()) {

@@ -34,6 +34,7 @@
 #include "platform/framework/AppEventFilter.h"
 #include "platform/framework/ExtensionButtonPicture.h"
 #include "platform/framework/KeyRepeat.h"
+#include "platform/framework/KeyStateFeed.h"
 #include "platform/framework/LMenuBar.h"
 #include "platform/framework/UAlerts.h"
 #include "platform/framework/UFileChooser.h"
@@ -157,6 +158,8 @@ std::vector<Hook> build() {
         filter("events.menuShortcutStatus", "a shortcut acts on its item's current status", MenuShortcutStatusFilter()),
         filter("events.menuEscape", "Escape in a menu gives the keyboard back to the equation", MenuEscapeKeyFilter()),
         filter("events.keyRepeat", "a held key does not repeat a command that must not repeat", KeyRepeatGuardFilter()),
+        filter("events.keyState", "the keys held are the keyboard's: a click after a menu is a plain click",
+               KeyStateFilter()),
         filter("events.wheel", "the wheel scrolls the window under the pointer", WheelRoutingFilter()),
         Hook{"framework.extensionButtonPicture", R,
              "a menu bar's extension button reads its picture when first shown, not when a window is made",
@@ -264,6 +267,10 @@ std::vector<Step> DocumentWindowSteps() {
         {"paste", CLoadQNEPS::InstallPasteServices},
         // The wheel scrolls the window under the pointer.
         {"wheel", [] { WheelRoutingFilter().Install(); }},
+        // The keys held (Shift and Ctrl for the kinds of space, Alt for a
+        // click that selects, Control for the palette keys) are the
+        // keyboard's, whichever window or menu their events reached.
+        {"key state", [] { KeyStateFilter().Install(); }},
         // Files open as documents in document windows, built from their
         // layout by the document window's classes.
         {"document shell", InstallDocumentShell},

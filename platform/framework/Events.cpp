@@ -78,7 +78,7 @@ std::uint16_t ModifiersFromQt(unsigned qtModifiers) {
     return m;
 }
 
-KeyEvent TranslateKeyEvent(const QKeyEvent& event, bool pressed) {
+KeyEvent TranslateKeyEvent(const QKeyEvent& event) {
     KeyEvent k;
     k.keyCode = VirtualKeyForQtKey(event.key());
     k.modifiers = ModifiersFromQt(unsigned(event.modifiers()));
@@ -116,6 +116,5 @@ KeyEvent TranslateKeyEvent(const QKeyEvent& event, bool pressed) {
         default: break;
         }
     }
-    if (k.keyCode < 128) qn::defaultKeyState().setKey(k.keyCode, pressed);
     return k;
 }

@@ -44,9 +44,9 @@ struct KeyEvent {
     EventRecord record() const;
 };
 
-// Translates a Qt key event; also updates the key-state service that
-// is_pressed reads.
-KeyEvent TranslateKeyEvent(const QKeyEvent& event, bool pressed = true);
+// Translates a Qt key event.  (The key state is_pressed reads is fed for the
+// whole application by KeyStateFilter, see KeyStateFeed.h.)
+KeyEvent TranslateKeyEvent(const QKeyEvent& event);
 // The virtual key code of a Qt key (0xFFFF when it has none).
 std::uint16_t VirtualKeyForQtKey(int qtKey);
 // The modifier word for Qt's keyboard modifiers.

@@ -50,7 +50,7 @@ bool IsModifierOnlyKey(int qtKey) {
 }
 
 bool DispatchKeyToTarget(QKeyEvent* event) {
-    KeyEvent key = TranslateKeyEvent(*event, true);
+    KeyEvent key = TranslateKeyEvent(*event);
     if (IsModifierOnlyKey(event->key())) return false;
     LCommander* target = LCommander::GetTarget();
     return target && target->ProcessKeyPress(key);
@@ -93,11 +93,6 @@ void PaneWidget::wheelEvent(QWheelEvent* e) {
 
 void PaneWidget::keyPressEvent(QKeyEvent* e) {
     if (!DispatchKeyToTarget(e)) QWidget::keyPressEvent(e);
-}
-
-void PaneWidget::keyReleaseEvent(QKeyEvent* e) {
-    TranslateKeyEvent(*e, false);
-    QWidget::keyReleaseEvent(e);
 }
 
 void PaneWidget::resizeEvent(QResizeEvent*) {

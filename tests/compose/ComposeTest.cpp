@@ -25,6 +25,7 @@
 #include "document/WheelRouting.h"
 #include "drawing/EquationRenderer.h"
 #include "platform/framework/KeyRepeat.h"
+#include "platform/framework/KeyStateFeed.h"
 #include "platform/framework/UAlerts.h"
 #include "platform/framework/UScrap.h"
 #include "editor/CEqEdit.h"
@@ -237,6 +238,7 @@ TEST_F(Composition, AnInstallOutsideTheRootIsAFault) {
         {"framework.clipboard", [] { UScrap::Install(file_formats::ClipboardFlavors()); }},
         {"events.menuEscape", [] { MenuEscapeKeyFilter().Install(); }},
         {"events.keyRepeat", [] { KeyRepeatGuardFilter().Install(); }},
+        {"events.keyState", [] { KeyStateFilter().Install(); }},
         {"events.wheel", [] { WheelRoutingFilter().Install(); }},
         // The once-only installers do nothing a second time, but a window
         // path that calls them for itself is still caught.

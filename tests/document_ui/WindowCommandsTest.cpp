@@ -10,6 +10,9 @@
 #include "platform/framework/StdControls.h"
 #include "tests/document_ui/DocumentUiSupport.h"
 
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QMimeData>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -280,6 +283,27 @@ TEST_F(WindowCommands, ADropLeavesTheClipboardAlone) {
     ASSERT_TRUE(n.has_value());
     EXPECT_EQ(std::string(buf, *n), "keep");
     qn::defaultClipboard().clear();
+}
+
+// A drop on a window behind another brings it to the front and gives its
+// view the keys: what is typed next goes where the drop went.
+TEST_F(WindowCommands, ADropTakesTheKeysForItsWindow) {
+    CEqFrameWnd* other = dut::makeWindow();
+    ASSERT_EQ(LCommander::GetTarget(), other->GetView());
+    ASSERT_EQ(LWindow::FrontRegularWindow(), other);
+    QMimeData dropped;
+    dropped.setText("z");
+    // As a drag brings it: it enters the view, then drops there.
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w->GetView()->GetWidget(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w->GetView()->GetWidget(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_NE(content().find("z"), std::string::npos) << content();
+    EXPECT_EQ(LCommander::GetTarget(), w->GetView()) << "the keys go to the view the drop went to";
+    EXPECT_EQ(LWindow::FrontRegularWindow(), w) << "its window comes to the front";
+    other->DoClose();
 }
 
 TEST_F(WindowCommands, DragCarriesATokenNotAPointer) {

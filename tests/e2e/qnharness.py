@@ -520,7 +520,13 @@ class Editor:
         editor lies (its floating windows stand at the right and the top), and waits there."""
         self.tool("xdotool", "windowmove", "--sync", str(win), "20", "700", check=False, timeout=10)
         self.raise_window(win)
-        wait_for(lambda: self.geometry(win)[:2] == (20, 700), "the helper window to move", 10)
+        # Without a window manager the window stands exactly there; under one the move lands
+        # its frame near there (openbox adds the frame's extents to the place asked for).
+        def moved():
+            x, y, _w, _h = self.frame_geometry(win) if self.window_manager else self.geometry(win)
+            slack = 64 if self.window_manager else 0
+            return abs(x - 20) <= slack and abs(y - 700) <= slack
+        wait_for(moved, "the helper window to move", 10)
 
     def drag_to(self, win, x, y, target, data, uri=False):
         """Drags data from another program (the drag source) to a point of a window, with real
