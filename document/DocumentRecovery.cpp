@@ -18,6 +18,7 @@
 #include "document/DocumentClock.h"
 #include "editor/CEqEdit.h"
 #include "foundation/Alerts.h"
+#include "model/CEq.h"
 #include "model/ModelHooks.h"
 #include "platform/framework/LPeriodical.h"
 
@@ -30,6 +31,7 @@
 #include <memory>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace doc_types;
@@ -94,6 +96,23 @@ private:
     qn_model::ModelPrefs mPrefs;
     std::optional<qn_model::ScopedModelPrefs> mScope;
 };
+
+// The boxes of a tree (boxes, multi-line boxes and rows), as a QNF text
+// writes one command for each.
+std::size_t countBoxes(const CEq* root) {
+    std::size_t n = 0;
+    std::vector<const CEq*> rows{root};
+    while (!rows.empty()) {
+        const CEq* e = rows.back();
+        rows.pop_back();
+        for (; e; e = e->m_Next) {
+            if (e->m_Type == EQ_BOX || e->m_Type == EQ_MULTIBOX || e->m_Type == EQ_ROWBOX) ++n;
+            if (e->m_Child) rows.push_back(e->m_Child);
+            if ((e->m_Type == EQ_VPHANTOM || e->m_Type == EQ_HPHANTOM) && e->m_Phantom) rows.push_back(e->m_Phantom);
+        }
+    }
+    return n;
+}
 
 bool sameFrame(const QNF_WINDOW& a, const QNF_WINDOW& b) {
     return a.hasFrame == b.hasFrame &&
@@ -230,7 +249,9 @@ bool CEqDocument::ReadRecoveryText(const std::string& text, std::string& lost) {
     if (LoadQnfText(text)) return true;
     const auto salvaged = SalvageQnf(text, [this](const std::string& t) { return LoadQnfText(t); });
     if (!salvaged) return false;
-    lost = SalvageLossText(*salvaged);
+    // What came back is what the document holds now, whatever the reader
+    // left out of the text it took.
+    lost = SalvageLossText(*salvaged, mEditor ? countBoxes(mEditor->m_Root) : 0);
     return true;
 }
 

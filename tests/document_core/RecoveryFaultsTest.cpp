@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <functional>
+#include <vector>
 
 #include "document/DamagedQnf.h"
 #include "platform/files/SafeFiles.h"
@@ -289,6 +291,100 @@ TEST_F(DamagedRecoveryTest, ARecoveredDocumentThatCannotWriteItsOwnFileKeepsTheO
     EXPECT_EQ(read_file(file), left.substr(0, left.size() - 5)) << "not replaced while nothing changed";
     EXPECT_EQ(RecoveryAlerts(), 1u);
     EXPECT_TRUE(doc->AttemptClose(false));
+}
+
+TEST_F(DamagedRecoveryTest, TheNoteSaysWhatLoadedNotWhetherTheTextDid) {
+    // A long recovery file with a template cut short in its middle: the
+    // text loads once its brackets are closed, but the template takes only
+    // the slots it has, and the rest of the boxes are left out.
+    CEqDocument before;
+    Type(before, "a");
+    const std::string head = OwnQnf(before).substr(0, OwnQnf(before).find("\\CONTENT"));
+    std::string boxes;
+    constexpr int kBoxesEachSide = 12500;
+    for (int i = 0; i < kBoxesEachSide; ++i) boxes += "\\B{\\C(x)}";
+    struct Case {
+        const char* what;
+        std::string damaged;
+        bool whole; // everything the file holds comes back
+    } cases[] = {
+        {"a template cut short in the middle", head + "\\CONTENT\r{\r\\B{\\T(17){" + boxes + "\\T(11){" + boxes, false},
+        {"a run of boxes cut at its end", head + "\\CONTENT\r{\r\\B{" + boxes + boxes + "\\B{\\C(x", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_GT(c.damaged.size(), 200000u);
+        const fs::path file = folder / "0305-0907-12.qnf";
+        write_file(file, c.damaged);
+        const auto back = CEqDocument::MakeRecovered(nullptr, file);
+        ASSERT_TRUE(back);
+        CEqDocument* doc = CEqDocument::AllDocuments().back();
+        const std::string content = Content(Qnf(*doc));
+        size_t held = 0;
+        for (size_t at = content.find("\\B"); at != std::string::npos; at = content.find("\\B", at + 2)) ++held;
+        EXPECT_NE(back->lost.find("damaged"), std::string::npos) << back->lost;
+        EXPECT_EQ(back->lost.find("Everything the file holds came back") != std::string::npos, c.whole) << back->lost;
+        if (!c.whole) {
+            EXPECT_LT(held, 10u) << "the case is one where most boxes are left out";
+            EXPECT_NE(back->lost.find("of the " + std::to_string(2 * kBoxesEachSide + 1) + " boxes the file holds"),
+                      std::string::npos)
+                << back->lost;
+        } else {
+            EXPECT_GE(held, size_t(2 * kBoxesEachSide + 1));
+        }
+        EXPECT_TRUE(doc->AttemptClose(false));
+        fs::remove(file);
+    }
+}
+
+TEST(SalvageQnf, TheWorkGrowsInStepWithTheText) {
+    // Texts that close nothing right: nested openers with stray closers,
+    // nested boxes and runs, long rows.  No beginning loads (the worst
+    // case: every place is tried); the steps are the characters the
+    // salvage reads and the bytes it makes to try.
+    const std::string head = "\\INFORMATION\r{\r}\r\\CONTENT\r{\r\\B{";
+    auto repeat = [](const std::string& unit, size_t n) {
+        std::string out;
+        for (size_t i = 0; i < n; ++i) out += unit;
+        return out;
+    };
+    struct Shape {
+        const char* what;
+        std::function<std::string(size_t)> make;
+    } shapes[] = {
+        {"openers, then stray closers", [&](size_t n) { return head + std::string(n, '{') + std::string(5 * n, ']'); }},
+        {"nested boxes, each closed once", [&](size_t n) { return head + repeat("\\B{\\C(x)", n) + repeat("}", n / 2); }},
+        {"runs and brackets in a row", [&](size_t n) { return head + repeat("\\B{\\C(ab)}\\S(37)[1,2]", n); }},
+        {"nested text runs", [&](size_t n) { return head + repeat("\\C(a{", n) + repeat(")", n); }},
+    };
+    constexpr size_t kSizes[] = {2000, 4000, 8000, 16000};
+    // The bound of the salvage: one pass, then per try a reading and a text.
+    constexpr size_t kStepsPerByte = 3 * (kMaxSalvageTries + 1);
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.what);
+        std::vector<double> perByte;
+        for (size_t n : kSizes) {
+            const std::string text = shape.make(n);
+            size_t given = 0;
+            SalvageWork work;
+            const auto s = SalvageQnf(
+                text,
+                [&given](const std::string& t) {
+                    given += t.size();
+                    return false;
+                },
+                &work);
+            EXPECT_FALSE(s);
+            EXPECT_EQ(work.made, given) << "every text made is tried";
+            const size_t steps = work.read + work.made;
+            EXPECT_LE(steps, kStepsPerByte * text.size()) << n;
+            perByte.push_back(double(steps) / double(text.size()));
+        }
+        // Eight times the text, eight times the steps (a salvage that makes
+        // what stands open at each place grows with its square).
+        for (size_t i = 1; i < perByte.size(); ++i)
+            EXPECT_LE(perByte[i], perByte[0] * 1.1) << "steps per byte at " << kSizes[i] << " against " << kSizes[0];
+    }
 }
 
 TEST(SalvageQnf, TheLongestBeginningThatLoadsWins) {
