@@ -11,13 +11,14 @@
 // document goes on without a recovery file and tries again now and then,
 // silently.
 #include "app/CEqPref.h"
+#include "app/RecoveryFileLock.h"
 #include "app/UserDataFolder.h"
 #include "document/CEqDocument.h"
-#include "document/CFileInspector.h"
 #include "document/DamagedQnf.h"
 #include "document/DocumentClock.h"
 #include "editor/CEqEdit.h"
 #include "foundation/Alerts.h"
+#include "foundation/TextConvert.h"
 #include "model/CEq.h"
 #include "model/ModelHooks.h"
 #include "platform/framework/LPeriodical.h"
@@ -144,13 +145,21 @@ void CEqDocument::StartAutoRecovery() {
 int CEqDocument::CreateAutoRecoveryFile(std::string_view text) {
     const fs::path folder = AutoRecoveryFolder();
     if (folder.empty()) return kNoUserDataFolder;
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (!fs::is_directory(folder, ec)) return ec ? ec.value() : ENOTDIR;
+    // The reason a folder that is not there cannot be made is the making's.
+    std::error_code made, ec;
+    fs::create_directories(folder, made);
+    if (!fs::is_directory(folder, ec)) return made ? made.value() : ec ? ec.value() : ENOTDIR;
     const std::tm now = doc_clock::localTime();
     const uint32_t ticks = doc_clock::ticks();
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const fs::path file = folder / MakeAutoRecoveryFileName(now, ticks + uint32_t(attempt));
+        // The lock comes first: no other editor ever sees the file unheld.
+        int lockError = 0;
+        std::shared_ptr<RecoveryFileLock> lock = RecoveryFileLock::Take(file, &lockError);
+        if (!lock) {
+            if (lockError == EWOULDBLOCK) continue; // another editor's name
+            return lockError;
+        }
         const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EEXIST) continue;
@@ -166,6 +175,7 @@ int CEqDocument::CreateAutoRecoveryFile(std::string_view text) {
         }
         mRecoveryFile = std::make_unique<QNFile>(file);
         mRecoveryFile->SetFileInfo(kNVQN, kQNFF);
+        mRecoveryLock = std::move(lock);
         return 0;
     }
     return EEXIST;
@@ -174,10 +184,24 @@ int CEqDocument::CreateAutoRecoveryFile(std::string_view text) {
 void CEqDocument::SayRecoveryFailed(bool creating, int err) {
     if (mRecoveryErrorShown) return;
     mRecoveryErrorShown = true;
-    if (creating)
-        say_alert("%s", "Can not create the Auto Recovery file.");
-    else
-        say_alert("The Auto Recovery file cannot be written (%s).", std::strerror(err));
+    // Where and why, in the system's words, and what it means for the work.
+    std::string text;
+    if (creating) {
+        const fs::path folder = AutoRecoveryFolder();
+        std::error_code ec;
+        text = "Can not create the Auto Recovery file. The folder \"" + folder.string() + "\" cannot be " +
+               (fs::is_directory(folder, ec) ? "written" : "made") + ": " + std::strerror(err) + ".";
+        text += " Until this document is saved, its work is not protected: a crash would lose it.";
+    } else {
+        text = std::string("The Auto Recovery file cannot be written (") + std::strerror(err) + ").";
+        text += " Until this document is saved, the changes since the file was last written are not protected: a "
+                "crash would lose them.";
+    }
+    qn::AlertRequest r;
+    r.kind = qn::AlertKind::Caution;
+    r.alertID = qn::kSayAlertID;
+    r.params[0] = qn::utf8ToMacRoman(text);
+    qn::alertService().showAlert(r);
 }
 
 bool CEqDocument::RecoverySaveDue() const {
@@ -200,7 +224,10 @@ bool CEqDocument::SaveAutoRecoveryFile() {
         err = mRecoveryFile->WriteWhole(qnf, info);
         std::error_code ec;
         // The file or its folder went away: a new file takes its place.
-        if (err != 0 && !fs::exists(fs::symlink_status(mRecoveryFile->GetPath(), ec))) mRecoveryFile.reset();
+        if (err != 0 && !fs::exists(fs::symlink_status(mRecoveryFile->GetPath(), ec))) {
+            mRecoveryFile.reset();
+            mRecoveryLock.reset();
+        }
     }
     if (!mRecoveryFile) {
         creating = true;
@@ -232,11 +259,16 @@ void CEqDocument::KeepAutoRecoveryFile() {
     if (!SaveAutoRecoveryFile() || !mRecoveryFile) return;
     mRecoveryFile->CloseDataFork();
     mRecoveryFile.reset();
+    // The next start takes it as a crash's.
+    mRecoveryLock.reset();
 }
 
 void CEqDocument::AdoptRecoveryFile(const fs::path& file) {
     StartAutoRecovery();
     mRecoveryFile = std::make_unique<QNFile>(file);
+    // The start-up check holds its lock: it is shared, and stays with the
+    // document when the check lets go.
+    mRecoveryLock = RecoveryFileLock::Take(file);
     // It holds the work already (a damaged one more than could be read):
     // it is written again only after a change.
     mRecoveryWindow = SavedWindowFacts();
@@ -256,22 +288,13 @@ bool CEqDocument::ReadRecoveryText(const std::string& text, std::string& lost) {
 }
 
 std::optional<RecoveredDocument> CEqDocument::MakeRecovered(LCommander* super, const fs::path& file) {
-    std::unique_ptr<CEqDocument> doc;
-    std::string lost;
-    if (CFileInspector::isQNFDocument(file)) {
-        std::string text;
-        if (!QNFile::ReadWhole(file, text, kMaxDocumentFileBytes, nullptr)) return std::nullopt;
-        doc = std::make_unique<CEqDocument>(super, nullptr);
-        doc->mOpenedAsNew = false;
-        doc->UseFileColours();
-        if (!doc->ReadRecoveryText(text, lost)) return std::nullopt;
-    } else {
-        // Another kind of file: opened as the Open command opens it.
-        doc = std::make_unique<CEqDocument>(super, nullptr);
-        doc->mOpenedAsNew = false;
-        doc->UseFileColours();
-        if (!doc->OpenFile(file)) return std::nullopt;
-    }
+    // A recovery file holds QNF text, whatever the document was opened from.
+    std::string text, lost;
+    if (!QNFile::ReadWhole(file, text, kMaxDocumentFileBytes, nullptr)) return std::nullopt;
+    auto doc = std::make_unique<CEqDocument>(super, nullptr);
+    doc->mOpenedAsNew = false;
+    doc->UseFileColours();
+    if (!doc->ReadRecoveryText(text, lost)) return std::nullopt;
     CEqDocument* d = doc.release();
     d->mSelfOwned = true;
     d->ShowInWindow(WindowPlace::Recovered);
@@ -302,4 +325,5 @@ void CEqDocument::DeleteAutoRecoveryFile() {
     std::error_code ec;
     fs::remove(mRecoveryFile->GetPath(), ec);
     mRecoveryFile.reset();
+    mRecoveryLock.reset();
 }

@@ -10,10 +10,14 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstring>
+#include <optional>
 #include <functional>
 #include <vector>
 
+#include "app/RecoveryFileLock.h"
 #include "document/DamagedQnf.h"
 #include "platform/files/SafeFiles.h"
 
@@ -67,6 +71,15 @@ std::vector<fs::path> folder_entries(const fs::path& folder) {
     std::vector<fs::path> out;
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(folder, ec)) out.push_back(e.path());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// What stands in the folder for a recovery file a document keeps: the file
+// and its lock file.
+std::vector<fs::path> kept_file(const fs::path& file) {
+    std::vector<fs::path> out{file, RecoveryFileLock::LockFileOf(file)};
+    std::sort(out.begin(), out.end());
     return out;
 }
 
@@ -114,7 +127,7 @@ TEST_F(RecoveryFaultsTest, AFolderThatCannotBeWrittenIsSaidOncePerDocumentAndThe
     EXPECT_EQ(RecoveryAlerts(), 2u) << "once for each document";
     EXPECT_EQ(alerts.seen.size(), 2u);
     ASSERT_FALSE(alerts.seen.empty());
-    EXPECT_EQ(alerts.seen[0].params[0], "Can not create the Auto Recovery file.");
+    EXPECT_EQ(alerts.seen[0].params[0].rfind("Can not create the Auto Recovery file.", 0), 0u) << alerts.seen[0].params[0];
     EXPECT_TRUE(folder_entries(folder).empty());
     // The document works on: typed, its change kept for a later recovery save.
     EXPECT_NE(Content(Qnf(a)).find("xzzzzz"), std::string::npos) << Content(Qnf(a));
@@ -126,6 +139,63 @@ TEST_F(RecoveryFaultsTest, AFolderThatCannotBeWrittenIsSaidOncePerDocumentAndThe
     ASSERT_TRUE(b.GetRecoveryFile());
     EXPECT_EQ(read_file(b.GetRecoveryFile()->GetPath()), OwnQnf(b));
     EXPECT_EQ(alerts.seen.size(), 2u);
+}
+
+TEST_F(RecoveryFaultsTest, TheAlertNamesTheFolderTheSystemsReasonAndWhatItMeans) {
+    const fs::path data = g_qnUserDataPath;
+    struct Case {
+        const char* what;
+        bool made;             // the file was made before the fault
+        std::string expected;  // the alert's text up to its last sentence
+    } cases[] = {
+        {"a folder that cannot be written", false,
+         "Can not create the Auto Recovery file. The folder \"" + folder.string() + "\" cannot be written: " +
+             std::strerror(EACCES) + "."},
+        {"a folder that cannot be made", false,
+         "Can not create the Auto Recovery file. The folder \"" + folder.string() + "\" cannot be made: " +
+             std::strerror(EACCES) + "."},
+        {"a full disk at the first write", false,
+         "Can not create the Auto Recovery file. The folder \"" + folder.string() + "\" cannot be written: " +
+             std::strerror(ENOSPC) + "."},
+        {"a full disk at a later write", true,
+         std::string("The Auto Recovery file cannot be written (") + std::strerror(ENOSPC) + ")."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CEqDocument doc;
+        Type(doc, "abc");
+        if (c.made) {
+            IdlePasses(1);
+            ASSERT_TRUE(doc.GetRecoveryFile());
+            Type(doc, "d");
+        }
+        alerts.seen.clear();
+        {
+            const std::string what = c.what;
+            std::optional<FullDisk> full;
+            if (what.find("full disk") != std::string::npos) full.emplace(64);
+            if (what == "a folder that cannot be written") fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+            if (what == "a folder that cannot be made") {
+                fs::remove_all(folder);
+                fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec);
+            }
+            PermissionsHold hold;
+            ASSERT_TRUE(hold.Holds());
+            IdlePasses(1);
+        }
+        fs::permissions(data, fs::perms::owner_all);
+        fs::create_directories(folder);
+        fs::permissions(folder, fs::perms::owner_all);
+        ASSERT_EQ(alerts.seen.size(), 1u);
+        const std::string& said = alerts.seen[0].params[0];
+        EXPECT_EQ(said.rfind(c.expected, 0), 0u) << said;
+        EXPECT_EQ(said.substr(c.expected.size()), c.made ? " Until this document is saved, the changes since the file was "
+                                                           "last written are not protected: a crash would lose them."
+                                                         : " Until this document is saved, its work is not protected: a "
+                                                           "crash would lose it.")
+            << said;
+        EXPECT_TRUE(doc.AttemptClose(false));
+    }
 }
 
 TEST_F(RecoveryFaultsTest, AFullDiskLeavesNoRecoveryFileBehind) {
@@ -143,7 +213,7 @@ TEST_F(RecoveryFaultsTest, AFullDiskLeavesNoRecoveryFileBehind) {
     IdlePasses(1);
     ASSERT_TRUE(doc.GetRecoveryFile());
     EXPECT_EQ(read_file(doc.GetRecoveryFile()->GetPath()), OwnQnf(doc));
-    EXPECT_EQ(folder_entries(folder).size(), 1u);
+    EXPECT_EQ(folder_entries(folder), kept_file(doc.GetRecoveryFile()->GetPath()));
 }
 
 TEST_F(RecoveryFaultsTest, AFailedRewriteKeepsWhatTheFileHeld) {
@@ -162,7 +232,7 @@ TEST_F(RecoveryFaultsTest, AFailedRewriteKeepsWhatTheFileHeld) {
             IdlePasses(4);
         }
         EXPECT_EQ(read_file(file), held) << "the file keeps the last work it held";
-        EXPECT_EQ(folder_entries(folder), std::vector<fs::path>{file}) << "no second file, no temporary";
+        EXPECT_EQ(folder_entries(folder), kept_file(file)) << "no second file, no temporary";
         EXPECT_EQ(RecoveryAlerts(), 1u);
         IdlePasses(1);
         EXPECT_EQ(read_file(file), OwnQnf(doc));
