@@ -14,6 +14,7 @@
 #include "app/RecoveryFileLock.h"
 #include "app/UserDataFolder.h"
 #include "document/CEqDocument.h"
+#include "document/CFileInspector.h"
 #include "document/DamagedQnf.h"
 #include "document/DocumentClock.h"
 #include "editor/CEqEdit.h"
