@@ -193,12 +193,14 @@ RecoveryReport CheckAutoRecoveryFiles(const fs::path& folder, const fs::path& tr
     if (entries.empty() || trash.empty()) return report;
 
     for (const fs::path& file : entries) {
-        // A file that an editor running now keeps is its live work, not a
-        // crash's: left alone.  A lock that cannot be made at all (a folder
-        // that cannot be written) tells nothing; the file is looked at.
+        // A file that an editor running now keeps (this one too) is its
+        // live work, not a crash's: left alone.  A lock that cannot be made
+        // at all (a folder that cannot be written) tells nothing; the file
+        // is looked at.
         int lockError = 0;
-        const std::shared_ptr<RecoveryFileLock> lock = RecoveryFileLock::Take(file, &lockError);
-        if (!lock && lockError == EWOULDBLOCK) {
+        const bool keptHere = RecoveryFileLock::HeldHere(file);
+        const std::shared_ptr<RecoveryFileLock> lock = keptHere ? nullptr : RecoveryFileLock::Take(file, &lockError);
+        if (keptHere || (!lock && lockError == EWOULDBLOCK)) {
             ++report.inUse;
             continue;
         }

@@ -18,10 +18,11 @@ constexpr std::string_view kLockSuffix = ".lock";
 // and its locking (its holder let go meanwhile).
 constexpr int kLockTries = 8;
 
-// The locks this process holds, by lock file.
+// The locks this process holds, by lock file (kept past the end of static
+// objects: a document let go of late still finds it).
 std::map<std::string, std::weak_ptr<RecoveryFileLock>>& heldLocks() {
-    static std::map<std::string, std::weak_ptr<RecoveryFileLock>> held;
-    return held;
+    static auto* held = new std::map<std::string, std::weak_ptr<RecoveryFileLock>>;
+    return *held;
 }
 
 } // namespace
@@ -36,6 +37,11 @@ std::string RecoveryFileLock::LockedName(const std::string& name) {
         name.compare(name.size() - kLockSuffix.size(), kLockSuffix.size(), kLockSuffix) != 0)
         return {};
     return name.substr(kLockPrefix.size(), name.size() - kLockPrefix.size() - kLockSuffix.size());
+}
+
+bool RecoveryFileLock::HeldHere(const fs::path& recoveryFile) {
+    const auto it = heldLocks().find(LockFileOf(recoveryFile).string());
+    return it != heldLocks().end() && !it->second.expired();
 }
 
 std::shared_ptr<RecoveryFileLock> RecoveryFileLock::Take(const fs::path& recoveryFile, int* err) {

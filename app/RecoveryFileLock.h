@@ -21,6 +21,8 @@ public:
     // another process holds it (`err` EWOULDBLOCK) or the lock file cannot
     // be made (`err` the system's reason).
     static std::shared_ptr<RecoveryFileLock> Take(const std::filesystem::path& recoveryFile, int* err = nullptr);
+    // Whether this process holds the lock of `recoveryFile`.
+    static bool HeldHere(const std::filesystem::path& recoveryFile);
     // The lock file of a recovery file.
     static std::filesystem::path LockFileOf(const std::filesystem::path& recoveryFile);
     // The recovery file's name of a lock file's name ("" when the name is

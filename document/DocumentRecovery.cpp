@@ -158,7 +158,8 @@ int CEqDocument::CreateAutoRecoveryFile(std::string_view text) {
         int lockError = 0;
         std::shared_ptr<RecoveryFileLock> lock = RecoveryFileLock::Take(file, &lockError);
         if (!lock) {
-            if (lockError == EWOULDBLOCK) continue; // another editor's name
+            // Another editor's name, or a link planted in its lock file's place.
+            if (lockError == EWOULDBLOCK || lockError == ELOOP) continue;
             return lockError;
         }
         const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);

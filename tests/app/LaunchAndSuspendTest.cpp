@@ -198,6 +198,10 @@ TEST_F(Recovery, OnlyTheEditorsOwnFilesAreTakenAndNoneARunningEditorKeeps) {
     const fs::path live = Write("0305-0907-2.qnf", kRecoveryText);
     OtherEditor running(live);
     ASSERT_TRUE(running.Locked());
+    // A document of this editor keeps one too.
+    const fs::path own = Write("0305-0907-4.qnf", kRecoveryText);
+    std::shared_ptr<RecoveryFileLock> ownLock = RecoveryFileLock::Take(own);
+    ASSERT_TRUE(ownLock);
     // What a crash left beside a file that is gone.
     std::ofstream(RecoveryFileLock::LockFileOf(folder / "0305-0907-3.qnf")) << "";
     ScriptedAnswers script;
@@ -211,7 +215,8 @@ TEST_F(Recovery, OnlyTheEditorsOwnFilesAreTakenAndNoneARunningEditorKeeps) {
     EXPECT_EQ(r.opened, 1);
     EXPECT_EQ(r.trashed, 1);
     EXPECT_EQ(r.deleted, 0);
-    EXPECT_EQ(r.inUse, 1);
+    EXPECT_EQ(r.inUse, 2);
+    EXPECT_TRUE(fs::exists(own)) << "this editor's own work stays where it keeps it";
     EXPECT_FALSE(fs::exists(left));
     for (const std::string& name : others) EXPECT_TRUE(fs::exists(folder / name)) << name;
     EXPECT_TRUE(fs::exists(live)) << "the running editor's work stays where it keeps it";
@@ -223,6 +228,8 @@ TEST_F(Recovery, OnlyTheEditorsOwnFilesAreTakenAndNoneARunningEditorKeeps) {
     // The other editor crashes: its lock goes with it, and the next start
     // offers its work.
     running.Quit();
+    ownLock.reset();
+    fs::remove(own);
     opened.clear();
     r = CheckAutoRecoveryFiles(folder, trash, false, open, std::time(nullptr));
     EXPECT_EQ(opened, std::vector<std::string>{"0305-0907-2.qnf"});
