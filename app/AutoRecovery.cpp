@@ -28,6 +28,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kMaxTrashNameTries = 1000;
+// Entries of the folder looked at in one launch, whatever their names.
+constexpr std::size_t kMaxRecoveryFolderScan = 4096;
 // The parts of a recovery file's name: "MMDD-HHMM-" and up to three digits.
 constexpr std::size_t kRecoveryStampDigits = 4;
 constexpr std::size_t kMaxRecoveryTickDigits = 3;
@@ -178,8 +180,9 @@ RecoveryReport CheckAutoRecoveryFiles(const fs::path& folder, const fs::path& tr
     // The editor's own recovery files only; the lock files that a crash left
     // beside files that are gone are taken and let go of (removed).
     std::vector<fs::path> entries, lockFiles;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end && entries.size() < kMaxRecoveryFiles;
-         it.increment(ec)) {
+    std::size_t scanned = 0;
+    for (fs::directory_iterator it(folder, ec), end;
+         !ec && it != end && entries.size() < kMaxRecoveryFiles && scanned++ < kMaxRecoveryFolderScan; it.increment(ec)) {
         if (it->is_symlink(ec) || !it->is_regular_file(ec)) continue;
         const std::string name = it->path().filename().string();
         if (IsAutoRecoveryFileName(name))

@@ -9,7 +9,9 @@
 // nothing behind (a new file is removed again, an old one keeps what it
 // held).  A folder that cannot be written is said once per document; the
 // document goes on without a recovery file and tries again now and then,
-// silently.
+// silently.  While a document keeps its recovery file it holds the file's
+// lock (RecoveryFileLock, taken before the file is made), so that another
+// editor running on the same home leaves the file alone.
 #include "app/CEqPref.h"
 #include "app/RecoveryFileLock.h"
 #include "app/UserDataFolder.h"
