@@ -1,5 +1,7 @@
 #include "app/AutoRecovery.h"
 
+#include "app/RecoveryFileLock.h"
+
 #include "foundation/Alerts.h"
 #include "foundation/StringLists.h"
 #include "foundation/TextConvert.h"
@@ -10,11 +12,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -23,6 +28,16 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kMaxTrashNameTries = 1000;
+// Entries of the folder looked at in one launch, whatever their names.
+constexpr std::size_t kMaxRecoveryFolderScan = 4096;
+// The parts of a recovery file's name: "MMDD-HHMM-" and up to three digits.
+constexpr std::size_t kRecoveryStampDigits = 4;
+constexpr std::size_t kMaxRecoveryTickDigits = 3;
+constexpr std::string_view kRecoveryExtension = ".qnf";
+
+bool allDigits(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 // A path as a freedesktop trash info file writes it: percent-encoded bytes.
 std::string encodePath(const std::string& path) {
@@ -97,6 +112,18 @@ void tellUnreadable(const fs::path& file, bool trashed) {
 
 } // namespace
 
+bool IsAutoRecoveryFileName(const std::string& name) {
+    const std::string_view n(name);
+    const std::size_t stamp = 2 * (kRecoveryStampDigits + 1);
+    if (n.size() <= stamp + kRecoveryExtension.size() ||
+        n.size() > stamp + kMaxRecoveryTickDigits + kRecoveryExtension.size() ||
+        n.substr(n.size() - kRecoveryExtension.size()) != kRecoveryExtension)
+        return false;
+    return allDigits(n.substr(0, kRecoveryStampDigits)) && n[kRecoveryStampDigits] == '-' &&
+           allDigits(n.substr(kRecoveryStampDigits + 1, kRecoveryStampDigits)) && n[stamp - 1] == '-' &&
+           allDigits(n.substr(stamp, n.size() - stamp - kRecoveryExtension.size()));
+}
+
 fs::path HomeTrashFolder() {
     if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/') return fs::path(data) / "Trash";
     if (const char* home = std::getenv("HOME"); home && *home == '/')
@@ -150,15 +177,38 @@ RecoveryReport CheckAutoRecoveryFiles(const fs::path& folder, const fs::path& tr
     // Temporaries of a write that was cut short: not offered, removed when old.
     // The editor makes no links here: a link is not followed out of the folder.
     qn::files::RemoveStaleTemporaries(folder);
-    std::vector<fs::path> entries;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end && entries.size() < kMaxRecoveryFiles;
-         it.increment(ec))
-        if (!it->is_symlink(ec) && it->is_regular_file(ec) &&
-            !qn::files::IsSaveTemporaryName(it->path().filename().string()))
+    // The editor's own recovery files only; the lock files that a crash left
+    // beside files that are gone are taken and let go of (removed).
+    std::vector<fs::path> entries, lockFiles;
+    std::size_t scanned = 0;
+    for (fs::directory_iterator it(folder, ec), end;
+         !ec && it != end && entries.size() < kMaxRecoveryFiles && scanned++ < kMaxRecoveryFolderScan; it.increment(ec)) {
+        if (it->is_symlink(ec) || !it->is_regular_file(ec)) continue;
+        const std::string name = it->path().filename().string();
+        if (IsAutoRecoveryFileName(name))
             entries.push_back(it->path());
+        else if (const std::string locked = RecoveryFileLock::LockedName(name);
+                 lockFiles.size() < kMaxRecoveryFiles && IsAutoRecoveryFileName(locked))
+            lockFiles.push_back(folder / locked);
+    }
+    for (const fs::path& file : lockFiles)
+        if (!fs::exists(fs::symlink_status(file, ec))) RecoveryFileLock::Take(file);
     if (entries.empty() || trash.empty()) return report;
 
     for (const fs::path& file : entries) {
+        // A file that an editor running now keeps (this one too) is its
+        // live work, not a crash's: left alone.  A lock that cannot be made
+        // at all (a folder that cannot be written) tells nothing; the file
+        // is looked at.
+        int lockError = 0;
+        const bool keptHere = RecoveryFileLock::HeldHere(file);
+        const std::shared_ptr<RecoveryFileLock> lock = keptHere ? nullptr : RecoveryFileLock::Take(file, &lockError);
+        if (keptHere || (!lock && lockError == EWOULDBLOCK)) {
+            ++report.inUse;
+            continue;
+        }
+        // Handled meanwhile by another start.
+        if (!fs::exists(fs::symlink_status(file, ec))) continue;
         const std::uintmax_t size = fs::file_size(file, ec);
         if (ec || size < kMinRecoveryFileBytes) {
             // Unusable: deleted unless it may still be being written.

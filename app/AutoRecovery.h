@@ -1,7 +1,9 @@
 #pragma once
 // The recovery offer at launch: the files a crash left in the folder
 // "AutoRecovery" of the user data folder are opened again (unless Shift is
-// held) and then moved to the freedesktop Trash of the home folder.  A file
+// held) and then moved to the freedesktop Trash of the home folder.  Only
+// files of the names the editor gives its recovery files are taken, and
+// none that a running editor keeps (its lock is held: RecoveryFileLock).  A file
 // whose move to the Trash fails stays where it is, for the next launch, and
 // so does a file that its reopened document keeps as its own recovery file.
 // A file that is damaged opens with what can be read of it, and the note
@@ -34,17 +36,23 @@ std::filesystem::path HomeTrashFolder();
 // on a clash).  False, and the file left where it is, when anything fails.
 bool MoveToTrash(const std::filesystem::path& file, const std::filesystem::path& trash);
 
+// Whether a file's name is one the editor gives its recovery files:
+// month, day, "-", hour, minute, "-", one to three digits, ".qnf"
+// ("0103-0905-123.qnf").
+bool IsAutoRecoveryFileName(const std::string& name);
+
 struct RecoveryReport {
     int opened = 0;
     int trashed = 0;
     int deleted = 0;
     int kept = 0;
+    int inUse = 0; // kept by an editor that runs: left alone
 };
 // Goes through the recovery folder.  `open` opens a file as a document and
 // answers what came back (nullopt when nothing of it could be read), `trash`
 // is the Trash to use, `now` the current time.  The temporaries of a write
 // that was cut short are no recovery files: they are passed over (and
-// removed once they are old).
+// removed once they are old), and so are files of other names.
 using RecoveryOpener = std::function<std::optional<RecoveredDocument>(const std::filesystem::path&)>;
 RecoveryReport CheckAutoRecoveryFiles(const std::filesystem::path& folder, const std::filesystem::path& trash,
                                       bool shiftHeld, const RecoveryOpener& open, std::time_t now);

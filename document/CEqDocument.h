@@ -23,6 +23,7 @@
 class CEq;
 class CEqEdit;
 class LWindow;
+class RecoveryFileLock;
 
 // The names of the fonts the document being opened uses and the system
 // lacks, comma separated (filled while a document's fonts are checked).
@@ -269,6 +270,9 @@ private:
     std::unique_ptr<DocumentWindowLink> mWindow;
     std::unique_ptr<QNFile> mFile;
     std::unique_ptr<QNFile> mRecoveryFile;
+    // Held while the recovery file is this document's: another editor on
+    // the same home leaves the file alone.
+    std::shared_ptr<RecoveryFileLock> mRecoveryLock;
     std::vector<std::unique_ptr<CEqDocument>> mAdditional;
     std::string mTitle;
     FourCharCode mFileType;

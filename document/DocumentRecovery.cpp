@@ -9,8 +9,11 @@
 // nothing behind (a new file is removed again, an old one keeps what it
 // held).  A folder that cannot be written is said once per document; the
 // document goes on without a recovery file and tries again now and then,
-// silently.
+// silently.  While a document keeps its recovery file it holds the file's
+// lock (RecoveryFileLock, taken before the file is made), so that another
+// editor running on the same home leaves the file alone.
 #include "app/CEqPref.h"
+#include "app/RecoveryFileLock.h"
 #include "app/UserDataFolder.h"
 #include "document/CEqDocument.h"
 #include "document/CFileInspector.h"
@@ -18,6 +21,8 @@
 #include "document/DocumentClock.h"
 #include "editor/CEqEdit.h"
 #include "foundation/Alerts.h"
+#include "foundation/TextConvert.h"
+#include "model/CEq.h"
 #include "model/ModelHooks.h"
 #include "platform/framework/LPeriodical.h"
 
@@ -30,6 +35,7 @@
 #include <memory>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace doc_types;
@@ -95,6 +101,23 @@ private:
     std::optional<qn_model::ScopedModelPrefs> mScope;
 };
 
+// The boxes of a tree (boxes, multi-line boxes and rows), as a QNF text
+// writes one command for each.
+std::size_t countBoxes(const CEq* root) {
+    std::size_t n = 0;
+    std::vector<const CEq*> rows{root};
+    while (!rows.empty()) {
+        const CEq* e = rows.back();
+        rows.pop_back();
+        for (; e; e = e->m_Next) {
+            if (e->m_Type == EQ_BOX || e->m_Type == EQ_MULTIBOX || e->m_Type == EQ_ROWBOX) ++n;
+            if (e->m_Child) rows.push_back(e->m_Child);
+            if ((e->m_Type == EQ_VPHANTOM || e->m_Type == EQ_HPHANTOM) && e->m_Phantom) rows.push_back(e->m_Phantom);
+        }
+    }
+    return n;
+}
+
 bool sameFrame(const QNF_WINDOW& a, const QNF_WINDOW& b) {
     return a.hasFrame == b.hasFrame &&
            (!a.hasFrame || (a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right));
@@ -125,13 +148,22 @@ void CEqDocument::StartAutoRecovery() {
 int CEqDocument::CreateAutoRecoveryFile(std::string_view text) {
     const fs::path folder = AutoRecoveryFolder();
     if (folder.empty()) return kNoUserDataFolder;
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (!fs::is_directory(folder, ec)) return ec ? ec.value() : ENOTDIR;
+    // The reason a folder that is not there cannot be made is the making's.
+    std::error_code made, ec;
+    fs::create_directories(folder, made);
+    if (!fs::is_directory(folder, ec)) return made ? made.value() : ec ? ec.value() : ENOTDIR;
     const std::tm now = doc_clock::localTime();
     const uint32_t ticks = doc_clock::ticks();
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const fs::path file = folder / MakeAutoRecoveryFileName(now, ticks + uint32_t(attempt));
+        // The lock comes first: no other editor ever sees the file unheld.
+        int lockError = 0;
+        std::shared_ptr<RecoveryFileLock> lock = RecoveryFileLock::Take(file, &lockError);
+        if (!lock) {
+            // Another editor's name, or a link planted in its lock file's place.
+            if (lockError == EWOULDBLOCK || lockError == ELOOP) continue;
+            return lockError;
+        }
         const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EEXIST) continue;
@@ -147,6 +179,7 @@ int CEqDocument::CreateAutoRecoveryFile(std::string_view text) {
         }
         mRecoveryFile = std::make_unique<QNFile>(file);
         mRecoveryFile->SetFileInfo(kNVQN, kQNFF);
+        mRecoveryLock = std::move(lock);
         return 0;
     }
     return EEXIST;
@@ -155,10 +188,24 @@ int CEqDocument::CreateAutoRecoveryFile(std::string_view text) {
 void CEqDocument::SayRecoveryFailed(bool creating, int err) {
     if (mRecoveryErrorShown) return;
     mRecoveryErrorShown = true;
-    if (creating)
-        say_alert("%s", "Can not create the Auto Recovery file.");
-    else
-        say_alert("The Auto Recovery file cannot be written (%s).", std::strerror(err));
+    // Where and why, in the system's words, and what it means for the work.
+    std::string text;
+    if (creating) {
+        const fs::path folder = AutoRecoveryFolder();
+        std::error_code ec;
+        text = "Can not create the Auto Recovery file. The folder \"" + folder.string() + "\" cannot be " +
+               (fs::is_directory(folder, ec) ? "written" : "made") + ": " + std::strerror(err) + ".";
+        text += " Until this document is saved, its work is not protected: a crash would lose it.";
+    } else {
+        text = std::string("The Auto Recovery file cannot be written (") + std::strerror(err) + ").";
+        text += " Until this document is saved, the changes since the file was last written are not protected: a "
+                "crash would lose them.";
+    }
+    qn::AlertRequest r;
+    r.kind = qn::AlertKind::Caution;
+    r.alertID = qn::kSayAlertID;
+    r.params[0] = qn::utf8ToMacRoman(text);
+    qn::alertService().showAlert(r);
 }
 
 bool CEqDocument::RecoverySaveDue() const {
@@ -181,7 +228,10 @@ bool CEqDocument::SaveAutoRecoveryFile() {
         err = mRecoveryFile->WriteWhole(qnf, info);
         std::error_code ec;
         // The file or its folder went away: a new file takes its place.
-        if (err != 0 && !fs::exists(fs::symlink_status(mRecoveryFile->GetPath(), ec))) mRecoveryFile.reset();
+        if (err != 0 && !fs::exists(fs::symlink_status(mRecoveryFile->GetPath(), ec))) {
+            mRecoveryFile.reset();
+            mRecoveryLock.reset();
+        }
     }
     if (!mRecoveryFile) {
         creating = true;
@@ -213,11 +263,16 @@ void CEqDocument::KeepAutoRecoveryFile() {
     if (!SaveAutoRecoveryFile() || !mRecoveryFile) return;
     mRecoveryFile->CloseDataFork();
     mRecoveryFile.reset();
+    // The next start takes it as a crash's.
+    mRecoveryLock.reset();
 }
 
 void CEqDocument::AdoptRecoveryFile(const fs::path& file) {
     StartAutoRecovery();
     mRecoveryFile = std::make_unique<QNFile>(file);
+    // The start-up check holds its lock: it is shared, and stays with the
+    // document when the check lets go.
+    mRecoveryLock = RecoveryFileLock::Take(file);
     // It holds the work already (a damaged one more than could be read):
     // it is written again only after a change.
     mRecoveryWindow = SavedWindowFacts();
@@ -230,27 +285,20 @@ bool CEqDocument::ReadRecoveryText(const std::string& text, std::string& lost) {
     if (LoadQnfText(text)) return true;
     const auto salvaged = SalvageQnf(text, [this](const std::string& t) { return LoadQnfText(t); });
     if (!salvaged) return false;
-    lost = SalvageLossText(*salvaged);
+    // What came back is what the document holds now, whatever the reader
+    // left out of the text it took.
+    lost = SalvageLossText(*salvaged, mEditor ? countBoxes(mEditor->m_Root) : 0);
     return true;
 }
 
 std::optional<RecoveredDocument> CEqDocument::MakeRecovered(LCommander* super, const fs::path& file) {
-    std::unique_ptr<CEqDocument> doc;
-    std::string lost;
-    if (CFileInspector::isQNFDocument(file)) {
-        std::string text;
-        if (!QNFile::ReadWhole(file, text, kMaxDocumentFileBytes, nullptr)) return std::nullopt;
-        doc = std::make_unique<CEqDocument>(super, nullptr);
-        doc->mOpenedAsNew = false;
-        doc->UseFileColours();
-        if (!doc->ReadRecoveryText(text, lost)) return std::nullopt;
-    } else {
-        // Another kind of file: opened as the Open command opens it.
-        doc = std::make_unique<CEqDocument>(super, nullptr);
-        doc->mOpenedAsNew = false;
-        doc->UseFileColours();
-        if (!doc->OpenFile(file)) return std::nullopt;
-    }
+    // A recovery file holds QNF text, whatever the document was opened from.
+    std::string text, lost;
+    if (!QNFile::ReadWhole(file, text, kMaxDocumentFileBytes, nullptr)) return std::nullopt;
+    auto doc = std::make_unique<CEqDocument>(super, nullptr);
+    doc->mOpenedAsNew = false;
+    doc->UseFileColours();
+    if (!doc->ReadRecoveryText(text, lost)) return std::nullopt;
     CEqDocument* d = doc.release();
     d->mSelfOwned = true;
     d->ShowInWindow(WindowPlace::Recovered);
@@ -281,4 +329,5 @@ void CEqDocument::DeleteAutoRecoveryFile() {
     std::error_code ec;
     fs::remove(mRecoveryFile->GetPath(), ec);
     mRecoveryFile.reset();
+    mRecoveryLock.reset();
 }

@@ -4,6 +4,7 @@
 
 #include "app/AppDocument.h"
 #include "app/AutoRecovery.h"
+#include "app/RecoveryFileLock.h"
 #include "app/CEqApp.h"
 #include "app/CEqPref.h"
 #include "app/DocumentFactory.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,11 +61,11 @@ protected:
 };
 
 TEST_F(Recovery, FilesAreOfferedThenTrashedAndClashesGetACopyName) {
-    Write("doc1.qnf", kRecoveryText);
+    Write("0305-0907-1.qnf", kRecoveryText);
     fs::create_directories(trash / "files");
-    std::ofstream(trash / "files" / "doc1.qnf") << "older";
-    Write("short-young", "tiny", 5 * 60);
-    Write("short-old", "tiny", 20 * 60);
+    std::ofstream(trash / "files" / "0305-0907-1.qnf") << "older";
+    Write("0305-0908-2.qnf", "tiny", 5 * 60);
+    Write("0305-0908-3.qnf", "tiny", 20 * 60);
     ScriptedAnswers script;
     script.PushAlertAnswer(1);
     std::vector<fs::path> opened;
@@ -86,10 +88,10 @@ TEST_F(Recovery, FilesAreOfferedThenTrashedAndClashesGetACopyName) {
     // recoverable after this file went to the Trash.
     EXPECT_EQ(recoveryWhileOpening, 1);
     EXPECT_EQ(CEqPref::sAutoRecoveryON, 1);
-    EXPECT_TRUE(fs::exists(trash / "files" / "doc1.qnf copy"));
-    EXPECT_TRUE(fs::exists(trash / "info" / "doc1.qnf copy.trashinfo"));
-    EXPECT_TRUE(fs::exists(folder / "short-young"));
-    EXPECT_FALSE(fs::exists(folder / "short-old"));
+    EXPECT_TRUE(fs::exists(trash / "files" / "0305-0907-1.qnf copy"));
+    EXPECT_TRUE(fs::exists(trash / "info" / "0305-0907-1.qnf copy.trashinfo"));
+    EXPECT_TRUE(fs::exists(folder / "0305-0908-2.qnf"));
+    EXPECT_FALSE(fs::exists(folder / "0305-0908-3.qnf"));
     ASSERT_EQ(script.alerts.size(), 1u);
     EXPECT_EQ(script.alerts[0].alertID, kRecoveredAlert);
     // The note names the document as it came back and says when its work was kept.
@@ -99,31 +101,31 @@ TEST_F(Recovery, FilesAreOfferedThenTrashedAndClashesGetACopyName) {
 }
 
 TEST_F(Recovery, ShiftTrashesWithoutOpeningAndAFailedMoveLeavesTheFile) {
-    Write("a.qnf", kRecoveryText);
+    Write("0305-0907-11.qnf", kRecoveryText);
     int opened = 0;
     auto open = [&](const fs::path&) -> std::optional<std::string> { return ++opened, "a"; };
     RecoveryReport r = CheckAutoRecoveryFiles(folder, trash, true, open, std::time(nullptr));
     EXPECT_EQ(opened, 0);
     EXPECT_EQ(r.trashed, 1);
     // A Trash that cannot be made: the file stays for the next launch.
-    Write("b.qnf", kRecoveryText);
+    Write("0305-0907-12.qnf", kRecoveryText);
     std::ofstream(dir / "plain") << "x";
     ScriptedAnswers script;
     script.PushAlertAnswer(1);
     r = CheckAutoRecoveryFiles(folder, dir / "plain" / "Trash", false, open, std::time(nullptr));
     EXPECT_EQ(r.kept, 1);
-    EXPECT_TRUE(fs::exists(folder / "b.qnf"));
+    EXPECT_TRUE(fs::exists(folder / "0305-0907-12.qnf"));
 }
 
 TEST_F(Recovery, WhatADamagedFileLostIsSaidAndAFileItsDocumentKeepsStays) {
-    Write("cut.qnf", kRecoveryText);
-    Write("kept.qnf", kRecoveryText);
-    Write("unreadable.qnf", kRecoveryText);
+    Write("0305-0907-21.qnf", kRecoveryText);
+    Write("0305-0907-22.qnf", kRecoveryText);
+    Write("0305-0907-23.qnf", kRecoveryText);
     // What a write cut short left: no recovery file of its own.
-    Write(".cut.qnf.qnsave123456", kRecoveryText);
+    Write(".0305-0907-21.qnf.qnsave123456", kRecoveryText);
     // A link to a file elsewhere is not followed.
     std::ofstream(dir / "elsewhere.qnf", std::ios::binary) << kRecoveryText;
-    fs::create_symlink(dir / "elsewhere.qnf", folder / "link.qnf");
+    fs::create_symlink(dir / "elsewhere.qnf", folder / "0305-0907-24.qnf");
     ScriptedAnswers script;
     std::vector<std::string> opened;
     RecoveryReport r = CheckAutoRecoveryFiles(
@@ -131,23 +133,23 @@ TEST_F(Recovery, WhatADamagedFileLostIsSaidAndAFileItsDocumentKeepsStays) {
         [&](const fs::path& p) -> std::optional<RecoveredDocument> {
             const std::string name = p.filename().string();
             opened.push_back(name);
-            if (name == "unreadable.qnf") return std::nullopt;
+            if (name == "0305-0907-23.qnf") return std::nullopt;
             RecoveredDocument back("My equation");
             back.lost = "Its recovery file was damaged: it ends too soon.";
-            back.keepsFile = name == "kept.qnf";
+            back.keepsFile = name == "0305-0907-22.qnf";
             return back;
         },
         std::time(nullptr));
     std::sort(opened.begin(), opened.end());
-    EXPECT_EQ(opened, (std::vector<std::string>{"cut.qnf", "kept.qnf", "unreadable.qnf"}));
+    EXPECT_EQ(opened, (std::vector<std::string>{"0305-0907-21.qnf", "0305-0907-22.qnf", "0305-0907-23.qnf"}));
     EXPECT_EQ(r.opened, 2);
     EXPECT_EQ(r.trashed, 2);
     EXPECT_EQ(r.kept, 1);
-    EXPECT_TRUE(fs::exists(folder / ".cut.qnf.qnsave123456")) << "young: it may still be being written";
-    EXPECT_TRUE(fs::is_symlink(folder / "link.qnf"));
-    EXPECT_TRUE(fs::exists(folder / "kept.qnf")) << "the document's own recovery file now";
-    EXPECT_TRUE(fs::exists(trash / "files" / "cut.qnf"));
-    EXPECT_TRUE(fs::exists(trash / "files" / "unreadable.qnf"));
+    EXPECT_TRUE(fs::exists(folder / ".0305-0907-21.qnf.qnsave123456")) << "young: it may still be being written";
+    EXPECT_TRUE(fs::is_symlink(folder / "0305-0907-24.qnf"));
+    EXPECT_TRUE(fs::exists(folder / "0305-0907-22.qnf")) << "the document's own recovery file now";
+    EXPECT_TRUE(fs::exists(trash / "files" / "0305-0907-21.qnf"));
+    EXPECT_TRUE(fs::exists(trash / "files" / "0305-0907-23.qnf"));
     ASSERT_EQ(script.alerts.size(), 3u);
     std::map<std::string, std::string> said;
     for (const auto& a : script.alerts) {
@@ -159,7 +161,106 @@ TEST_F(Recovery, WhatADamagedFileLostIsSaidAndAFileItsDocumentKeepsStays) {
     EXPECT_NE(said["cut"].find("ends too soon"), std::string::npos) << said["cut"];
     EXPECT_NE(said["cut"].find("is in the Trash"), std::string::npos) << said["cut"];
     EXPECT_NE(said["kept"].find("until the document is saved or closed"), std::string::npos) << said["kept"];
-    EXPECT_NE(said["none"].find("\"unreadable.qnf\" could not be read"), std::string::npos) << said["none"];
+    EXPECT_NE(said["none"].find("\"0305-0907-23.qnf\" could not be read"), std::string::npos) << said["none"];
+}
+
+// Another editor on the same home, as the lock sees it: a descriptor of
+// its own on a recovery file's lock file, locked.
+class OtherEditor {
+public:
+    explicit OtherEditor(const fs::path& recoveryFile) {
+        mFd = ::open(RecoveryFileLock::LockFileOf(recoveryFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        mLocked = mFd >= 0 && ::flock(mFd, LOCK_EX | LOCK_NB) == 0;
+    }
+    ~OtherEditor() { Quit(); }
+    OtherEditor(const OtherEditor&) = delete;
+    OtherEditor& operator=(const OtherEditor&) = delete;
+    bool Locked() const { return mLocked; }
+    // It ends (a crash too): its descriptor goes, and its lock with it.
+    void Quit() {
+        if (mFd >= 0) ::close(mFd);
+        mFd = -1;
+    }
+
+private:
+    int mFd = -1;
+    bool mLocked = false;
+};
+
+TEST_F(Recovery, OnlyTheEditorsOwnFilesAreTakenAndNoneARunningEditorKeeps) {
+    // Files of other names: a user's note, a document saved here, names
+    // near the editor's.
+    const std::vector<std::string> others = {"notes.txt",         "doc1.qnf",           "0305-0907-1234.qnf",
+                                             "0305-0907-.qnf",    "0305-0907-12.qnf~",  "305-0907-12.qnf",
+                                             "0305_0907_12.qnf",  "0305-0907-12.QNF",   ".0305-0907-12.qnf"};
+    for (const std::string& name : others) Write(name, kRecoveryText, 20 * 60);
+    const fs::path left = Write("0305-0907-1.qnf", kRecoveryText);
+    const fs::path live = Write("0305-0907-2.qnf", kRecoveryText);
+    OtherEditor running(live);
+    ASSERT_TRUE(running.Locked());
+    // A document of this editor keeps one too.
+    const fs::path own = Write("0305-0907-4.qnf", kRecoveryText);
+    std::shared_ptr<RecoveryFileLock> ownLock = RecoveryFileLock::Take(own);
+    ASSERT_TRUE(ownLock);
+    // What a crash left beside a file that is gone.
+    std::ofstream(RecoveryFileLock::LockFileOf(folder / "0305-0907-3.qnf")) << "";
+    ScriptedAnswers script;
+    std::vector<std::string> opened;
+    auto open = [&](const fs::path& p) -> std::optional<RecoveredDocument> {
+        opened.push_back(p.filename().string());
+        return RecoveredDocument("Untitled");
+    };
+    RecoveryReport r = CheckAutoRecoveryFiles(folder, trash, false, open, std::time(nullptr));
+    EXPECT_EQ(opened, std::vector<std::string>{"0305-0907-1.qnf"});
+    EXPECT_EQ(r.opened, 1);
+    EXPECT_EQ(r.trashed, 1);
+    EXPECT_EQ(r.deleted, 0);
+    EXPECT_EQ(r.inUse, 2);
+    EXPECT_TRUE(fs::exists(own)) << "this editor's own work stays where it keeps it";
+    EXPECT_FALSE(fs::exists(left));
+    for (const std::string& name : others) EXPECT_TRUE(fs::exists(folder / name)) << name;
+    EXPECT_TRUE(fs::exists(live)) << "the running editor's work stays where it keeps it";
+    EXPECT_TRUE(fs::exists(RecoveryFileLock::LockFileOf(live)));
+    EXPECT_FALSE(fs::exists(RecoveryFileLock::LockFileOf(left))) << "no lock file stays behind";
+    EXPECT_FALSE(fs::exists(RecoveryFileLock::LockFileOf(folder / "0305-0907-3.qnf")));
+    EXPECT_EQ(script.alerts.size(), 1u);
+
+    // The other editor crashes: its lock goes with it, and the next start
+    // offers its work.
+    running.Quit();
+    ownLock.reset();
+    fs::remove(own);
+    opened.clear();
+    r = CheckAutoRecoveryFiles(folder, trash, false, open, std::time(nullptr));
+    EXPECT_EQ(opened, std::vector<std::string>{"0305-0907-2.qnf"});
+    EXPECT_EQ(r.inUse, 0);
+    EXPECT_FALSE(fs::exists(live));
+    EXPECT_FALSE(fs::exists(RecoveryFileLock::LockFileOf(live)));
+}
+
+TEST_F(Recovery, AFileKeptByItsRecoveredDocumentStaysLocked) {
+    const fs::path file = Write("0305-0907-1.qnf", kRecoveryText);
+    std::shared_ptr<RecoveryFileLock> kept;
+    ScriptedAnswers script;
+    CheckAutoRecoveryFiles(
+        folder, trash, false,
+        [&](const fs::path& p) -> std::optional<RecoveredDocument> {
+            // The document takes the file as its own, as it does when it
+            // cannot make one of its own.
+            kept = RecoveryFileLock::Take(p);
+            RecoveredDocument back("Untitled");
+            back.keepsFile = true;
+            return back;
+        },
+        std::time(nullptr));
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(fs::exists(file));
+    OtherEditor another(file);
+    EXPECT_FALSE(another.Locked()) << "another editor finds it in use";
+    another.Quit();
+    kept.reset();
+    OtherEditor later(file);
+    EXPECT_TRUE(later.Locked()) << "let go of with the document";
 }
 
 // A document as the suspend step sees it.

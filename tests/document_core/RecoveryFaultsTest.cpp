@@ -10,8 +10,14 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstring>
+#include <optional>
+#include <functional>
+#include <vector>
 
+#include "app/RecoveryFileLock.h"
 #include "document/DamagedQnf.h"
 #include "platform/files/SafeFiles.h"
 
@@ -65,6 +71,15 @@ std::vector<fs::path> folder_entries(const fs::path& folder) {
     std::vector<fs::path> out;
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(folder, ec)) out.push_back(e.path());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// What stands in the folder for a recovery file a document keeps: the file
+// and its lock file.
+std::vector<fs::path> kept_file(const fs::path& file) {
+    std::vector<fs::path> out{file, RecoveryFileLock::LockFileOf(file)};
+    std::sort(out.begin(), out.end());
     return out;
 }
 
@@ -112,7 +127,7 @@ TEST_F(RecoveryFaultsTest, AFolderThatCannotBeWrittenIsSaidOncePerDocumentAndThe
     EXPECT_EQ(RecoveryAlerts(), 2u) << "once for each document";
     EXPECT_EQ(alerts.seen.size(), 2u);
     ASSERT_FALSE(alerts.seen.empty());
-    EXPECT_EQ(alerts.seen[0].params[0], "Can not create the Auto Recovery file.");
+    EXPECT_EQ(alerts.seen[0].params[0].rfind("Can not create the Auto Recovery file.", 0), 0u) << alerts.seen[0].params[0];
     EXPECT_TRUE(folder_entries(folder).empty());
     // The document works on: typed, its change kept for a later recovery save.
     EXPECT_NE(Content(Qnf(a)).find("xzzzzz"), std::string::npos) << Content(Qnf(a));
@@ -124,6 +139,63 @@ TEST_F(RecoveryFaultsTest, AFolderThatCannotBeWrittenIsSaidOncePerDocumentAndThe
     ASSERT_TRUE(b.GetRecoveryFile());
     EXPECT_EQ(read_file(b.GetRecoveryFile()->GetPath()), OwnQnf(b));
     EXPECT_EQ(alerts.seen.size(), 2u);
+}
+
+TEST_F(RecoveryFaultsTest, TheAlertNamesTheFolderTheSystemsReasonAndWhatItMeans) {
+    const fs::path data = g_qnUserDataPath;
+    struct Case {
+        const char* what;
+        bool made;             // the file was made before the fault
+        std::string expected;  // the alert's text up to its last sentence
+    } cases[] = {
+        {"a folder that cannot be written", false,
+         "Can not create the Auto Recovery file. The folder \"" + folder.string() + "\" cannot be written: " +
+             std::strerror(EACCES) + "."},
+        {"a folder that cannot be made", false,
+         "Can not create the Auto Recovery file. The folder \"" + folder.string() + "\" cannot be made: " +
+             std::strerror(EACCES) + "."},
+        {"a full disk at the first write", false,
+         "Can not create the Auto Recovery file. The folder \"" + folder.string() + "\" cannot be written: " +
+             std::strerror(ENOSPC) + "."},
+        {"a full disk at a later write", true,
+         std::string("The Auto Recovery file cannot be written (") + std::strerror(ENOSPC) + ")."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CEqDocument doc;
+        Type(doc, "abc");
+        if (c.made) {
+            IdlePasses(1);
+            ASSERT_TRUE(doc.GetRecoveryFile());
+            Type(doc, "d");
+        }
+        alerts.seen.clear();
+        {
+            const std::string what = c.what;
+            std::optional<FullDisk> full;
+            if (what.find("full disk") != std::string::npos) full.emplace(64);
+            if (what == "a folder that cannot be written") fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+            if (what == "a folder that cannot be made") {
+                fs::remove_all(folder);
+                fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec);
+            }
+            PermissionsHold hold;
+            ASSERT_TRUE(hold.Holds());
+            IdlePasses(1);
+        }
+        fs::permissions(data, fs::perms::owner_all);
+        fs::create_directories(folder);
+        fs::permissions(folder, fs::perms::owner_all);
+        ASSERT_EQ(alerts.seen.size(), 1u);
+        const std::string& said = alerts.seen[0].params[0];
+        EXPECT_EQ(said.rfind(c.expected, 0), 0u) << said;
+        EXPECT_EQ(said.substr(c.expected.size()), c.made ? " Until this document is saved, the changes since the file was "
+                                                           "last written are not protected: a crash would lose them."
+                                                         : " Until this document is saved, its work is not protected: a "
+                                                           "crash would lose it.")
+            << said;
+        EXPECT_TRUE(doc.AttemptClose(false));
+    }
 }
 
 TEST_F(RecoveryFaultsTest, AFullDiskLeavesNoRecoveryFileBehind) {
@@ -141,7 +213,7 @@ TEST_F(RecoveryFaultsTest, AFullDiskLeavesNoRecoveryFileBehind) {
     IdlePasses(1);
     ASSERT_TRUE(doc.GetRecoveryFile());
     EXPECT_EQ(read_file(doc.GetRecoveryFile()->GetPath()), OwnQnf(doc));
-    EXPECT_EQ(folder_entries(folder).size(), 1u);
+    EXPECT_EQ(folder_entries(folder), kept_file(doc.GetRecoveryFile()->GetPath()));
 }
 
 TEST_F(RecoveryFaultsTest, AFailedRewriteKeepsWhatTheFileHeld) {
@@ -160,7 +232,7 @@ TEST_F(RecoveryFaultsTest, AFailedRewriteKeepsWhatTheFileHeld) {
             IdlePasses(4);
         }
         EXPECT_EQ(read_file(file), held) << "the file keeps the last work it held";
-        EXPECT_EQ(folder_entries(folder), std::vector<fs::path>{file}) << "no second file, no temporary";
+        EXPECT_EQ(folder_entries(folder), kept_file(file)) << "no second file, no temporary";
         EXPECT_EQ(RecoveryAlerts(), 1u);
         IdlePasses(1);
         EXPECT_EQ(read_file(file), OwnQnf(doc));
@@ -289,6 +361,100 @@ TEST_F(DamagedRecoveryTest, ARecoveredDocumentThatCannotWriteItsOwnFileKeepsTheO
     EXPECT_EQ(read_file(file), left.substr(0, left.size() - 5)) << "not replaced while nothing changed";
     EXPECT_EQ(RecoveryAlerts(), 1u);
     EXPECT_TRUE(doc->AttemptClose(false));
+}
+
+TEST_F(DamagedRecoveryTest, TheNoteSaysWhatLoadedNotWhetherTheTextDid) {
+    // A long recovery file with a template cut short in its middle: the
+    // text loads once its brackets are closed, but the template takes only
+    // the slots it has, and the rest of the boxes are left out.
+    CEqDocument before;
+    Type(before, "a");
+    const std::string head = OwnQnf(before).substr(0, OwnQnf(before).find("\\CONTENT"));
+    std::string boxes;
+    constexpr int kBoxesEachSide = 12500;
+    for (int i = 0; i < kBoxesEachSide; ++i) boxes += "\\B{\\C(x)}";
+    struct Case {
+        const char* what;
+        std::string damaged;
+        bool whole; // everything the file holds comes back
+    } cases[] = {
+        {"a template cut short in the middle", head + "\\CONTENT\r{\r\\B{\\T(17){" + boxes + "\\T(11){" + boxes, false},
+        {"a run of boxes cut at its end", head + "\\CONTENT\r{\r\\B{" + boxes + boxes + "\\B{\\C(x", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_GT(c.damaged.size(), 200000u);
+        const fs::path file = folder / "0305-0907-12.qnf";
+        write_file(file, c.damaged);
+        const auto back = CEqDocument::MakeRecovered(nullptr, file);
+        ASSERT_TRUE(back);
+        CEqDocument* doc = CEqDocument::AllDocuments().back();
+        const std::string content = Content(Qnf(*doc));
+        size_t held = 0;
+        for (size_t at = content.find("\\B"); at != std::string::npos; at = content.find("\\B", at + 2)) ++held;
+        EXPECT_NE(back->lost.find("damaged"), std::string::npos) << back->lost;
+        EXPECT_EQ(back->lost.find("Everything the file holds came back") != std::string::npos, c.whole) << back->lost;
+        if (!c.whole) {
+            EXPECT_LT(held, 10u) << "the case is one where most boxes are left out";
+            EXPECT_NE(back->lost.find("of the " + std::to_string(2 * kBoxesEachSide + 1) + " boxes the file holds"),
+                      std::string::npos)
+                << back->lost;
+        } else {
+            EXPECT_GE(held, size_t(2 * kBoxesEachSide + 1));
+        }
+        EXPECT_TRUE(doc->AttemptClose(false));
+        fs::remove(file);
+    }
+}
+
+TEST(SalvageQnf, TheWorkGrowsInStepWithTheText) {
+    // Texts that close nothing right: nested openers with stray closers,
+    // nested boxes and runs, long rows.  No beginning loads (the worst
+    // case: every place is tried); the steps are the characters the
+    // salvage reads and the bytes it makes to try.
+    const std::string head = "\\INFORMATION\r{\r}\r\\CONTENT\r{\r\\B{";
+    auto repeat = [](const std::string& unit, size_t n) {
+        std::string out;
+        for (size_t i = 0; i < n; ++i) out += unit;
+        return out;
+    };
+    struct Shape {
+        const char* what;
+        std::function<std::string(size_t)> make;
+    } shapes[] = {
+        {"openers, then stray closers", [&](size_t n) { return head + std::string(n, '{') + std::string(5 * n, ']'); }},
+        {"nested boxes, each closed once", [&](size_t n) { return head + repeat("\\B{\\C(x)", n) + repeat("}", n / 2); }},
+        {"runs and brackets in a row", [&](size_t n) { return head + repeat("\\B{\\C(ab)}\\S(37)[1,2]", n); }},
+        {"nested text runs", [&](size_t n) { return head + repeat("\\C(a{", n) + repeat(")", n); }},
+    };
+    constexpr size_t kSizes[] = {2000, 4000, 8000, 16000};
+    // The bound of the salvage: one pass, then per try a reading and a text.
+    constexpr size_t kStepsPerByte = 3 * (kMaxSalvageTries + 1);
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.what);
+        std::vector<double> perByte;
+        for (size_t n : kSizes) {
+            const std::string text = shape.make(n);
+            size_t given = 0;
+            SalvageWork work;
+            const auto s = SalvageQnf(
+                text,
+                [&given](const std::string& t) {
+                    given += t.size();
+                    return false;
+                },
+                &work);
+            EXPECT_FALSE(s);
+            EXPECT_EQ(work.made, given) << "every text made is tried";
+            const size_t steps = work.read + work.made;
+            EXPECT_LE(steps, kStepsPerByte * text.size()) << n;
+            perByte.push_back(double(steps) / double(text.size()));
+        }
+        // Eight times the text, eight times the steps (a salvage that makes
+        // what stands open at each place grows with its square).
+        for (size_t i = 1; i < perByte.size(); ++i)
+            EXPECT_LE(perByte[i], perByte[0] * 1.1) << "steps per byte at " << kSizes[i] << " against " << kSizes[0];
+    }
 }
 
 TEST(SalvageQnf, TheLongestBeginningThatLoadsWins) {

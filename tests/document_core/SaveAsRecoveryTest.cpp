@@ -4,8 +4,11 @@
 #include "DocumentFixture.h"
 
 #include "app/ImportExportOptionsHook.h"
+#include "app/RecoveryFileLock.h"
 #include "document/SaveAsDialog.h"
 #include "document/SaveAsNames.h"
+
+#include <set>
 
 using namespace doctest;
 using namespace doc_types;
@@ -175,8 +178,12 @@ TEST_F(RecoveryTest, EveryChangedDocumentIsWrittenAndFilesGoWithTheirDocuments) 
         EXPECT_EQ(read_file(a.GetRecoveryFile()->GetPath()), OwnQnf(a));
         EXPECT_EQ(read_file(b.GetRecoveryFile()->GetPath()), OwnQnf(b)) << "not only the front document";
         EXPECT_FALSE(c.GetRecoveryFile()) << "an unchanged document writes nothing";
-        EXPECT_EQ(std::distance(fs::directory_iterator(CEqDocument::AutoRecoveryFolder()), fs::directory_iterator()),
-                  2);
+        // Each file with its lock file, held while its document keeps it.
+        std::set<fs::path> inFolder;
+        for (const auto& e : fs::directory_iterator(CEqDocument::AutoRecoveryFolder())) inFolder.insert(e.path());
+        const fs::path bFile = b.GetRecoveryFile()->GetPath();
+        EXPECT_EQ(inFolder, (std::set<fs::path>{firstFile, RecoveryFileLock::LockFileOf(firstFile), bFile,
+                                                RecoveryFileLock::LockFileOf(bFile)}));
         EXPECT_FALSE(a.GetEditor()->m_EdFlags & ED_FLAG_RECOVERY);
         EXPECT_TRUE(a.IsModified()) << "the recovery save is no save";
     }

@@ -125,6 +125,7 @@ class Editor:
         self.extra_env = {}
         self.wm = None
         self._override_redirect = {}  # window id -> whether it is override-redirect
+        self.sessions = []  # other sessions of the same user (other_session)
 
     # ----- environment ------------------------------------------------------------
 
@@ -134,6 +135,21 @@ class Editor:
         for d in (self.documents, self.config, self.data, self.runtime, os.path.join(self.home, ".cache")):
             os.makedirs(d, exist_ok=True)
         os.chmod(self.runtime, 0o700)
+
+    def other_session(self):
+        """Another session of the same user (a second display, a second login): an Editor with
+        an X server and a runtime folder of its own, so that its start is a second editor
+        process (the single-instance socket lives in the runtime folder) on this one's home.
+        Its checks count with this scenario's; it is ended, and its logs are read, with it."""
+        other = Editor(self.exe, os.path.join(self.out, f"session-{len(self.sessions) + 2}"), self.source)
+        other.home, other.documents, other.config, other.data = self.home, self.documents, self.config, self.data
+        other.screen = self.screen
+        other.dragsource = self.dragsource
+        other.failures = self.failures
+        os.makedirs(other.runtime, exist_ok=True)
+        os.chmod(other.runtime, 0o700)
+        self.sessions.append(other)
+        return other
 
     def start_x(self):
         """Starts a private Xvfb on a free display (the server picks it and tells through a pipe)."""
@@ -970,19 +986,25 @@ def scenario(fn):
     finally:
         try:
             ed.screenshot()
+            for other in ed.sessions:
+                other.screenshot()
         finally:
+            for other in ed.sessions:
+                other.cleanup()
             ed.cleanup()
     log = ed.editor_log()
-    for n in range(1, ed.runs + 1):
-        try:
-            with open(os.path.join(ed.out, f"editor-{n}.log"), errors="replace") as f:
-                text = f.read()
-        except OSError:
-            continue
-        for mark in SANITIZER_MARKS:
-            if mark in text:
-                ed.failures.append(f"editor-{n}.log reports: {mark}")
-                log = text
+    for session in [ed] + ed.sessions:
+        for n in range(1, session.runs + 1):
+            path = os.path.join(session.out, f"editor-{n}.log")
+            try:
+                with open(path, errors="replace") as f:
+                    text = f.read()
+            except OSError:
+                continue
+            for mark in SANITIZER_MARKS:
+                if mark in text:
+                    ed.failures.append(f"{os.path.relpath(path, ed.out)} reports: {mark}")
+                    log = text
     if ed.failures:
         print(f"\n{len(ed.failures)} check(s) failed; screenshot and logs in {ed.out}")
         if log:
