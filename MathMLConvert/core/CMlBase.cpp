@@ -24,6 +24,8 @@ std::string CMlBase::GenerateAsciiMath(const st_export_param_asciimath&) const {
 
 std::string CMlBase::GenerateWolframAlpha(const st_export_param_asciimath&) const { return {}; }
 
+std::string CMlBase::AsciiMathOnBase(const std::string&, const st_export_param_asciimath&) const { return {}; }
+
 std::string CMlBase::GenerateMathSpeech(const st_export_param_mathspeech&) const { return {}; }
 
 std::string CMlBase::GenerateMathSpeechWithKind(const st_export_param_mathspeech& param, int& iKind) const {

@@ -97,6 +97,12 @@ public:
     // The double vertical bar sign (LaTeX "\\|"), which two of in a row
     // fence a norm.  Default false.
     virtual bool IsNormBar() const { return false; }
+    // Scripts on a lone double bar (the closing bar of a norm with its
+    // scripts, "\\|v\\|^2"): they stand on the whole norm.
+    virtual bool IsScriptedNormBar() const { return false; }
+    // The element's AsciiMath with `base` as the text of its script base
+    // (only for an element that IsScriptedNormBar).
+    virtual std::string AsciiMathOnBase(const std::string& base, const st_export_param_asciimath& param) const;
     // Content in the phantom colour where what holds it has another colour:
     // invisible, it only keeps its room.
     bool IsPhantomContent() const;
@@ -178,6 +184,13 @@ public:
     static bool WolframAlphaFusesAcross(const std::string& left, const std::string& right);
     // `left` followed by `right`, a blank between them where they would fuse.
     static std::string JoinAsciiMath(const std::string& left, const std::string& right);
+    // The length of the longest name an AsciiMath reader (ours or MathJax's)
+    // reads at `pos` of `text` ("in" in "inx", "o+" in "o+b"), 0 for none.
+    static size_t AsciiMathNameLength(const std::string& text, size_t pos);
+    // A run of characters written so that no reader takes letters of it for
+    // a name: a blank after a letter where a name that holds a letter would
+    // begin ("in" is "i n", "net" is "n et", "o+b" is "o +b").
+    static std::string AsciiMathLettersApart(const std::string& text);
     static std::string TrimString(const std::string& text);
     static std::string RemoveParenthesisAndTrim(const std::string& text);
     static std::string GetDash(const st_export_param_mathspeech& param);

@@ -469,16 +469,24 @@ std::string CMlCharacter::GenerateAsciiMath(const st_export_param_asciimath&) co
     std::string r;
     const int style = m_Attribute.m_iStyle;
     if (IsSpecialAlphabet() && style >= 33 && style <= 37) {
+        // Each letter its own word, apart: "ttdttx" would read the d and
+        // the next word's t as "dt".
         static const char* const prefix[] = {"bbb", "cc", "fr", "sf", "tt"};
         for (char c : m_strText) {
+            if (!r.empty()) r += ' ';
             r += prefix[style - 33];
             r += c;
         }
     } else if (!m_strText.empty() && IsLetter(static_cast<unsigned char>(m_strText[0]))) {
+        // Letters of variables are written apart where a reader would take
+        // some of them for a name ("in" for the element sign, "xx" for the
+        // cross, "tt" for the typewriter font).
         switch (m_Attribute.m_iFace) {
         case 2: r = "bb\"" + m_strText + "\""; break;
-        case 6: r = m_strText.size() < 2 ? "bb" + m_strText : "bb(" + m_strText + ")"; break;
-        case 4: r = m_strText; break;
+        case 6:
+            r = m_strText.size() < 2 ? "bb" + m_strText : "bb(" + AsciiMathLettersApart(m_strText) + ")";
+            break;
+        case 4: r = AsciiMathLettersApart(m_strText); break;
         default:
             if (CMlEntities::IsFaceNoneString(m_strText)) {
                 r = m_strText;
@@ -496,7 +504,7 @@ std::string CMlCharacter::GenerateAsciiMath(const st_export_param_asciimath&) co
         // A colon beside a bracket would read as one of AsciiMath's own
         // tokens (":|", "(:", ":}"), and the colon would be lost: a blank
         // keeps them apart.
-        for (const char c : m_strText) {
+        for (const char c : AsciiMathLettersApart(m_strText)) {
             if (!r.empty() && IsColonPair(r.back(), c)) r += ' ';
             r += c == '*' ? std::string(" ** ") : std::string(1, c);
         }

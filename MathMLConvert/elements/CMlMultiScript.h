@@ -51,6 +51,8 @@ public:
     // Whether the next element of the row is a run that starts with a digit.
     bool NumberFollows() const;
     std::string GenerateAsciiMath(const st_export_param_asciimath& param) const override;
+    bool IsScriptedNormBar() const override;
+    std::string AsciiMathOnBase(const std::string& base, const st_export_param_asciimath& param) const override;
     std::string GenerateWolframAlpha(const st_export_param_asciimath& param) const override;
     std::string GenerateMathSpeech(const st_export_param_mathspeech& param) const override;
     void SetPhantomColor(uint32_t color, int32_t colorIndex, bool force) override;

@@ -20,8 +20,10 @@ struct Replacement {
     std::string_view to;
 };
 
-// Short forms read as the word they stand for.
-constexpr std::array<Replacement, 21> kReplacements = {{
+// Short forms read as the word they stand for; "lt" and "gt" are the words
+// of "<" and ">" (an HTML page cannot hold those bare).
+constexpr std::array<Replacement, 25> kReplacements = {{
+    {"lt=", "le"},     {"gt=", "ge"},     {"lt", "<"},      {"gt", ">"},
     {"nnn", "bigcap"}, {"uuu", "bigcup"}, {"nn", "cap"},    {"uu", "cup"},    {"times", "xx"},
     {"->", "rarr"},    {"<-", "larr"},    {"|->", "brarr"}, {">->", "trarr"}, {"...", "ldots"},
     {"CC", "bbbC"},    {"NN", "bbbN"},    {"QQ", "bbbQ"},   {"RR", "bbbR"},   {"ZZ", "bbbZ"},
@@ -423,8 +425,8 @@ bool CMlAsciiMath::GetNextElement(Span span, size_t& position, Record& record, b
     for (const Replacement& row : kReplacements) {
         if (!startsAt(m_strLine, pos, span.end, row.from) || longer.size() > row.from.size()) continue;
         const size_t after = pos + row.from.size();
-        if (isLetter(row.from[0]) &&
-            ((pos > span.begin && isLetter(m_strLine[pos - 1])) || (after < span.end && isLetter(m_strLine[after]))))
+        if ((isLetter(row.from[0]) && pos > span.begin && isLetter(m_strLine[pos - 1])) ||
+            (isLetter(row.from.back()) && after < span.end && isLetter(m_strLine[after])))
             continue;
         Record replaced;
         replaced.attribute = record.attribute;
