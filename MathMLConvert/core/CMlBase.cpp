@@ -38,8 +38,15 @@ bool CMlBase::CheckGenerateWolframAlphaLimit(const st_export_param_asciimath&, s
 bool CMlBase::CheckIsWolframAlphaLog(const st_export_param_asciimath&) const { return false; }
 
 std::string CMlBase::GenerateWolframAlphaIntegral(const st_export_param_asciimath& param,
-                                                  const std::vector<std::string>&, size_t&) const {
-    return GenerateWolframAlpha(param);
+                                                  const std::vector<std::string>&, size_t&,
+                                                  const std::string& following) const {
+    return GenerateWolframAlphaWith(following, param);
+}
+
+std::string CMlBase::GenerateWolframAlphaWith(const std::string& following,
+                                              const st_export_param_asciimath& param) const {
+    const std::string text = GenerateWolframAlpha(param);
+    return WolframAlphaFusesAcross(text, following) ? text + " " + following : text + following;
 }
 
 void CMlBase::SetPhantomColor(uint32_t uiColor, int32_t iColorIndex, bool bForce) {

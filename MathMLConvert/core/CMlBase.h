@@ -89,8 +89,20 @@ public:
     // The WolframAlpha text of an integral whose differentials' variables,
     // innermost first, stand in `variables` from `next` on; each integral
     // takes its own and moves `next` past them.  Default: the plain text.
+    // `following` is the text of the factors after the integral in its row
+    // that continue its integrand (its limits come after them).
     virtual std::string GenerateWolframAlphaIntegral(const st_export_param_asciimath& param,
-                                                     const std::vector<std::string>& variables, size_t& next) const;
+                                                     const std::vector<std::string>& variables, size_t& next,
+                                                     const std::string& following) const;
+    // The box of an operand that the factors after the element in its row
+    // continue in WolframAlpha text, whose limits come after the whole of
+    // it (an integral's integrand, a large operator's operand); null for
+    // other elements.
+    virtual const CMlTemplate* WolframAlphaOperand() const { return nullptr; }
+    // The element's WolframAlpha text with `following` after its operand.
+    // Default: the plain text, then `following`.
+    virtual std::string GenerateWolframAlphaWith(const std::string& following,
+                                                 const st_export_param_asciimath& param) const;
     // The long solidus that strikes through the element after it (the
     // LaTeX "\\not").  Default false.
     virtual bool IsStrikeThroughMark() const { return false; }

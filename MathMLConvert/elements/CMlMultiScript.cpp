@@ -208,7 +208,7 @@ std::string CMlMultiScript::GenerateLatex(const st_export_param_ltx& param) cons
     if (m_iRightCount == 0) t += B;
     for (int i = 0; i < m_iRightCount; ++i) {
         const int k = RightKind(i);
-        const std::string head = i == 0 ? B : std::string("{::}");
+        const std::string head = i == 0 ? B : std::string("{}");
         if (k == 15) {
             const std::string up = Lx(RightUp(i));
             t += head + "_" + Lx(RightDown(i)) + "^" + up;

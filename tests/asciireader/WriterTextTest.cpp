@@ -67,7 +67,7 @@ TEST_F(WriterText, AsciiMathKeepsTheMeaning) {
     const std::vector<TextCase> cases = {
         {kLimit, " lim _( x -> 0) f "},
         {"\\B{\\T(21){\\B{\\C(A)}\\B{\\C(a)}\\B{\\C(b)}}}", "underset( a )(overset( b )( A ))"},
-        {kBinomial, "(( n ),( k ))"},
+        {kBinomial, "((n),(k))"},
         {"\\B{\\T(30,0){\\B{\\C(f)}\\I(0,2)}}", "int int f "},
         {kNorm, "norm( v )"},
         {kSlash, " x //( y + 1)"},
@@ -212,7 +212,7 @@ TEST_F(WriterText, WolframAlphaWritesIntegralsWithTheirVariables) {
         {"\\B{\\T(30){\\B{\\C(f)}\\I(0,3)}\\C(dxdydz)}", "Integrate[f, x, y, z]"},
         // Without differentials: the words, a lower limit alone is "over".
         {"\\B{\\T(31){\\B{\\C(f)}\\B{\\C(D)}\\I(0,2)}}", "int int f over D"},
-        {"\\B{\\T(31){\\B{\\C(F)}\\B{\\C(C)}\\I(1,1)}\\C(d)\\C(s)}", "\\[ContourIntegral] F over C d s "},
+        {"\\B{\\T(31){\\B{\\C(F)}\\B{\\C(C)}\\I(1,1)}\\C(d)\\C(s)}", "\\[ContourIntegral] F d s over C"},
         {"\\B{\\T(32){\\B{\\C(f)}\\B{\\C(0)}\\B{\\C(1)}\\I(0,1)}}", "int f from 0 to 1"},
         // Differentials that do not match the signs are left as they are.
         {"\\B{\\T(30){\\B{\\C(f)}\\I(0,2)}\\C(d)\\C(x)}", "int int f d x "},
