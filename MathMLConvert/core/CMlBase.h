@@ -203,6 +203,10 @@ public:
     // a name: a blank after a letter where a name that holds a letter would
     // begin ("in" is "i n", "net" is "n et", "o+b" is "o +b").
     static std::string AsciiMathLettersApart(const std::string& text);
+    // AsciiMath text in which a lone "f" or "g" before a parenthesis that a
+    // script follows is grouped alone ("{:f:}( x )^2"): MathJax takes these
+    // letters for functions, and the script for one on f(x) as a whole.
+    static std::string AsciiMathFunctionLettersAlone(const std::string& text);
     static std::string TrimString(const std::string& text);
     static std::string RemoveParenthesisAndTrim(const std::string& text);
     static std::string GetDash(const st_export_param_mathspeech& param);

@@ -138,6 +138,36 @@ std::string CMlBase::AsciiMathLettersApart(const std::string& text) {
     return out;
 }
 
+std::string CMlBase::AsciiMathFunctionLettersAlone(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + 8);
+    bool quoted = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') quoted = !quoted;
+        const bool lone = !quoted && (c == 'f' || c == 'g') && (i == 0 || !(IsAsciiLetter(text[i - 1]) || text[i - 1] == ':' || text[i - 1] == '\\')) &&
+                          (i + 1 == text.size() || !IsAsciiLetter(text[i + 1]));
+        size_t open = i + 1;
+        while (lone && open < text.size() && text[open] == ' ') ++open;
+        if (!lone || open >= text.size() || text[open] != '(' || text.compare(open, 2, "(:") == 0) {
+            out += c;
+            continue;
+        }
+        // The parenthesis that closes the one after the letter, and what follows it.
+        int depth = 0;
+        size_t close = open;
+        for (; close < text.size(); ++close) {
+            if (text[close] == '(') ++depth;
+            if (text[close] == ')' && --depth == 0) break;
+        }
+        size_t after = close + 1;
+        while (after < text.size() && text[after] == ' ') ++after;
+        const bool scripted = close < text.size() && after < text.size() && (text[after] == '^' || text[after] == '_');
+        out += scripted ? std::string("{:") + c + ":}" : std::string(1, c);
+    }
+    return out;
+}
+
 std::string CMlBase::JoinAsciiMath(const std::string& left, const std::string& right) {
     return AsciiMathFusesAcross(left, right, true) ? left + " " + right : left + right;
 }

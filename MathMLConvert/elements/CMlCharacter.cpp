@@ -500,13 +500,14 @@ std::string CMlCharacter::GenerateAsciiMath(const st_export_param_asciimath&) co
         }
     } else {
         // A typed asterisk is "**": a reader may drop a lone "*" as the
-        // multiplication it stands for.
+        // multiplication it stands for.  A typed solidus is "//", the
+        // solidus itself: "/" would make a fraction of its neighbours.
         // A colon beside a bracket would read as one of AsciiMath's own
         // tokens (":|", "(:", ":}"), and the colon would be lost: a blank
         // keeps them apart.
         for (const char c : AsciiMathLettersApart(m_strText)) {
             if (!r.empty() && IsColonPair(r.back(), c)) r += ' ';
-            r += c == '*' ? std::string(" ** ") : std::string(1, c);
+            r += c == '*' ? std::string(" ** ") : c == '/' ? std::string(" // ") : std::string(1, c);
         }
     }
     if (HasLetter(r)) r = " " + r + " ";
