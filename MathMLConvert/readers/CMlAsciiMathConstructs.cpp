@@ -297,6 +297,20 @@ bool CMlAsciiMath::ReadScript(const Record& base, const Record* sub, const Recor
         if (subArg && !ReadArgument(*subArg, attribute, script->m_pLowerBox)) return false;
         return !supArg || ReadArgument(*supArg, attribute, script->m_pUpperBox);
     }
+    if (base.kind == AK_FENCE && base.parts().open == "{:" && base.parts().close == ":}" &&
+        Text(base.inside).find_first_not_of(' ') == std::string::npos) {
+        // Scripts on an empty group ("{::}_(n) C", "x {::}^(14) C") stand
+        // before what follows them: the left-script template, wherever it
+        // stands, not scripts on the token before.
+        constexpr int kLeftBoth = 18, kLeftSub = 19, kLeftSup = 20;
+        auto* script = new CMlMultiScript(1, 0);
+        parent->AddChild(script);
+        script->SetAttribute(attribute);
+        if (subArg && !ReadArgument(*subArg, attribute, script->GetLeftDownScriptBox(0))) return false;
+        if (supArg && !ReadArgument(*supArg, attribute, script->GetLeftUpScriptBox(0))) return false;
+        script->SetLeftTemplateNumber(0, sub && sup ? kLeftBoth : sub ? kLeftSub : kLeftSup);
+        return true;
+    }
     if (sub) {
         // A large operator or an integral sign with limits takes the next
         // token as what it applies to.

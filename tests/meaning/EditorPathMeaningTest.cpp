@@ -112,6 +112,29 @@ std::vector<Case> ScriptOnRunCases() {
     return cases;
 }
 
+// Formulas that the AsciiMath writer once wrote with another meaning:
+// subscripts and powers whose letters are AsciiMath names (in, xx, oo, net,
+// tt), norms with scripts, roots and binomials with digits, scripts on
+// nothing, and dashes in text; compared the same way.
+std::vector<Case> WrittenFormCases() {
+    static const char* const kFormulas[] = {
+        "V_{in}",           "V_{out}",          "\\sigma_{xx}",     "x_{max}",          "F_{net}",
+        "a_{nn}",           "C_{ox}",           "T_{oo}",            "P_{sum}",          "x_{to}",
+        "u_{tt}",           "e^{inx}",          "R_{del}",           "\\|v\\|^2",        "\\|x\\|_2",
+        "\\|A\\|_F^2",      "\\sqrt[3]{2}",     "\\sqrt[3]{8}=2",    "\\binom{n}{2}",    "\\binom{5}{2}=10",
+        "T^{\\mu}{}_{\\nu}", "x_1{}^2",          "\\text{a — b}",     "\\text{pages 1–9}", "a \\text{ – } b",
+    };
+    std::vector<Case> cases;
+    for (const char* formula : kFormulas) {
+        Case c;
+        c.name = c.source = formula;
+        c.saved = SavedByEditor(QnfOfLatex("\\[" + c.source + "\\]"));
+        Export(c);
+        cases.push_back(std::move(c));
+    }
+    return cases;
+}
+
 std::vector<Case> GalleryCases() {
     std::vector<Case> cases;
     for (const qnrender::Sample& s : qnrender::template_samples()) {
@@ -150,12 +173,6 @@ std::string Counts(const Tally& t) {
 // those the writers are to lose, what removes them.  Keys: the check ("ours"
 // or "peer"), the export and the case's name.
 const std::map<std::string, const char*>& KnownDifferences() {
-    // Faults of the writers, to be mended by the writers' branch: take these
-    // entries off when it is merged.
-    static const char* const kAsciiGrouping = "writers: AsciiMath joins n/2 into a fraction";
-    static const char* const kAsciiFence = "writers: AsciiMath loses the bar after \\left. ({: ... | reads as text)";
-    static const char* const kAsciiFunction =
-        "writers: AsciiMath reads f ( x )^2 as the square of f(x), f being a function name there";
     // Faults of the readers of pasted text (LaTeX, AsciiMath), found on the way back.
     static const char* const kPasteOperatorName =
         "LaTeX import: \\operatorname{arg\\,max} is read as two names, the script on the second";
@@ -169,31 +186,21 @@ const std::map<std::string, const char*>& KnownDifferences() {
     static const char* const kNoFrame = "AsciiMath has no frame, long division or actuarial sign";
     static const char* const kKatexTex = "KaTeX cannot read the TeX this template is written in (\\raise, \\hbox, "
                                          "math in \\mbox, \\atop around \\left, array[t], \\rlap)";
+    static const char* const kKatexOperatorScript =
+        "KaTeX writes an operator name alone as a script as two children of its msub, the name and U+2061";
     // Open faults of the writers outside the issue.
     static const char* const kAccentTemplate = "writers: the accent of a left or right accent template is left out";
-    static const char* const kPhiNames = "writers: AsciiMath writes the straight phi as varphi";
-    static const char* const kBareScript = "writers: AsciiMath writes a script on nothing as _( n ), a character";
     static const std::map<std::string, const char*> known = {
-        {R"(ours|AsciiMath|f(n) = \begin{cases} n/2 & \text{if } n \text{ is even} \\ 3n+1 & \text{if } n \text{ is odd} \end{cases})",
-         kAsciiGrouping},
-        {R"(peer|AsciiMath|f(n) = \begin{cases} n/2 & \text{if } n \text{ is even} \\ 3n+1 & \text{if } n \text{ is odd} \end{cases})",
-         kAsciiGrouping},
-        {R"(ours|AsciiMath|\left. \frac{df}{dx} \right|_{x=0})", kAsciiFence},
-        {R"(peer|AsciiMath|\left. \frac{df}{dx} \right|_{x=0})", kAsciiFence},
         {R"(peer|AsciiMath|\iint_D f(x,y)\,dx\,dy)", kNoMultipleIntegral},
         {"peer|AsciiMath|template_31", kNoMultipleIntegral},
         {"peer|AsciiMath|template_34", kNoMultipleIntegral},
-        {"peer|AsciiMath|f(x)^2", kAsciiFunction},
 
         {R"(peer|MathML|\operatorname{arg\,max}_x f(x))", kPasteOperatorName},
         {R"(peer|LaTeX|\operatorname{arg\,max}_x f(x))", kPasteOperatorName},
         {R"(peer|AsciiMath|\operatorname{arg\,max}_x f(x))", kPasteOperatorName},
         {"ours|LaTeX|template_18", kReadEmptyBase},
-        {"ours|AsciiMath|template_18", kReadEmptyBase},
         {"ours|LaTeX|template_19", kReadEmptyBase},
-        {"ours|AsciiMath|template_19", kReadEmptyBase},
         {"ours|LaTeX|template_20", kReadEmptyBase},
-        {"ours|AsciiMath|template_20", kReadEmptyBase},
         {"ours|LaTeX|template_08", kReadPlainTex},
         {"ours|LaTeX|template_09", kReadPlainTex},
         {"ours|LaTeX|template_13", kReadPlainTex},
@@ -204,6 +211,10 @@ const std::map<std::string, const char*>& KnownDifferences() {
 
         {R"(ours|AsciiMath|\binom{n}{k} = \frac{n!}{k!(n-k)!})", kNoBinomial},
         {R"(peer|AsciiMath|\binom{n}{k} = \frac{n!}{k!(n-k)!})", kNoBinomial},
+        {R"(ours|AsciiMath|\binom{n}{2})", kNoBinomial},
+        {R"(peer|AsciiMath|\binom{n}{2})", kNoBinomial},
+        {R"(ours|AsciiMath|\binom{5}{2}=10)", kNoBinomial},
+        {R"(peer|AsciiMath|\binom{5}{2}=10)", kNoBinomial},
         {"ours|AsciiMath|template_52", kNoBinomial},
         {"peer|AsciiMath|template_52", kNoBinomial},
         {R"(ours|AsciiMath|\boxed{E = mc^2})", kNoFrame},
@@ -220,6 +231,7 @@ const std::map<std::string, const char*>& KnownDifferences() {
         {"peer|AsciiMath|template_57", kNoFrame},
         {"ours|AsciiMath|template_60", kNoFrame},
         {"peer|AsciiMath|template_60", kNoFrame},
+        {"peer|LaTeX|x_{max}", kKatexOperatorScript},
         {"peer|LaTeX|template_08", kKatexTex},
         {"peer|LaTeX|template_09", kKatexTex},
         {"peer|LaTeX|template_13", kKatexTex},
@@ -245,8 +257,6 @@ const std::map<std::string, const char*>& KnownDifferences() {
         {"ours|AsciiMath|template_50", kAccentTemplate},
         {"peer|LaTeX|template_50", kAccentTemplate},
         {"peer|AsciiMath|template_50", kAccentTemplate},
-        {R"(peer|AsciiMath|\phi(n) = n \prod_{p \mid n} \left(1 - \frac{1}{p}\right))", kPhiNames},
-        {R"(peer|AsciiMath|{}_nC_k)", kBareScript},
     };
     return known;
 }
@@ -286,6 +296,7 @@ TEST(EditorPathMeaning, OurReadersReadEveryExportBack) {
     Install();
     const std::vector<Case> everyday = EverydayCases();
     const std::vector<Case> runs = ScriptOnRunCases();
+    const std::vector<Case> written = WrittenFormCases();
     const std::vector<Case> gallery = GalleryCases();
     ASSERT_GE(everyday.size(), 60u);
     ASSERT_GE(gallery.size(), 60u);
@@ -294,6 +305,7 @@ TEST(EditorPathMeaning, OurReadersReadEveryExportBack) {
     const std::pair<const std::vector<Case>*, const char*> sets[] = {
         {&everyday, "everyday formulas, read back by our readers"},
         {&runs, "scripts on runs, read back by our readers"},
+        {&written, "names, norms, digits, bare scripts and dashes, read back by our readers"},
         {&gallery, "gallery templates, read back by our readers"}};
     for (const auto& [set, title] : sets) {
         Tally tallies[kExports];
@@ -318,6 +330,8 @@ TEST(EditorPathMeaning, OtherReadersReadEveryExportAsMeant) {
     std::vector<Case> cases = EverydayCases();
     const size_t everydayCount = cases.size();
     for (Case& c : ScriptOnRunCases()) cases.push_back(std::move(c));
+    const size_t runsCount = cases.size();
+    for (Case& c : WrittenFormCases()) cases.push_back(std::move(c));
     const size_t pastedCount = cases.size();
     for (Case& c : GalleryCases()) cases.push_back(std::move(c));
 
@@ -357,10 +371,13 @@ TEST(EditorPathMeaning, OtherReadersReadEveryExportAsMeant) {
 
     std::string report;
     std::set<std::string> seen;
-    Tally everydayTallies[kExports], runTallies[kExports], galleryTallies[kExports];
+    Tally everydayTallies[kExports], runTallies[kExports], writtenTallies[kExports], galleryTallies[kExports];
     for (size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
-        Tally(&tallies)[kExports] = i < everydayCount ? everydayTallies : i < pastedCount ? runTallies : galleryTallies;
+        Tally(&tallies)[kExports] = i < everydayCount ? everydayTallies
+                                    : i < runsCount   ? runTallies
+                                    : i < pastedCount ? writtenTallies
+                                                      : galleryTallies;
         // The pasted formula as KaTeX reads it; a gallery sample as our MathML says.
         const std::string& want = i < pastedCount ? reference[i] : c.ours;
         if (i < pastedCount) Judge("peer", kMathML, c, want, c.texts[kMathML], tallies[kMathML], report, seen);
@@ -369,6 +386,8 @@ TEST(EditorPathMeaning, OtherReadersReadEveryExportAsMeant) {
     }
     Print("everyday formulas, against KaTeX's reading of the pasted LaTeX", everydayTallies);
     Print("scripts on runs, against KaTeX's reading of the pasted LaTeX", runTallies);
+    Print("names, norms, digits, bare scripts and dashes, against KaTeX's reading of the pasted LaTeX",
+          writtenTallies);
     Print("gallery templates, against our MathML (the MathML export itself not counted)", galleryTallies);
     ReportStale("peer", seen);
     EXPECT_EQ(report, "");
