@@ -203,6 +203,9 @@ public:
     // a name: a blank after a letter where a name that holds a letter would
     // begin ("in" is "i n", "net" is "n et", "o+b" is "o +b").
     static std::string AsciiMathLettersApart(const std::string& text);
+    // Whether AsciiMath readers read a word as the function of that name
+    // ("sin", "max"; not "inf", which they read as the element sign and f).
+    static bool IsAsciiMathFunctionWord(const std::string& word);
     // AsciiMath text in which a lone "f" or "g" before a parenthesis that a
     // script follows is grouped alone ("{:f:}( x )^2"): MathJax takes these
     // letters for functions, and the script for one on f(x) as a whole.

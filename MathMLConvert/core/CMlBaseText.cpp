@@ -138,6 +138,17 @@ std::string CMlBase::AsciiMathLettersApart(const std::string& text) {
     return out;
 }
 
+bool CMlBase::IsAsciiMathFunctionWord(const std::string& word) {
+    static constexpr std::string_view kFunctions[] = {
+        "Arccos", "Arcsin", "Arctan", "Cos", "Cosh", "Cot",    "Csc",  "Lim", "Ln",   "Log",  "Sec",  "Sin",
+        "Sinh",   "Tan",    "Tanh",   "arccos", "arcsin", "arctan", "cos", "cosh", "cot", "coth", "csc",
+        "csch",   "det",    "dim",    "exp",    "gcd",    "glb",    "lcm",  "lim", "ln",   "log",  "lub",  "max",
+        "min",    "mod",    "sec",    "sech",   "sin",    "sinh",   "tan",  "tanh"};
+    for (const std::string_view name : kFunctions)
+        if (name == word) return true;
+    return false;
+}
+
 std::string CMlBase::AsciiMathFunctionLettersAlone(const std::string& text) {
     std::string out;
     out.reserve(text.size() + 8);

@@ -488,7 +488,11 @@ std::string CMlCharacter::GenerateAsciiMath(const st_export_param_asciimath&) co
             break;
         case 4: r = AsciiMathLettersApart(m_strText); break;
         default:
-            if (CMlEntities::IsFaceNoneString(m_strText)) {
+            // A function's name is its word where the readers know the
+            // function, and where they read its letters as letters ("arg");
+            // one they would read as names ("inf", "sup") is text.
+            if (CMlEntities::IsFaceNoneString(m_strText) &&
+                (IsAsciiMathFunctionWord(m_strText) || AsciiMathLettersApart(m_strText) == m_strText)) {
                 r = m_strText;
                 break;
             }
