@@ -586,8 +586,11 @@ bool CMlAsciiMath::GetNextElement(Span span, size_t& position, Record& record, b
 namespace {
 
 // A letter beyond ASCII: a character the symbol table does not hold ("α"
-// and "≤" are symbols, read as in any other math text).
-bool IsWordLetter(char32_t c) { return c >= 0x80 && c != 0xFFFD && CMlEntities::GetSymbolId(c) < 0; }
+// and "≤" are symbols, read as in any other math text), nor a dash, quote
+// mark or other general punctuation ("a — b" has no words beyond ASCII).
+bool IsWordLetter(char32_t c) {
+    return c >= 0x80 && c != 0xFFFD && !(c >= 0x2000 && c <= 0x206F) && CMlEntities::GetSymbolId(c) < 0;
+}
 
 bool IsAnyLetter(char32_t c) { return (c < 0x80 && isLetter(static_cast<char>(c))) || IsWordLetter(c); }
 
