@@ -24,6 +24,8 @@ std::string CMlBase::GenerateAsciiMath(const st_export_param_asciimath&) const {
 
 std::string CMlBase::GenerateWolframAlpha(const st_export_param_asciimath&) const { return {}; }
 
+std::string CMlBase::AsciiMathOnBase(const std::string&, const st_export_param_asciimath&) const { return {}; }
+
 std::string CMlBase::GenerateMathSpeech(const st_export_param_mathspeech&) const { return {}; }
 
 std::string CMlBase::GenerateMathSpeechWithKind(const st_export_param_mathspeech& param, int& iKind) const {
@@ -36,8 +38,15 @@ bool CMlBase::CheckGenerateWolframAlphaLimit(const st_export_param_asciimath&, s
 bool CMlBase::CheckIsWolframAlphaLog(const st_export_param_asciimath&) const { return false; }
 
 std::string CMlBase::GenerateWolframAlphaIntegral(const st_export_param_asciimath& param,
-                                                  const std::vector<std::string>&, size_t&) const {
-    return GenerateWolframAlpha(param);
+                                                  const std::vector<std::string>&, size_t&,
+                                                  const std::string& following) const {
+    return GenerateWolframAlphaWith(following, param);
+}
+
+std::string CMlBase::GenerateWolframAlphaWith(const std::string& following,
+                                              const st_export_param_asciimath& param) const {
+    const std::string text = GenerateWolframAlpha(param);
+    return WolframAlphaFusesAcross(text, following) ? text + " " + following : text + following;
 }
 
 void CMlBase::SetPhantomColor(uint32_t uiColor, int32_t iColorIndex, bool bForce) {

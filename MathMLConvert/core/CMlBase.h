@@ -89,14 +89,32 @@ public:
     // The WolframAlpha text of an integral whose differentials' variables,
     // innermost first, stand in `variables` from `next` on; each integral
     // takes its own and moves `next` past them.  Default: the plain text.
+    // `following` is the text of the factors after the integral in its row
+    // that continue its integrand (its limits come after them).
     virtual std::string GenerateWolframAlphaIntegral(const st_export_param_asciimath& param,
-                                                     const std::vector<std::string>& variables, size_t& next) const;
+                                                     const std::vector<std::string>& variables, size_t& next,
+                                                     const std::string& following) const;
+    // The box of an operand that the factors after the element in its row
+    // continue in WolframAlpha text, whose limits come after the whole of
+    // it (an integral's integrand, a large operator's operand); null for
+    // other elements.
+    virtual const CMlTemplate* WolframAlphaOperand() const { return nullptr; }
+    // The element's WolframAlpha text with `following` after its operand.
+    // Default: the plain text, then `following`.
+    virtual std::string GenerateWolframAlphaWith(const std::string& following,
+                                                 const st_export_param_asciimath& param) const;
     // The long solidus that strikes through the element after it (the
     // LaTeX "\\not").  Default false.
     virtual bool IsStrikeThroughMark() const { return false; }
     // The double vertical bar sign (LaTeX "\\|"), which two of in a row
     // fence a norm.  Default false.
     virtual bool IsNormBar() const { return false; }
+    // Scripts on a lone double bar (the closing bar of a norm with its
+    // scripts, "\\|v\\|^2"): they stand on the whole norm.
+    virtual bool IsScriptedNormBar() const { return false; }
+    // The element's AsciiMath with `base` as the text of its script base
+    // (only for an element that IsScriptedNormBar).
+    virtual std::string AsciiMathOnBase(const std::string& base, const st_export_param_asciimath& param) const;
     // Content in the phantom colour where what holds it has another colour:
     // invisible, it only keeps its room.
     bool IsPhantomContent() const;
@@ -178,6 +196,20 @@ public:
     static bool WolframAlphaFusesAcross(const std::string& left, const std::string& right);
     // `left` followed by `right`, a blank between them where they would fuse.
     static std::string JoinAsciiMath(const std::string& left, const std::string& right);
+    // The length of the longest name an AsciiMath reader (ours or MathJax's)
+    // reads at `pos` of `text` ("in" in "inx", "o+" in "o+b"), 0 for none.
+    static size_t AsciiMathNameLength(const std::string& text, size_t pos);
+    // A run of characters written so that no reader takes letters of it for
+    // a name: a blank after a letter where a name that holds a letter would
+    // begin ("in" is "i n", "net" is "n et", "o+b" is "o +b").
+    static std::string AsciiMathLettersApart(const std::string& text);
+    // Whether AsciiMath readers read a word as the function of that name
+    // ("sin", "max"; not "inf", which they read as the element sign and f).
+    static bool IsAsciiMathFunctionWord(const std::string& word);
+    // AsciiMath text in which a lone "f" or "g" before a parenthesis that a
+    // script follows is grouped alone ("{:f:}( x )^2"): MathJax takes these
+    // letters for functions, and the script for one on f(x) as a whole.
+    static std::string AsciiMathFunctionLettersAlone(const std::string& text);
     static std::string TrimString(const std::string& text);
     static std::string RemoveParenthesisAndTrim(const std::string& text);
     static std::string GetDash(const st_export_param_mathspeech& param);

@@ -3,6 +3,7 @@
 #include "MathMLConvert/core/CMlEntities.h"
 
 #include <cctype>
+#include <string_view>
 
 std::string CMlBase::PutAsciiMathParenthesis(const std::string& text) {
     return text.size() < 2 ? text : "(" + text + ")";
@@ -42,6 +43,37 @@ constexpr const char* kAsciiMathReaderTokens[] = {":|", "|:", "||", "|__", "__|"
 
 bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// The names that hold a letter which AsciiMath readers know besides the
+// symbol table's: MathJax's (its symbols, functions, commands, fonts and
+// definitions such as "dx") and the words of our own reader.
+constexpr std::string_view kAsciiMathLetterNames[] = {
+    "!in", "-lt", "AA", "Abs", "Arccos", "Arcsin", "Arctan", "CC", "Cos", "Cosh", "Cot", "Csc", "Delta", "EE",
+    "Gamma", "Lambda", "Lamda", "Leftarrow", "Leftrightarrow", "Lim", "Ln", "Log", "NN", "O/", "Omega", "Phi",
+    "Pi", "Psi", "QQ", "RR", "Rightarrow", "Sec", "Sigma", "Sin", "Sinh", "TT", "Tan", "Tanh", "Theta", "Xi", "ZZ",
+    "abs", "aleph", "alpha", "and", "angle", "approx", "arccos", "arcsin", "arctan", "ast", "backslash", "bar",
+    "bb", "bbb", "because", "beta", "bigcap", "bigcup", "bigsqcup", "bigvee", "bigwedge", "bot", "bowtie", "brarr",
+    "cancel", "cap", "cc", "cdot", "cdots", "ceil", "chi", "circ", "class", "color", "cong", "cos", "cosh", "cot",
+    "coth", "csc", "csch", "cup", "darr", "dddot", "ddot", "ddots", "del", "delta", "det", "diamond", "dim", "div",
+    "divide", "dot", "downarrow", "dt", "dx", "dy", "dz", "emptyset", "epsi", "epsilon", "equiv", "eta", "exists",
+    "exp", "floor", "forall", "fr", "frac", "frown", "gamma", "gcd", "ge", "geq", "glb", "grad", "gt", "gt=",
+    "hArr", "harr", "hat", "id", "if", "iff", "implies", "in", "infty", "int", "iota", "kappa", "lArr", "lambda",
+    "lamda", "langle", "larr", "lceiling", "lcm", "ldots", "le", "left(", "left[", "leftarrow", "leftrightarrow",
+    "leq", "lfloor", "lim", "llcorner", "ln", "log", "lrcorner", "lt", "lt=", "ltimes", "lub", "mapsto", "mathbb",
+    "mathbf", "mathcal", "mathfrak", "mathsf", "mathtt", "max", "mbox", "min", "mod", "models", "mp", "mu",
+    "nabla", "ne", "neg", "nn", "nnn", "norm", "not", "notin", "nu", "o+", "o.", "obrace", "odot", "oint", "omega",
+    "oo", "oplus", "or", "otimes", "overarc", "overbrace", "overline", "overparen", "overset", "ox", "partial",
+    "phi", "pi", "pm", "prec", "preceq", "prime", "prod", "prop", "propto", "psi", "qquad", "quad", "rArr",
+    "rangle", "rarr", "rceiling", "rfloor", "rho", "right)", "right]", "rightarrow", "rightarrowtail", "root",
+    "rtimes", "sec", "sech", "setminus", "sf", "sigma", "sim", "sin", "sinh", "sqrt", "square", "stackrel", "star",
+    "sub", "sube", "subset", "subseteq", "succ", "succeq", "sum", "sup", "supe", "supset", "supseteq", "tan",
+    "tanh", "tau", "text", "therefore", "theta", "tilde", "times", "to", "top", "trarr", "triangle", "tt",
+    "twoheadrightarrow", "twoheadrightarrowtail", "uarr", "ubrace", "ul", "ulcorner", "underbrace", "underline",
+    "underset", "uparrow", "upsilon", "urcorner", "uu", "uuu", "varepsilon", "varphi", "vartheta", "vdash",
+    "vdots", "vec", "vee", "vv", "vvv", "wedge", "xi", "xx", "zeta",
+};
+
 } // namespace
 
 bool CMlBase::AsciiMathFusesAcross(const std::string& left, const std::string& right, bool numbers) {
@@ -71,6 +103,80 @@ bool CMlBase::AsciiMathFusesAcross(const std::string& left, const std::string& r
         }
     }
     return false;
+}
+
+size_t CMlBase::AsciiMathNameLength(const std::string& text, size_t pos) {
+    if (pos >= text.size()) return 0;
+    size_t best = 0;
+    for (const std::string_view name : kAsciiMathLetterNames)
+        if (name.size() > best && name[0] == text[pos] && text.compare(pos, name.size(), name) == 0) best = name.size();
+    constexpr size_t kLongestSymbolName = 24;
+    std::string matched;
+    if (CMlEntities::GetSymbolIdByAsciiMath(text.substr(pos, kLongestSymbolName), matched) >= 0 && matched.size() > best)
+        best = matched.size();
+    return best;
+}
+
+std::string CMlBase::AsciiMathLettersApart(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 2);
+    for (size_t pos = 0; pos < text.size();) {
+        const size_t length = AsciiMathNameLength(text, pos);
+        bool letters = false;
+        for (size_t k = pos; k < pos + length; ++k) letters = letters || IsAsciiLetter(text[k]);
+        if (length >= 2 && letters) {
+            // The reader starts again after the blank, one character on.
+            out += text[pos++];
+            out += ' ';
+            continue;
+        }
+        // A name of signs only ("->", "**") is what was typed.
+        const size_t take = length >= 2 ? length : 1;
+        out.append(text, pos, take);
+        pos += take;
+    }
+    return out;
+}
+
+bool CMlBase::IsAsciiMathFunctionWord(const std::string& word) {
+    static constexpr std::string_view kFunctions[] = {
+        "Arccos", "Arcsin", "Arctan", "Cos", "Cosh", "Cot",    "Csc",  "Lim", "Ln",   "Log",  "Sec",  "Sin",
+        "Sinh",   "Tan",    "Tanh",   "arccos", "arcsin", "arctan", "cos", "cosh", "cot", "coth", "csc",
+        "csch",   "det",    "dim",    "exp",    "gcd",    "glb",    "lcm",  "lim", "ln",   "log",  "lub",  "max",
+        "min",    "mod",    "sec",    "sech",   "sin",    "sinh",   "tan",  "tanh"};
+    for (const std::string_view name : kFunctions)
+        if (name == word) return true;
+    return false;
+}
+
+std::string CMlBase::AsciiMathFunctionLettersAlone(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + 8);
+    bool quoted = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') quoted = !quoted;
+        const bool lone = !quoted && (c == 'f' || c == 'g') && (i == 0 || !(IsAsciiLetter(text[i - 1]) || text[i - 1] == ':' || text[i - 1] == '\\')) &&
+                          (i + 1 == text.size() || !IsAsciiLetter(text[i + 1]));
+        size_t open = i + 1;
+        while (lone && open < text.size() && text[open] == ' ') ++open;
+        if (!lone || open >= text.size() || text[open] != '(' || text.compare(open, 2, "(:") == 0) {
+            out += c;
+            continue;
+        }
+        // The parenthesis that closes the one after the letter, and what follows it.
+        int depth = 0;
+        size_t close = open;
+        for (; close < text.size(); ++close) {
+            if (text[close] == '(') ++depth;
+            if (text[close] == ')' && --depth == 0) break;
+        }
+        size_t after = close + 1;
+        while (after < text.size() && text[after] == ' ') ++after;
+        const bool scripted = close < text.size() && after < text.size() && (text[after] == '^' || text[after] == '_');
+        out += scripted ? std::string("{:") + c + ":}" : std::string(1, c);
+    }
+    return out;
 }
 
 std::string CMlBase::JoinAsciiMath(const std::string& left, const std::string& right) {

@@ -153,6 +153,7 @@ bool ExportToAsciiMath(const std::string& qnf, std::string& out, const st_export
     std::string copy = qnf;
     if (!runReader(CMlGetReaderHooks().exportAsciiMath, "ExportToAsciiMath", copy, out, param)) return false;
     replaceRepeatedly(out, "  ", " ");
+    out = CMlBase::AsciiMathFunctionLettersAlone(out);
     return true;
 }
 

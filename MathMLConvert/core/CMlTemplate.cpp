@@ -246,16 +246,18 @@ std::string CMlTemplate::GenerateAsciiMath(const st_export_param_asciimath& para
     std::string hidden;
     // Two double bars in a row fence a norm: AsciiMath reads "||" as two
     // single bars, so the pair is its norm word around what they enclose.
+    // Scripts on the closing bar stand on the whole norm ("norm(v)^2").
     size_t normClose = 0;
     for (size_t i = 0; i < m_vecChildren.size(); ++i) {
         if (normClose == i && i > 0) {
-            out += ")";
+            const CMlBase* bar = m_vecChildren[i];
+            out += bar->IsScriptedNormBar() ? bar->AsciiMathOnBase(")", param) : std::string(")");
             normClose = 0;
             continue;
         }
         if (normClose == 0 && m_vecChildren[i]->IsNormBar() && !m_vecChildren[i]->IsPhantomContent()) {
             for (size_t j = i + 1; j < m_vecChildren.size(); ++j)
-                if (m_vecChildren[j]->IsNormBar()) {
+                if (m_vecChildren[j]->IsNormBar() || m_vecChildren[j]->IsScriptedNormBar()) {
                     normClose = j;
                     break;
                 }

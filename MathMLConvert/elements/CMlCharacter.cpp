@@ -478,18 +478,30 @@ std::string CMlCharacter::GenerateAsciiMath(const st_export_param_asciimath&) co
     std::string r;
     const int style = m_Attribute.m_iStyle;
     if (IsSpecialAlphabet() && style >= 33 && style <= 37) {
+        // Each letter its own word, apart: "ttdttx" would read the d and
+        // the next word's t as "dt".
         static const char* const prefix[] = {"bbb", "cc", "fr", "sf", "tt"};
         for (char c : m_strText) {
+            if (!r.empty()) r += ' ';
             r += prefix[style - 33];
             r += c;
         }
     } else if (!m_strText.empty() && IsLetter(static_cast<unsigned char>(m_strText[0]))) {
+        // Letters of variables are written apart where a reader would take
+        // some of them for a name ("in" for the element sign, "xx" for the
+        // cross, "tt" for the typewriter font).
         switch (m_Attribute.m_iFace) {
         case 2: r = "bb\"" + m_strText + "\""; break;
-        case 6: r = m_strText.size() < 2 ? "bb" + m_strText : "bb(" + m_strText + ")"; break;
-        case 4: r = m_strText; break;
+        case 6:
+            r = m_strText.size() < 2 ? "bb" + m_strText : "bb(" + AsciiMathLettersApart(m_strText) + ")";
+            break;
+        case 4: r = AsciiMathLettersApart(m_strText); break;
         default:
-            if (CMlEntities::IsFaceNoneString(m_strText)) {
+            // A function's name is its word where the readers know the
+            // function, and where they read its letters as letters ("arg");
+            // one they would read as names ("inf", "sup") is text.
+            if (CMlEntities::IsFaceNoneString(m_strText) &&
+                (IsAsciiMathFunctionWord(m_strText) || AsciiMathLettersApart(m_strText) == m_strText)) {
                 r = m_strText;
                 break;
             }
@@ -501,13 +513,14 @@ std::string CMlCharacter::GenerateAsciiMath(const st_export_param_asciimath&) co
         }
     } else {
         // A typed asterisk is "**": a reader may drop a lone "*" as the
-        // multiplication it stands for.
+        // multiplication it stands for.  A typed solidus is "//", the
+        // solidus itself: "/" would make a fraction of its neighbours.
         // A colon beside a bracket would read as one of AsciiMath's own
         // tokens (":|", "(:", ":}"), and the colon would be lost: a blank
         // keeps them apart.
-        for (const char c : m_strText) {
+        for (const char c : AsciiMathLettersApart(m_strText)) {
             if (!r.empty() && IsColonPair(r.back(), c)) r += ' ';
-            r += c == '*' ? std::string(" ** ") : std::string(1, c);
+            r += c == '*' ? std::string(" ** ") : c == '/' ? std::string(" // ") : std::string(1, c);
         }
     }
     if (HasLetter(r)) r = " " + r + " ";

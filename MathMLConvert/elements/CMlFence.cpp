@@ -257,6 +257,12 @@ std::string CMlFence::GenerateAsciiMath(const st_export_param_asciimath& param) 
         return {};
     }
     WarnStandIns(HasLeft(), m_iLeftFence, HasRight(), m_iRightFence, FenceFormat::AsciiMath);
+    // A closing bar alone ("\\left. \\frac{df}{dx} \\right|") stands inside
+    // an invisible pair, which a script after it is on: a reader takes a
+    // bar for an opening one where no bar is open, and a closing bracket
+    // of another shape closes "{:" itself.  The bar is kept apart from the
+    // pair's colon, with which it would be one token.
+    if (!HasLeft() && close == "|") return "{: " + m_pBox->GenerateAsciiMath(param) + " | :}";
     return open + m_pBox->GenerateAsciiMath(param) + close;
 }
 

@@ -258,7 +258,11 @@ std::string CMlFraction::GenerateAsciiMath(const st_export_param_asciimath& para
     if (k == EQTEMP_BUILDREL) {
         // One box over the other is a column of two rows; inside a pair of
         // brackets of its own the brackets are the column's ("((n),(k))").
-        const std::string column = n + "," + d;
+        // Every row is bracketed, a number too: "(( n ),2)" is a pair.
+        const auto row = [&](const CMlBox* box) {
+            return "(" + TrimString(box ? box->GenerateAsciiMath(param) : std::string()) + ")";
+        };
+        const std::string column = row(m_pNumeBox) + "," + row(m_pDenoBox);
         return AloneInFence() ? column : "{:" + column + ":}";
     }
     // AsciiMath has no long division: the dividend under (or over) its bar,

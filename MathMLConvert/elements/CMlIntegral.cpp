@@ -314,8 +314,13 @@ std::string CMlIntegral::GenerateAsciiMath(const st_export_param_asciimath& para
 }
 
 std::string CMlIntegral::GenerateWolframAlpha(const st_export_param_asciimath& param) const {
+    return GenerateWolframAlphaWith({}, param);
+}
+
+std::string CMlIntegral::GenerateWolframAlphaWith(const std::string& following,
+                                                  const st_export_param_asciimath& param) const {
     size_t next = 0;
-    return GenerateWolframAlphaIntegral(param, {}, next);
+    return GenerateWolframAlphaIntegral(param, {}, next, following);
 }
 
 const CMlBase* CMlIntegral::NestedIntegral() const {
@@ -353,7 +358,12 @@ int CMlIntegral::WolframAlphaDifferentialCount() const {
 // them the sign words stay, and a lower limit alone is the region the
 // integral runs over ("over D"), not a start with infinity as its end.
 std::string CMlIntegral::GenerateWolframAlphaIntegral(const st_export_param_asciimath& param,
-                                                      const std::vector<std::string>& variables, size_t& next) const {
+                                                      const std::vector<std::string>& variables, size_t& next,
+                                                      const std::string& following) const {
+    // The integrand and the factors after the integral that continue it.
+    const auto integrand = [&](const std::string& own) {
+        return WolframAlphaFusesAcross(own, following) ? own + " " + following : own + following;
+    };
     bool fixed;
     int family;
     EffectiveSign(fixed, family);
@@ -362,8 +372,8 @@ std::string CMlIntegral::GenerateWolframAlphaIntegral(const st_export_param_asci
     const size_t innerCount = inner ? static_cast<size_t>(inner->WolframAlphaDifferentialCount()) : 0;
     const size_t own = static_cast<size_t>(m_iCount);
     if (plain && next + innerCount + own <= variables.size()) {
-        const std::string I = TrimString(inner ? inner->GenerateWolframAlphaIntegral(param, variables, next)
-                                               : m_pIntegrandBox->GenerateWolframAlpha(param));
+        const std::string I = TrimString(integrand(inner ? inner->GenerateWolframAlphaIntegral(param, variables, next, {})
+                                                         : m_pIntegrandBox->GenerateWolframAlpha(param)));
         const std::vector<std::string> mine(variables.begin() + static_cast<std::ptrdiff_t>(next),
                                             variables.begin() + static_cast<std::ptrdiff_t>(next + own));
         next += own;
@@ -393,7 +403,7 @@ std::string CMlIntegral::GenerateWolframAlphaIntegral(const st_export_param_asci
         return {};
     }
     if (s.plain) WarnWrittenPlainly(s.label);
-    const std::string I = m_pIntegrandBox->GenerateWolframAlpha(param);
+    const std::string I = integrand(m_pIntegrandBox->GenerateWolframAlpha(param));
     switch (m_iTemplateKind) {
     case EQTEMP_INT_BOX: return WolframAlphaFusesAcross(s.word, I) ? s.word + " " + I : s.word + I;
     case EQTEMP_INT_SUB_BOX:

@@ -18,8 +18,11 @@ public:
     std::string GenerateWolframAlpha(const st_export_param_asciimath& param) const override;
     int WolframAlphaDifferentialCount() const override;
     std::string GenerateWolframAlphaIntegral(const st_export_param_asciimath& param,
-                                             const std::vector<std::string>& variables,
-                                             size_t& next) const override;
+                                             const std::vector<std::string>& variables, size_t& next,
+                                             const std::string& following) const override;
+    const CMlTemplate* WolframAlphaOperand() const override { return m_pIntegrandBox; }
+    std::string GenerateWolframAlphaWith(const std::string& following,
+                                         const st_export_param_asciimath& param) const override;
     std::string GenerateMathSpeech(const st_export_param_mathspeech& param) const override;
     void SetPhantomColor(uint32_t color, int32_t colorIndex, bool force) override;
 

@@ -346,7 +346,6 @@ bool CMlMultiScript::NumberFollows() const {
 }
 
 std::string CMlMultiScript::GenerateAsciiMath(const st_export_param_asciimath& param) const {
-    auto P = [&](const CMlBox* b) { return PutAsciiMathParenthesis(b->GenerateAsciiMath(param)); };
     std::string B = m_pBaseBox->GenerateAsciiMath(param);
     // A fraction as the base is one group: "1/2^n" would raise the
     // denominator alone.
@@ -354,6 +353,22 @@ std::string CMlMultiScript::GenerateAsciiMath(const st_export_param_asciimath& p
         B = "{:" + B + ":}";
     // So is a group of several units ("{AB}^{-1}"): "AB^(-1)" would raise B alone.
     if (GroupBase()) B = "{:" + B + ":}";
+    return AsciiMathOnBase(B, param);
+}
+
+bool CMlMultiScript::IsScriptedNormBar() const {
+    if (m_iLeftCount != 0 || m_iRightCount == 0) return false;
+    const CMlTemplate* box = m_pBaseBox;
+    while (box->GetNumOfChildren() == 1 && box->GetChild(0)->GetType() == ML_TYPE_BOX)
+        box = box->GetChild(0)->AsTemplate();
+    return box->GetNumOfChildren() == 1 && box->GetChild(0)->IsNormBar() && !box->GetChild(0)->IsPhantomContent();
+}
+
+std::string CMlMultiScript::AsciiMathOnBase(const std::string& base, const st_export_param_asciimath& param) const {
+    auto P = [&](const CMlBox* b) { return PutAsciiMathParenthesis(b->GenerateAsciiMath(param)); };
+    // A script on nothing stands on an empty group: a bare "_" or "{}" is
+    // a character to a reader.
+    const std::string B = TrimString(base).empty() ? std::string("{::}") : base;
     std::string t;
     for (int i = 0; i < m_iLeftCount; ++i) {
         const int k = LeftKind(i);
@@ -366,10 +381,10 @@ std::string CMlMultiScript::GenerateAsciiMath(const st_export_param_asciimath& p
             t += "{::}^" + P(LeftUp(i));
         }
     }
-    if (m_iRightCount == 0) t += B;
+    if (m_iRightCount == 0) t += base;
     for (int i = 0; i < m_iRightCount; ++i) {
         const int k = RightKind(i);
-        const std::string head = i == 0 ? B : std::string("{}");
+        const std::string head = i == 0 ? B : std::string("{::}");
         if (k == 15) {
             const std::string up = P(RightUp(i));
             t += head + "_" + P(RightDown(i)) + "^" + up;

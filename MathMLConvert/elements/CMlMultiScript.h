@@ -60,6 +60,8 @@ public:
     // on the whole group.
     const CMlBox* GroupBase() const;
     std::string GenerateAsciiMath(const st_export_param_asciimath& param) const override;
+    bool IsScriptedNormBar() const override;
+    std::string AsciiMathOnBase(const std::string& base, const st_export_param_asciimath& param) const override;
     std::string GenerateWolframAlpha(const st_export_param_asciimath& param) const override;
     std::string GenerateMathSpeech(const st_export_param_mathspeech& param) const override;
     void SetPhantomColor(uint32_t color, int32_t colorIndex, bool force) override;

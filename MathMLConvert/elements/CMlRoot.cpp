@@ -59,8 +59,10 @@ std::string CMlRoot::GenerateLatex(const st_export_param_ltx& param) const {
 
 std::string CMlRoot::GenerateAsciiMath(const st_export_param_asciimath& param) const {
     if (HasIndex()) {
+        // A one-digit index and radicand stay two numbers: "root3 2", not
+        // the 32nd root of what follows.
         const std::string idx = PutAsciiMathParenthesis(m_pIndexBox->GenerateAsciiMath(param));
-        return "root" + idx + PutAsciiMathParenthesis(m_pRadicandBox->GenerateAsciiMath(param));
+        return JoinAsciiMath("root" + idx, PutAsciiMathParenthesis(m_pRadicandBox->GenerateAsciiMath(param)));
     }
     return "sqrt" + PutAsciiMathParenthesis(m_pRadicandBox->GenerateAsciiMath(param));
 }

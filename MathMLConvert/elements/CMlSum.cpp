@@ -221,7 +221,15 @@ std::string CMlSum::GenerateAsciiMath(const st_export_param_asciimath& param) co
 }
 
 std::string CMlSum::GenerateWolframAlpha(const st_export_param_asciimath& param) const {
-    const std::string O = m_pOperandBox->GenerateWolframAlpha(param);
+    return GenerateWolframAlphaWith({}, param);
+}
+
+std::string CMlSum::GenerateWolframAlphaWith(const std::string& following,
+                                             const st_export_param_asciimath& param) const {
+    // The operand and the factors after the operator that continue it: the
+    // limits come after the whole of it.
+    const std::string own = m_pOperandBox->GenerateWolframAlpha(param);
+    const std::string O = WolframAlphaFusesAcross(own, following) ? own + " " + following : own + following;
     const OperatorRow* row = FindOperator(m_iSymbolId);
     const std::string S =
         OperatorName(row ? row->wolfram : nullptr, CMlEntities::GetSymbolWolframAlpha(m_iSymbolId), row, m_iSymbolId);

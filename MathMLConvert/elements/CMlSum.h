@@ -17,6 +17,9 @@ public:
     std::string GenerateLatex(const st_export_param_ltx& param) const override;
     std::string GenerateAsciiMath(const st_export_param_asciimath& param) const override;
     std::string GenerateWolframAlpha(const st_export_param_asciimath& param) const override;
+    const CMlTemplate* WolframAlphaOperand() const override { return m_pOperandBox; }
+    std::string GenerateWolframAlphaWith(const std::string& following,
+                                         const st_export_param_asciimath& param) const override;
     std::string GenerateMathSpeech(const st_export_param_mathspeech& param) const override;
     void SetPhantomColor(uint32_t color, int32_t colorIndex, bool force) override;
 

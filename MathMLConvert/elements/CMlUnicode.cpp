@@ -203,7 +203,7 @@ std::string CMlUnicode::GenerateMathSpeech(const st_export_param_mathspeech& par
         return base + AddDash("over", param, 3) + AddDash(word, param, 0);
     }
     if (const VulgarFraction* f = VulgarFractionOf(m_usCode)) return AddDash(f->spoken, param, 0);
-    // The dashes are said by name: their AsciiMath forms ("--", "---") are no words.
+    // The dashes are said by name: the characters themselves are no words.
     if (m_usCode == kEnDash) return AddDash("en dash", param, 0);
     if (m_usCode == kEmDash) return AddDash("em dash", param, 0);
     // A character that is also a symbol ("±", "∞", "π") is said as the

@@ -32,6 +32,51 @@ using namespace mlreaders;
 
 namespace {
 
+// Whether the brackets `open` and `close` pair up in text[begin, end) (a
+// bar pairs with a bar).
+bool BracketsBalance(const std::string& text, size_t begin, size_t end, char open, char close) {
+    int depth = 0;
+    for (size_t i = begin; i < end; ++i) {
+        if (open == close) {
+            if (text[i] == open) depth ^= 1;
+        } else if (text[i] == open) {
+            ++depth;
+        } else if (text[i] == close && --depth < 0) {
+            return false;
+        }
+    }
+    return depth == 0;
+}
+
+// A bracket alone at one end of the text between an invisible pair, apart
+// from the rest and unmatched in it ("{: (df)/(dx) | :}"): the AsciiMath
+// export's fence with a bracket on one side only.  Gives the bracket, which
+// side it is on and the rest.
+bool LoneBracketInside(const std::string& text, size_t begin, size_t end, std::string& bracket, bool& right,
+                       size_t& restBegin, size_t& restEnd) {
+    while (begin < end && text[begin] == ' ') ++begin;
+    while (end > begin && text[end - 1] == ' ') --end;
+    if (end - begin < 3) return false;
+    static constexpr char kPairs[][2] = {{'(', ')'}, {'[', ']'}, {'|', '|'}};
+    for (const auto& pair : kPairs) {
+        if (text[end - 1] == pair[1] && text[end - 2] == ' ' && BracketsBalance(text, begin, end - 1, pair[0], pair[1])) {
+            bracket.assign(1, pair[1]);
+            right = true;
+            restBegin = begin;
+            restEnd = end - 2;
+            return true;
+        }
+        if (text[begin] == pair[0] && text[begin + 1] == ' ' && BracketsBalance(text, begin + 1, end, pair[0], pair[1])) {
+            bracket.assign(1, pair[0]);
+            right = false;
+            restBegin = begin + 2;
+            restEnd = end;
+            return true;
+        }
+    }
+    return false;
+}
+
 constexpr const char* kIgnored = "The Command was ignored";
 
 // Template kinds, fence, accent, space and arrow kinds the reader builds.
@@ -252,6 +297,20 @@ bool CMlAsciiMath::ReadScript(const Record& base, const Record* sub, const Recor
         if (subArg && !ReadArgument(*subArg, attribute, script->m_pLowerBox)) return false;
         return !supArg || ReadArgument(*supArg, attribute, script->m_pUpperBox);
     }
+    if (base.kind == AK_FENCE && base.parts().open == "{:" && base.parts().close == ":}" &&
+        Text(base.inside).find_first_not_of(' ') == std::string::npos) {
+        // Scripts on an empty group ("{::}_(n) C", "x {::}^(14) C") stand
+        // before what follows them: the left-script template, wherever it
+        // stands, not scripts on the token before.
+        constexpr int kLeftBoth = 18, kLeftSub = 19, kLeftSup = 20;
+        auto* script = new CMlMultiScript(1, 0);
+        parent->AddChild(script);
+        script->SetAttribute(attribute);
+        if (subArg && !ReadArgument(*subArg, attribute, script->GetLeftDownScriptBox(0))) return false;
+        if (supArg && !ReadArgument(*supArg, attribute, script->GetLeftUpScriptBox(0))) return false;
+        script->SetLeftTemplateNumber(0, sub && sup ? kLeftBoth : sub ? kLeftSub : kLeftSup);
+        return true;
+    }
     if (sub) {
         // A large operator or an integral sign with limits takes the next
         // token as what it applies to.
@@ -375,6 +434,14 @@ bool CMlAsciiMath::ReadFence(const Record& record, const CMlAttribute& attribute
     }
     if (pair.open == "{:" && pair.close == ":}") {
         if (record.inside.empty()) return true;
+        std::string bracket;
+        bool right = false;
+        Span rest;
+        if (LoneBracketInside(m_strLine, record.inside.begin, record.inside.end, bracket, right, rest.begin, rest.end)) {
+            bool ok = true;
+            CMlFence* fence = CreateFence(right ? "{:" : bracket, right ? bracket : ":}", attribute, parent, ok);
+            if (ok) return ReadContent(rest, attribute, fence->m_pBox, true);
+        }
         return ReadContent(record.inside, attribute, parent, true);
     }
     bool ok = true;

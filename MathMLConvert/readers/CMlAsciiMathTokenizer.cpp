@@ -20,8 +20,10 @@ struct Replacement {
     std::string_view to;
 };
 
-// Short forms read as the word they stand for.
-constexpr std::array<Replacement, 21> kReplacements = {{
+// Short forms read as the word they stand for; "lt" and "gt" are the words
+// of "<" and ">" (an HTML page cannot hold those bare).
+constexpr std::array<Replacement, 25> kReplacements = {{
+    {"lt=", "le"},     {"gt=", "ge"},     {"lt", "<"},      {"gt", ">"},
     {"nnn", "bigcap"}, {"uuu", "bigcup"}, {"nn", "cap"},    {"uu", "cup"},    {"times", "xx"},
     {"->", "rarr"},    {"<-", "larr"},    {"|->", "brarr"}, {">->", "trarr"}, {"...", "ldots"},
     {"CC", "bbbC"},    {"NN", "bbbN"},    {"QQ", "bbbQ"},   {"RR", "bbbR"},   {"ZZ", "bbbZ"},
@@ -423,8 +425,8 @@ bool CMlAsciiMath::GetNextElement(Span span, size_t& position, Record& record, b
     for (const Replacement& row : kReplacements) {
         if (!startsAt(m_strLine, pos, span.end, row.from) || longer.size() > row.from.size()) continue;
         const size_t after = pos + row.from.size();
-        if (isLetter(row.from[0]) &&
-            ((pos > span.begin && isLetter(m_strLine[pos - 1])) || (after < span.end && isLetter(m_strLine[after]))))
+        if ((isLetter(row.from[0]) && pos > span.begin && isLetter(m_strLine[pos - 1])) ||
+            (isLetter(row.from.back()) && after < span.end && isLetter(m_strLine[after])))
             continue;
         Record replaced;
         replaced.attribute = record.attribute;
@@ -584,8 +586,11 @@ bool CMlAsciiMath::GetNextElement(Span span, size_t& position, Record& record, b
 namespace {
 
 // A letter beyond ASCII: a character the symbol table does not hold ("α"
-// and "≤" are symbols, read as in any other math text).
-bool IsWordLetter(char32_t c) { return c >= 0x80 && c != 0xFFFD && CMlEntities::GetSymbolId(c) < 0; }
+// and "≤" are symbols, read as in any other math text), nor a dash, quote
+// mark or other general punctuation ("a — b" has no words beyond ASCII).
+bool IsWordLetter(char32_t c) {
+    return c >= 0x80 && c != 0xFFFD && !(c >= 0x2000 && c <= 0x206F) && CMlEntities::GetSymbolId(c) < 0;
+}
 
 bool IsAnyLetter(char32_t c) { return (c < 0x80 && isLetter(static_cast<char>(c))) || IsWordLetter(c); }
 

@@ -67,7 +67,7 @@ TEST_F(WriterText, AsciiMathKeepsTheMeaning) {
     const std::vector<TextCase> cases = {
         {kLimit, " lim _( x -> 0) f "},
         {"\\B{\\T(21){\\B{\\C(A)}\\B{\\C(a)}\\B{\\C(b)}}}", "underset( a )(overset( b )( A ))"},
-        {kBinomial, "(( n ),( k ))"},
+        {kBinomial, "((n),(k))"},
         {"\\B{\\T(30,0){\\B{\\C(f)}\\I(0,2)}}", "int int f "},
         {kNorm, "norm( v )"},
         {kSlash, " x //( y + 1)"},
@@ -125,6 +125,62 @@ TEST_F(WriterText, AsciiMathWritesAndReadsBackSumsArrowsTildesAndBraces) {
     }
 }
 
+// Letters that AsciiMath readers would take for names, norms with scripts,
+// roots and binomials with digits, scripts on nothing, the two phis,
+// dashes, a typed solidus and a bar alone: what the export writes and what
+// our reader makes of it again (MathJax's reading is the meaning tests').
+TEST_F(WriterText, AsciiMathKeepsLettersNormsDigitsAndBareScripts) {
+    struct RoundCase {
+        const char* content;
+        const char* text;
+        const char* back; // the QNF content read back
+    };
+    const std::vector<RoundCase> cases = {
+        // "in", "xx", "tt" are the element sign, the cross and the typewriter font.
+        {"\\B{\\C(V)\\T(16){\\B{\\C(in)}}}", " V _( i n )", "\\B{\\C(V)\\T(16){\\B{\\C(i)\\C(n)}}}"},
+        {"\\B{\\S(418)\\T(16){\\B{\\C(xx)}}}", " sigma _( x x )", "\\B{\\S(418)\\T(16){\\B{\\C(x)\\C(x)}}}"},
+        {"\\B{\\C(e)\\T(17){\\B{\\C(inx)}}}", " e ^( i nx )", "\\B{\\C(e)\\T(17){\\B{\\C(i)\\C(n)\\C(x)}}}"},
+        {"\\B{\\C(u)\\T(16){\\B{\\C(tt)}}}", " u _( t t )", "\\B{\\C(u)\\T(16){\\B{\\C(t)\\C(t)}}}"},
+        {"\\B{\\C(F)\\T(16){\\B{\\C(net)}}}", " F _( n et )", "\\B{\\C(F)\\T(16){\\B{\\C(n)\\C(e)\\C(t)}}}"},
+        // A norm's scripts stand on the whole norm.
+        {"\\B{\\S(50)\\C(v)\\S(50)\\T(17){\\B{\\C(2)}}}", "norm( v )^2",
+         "\\B{\\T(0,3){\\B{\\C(v)}\\V(24)\\V(24)}\\T(17){\\B{\\C(2)}}}"},
+        {"\\B{\\S(50)\\C(A)\\S(50)\\T(15){\\B{\\C(F)}\\B{\\C(2)}}}", "norm( A )_( F )^2",
+         "\\B{\\T(0,3){\\B{\\C(A)}\\V(24)\\V(24)}\\T(15){\\B{\\C(F)}\\B{\\C(2)}}}"},
+        // A one-digit index and radicand stay two numbers.
+        {"\\B{\\T(12,0){\\B{\\C(2)}\\B{\\C(3)}\\V(0)}}", "root3 2", "\\B{\\T(12, 0){\\B{\\C(2)}\\B{\\C(3)}\\V(0)}}"},
+        // Both rows of a binomial are bracketed, a number too.
+        {"\\B{\\T(0,3){\\B{\\T(52){\\B{\\C(2)}\\B{\\C(n)}}}\\V(3)\\V(4)}}", "((n),(2))",
+         "\\B{\\T(0,3){\\B{\\T(47,2,1,0,1){\\R(0,1){\\B{\\C(n)}\\B{\\C(2)}}}}\\V(3)\\V(4)}}"},
+        // Scripts on nothing stand on an empty group; read back, before what follows.
+        {"\\B{\\T(16){\\B{\\C(n)}}\\C(C)\\T(16){\\B{\\C(k)}}}", "{::}_( n ) C _( k )",
+         "\\B{\\T(19){\\B{\\C(n)}}\\C(C)\\T(16){\\B{\\C(k)}}}"},
+        {"\\B{\\C(a)\\T(19){\\B{\\C(x)}}\\C(b)}", " a {::}_( x ) b ", "\\B{\\C(a)\\T(19){\\B{\\C(x)}}\\C(b)}"},
+        // MathJax's phi is U+03D5, its varphi U+03C6.
+        {"\\B{\\S(375)\\C(\\,)\\S(503)}", " phi , varphi ", "\\B{\\S(375)\\C(\\,)\\S(503)}"},
+        // Dashes are dashes, not minus signs.
+        {"\\B{\\C(a)\\u(8212)\\C(b)\\u(8211)\\C(c)}", " a \xE2\x80\x94 b \xE2\x80\x93 c ",
+         "\\B{\\C(a)\\u(8212)\\C(b)\\u(8211)\\C(c)}"},
+        // A typed solidus is no fraction; f before a parenthesis with a
+        // script is no function of it; a bar alone keeps its script.
+        {"\\B{\\C(n/2)}", " n // 2", "\\B{\\T(10){\\B{\\C(n)}\\B{\\C(2)}\\V(21)}}"},
+        {"\\B{\\C(f\\(x)\\C(\\))\\T(17){\\B{\\C(2)}}}", " {:f:} ( x )^2",
+         "\\B{\\C(f)\\T(0,3){\\B{\\C(x)}\\V(3)\\V(4)}\\T(17){\\B{\\C(2)}}}"},
+        {"\\B{\\T(2,3){\\B{\\C(x)}\\V(22)}\\T(16){\\B{\\C(0)}}}", "{: x | :}_0",
+         "\\B{\\T(2,3){\\B{\\C(x)}\\V(22)}\\T(16){\\B{\\C(0)}}}"},
+    };
+    for (const RoundCase& c : cases) {
+        const std::string text = AsciiMath(c.content);
+        EXPECT_EQ(text, c.text) << c.content;
+        EXPECT_EQ(asciitest::Warnings(), "") << c.content;
+        EXPECT_EQ(asciitest::Ascii(text), c.back) << text;
+    }
+    // "lt" and "gt" are the words of "<" and ">" (MathJax reads them so).
+    EXPECT_EQ(asciitest::Ascii("x lt y gt z"), "\\B{\\C(x)\\S(574)\\C(y)\\S(575)\\C(z)}");
+    EXPECT_EQ(asciitest::Ascii("a lt= b gt=c"), "\\B{\\C(a)\\S(257)\\C(b)\\S(198)\\C(c)}");
+    EXPECT_EQ(asciitest::Ascii("alt"), "\\B{\\C(a)\\C(l)\\C(t)}");
+}
+
 // What the spoken text says of roots, characters typed as "=" and "+",
 // lines, braces and accented letters, and what the spoken-text reader
 // makes of it again.
@@ -175,6 +231,13 @@ TEST_F(WriterText, SpokenTextKeepsScopesCharactersLinesAndBraces) {
 
 TEST_F(WriterText, WolframAlphaKeepsTheMeaning) {
     const std::vector<TextCase> cases = {
+        // A summand that opens a bracket runs to its close, and the factors
+        // after it; the bounds come after all of it.
+        {"\\B{\\T(37,0){\\B{\\C(\\()}\\B{\\C(i)\\S(187)\\C(1)}\\B{\\C(n)}\\L(450,1)}\\C(a)\\T(16){\\B{\\C(i)}}"
+         "\\S(378)\\C(b)\\T(16){\\B{\\C(i)}}\\C(\\))\\C(c)\\S(378)\\C(d)}",
+         "sum ( a _( i ) + b _( i )) c from i = 1 to ( n ) + d "},
+        // The dashes are themselves.
+        {"\\B{\\C(a)\\u(8212)\\C(b)}", " a \xE2\x80\x94 b "},
         // A subscript limit alone names what the sum runs over.
         {"\\B{\\T(36,0){\\B{\\C(a)}\\B{\\C(i)}\\L(450,1)}}", "sum a over i"},
         {"\\B{\\T(36,0){\\B{\\C(a)}\\B{\\C(i)\\S(187)\\C(1)}\\L(450,1)}}", "sum a from i = 1 to \\[Infinity]"},
@@ -212,8 +275,16 @@ TEST_F(WriterText, WolframAlphaWritesIntegralsWithTheirVariables) {
         {"\\B{\\T(30){\\B{\\C(f)}\\I(0,3)}\\C(dxdydz)}", "Integrate[f, x, y, z]"},
         // Without differentials: the words, a lower limit alone is "over".
         {"\\B{\\T(31){\\B{\\C(f)}\\B{\\C(D)}\\I(0,2)}}", "int int f over D"},
-        {"\\B{\\T(31){\\B{\\C(F)}\\B{\\C(C)}\\I(1,1)}\\C(d)\\C(s)}", "\\[ContourIntegral] F over C d s "},
+        {"\\B{\\T(31){\\B{\\C(F)}\\B{\\C(C)}\\I(1,1)}\\C(d)\\C(s)}", "\\[ContourIntegral] F d s over C"},
         {"\\B{\\T(32){\\B{\\C(f)}\\B{\\C(0)}\\B{\\C(1)}\\I(0,1)}}", "int f from 0 to 1"},
+        // The factors after the integral continue its integrand up to the
+        // differentials, across a sum: the limits come after all of it.
+        {"\\B{\\T(32){\\B{\\C(f)}\\B{\\C(0)}\\B{\\S(227)}\\I(0,1)}\\C(\\(t\\)e)\\T(17){\\B{\\S(291)\\C(st)}}"
+         "\\SP(9)\\C(dt)}",
+         "Integrate[f ( t ) e ^( - st ), {t, 0, \\[Infinity]}]"},
+        {"\\B{\\T(30){\\B{\\C(x)\\T(17){\\B{\\C(2)}}}\\I(0,1)}\\S(378)\\C(1)\\SP(9)\\C(dx)}", "Integrate[x ^2 + 1, x]"},
+        // Without differentials up to the sign that ends the term.
+        {"\\B{\\T(32){\\B{\\C(f)}\\B{\\C(0)}\\B{\\C(1)}\\I(0,1)}\\C(\\(x\\)g)\\S(187)\\C(1)}", "int f ( x ) g from 0 to 1 = 1"},
         // Differentials that do not match the signs are left as they are.
         {"\\B{\\T(30){\\B{\\C(f)}\\I(0,2)}\\C(d)\\C(x)}", "int int f d x "},
         {"\\B{\\T(30){\\B{\\C(f)}\\I(0,1)}\\C(d)\\C(2)}", "int f d 2"},

@@ -270,7 +270,8 @@ TEST(ExportCoverageText, WolframAlphaWritesEachConstructAsExpected) {
         {"palette 1 cell 2 Do_Fraction_3", "qaj qcj / qdj qbj"},
         {"palette 5 cell 0 Do_Sqrt_1", "qaj sqrt( qcj ) qbj"},
         {"palette 5 cell 1 Do_Sqrt_2", "qaj (qcj)^(1/(qdj)) qbj"},
-        {"palette 7 cell 2 Do_Summation_3", "qaj sum qcj from qdj to qej qbj"},
+        // The factors after a sum continue its summand: the limits come after them.
+        {"palette 7 cell 2 Do_Summation_3", "qaj sum qcj qbj from qdj to qej"},
     };
     std::map<std::string, const coverage::Input*> inputs;
     for (const coverage::Input& in : coverage::Inputs()) inputs[in.name] = &in;

@@ -164,6 +164,29 @@ std::vector<Case> ScriptClassCases() {
     return cases;
 }
 
+// Formulas that the AsciiMath writer once wrote with another meaning:
+// subscripts and powers whose letters are AsciiMath names (in, xx, oo, net,
+// tt), norms with scripts, roots and binomials with digits, scripts on
+// nothing, and dashes in text; compared the same way.
+std::vector<Case> WrittenFormCases() {
+    static const char* const kFormulas[] = {
+        "V_{in}",           "V_{out}",          "\\sigma_{xx}",     "x_{max}",          "F_{net}",
+        "a_{nn}",           "C_{ox}",           "T_{oo}",            "P_{sum}",          "x_{to}",
+        "u_{tt}",           "e^{inx}",          "R_{del}",           "\\|v\\|^2",        "\\|x\\|_2",
+        "\\|A\\|_F^2",      "\\sqrt[3]{2}",     "\\sqrt[3]{8}=2",    "\\binom{n}{2}",    "\\binom{5}{2}=10",
+        "T^{\\mu}{}_{\\nu}", "x_1{}^2",          "\\text{a — b}",     "\\text{pages 1–9}", "a \\text{ – } b",
+    };
+    std::vector<Case> cases;
+    for (const char* formula : kFormulas) {
+        Case c;
+        c.name = c.source = formula;
+        c.saved = SavedByEditor(QnfOfLatex("\\[" + c.source + "\\]"));
+        Export(c);
+        cases.push_back(std::move(c));
+    }
+    return cases;
+}
+
 std::vector<Case> GalleryCases() {
     std::vector<Case> cases;
     for (const qnrender::Sample& s : qnrender::template_samples()) {
@@ -202,12 +225,6 @@ std::string Counts(const Tally& t) {
 // those the writers are to lose, what removes them.  Keys: the check ("ours"
 // or "peer"), the export and the case's name.
 const std::map<std::string, const char*>& KnownDifferences() {
-    // Faults of the writers, to be mended by the writers' branch: take these
-    // entries off when it is merged.
-    static const char* const kAsciiGrouping = "writers: AsciiMath joins n/2 into a fraction";
-    static const char* const kAsciiFence = "writers: AsciiMath loses the bar after \\left. ({: ... | reads as text)";
-    static const char* const kAsciiFunction =
-        "writers: AsciiMath reads f ( x )^2 as the square of f(x), f being a function name there";
     // Faults of the readers of pasted text (LaTeX, AsciiMath), found on the way back.
     static const char* const kReadPlainTex = "our LaTeX reader cannot read the plain TeX of this template";
     // Constructs a format has no form for: written as what draws the same, or
@@ -218,21 +235,14 @@ const std::map<std::string, const char*>& KnownDifferences() {
     static const char* const kNoFrame = "AsciiMath has no frame, long division or actuarial sign";
     static const char* const kKatexTex = "KaTeX cannot read the TeX this template is written in (\\raise, \\hbox, "
                                          "math in \\mbox, \\atop around \\left, array[t], \\rlap)";
+    static const char* const kKatexOperatorScript =
+        "KaTeX writes an operator name alone as a script as two children of its msub, the name and U+2061";
     // Open faults of the writers outside the issue.
     static const char* const kAccentTemplate = "writers: the accent of a left or right accent template is left out";
-    static const char* const kPhiNames = "writers: AsciiMath writes the straight phi as varphi";
-    static const char* const kBareScript = "writers: AsciiMath writes a script on nothing as _( n ), a character";
     static const std::map<std::string, const char*> known = {
-        {R"(ours|AsciiMath|f(n) = \begin{cases} n/2 & \text{if } n \text{ is even} \\ 3n+1 & \text{if } n \text{ is odd} \end{cases})",
-         kAsciiGrouping},
-        {R"(peer|AsciiMath|f(n) = \begin{cases} n/2 & \text{if } n \text{ is even} \\ 3n+1 & \text{if } n \text{ is odd} \end{cases})",
-         kAsciiGrouping},
-        {R"(ours|AsciiMath|\left. \frac{df}{dx} \right|_{x=0})", kAsciiFence},
-        {R"(peer|AsciiMath|\left. \frac{df}{dx} \right|_{x=0})", kAsciiFence},
         {R"(peer|AsciiMath|\iint_D f(x,y)\,dx\,dy)", kNoMultipleIntegral},
         {"peer|AsciiMath|template_31", kNoMultipleIntegral},
         {"peer|AsciiMath|template_34", kNoMultipleIntegral},
-        {"peer|AsciiMath|f(x)^2", kAsciiFunction},
 
         {"ours|LaTeX|template_08", kReadPlainTex},
         {"ours|LaTeX|template_09", kReadPlainTex},
@@ -244,6 +254,10 @@ const std::map<std::string, const char*>& KnownDifferences() {
 
         {R"(ours|AsciiMath|\binom{n}{k} = \frac{n!}{k!(n-k)!})", kNoBinomial},
         {R"(peer|AsciiMath|\binom{n}{k} = \frac{n!}{k!(n-k)!})", kNoBinomial},
+        {R"(ours|AsciiMath|\binom{n}{2})", kNoBinomial},
+        {R"(peer|AsciiMath|\binom{n}{2})", kNoBinomial},
+        {R"(ours|AsciiMath|\binom{5}{2}=10)", kNoBinomial},
+        {R"(peer|AsciiMath|\binom{5}{2}=10)", kNoBinomial},
         {"ours|AsciiMath|template_52", kNoBinomial},
         {"peer|AsciiMath|template_52", kNoBinomial},
         {R"(ours|AsciiMath|\boxed{E = mc^2})", kNoFrame},
@@ -260,6 +274,7 @@ const std::map<std::string, const char*>& KnownDifferences() {
         {"peer|AsciiMath|template_57", kNoFrame},
         {"ours|AsciiMath|template_60", kNoFrame},
         {"peer|AsciiMath|template_60", kNoFrame},
+        {"peer|LaTeX|x_{max}", kKatexOperatorScript},
         {"peer|LaTeX|template_08", kKatexTex},
         {"peer|LaTeX|template_09", kKatexTex},
         {"peer|LaTeX|template_13", kKatexTex},
@@ -285,17 +300,6 @@ const std::map<std::string, const char*>& KnownDifferences() {
         {"ours|AsciiMath|template_50", kAccentTemplate},
         {"peer|LaTeX|template_50", kAccentTemplate},
         {"peer|AsciiMath|template_50", kAccentTemplate},
-        {R"(peer|AsciiMath|\phi(n) = n \prod_{p \mid n} \left(1 - \frac{1}{p}\right))", kPhiNames},
-        {R"(peer|AsciiMath|{}_nC_k)", kBareScript},
-        {R"(peer|AsciiMath|{}^{14}_{6}\mathrm{C})", kBareScript},
-        {R"(peer|AsciiMath|{}^{14}_{7}\mathrm{N}+{}^{4}_{2}\mathrm{He}\to{}^{17}_{8}\mathrm{O}+{}^{1}_{1}\mathrm{H})",
-         kBareScript},
-        {R"(ours|AsciiMath|T^{\mu}{}_{\nu})", kBareScript},
-        {R"(peer|AsciiMath|T^{\mu}{}_{\nu})", kBareScript},
-        {R"(ours|AsciiMath|R^{\rho}{}_{\sigma\mu\nu})", kBareScript},
-        {R"(peer|AsciiMath|R^{\rho}{}_{\sigma\mu\nu})", kBareScript},
-        {R"(ours|AsciiMath|g_{\mu\nu}T^{\mu}{}_{\lambda})", kBareScript},
-        {R"(peer|AsciiMath|g_{\mu\nu}T^{\mu}{}_{\lambda})", kBareScript},
     };
     return known;
 }
@@ -336,6 +340,7 @@ TEST(EditorPathMeaning, OurReadersReadEveryExportBack) {
     const std::vector<Case> everyday = EverydayCases();
     const std::vector<Case> runs = ScriptOnRunCases();
     const std::vector<Case> classes = ScriptClassCases();
+    const std::vector<Case> written = WrittenFormCases();
     const std::vector<Case> gallery = GalleryCases();
     ASSERT_GE(everyday.size(), 60u);
     ASSERT_GE(gallery.size(), 60u);
@@ -345,6 +350,7 @@ TEST(EditorPathMeaning, OurReadersReadEveryExportBack) {
         {&everyday, "everyday formulas, read back by our readers"},
         {&runs, "scripts on runs, read back by our readers"},
         {&classes, "groups, empty bases and operator names as bases, read back by our readers"},
+        {&written, "names, norms, digits, bare scripts and dashes, read back by our readers"},
         {&gallery, "gallery templates, read back by our readers"}};
     for (const auto& [set, title] : sets) {
         Tally tallies[kExports];
@@ -371,6 +377,8 @@ TEST(EditorPathMeaning, OtherReadersReadEveryExportAsMeant) {
     for (Case& c : ScriptOnRunCases()) cases.push_back(std::move(c));
     const size_t runCount = cases.size();
     for (Case& c : ScriptClassCases()) cases.push_back(std::move(c));
+    const size_t classCount = cases.size();
+    for (Case& c : WrittenFormCases()) cases.push_back(std::move(c));
     const size_t pastedCount = cases.size();
     for (Case& c : GalleryCases()) cases.push_back(std::move(c));
 
@@ -410,12 +418,14 @@ TEST(EditorPathMeaning, OtherReadersReadEveryExportAsMeant) {
 
     std::string report;
     std::set<std::string> seen;
-    Tally everydayTallies[kExports], runTallies[kExports], classTallies[kExports], galleryTallies[kExports];
+    Tally everydayTallies[kExports], runTallies[kExports], classTallies[kExports], writtenTallies[kExports],
+        galleryTallies[kExports];
     for (size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
         Tally(&tallies)[kExports] = i < everydayCount ? everydayTallies
                                     : i < runCount    ? runTallies
-                                    : i < pastedCount ? classTallies
+                                    : i < classCount  ? classTallies
+                                    : i < pastedCount ? writtenTallies
                                                       : galleryTallies;
         // The pasted formula as KaTeX reads it, pasted MathML as it stands;
         // a gallery sample as our MathML says.
@@ -429,6 +439,8 @@ TEST(EditorPathMeaning, OtherReadersReadEveryExportAsMeant) {
     Print("groups, empty bases and operator names as bases, against KaTeX's reading of the pasted LaTeX "
           "(pasted MathML: itself)",
           classTallies);
+    Print("names, norms, digits, bare scripts and dashes, against KaTeX's reading of the pasted LaTeX",
+          writtenTallies);
     Print("gallery templates, against our MathML (the MathML export itself not counted)", galleryTallies);
     ReportStale("peer", seen);
     EXPECT_EQ(report, "");

@@ -32,8 +32,8 @@ struct Variant {
 const Variant kVariants[] = {
     {183, "\\epsilon", "\xCF\xB5", "&#x3f5;", "U+03F5", "termes-math:uni03F5", "\\epsilon", "\xCF\xB5", "lunate epsilon"},
     {501, "\\varepsilon", "\xCE\xB5", "&#x3b5;", "U+03B5", "termes-math:epsilon", "\\varepsilon", "epsilon", "epsilon"},
-    {375, "\\phi", "\xCF\x95", "&#x3d5;", "U+03D5", "termes-math:uni03D5", "\\phi", "varphi", "straight phi"},
-    {503, "\\varphi", "\xCF\x86", "&#x3c6;", "U+03C6", "termes-math:phi", "\\varphi", "phi", "phi"},
+    {375, "\\phi", "\xCF\x95", "&#x3d5;", "U+03D5", "termes-math:uni03D5", "\\phi", "phi", "straight phi"},
+    {503, "\\varphi", "\xCF\x86", "&#x3c6;", "U+03C6", "termes-math:phi", "\\varphi", "varphi", "phi"},
 };
 
 std::string Doc(int id) { return qnftest::Doc("\\B{\\S(" + std::to_string(id) + ")}"); }

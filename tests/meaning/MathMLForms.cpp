@@ -517,9 +517,11 @@ void ItemsOf(const XmlNode& n, bool meaning, std::vector<Item>& out, bool& lastI
             }
         };
         scripts(std::string(), left);
-        if (right.empty())
+        // Scripts before nothing (a left-script template at the end of a
+        // row) leave no base behind them.
+        if (right.empty() && !base.empty())
             AddText(out, meaning, lastIsText, base);
-        else
+        else if (!right.empty())
             scripts(base, right);
         return;
     } else {

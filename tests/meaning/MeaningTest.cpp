@@ -113,6 +113,21 @@ TEST(LatexExport, WritesEveryCharacter) {
         Warnings().find("The character needs a font of its script : 1046  Please use fontenc, or CJKutf8, or XeLaTeX."),
         std::string::npos)
         << Warnings();
+    // A dash is the dash, in text in every dialect: "{---}" in math is three
+    // minus signs.
+    const std::string dashed = QnfOfMathML(
+        Math("<mi>a</mi><mo>&#x2014;</mo><mi>b</mi><mo>&#x2013;</mo><mi>c</mi><mtext>d &#x2014; e</mtext>"));
+    for (int16_t dialect : {0, 1, 2, 4}) {
+        const std::string dashes = LatexOf(dashed, dialect);
+        EXPECT_NE(dashes.find("{\xE2\x80\x94}b"), std::string::npos) << dialect << ": " << dashes;
+        EXPECT_NE(dashes.find("{\xE2\x80\x93}c"), std::string::npos) << dialect << ": " << dashes;
+        EXPECT_EQ(dashes.find("--"), std::string::npos) << dialect << ": " << dashes;
+    }
+    // Read back, they are the dashes again.
+    const std::string dashesBack = Content(QnfOfLatex(LatexOf(dashed, 1)));
+    EXPECT_NE(dashesBack.find("(8212)"), std::string::npos) << dashesBack;
+    EXPECT_NE(dashesBack.find("(8211)"), std::string::npos) << dashesBack;
+    EXPECT_EQ(dashesBack.find("(291)"), std::string::npos) << dashesBack;
     // A symbol whose command needs a package: a document loads it.
     const std::string bbbk = LatexOf(qnftest::Doc("\\S(1)\\C(x)"), 0, 1);
     EXPECT_NE(bbbk.find("\\usepackage{amssymb}"), std::string::npos) << bbbk;

@@ -46,7 +46,7 @@ TEST_F(TextTest, CharacterRuns) {
     CMlAttribute a = bb->GetAttribute();
     a.m_iStyle = 33;
     bb->SetAttribute(a);
-    EXPECT_EQ(bb->GenerateAsciiMath(am), " bbbRbbbN ");
+    EXPECT_EQ(bb->GenerateAsciiMath(am), " bbbR bbbN ");
     EXPECT_EQ(bb->GenerateWolframAlpha(am), " \\[DoubleStruckCapitalR]\\[DoubleStruckCapitalN] ");
 
     int kind = -1;
