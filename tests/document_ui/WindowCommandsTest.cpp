@@ -7,14 +7,20 @@
 #include "document/DragData.h"
 #include "document/WheelRouting.h"
 #include "foundation/Clipboard.h"
+#include "platform/framework/LMenu.h"
+#include "platform/framework/LMenuBar.h"
 #include "platform/framework/StdControls.h"
 #include "tests/document_ui/DocumentUiSupport.h"
 
 #include <QMimeData>
 #include <QRegularExpression>
+#include <map>
 #include <gtest/gtest.h>
 
 namespace {
+
+// The menu bar and its Matrix Rows and Columns menu.
+constexpr ResIDT kMenuBarID = 128, kMatrixMenuID = 144;
 
 class WindowCommands : public ::testing::Test {
 protected:
@@ -39,6 +45,88 @@ protected:
     CEqFrameWnd* w = nullptr;
     CEqEdit* e = nullptr;
 };
+
+// A matrix read back column by column, each column its cells' texts top to
+// bottom ("_" an empty cell), and the cell that holds the caret.
+struct MatrixShape {
+    std::vector<std::string> columns;
+    int caretColumn = -1, caretRow = -1;
+};
+
+MatrixShape shapeOf(CEqEdit& e) {
+    MatrixShape s;
+    CEq* line = e.m_Root && e.m_Root->m_Type == EQ_MULTIBOX ? e.m_Root->m_Child : e.m_Root;
+    CEq* matrix = line ? line->m_Child : nullptr;
+    if (!matrix || matrix->m_Type != EQ_TEMPLATE) return s;
+    int c = 0;
+    for (CEq* column = matrix->m_Child; column; column = column->m_Next) {
+        if (column->m_Type != EQ_ROWBOX) continue;
+        std::string cells;
+        int r = 0;
+        for (CEq* cell = column->m_Child; cell; cell = cell->m_Next, ++r) {
+            if (e.m_CurrentBox == cell) {
+                s.caretColumn = c;
+                s.caretRow = r;
+            }
+            cells += cell->m_Child ? char(cell->m_Child->m_Code) : '_';
+        }
+        s.columns.push_back(cells);
+        ++c;
+    }
+    const MATRIX_INFO* mi = matrix->GetMatrixInfo();
+    if (!mi || mi->m_Columns != int(s.columns.size())) s.columns.push_back("(column count differs)");
+    for (const std::string& cells : s.columns)
+        if (mi && int(cells.size()) != mi->m_Rows) s.columns.push_back("(row count differs)");
+    return s;
+}
+
+TEST_F(WindowCommands, MatrixMenuItemsActOnTheirOwnDimension) {
+    // Two columns (a b c, d e f) of three rows, the caret in the middle cell of
+    // the second column (after "e"): each item of the menu, by its title, sent
+    // as the command the menu item sends.
+    const std::string matrix = "\\B{\\T(47,3,2,0,0){\\R(0,0){\\B{\\C(a)}\\B{\\C(b)}\\B{\\C(c)}}"
+                               "\\R(0,0){\\B{\\C(d)}\\B{\\C(e)}\\B{\\C(f)}}}}";
+    struct Case {
+        const char* item;
+        std::vector<std::string> columns;
+        int caretColumn, caretRow;
+    } cases[] = {
+        {"Insert Row Before", {"a_bc", "d_ef"}, 1, 1},
+        {"Insert Row After", {"ab_c", "de_f"}, 1, 2},
+        {"Insert Column Before", {"abc", "___", "def"}, 1, 1},
+        {"Insert Column After", {"abc", "def", "___"}, 2, 1},
+        {"Delete Row", {"ac", "df"}, 1, 1},
+        {"Delete Column", {"abc"}, 0, 1},
+    };
+    LMenuBar bar(kMenuBarID);
+    const LMenu* menu = bar.FetchMenu(kMatrixMenuID);
+    ASSERT_NE(menu, nullptr);
+    std::map<std::string, CommandT> commandOf;
+    for (int i = 1; i <= menu->CountItems(); ++i) commandOf[menu->GetItemText(i)] = menu->CommandFromIndex(i);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        load(matrix);
+        const MatrixShape start = shapeOf(*e);
+        ASSERT_EQ(start.columns, (std::vector<std::string>{"abc", "def"}));
+        CEq* cell = e->m_Root->m_Child->m_Child->m_Next->m_Child->m_Next;
+        e->ed_clear_selection();
+        e->m_CurrentBox = cell;
+        e->m_CurrentNode = cell->m_Child;
+        e->ed_after_move();
+        ASSERT_EQ(shapeOf(*e).caretColumn, 1);
+        ASSERT_EQ(shapeOf(*e).caretRow, 1);
+        ASSERT_TRUE(commandOf.count(c.item));
+        EXPECT_TRUE(enabled(commandOf[c.item]));
+        w->ProcessCommand(commandOf[c.item]);
+        const MatrixShape after = shapeOf(*e);
+        EXPECT_EQ(after.columns, c.columns);
+        EXPECT_EQ(after.caretColumn, c.caretColumn);
+        EXPECT_EQ(after.caretRow, c.caretRow);
+        // One step, undone whole.
+        e->m_ActionMgr->Undo();
+        EXPECT_EQ(shapeOf(*e).columns, start.columns);
+    }
+}
 
 TEST_F(WindowCommands, ViewRateCommandsAndTheirBounds) {
     w->ProcessCommand(cmd_ViewRate150);
