@@ -356,6 +356,48 @@ TEST_F(WindowCommands, SelectionEndDecidesTheDescribedNode) {
 
 // ---- drag and drop ----
 
+// The colours named "Normal Text" in the text Save writes.
+int normalTextColours(CEqView& view) {
+    const std::string all = view.QnfText();
+    int n = 0;
+    for (std::size_t p = all.find("\\CLR("); p != std::string::npos; p = all.find("\\CLR(", p + 1))
+        if (all.compare(all.find(',', p) + 1, 12, "Normal Text,") == 0) ++n;
+    return n;
+}
+
+TEST_F(WindowCommands, TextFromOtherProgramsKeepsOneNormalTextColour) {
+    // Plain text dropped or pasted is converted with the converter's own
+    // Normal Text (RGB black); the document keeps its own (grey black).
+    for (const char* text : {"x+1", "hello"}) {
+        for (const bool drop : {true, false}) {
+            SCOPED_TRACE(std::string(text) + (drop ? " dropped" : " pasted"));
+            load("\\B{\\C(a)}");
+            ASSERT_EQ(normalTextColours(*w->GetView()), 1);
+            if (drop) {
+                QMimeData dropped;
+                dropped.setText(text);
+                ASSERT_TRUE(w->GetView()->ReceiveDrop(dropped, false, false));
+            } else {
+                qn::defaultClipboard().clear();
+                qn::defaultClipboard().putFlavor(qn_fourcc("utf8"), text);
+                w->ProcessCommand(cmd_Paste);
+            }
+            EXPECT_NE(content().find(text[0]), std::string::npos) << content();
+            EXPECT_EQ(normalTextColours(*w->GetView()), 1) << w->GetView()->QnfText();
+        }
+    }
+    // A colour of that name that shows otherwise is a colour of its own.
+    load("\\B{\\C(a)}");
+    const std::string red = "\\INFORMATION\r{\r\\VERSION(2.0)\r}\r\\SETTING\r{\r"
+                            "\\CLR(0,Normal Text,1,1,65535,0,0,0,1.0,1)\r}\r\\CONTENT\r{\r\\B{\\C(r)}\r}\r";
+    qn::defaultClipboard().clear();
+    qn::defaultClipboard().putFlavor(qn_fourcc("QNFM"), red);
+    w->ProcessCommand(cmd_Paste);
+    EXPECT_NE(content().find("r"), std::string::npos) << content();
+    EXPECT_EQ(normalTextColours(*w->GetView()), 2) << w->GetView()->QnfText();
+    qn::defaultClipboard().clear();
+}
+
 TEST_F(WindowCommands, ADropLeavesTheClipboardAlone) {
     qn::defaultClipboard().clear();
     qn::defaultClipboard().putFlavor(qn_fourcc("TEXT"), "keep");
