@@ -3,7 +3,11 @@
 #include "foundation/LaunchURL.h"
 #include "platform/framework/DataLines.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QScrollBar>
@@ -12,12 +16,37 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr int kHelpWindowWidth = 760;
 constexpr int kHelpWindowHeight = 640;
+// Room left for the frame a window manager draws around the window (its title
+// bar above, borders around), when the window is fitted to the screen.
+constexpr int kFrameRoomTop = 40, kFrameRoomSide = 8;
+
+// The window's size and place: the usual size, smaller where the screen's
+// free area is smaller, in the middle of that area, frame included.
+void fitToScreen(QWidget& w) {
+    QScreen* screen = nullptr;
+    if (QWidget* active = QApplication::activeWindow()) screen = active->screen();
+    if (!screen) screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) {
+        w.resize(kHelpWindowWidth, kHelpWindowHeight);
+        return;
+    }
+    const QRect area = screen->availableGeometry();
+    const int width = std::max(1, std::min(kHelpWindowWidth, area.width() - 2 * kFrameRoomSide));
+    const int height = std::max(1, std::min(kHelpWindowHeight, area.height() - kFrameRoomTop - kFrameRoomSide));
+    w.resize(width, height);
+    // move() places the frame's corner.
+    w.move(area.left() + (area.width() - width - 2 * kFrameRoomSide) / 2,
+           area.top() + (area.height() - height - kFrameRoomTop - kFrameRoomSide) / 2);
+}
 
 // The top-level window: Escape closes it; closing deletes it.
 class HelpPageWindow : public QWidget {
@@ -35,7 +64,7 @@ public:
         mBrowser->setOpenExternalLinks(false);
         QObject::connect(mBrowser, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) { follow(url); });
         layout->addWidget(mBrowser);
-        resize(kHelpWindowWidth, kHelpWindowHeight);
+        fitToScreen(*this);
     }
     QTextBrowser* Browser() const { return mBrowser; }
 

@@ -24,6 +24,8 @@ constexpr size_t kLogLineBytes = 4096;
 constexpr size_t kWordLineBytes = 1024;
 const char* const kProductName = "Quillnote Deskmate Zerizaz";
 const char* const kProductVersion = "v9.33";
+// The system the converter runs on, as the log names it.
+const char* const kPlatformName = "Linux";
 
 std::string timeText() {
     const std::time_t t = std::time(nullptr);
@@ -346,7 +348,7 @@ BatchConvert::Counts BatchConvert::DoConvert(ConvertParam& param) {
     std::FILE* log = param.logFile;
     if (log) {
         WriteLogLine(log, kLogLineBytes, "\nConversion Started: %s", timeText().c_str());
-        WriteLogLine(log, kLogLineBytes, "Converted by: %s Mac %s\n", kProductName, kProductVersion);
+        WriteLogLine(log, kLogLineBytes, "Converted by: %s %s %s\n", kProductName, kPlatformName, kProductVersion);
         switch (param.styleSet) {
         case StyleSetChoice::kNone: WriteLogLine(log, kLogLineBytes, "StyleSet: Not applied.\n"); break;
         case StyleSetChoice::kFactory: WriteLogLine(log, kLogLineBytes, "StyleSet: Factory Setting applied.\n"); break;

@@ -1,6 +1,7 @@
 #include "document/CEqScroller.h"
 
 #include "document/CEqView.h"
+#include "document/ViewScrollBarStyle.h"
 
 #include <QGridLayout>
 #include <QScrollBar>
@@ -17,6 +18,7 @@ CEqScroller::CEqScroller(const SPaneInfo& info) : LView(info, new QWidget) {
     grid->addWidget(mHBar, 1, 0);
     grid->setRowStretch(0, 1);
     grid->setColumnStretch(0, 1);
+    for (QScrollBar* bar : {mVBar, mHBar}) bar->setStyle(ViewScrollBarStyle::Instance());
     mVBar->setSingleStep(kArrowStep);
     mHBar->setSingleStep(kArrowStep);
     QObject::connect(mVBar, &QScrollBar::valueChanged, GetWidget(), [this] { BarMoved(); });
@@ -37,11 +39,10 @@ QSize CEqScroller::ViewportSize() const { return mView ? mView->GetWidget()->siz
 void CEqScroller::AdjustScrollBars() {
     if (!mView || mAdjusting) return;
     mAdjusting = true;
+    // The ranges and the values both come from the view's own scroll limits.
     QSize frame = ViewportSize();
-    int maxH = std::max(0, mView->ImageWidth() - frame.width());
-    int maxV = std::max(0, mView->ImageHeight() - frame.height());
-    mHBar->setRange(0, maxH);
-    mVBar->setRange(0, maxV);
+    mHBar->setRange(0, mView->ScrollRangeH());
+    mVBar->setRange(0, mView->ScrollRangeV());
     mHBar->setPageStep(std::max(1, frame.width()));
     mVBar->setPageStep(std::max(1, frame.height()));
     mHBar->setValue(mView->ScrollH());

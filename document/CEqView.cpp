@@ -162,11 +162,7 @@ std::string CEqView::QnfText() const { return GetEditor()->eq_save_all_text(); }
 
 int CEqView::ImageWidth() const { return int(mDraw.ExtentWidth()); }
 
-int CEqView::ImageHeight() const {
-    CEqEdit* e = GetEditor();
-    if (!e->m_Root) return 0;
-    return std::abs(e->m_Root->m_Rect.bottom - e->m_Root->m_Rect.top) + 2 * EditorViewDraw::kMargin;
-}
+int CEqView::ImageHeight() const { return int(mDraw.ExtentHeight()); }
 
 void CEqView::ScrollImageTo(int h, int v) {
     int oldX = mDraw.m_ScrollX, oldY = mDraw.m_ScrollY;

@@ -61,6 +61,9 @@ public:
     int ImageWidth() const;
     int ImageHeight() const;
     // Where the visible area starts in the picture.
+    // The farthest scroll positions the view takes (0: nothing to scroll).
+    int ScrollRangeH() const { return int(mDraw.MaxScrollX()); }
+    int ScrollRangeV() const { return int(mDraw.MaxScrollY()); }
     int ScrollH() const { return mDraw.m_ScrollX + EditorViewDraw::kMargin; }
     int ScrollV() const { return mDraw.m_ScrollY + EditorViewDraw::kMargin; }
     // Scrolls so that the visible area starts at (h, v) of the picture, by redrawing.

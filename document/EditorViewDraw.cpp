@@ -60,29 +60,51 @@ void EditorViewDraw::eq_adjust_scroll() {
     CEqViewDraw::eq_adjust_scroll();
     // A step to the right keeps its blank past the equation's end, so that
     // the letters typed next fill it without scrolling.
-    if (m_ScrollX > before && m_Eqn)
+    if (m_ScrollX > before && m_Eqn) {
         m_ReachX = int32_t(m_ScrollX + std::labs(long(m_Eqn->m_WorkRect.right) - m_Eqn->m_WorkRect.left));
+        m_ReachRate = m_Eqn->m_ViewRate;
+    }
     ClampScroll();
 }
+
+bool EditorViewDraw::HasReach() const { return m_ReachX && m_Eqn && m_ReachRate == m_Eqn->m_ViewRate; }
 
 long EditorViewDraw::ExtentWidth() const {
     if (!m_Eqn || !m_Eqn->m_Root) return 0;
     const HRect& r = m_Eqn->m_Root->m_Rect;
-    return std::max(std::labs(long(r.right) - r.left) + 2 * kMargin, m_ReachX ? long(m_ReachX) + kMargin : 0L);
+    return std::max(std::labs(long(r.right) - r.left) + 2 * kMargin, HasReach() ? long(m_ReachX) + kMargin : 0L);
+}
+
+long EditorViewDraw::ExtentHeight() const {
+    if (!m_Eqn || !m_Eqn->m_Root) return 0;
+    const HRect& r = m_Eqn->m_Root->m_Rect;
+    return std::labs(long(r.bottom) - r.top) + 2 * kMargin;
+}
+
+long EditorViewDraw::MaxScrollX() const {
+    if (!m_Eqn) return 0;
+    const HRect& w = m_Eqn->m_WorkRect;
+    return std::max<long>(0, ExtentWidth() - std::labs(long(w.right) - w.left));
+}
+
+long EditorViewDraw::MaxScrollY() const {
+    if (!m_Eqn) return 0;
+    const HRect& w = m_Eqn->m_WorkRect;
+    return std::max<long>(0, ExtentHeight() - std::labs(long(w.bottom) - w.top));
 }
 
 void EditorViewDraw::ClampScroll() {
     if (!m_Eqn || !m_Eqn->m_Root) return;
+    // The reach was measured in the pixels of another view rate: a zoom
+    // drops it, and the view then spans the equation at its new size.
+    if (m_ReachX && !HasReach()) m_ReachX = 0;
     // The scroll position runs from -kMargin (the equation's edge kMargin
     // pixels in from the view's) to where the extent's far edge shows.
-    const HRect& r = m_Eqn->m_Root->m_Rect;
     const HRect& w = m_Eqn->m_WorkRect;
     const long ww = std::labs(long(w.right) - w.left);
     // A view moved back from its last step's reach takes the reach back
     // with it, down to the equation's own extent: it never jumps.
     if (m_ReachX && m_ScrollX + ww < m_ReachX) m_ReachX = int32_t(m_ScrollX + ww);
-    long maxX = ExtentWidth() - ww;
-    long maxY = std::labs(long(r.bottom) - r.top) + 2 * kMargin - std::labs(long(w.bottom) - w.top);
-    m_ScrollX = int32_t(std::clamp<long>(long(m_ScrollX) + kMargin, 0, std::max<long>(0, maxX)) - kMargin);
-    m_ScrollY = int32_t(std::clamp<long>(long(m_ScrollY) + kMargin, 0, std::max<long>(0, maxY)) - kMargin);
+    m_ScrollX = int32_t(std::clamp<long>(long(m_ScrollX) + kMargin, 0, MaxScrollX()) - kMargin);
+    m_ScrollY = int32_t(std::clamp<long>(long(m_ScrollY) + kMargin, 0, MaxScrollY()) - kMargin);
 }

@@ -27,6 +27,13 @@ public:
     // The width the view scrolls over: the equation with its margin on both
     // sides, or more while a step to the caret shows blank past its end.
     long ExtentWidth() const;
+    // The height the view scrolls over: the equation with its margins.
+    long ExtentHeight() const;
+    // The farthest scroll positions (counted from the extent's edge, as the
+    // scroll bars count them): the extent less the visible area, or 0.  The
+    // clamp and the scroll bars' ranges both take them from here.
+    long MaxScrollX() const;
+    long MaxScrollY() const;
 
     // Blank pixels left of and above the equation.
     static constexpr int kMargin = 8;
@@ -37,4 +44,8 @@ private:
     // step to the caret, which may lie past the equation's end; it follows
     // the view back when the view moves left; 0 for none.
     int32_t m_ReachX = 0;
+    // The view rate the reach was measured at.
+    int16_t m_ReachRate = 0;
+    // Whether the reach holds at the present view rate.
+    bool HasReach() const;
 };

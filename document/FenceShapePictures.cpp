@@ -2,6 +2,9 @@
 
 #include "app/PrefPictures.h"
 #include "model/CEq.h"
+#include "model/CEqn.h"
+#include "model/NodeFactory.h"
+#include "model/TemplateBuilders.h"
 #include "model/ModelHooks.h"
 
 #include <map>
@@ -15,11 +18,38 @@ constexpr int kPictureRate = 100;
 // The kind the picture of the sample letter alone is kept under.
 constexpr int kBareLetter = -1;
 
-QImage drawQnf(const std::string& qnf) { return EquationPicture(qnf, kPictureRate); }
+// The alignment the sample fences are drawn with, whatever the user's default.
+constexpr std::uint32_t kSampleAlignment = 3;
+// The sample letter.
+constexpr unsigned short kSampleLetter = 'x';
 
-// A whole QNF text around one line of content.
-std::string qnfText(const std::string& body) {
-    return "\\INFORMATION\r{\r\\VERSION(2.0)\r}\r\\CONTENT\r{\r" + body + "\r}\r";
+// The whole text of an equation of the sample letter, alone (no template) or
+// as the content of a template, written by the editor's own writer so that
+// the reader takes it as any saved document.
+std::string sampleText(CEq* fence) {
+    CEq* root = eq_create_node_box(0);
+    CEq* letter = eq_create_node_char(EQCHAR_ENGLISH, kSampleLetter);
+    if (fence) {
+        fence->m_TempAlign = kSampleAlignment;
+        eq_append_child(fence->m_Child, letter);
+        eq_append_child(root, fence);
+    } else {
+        eq_append_child(root, letter);
+    }
+    CEqn e;
+    e.SetContent(root, 0);
+    return e.eq_save_all_text();
+}
+
+// The sample's template: a fence of the kind with the shape; null when the
+// shape makes none.
+CEq* sampleFence(int kind, std::int32_t shape) {
+    switch (kind) {
+    case EQTEMP_LEFT: return eq_make_left(EQVARIABLE(shape));
+    case EQTEMP_OVER: return eq_make_over(EQVARIABLE(shape), 0);
+    case EQTEMP_UNDER: return eq_make_under(EQVARIABLE(shape), 0);
+    default: return nullptr;
+    }
 }
 
 // Pictures already drawn, by template kind and shape (the letter alone under
@@ -35,10 +65,12 @@ QImage kept(int kind, std::int32_t shape) {
     const auto key = std::make_pair(kind, shape);
     auto it = pictures.find(key);
     if (it != pictures.end()) return it->second;
-    const std::string body = kind < 0 ? std::string("\\B{\\C(x)}")
-                                      : "\\B{\\T(" + std::to_string(kind) + ",3){\\B{\\C(x)}\\V(" +
-                                            std::to_string(shape) + ")}}";
-    QImage image = drawQnf(qnfText(body));
+    QImage image;
+    if (kind == kBareLetter) {
+        image = EquationPicture(sampleText(nullptr), kPictureRate);
+    } else if (CEq* fence = sampleFence(kind, shape)) {
+        image = EquationPicture(sampleText(fence), kPictureRate);
+    }
     pictures.emplace(key, image);
     return image;
 }

@@ -51,6 +51,8 @@ constexpr EQSTYLE kStyleOfCommand[] = {EQSTYLE_FUNCTION, EQSTYLE_VARIABLE, EQSTY
                                        EQSTYLE_TEXT,     EQSTYLE_USER1,    EQSTYLE_USER2,  EQSTYLE_OPERATOR};
 // Size steps of 10523-10526 in points.
 constexpr float kSizeSteps[] = {1.0f, 0.1f, -1.0f, -0.1f};
+// The side a matrix row or column is inserted on, next to the caret's cell.
+constexpr unsigned char kMatrixBefore = 1, kMatrixAfter = 0;
 // Fence height steps stay within this range.
 constexpr int kMaxFenceStep = 10;
 
@@ -359,12 +361,12 @@ bool CEqFrameWnd::ObeyCommand(CommandT command, void* ioParam) {
     }
     case cmd_VariableIntegral: e->EChange_Variable_Integral(); return refresh();
     case cmd_LimitPosition: e->ELimit_Position(); return refresh();
-    case cmd_MatrixRowBefore: e->EMatrix_Add(1, 1); return refresh();
-    case cmd_MatrixRowAfter: e->EMatrix_Add(1, 0); return refresh();
-    case cmd_MatrixColumnBefore: e->EMatrix_Add(2, 1); return refresh();
-    case cmd_MatrixColumnAfter: e->EMatrix_Add(2, 0); return refresh();
-    case cmd_MatrixDeleteRow: e->EMatrix_Del(1); return refresh();
-    case cmd_MatrixDeleteColumn: e->EMatrix_Del(2); return refresh();
+    case cmd_MatrixRowBefore: e->EMatrix_Add(EQMATRIX_ROW, kMatrixBefore); return refresh();
+    case cmd_MatrixRowAfter: e->EMatrix_Add(EQMATRIX_ROW, kMatrixAfter); return refresh();
+    case cmd_MatrixColumnBefore: e->EMatrix_Add(EQMATRIX_COL, kMatrixBefore); return refresh();
+    case cmd_MatrixColumnAfter: e->EMatrix_Add(EQMATRIX_COL, kMatrixAfter); return refresh();
+    case cmd_MatrixDeleteRow: e->EMatrix_Del(EQMATRIX_ROW); return refresh();
+    case cmd_MatrixDeleteColumn: e->EMatrix_Del(EQMATRIX_COL); return refresh();
     case cmd_InsertMatrixItem: e->ETemplate(13, 11); return refresh();
 
     // ---- windows ----

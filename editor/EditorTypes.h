@@ -18,8 +18,10 @@ typedef uint32_t EQALIGN_TEMPLATE; // roots, fractions, divisions, arrows, boxes
 typedef uint32_t EQALIGN_LARGEOP;  // integrals and large operators 30-39
 
 // ---- matrix rows and columns ----
+// Which a matrix command inserts or deletes: EQMATRIX_COL a column, any
+// other value a row.
 typedef uint32_t EQMATRIX_ROW_COL;
-enum : uint32_t { EQMATRIX_ROW = 0, EQMATRIX_COL = 1 };
+enum : uint32_t { EQMATRIX_ROW = 1, EQMATRIX_COL = 2 };
 
 // ---- underline of a box ----
 typedef uint32_t BOX_UNDERLINE;

@@ -358,6 +358,17 @@ int CColorTable::hasSameName(COLOR_UNIT c) const {
     return -1;
 }
 
+int CColorTable::hasSameNameAndLook(COLOR_UNIT c) const {
+    for (unsigned i = 0; i < getUsedCount(); ++i) {
+        COLOR_UNIT t{};
+        if (!item(i, t)) continue;
+        if (names_equal_nocase(t.name, c.name) && std::memcmp(t.rgb, c.rgb, sizeof c.rgb) == 0 &&
+            t.strength == c.strength)
+            return static_cast<int>(t.uid);
+    }
+    return -1;
+}
+
 bool CColorTable::sameAs(const CColorTable& other) const {
     const unsigned n = getUsedCount();
     if (n != other.getUsedCount() || m_NextUID != other.m_NextUID || m_TransferCount != other.m_TransferCount)

@@ -56,6 +56,10 @@ public:
     int remove(unsigned index);
     int hasSameColor(COLOR_UNIT c) const;
     int hasSameName(COLOR_UNIT c) const;
+    // The identifier of a colour of the same name (case aside) that shows the
+    // same (screen colour and strength), however its components are written
+    // (black as grey or as RGB); -1 for none.
+    int hasSameNameAndLook(COLOR_UNIT c) const;
     void resetTransferedIndexCount();
     bool transferColor(uint32_t oldId, uint32_t newId);
     int getTransferedColorIndex(uint32_t oldId) const;

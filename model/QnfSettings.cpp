@@ -579,6 +579,10 @@ void Reader::setting_command(std::string_view name) {
         }
         if (ctx.colors.appendWithFixedUID(c) == -8) {
             int same = ctx.colors.hasSameColor(c);
+            // The same colour written another way (a converted text's Normal
+            // Text is RGB black, a document's is grey black) is not a second
+            // colour of that name.
+            if (same < 0) same = ctx.colors.hasSameNameAndLook(c);
             if (same < 0) {
                 ctx.colors.append(c);
                 same = ctx.colors.hasSameColor(c);

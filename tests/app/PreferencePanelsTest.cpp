@@ -275,6 +275,12 @@ TEST_F(PrefPanels, RowsAndSwitchesAreNamedAndAMissingFontIsNamed) {
         EXPECT_EQ(font->GetItemText(font->GetValue()), "No Such Font QN (not installed)");
         auto* served = d.FindPaneByIDT<LStdPopupMenu>(kPaneFirstStyleFont + 2);
         EXPECT_EQ(served->GetItemText(served->GetValue()), "Times New Roman (drawn with " + standIn + ")");
+        // The gap rules' switches that nothing reads are kept (their bits go back as they were
+        // read) but not shown.
+        for (PaneIDT id : {kPaneGapBit1, kPaneSizeBit0}) {
+            LPane* unused = d.FindPaneByID(id);
+            EXPECT_TRUE(unused && unused->GetWidget()->isHidden()) << id;
+        }
         for (PaneIDT id : {kPaneSpaceKind, kPaneSpaceKindShift, kPaneSpaceKindCtrl, kPaneCompactQnf})
             EXPECT_EQ(d.FindPaneByID(id)->GetSuperView(), d.FindPaneByID(kPaneAutoRecovery)->GetSuperView()) << id;
         return Press(d, msg_OK);

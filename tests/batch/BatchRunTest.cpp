@@ -142,7 +142,7 @@ TEST_P(FolderRun, ConvertsTheMixedFolder) {
     const std::string text = RunLog(dir.path() / "BatchConvert.log");
     const std::string outDir = (dir.path() / "out").string();
     const std::vector<std::string> lines = {
-        "\nConversion Started: \nConverted by: Quillnote Deskmate Zerizaz Mac v9.33\nStyleSet: Not applied.\n",
+        "\nConversion Started: \nConverted by: Quillnote Deskmate Zerizaz Linux v9.33\nStyleSet: Not applied.\n",
         "\n  Convert: " + (in / "broken.qnf").string() + "\n       to: " + outDir + "/broken-02" + e +
             "\n--Error: -1  (Not an Equation)\n",
         "\n  Convert: " + (in / "eq.mml").string() + "\n       to: " + outDir + "/eq-03" + e + "\n",

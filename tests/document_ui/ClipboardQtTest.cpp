@@ -210,7 +210,8 @@ TEST_F(QtClipboardTest, EveryKindOfClipboardContentPastes) {
     const std::string tex = data("text/plain");
 
     const std::string xPlus1 = "\\CONTENT{\\B[,,,,,,,,,1,]{\\C(x)\\S(378)\\C(1)}}";
-    const std::string xSquared = "\\CONTENT{\\B[,,,,,,,,,1,]{\\C(x)\\T[,,,,,,,,128,](17){\\B[,,,,,,,,,1,]{\\C(2)}}}}";
+    // The converted text's Normal Text is the document's own (colour 0, not written).
+    const std::string xSquared = "\\CONTENT{\\B[,,,,,,,,,1,]{\\C(x)\\T[,,,,,,,,,](17){\\B[,,,,,,,,,1,]{\\C(2)}}}}";
     struct PasteRow {
         const char* name;
         std::vector<std::pair<std::string, std::string>> offered;

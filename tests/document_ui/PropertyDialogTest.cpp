@@ -704,6 +704,72 @@ TEST_F(PropertyDialogs, FenceButtonsShowDrawnShapes) {
     EXPECT_NE(HorizontalFencePicture(16, true), HorizontalFencePicture(16, false));
 }
 
+// The application's alert on a damaged equation text.
+constexpr short kDamagedTextStrings = 201, kDamagedTextItem = 30, kCautionAlert = 129;
+
+// Every dialog that shows pictures of equations, opened through its command
+// with the pictures drawn afresh (as after a change of the installed fonts):
+// no alert comes while they are drawn, and the dialog shows them.
+TEST_F(PropertyDialogs, PicturesOfTheDialogsDrawWithoutAnAlert) {
+    struct Case {
+        const char* body;
+        int inside; // the caret goes into the first slot of that node of the root box
+        CommandT command;
+        ResIDT layout;
+        PaneIDT picture; // a button that shows a picture, or 0
+    } cases[] = {
+        {"\\B{\\T(0,3){\\B{\\C(x)}\\V(7)\\V(8)}}", 0, cmd_FenceTypeDialog, kFenceTypeLayout, 1000},
+        {"\\B{\\T(46){\\B{\\C(x)}\\V(15)}}", 0, cmd_FenceTypeDialog, kHorizontalFenceLayout, 1500},
+        {"\\B{\\T(3){\\B{\\C(x)}\\B{\\C(y)}\\V(15)}}", 0, cmd_FenceTypeDialog, kHorizontalFenceLayout, 1035},
+        {"\\B{\\T(47,2,2,0,0){\\R(0,0){\\B{\\C(a)}\\B{}}\\R(0,0){\\B{}\\B{}}}}", 0, cmd_MatrixDialog,
+         kMatrixDialogLayout, 0},
+    };
+    auto& hooks = qn_model::hooks();
+    const auto fontsGeneration = hooks.fontsGeneration;
+    const auto malformedTextAlert = hooks.malformedTextAlert;
+    // The reader's alert on a damaged text, as the application shows it.
+    int damaged = 0;
+    hooks.malformedTextAlert = [&damaged] {
+        ++damaged;
+        CautionAlertToUser(kDamagedTextStrings, kDamagedTextItem, kCautionAlert);
+    };
+    std::uint64_t change = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        load(c.body);
+        CEq* node = first();
+        for (int i = 0; i < c.inside; ++i) node = node->m_Next;
+        CEq* slot = node->m_Child;
+        if (slot && slot->m_Type == EQ_ROWBOX) slot = slot->m_Child;
+        caretIn(slot);
+        damaged = 0; // the test's own text is not the dialog's
+        // A font change: every picture kept so far is drawn again.
+        ++change;
+        hooks.fontsGeneration = [fontsGeneration, change] {
+            return (fontsGeneration ? fontsGeneration() : 0) ^ (change << 56);
+        };
+        QtAlertService alerts; // alerts reach the script
+        qn::AlertService* previous = qn::setAlertService(&alerts);
+        ScriptedAnswers script;
+        bool shown = false;
+        script.PushDialogStep([&](LDialogBox& d) {
+            shown = d.GetPaneID() == c.layout;
+            if (c.picture) EXPECT_FALSE(buttonPicture(d, c.picture).isNull());
+            return msg_Cancel;
+        });
+        w->ProcessCommand(c.command);
+        qntest::ProcessEvents();
+        qn::setAlertService(previous);
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(script.shortfall, 0);
+        EXPECT_TRUE(script.alerts.empty()) << script.alerts.size() << " alerts, the first: "
+                                           << (script.alerts.empty() ? "" : script.alerts.front().params[0]);
+        EXPECT_EQ(damaged, 0);
+    }
+    hooks.fontsGeneration = fontsGeneration;
+    hooks.malformedTextAlert = malformedTextAlert;
+}
+
 // A step that presses the height button; the nested height dialog takes the next step.
 Step pressHeight(MessageT then) {
     return [then](LDialogBox& d) {

@@ -3,6 +3,7 @@
 // each key and the scroll bar's range holding the view's scroll position;
 // a key that does not scroll repaints the part of the view it changed.
 #include "document/CEqScroller.h"
+#include "document/CommandNumbers.h"
 #include "tests/document_ui/DocumentUiSupport.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,35 @@ TEST(TypingRedraw, TypingOnPastTheRightEdgeScrollsBySteps) {
     }
     EXPECT_GT(scrolls, 0);
     EXPECT_LE(scrolls, kMostScrolls);
+    w->DoClose();
+    qntest::ProcessEvents();
+}
+
+// Typed past the right edge, then zoomed out until the line fits: the blank
+// the view kept past the line's end goes with the zoom, so the view shows
+// the line from its start and the bar has nothing to scroll; zoomed in again,
+// the bar's range and value are the view's own.
+TEST(TypingRedraw, ZoomingOutUntilTheLineFitsShowsItFromItsStart) {
+    CEqFrameWnd* w = dut::makeWindow();
+    QWidget* v = dut::viewWidget(*w);
+    CEqView* view = w->GetView();
+    QScrollBar* bar = horizontalBar(*w);
+    ASSERT_NE(bar, nullptr);
+    w->ProcessCommand(cmd_ViewRate300);
+    while (view->ImageWidth() < 2 * v->width()) QTest::keyClick(v, 'm');
+    QTest::keyClick(v, 'z');
+    ASSERT_GT(view->ScrollH(), 0);
+    ASSERT_EQ(bar->value(), bar->maximum());
+    // A third of the size fits when the line is less than three views wide.
+    w->ProcessCommand(cmd_ViewRate100);
+    ASSERT_LT(view->GetEditor()->m_Root->m_Rect.right - view->GetEditor()->m_Root->m_Rect.left, v->width());
+    EXPECT_EQ(view->ScrollH(), 0);
+    EXPECT_EQ(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), 0);
+    w->ProcessCommand(cmd_ViewRate300);
+    EXPECT_EQ(bar->maximum(), view->ScrollRangeH());
+    EXPECT_EQ(bar->value(), view->ScrollH());
+    EXPECT_LE(view->ScrollH(), view->ScrollRangeH());
     w->DoClose();
     qntest::ProcessEvents();
 }

@@ -7,6 +7,8 @@
 #include "document/DragData.h"
 #include "document/WheelRouting.h"
 #include "foundation/Clipboard.h"
+#include "platform/framework/LMenu.h"
+#include "platform/framework/LMenuBar.h"
 #include "platform/framework/StdControls.h"
 #include "tests/document_ui/DocumentUiSupport.h"
 
@@ -15,9 +17,13 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QRegularExpression>
+#include <map>
 #include <gtest/gtest.h>
 
 namespace {
+
+// The menu bar and its Matrix Rows and Columns menu.
+constexpr ResIDT kMenuBarID = 128, kMatrixMenuID = 144;
 
 class WindowCommands : public ::testing::Test {
 protected:
@@ -42,6 +48,88 @@ protected:
     CEqFrameWnd* w = nullptr;
     CEqEdit* e = nullptr;
 };
+
+// A matrix read back column by column, each column its cells' texts top to
+// bottom ("_" an empty cell), and the cell that holds the caret.
+struct MatrixShape {
+    std::vector<std::string> columns;
+    int caretColumn = -1, caretRow = -1;
+};
+
+MatrixShape shapeOf(CEqEdit& e) {
+    MatrixShape s;
+    CEq* line = e.m_Root && e.m_Root->m_Type == EQ_MULTIBOX ? e.m_Root->m_Child : e.m_Root;
+    CEq* matrix = line ? line->m_Child : nullptr;
+    if (!matrix || matrix->m_Type != EQ_TEMPLATE) return s;
+    int c = 0;
+    for (CEq* column = matrix->m_Child; column; column = column->m_Next) {
+        if (column->m_Type != EQ_ROWBOX) continue;
+        std::string cells;
+        int r = 0;
+        for (CEq* cell = column->m_Child; cell; cell = cell->m_Next, ++r) {
+            if (e.m_CurrentBox == cell) {
+                s.caretColumn = c;
+                s.caretRow = r;
+            }
+            cells += cell->m_Child ? char(cell->m_Child->m_Code) : '_';
+        }
+        s.columns.push_back(cells);
+        ++c;
+    }
+    const MATRIX_INFO* mi = matrix->GetMatrixInfo();
+    if (!mi || mi->m_Columns != int(s.columns.size())) s.columns.push_back("(column count differs)");
+    for (const std::string& cells : s.columns)
+        if (mi && int(cells.size()) != mi->m_Rows) s.columns.push_back("(row count differs)");
+    return s;
+}
+
+TEST_F(WindowCommands, MatrixMenuItemsActOnTheirOwnDimension) {
+    // Two columns (a b c, d e f) of three rows, the caret in the middle cell of
+    // the second column (after "e"): each item of the menu, by its title, sent
+    // as the command the menu item sends.
+    const std::string matrix = "\\B{\\T(47,3,2,0,0){\\R(0,0){\\B{\\C(a)}\\B{\\C(b)}\\B{\\C(c)}}"
+                               "\\R(0,0){\\B{\\C(d)}\\B{\\C(e)}\\B{\\C(f)}}}}";
+    struct Case {
+        const char* item;
+        std::vector<std::string> columns;
+        int caretColumn, caretRow;
+    } cases[] = {
+        {"Insert Row Before", {"a_bc", "d_ef"}, 1, 1},
+        {"Insert Row After", {"ab_c", "de_f"}, 1, 2},
+        {"Insert Column Before", {"abc", "___", "def"}, 1, 1},
+        {"Insert Column After", {"abc", "def", "___"}, 2, 1},
+        {"Delete Row", {"ac", "df"}, 1, 1},
+        {"Delete Column", {"abc"}, 0, 1},
+    };
+    LMenuBar bar(kMenuBarID);
+    const LMenu* menu = bar.FetchMenu(kMatrixMenuID);
+    ASSERT_NE(menu, nullptr);
+    std::map<std::string, CommandT> commandOf;
+    for (int i = 1; i <= menu->CountItems(); ++i) commandOf[menu->GetItemText(i)] = menu->CommandFromIndex(i);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        load(matrix);
+        const MatrixShape start = shapeOf(*e);
+        ASSERT_EQ(start.columns, (std::vector<std::string>{"abc", "def"}));
+        CEq* cell = e->m_Root->m_Child->m_Child->m_Next->m_Child->m_Next;
+        e->ed_clear_selection();
+        e->m_CurrentBox = cell;
+        e->m_CurrentNode = cell->m_Child;
+        e->ed_after_move();
+        ASSERT_EQ(shapeOf(*e).caretColumn, 1);
+        ASSERT_EQ(shapeOf(*e).caretRow, 1);
+        ASSERT_TRUE(commandOf.count(c.item));
+        EXPECT_TRUE(enabled(commandOf[c.item]));
+        w->ProcessCommand(commandOf[c.item]);
+        const MatrixShape after = shapeOf(*e);
+        EXPECT_EQ(after.columns, c.columns);
+        EXPECT_EQ(after.caretColumn, c.caretColumn);
+        EXPECT_EQ(after.caretRow, c.caretRow);
+        // One step, undone whole.
+        e->m_ActionMgr->Undo();
+        EXPECT_EQ(shapeOf(*e).columns, start.columns);
+    }
+}
 
 TEST_F(WindowCommands, ViewRateCommandsAndTheirBounds) {
     w->ProcessCommand(cmd_ViewRate150);
@@ -270,6 +358,48 @@ TEST_F(WindowCommands, SelectionEndDecidesTheDescribedNode) {
 }
 
 // ---- drag and drop ----
+
+// The colours named "Normal Text" in the text Save writes.
+int normalTextColours(CEqView& view) {
+    const std::string all = view.QnfText();
+    int n = 0;
+    for (std::size_t p = all.find("\\CLR("); p != std::string::npos; p = all.find("\\CLR(", p + 1))
+        if (all.compare(all.find(',', p) + 1, 12, "Normal Text,") == 0) ++n;
+    return n;
+}
+
+TEST_F(WindowCommands, TextFromOtherProgramsKeepsOneNormalTextColour) {
+    // Plain text dropped or pasted is converted with the converter's own
+    // Normal Text (RGB black); the document keeps its own (grey black).
+    for (const char* text : {"x+1", "hello"}) {
+        for (const bool drop : {true, false}) {
+            SCOPED_TRACE(std::string(text) + (drop ? " dropped" : " pasted"));
+            load("\\B{\\C(a)}");
+            ASSERT_EQ(normalTextColours(*w->GetView()), 1);
+            if (drop) {
+                QMimeData dropped;
+                dropped.setText(text);
+                ASSERT_TRUE(w->GetView()->ReceiveDrop(dropped, false, false));
+            } else {
+                qn::defaultClipboard().clear();
+                qn::defaultClipboard().putFlavor(qn_fourcc("utf8"), text);
+                w->ProcessCommand(cmd_Paste);
+            }
+            EXPECT_NE(content().find(text[0]), std::string::npos) << content();
+            EXPECT_EQ(normalTextColours(*w->GetView()), 1) << w->GetView()->QnfText();
+        }
+    }
+    // A colour of that name that shows otherwise is a colour of its own.
+    load("\\B{\\C(a)}");
+    const std::string red = "\\INFORMATION\r{\r\\VERSION(2.0)\r}\r\\SETTING\r{\r"
+                            "\\CLR(0,Normal Text,1,1,65535,0,0,0,1.0,1)\r}\r\\CONTENT\r{\r\\B{\\C(r)}\r}\r";
+    qn::defaultClipboard().clear();
+    qn::defaultClipboard().putFlavor(qn_fourcc("QNFM"), red);
+    w->ProcessCommand(cmd_Paste);
+    EXPECT_NE(content().find("r"), std::string::npos) << content();
+    EXPECT_EQ(normalTextColours(*w->GetView()), 2) << w->GetView()->QnfText();
+    qn::defaultClipboard().clear();
+}
 
 TEST_F(WindowCommands, ADropLeavesTheClipboardAlone) {
     qn::defaultClipboard().clear();

@@ -103,8 +103,9 @@ def run(ed: Editor):
     def bar():
         """The thumb's right end, the track's right end and the thumb's colour along the scroll
         bar, when the thumb stands at the left of its track; else None.  The thumb is told from
-        the groove by its look (drawn lighter), never by where it stands: the keys before may
-        still be on their way, and the view at the line's end shows the groove at the left."""
+        the groove by its look (a dark block on a light groove), never by where it stands: the
+        keys before may still be on their way, and the view at the line's end shows the groove at
+        the left."""
         _, _, rows = ed.window_pixels(win)
         row = rows[bar_y]
         px = [tuple(row[3 * x:3 * x + 3]) for x in range(len(row) // 3)]
@@ -120,7 +121,7 @@ def run(ed: Editor):
         if len(runs) != 2 or runs[0][0] == runs[1][0]:
             return None
         (first, _, first_end), (second, _, second_end) = runs
-        if sum(first) <= sum(second) or second_end - first_end <= 100:
+        if sum(first) >= sum(second) or second_end - first_end <= 100:
             return None  # the groove first: the view is not at the line's start yet
         return first_end, second_end, first
 

@@ -12,6 +12,7 @@
 #include "platform/framework/LControl.h"
 #include "platform/framework/LDialogBox.h"
 #include "platform/framework/LWindow.h"
+#include "platform/framework/StDialogHandler.h"
 #include "platform/framework/StdControls.h"
 #include "platform/framework/UAlerts.h"
 #include "platform/framework/UAnswerService.h"
@@ -19,7 +20,10 @@
 #include "ui/BatchFormats.h"
 #include "ui/BatchSummary.h"
 
+#include <QCheckBox>
+#include <QLabel>
 #include <QKeyEvent>
+#include <QRadioButton>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -275,6 +279,39 @@ TEST_F(BatchDialog, OutputPopUpListsTheTablesBatchChoices) {
     BatchConvertDialog dialog(app.get());
     EXPECT_EQ(dialog.ShowDialog(), msg_Cancel);
     EXPECT_EQ(script.shortfall, 0);
+}
+
+} // namespace
+
+namespace {
+
+// Every title of the batch dialog shows whole, and each text ends before the
+// control beside it on its row (a label does not touch its field).
+TEST_F(BatchDialog, TitlesFitAndStandApartFromTheirFields) {
+    constexpr int kLeastGap = 6;
+    StDialogHandler h(kBatchDialogLayout, nullptr);
+    ASSERT_NE(h.GetDialog(), nullptr);
+    QWidget* dialog = h.GetDialog()->GetWidget();
+    // Where a control's drawing ends: a title's text, or a field's frame.
+    const auto drawnRight = [](QWidget* w) {
+        const bool titled = qobject_cast<QLabel*>(w) || qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w);
+        return w->x() + (titled ? std::min(w->width(), w->sizeHint().width()) : w->width());
+    };
+    std::vector<QWidget*> controls;
+    for (QWidget* w : dialog->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(dialog) || w->parentWidget() != dialog) continue;
+        controls.push_back(w);
+        if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w))
+            EXPECT_LE(w->sizeHint().width(), w->width()) << qobject_cast<QAbstractButton*>(w)->text().toStdString();
+    }
+    for (QWidget* a : controls)
+        for (QWidget* b : controls) {
+            const bool sameRow = a->y() < b->y() + b->height() && b->y() < a->y() + a->height();
+            if (a == b || !sameRow || a->x() >= b->x()) continue;
+            EXPECT_LE(drawnRight(a) + kLeastGap, b->x())
+                << a->metaObject()->className() << " at " << a->x() << "," << a->y() << " and "
+                << b->metaObject()->className() << " at " << b->x() << "," << b->y();
+        }
 }
 
 } // namespace
