@@ -3,7 +3,6 @@
 #include "app/HelpPages.h"
 #include "app/ImportExportOptionsHook.h"
 
-#include "app/AppClassRegistry.h"
 #include "app/AppCommands.h"
 #include "app/AppDocument.h"
 #include "app/AutoRecovery.h"
@@ -91,9 +90,6 @@ CEqApp::CEqApp(const fs::path& prefsFolder) : mPref(prefsFolder), mStyleSets(std
         NoteAlertToUser(kGeneralMessages, code);
         std::_Exit(0);
     }
-    RegisterAppClasses();
-    // Held keys repeat undo, paste and redo.
-    SetRepeatingCommands({cmd_Undo, cmd_Paste, cmd_Redo});
 }
 
 CEqApp::~CEqApp() {

@@ -70,9 +70,17 @@ void CStyleSetNameDialog::setOldName(const std::string& name) {
     field->SelectAll();
 }
 
-void RegisterStyleSetDialogClasses() {
-    URegistrar::RegisterClass(qn_fourcc("SSDL"), MakeModalDialog<CStyleSetDlg>);
-    URegistrar::RegisterClass(qn_fourcc("SCSS"), MakeModalDialog<CStyleSetNameDialog>);
-    URegistrar::RegisterClass(qn_fourcc("SSRE"), MakeModalDialog<CStyleSetNameDialog>);
-    URegistrar::RegisterClass(qn_fourcc("LOSS"), MakeModalDialog<LDialogBox>);
+std::vector<PaneClass> StyleSetDialogClasses() {
+    return {
+        {qn_fourcc("SSDL"), "CStyleSetDlg", MakeModalDialog<CStyleSetDlg>},
+        {qn_fourcc("SCSS"), "CSaveCurrentStyleSetDialog", MakeModalDialog<CStyleSetNameDialog>},
+        {qn_fourcc("SSRE"), "CStyleSetRenameDlg", MakeModalDialog<CStyleSetNameDialog>},
+        {qn_fourcc("LOSS"), "CLoadStyleSetDialog", MakeModalDialog<LDialogBox>},
+        // The style-set dialog's list of sets is the framework's list box.
+        {qn_fourcc("SSLT"), "CStyleSetList",
+         [](const PaneSpec& s, BuildContext&) -> LPane* {
+             return new LListBox(s.Info(), MessageT(s.Int("msg", s.paneID, INT32_MIN, INT32_MAX)),
+                                 MessageT(s.Int("dbl", 0, INT32_MIN, INT32_MAX)), s.List("items"));
+         }},
+    };
 }

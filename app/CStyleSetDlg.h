@@ -56,5 +56,5 @@ protected:
     void FinishCreateSelf() override;
 };
 
-// Registers 'SSDL', 'SCSS', 'SSRE' and 'LOSS'.
-void RegisterStyleSetDialogClasses();
+// The style-set dialogs' pane classes ('SSDL', 'SCSS', 'SSRE', 'LOSS').
+std::vector<PaneClass> StyleSetDialogClasses();

@@ -8,19 +8,21 @@
 #include "document/FenceTypeDialogs.h"
 #include "document/MatrixDialog.h"
 #include "document/PropertyDialogs.h"
-#include "platform/framework/URegistrar.h"
 
-void RegisterDocumentClasses() {
-    RegisterDocumentWindowClasses();
-    RegisterPropertyDialogClasses();
-    RegisterMatrixDialogClasses();
-    RegisterFenceTypeDialogClasses();
-    URegistrar::RegisterClass(kBevelButtonClassID, MakeBevelButton);
-    URegistrar::RegisterClass(kCaptionClassID, MakeCaption);
-    URegistrar::RegisterClass(kColorPaneClassID, MakeColorPane);
-    URegistrar::RegisterClass(kEditTextClassID, MakeEditText);
-    URegistrar::RegisterClass(kTextButtonClassID, MakeTextButton);
-    URegistrar::RegisterClass(kMultiPanelViewClassID, MakeCMultiPanelView);
-    URegistrar::RegisterClass(kFocusPanelViewClassID, MakeQNMultiPanelView);
-    URegistrar::RegisterClass(kRulerClassID, MakeRuler);
+std::vector<PaneClass> DocumentPaneClasses() {
+    std::vector<PaneClass> out = DocumentWindowClasses();
+    for (auto list : {PropertyDialogClasses, MatrixDialogClasses, FenceTypeDialogClasses})
+        for (PaneClass& c : list()) out.push_back(std::move(c));
+    const std::vector<PaneClass> controls = {
+        {kBevelButtonClassID, "CBevelButton", MakeBevelButton},
+        {kCaptionClassID, "CCaption", MakeCaption},
+        {kColorPaneClassID, "CColorPane", MakeColorPane},
+        {kEditTextClassID, "CEditText", MakeEditText},
+        {kTextButtonClassID, "CTextButton", MakeTextButton},
+        {kMultiPanelViewClassID, "CMultiPanelView", MakeCMultiPanelView},
+        {kFocusPanelViewClassID, "QNMultiPanelView", MakeQNMultiPanelView},
+        {kRulerClassID, "CEqRuler", MakeRuler},
+    };
+    out.insert(out.end(), controls.begin(), controls.end());
+    return out;
 }

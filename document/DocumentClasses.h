@@ -1,5 +1,9 @@
 #pragma once
-// Registers the class identifiers of the document window, its view and
-// scroller, and its own dialogs and controls, replacing the stand-ins the
-// application registered for them.
-void RegisterDocumentClasses();
+// The document folder's pane classes: the document window, its view and
+// scroller, its own dialogs and controls.  Its edit field ('etxt') takes the
+// place of the framework's plain one.
+#include "platform/framework/URegistrar.h"
+
+#include <vector>
+
+std::vector<PaneClass> DocumentPaneClasses();

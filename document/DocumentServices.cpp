@@ -100,42 +100,14 @@ void InstallDocumentServices() {
     };
 }
 
-namespace {
-
-constexpr ClassIDT kDocumentWindowClasses[] = {kEqFrameWndClassID, kEqViewClassID, kEqScrollerClassID};
-unsigned g_windowClassRegistrations = 0;
-
-void registerWindowClasses() {
-    URegistrar::RegisterClass(kEqFrameWndClassID, [](const PaneSpec& s, BuildContext& c) -> LPane* {
-        return new CEqFrameWnd(windowInfo(s), c.superCommander);
-    });
-    URegistrar::RegisterClass(kEqViewClassID, [](const PaneSpec& s, BuildContext& c) -> LPane* {
-        return new CEqView(s.Info(), c.superCommander);
-    });
-    URegistrar::RegisterClass(kEqScrollerClassID,
-                              [](const PaneSpec& s, BuildContext&) -> LPane* { return new CEqScroller(s.Info()); });
-}
-
-} // namespace
-
-void RegisterDocumentWindowClasses() {
-    registerWindowClasses();
-    ++g_windowClassRegistrations;
-}
-
-unsigned DocumentWindowClassRegistrations() { return g_windowClassRegistrations; }
-
-bool DocumentWindowClassesRegistered() {
-    for (ClassIDT id : kDocumentWindowClasses)
-        if (!URegistrar::IsRegistered(id)) return false;
-    return true;
-}
-
-std::function<void()> SetDocumentWindowClassesAside() {
-    const bool were = DocumentWindowClassesRegistered();
-    for (ClassIDT id : kDocumentWindowClasses) URegistrar::UnregisterClass(id);
-    return [were] {
-        if (were && !DocumentWindowClassesRegistered()) registerWindowClasses();
+std::vector<PaneClass> DocumentWindowClasses() {
+    return {
+        {kEqFrameWndClassID, "CEqFrameWnd",
+         [](const PaneSpec& s, BuildContext& c) -> LPane* { return new CEqFrameWnd(windowInfo(s), c.superCommander); }},
+        {kEqViewClassID, "CEqView",
+         [](const PaneSpec& s, BuildContext& c) -> LPane* { return new CEqView(s.Info(), c.superCommander); }},
+        {kEqScrollerClassID, "CEqScroller",
+         [](const PaneSpec& s, BuildContext&) -> LPane* { return new CEqScroller(s.Info()); }},
     };
 }
 

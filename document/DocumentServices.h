@@ -5,6 +5,7 @@
 // window modified and refresh its character information, the class
 // registrations of the window's layout, and the colour state last reported.
 #include "foundation/HRect.h"
+#include "platform/framework/URegistrar.h"
 
 #include <cstdint>
 #include <optional>
@@ -17,16 +18,8 @@ class CEqFrameWnd;
 // Installs the services and the way a changed setting reaches the open
 // windows (the composition root does this once).
 void InstallDocumentServices();
-// Registers the window's classes ('EQFW', 'EQVW', 'EQSC') with the layout
-// builder: the composition root does it once, with the document shell's
-// classes; each call is counted.
-void RegisterDocumentWindowClasses();
-unsigned DocumentWindowClassRegistrations();
-// Whether all three are registered.
-bool DocumentWindowClassesRegistered();
-// The test's switch: unregisters them and gives the way to register them
-// again (not counted).
-std::function<void()> SetDocumentWindowClassesAside();
+// The document window's pane classes: the window, its view and its scroller.
+std::vector<PaneClass> DocumentWindowClasses();
 
 // The mouse position the editor's selection drag reads next (in the view's
 // coordinates); none ends the drag.

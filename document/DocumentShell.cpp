@@ -3,7 +3,6 @@
 #include "document/CEqDocument.h"
 #include "document/CEqFrameWnd.h"
 #include "document/CEqView.h"
-#include "document/DocumentClasses.h"
 #include "editor/CEqEdit.h"
 
 #include <QPointer>
@@ -52,7 +51,6 @@ private:
 } // namespace
 
 void InstallDocumentShell() {
-    RegisterDocumentClasses();
     CEqDocument::SetWindowFactory(
         [](CEqDocument& doc) -> std::unique_ptr<DocumentWindowLink> { return std::make_unique<FrameWindowLink>(doc); });
     CEqDocument::InstallDocumentFactory();

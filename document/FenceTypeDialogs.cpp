@@ -259,7 +259,9 @@ void CEqChangeHorizontalFence::ListenToMessage(MessageT message, void* ioParam) 
     LDialogBox::ListenToMessage(message, ioParam);
 }
 
-void RegisterFenceTypeDialogClasses() {
-    URegistrar::RegisterClass(qn_fourcc("CnFT"), MakeModalDialog<CEqChangeFenceType>);
-    URegistrar::RegisterClass(qn_fourcc("BrFc"), MakeModalDialog<CEqChangeHorizontalFence>);
+std::vector<PaneClass> FenceTypeDialogClasses() {
+    return {
+        {qn_fourcc("CnFT"), "CEqChangeFenceType", MakeModalDialog<CEqChangeFenceType>},
+        {qn_fourcc("BrFc"), "CEqChangeHorizontalFence", MakeModalDialog<CEqChangeHorizontalFence>},
+    };
 }

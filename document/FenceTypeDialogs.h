@@ -5,6 +5,7 @@
 // one shape; "Choose matching pairs" makes a left choice choose its partner
 // on the right.
 #include "platform/framework/LDialogBox.h"
+#include "platform/framework/URegistrar.h"
 
 #include <array>
 #include <cstdint>
@@ -92,4 +93,5 @@ private:
     LStdCheckBox* mLabel = nullptr;
 };
 
-void RegisterFenceTypeDialogClasses();
+// The fence-shape dialogs' pane classes.
+std::vector<PaneClass> FenceTypeDialogClasses();

@@ -330,8 +330,10 @@ void CEqDlgMatrix::ListenToMessage(MessageT message, void* ioParam) {
     }
 }
 
-void RegisterMatrixDialogClasses() {
-    URegistrar::RegisterClass(qn_fourcc("EDMX"), MakeModalDialog<CEqDlgMatrix>);
-    URegistrar::RegisterClass(
-        qn_fourcc("EDPM"), [](const PaneSpec& s, BuildContext&) -> LPane* { return new CEqPictureMatrix(s.Info()); });
+std::vector<PaneClass> MatrixDialogClasses() {
+    return {
+        {qn_fourcc("EDMX"), "CEqDlgMatrix", MakeModalDialog<CEqDlgMatrix>},
+        {kPreviewPane, "CEqPictureMatrix",
+         [](const PaneSpec& s, BuildContext&) -> LPane* { return new CEqPictureMatrix(s.Info()); }},
+    };
 }

@@ -98,4 +98,5 @@ private:
     bool mSetting = false;
 };
 
-void RegisterMatrixDialogClasses();
+// The matrix dialog's pane classes (the dialog and its preview).
+std::vector<PaneClass> MatrixDialogClasses();

@@ -239,10 +239,12 @@ void CEqAdjustFenceHeight::ListenToMessage(MessageT message, void* ioParam) {
 
 // ---------------------------------------------------------------- registration
 
-void RegisterPropertyDialogClasses() {
-    URegistrar::RegisterClass(qn_fourcc("BXHT"), MakeModalDialog<CEqDlgBoxHeight>);
-    URegistrar::RegisterClass(qn_fourcc("EDFN"), MakeModalDialog<CEqDlgFence>);
-    URegistrar::RegisterClass(qn_fourcc("EDRT"), MakeModalDialog<CEqDlgSqrt>);
-    URegistrar::RegisterClass(qn_fourcc("SBXA"), MakeModalDialog<CEqScriptBoxAlign>);
-    URegistrar::RegisterClass(qn_fourcc("AJFH"), MakeModalDialog<CEqAdjustFenceHeight>);
+std::vector<PaneClass> PropertyDialogClasses() {
+    return {
+        {qn_fourcc("BXHT"), "CEqDlgBoxHeight", MakeModalDialog<CEqDlgBoxHeight>},
+        {qn_fourcc("EDFN"), "CEqDlgFence", MakeModalDialog<CEqDlgFence>},
+        {qn_fourcc("EDRT"), "CEqDlgSqrt", MakeModalDialog<CEqDlgSqrt>},
+        {qn_fourcc("SBXA"), "CEqScriptBoxAlign", MakeModalDialog<CEqScriptBoxAlign>},
+        {qn_fourcc("AJFH"), "CEqAdjustFenceHeight", MakeModalDialog<CEqAdjustFenceHeight>},
+    };
 }

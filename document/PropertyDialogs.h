@@ -133,5 +133,5 @@ private:
 // The level pop-up's item for level 0 of the fence-height dialog.
 inline constexpr int kFenceLevelZeroItem = 11;
 
-// Registers the dialogs' class identifiers and the unit field 'HUNT'.
-void RegisterPropertyDialogClasses();
+// The property dialogs' pane classes.
+std::vector<PaneClass> PropertyDialogClasses();

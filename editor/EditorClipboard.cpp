@@ -241,6 +241,8 @@ Converted convert(CEqEdit& e, const std::string& qnf, TextKind kind, int mode) {
         c.ok = true;
         break;
     }
+    case TextKind::None:
+    case TextKind::Qnf: break; // no converter
     }
     return c;
 }
@@ -250,18 +252,9 @@ Converted convert(CEqEdit& e, const std::string& qnf, TextKind kind, int mode) {
 // The converter of each format whose text Copy puts: the file-format
 // table's rows name them by the clipboard option's value (copiedText).
 std::optional<TextWriter> text_writer(FourCharCode type) {
-    using namespace file_types;
-    switch (type) {
-    case kQNFF: return TextWriter{true, TextKind::LaTeX, 0}; // the QNF text: no converter
-    case kMML: return TextWriter{false, TextKind::MathML, 0};
-    case kAMTX: return TextWriter{false, TextKind::LaTeX, 1};
-    case kLTeX: return TextWriter{false, TextKind::LaTeX, 0};
-    case kTEXT: return TextWriter{false, TextKind::TeX, 0};
-    case kWIKI: return TextWriter{false, TextKind::LaTeX, 2};
-    case kAMAT: return TextWriter{false, TextKind::AsciiMath, 0};
-    case kSPCH: return TextWriter{false, TextKind::Speech, 0};
-    default: return std::nullopt;
-    }
+    const file_formats::FileFormat* f = file_formats::Find(type);
+    if (!f || f->text == TextKind::None) return std::nullopt;
+    return TextWriter{f->text == TextKind::Qnf, f->text, f->textMode};
 }
 
 std::optional<TextWriter> copied_text_writer(int textKind) {

@@ -3,16 +3,18 @@
 #include <optional>
 #include <string>
 
+#include "export/FileFormats.h"
 #include "foundation/PlatformTypes.h"
 
 class CEqEdit;
 
 namespace qn_editor {
 
-enum class TextKind { MathML, LaTeX, TeX, AsciiMath, WolframAlpha, Speech };
+// The converters' kinds of text, as the file-format table names them.
+using TextKind = file_formats::TextKind;
 
 // How Copy makes the text of a format: the QNF text itself, or a converted
-// text of a kind and mode (as copy_as takes them).
+// text of a kind and mode (as copy_as takes them), as its row says.
 struct TextWriter {
     bool qnf;
     TextKind kind;

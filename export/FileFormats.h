@@ -10,8 +10,7 @@
 // clipboard's flavours, the Finder information of saved files and the type
 // an opened document keeps are all made from it.  The one writer of every
 // format is the document's (CEqDocument::MakeFileData), and Copy's text has
-// its converter in the editor (EditorClipboard.cpp): a format is added here
-// and there.
+// the converter its row names.
 #include "foundation/PlatformTypes.h"
 
 #include <span>
@@ -70,6 +69,10 @@ enum class Reader : uint8_t {
     Word, // the equations inside a Word document (the batch converter only)
 };
 
+// The text a format holds, as Copy and a drag make it: the QNF text itself,
+// or the text of one of the editor's converters.
+enum class TextKind : uint8_t { None, Qnf, MathML, LaTeX, TeX, AsciiMath, WolframAlpha, Speech };
+
 // The user's options a format's writer takes.
 enum Option : uint32_t {
     kNoOptions = 0,
@@ -115,6 +118,10 @@ struct FileFormat {
     // The value of the clipboard option "Kind of Text format in Clipboard
     // v7.5" that makes Copy put the equation's text in this format; 0: none.
     int copiedText = 0;
+    // The text of this format and the converter's mode (LaTeX: 0 plain, 1 AMS,
+    // 2 MediaWiki); None for a format that is no text Copy makes.
+    TextKind text = TextKind::None;
+    int textMode = 0;
     // A modified document of this type is saved when the application is
     // suspended (with that preference on): the document and the pictures,
     // not the texts.

@@ -28,6 +28,7 @@ namespace qn {
 
 namespace {
 KeyStateService* gService = nullptr;
+unsigned gServiceInstalls = 0;
 } // namespace
 
 KeyMap InMemoryKeyState::keyMap() const {
@@ -60,7 +61,10 @@ KeyStateService& keyStateService() { return gService ? *gService : defaultKeySta
 KeyStateService* setKeyStateService(KeyStateService* service) {
     KeyStateService* previous = gService;
     gService = service;
+    if (service) ++gServiceInstalls;
     return previous;
 }
+
+unsigned keyStateServiceInstalls() { return gServiceInstalls; }
 
 } // namespace qn

@@ -78,6 +78,8 @@ InMemoryKeyState& defaultKeyState();
 KeyStateService& keyStateService();
 // Installs a service (not owned) and returns the previous one; null puts the
 // default back.
+// Only tests install one: the program's keys are the framework's record.
 KeyStateService* setKeyStateService(KeyStateService* service);
+unsigned keyStateServiceInstalls();
 
 } // namespace qn

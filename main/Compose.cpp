@@ -31,10 +31,12 @@
 #include "foundation/Clipboard.h"
 #include "foundation/Hook.h"
 #include "foundation/Installed.h"
+#include "foundation/Keys.h"
 #include "platform/framework/AppEventFilter.h"
 #include "platform/framework/ExtensionButtonPicture.h"
 #include "platform/framework/KeyRepeat.h"
 #include "platform/framework/KeyStateFeed.h"
+#include "platform/framework/LApplication.h"
 #include "platform/framework/LMenuBar.h"
 #include "platform/framework/UAlerts.h"
 #include "platform/framework/UFileChooser.h"
@@ -45,6 +47,7 @@
 #include "ui/FloatingWindowMakers.h"
 #include "ui/ImportExportOptions.h"
 #include "ui/MacroServices.h"
+#include "ui/PaneClasses.h"
 #include "ui/PaletteDialogService.h"
 #include "ui/PaletteShell.h"
 #include "ui/UserItems.h"
@@ -52,6 +55,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <map>
 
 namespace qn_compose {
@@ -110,6 +114,47 @@ Hook filter(const char* name, const char* why, AppEventFilter& f) {
                 }};
 }
 
+// A pane class the layouts name: registered once, by the root, counted per
+// identifier.
+Hook paneClass(const PaneClass& c) {
+    static std::deque<std::string> names, whys;
+    names.push_back("panes." + FourCCText(c.id) + " " + c.className);
+    whys.push_back(std::string("layouts naming '") + FourCCText(c.id) + "' build " + c.className);
+    const ClassIDT id = c.id;
+    const PaneCreator make = c.make;
+    return Hook{names.back().c_str(), HookClass::Required, whys.back().c_str(),
+                [id] { return URegistrar::IsRegistered(id); }, [id] { return URegistrar::RegistrationsOf(id); },
+                [id, make]() -> std::function<void()> {
+                    const bool was = URegistrar::IsRegistered(id);
+                    URegistrar::UnregisterClass(id);
+                    return [id, make, was] {
+                        if (was && !URegistrar::IsRegistered(id)) URegistrar::PutBack(id, make);
+                    };
+                }};
+}
+
+// The commands a held key repeats, set on the application in force.
+Hook repeatingCommands() {
+    return Hook{"app.repeatingCommands", HookClass::Required, "held keys repeat undo, paste and redo",
+                [] {
+                    LApplication* a = LApplication::GetApplication();
+                    return a && !a->GetRepeatingCommands().empty();
+                },
+                [] {
+                    LApplication* a = LApplication::GetApplication();
+                    return a ? a->RepeatingCommandInstalls() : 0u;
+                },
+                []() -> std::function<void()> {
+                    LApplication* a = LApplication::GetApplication();
+                    if (!a) return [] {};
+                    auto aside = std::make_shared<std::vector<CommandT>>(a->TakeRepeatingCommandsAside());
+                    return [a, aside] {
+                        if (LApplication::GetApplication() == a && a->GetRepeatingCommands().empty())
+                            a->PutBackRepeatingCommands(*aside);
+                    };
+                }};
+}
+
 // The rows of the hook lists.
 #define QN_CLASS(cls) HookClass::cls
 #define QN_MODEL_ROW(name, cls, why, ...) fn("model." #name, m.name, QN_CLASS(cls), why),
@@ -122,7 +167,7 @@ Hook filter(const char* name, const char* why, AppEventFilter& f) {
 #define QN_FOLDER_ROW(name, cls, why, ...) fn("files.openFolder." #name, folder.name, QN_CLASS(cls), why),
 #define QN_TORN_OFF_ROW(name, cls, why, ...) fn("palettes.tornOff." #name, tornOff.name, QN_CLASS(cls), why),
 
-std::vector<Hook> build() {
+std::vector<Hook> buildRows() {
     auto& m = qn_model::hooks();
     auto& mf = qn_model::missingFontHooks();
     auto& e = qn_editor::host();
@@ -161,14 +206,17 @@ std::vector<Hook> build() {
         filter("events.keyState", "the keys held are the keyboard's: a click after a menu is a plain click",
                KeyStateFilter()),
         filter("events.wheel", "the wheel scrolls the window under the pointer", WheelRoutingFilter()),
+        Hook{"framework.screens", R, "windows are placed on the display's screens, followed as they change",
+             &ScreensFollowed, &ScreenFollowInstalls, &SetScreenFollowAside},
+        pointer("framework.keyState", T, "the keys held are the framework's own record of the key events",
+                &qn::setKeyStateService, &qn::keyStateServiceInstalls),
+        repeatingCommands(),
         Hook{"framework.extensionButtonPicture", R,
              "a menu bar's extension button reads its picture when first shown, not when a window is made",
              &ExtensionButtonPicture::IsInstalled, &ExtensionButtonPicture::Installs, &ExtensionButtonPicture::SetAside},
         // ---- the shell's registries and window makers ----
         QN_DOCUMENT_FACTORY(QN_DOCUMENT_ROW)             //
         fn("documents.windows", CEqDocument::WindowFactoryInForce(), R, "documents open in document windows"),
-        Hook{"documents.windowClasses", R, "document windows are built from their layout (frame, view, scroller)",
-             &DocumentWindowClassesRegistered, &DocumentWindowClassRegistrations, &SetDocumentWindowClassesAside},
         window("windows.mainToolbar", kFloatMainToolbar, "the main toolbar"),
         window("windows.userToolbar", kFloatUserToolbar, "the user toolbar"),
         window("windows.macro", kFloatMacroWindow, "the macro window"),
@@ -184,6 +232,13 @@ std::vector<Hook> build() {
         fn("settings.windowRefresher", qn_settings::windowRefresher(), R, "settings reach the open windows"),
         QN_FOLDER_MEMORY(QN_FOLDER_ROW)                  //
     };
+}
+
+std::vector<Hook> build() {
+    std::vector<Hook> all = buildRows();
+    // ---- every pane class the layouts can name ----
+    for (const PaneClass& c : PaneClasses()) all.push_back(paneClass(c));
+    return all;
 }
 
 // The once-only installers the root calls, each counting its calls: a call
@@ -253,6 +308,9 @@ void begin() {
 
 std::vector<Step> DocumentWindowSteps() {
     return {
+        // Every window, dialog and panel is built from its layout by the
+        // classes the layouts name.
+        {"pane classes", [] { URegistrar::RegisterClasses(PaneClasses()); }},
         // Fonts, layout and the engine's measuring hooks.
         {kInstallers[0].name, qndraw::prepare_engine},
         // The conversion readers: every window pastes with every reader, with
@@ -290,6 +348,10 @@ std::vector<Step> ApplicationSteps(CEqApp& app) {
              MenuEscapeKeyFilter().Install();
          }},
         {"key repeat", [] { KeyRepeatGuardFilter().Install(); }},
+        // Held keys repeat undo, paste and redo.
+        {"repeating commands", [&app] { app.SetRepeatingCommands({cmd_Undo, cmd_Paste, cmd_Redo}); }},
+        // Windows are placed on the display's screens.
+        {"screens", FollowScreens},
         // Menu bars leave their extension button's picture until it shows.
         {"extension button picture", ExtensionButtonPicture::Install},
         // The first equation made checks the product fonts: their alert

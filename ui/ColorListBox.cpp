@@ -187,9 +187,9 @@ void CColorListBox::selectRow(int row) {
         if (QListWidgetItem* it = list->item(row)) list->scrollToItem(it);
 }
 
-void RegisterColorListBoxClass() {
-    URegistrar::RegisterClass(qn_fourcc("OCLB"), [](const PaneSpec& s, BuildContext&) -> LPane* {
-        return new CColorListBox(s.Info(), MessageT(s.Int("msg", s.paneID, INT32_MIN, INT32_MAX)),
-                                 MessageT(s.Int("dbl", 0, INT32_MIN, INT32_MAX)));
-    });
+PaneClass ColorListBoxClass() {
+    return {qn_fourcc("OCLB"), "CColorListBox", [](const PaneSpec& s, BuildContext&) -> LPane* {
+                return new CColorListBox(s.Info(), MessageT(s.Int("msg", s.paneID, INT32_MIN, INT32_MAX)),
+                                         MessageT(s.Int("dbl", 0, INT32_MIN, INT32_MAX)));
+            }};
 }

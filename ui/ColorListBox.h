@@ -11,6 +11,7 @@
 #include <QImage>
 
 #include <cstddef>
+#include "platform/framework/URegistrar.h"
 
 class QMimeData;
 
@@ -61,4 +62,4 @@ private:
     int mRows = 0;
 };
 
-void RegisterColorListBoxClass();
+PaneClass ColorListBoxClass();

@@ -365,10 +365,9 @@ void CColorNameDlg::ListenToMessage(MessageT message, void* ioParam) {
     LDialogBox::ListenToMessage(message, ioParam);
 }
 
-void RegisterColorNameDialogClass() { URegistrar::RegisterClass(qn_fourcc("COLN"), MakeModalDialog<CColorNameDlg>); }
+PaneClass ColorNameDialogClass() { return {qn_fourcc("COLN"), "CColorNameDlg", MakeModalDialog<CColorNameDlg>}; }
 
 bool RunColorNameDialog(COLOR_UNIT& colour) {
-    RegisterColorNameDialogClass();
     try {
         StDialogHandler handler(kColorNameLayout, nullptr);
         auto* d = dynamic_cast<CColorNameDlg*>(handler.GetDialog());

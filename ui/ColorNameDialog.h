@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string>
+#include "platform/framework/URegistrar.h"
 
 inline constexpr ResIDT kColorNameLayout = 1805;
 enum ColorNamePane : PaneIDT {
@@ -64,4 +65,4 @@ private:
 // Runs the dialog on a copy of `colour`; on OK (with a name) writes the copy
 // back and returns true.
 bool RunColorNameDialog(COLOR_UNIT& colour);
-void RegisterColorNameDialogClass();
+PaneClass ColorNameDialogClass();

@@ -490,9 +490,8 @@ void CColorWindow::ListenToMessage(MessageT message, void*) {
     updatePanel();
 }
 
-void RegisterColorWindowClass() {
-    RegisterColorListBoxClass();
-    URegistrar::RegisterClass(qn_fourcc("clrw"), [](const PaneSpec& s, BuildContext& c) -> LPane* {
-        return new CColorWindow(FloatingWindowInfo(s), c.superCommander);
-    });
+PaneClass ColorWindowClass() {
+    return {qn_fourcc("clrw"), "CColorWindow", [](const PaneSpec& s, BuildContext& c) -> LPane* {
+                return new CColorWindow(FloatingWindowInfo(s), c.superCommander);
+            }};
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include "platform/framework/URegistrar.h"
 
 class CColorListBox;
 class CColorTable;
@@ -108,4 +109,4 @@ private:
     bool mQuiet = false;
 };
 
-void RegisterColorWindowClass();
+PaneClass ColorWindowClass();

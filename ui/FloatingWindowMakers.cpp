@@ -11,19 +11,12 @@ namespace {
 
 template <class Window>
 LWindow* build(ResIDT layout, LCommander* super) {
-    // Registered again: the application's stand-ins may have replaced them.
-    RegisterSizeWindowClass();
-    RegisterNudgeWindowClass();
-    RegisterColorWindowClass();
-    RegisterColorNameDialogClass();
     return UReanimator::CreateWindowT<Window>(layout, super);
 }
 
 } // namespace
 
 void InstallColourNudgeAndSizeWindows() {
-    RegisterSizeWindowClass();
-    RegisterNudgeWindowClass();
     SetFloatingWindowMaker(
         kFloatSizeWindow, [](LCommander* super) { return build<CSizeWindow>(kSizeWindowLayout, super); },
         [] {

@@ -1,4 +1,4 @@
 #pragma once
-// Registers the window classes of the colour, nudge and size windows and
-// hands their makers to the application, which makes them at launch.
+// Hands the makers of the colour, nudge and size windows to the application,
+// which makes them at launch.
 void InstallColourNudgeAndSizeWindows();

@@ -241,13 +241,17 @@ bool HotKeyListPane::HandleKeyPress(const KeyEvent& key) {
     return true;
 }
 
-void RegisterHotKeyListClasses() {
-    URegistrar::RegisterClass(fourcc("hotb"), [](const PaneSpec& s, BuildContext& c) -> LPane* {
-        return new HotKeyListPane(s.Info(), c.superCommander, HotKeyListKind::PaletteButtons);
-    });
-    URegistrar::RegisterClass(fourcc("hotm"), [](const PaneSpec& s, BuildContext& c) -> LPane* {
-        return new HotKeyListPane(s.Info(), c.superCommander, HotKeyListKind::Macros);
-    });
+std::vector<PaneClass> HotKeyListClasses() {
+    return {
+        {fourcc("hotb"), "CButtonHotKeyListBox",
+         [](const PaneSpec& s, BuildContext& c) -> LPane* {
+             return new HotKeyListPane(s.Info(), c.superCommander, HotKeyListKind::PaletteButtons);
+         }},
+        {fourcc("hotm"), "CMacroHotKeyListBox",
+         [](const PaneSpec& s, BuildContext& c) -> LPane* {
+             return new HotKeyListPane(s.Info(), c.superCommander, HotKeyListKind::Macros);
+         }},
+    };
 }
 
 bool RunHotKeyDialog(LCommander* super) {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "platform/framework/URegistrar.h"
 
 // Characters of the navigation keys.
 inline constexpr unsigned short kHomeChar = 1;
@@ -86,8 +87,8 @@ private:
     std::vector<QImage> mPictures;
 };
 
-// Registers the list classes ('hotb' palette buttons, 'hotm' macros).
-void RegisterHotKeyListClasses();
+// The list classes ('hotb' palette buttons, 'hotm' macros).
+std::vector<PaneClass> HotKeyListClasses();
 // The hot-key dialog (layout 1100): runs until Done or Cancel; the hot keys
 // typed meanwhile stay.  False when the dialog cannot be built.
 bool RunHotKeyDialog(LCommander* super);

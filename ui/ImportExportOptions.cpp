@@ -391,12 +391,11 @@ void CImportExportOptions::Defaults() {
     FindPaneByIDT<LEditText>(kPaneTtsLink)->SetDescriptor(kDefaultTtsLink);
 }
 
-void RegisterImportExportOptionsClass() {
-    URegistrar::RegisterClass(qn_fourcc("IEoW"), MakeModalDialog<CImportExportOptions>);
+PaneClass ImportExportOptionsClass() {
+    return {qn_fourcc("IEoW"), "CImportExportOptions", MakeModalDialog<CImportExportOptions>};
 }
 
 bool RunImportExportOptions(int firstPanel, bool save) {
-    RegisterImportExportOptionsClass();
     CPref& pref = *CPref::GetDefault();
     try {
         StDialogHandler handler(kImportExportOptionsLayout, nullptr);

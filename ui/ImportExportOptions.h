@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include "platform/framework/URegistrar.h"
 
 inline constexpr ResIDT kImportExportOptionsLayout = 1110;
 inline constexpr PaneIDT kOptionsPanelChooser = 10000;
@@ -86,7 +87,7 @@ private:
     bool mFilling = false;
 };
 
-void RegisterImportExportOptionsClass();
+PaneClass ImportExportOptionsClass();
 
 // Runs the dialog on the application's options, starting at `firstPanel`;
 // on OK the options are read back and, with `save`, the preferences domain

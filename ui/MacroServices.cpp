@@ -63,8 +63,6 @@ std::optional<std::string> MacroNodePicture(CEqEdit& eqn, CEq* node, const std::
 }
 
 void InstallHotKeyAndMacroServices() {
-    RegisterHotKeyListClasses();
-    RegisterMacroWindowClasses();
     // The macro window is one of the application's floating windows: made at
     // launch, placed, shown, hidden and put back in its factory place with them.
     SetFloatingWindowMaker(

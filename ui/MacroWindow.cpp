@@ -701,18 +701,21 @@ void CMathClipWindow::ListenToMessage(MessageT message, void* ioParam) {
     }
 }
 
-void RegisterMacroWindowClasses() {
-    URegistrar::RegisterClass(fourCharCode("NumT"),
-                              [](const PaneSpec& s, BuildContext&) -> LPane* { return new CClipWindowList(s.Info()); });
-    URegistrar::RegisterClass(fourCharCode("sTAr"), [](const PaneSpec& s, BuildContext& c) -> LPane* {
-        SWindowInfo info;
-        info.pane = s.Info();
-        info.title = s.Text("title");
-        info.kind = WindowKind::Floating;
-        info.closeBox = true;
-        info.resizable = true;
-        return new CMathClipWindow(info, c.superCommander);
-    });
+std::vector<PaneClass> MacroWindowClasses() {
+    return {
+        {fourCharCode("NumT"), "CClipWindowList",
+         [](const PaneSpec& s, BuildContext&) -> LPane* { return new CClipWindowList(s.Info()); }},
+        {fourCharCode("sTAr"), "CMathClipWindow",
+         [](const PaneSpec& s, BuildContext& c) -> LPane* {
+             SWindowInfo info;
+             info.pane = s.Info();
+             info.title = s.Text("title");
+             info.kind = WindowKind::Floating;
+             info.closeBox = true;
+             info.resizable = true;
+             return new CMathClipWindow(info, c.superCommander);
+         }},
+    };
 }
 
 CMathClipWindow* MacroWindow(bool make) {

@@ -171,8 +171,8 @@ private:
     LPane* mDelete = nullptr;
 };
 
-// Registers 'sTAr' (the window) and 'NumT' (the grid).
-void RegisterMacroWindowClasses();
+// The macro window's classes: 'sTAr' (the window) and 'NumT' (the grid).
+std::vector<PaneClass> MacroWindowClasses();
 // The macro window, made on first use; shown or hidden by the show command.
 CMathClipWindow* MacroWindow(bool make);
 // The show command: shows or hides the window and keeps its shown flag.

@@ -134,8 +134,8 @@ void CNudgeWindow::SpendTime(const EventRecord&) {
     e && e->m_Blocking ? ActivateItems() : DeactivateItems();
 }
 
-void RegisterNudgeWindowClass() {
-    URegistrar::RegisterClass(qn_fourcc("nudg"), [](const PaneSpec& s, BuildContext& c) -> LPane* {
-        return new CNudgeWindow(FloatingWindowInfo(s), c.superCommander);
-    });
+PaneClass NudgeWindowClass() {
+    return {qn_fourcc("nudg"), "CNudgeWindow", [](const PaneSpec& s, BuildContext& c) -> LPane* {
+                return new CNudgeWindow(FloatingWindowInfo(s), c.superCommander);
+            }};
 }

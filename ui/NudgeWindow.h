@@ -7,6 +7,7 @@
 #include "ui/FloatingWindow.h"
 
 #include <array>
+#include "platform/framework/URegistrar.h"
 
 class LEditText;
 class LStdButton;
@@ -77,4 +78,4 @@ private:
     Shown mShown;
 };
 
-void RegisterNudgeWindowClass();
+PaneClass NudgeWindowClass();

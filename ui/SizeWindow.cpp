@@ -112,8 +112,8 @@ void CSizeWindow::SpendTime(const EventRecord&) {
     if (IsVisible()) UpdateSizeInfo();
 }
 
-void RegisterSizeWindowClass() {
-    URegistrar::RegisterClass(qn_fourcc("szif"), [](const PaneSpec& s, BuildContext& c) -> LPane* {
-        return new CSizeWindow(FloatingWindowInfo(s), c.superCommander);
-    });
+PaneClass SizeWindowClass() {
+    return {qn_fourcc("szif"), "CSizeWindow", [](const PaneSpec& s, BuildContext& c) -> LPane* {
+                return new CSizeWindow(FloatingWindowInfo(s), c.superCommander);
+            }};
 }

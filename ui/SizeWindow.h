@@ -8,6 +8,7 @@
 #include "ui/FloatingWindow.h"
 
 #include <string>
+#include "platform/framework/URegistrar.h"
 
 class LCaption;
 class LStdCheckBox;
@@ -57,4 +58,4 @@ private:
     bool mFrame = false;
 };
 
-void RegisterSizeWindowClass();
+PaneClass SizeWindowClass();

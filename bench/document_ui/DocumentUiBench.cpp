@@ -49,7 +49,7 @@ QApplication& app() {
         static char name[] = "quillnote-bench";
         static char* argv[] = {name, nullptr};
         auto* q = new QApplication(argc, argv);
-        RegisterFrameworkClasses();
+        URegistrar::RegisterClasses(FrameworkPaneClasses());
         CEqPref::sAutoRecoveryON = 0;
         qn_compose::ComposeDocumentWindows();
         return q;

@@ -69,7 +69,7 @@ public:
 void BM_PopupToFirstPaintedFrame(benchmark::State& state) {
     app();
     static bool registered = [] {
-        RegisterFrameworkClasses();
+        URegistrar::RegisterClasses(FrameworkPaneClasses());
         qn_compose::ComposeDocumentWindows();
         qn_palette::InstallPaletteRows();
         return true;

@@ -27,9 +27,13 @@ LApplication* LApplication::sApp = nullptr;
 
 namespace {
 
+bool gFollowingScreens = false;
+unsigned gScreenFollowInstalls = 0;
+
 // The screens the windows are kept on and placed in: the display's own,
 // again whenever one comes, goes or changes its size.
 void noteScreens() {
+    if (!gFollowingScreens) return;
     std::vector<Rect> rects;
     for (QScreen* s : QGuiApplication::screens()) {
         const QRect g = s->geometry();
@@ -40,6 +44,7 @@ void noteScreens() {
 }
 
 void followScreens(QApplication* qapp) {
+    gFollowingScreens = true;
     noteScreens();
     auto watch = [qapp](QScreen* s) { QObject::connect(s, &QScreen::geometryChanged, qapp, [] { noteScreens(); }); };
     for (QScreen* s : QGuiApplication::screens()) watch(s);
@@ -59,6 +64,23 @@ void onQuitSignal(int) {
 }
 
 } // namespace
+
+void FollowScreens() {
+    auto* qapp = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!qapp) return;
+    ++gScreenFollowInstalls;
+    followScreens(qapp);
+}
+
+bool ScreensFollowed() { return gFollowingScreens; }
+unsigned ScreenFollowInstalls() { return gScreenFollowInstalls; }
+
+std::function<void()> SetScreenFollowAside() {
+    const bool were = std::exchange(gFollowingScreens, false);
+    return [were] {
+        if (were && !gFollowingScreens) gFollowingScreens = true;
+    };
+}
 
 LApplication::LApplication() : LCommander(nullptr) {
     sApp = this;
@@ -100,7 +122,6 @@ void LApplication::Run(const std::vector<std::filesystem::path>& files) {
     mRunning = true;
     mQuitting = false;
     auto* qapp = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (qapp) followScreens(qapp);
     RunGuarded("building the menu bar", [this] { MakeMenuBar(); });
     RunGuarded("start-up", [this] { Initialize(); });
     if (qapp) {

@@ -16,7 +16,9 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QTimer;
@@ -78,9 +80,17 @@ public:
     virtual void DispatchEvent(const EventRecord& event);
 
     LMenuBar* GetMenuBar() const { return mMenuBar.get(); }
-    // The repeat-capable commands (held keys repeat these through the menu).
-    void SetRepeatingCommands(std::vector<CommandT> commands) { mRepeating = std::move(commands); }
+    // The repeat-capable commands (held keys repeat these through the menu);
+    // the composition root sets them, and each setting is counted.
+    void SetRepeatingCommands(std::vector<CommandT> commands) {
+        mRepeating = std::move(commands);
+        if (!mRepeating.empty()) ++mRepeatingInstalls;
+    }
     const std::vector<CommandT>& GetRepeatingCommands() const { return mRepeating; }
+    unsigned RepeatingCommandInstalls() const { return mRepeatingInstalls; }
+    // The check's switch: empties the list; PutBack gives it back, uncounted.
+    std::vector<CommandT> TakeRepeatingCommandsAside() { return std::exchange(mRepeating, {}); }
+    void PutBackRepeatingCommands(std::vector<CommandT> commands) { mRepeating = std::move(commands); }
 
 protected:
     EventRecord TakeNextEvent();
@@ -98,6 +108,7 @@ private:
     std::unique_ptr<QTimer> mTicker;
     std::deque<EventRecord> mPending;
     std::vector<CommandT> mRepeating;
+    unsigned mRepeatingInstalls = 0;
     bool mRunning = false;
     bool mQuitting = false;
     bool mTerminating = false;
@@ -106,3 +117,12 @@ private:
 
 // The framework's document application is the same object here.
 using LDocApplication = LApplication;
+
+// The screens windows are placed on follow the display's (its screens and
+// their sizes, again whenever they change): the composition root starts this
+// once, counted.  Without it windows are placed on a 1920 x 1080 screen.
+void FollowScreens();
+bool ScreensFollowed();
+unsigned ScreenFollowInstalls();
+// The check's switch: stops following and gives the way to start again, uncounted.
+std::function<void()> SetScreenFollowAside();

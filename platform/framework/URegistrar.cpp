@@ -19,6 +19,11 @@ namespace {
 
 std::size_t gRegistrations = 0;
 
+std::map<ClassIDT, unsigned>& registrationsById() {
+    static std::map<ClassIDT, unsigned> counts;
+    return counts;
+}
+
 } // namespace
 
 // ---- PaneSpec ----
@@ -92,9 +97,21 @@ std::map<ClassIDT, PaneCreator>& URegistrar::table() {
 void URegistrar::RegisterClass(ClassIDT id, PaneCreator creator) {
     table()[id] = std::move(creator);
     ++gRegistrations;
+    ++registrationsById()[id];
+}
+
+void URegistrar::RegisterClasses(const std::vector<PaneClass>& classes) {
+    for (const PaneClass& c : classes) RegisterClass(c.id, c.make);
 }
 
 void URegistrar::UnregisterClass(ClassIDT id) { table().erase(id); }
+
+void URegistrar::PutBack(ClassIDT id, PaneCreator creator) { table()[id] = std::move(creator); }
+
+unsigned URegistrar::RegistrationsOf(ClassIDT id) {
+    const auto it = registrationsById().find(id);
+    return it == registrationsById().end() ? 0 : it->second;
+}
 bool URegistrar::IsRegistered(ClassIDT id) { return table().count(id) != 0; }
 std::size_t URegistrar::CountRegistered() { return table().size(); }
 std::size_t URegistrar::CountRegistrations() { return gRegistrations; }
@@ -270,24 +287,49 @@ LPane* MakeMultiPanelView(const PaneSpec& s, BuildContext&) {
     return v;
 }
 
-void RegisterFrameworkClasses() {
+std::vector<PaneClass> FrameworkPaneClasses() {
     struct Row {
         const char* id;
+        const char* className;
         LPane* (*make)(const PaneSpec&, BuildContext&);
     };
     static const Row rows[] = {
-        {"view", makeView},      {"wind", makeWindow},     {"prnt", makeView},       {"plac", makeView},
-        {"pane", makePane},      {"lbox", makeListBox},    {"dlog", makeDialog},     {"butn", makeButton},
-        {"popb", makePopup},     {"pbut", makeStdButton},  {"rbut", makeRadio},      {"cbox", makeCheckBox},
-        {"tabg", makeView},      {"tabs", makeTabs},       {"etxt", makeEditText},   {"larr", makeArrows},
-        {"pict", makePicture},   {"radg", makeRadioGroup}, {"gbox", makeGroupBox},   {"ascr", makeScroller},
-        {"popm", makePopup},     {"txtv", makeTextView},   {"txbt", makeTextButton}, {"capt", makeCaption},
-        {"rdbt", makeRadio},     {"cicn", makeButton},     {"tbgv", makeView},       {"slid", makeSlider},
-        {"sepl", makeSeparator}, {"dtri", makeDisclosure},
+        {"view", "LView", makeView},
+        {"wind", "LWindow", makeWindow},
+        {"prnt", "LPrintout", makeView},
+        {"plac", "LPlaceHolder", makeView},
+        {"pane", "LPane", makePane},
+        {"lbox", "LListBox", makeListBox},
+        {"dlog", "LDialogBox", makeDialog},
+        {"butn", "LButton", makeButton},
+        {"popb", "LPopupButton", makePopup},
+        {"pbut", "LStdButton", makeStdButton},
+        {"rbut", "LStdRadioButton", makeRadio},
+        {"cbox", "LStdCheckBox", makeCheckBox},
+        {"tabg", "LTabGroup", makeView},
+        {"tabs", "LTabsControl", makeTabs},
+        {"etxt", "LEditText", makeEditText},
+        {"larr", "LLittleArrows", makeArrows},
+        {"pict", "LPicture", makePicture},
+        {"radg", "LRadioGroup", makeRadioGroup},
+        {"gbox", "LGroupBox", makeGroupBox},
+        {"ascr", "LActiveScroller", makeScroller},
+        {"popm", "LStdPopupMenu", makePopup},
+        {"txtv", "LTextEditView", makeTextView},
+        {"txbt", "LTextButton", makeTextButton},
+        {"capt", "LCaption", makeCaption},
+        {"rdbt", "LRadioButton", makeRadio},
+        {"cicn", "LCicnButton", makeButton},
+        {"tbgv", "LTabGroupView", makeView},
+        {"slid", "LSlider", makeSlider},
+        {"sepl", "LSeparatorLine", makeSeparator},
+        {"dtri", "LDisclosureTriangle", makeDisclosure},
     };
+    std::vector<PaneClass> out;
     for (const Row& r : rows) {
         FourCharCode c = 0;
         for (int i = 0; i < 4; ++i) c = (c << 8) | static_cast<unsigned char>(r.id[i]);
-        URegistrar::RegisterClass(c, r.make);
+        out.push_back({c, r.className, r.make});
     }
+    return out;
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The class registry: layouts name the class of each pane by a four-character
 // class identifier; a creator registered for that identifier builds the pane
-// from its layout record.  A later registration of an identifier replaces
-// the earlier one.
+// from its layout record.  Each folder that has pane classes lists them (its
+// `...PaneClasses()`); the editor's composition root registers the lists once,
+// and counts every registration of each identifier, so that a class
+// registered twice or outside the root is seen.
 #include "platform/framework/LPane.h"
 
 #include <functional>
@@ -41,10 +43,23 @@ struct BuildContext {
 
 using PaneCreator = std::function<LPane*(const PaneSpec& spec, BuildContext& context)>;
 
+// One pane class: the identifier layouts name it by, the class it builds, its creator.
+struct PaneClass {
+    ClassIDT id = 0;
+    const char* className = "";
+    PaneCreator make;
+};
+
 class URegistrar {
 public:
     static void RegisterClass(ClassIDT id, PaneCreator creator);
+    // Registers every class of a list (programs and tests without the composition root).
+    static void RegisterClasses(const std::vector<PaneClass>& classes);
     static void UnregisterClass(ClassIDT id);
+    // Puts back a creator set aside, counting no registration.
+    static void PutBack(ClassIDT id, PaneCreator creator);
+    // How many times a creator was registered for `id`.
+    static unsigned RegistrationsOf(ClassIDT id);
     static bool IsRegistered(ClassIDT id);
     static std::size_t CountRegistered();
     static std::vector<ClassIDT> RegisteredIDs();
@@ -57,9 +72,9 @@ private:
     static std::map<ClassIDT, PaneCreator>& table();
 };
 
-// Registers the framework's own classes ('view', 'wind', 'dlog', 'pbut',
-// 'cbox', 'etxt', ...) and the standard appearance controls ('slid', 'sepl').
-void RegisterFrameworkClasses();
+// The framework's own classes ('view', 'wind', 'dlog', 'pbut', 'cbox',
+// 'etxt', ...) and the standard appearance controls ('slid', 'sepl').
+std::vector<PaneClass> FrameworkPaneClasses();
 
 // The creator of a multi-panel view (attributes panels=<layout>|<layout>...,
 // switch=<pane ID of the tabs or pop-up that picks the panel>); the shell

@@ -62,49 +62,16 @@ fs::path scratch(const std::string& name) {
     return p;
 }
 
-TEST(ClassRegistry, SeventyFiveIdentifiersWithTheirFinalClasses) {
+TEST(ClassRegistry, ALayoutsEditFieldAndDialogAreTheFrameworksWithoutTheShell) {
     qntest::QtApp();
-    RegisterAppClasses();
-    std::set<std::string> ids;
-    for (const AppClassRow& r : kAppClassTable) ids.insert(r.id);
-    EXPECT_EQ(ids.size(), kAppClassCount); // no identifier twice
-    for (const AppClassRow& r : kAppClassTable)
-        EXPECT_TRUE(URegistrar::IsRegistered(qn_fourcc(*reinterpret_cast<const char(*)[5]>(r.id)))) << r.id;
-    EXPECT_STREQ(AppClassName(qn_fourcc("etxt")), "CEditText");
-    EXPECT_STREQ(AppClassName(qn_fourcc("dlog")), "LDialogBox");
-
+    URegistrar::RegisterClasses(FrameworkPaneClasses());
+    URegistrar::RegisterClasses(AppPaneClasses());
     // A layout's 'etxt' is an edit field, its 'dlog' a plain dialog box.
     auto spec = UReanimator::ParseLayout("dlog 1 0 0 100 100\n  etxt 2 0 0 50 20 filter=dec\n", nullptr);
     ASSERT_TRUE(spec);
     std::unique_ptr<LWindow> w(UReanimator::BuildWindow(*spec, nullptr));
     EXPECT_NE(dynamic_cast<LDialogBox*>(w.get()), nullptr);
     EXPECT_EQ(w->FindPaneByIDT<LEditText>(2)->GetFilter(), EditFilter::Decimal);
-}
-
-TEST(ClassRegistry, EveryLayoutOfTheDataFolderBuilds) {
-    qntest::QtApp();
-    RegisterAppClasses();
-    int built = 0;
-    for (const fs::path& dir : qn::dataDirectories()) {
-        fs::path layouts = dir / "layouts";
-        if (!fs::is_directory(layouts)) continue;
-        for (const auto& e : fs::directory_iterator(layouts)) {
-            if (e.path().extension() != ".layout") continue;
-            long id = std::stol(e.path().stem().string());
-            UReanimator::ForgetLayouts();
-            const PaneSpec& spec = UReanimator::ReadLayout(ResIDT(id));
-            if (spec.classID == qn_fourcc("view")) {
-                std::unique_ptr<LView> v(UReanimator::BuildView(ResIDT(id), nullptr));
-                EXPECT_NE(v, nullptr) << id;
-            } else {
-                std::unique_ptr<LWindow> w(UReanimator::BuildWindow(ResIDT(id), nullptr));
-                EXPECT_NE(w, nullptr) << id;
-            }
-            ++built;
-        }
-        break; // the first data folder that has layouts is the one the program reads
-    }
-    EXPECT_GE(built, 8);
 }
 
 TEST(UserData, MadeFromTheTemplateOnceThenLeftAlone) {
@@ -385,7 +352,8 @@ TEST(UpdateCheck, NoServerOversizedRepliesAndSilentServersEndQuickly) {
 
 TEST(UpdateCheck, TheDialogsCancelChangesNothingAndOkKeepsTheBox) {
     qntest::QtApp();
-    RegisterAppClasses();
+    URegistrar::RegisterClasses(FrameworkPaneClasses());
+    URegistrar::RegisterClasses(AppPaneClasses());
     qntest::EmptyConfigHome();
     qntest::ScopedEnv configHome("XDG_CONFIG_HOME", qntest::ConfigHome().string());
     for (MessageT end : {msg_Cancel, msg_OK}) {

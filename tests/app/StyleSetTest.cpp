@@ -51,7 +51,8 @@ class StyleSets : public ::testing::Test {
 protected:
     void SetUp() override {
         qntest::QtApp();
-        RegisterAppClasses();
+        URegistrar::RegisterClasses(FrameworkPaneClasses());
+        URegistrar::RegisterClasses(AppPaneClasses());
         InstallQtAlertService();
         CEqn::ResetDefaultsToFactory();
         dir = fs::temp_directory_path() / ("qn-stylesets-" + std::to_string(::getpid()));

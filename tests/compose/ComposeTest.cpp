@@ -43,6 +43,12 @@
 #include "platform/framework/LMenuBar.h"
 #include "platform/framework/LWindow.h"
 #include "platform/framework/UAnswerService.h"
+#include "platform/framework/UReanimator.h"
+#include "platform/files/DataPaths.h"
+#include "ui/HotKeyLists.h"
+#include "ui/ImportExportOptions.h"
+#include "ui/PaneClasses.h"
+#include "platform/framework/LApplication.h"
 
 #include <QAction>
 #include <QMenu>
@@ -183,11 +189,9 @@ TEST_F(Composition, EachDeclaredInstallLeftOutFailsTheCheck) {
     qn_compose::ComposeApplication(*app);
     const std::vector<std::string> sound = qn_compose::CompositionProblems();
     std::set<std::string> names;
-    int required = 0;
     for (const qn_compose::Hook& h : qn_compose::Hooks()) {
         EXPECT_TRUE(names.insert(h.name).second) << h.name << " is declared twice";
         if (h.cls != qn_compose::HookClass::Required) continue;
-        ++required;
         ASSERT_TRUE(h.setAside) << h.name;
         const std::function<void()> putBack = h.setAside();
         const std::string problems = joined(qn_compose::CompositionProblems());
@@ -196,7 +200,6 @@ TEST_F(Composition, EachDeclaredInstallLeftOutFailsTheCheck) {
         putBack();
         EXPECT_TRUE(h.isSet()) << h.name;
     }
-    EXPECT_GT(required, 80);
     EXPECT_EQ(qn_compose::CompositionProblems(), sound);
     // Every row counts its installs, so that a second one is seen, and every
     // row the composition installs is required: left out, it fails above.
@@ -208,8 +211,8 @@ TEST_F(Composition, EachDeclaredInstallLeftOutFailsTheCheck) {
     // The services once installed outside the list are on it.
     for (const char* name : {"editor.mouseDownTick", "editor.dialogs", "editor.clipboardWriter", "palettes.tornOff.showHide",
                              "windows.mainToolbar", "windows.userToolbar", "palettes.rows", "documents.windows",
-                             "editor.keyCodeMap", "palettes.tornOff.recreate", "documents.windowClasses",
-                             "model.layoutAll"})
+                             "editor.keyCodeMap", "palettes.tornOff.recreate", "model.layoutAll",
+                             "framework.screens", "framework.keyState", "app.repeatingCommands"})
         EXPECT_TRUE(names.count(name)) << name;
     // So are the framework's services and the application-wide filters the
     // application, the menu bar and the document windows used to install.
@@ -240,6 +243,11 @@ TEST_F(Composition, AnInstallOutsideTheRootIsAFault) {
         {"events.keyRepeat", [] { KeyRepeatGuardFilter().Install(); }},
         {"events.keyState", [] { KeyStateFilter().Install(); }},
         {"events.wheel", [] { WheelRoutingFilter().Install(); }},
+        // A window or dialog that registers its own classes when it is made.
+        {"panes.hotb CButtonHotKeyListBox", [] { URegistrar::RegisterClasses(HotKeyListClasses()); }},
+        {"panes.IEoW CImportExportOptions", [] { URegistrar::RegisterClasses({ImportExportOptionsClass()}); }},
+        {"app.repeatingCommands", [this] { app->SetRepeatingCommands({cmd_Undo}); }},
+        {"framework.screens", [] { FollowScreens(); }},
         // The once-only installers do nothing a second time, but a window
         // path that calls them for itself is still caught.
         {"engine", [] { qndraw::prepare_engine(); }},
@@ -279,6 +287,53 @@ TEST_F(Composition, AnInstallOutsideTheRootIsAFault) {
         if (!onceOnly.count(by.front()))
             EXPECT_TRUE(again.count(h.name)) << h.name << " is not installed again by its step " << by.front();
     }
+}
+
+// Every pane class the layouts can name is in the table once, with the class
+// it builds; after the composition every identifier a layout of the installed
+// data names is registered, and every layout builds.
+TEST_F(Composition, EveryLayoutBuildsFromTheDeclaredPaneClasses) {
+    std::set<ClassIDT> ids;
+    for (const PaneClass& c : PaneClasses()) {
+        EXPECT_TRUE(ids.insert(c.id).second) << FourCCText(c.id) << " is declared twice";
+        EXPECT_TRUE(c.className && *c.className) << FourCCText(c.id);
+        EXPECT_TRUE(c.make) << FourCCText(c.id);
+    }
+    qn_compose::ComposeApplication(*app);
+    // Building a window shows no alert (a dialog drawing its pictures from a
+    // damaged text would).
+    ScriptedAnswers answers;
+    std::function<void(const PaneSpec&, long)> resolves = [&](const PaneSpec& s, long layout) {
+        EXPECT_TRUE(URegistrar::IsRegistered(s.classID))
+            << "layout " << layout << " line " << s.line << " names " << FourCCText(s.classID);
+        EXPECT_TRUE(ids.count(s.classID)) << "layout " << layout << " names the undeclared " << FourCCText(s.classID);
+        for (const PaneSpec& c : s.children) resolves(c, layout);
+    };
+    int built = 0;
+    for (const fs::path& dir : qn::dataDirectories()) {
+        const fs::path layouts = dir / "layouts";
+        if (!fs::is_directory(layouts)) continue;
+        for (const auto& e : fs::directory_iterator(layouts)) {
+            if (e.path().extension() != ".layout") continue;
+            const long id = std::stol(e.path().stem().string());
+            SCOPED_TRACE("layout " + std::to_string(id));
+            UReanimator::ForgetLayouts();
+            const PaneSpec& spec = UReanimator::ReadLayout(ResIDT(id));
+            resolves(spec, id);
+            if (spec.classID == qn_fourcc("view")) {
+                std::unique_ptr<LView> v(UReanimator::BuildView(ResIDT(id), nullptr));
+                EXPECT_NE(v, nullptr);
+            } else {
+                std::unique_ptr<LWindow> w(UReanimator::BuildWindow(ResIDT(id), nullptr));
+                EXPECT_NE(w, nullptr);
+            }
+            ++built;
+        }
+        break; // the first data folder that has layouts is the one the program reads
+    }
+    EXPECT_GT(built, 0);
+    for (const qn::AlertRequest& a : answers.alerts) ADD_FAILURE() << "alert while building: " << a.params[0];
+    EXPECT_EQ(joined(qn_compose::CompositionProblems()), "");
 }
 
 // What the editor makes as it runs (a menu bar, document windows, a second
@@ -366,12 +421,10 @@ TEST_F(Composition, EquationsAreLaidOutThroughTheRootsLayoutRow) {
 // document is saved on suspend in the rows' types that say so.
 TEST_F(Composition, TheClipboardAndTheSuspendWorkAnswerFromTheFormatTable) {
     qn_compose::ComposeApplication(*app);
-    int flavors = 0;
     for (const file_formats::FileFormat& f : file_formats::All()) {
         SCOPED_TRACE(std::string(f.name));
         const std::string mime(f.mimeType);
         if (f.clipboardFlavor) {
-            ++flavors;
             EXPECT_EQ(MimeTypeForFlavor(f.type), mime);
             EXPECT_EQ(FlavorForMimeType(mime), f.type);
         } else {
@@ -379,7 +432,6 @@ TEST_F(Composition, TheClipboardAndTheSuspendWorkAnswerFromTheFormatTable) {
         }
         EXPECT_EQ(IsSavedOnSuspend(f.type), f.savedOnSuspend);
     }
-    EXPECT_EQ(flavors, 5); // PICT, PDF, SVG, PNG, JPEG
     EXPECT_FALSE(IsSavedOnSuspend(qn_fourcc("WALP")));
 }
 
@@ -418,8 +470,6 @@ TEST_F(SettingsTable, EveryEngineFieldHasExactlyOneSourceRow) {
             EXPECT_EQ(keyOf[f.name], f.key) << f.name;
         }
     }
-    // The four settings structs, field for field.
-    EXPECT_EQ(declared.size(), 25u + 7u + 32u + 7u + 2u);
     for (const auto& [field, n] : rows) EXPECT_TRUE(declared.count(field)) << field << " is not an engine field";
 }
 

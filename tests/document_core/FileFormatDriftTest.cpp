@@ -5,9 +5,11 @@
 // checked here without a line of this file changing.
 #include "DocumentFixture.h"
 
+#include "document/DocumentClipboard.h"
 #include "document/QNFile.h"
 #include "export/FileFormats.h"
 
+#include <map>
 #include <set>
 
 using namespace doctest;
@@ -46,6 +48,31 @@ TEST_F(FileFormatDrift, EverySaveWritesItsRowsFinderTypeAndCreator) {
         ++saved;
     }
     EXPECT_GE(saved, 16);
+}
+
+// A drag of a selection offers each format its row marks as dragged, made as
+// a copy makes it: a row marked without a maker, or a maker the rows no
+// longer mark, is caught here.  What each drag data starts with is the
+// format's own mark.
+TEST_F(FileFormatDrift, EveryDraggedRowIsMadeForADragAndNoOther) {
+    CEqDocument doc;
+    Type(doc, "x+y");
+    CEqEdit& editor = *doc.GetEditor();
+    editor.ed_select_all();
+    const std::string qnf = Qnf(doc);
+    const std::map<FourCharCode, std::string> starts = {
+        {kQNFF, "\\"}, {kPNGf, "\x89PNG"}, {kPDF, "%PDF"}, {kSVG, "<"}, {kTEXT, "$"}};
+    std::set<FourCharCode> dragged;
+    for (const file_formats::FileFormat& f : file_formats::All()) {
+        SCOPED_TRACE(FourCharText(f.type));
+        const std::optional<std::string> bytes = CopyOf(f.type, qnf, editor);
+        EXPECT_EQ(bytes.has_value(), f.dragged);
+        if (!f.dragged || !bytes) continue;
+        dragged.insert(f.type);
+        ASSERT_TRUE(starts.count(f.type)) << "a dragged format this test does not know";
+        EXPECT_EQ(bytes->substr(0, starts.at(f.type).size()), starts.at(f.type));
+    }
+    EXPECT_EQ(dragged.size(), starts.size());
 }
 
 // Every row's Finder type leads the inspector to the row's keptFromFinder

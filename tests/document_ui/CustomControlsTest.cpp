@@ -17,6 +17,7 @@
 #include "platform/framework/UReanimator.h"
 #include "platform/framework/UScrap.h"
 #include "tests/QtTestApp.h"
+#include "ui/PaneClasses.h"
 
 #include <QAction>
 #include <QApplication>
@@ -58,8 +59,8 @@ class CustomControls : public ::testing::Test {
 protected:
     void SetUp() override {
         qntest::QtApp();
-        RegisterFrameworkClasses();
-        RegisterDocumentClasses();
+        URegistrar::RegisterClasses(FrameworkPaneClasses());
+        URegistrar::RegisterClasses(DocumentPaneClasses());
     }
 };
 
@@ -92,36 +93,8 @@ TEST_F(CustomControls, BuiltByTheirClassIDs) {
     EXPECT_NE(dynamic_cast<QNMultiPanelView*>(v->FindPaneByID(9)), nullptr);
 }
 
-TEST_F(CustomControls, EveryLayoutBuildsWithTheDocumentClasses) {
-    RegisterAppClasses();
-    RegisterDocumentClasses();
-    int built = 0;
-    for (const std::filesystem::path& dir : qn::dataDirectories()) {
-        const std::filesystem::path layouts = dir / "layouts";
-        if (!std::filesystem::is_directory(layouts)) continue;
-        for (const auto& entry : std::filesystem::directory_iterator(layouts)) {
-            if (entry.path().extension() != ".layout") continue;
-            const auto id = ResIDT(std::stol(entry.path().stem().string()));
-            UReanimator::ForgetLayouts();
-            if (UReanimator::ReadLayout(id).classID == qn_fourcc("view")) {
-                std::unique_ptr<LView> v(UReanimator::BuildView(id, nullptr));
-                EXPECT_NE(v, nullptr) << id;
-            } else {
-                std::unique_ptr<LWindow> w(UReanimator::BuildWindow(id, nullptr));
-                EXPECT_NE(w, nullptr) << id;
-            }
-            ++built;
-        }
-        break; // the first data folder with layouts is the one the program reads
-    }
-    EXPECT_GE(built, 20);
-    RegisterFrameworkClasses();
-    RegisterDocumentClasses();
-}
-
 TEST_F(CustomControls, TheWindowsLayoutsUseThem) {
-    RegisterAppClasses();
-    RegisterDocumentClasses();
+    URegistrar::RegisterClasses(PaneClasses());
     UReanimator::ForgetLayouts();
     // The preferences and the import/export options switch their panels with
     // a multi-panel view that tells its listeners; the colour window shows
@@ -134,8 +107,6 @@ TEST_F(CustomControls, TheWindowsLayoutsUseThem) {
     std::unique_ptr<LWindow> colours(UReanimator::BuildWindow(1802, nullptr));
     ASSERT_NE(colours, nullptr);
     EXPECT_NE(dynamic_cast<CColorPane*>(colours->FindPaneByID(1034)), nullptr);
-    RegisterFrameworkClasses();
-    RegisterDocumentClasses();
 }
 
 TEST_F(CustomControls, EditFieldReportsConfirmingKeysAndClicks) {

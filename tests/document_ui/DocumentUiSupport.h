@@ -20,7 +20,7 @@ namespace dut {
 inline void composeDocumentWindows() {
     qntest::QtApp();
     static bool composed = [] {
-        RegisterFrameworkClasses();
+        URegistrar::RegisterClasses(FrameworkPaneClasses());
         qn_compose::ComposeDocumentWindows();
         return true;
     }();

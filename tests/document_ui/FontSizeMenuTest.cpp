@@ -22,7 +22,7 @@ class FontSizeMenus : public ::testing::Test {
 protected:
     void SetUp() override {
         w = dut::makeWindow();
-        RegisterDocumentClasses();
+        URegistrar::RegisterClasses(DocumentPaneClasses());
         e = w->GetEditor();
         bar = std::make_unique<LMenuBar>(128);
         font = bar->FetchMenu(132);

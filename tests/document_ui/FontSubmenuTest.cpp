@@ -38,7 +38,7 @@ class FontSubmenus : public ::testing::Test {
 protected:
     void SetUp() override {
         w = dut::makeWindow();
-        RegisterDocumentClasses();
+        URegistrar::RegisterClasses(DocumentPaneClasses());
         e = w->GetEditor();
         savedOption = CEqPref::sFontMenuOption;
         CEqPref::sFontMenuOption = kHierarchical;

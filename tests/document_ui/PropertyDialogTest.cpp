@@ -65,8 +65,9 @@ protected:
     void SetUp() override {
         w = dut::makeWindow();
         // The unit fields of the dialogs are the application's.
-        RegisterAppClasses();
-        RegisterDocumentClasses();
+        URegistrar::RegisterClasses(FrameworkPaneClasses());
+        URegistrar::RegisterClasses(AppPaneClasses());
+        URegistrar::RegisterClasses(DocumentPaneClasses());
         e = w->GetEditor();
         SetAlignmentDefaultsFile(&prefs);
     }

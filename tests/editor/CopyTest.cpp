@@ -2,6 +2,7 @@
 // the refusals, a failed flavour, and the converted texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -16,12 +17,16 @@
 
 namespace {
 
-std::optional<std::string> flavor(const char (&code)[5]) {
-    auto size = qn::defaultClipboard().flavorSize(qn_fourcc(code));
+std::optional<std::string> flavor(FourCharCode code) {
+    auto size = qn::defaultClipboard().flavorSize(code);
     if (!size) return std::nullopt;
     std::string s(*size, '\0');
-    qn::defaultClipboard().readFlavor(qn_fourcc(code), s.data(), s.size());
+    qn::defaultClipboard().readFlavor(code, s.data(), s.size());
     return s;
+}
+
+std::optional<std::string> flavor(const char (&code)[5]) {
+    return flavor(qn_fourcc(code));
 }
 
 // Pictures and TeX made by stand-ins: the tests look at the flavours, not
@@ -194,7 +199,38 @@ TEST(Copy, EveryTextKindOfTheFormatTablePutsItsFormatsText) {
             EXPECT_EQ(utf8->find(mark) != std::string::npos, type == row->type)
                 << row->name << " / " << mark << " in " << *utf8;
     }
-    EXPECT_EQ(named, 8);
+    // Every row that names a clipboard text kind was reached.
+    EXPECT_EQ(named, std::count_if(file_formats::All().begin(), file_formats::All().end(),
+                                   [](const file_formats::FileFormat& f) { return f.copiedText != 0; }));
+    o = saved;
+}
+
+// With every picture switch on, Copy puts each picture the file-format table
+// marks as a clipboard flavour (the PDF is prepared, and put when the program
+// is left) and no other format: a flavour added to the table, or a picture
+// Copy puts that the table does not mark, is caught here.
+TEST(Copy, EveryClipboardPictureOfTheFormatTableIsPutAndNoOther) {
+    et::EditorFixture fx;
+    FakeHost host;
+    auto& o = qn_editor::prefs().clip;
+    const auto saved = o;
+    o.putText = 0;
+    o.putURLN = 0;
+    o.putPICT = o.putJPEG = o.putPDF = 1;
+    auto e = selected_x();
+    ASSERT_TRUE(e->ed_copy());
+    int flavours = 0;
+    for (const file_formats::FileFormat& f : file_formats::All()) {
+        SCOPED_TRACE(std::string(f.name));
+        if (f.type == file_types::kPDF) {
+            EXPECT_TRUE(f.clipboardFlavor);
+            EXPECT_FALSE(qn_editor::preparedPDFSource().empty());
+            continue;
+        }
+        EXPECT_EQ(flavor(f.type).has_value(), f.clipboardFlavor);
+        flavours += f.clipboardFlavor;
+    }
+    EXPECT_GT(flavours, 0);
     o = saved;
 }
 

@@ -43,7 +43,7 @@ class FrameworkUI : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         qntest::QtApp();
-        RegisterFrameworkClasses();
+        URegistrar::RegisterClasses(FrameworkPaneClasses());
     }
 };
 

@@ -17,6 +17,7 @@
 #include "ui/MacroServices.h"
 #include "document/WheelRouting.h"
 #include "ui/MacroWindow.h"
+#include "ui/PaneClasses.h"
 
 #include <gtest/gtest.h>
 
@@ -122,8 +123,7 @@ TEST(MacroDragData, RangeCheckedItemsAndTokens) {
 
 TEST(MacroWindow, BuiltFromItsLayoutAndEditsTheList) {
     qntest::QtApp();
-    RegisterAppClasses();
-    RegisterDocumentClasses();
+    URegistrar::RegisterClasses(PaneClasses());
     InstallHotKeyAndMacroServices();
     CountingAlerts alerts;
     fill({"A", "B", "C"});
@@ -262,8 +262,7 @@ private:
 // drew in one alert naming them, once, however often they are drawn again.
 TEST(MacroWindow, PicturesWaitForTheirCellsAndDamagedMacrosAreToldOnce) {
     qntest::QtApp();
-    RegisterAppClasses();
-    RegisterDocumentClasses();
+    URegistrar::RegisterClasses(PaneClasses());
     InstallHotKeyAndMacroServices();
     auto& hooks = qn_model::hooks();
     const auto savedHook = hooks.malformedTextAlert;
@@ -311,8 +310,7 @@ TEST(MacroWindow, PicturesWaitForTheirCellsAndDamagedMacrosAreToldOnce) {
 // the fonts before are drawn again, each when it is next shown.
 TEST(MacroWindow, PicturesAreDrawnAgainWhenTheInstalledFontsChange) {
     qntest::QtApp();
-    RegisterAppClasses();
-    RegisterDocumentClasses();
+    URegistrar::RegisterClasses(PaneClasses());
     InstallHotKeyAndMacroServices();
     auto& hooks = qn_model::hooks();
     const auto savedGeneration = hooks.fontsGeneration;

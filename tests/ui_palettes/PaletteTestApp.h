@@ -20,7 +20,7 @@
 inline void StartPaletteApp() {
     qntest::QtApp();
     static bool registered = [] {
-        RegisterFrameworkClasses();
+        URegistrar::RegisterClasses(FrameworkPaneClasses());
         qn_compose::ComposeDocumentWindows();
         MenuShortcutStatusFilter().Install();
         MenuEscapeKeyFilter().Install();

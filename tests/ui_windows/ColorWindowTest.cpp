@@ -273,7 +273,8 @@ TEST_F(ColourWindow, ListTakesColourItemDropsAndMarksFormats) {
 
 TEST(ColourDialog, FormatsFieldsAndNames) {
     qntest::QtApp();
-    RegisterAppClasses();
+    URegistrar::RegisterClasses(FrameworkPaneClasses());
+    URegistrar::RegisterClasses(AppPaneClasses());
     InstallQtAlertService(); // alerts reach the scripted answers
     COLOR_UNIT c{};
     c.model = kFormatRGB;

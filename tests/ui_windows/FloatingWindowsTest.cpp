@@ -29,6 +29,7 @@
 #include "ui/PaletteShell.h"
 #include "ui/NudgeWindow.h"
 #include "ui/SizeWindow.h"
+#include "ui/PaneClasses.h"
 
 #include <QComboBox>
 #include <gtest/gtest.h>
@@ -72,6 +73,7 @@ protected:
         CEqPref::sSizeWindowLocation = {};
         CEqPref::sNudgeWindowLocation = {};
         CEqPref::sPreferredSizeInfoUnit = kUnitPoint;
+        URegistrar::RegisterClasses(PaneClasses());
         InstallColourNudgeAndSizeWindows();
     }
     void TearDown() override {
@@ -203,7 +205,6 @@ TEST_F(FloatingWindows, FirstMadeWindowsStandApartAndKeepTheirPlaces) {
 }
 
 TEST_F(FloatingWindows, TheToolbarsComeAtTheStartTheOthersOnceItIsShown) {
-    RegisterDocumentClasses();
     InstallHotKeyAndMacroServices();
     qn_palette::InstallPaletteShell();
     CEqPref::sMathClipWinLocation.place = Rect{30, 400, 360, 730}; // the test screen is small
@@ -239,7 +240,6 @@ TEST_F(FloatingWindows, TheToolbarsComeAtTheStartTheOthersOnceItIsShown) {
 }
 
 TEST_F(FloatingWindows, ToolbarsMacrosAndTornOffPalettesAnswerTheWindowMenu) {
-    RegisterDocumentClasses();
     InstallHotKeyAndMacroServices();
     qn_palette::InstallPaletteShell();
     CEqPref::sMathClipWinLocation.place = Rect{30, 400, 360, 730}; // the test screen is small
@@ -299,8 +299,6 @@ TEST_F(FloatingWindows, ToolbarsMacrosAndTornOffPalettesAnswerTheWindowMenu) {
 // items), the macro window, the size and nudge windows and the hot-key
 // dialog shows whole.
 TEST_F(FloatingWindows, EveryTextShowsWhole) {
-    RegisterDocumentClasses();
-    RegisterHotKeyListClasses();
     InstallHotKeyAndMacroServices();
     qn_palette::InstallPaletteShell();
     for (CommandT c : {cmd_MakeMainToolbar, cmd_MakeMacroWindow, cmd_MakeSizeWindow, cmd_MakeNudgeWindow})
@@ -440,10 +438,7 @@ namespace {
 
 TEST(UiLayouts, EachBuildsWithItsOwnClass) {
     qntest::QtApp();
-    RegisterAppClasses();
-    RegisterSizeWindowClass();
-    RegisterNudgeWindowClass();
-    RegisterImportExportOptionsClass();
+    URegistrar::RegisterClasses(PaneClasses());
     {
         std::unique_ptr<LWindow> w(UReanimator::BuildWindow(kSizeWindowLayout, nullptr));
         EXPECT_NE(dynamic_cast<CSizeWindow*>(w.get()), nullptr);

@@ -33,8 +33,9 @@ class PaletteDialogs : public ::testing::Test {
 protected:
     void SetUp() override {
         w = dut::makeWindow();
-        RegisterAppClasses();
-        RegisterDocumentClasses();
+        URegistrar::RegisterClasses(FrameworkPaneClasses());
+        URegistrar::RegisterClasses(AppPaneClasses());
+        URegistrar::RegisterClasses(DocumentPaneClasses());
         e = w->GetEditor();
         previous = qn_editor::setDialogService(&service);
     }
