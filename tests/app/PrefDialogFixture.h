@@ -9,6 +9,8 @@
 #include "tests/QtTestApp.h"
 #include "tests/ScopedEnv.h"
 #include "tests/app/TestDocument.h"
+#include "app/AppClassRegistry.h"
+#include "document/DocumentClasses.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +35,10 @@ protected:
         EmptyConfigHome();
         configHome.emplace("XDG_CONFIG_HOME", ConfigHome().string());
         app = std::make_unique<CEqApp>(dir);
+        // The classes the application's dialogs are built from, as the composition registers them.
+        URegistrar::RegisterClasses(FrameworkPaneClasses());
+        URegistrar::RegisterClasses(AppPaneClasses());
+        URegistrar::RegisterClasses(DocumentPaneClasses());
         app->MakeMenuBar();
         CEqPref::SetFactorySettings();
         CEqn::ResetDefaultsToFactory();

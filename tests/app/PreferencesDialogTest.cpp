@@ -41,6 +41,10 @@ protected:
         qntest::EmptyConfigHome();
         configHome.emplace("XDG_CONFIG_HOME", qntest::ConfigHome().string());
         app = std::make_unique<CEqApp>(dir);
+        // The classes the application's dialogs are built from, as the composition registers them.
+        URegistrar::RegisterClasses(FrameworkPaneClasses());
+        URegistrar::RegisterClasses(AppPaneClasses());
+        URegistrar::RegisterClasses(DocumentPaneClasses());
         app->MakeMenuBar();
         app->MakeNewDocument();
         CEqPref::SetFactorySettings();
@@ -181,6 +185,8 @@ TEST_F(PrefsDialog, OnlyTheProgramsFontsAreOfferedTheOthersAreToldAndCanBeSilenc
 } // namespace
 
 #include "app/SafeFileNames.h"
+#include "app/AppClassRegistry.h"
+#include "document/DocumentClasses.h"
 
 namespace {
 

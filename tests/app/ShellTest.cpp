@@ -7,6 +7,7 @@
 #include "tests/TestProcess.h"
 
 #include "app/AppClassRegistry.h"
+#include "document/DocumentClasses.h"
 #include "app/AppCommands.h"
 #include "app/CEqApp.h"
 #include "app/CPref.h"
@@ -104,6 +105,10 @@ protected:
         qntest::QtApp();
         dir = scratch("commands");
         app = std::make_unique<CEqApp>(dir);
+        // The classes the application's dialogs are built from, as the composition registers them.
+        URegistrar::RegisterClasses(FrameworkPaneClasses());
+        URegistrar::RegisterClasses(AppPaneClasses());
+        URegistrar::RegisterClasses(DocumentPaneClasses());
         bar = std::make_unique<LMenuBar>(kMenuBarID);
     }
     void TearDown() override {

@@ -23,6 +23,7 @@
 #include "ui/ColourMenu.h"
 #include "ui/ColourValues.h"
 #include "ui/FloatingWindowMakers.h"
+#include "ui/PaneClasses.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,7 @@ protected:
         qntest::EmptyConfigHome();
         configHome.emplace("XDG_CONFIG_HOME", qntest::ConfigHome().string());
         app = std::make_unique<CEqApp>(dir);
+        URegistrar::RegisterClasses(PaneClasses());
         InstallQtAlertService(); // as the composition root does: alerts reach the scripted answers
         CEqPref::sFloatWinState = {1, 1, 1, 1, 1, 1, 1};
         // A place of its own (the test screen is too small for a first place

@@ -16,6 +16,7 @@
 #include "tests/QtTestApp.h"
 #include "tests/ScopedEnv.h"
 #include "tests/TextFits.h"
+#include "ui/PaneClasses.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,7 @@ protected:
         qntest::EmptyConfigHome();
         configHome.emplace("XDG_CONFIG_HOME", qntest::ConfigHome().string());
         app = std::make_unique<CEqApp>(dir);
+        URegistrar::RegisterClasses(PaneClasses());
         CPref::GetDefault()->FactorySettings();
         CEqPref::sCopyRateStatus = 200;
         CEqPref::sExportRateStatus = 200;
