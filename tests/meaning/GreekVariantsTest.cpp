@@ -74,7 +74,6 @@ std::map<std::string, std::string> ReadTable(const std::string& path, int keyCol
 class GreekVariants : public ::testing::Test {
 protected:
     void SetUp() override {
-        meaning::Install();
         CEqn::Initial_SymbolTbl_Hash();
     }
 };

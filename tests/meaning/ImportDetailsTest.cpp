@@ -15,7 +15,6 @@ namespace {
 class ImportDetails : public ::testing::Test {
 protected:
     void SetUp() override {
-        meaning::Install();
         CEqn::Initial_SymbolTbl_Hash();
     }
 };

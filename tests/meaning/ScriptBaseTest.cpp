@@ -163,7 +163,6 @@ std::string MathMLDirect(const char* latex) {
 } // namespace
 
 TEST(ScriptBase, BothWaysFromLatexPutEachScriptOnItsBase) {
-    Install();
     for (const BaseCase& c : kBaseCases) {
         SCOPED_TRACE(c.latex);
         const std::string document = MathMLThroughTheDocument(c.latex);
@@ -244,7 +243,6 @@ const NameCase kNameCases[] = {
 } // namespace
 
 TEST(ScriptBase, OperatorNamesStayOneNameThroughTheDocumentAndBack) {
-    Install();
     for (const NameCase& c : kNameCases) {
         SCOPED_TRACE(c.latex);
         const std::string saved = SavedByTheDocument(QnfOfLatex(Display(c.latex)));
@@ -264,7 +262,6 @@ TEST(ScriptBase, PeersReadTheExportedOperatorNamesOnTheSameBases) {
     const std::string modules = qnftest::NodeModules();
     if (!PeersInstalled(modules))
         GTEST_SKIP() << "node, katex or mathjax-full is not installed (tools/deps.sh): the peers were not asked";
-    Install();
     std::vector<std::pair<std::string, std::string>> pairs;
     for (const NameCase& c : kNameCases) {
         const std::string saved = SavedByTheDocument(QnfOfLatex(Display(c.latex)));
@@ -323,7 +320,6 @@ std::string PastedAndSaved(const std::string& input) {
 } // namespace
 
 TEST(ScriptBase, GroupsAndEmptyBasesKeepTheirScriptsThroughTheDocumentAndBack) {
-    Install();
     for (const GroupCase& c : kGroupCases) {
         SCOPED_TRACE(c.input);
         const std::string saved = PastedAndSaved(c.input);
@@ -350,7 +346,6 @@ TEST(ScriptBase, PeersReadTheGroupsAndEmptyBasesAsPasted) {
     const std::string modules = qnftest::NodeModules();
     if (!PeersInstalled(modules))
         GTEST_SKIP() << "node, katex or mathjax-full is not installed (tools/deps.sh): the peers were not asked";
-    Install();
     std::vector<std::pair<std::string, std::string>> pairs;
     for (const GroupCase& c : kGroupCases) {
         const std::string saved = PastedAndSaved(c.input);
