@@ -199,9 +199,11 @@ std::map<size_t, std::string> PeerMathML(const std::string& modules,
 
 } // namespace
 
-// KaTeX reads the same LaTeX with its scripts on the same bases, but for the
-// named differences, which must still be what KaTeX gives.
-TEST(ScriptBase, KatexPutsTheScriptsOnTheSameBases) {
+// A check of the table of bases above, not of the program: KaTeX reads each
+// formula of the table with its scripts on the bases the table gives, but
+// for the named differences, which must still be what KaTeX gives.  The
+// program is held to the table by BothWaysFromLatexPutEachScriptOnItsBase.
+TEST(ScriptBase, TheTableOfBasesIsKatexsReading) {
     const std::string modules = qnftest::NodeModules();
     if (!PeersInstalled(modules))
         GTEST_SKIP() << "node, katex or mathjax-full is not installed (tools/deps.sh): KaTeX was not asked";
