@@ -169,7 +169,8 @@ TEST(WriterMeaning, AsciiMathAndLatexReadBackAsTheEquation) {
         // A label beyond a horizontal brace or bracket.
         {"labelled over brace", From::Latex, "\\overbrace{a+b}^{n}", "", ""},
         // (A bracket is written as the brace of its side, with a warning.)
-        {"labelled over bracket", From::Latex, "\\overbracket{a+b}^{n}", kOverBrace, kOverBrace, "\\overbrace{a+b}^{n}"},
+        {"labelled over bracket", From::Latex, "\\overbracket{a+b}^{n}", kOverBrace, kOverBrace,
+         "\\overbrace{a+b}^{n}"},
         {"labelled under bracket", From::Latex, "\\underbracket{a+b}_{n}", kUnderBrace, kUnderBrace,
          "\\underbrace{a+b}_{n}"},
         // A stretchy accent in the formula alone.

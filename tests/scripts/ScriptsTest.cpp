@@ -96,9 +96,7 @@ std::string temp_file(const std::string& name, const std::string& data) {
 
 class Scripts : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        qndraw::prepare_engine();
-    }
+    static void SetUpTestSuite() { qndraw::prepare_engine(); }
 };
 
 struct ScriptCase {
