@@ -1,12 +1,13 @@
 // What each text export writes means what the equation shows, judged by
 // structure: the equation goes the editor's way (LaTeX pasted or keys
 // typed, then the document written out as Copy As takes it), is exported,
-// and the text is read again by a reader that is not ours (MathJax's
-// AsciiMath input, KaTeX for LaTeX) and by our own AsciiMath reader.  Each
-// reading, brought to one normal form (tests/export_coverage/
-// meaning_forms.js: the base of every script, the parts of every fraction,
-// the fences and the tokens in order, nothing of how they are dressed), is
-// the normal form of our own MathML of the equation.
+// and the text is read again by our own AsciiMath reader and, where they are
+// installed, by readers that are not ours (MathJax's AsciiMath input, KaTeX
+// for LaTeX).  Each reading, brought to one normal form (ours: the meaning
+// form of tests/meaning/MathMLForms.h; the peers': tests/export_coverage/
+// meaning_forms.js; both keep the base of every script, the parts of every
+// fraction, the fences and the tokens in order, nothing of how they are
+// dressed), is the normal form of our own MathML of the equation.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -23,6 +24,7 @@
 #include "tests/TestPaths.h"
 #include "tests/TestProcess.h"
 #include "tests/editor/EditorTestSupport.h"
+#include "tests/meaning/MathMLForms.h"
 #include "tests/qnfreaders/QnfReaderTestUtil.h"
 #include "tools/readback/ReadBack.h"
 
@@ -41,6 +43,10 @@ struct MeaningCase {
     const char* mathJax;
     // What KaTeX reads in our formula-alone LaTeX, likewise.
     const char* katex;
+    // LaTeX of the equation our AsciiMath means where the writer set down
+    // another shape than the equation's, said in a warning ("" : the
+    // equation itself).
+    const char* asciiMeans = "";
 };
 
 // The document Copy As gives after the source went into an editor.
@@ -144,7 +150,6 @@ constexpr const char* kUnderBrace = "munder(munder(t:a t:+ t:b t:\u23DF) t:n)";
 
 TEST(WriterMeaning, AsciiMathAndLatexReadBackAsTheEquation) {
     CMlInstallAllReaders();
-    if (!ReadersInstalled()) GTEST_SKIP() << "katex, mathjax-full or @xmldom/xmldom is not installed (tools/deps.sh)";
     const MeaningCase cases[] = {
         // Neighbours that AsciiMath would join.
         {"integrand after a limit", From::Latex, "\\int_0^1 2x\\,dx", "", ""},
@@ -164,8 +169,10 @@ TEST(WriterMeaning, AsciiMathAndLatexReadBackAsTheEquation) {
         // A label beyond a horizontal brace or bracket.
         {"labelled over brace", From::Latex, "\\overbrace{a+b}^{n}", "", ""},
         // (A bracket is written as the brace of its side, with a warning.)
-        {"labelled over bracket", From::Latex, "\\overbracket{a+b}^{n}", kOverBrace, kOverBrace},
-        {"labelled under bracket", From::Latex, "\\underbracket{a+b}_{n}", kUnderBrace, kUnderBrace},
+        {"labelled over bracket", From::Latex, "\\overbracket{a+b}^{n}", kOverBrace, kOverBrace,
+         "\\overbrace{a+b}^{n}"},
+        {"labelled under bracket", From::Latex, "\\underbracket{a+b}_{n}", kUnderBrace, kUnderBrace,
+         "\\underbrace{a+b}_{n}"},
         // A stretchy accent in the formula alone.
         {"over left-right arrow", From::Latex, "\\overleftrightarrow{AB}", "", ""},
         // A fraction as a script's base.
@@ -179,22 +186,31 @@ TEST(WriterMeaning, AsciiMathAndLatexReadBackAsTheEquation) {
         const std::string ascii = AsciiMathOf(doc);
         const std::string latex = LatexOf(doc, 4);
         texts.push_back("AsciiMath " + ascii + "\n  LaTeX " + latex);
+        // Our own reader needs no other program: its reading is judged
+        // whether or not the peers are installed.
+        const std::string meant = *c.asciiMeans ? EditorDocument(From::Latex, c.asciiMeans) : doc;
+        ASSERT_FALSE(meant.empty()) << c.asciiMeans;
+        const std::string want = meaning::MeaningForm(MathMLOf(meant));
+        ASSERT_EQ(want.rfind('!', 0), std::string::npos) << c.name << ": " << want;
+        EXPECT_EQ(meaning::MeaningForm(OurReadingOfAsciiMath(ascii)), want)
+            << "our AsciiMath reader: " << c.name << "\n  " << texts.back();
         pairs.push_back({"mathml", MathMLOf(doc)});
         pairs.push_back({"asciimath", ascii});
-        pairs.push_back({"mathml", OurReadingOfAsciiMath(ascii)});
         pairs.push_back({"latex", latex});
     }
+    if (!ReadersInstalled())
+        GTEST_SKIP() << "katex, mathjax-full or @xmldom/xmldom is not installed (tools/deps.sh): "
+                        "only our own AsciiMath reader read the texts back";
     std::string failure;
     const std::vector<std::string> forms = NormalForms(pairs, failure);
     ASSERT_EQ(failure, "");
     ASSERT_EQ(forms.size(), pairs.size());
     for (size_t i = 0; i < std::size(cases); ++i) {
         const MeaningCase& c = cases[i];
-        const std::string& ours = forms[4 * i];
+        const std::string& ours = forms[3 * i];
         SCOPED_TRACE(std::string(c.name) + "\n  " + texts[i] + "\n  ours " + ours);
-        EXPECT_EQ(forms[4 * i + 1], *c.mathJax ? c.mathJax : ours) << "MathJax";
-        EXPECT_EQ(forms[4 * i + 2], *c.mathJax ? c.mathJax : ours) << "our AsciiMath reader";
-        EXPECT_EQ(forms[4 * i + 3], *c.katex ? c.katex : ours) << "KaTeX";
+        EXPECT_EQ(forms[3 * i + 1], *c.mathJax ? c.mathJax : ours) << "MathJax";
+        EXPECT_EQ(forms[3 * i + 2], *c.katex ? c.katex : ours) << "KaTeX";
     }
 }
 

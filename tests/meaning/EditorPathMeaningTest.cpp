@@ -336,7 +336,6 @@ void ReportStale(const std::string& check, const std::set<std::string>& seen) {
 // Our readers read every export of the saved equation back to the same
 // structure as our MathML of it.
 TEST(EditorPathMeaning, OurReadersReadEveryExportBack) {
-    Install();
     const std::vector<Case> everyday = EverydayCases();
     const std::vector<Case> runs = ScriptOnRunCases();
     const std::vector<Case> classes = ScriptClassCases();
@@ -368,7 +367,6 @@ TEST(EditorPathMeaning, OurReadersReadEveryExportBack) {
 // formula means (KaTeX's reading of it), or, for the gallery, as our MathML
 // says.
 TEST(EditorPathMeaning, OtherReadersReadEveryExportAsMeant) {
-    Install();
     const std::string modules = qnftest::NodeModules();
     if (!PeersInstalled(modules))
         GTEST_SKIP() << "node, katex or mathjax-full is not installed (tools/deps.sh): only our readers were compared";
@@ -452,7 +450,6 @@ TEST(EditorPathMeaning, OtherReadersReadEveryExportAsMeant) {
 // text stay whole.  Each formula is pasted (LaTeX) or typed (QNF content),
 // saved and loaded, then exported.
 TEST(EditorPathMeaning, ScriptBaseIsTheLastCharacterOfARun) {
-    Install();
     struct Case {
         const char* input;  // LaTeX to paste, or QNF content as typed (starting with a backslash and a capital)
         const char* mathml; // a part of the MathML export

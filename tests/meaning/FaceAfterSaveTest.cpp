@@ -133,7 +133,6 @@ struct FaceCase {
 } // namespace
 
 TEST(FaceAfterSave, LettersKeepTheirFaceThroughTheDocumentsSave) {
-    Install();
     const FaceCase cases[] = {
         // Variables: a colour or a size is no face of their own.
         {"mathml coloured variable", QnfOfMathML(Math("<mi mathcolor=\"red\">x</mi>")), "x:it"},
@@ -174,7 +173,6 @@ TEST(FaceAfterSave, LettersKeepTheirFaceThroughTheDocumentsSave) {
 // The face a document saves for a plain letter reads back as that face: an
 // upright letter of a document saved before stays upright.
 TEST(FaceAfterSave, PlainFaceOfSavedDocumentsStaysUpright) {
-    Install();
     const std::string saved = SavedByDocument(QnfOfLatex("\\[\\mathrm{x}\\]"));
     ASSERT_NE(Content(saved).find("\\C[,,,,,0,,1,,](x)"), std::string::npos) << Content(saved);
     // The same list without the font item: the face alone says upright.

@@ -73,10 +73,7 @@ std::map<std::string, std::string> ReadTable(const std::string& path, int keyCol
 
 class GreekVariants : public ::testing::Test {
 protected:
-    void SetUp() override {
-        meaning::Install();
-        CEqn::Initial_SymbolTbl_Hash();
-    }
+    void SetUp() override { CEqn::Initial_SymbolTbl_Hash(); }
 };
 
 TEST_F(GreekVariants, OneMappingThroughEveryPath) {

@@ -14,10 +14,7 @@ namespace {
 
 class ImportDetails : public ::testing::Test {
 protected:
-    void SetUp() override {
-        meaning::Install();
-        CEqn::Initial_SymbolTbl_Hash();
-    }
+    void SetUp() override { CEqn::Initial_SymbolTbl_Hash(); }
 };
 
 // The first box with a background in the tree, or null.

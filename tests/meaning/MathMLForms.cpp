@@ -1,29 +1,14 @@
 #include "tests/meaning/MathMLForms.h"
 
+#include "foundation/TextConvert.h"
+
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 namespace meaning {
 
 namespace forms_detail {
-
-void AppendUtf8(std::string& out, unsigned long c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 // The named entities the MathML writers here use, besides XML's own five.
 struct Entity {
@@ -73,12 +58,14 @@ std::string Decode(const std::string& text, bool& ok) {
         const std::string name = text.substr(i + 1, semi - i - 1);
         if (!name.empty() && name[0] == '#') {
             const bool hex = name.size() > 1 && (name[1] == 'x' || name[1] == 'X');
-            AppendUtf8(out, std::strtoul(name.c_str() + (hex ? 2 : 1), nullptr, hex ? 16 : 10));
+            // A number beyond Unicode stays beyond it (a replacement character), not cut to a letter.
+            const unsigned long code = std::strtoul(name.c_str() + (hex ? 2 : 1), nullptr, hex ? 16 : 10);
+            qn::appendUtf8(out, static_cast<char32_t>(std::min(code, 0x110000UL)));
         } else {
             bool known = false;
             for (const Entity& e : kEntities)
                 if (name == e.name) {
-                    AppendUtf8(out, e.code);
+                    qn::appendUtf8(out, static_cast<char32_t>(e.code));
                     known = true;
                 }
             if (!known) out += "&" + name + ";";

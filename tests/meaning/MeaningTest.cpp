@@ -52,7 +52,6 @@ std::string WithoutDate(std::string qnf) {
 } // namespace
 
 TEST(Locale, EveryNumberIsWrittenAndReadWithAPoint) {
-    Install();
     struct Case {
         const char* name;
         std::function<std::string()> convert;
@@ -82,7 +81,6 @@ TEST(Locale, EveryNumberIsWrittenAndReadWithAPoint) {
 // Characters that came from MathML or Unicode input reach every LaTeX
 // dialect as a command, or as text where LaTeX has none.
 TEST(LatexExport, WritesEveryCharacter) {
-    Install();
     struct Case {
         const char* mathml;
         const char* latex; // in every dialect
@@ -139,7 +137,6 @@ TEST(LatexExport, WritesEveryCharacter) {
 // Each dialect gets the text command it defines; an alphabet keeps its
 // command and a whole document loads the package it needs.
 TEST(LatexExport, TextAndAlphabetsByDialect) {
-    Install();
     const std::string text = qnftest::Doc("\\C[,,,7](if)");
     EXPECT_NE(LatexOf(text, 0).find("\\mbox{if}"), std::string::npos) << LatexOf(text, 0);
     EXPECT_NE(LatexOf(text, 1).find("\\text{if}"), std::string::npos) << LatexOf(text, 1);
@@ -152,7 +149,6 @@ TEST(LatexExport, TextAndAlphabetsByDialect) {
 
 // MathML as current browsers draw it, read back by our reader.
 TEST(MathMLExport, FencesNumbersAndUprightCapitals) {
-    Install();
     struct Case {
         const char* content;
         const char* part; // of the MathML
@@ -178,7 +174,6 @@ TEST(MathMLExport, FencesNumbersAndUprightCapitals) {
 }
 
 TEST(MathMLExport, PageIsXhtmlWithCurrentMathJax) {
-    Install();
     st_export_param p = qnftest::MathMLParam();
     p.bXhtmlPage = 1;
     for (int16_t ns : {0, 1, 2}) {
@@ -195,7 +190,6 @@ TEST(MathMLExport, PageIsXhtmlWithCurrentMathJax) {
 // Palette constructs keep their content in every text format; what a
 // format cannot draw is said.
 TEST(TextExports, PaletteConstructsKeepTheirContent) {
-    Install();
     const char* contents[] = {
         "\\T(56){\\B{\\C(xy)}\\V(22)}",           // negate box, vertical stroke
         "\\T(56){\\B{\\C(xy)}\\V(21)}",           // negate box, slash
@@ -216,7 +210,6 @@ TEST(TextExports, PaletteConstructsKeepTheirContent) {
 
 // Imports keep what other programs wrote.
 TEST(Imports, OutsideFormulasKeepTheirMeaning) {
-    Install();
     struct Case {
         const char* name;
         std::string qnf;
@@ -250,7 +243,6 @@ TEST(Imports, OutsideFormulasKeepTheirMeaning) {
 // one symbol, an operator name with limits, the four-dot accent, the
 // lozenge, and any width of space as the nearest space or a row of spaces.
 TEST(Imports, LatexConstructsKeepTheirMeaning) {
-    Install();
     struct Case {
         const char* latex;
         const char* part;   // of the QNF content
@@ -283,7 +275,6 @@ TEST(Imports, LatexConstructsKeepTheirMeaning) {
 // dialect's parser installed, only a formula LaTeX cannot read, or one using
 // the dialect's own words LaTeX ignores, goes back as dialect text.
 TEST(Imports, DollarDollarFormulasAreReadAsLatexFirst) {
-    Install();
     EXPECT_EQ(QnfOfLatex("$$\\begin{pmatrix}a&b\\\\c&d\\end{pmatrix}\\oiiint$$").rfind("BLOCK", 0), std::string::npos);
     EXPECT_NE(Content(QnfOfLatex("$$\\begin{pmatrix}a&b\\\\c&d\\end{pmatrix}\\oiiint$$")).find("(47,2,2"),
               std::string::npos);
@@ -301,7 +292,6 @@ TEST(Imports, DollarDollarFormulasAreReadAsLatexFirst) {
 
 // Spoken text: a bracket typed inside a fence does not close it.
 TEST(Imports, SpokenBracketInsideAFence) {
-    Install();
     const std::string qnf = Content(QnfOfSpeech("open left-bracket a right-parenthesis right-bracket"));
     EXPECT_NE(qnf.find("\\T(0,3){\\B{\\C(a)"), std::string::npos) << qnf;
     EXPECT_NE(qnf.find("\\V(5)\\V(6)"), std::string::npos) << qnf;

@@ -20,15 +20,6 @@
 
 namespace meaning {
 
-inline void Install() {
-    CMlInstallQnfReaders();
-    CMlInstallMathMLReader();
-    CMlInstallLatexReader();
-    CMlInstallAsciiMathReader();
-    CMlInstallMathSpeechReader();
-    CMlInstallMathTypeReader();
-}
-
 inline std::string Warnings() { return CMlSingleton<CMlWarning>::GetInstance()->OutputToString(); }
 inline std::string Failure() {
     return "ERR " + std::to_string(CMlSingleton<CMlError>::GetInstance()->m_iErrorCode) + " " +

@@ -27,7 +27,6 @@ std::string SpeechOf(const std::string& qnf, bool wholeNumbers) {
 } // namespace
 
 TEST(NumberTokens, OneNumberIsOneMnHoweverItIsKept) {
-    Install();
     struct Case {
         const char* name;
         std::string qnf;
@@ -52,7 +51,6 @@ TEST(NumberTokens, OneNumberIsOneMnHoweverItIsKept) {
 }
 
 TEST(NumberTokens, SpeechSaysADecimalNumberAndTextAsWords) {
-    Install();
     struct Case {
         std::string qnf;
         bool whole;
@@ -71,7 +69,6 @@ TEST(NumberTokens, SpeechSaysADecimalNumberAndTextAsWords) {
 
 // The spoken reader reads both forms of a decimal number back as the number.
 TEST(NumberTokens, SpokenNumbersReadBack) {
-    Install();
     for (const char* spoken : {"x equals 3.14", "x equals 3 point 1 4"}) {
         const std::string back = QnfOfSpeech(spoken);
         EXPECT_NE(Tokens(MathMLOf(back)).find("<mn>3.14</mn>"), std::string::npos)

@@ -25,7 +25,6 @@ struct NameCase {
 } // namespace
 
 TEST(OperatorNameLayout, ANameTheTableLacksIsSetAsAFunctionsName) {
-    Install();
     // The space between a function's name and its argument, as the editor
     // sets it after a name of its table.
     LaidOut reference(QnfOfLatex("\\[\\sin A\\]"));

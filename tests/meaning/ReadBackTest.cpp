@@ -25,7 +25,6 @@ std::vector<std::string> Formulas() {
 } // namespace
 
 TEST(ReadBack, EveryWriterReadsBackOrSaysWhatItLost) {
-    meaning::Install();
     const std::vector<std::string> formulas = Formulas();
     ASSERT_EQ(formulas.size(), 45u);
     for (const std::string& formula : formulas) {
@@ -44,7 +43,6 @@ TEST(ReadBack, EveryWriterReadsBackOrSaysWhatItLost) {
 // each reads back the same through our own MathML reader, or the LaTeX
 // writer says what it could not carry.
 TEST(ReadBack, SmallestLossesReadBackOrWarn) {
-    meaning::Install();
     const struct {
         const char* source; // LaTeX, or MathML when it starts with "<"
         int writer;

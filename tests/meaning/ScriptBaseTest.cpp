@@ -163,7 +163,6 @@ std::string MathMLDirect(const char* latex) {
 } // namespace
 
 TEST(ScriptBase, BothWaysFromLatexPutEachScriptOnItsBase) {
-    Install();
     for (const BaseCase& c : kBaseCases) {
         SCOPED_TRACE(c.latex);
         const std::string document = MathMLThroughTheDocument(c.latex);
@@ -200,9 +199,11 @@ std::map<size_t, std::string> PeerMathML(const std::string& modules,
 
 } // namespace
 
-// KaTeX reads the same LaTeX with its scripts on the same bases, but for the
-// named differences, which must still be what KaTeX gives.
-TEST(ScriptBase, KatexPutsTheScriptsOnTheSameBases) {
+// A check of the table of bases above, not of the program: KaTeX reads each
+// formula of the table with its scripts on the bases the table gives, but
+// for the named differences, which must still be what KaTeX gives.  The
+// program is held to the table by BothWaysFromLatexPutEachScriptOnItsBase.
+TEST(ScriptBase, TheTableOfBasesIsKatexsReading) {
     const std::string modules = qnftest::NodeModules();
     if (!PeersInstalled(modules))
         GTEST_SKIP() << "node, katex or mathjax-full is not installed (tools/deps.sh): KaTeX was not asked";
@@ -244,7 +245,6 @@ const NameCase kNameCases[] = {
 } // namespace
 
 TEST(ScriptBase, OperatorNamesStayOneNameThroughTheDocumentAndBack) {
-    Install();
     for (const NameCase& c : kNameCases) {
         SCOPED_TRACE(c.latex);
         const std::string saved = SavedByTheDocument(QnfOfLatex(Display(c.latex)));
@@ -264,7 +264,6 @@ TEST(ScriptBase, PeersReadTheExportedOperatorNamesOnTheSameBases) {
     const std::string modules = qnftest::NodeModules();
     if (!PeersInstalled(modules))
         GTEST_SKIP() << "node, katex or mathjax-full is not installed (tools/deps.sh): the peers were not asked";
-    Install();
     std::vector<std::pair<std::string, std::string>> pairs;
     for (const NameCase& c : kNameCases) {
         const std::string saved = SavedByTheDocument(QnfOfLatex(Display(c.latex)));
@@ -323,7 +322,6 @@ std::string PastedAndSaved(const std::string& input) {
 } // namespace
 
 TEST(ScriptBase, GroupsAndEmptyBasesKeepTheirScriptsThroughTheDocumentAndBack) {
-    Install();
     for (const GroupCase& c : kGroupCases) {
         SCOPED_TRACE(c.input);
         const std::string saved = PastedAndSaved(c.input);
@@ -350,7 +348,6 @@ TEST(ScriptBase, PeersReadTheGroupsAndEmptyBasesAsPasted) {
     const std::string modules = qnftest::NodeModules();
     if (!PeersInstalled(modules))
         GTEST_SKIP() << "node, katex or mathjax-full is not installed (tools/deps.sh): the peers were not asked";
-    Install();
     std::vector<std::pair<std::string, std::string>> pairs;
     for (const GroupCase& c : kGroupCases) {
         const std::string saved = PastedAndSaved(c.input);

@@ -59,7 +59,6 @@ std::string Joined(const std::vector<std::string>& fonts) {
 } // namespace
 
 TEST(UprightLetterLayout, UprightLettersDrawUprightAndVariablesStayItalic) {
-    Install();
     RealFontHooks hooks;
     // The style table the cases rely on: the variable style names the
     // italic member of a family whose upright member is installed.

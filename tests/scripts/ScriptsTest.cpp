@@ -5,6 +5,7 @@
 // user's desktop finds it), are carried by every picture export, and are
 // kept by the text converters.  The fonts are the ones tools/deps.sh installs.
 #include "ExportTestSupport.h"
+#include "tests/ReadersEnvironment.h"
 #include "tests/TestProcess.h"
 #include "tests/meaning/MeaningUtil.h"
 
@@ -30,6 +31,8 @@
 #include <vector>
 
 using namespace qnexport_test;
+
+QNTEST_READERS_ENVIRONMENT
 
 namespace {
 
@@ -93,10 +96,7 @@ std::string temp_file(const std::string& name, const std::string& data) {
 
 class Scripts : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        meaning::Install();
-        qndraw::prepare_engine();
-    }
+    static void SetUpTestSuite() { qndraw::prepare_engine(); }
 };
 
 struct ScriptCase {

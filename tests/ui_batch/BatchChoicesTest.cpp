@@ -6,6 +6,7 @@
 // As.
 #include "tests/QtTestApp.h"
 #include "tests/ScopedEnv.h"
+#include "tests/TestProcess.h"
 
 #include "app/CEqApp.h"
 #include "app/CEqPref.h"
@@ -28,13 +29,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
+
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <functional>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -318,11 +324,141 @@ std::string part(const std::string& text, const std::string& from, const std::st
                                                                           : text.substr(at, end + to.size() - at);
 }
 
+namespace {
+
+// ---- what a picture file states of its size, its resolution and its ink ----
+
+unsigned be32(const std::string& s, size_t at) { return (unsigned(word(s, at)) << 16) | word(s, at + 2); }
+
+// The size a picture file gives itself: pixels for the raster formats and
+// PICT, points for PDF (its page) and SVG; none (0 by 0) when it cannot be read.
+struct Size {
+    double width = 0, height = 0;
+    bool vector = false; // in points, not rounded to pixels
+};
+
+unsigned tiffNumber(const std::string& f, size_t at, bool little, int bytes) {
+    unsigned v = 0;
+    for (int i = 0; i < bytes; ++i) {
+        const unsigned b = uint8_t(f[at + size_t(i)]);
+        v |= little ? b << (8 * i) : b << (8 * (bytes - 1 - i));
+    }
+    return v;
+}
+
+// The value of a TIFF tag of the first directory (a SHORT, a LONG, or a
+// RATIONAL as its quotient); -1 when it is not there.
+double tiffTag(const std::string& f, unsigned tag) {
+    if (f.size() < 8) return -1;
+    const bool little = f[0] == 'I';
+    const size_t dir = tiffNumber(f, 4, little, 4);
+    if (dir + 2 > f.size()) return -1;
+    const unsigned count = tiffNumber(f, dir, little, 2);
+    for (unsigned i = 0; i < count && dir + 2 + 12 * (i + 1) <= f.size(); ++i) {
+        const size_t e = dir + 2 + 12 * i;
+        if (tiffNumber(f, e, little, 2) != tag) continue;
+        const unsigned type = tiffNumber(f, e + 2, little, 2);
+        if (type == 3) return tiffNumber(f, e + 8, little, 2);
+        if (type == 4) return tiffNumber(f, e + 8, little, 4);
+        if (type == 5) {
+            const size_t at = tiffNumber(f, e + 8, little, 4);
+            if (at + 8 > f.size()) return -1;
+            const unsigned d = tiffNumber(f, at + 4, little, 4);
+            return d ? double(tiffNumber(f, at, little, 4)) / d : -1;
+        }
+    }
+    return -1;
+}
+
+// The numbers after `key` up to the next `end` (a PDF box, an EPS comment).
+std::vector<double> numbersAfter(const std::string& text, const std::string& key, char end) {
+    std::vector<double> out;
+    const size_t at = text.find(key);
+    if (at == std::string::npos) return out;
+    std::istringstream in(text.substr(at + key.size(), text.find(end, at) - at - key.size()));
+    for (std::string w; in >> w;)
+        if (w.find_first_not_of("-0123456789.") == std::string::npos) out.push_back(std::stod(w));
+    return out;
+}
+
+double svgLength(const std::string& svg, const std::string& attribute) {
+    const std::string tag = part(svg, "<svg", ">");
+    const size_t at = tag.find(" " + attribute + "=\"");
+    return at == std::string::npos ? 0 : std::atof(tag.c_str() + at + attribute.size() + 3);
+}
+
+Size pictureSize(const std::string& f) {
+    Size s;
+    if (f.rfind("\x89PNG", 0) == 0 && f.size() > 24) {
+        s.width = be32(f, 16);
+        s.height = be32(f, 20);
+    } else if (f.rfind("\xFF\xD8", 0) == 0) {
+        for (size_t p = 2; p + 9 < f.size();) {
+            if (uint8_t(f[p]) != 0xFF) break;
+            const unsigned marker = uint8_t(f[p + 1]);
+            if (marker >= 0xC0 && marker <= 0xC2) {
+                s.height = word(f, p + 5);
+                s.width = word(f, p + 7);
+                break;
+            }
+            p += 2 + word(f, p + 2);
+        }
+    } else if (f.rfind("GIF8", 0) == 0 && f.size() > 10) {
+        s.width = uint8_t(f[6]) | (uint8_t(f[7]) << 8);
+        s.height = uint8_t(f[8]) | (uint8_t(f[9]) << 8);
+    } else if (f.rfind("II*", 0) == 0 || f.rfind("MM", 0) == 0) {
+        s.width = tiffTag(f, 256);
+        s.height = tiffTag(f, 257);
+    } else if (f.rfind("%PDF", 0) == 0) {
+        const std::vector<double> box = numbersAfter(f, "/MediaBox", ']');
+        if (box.size() == 4) s = {box[2] - box[0], box[3] - box[1], true};
+    } else if (f.find("<svg") != std::string::npos) {
+        s = {svgLength(f, "width"), svgLength(f, "height"), true};
+    } else if (const PictInfo pict = readPict(f); pict.ok) {
+        s.width = pict.width;
+        s.height = pict.height;
+    }
+    return s;
+}
+
+// The resolution a PNG (pHYs, per metre) or a TIFF (per inch) states, in
+// dots per inch; 0 when it states none.
+double statedDpi(const std::string& f) {
+    if (f.rfind("\x89PNG", 0) == 0) {
+        const size_t at = f.find("pHYs");
+        if (at == std::string::npos || at + 13 > f.size() || f[at + 12] != 1) return 0;
+        const unsigned x = be32(f, at + 4), y = be32(f, at + 8);
+        return x == y ? x * 0.0254 : 0;
+    }
+    if (tiffTag(f, 296) != 2 || tiffTag(f, 282) != tiffTag(f, 283)) return 0;
+    return tiffTag(f, 282);
+}
+
+// The box Ghostscript finds ink in, on the page of a PDF or of an EPS
+// (drawn 100 pt in from the corner, so that ink left of or below its
+// origin counts too): llx lly urx ury; empty when it cannot tell.
+std::vector<double> inkBox(const fs::path& file, bool eps) {
+    std::string out;
+    const std::string shift = eps ? "-c '100 100 translate' -f " : "";
+    qntest::RunCapture(
+        {"sh", "-c", "gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=bbox " + shift + "'" + file.string() + "' 2>&1"}, out);
+    std::vector<double> box = numbersAfter(out, "%%HiResBoundingBox:", '\n');
+    if (box.size() != 4) return {};
+    if (eps)
+        for (double& v : box) v -= 100;
+    return box;
+}
+
+} // namespace
+
 // Every option a format of the file-format table says its writer takes
-// reaches what a batch run writes in that format: changed, the output
-// differs, and a text format's output is the formula of the plain output
-// with exactly the change the option makes (its delimiters, its page, its
-// header); a format drawn in colour or grey has both pop-up items.
+// reaches what a batch run writes in that format: changed, the output is the
+// plain output with exactly the change the option makes: a text format's
+// formula between its delimiters, in its page, after its header, or read by
+// the other reading rules; a picture half as large again at 300 % as at 200 %,
+// stating the resolution asked with the same pixels, on white or on nothing,
+// in the box of its ink or of its frame.  A format drawn in colour or grey has
+// both pop-up items.
 TEST_F(BatchChoices, EveryOptionAFormatTakesReachesItsOutput) {
     using namespace file_formats;
     // What is wrong with the changed output against the plain one, or "".
@@ -331,8 +467,15 @@ TEST_F(BatchChoices, EveryOptionAFormatTakesReachesItsOutput) {
         uint32_t option;
         const char* what;
         std::function<void(ImportExportOption&)> change;
-        Compare compare; // none: the outputs differ
+        Compare compare;
+        FourCharCode only = 0; // the one format of those taking the option it concerns (0: all of them)
     };
+    // The factory's choices, which the plain outputs are made with.
+    const ImportExportOption factory = [] {
+        CPref& pref = *CPref::GetDefault();
+        pref.FactorySettings();
+        return pref.options;
+    }();
     // A TeX output without its comment lines (the translator's name, the QNF
     // data) and the document around the formula.
     const auto texFormula = [](const std::string& tex) {
@@ -384,14 +527,90 @@ TEST_F(BatchChoices, EveryOptionAFormatTakesReachesItsOutput) {
         if (svg.empty() || picture(headed) != svg) return "the picture differs";
         return {};
     };
+    // 300 % against 200 %: half as large again each way, a vector picture to
+    // the hundredth of a point, a raster one within what its layout rounds to
+    // whole pixels at each scale.
+    const Compare scaled = [](const std::string& plain, const std::string& changed) -> std::string {
+        const Size a = pictureSize(plain), b = pictureSize(changed);
+        if (a.width <= 0 || a.height <= 0) return "the plain picture states no size";
+        const std::pair<double, double> sides[] = {{a.width, b.width}, {a.height, b.height}};
+        for (const auto& [was, is] : sides) {
+            const double want = was * 1.5, slack = a.vector ? 0.01 : 2 + 0.05 * want;
+            if (std::abs(is - want) > slack)
+                return std::to_string(b.width) + " by " + std::to_string(b.height) + " at 300 %, " +
+                       std::to_string(a.width) + " by " + std::to_string(a.height) + " at 200 %";
+        }
+        return {};
+    };
+    // The resolution is stated, not drawn: the pixels stay as the export
+    // scale makes them.
+    const Compare resolution = [&factory](const std::string& plain, const std::string& changed) -> std::string {
+        const double was = statedDpi(plain), is = statedDpi(changed);
+        if (std::abs(was - factory.imageResolution) > 0.05 || std::abs(is - 300) > 0.05)
+            return "states " + std::to_string(was) + " dpi, then " + std::to_string(is) + " dpi";
+        const Size a = pictureSize(plain), b = pictureSize(changed);
+        if (a.width <= 0 || a.width != b.width || a.height != b.height) return "the pixels differ";
+        return {};
+    };
+    // Around the ink (the corners), opaque white or nothing at all.
+    const Compare background = [&factory](const std::string& plain, const std::string& changed) -> std::string {
+        const std::string& white = factory.whiteBackground ? plain : changed;
+        const std::string& clear = factory.whiteBackground ? changed : plain;
+        const QImage w = QImage::fromData(QByteArray(white.data(), qsizetype(white.size())));
+        const QImage c = QImage::fromData(QByteArray(clear.data(), qsizetype(clear.size())));
+        if (w.isNull() || c.isNull() || w.size() != c.size()) return "the two pictures cannot be read alike";
+        for (const QPoint at : {QPoint(0, 0), QPoint(w.width() - 1, 0), QPoint(0, w.height() - 1),
+                                QPoint(w.width() - 1, w.height() - 1)}) {
+            if (w.pixel(at) != qRgba(255, 255, 255, 255)) return "a corner of the white one is not opaque white";
+            if (qAlpha(c.pixel(at)) != 0) return "a corner of the other one is not transparent";
+        }
+        return {};
+    };
+    // Ghostscript's box of the ink against the box the picture states: the
+    // minimum box holds the ink with no more than its margin (1 pt, a
+    // glyph's side bearing) on any side; the other holds the equation's
+    // frame, which reaches well above and below the ink.
+    const Compare boundingBox = [&](const std::string& plain, const std::string& changed) -> std::string {
+        const bool pdf = plain.rfind("%PDF", 0) == 0;
+        const double room = 2.5 * (pdf ? 2 : 1); // a PDF is drawn at the export scale, 200 %
+        const std::string& minimum = factory.minimumBoundingBox ? plain : changed;
+        const std::string& padded = factory.minimumBoundingBox ? changed : plain;
+        std::string wrong;
+        for (const std::string* picture : {&minimum, &padded}) {
+            const fs::path file = dir / (pdf ? "box.pdf" : "box.eps");
+            std::ofstream(file, std::ios::binary) << *picture;
+            const std::vector<double> ink = inkBox(file, !pdf);
+            const std::vector<double> box =
+                pdf ? numbersAfter(*picture, "/MediaBox", ']') : numbersAfter(*picture, "%%BoundingBox:", '\r');
+            if (ink.size() != 4 || box.size() != 4) return "no ink or no box";
+            const std::string name = picture == &minimum ? "minimum box" : "padded box";
+            const double gaps[] = {ink[0] - box[0], ink[1] - box[1], box[2] - ink[2], box[3] - ink[3]};
+            for (double gap : gaps)
+                if (gap < -0.1 || (picture == &minimum && gap > room))
+                    wrong += name + ": a side " + std::to_string(gap) + " pt from the ink; ";
+            if (picture == &padded && box[3] - box[1] < ink[3] - ink[1] + 2 * room)
+                wrong += name + ": no taller than the ink with its margins; ";
+        }
+        return wrong;
+    };
+    // Every rule flipped: the number read digit by digit, each capital said
+    // as a capital, the end of every clause said (the last one too) in words
+    // apart, not joined by a dash.
+    const Compare spoken = [](const std::string& plain, const std::string& changed) -> std::string {
+        const std::string wantPlain = "a plus b equals 12.5 e over acute plus A B fraction x over 2";
+        const std::string wantChanged =
+            "a plus b equals 1 2 point 5 e over acute plus capital a capital b fraction x over 2 end fraction";
+        if (plain != wantPlain) return "plain: " + plain;
+        if (changed != wantChanged) return "changed: " + changed;
+        return {};
+    };
     const Change changes[] = {
-        {kExportScale, "export scale", [](ImportExportOption&) { CEqPref::sExportRateStatus = 300; }},
-        {kRaster, "resolution and background",
-         [](ImportExportOption& o) {
-             o.imageResolution = 300;
-             o.whiteBackground = !o.whiteBackground;
-         }},
-        {kVector, "minimum bounding box", [](ImportExportOption& o) { o.minimumBoundingBox = !o.minimumBoundingBox; }},
+        {kExportScale, "export scale", [](ImportExportOption&) { CEqPref::sExportRateStatus = 300; }, scaled},
+        {kRaster, "image resolution", [](ImportExportOption& o) { o.imageResolution = 300; }, resolution},
+        {kRaster, "background", [](ImportExportOption& o) { o.whiteBackground = !o.whiteBackground; }, background,
+         file_types::kPNGf},
+        {kVector, "minimum bounding box", [](ImportExportOption& o) { o.minimumBoundingBox = !o.minimumBoundingBox; },
+         boundingBox},
         {kSvg, "XML header", [](ImportExportOption& o) { o.svgAddXmlHeader = !o.svgAddXmlHeader; }, xmlHeader},
         {kMathML, "HTML header", [](ImportExportOption& o) { o.mathMLHtmlHeader = !o.mathMLHtmlHeader; }, htmlPage},
         {kTeX, "math mode", [](ImportExportOption& o) { o.texMathMode = o.texMathMode ? 0 : 1; }, mathMode},
@@ -402,12 +621,16 @@ TEST_F(BatchChoices, EveryOptionAFormatTakesReachesItsOutput) {
              for (int16_t* rule : {&o.speechReadByWord, &o.speechReadByWholeNumber, &o.speechAllEndClause,
                                    &o.speechLastEndClause, &o.speechDashBetweenWords})
                  *rule = *rule ? 0 : 1;
-         }},
+         },
+         spoken},
     };
-    // The coloured equation with a number (the speech rules read numbers).
+    // The coloured equation with a number (the speech rules read numbers);
+    // spoken, with capitals and a fraction at its end too (the rules say
+    // capitals, where a fraction ends and how the words of its end join).
     std::string text = kColouredQnf;
     text.insert(text.find("\\u(233)"), "\\C(12.5)");
-    std::ofstream(dir / "in" / "eq.qnf", std::ios::binary) << text;
+    std::string spokenText = text;
+    spokenText.insert(spokenText.find("\\u(233)") + 7, "\\S(378)\\C(AB)\\T(6){\\B{\\C(2)}\\B{\\C(x)}\\V(23)}");
     auto output = [&](int item, const Change* change) {
         CPref& pref = *CPref::GetDefault();
         pref.FactorySettings();
@@ -424,18 +647,18 @@ TEST_F(BatchChoices, EveryOptionAFormatTakesReachesItsOutput) {
         const FileFormat* f = Find(SaveTypeForItem(item, colour, sameFormat));
         if (!f) continue;
         SCOPED_TRACE(std::string(f->name) + (colour ? "" : ", grey"));
+        std::ofstream(dir / "in" / "eq.qnf", std::ios::binary) << (f->options & kSpeech ? spokenText : text);
         const std::string plain = output(item, nullptr);
         ASSERT_FALSE(plain.empty());
         outputsOfType[f->type].insert(plain);
         ++itemsOfType[f->type];
         for (const Change& c : changes) {
-            if (!(f->options & c.option)) continue;
+            if (!(f->options & c.option) || (c.only && c.only != f->type)) continue;
             const std::string changed = output(item, &c);
             EXPECT_NE(changed, plain) << c.what;
-            if (c.compare)
-                EXPECT_EQ(c.compare(plain, changed), "") << c.what << "\nplain:\n"
-                                                         << plain.substr(0, 600) << "\nchanged:\n"
-                                                         << changed.substr(0, 600);
+            EXPECT_EQ(c.compare(plain, changed), "") << c.what << "\nplain:\n"
+                                                     << plain.substr(0, 600) << "\nchanged:\n"
+                                                     << changed.substr(0, 600);
         }
     }
     for (const FileFormat& f : All())
