@@ -97,7 +97,6 @@ bool SameRun(const std::string& read, const std::string& meant) {
 } // namespace
 
 TEST(LetterRuns, EveryRunReadsBackAsItsLetters) {
-    Install();
     const std::vector<std::string> runs = LetterRuns();
     ASSERT_GT(runs.size(), 18000u);
     // Runs two hundred to an equation, a typed comma between two.
