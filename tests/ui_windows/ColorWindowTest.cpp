@@ -275,8 +275,7 @@ TEST_F(ColourWindow, ListTakesColourItemDropsAndMarksFormats) {
 
 TEST(ColourDialog, FormatsFieldsAndNames) {
     qntest::QtApp();
-    URegistrar::RegisterClasses(FrameworkPaneClasses());
-    URegistrar::RegisterClasses(AppPaneClasses());
+    URegistrar::RegisterClasses(PaneClasses());
     InstallQtAlertService(); // alerts reach the scripted answers
     COLOR_UNIT c{};
     c.model = kFormatRGB;
