@@ -218,4 +218,22 @@ TEST_F(PastedClasses, SpokenTextTakesLettersAndRefusesWhatIsNotUtf8) {
     }
 }
 
+// MathML beyond what a document holds (nested or long past the reader's
+// limits) is refused for its size, so that a paste says so and inserts
+// nothing, as it does for LaTeX and AsciiMath.
+TEST_F(PastedClasses, MathMLBeyondTheLimitsIsRefusedForItsSize) {
+    for (const int depth : {5000, 100000}) {
+        SCOPED_TRACE(depth);
+        std::string deep = "<math>";
+        for (int i = 0; i < depth; ++i) deep += "<mrow>";
+        deep += "<mi>x</mi>";
+        for (int i = 0; i < depth; ++i) deep += "</mrow>";
+        deep += "</math>";
+        std::string out;
+        ASSERT_FALSE(ImportFromMathML(deep, out, ImportParam()));
+        const int code = CMlSingleton<CMlError>::GetInstance()->m_iErrorCode;
+        EXPECT_TRUE(code == ML_ERR_TOO_LARGE || code == ML_ERR_TOO_DEEP) << Failure();
+    }
+}
+
 } // namespace pasted_classes
