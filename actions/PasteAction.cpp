@@ -5,6 +5,7 @@
 #include "actions/PasteInternal.h"
 #include "actions/PasteSource.h"
 #include "foundation/Alerts.h"
+#include "foundation/StringLists.h"
 #include "model/CEqn.h"
 
 unsigned char g_Paste_as_Text = 0;
@@ -130,5 +131,12 @@ unsigned char CAction_Paste::Do() {
     std::string& text = source.qnf;
     if (text.size() > 1) std::replace(text.begin(), text.end() - 1, '\0', ' ');
     if (!text.empty() && text.back() == '\0') text.pop_back();
-    return LoadAndLink(text, source.ownData, false);
+    const unsigned char done = LoadAndLink(text, source.ownData, false);
+    // What the reading changed is said once, after the equation landed.
+    if (done && !source.notes.empty()) {
+        const std::string message = qn::stringListText(qn_actions::kImportMessages, qn_actions::kMsgPastedWithChanges) +
+                                    "\n" + source.notes;
+        say_notify("%s", message.c_str());
+    }
+    return done;
 }

@@ -39,31 +39,38 @@ PasteSource FinalFailure(bool fromDrop) {
         SysBeep(1);
         NoteAlertToUser(kImportMessages, kMsgNothingToPaste);
     }
-    return PasteSource{PasteEnd::Failed, {}, false};
+    return PasteSource{PasteEnd::Failed, {}, false, {}};
 }
 
 namespace {
 
-PasteSource Loaded(std::string qnf, bool own) { return PasteSource{PasteEnd::Load, std::move(qnf), own}; }
+PasteSource Loaded(std::string qnf, bool own) { return PasteSource{PasteEnd::Load, std::move(qnf), own, {}}; }
 
 // How reading a text flavour ended.
-enum class TextRead { Absent, Read, Refused };
+enum class TextRead { Absent, Read };
 
 // A text flavour ('urln', 'utf8', 'TEXT'), not empty, as UTF-8: bytes that
-// are not UTF-8 are read as Latin-1, and the user is told so; a text whose
-// other bytes were already replaced on their way is refused with a message
-// (what they stood for is lost).
-TextRead ReadTextFlavor(qn::Clipboard& clipboard, FourCharCode flavor, std::string& data) {
+// are not UTF-8 are read as Latin-1, and the user is told so; a text that
+// holds the replacement character is read as it is, and `notes` says what
+// the character means.
+TextRead ReadTextFlavor(qn::Clipboard& clipboard, FourCharCode flavor, std::string& data, std::string& notes) {
     if (!ReadFlavor(clipboard, flavor, data) || data.empty()) return TextRead::Absent;
     switch (MakeUtf8(data)) {
     case TextBytes::Utf8: break;
     case TextBytes::Latin1: NoteAlertToUser(kImportMessages, kMsgReadAsLatin1); break;
-    case TextBytes::Replaced: NoteAlertToUser(kImportMessages, kMsgTextNotUtf8); return TextRead::Refused;
+    case TextBytes::Replaced: notes = qn::stringListText(kImportMessages, kMsgReplacementCharacter); break;
     }
     return TextRead::Read;
 }
 
-PasteSource Refused() { return PasteSource{PasteEnd::Failed, {}, false}; }
+// A source read from a text flavour, with what reading the flavour said.
+PasteSource WithNotes(PasteSource source, const std::string& notes) {
+    if (!notes.empty() && source.end == PasteEnd::Load)
+        source.notes = source.notes.empty() ? notes : notes + "\n" + source.notes;
+    return source;
+}
+
+PasteSource Refused() { return PasteSource{PasteEnd::Failed, {}, false, {}}; }
 
 // The first start position in [0, size - tail) where the marker begins; npos
 // when the data is too short to be searched at all.
@@ -79,14 +86,12 @@ PasteSource FlavourSequence(CEqn& eqn, qn::Clipboard& clipboard, bool fromDrop);
 } // namespace
 
 PasteSource PlainTextRoute(CEqn& eqn, qn::Clipboard& clipboard, const std::string* atHand, bool fromDrop) {
-    std::string data;
+    std::string data, notes;
     for (FourCharCode flavor : {kFlavorTeX, kFlavorUTF8, kFlavorText}) {
-        const TextRead read = ReadTextFlavor(clipboard, flavor, data);
-        if (read == TextRead::Refused) return Refused();
-        if (read == TextRead::Read) {
+        if (ReadTextFlavor(clipboard, flavor, data, notes) == TextRead::Read) {
             std::string qnf;
             ConvertTextToQNF(eqn, data, qnf);
-            return Loaded(std::move(qnf), false);
+            return WithNotes(Loaded(std::move(qnf), false), notes);
         }
     }
     if (atHand) {
@@ -119,7 +124,10 @@ bool FromTeXFlavor(CEqn& eqn, std::string data, PasteSource& out) {
     if (label != std::string::npos) data.replace(label, std::strlen("LaTeX Code:"), " ");
     std::string qnf;
     switch (ImportLatexWithTeXRoute(eqn, data, qnf)) {
-    case LatexStep::Converted: out = Loaded(std::move(qnf), false); return true;
+    case LatexStep::Converted:
+        out = Loaded(std::move(qnf), false);
+        out.notes = ReaderNotes();
+        return true;
     case LatexStep::ImportFailed:
         SayImportError(kMsgMarkupLatexFailed);
         // A text too large or too deep for a document is refused: it is
@@ -130,7 +138,7 @@ bool FromTeXFlavor(CEqn& eqn, std::string data, PasteSource& out) {
         }
         return false;
     case LatexStep::TeXFailed:
-    case LatexStep::NoMemory: out = PasteSource{PasteEnd::Quiet, {}, false}; return true;
+    case LatexStep::NoMemory: out = PasteSource{PasteEnd::Quiet, {}, false, {}}; return true;
     }
     return false;
 }
@@ -146,6 +154,7 @@ bool FromEmbeddedObject(const std::string& data, PasteSource& out) {
     std::string qnf;
     if (ImportFromMathType(reinterpret_cast<const uint8_t*>(data.data()), data.size(), qnf, PasteImportParams())) {
         out = Loaded(std::move(qnf), false);
+        out.notes = ReaderNotes();
         return true;
     }
     SayImportError(kMsgMathTypeFailed);
@@ -178,13 +187,10 @@ PasteSource FlavourSequence(CEqn& eqn, qn::Clipboard& clipboard, bool fromDrop) 
     if (pastePrefs().useMathMLOverMTEF && ReadFlavor(clipboard, kFlavorMathML, data))
         return RecognisePastedText(eqn, clipboard, std::move(data), TextOrigin::MathMLFlavor, fromDrop);
     // 3. TeX text.
-    switch (ReadTextFlavor(clipboard, kFlavorTeX, data)) {
-    case TextRead::Refused: return Refused();
-    case TextRead::Read:
-        if (FromTeXFlavor(eqn, std::move(data), out)) return out;
-        break;
-    case TextRead::Absent: break;
-    }
+    std::string notes;
+    if (ReadTextFlavor(clipboard, kFlavorTeX, data, notes) == TextRead::Read &&
+        FromTeXFlavor(eqn, std::move(data), out))
+        return WithNotes(std::move(out), notes);
     // 4. An embedded object.
     if (ReadFlavor(clipboard, kFlavorEmbedded, data) && FromEmbeddedObject(data, out)) return out;
     // 5. The first picture flavour present; only that one is tried.
@@ -210,10 +216,9 @@ PasteSource FlavourSequence(CEqn& eqn, qn::Clipboard& clipboard, bool fromDrop) 
     }
     // 8. and 9. Text, in UTF-8 as every text of this system.
     for (FourCharCode flavor : {kFlavorUTF8, kFlavorText}) {
-        const TextRead read = ReadTextFlavor(clipboard, flavor, data);
-        if (read == TextRead::Refused) return Refused();
-        if (read == TextRead::Read)
-            return RecognisePastedText(eqn, clipboard, std::move(data), TextOrigin::Text, fromDrop);
+        notes.clear();
+        if (ReadTextFlavor(clipboard, flavor, data, notes) == TextRead::Read)
+            return WithNotes(RecognisePastedText(eqn, clipboard, std::move(data), TextOrigin::Text, fromDrop), notes);
     }
     return FinalFailure(fromDrop);
 }

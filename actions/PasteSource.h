@@ -63,7 +63,8 @@ inline constexpr unsigned short kMsgTextFailed = 12; // the same text: "The text
 inline constexpr unsigned short kMsgMarkupLatexFailed = 13;
 inline constexpr unsigned short kMsgMathTypeFailed = 15;
 inline constexpr unsigned short kMsgReadAsLatin1 = 16;
-inline constexpr unsigned short kMsgTextNotUtf8 = 17;
+inline constexpr unsigned short kMsgReplacementCharacter = 17;
+inline constexpr unsigned short kMsgPastedWithChanges = 18;
 
 // The preferences the paste reads.
 // One row each: name, type, initial value, class, the stored key of the
@@ -114,7 +115,15 @@ struct PasteSource {
     PasteEnd end = PasteEnd::Failed;
     std::string qnf;
     bool ownData = false; // the program's own data: automatic styles are not re-applied
+    // What the reading changed in the pasted text (the reader's warnings, a
+    // replacement character met), told once after the equation lands; in
+    // the alerts' text encoding.
+    std::string notes;
 };
+
+// The warnings of the conversion just made, as lines for an alert (empty
+// when it warned of nothing).
+std::string ReaderNotes();
 
 // The flavour sequence, or with asText the plain-text route first.
 PasteSource ReadClipboardForPaste(CEqn& eqn, qn::Clipboard& clipboard, bool asText, bool fromDrop);
@@ -140,8 +149,9 @@ bool PercentDecode(std::string& text);
 
 // Clipboard text is UTF-8.  Bytes that are not are read as Latin-1 (the
 // text is rewritten in UTF-8); a text that holds replacement characters
-// (U+FFFD) came with bytes that were not UTF-8 and were replaced on the way,
-// so the characters they stood for are lost.
+// (U+FFFD) is UTF-8, but a program put them where it could not read a
+// character (the toolkit does so with UTF8_STRING bytes that are not UTF-8),
+// so characters may be lost there.
 enum class TextBytes { Utf8, Latin1, Replaced };
 TextBytes MakeUtf8(std::string& text);
 

@@ -1,11 +1,13 @@
 // The pieces the paste's routes share: percent decoding, unpacking of own
 // data, plain text to QNF, and the LaTeX import with its TeX route.
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <memory>
 
 #include "MathMLConvert/core/CMlConvert.h"
+#include "MathMLConvert/core/CMlWarning.h"
 #include "actions/PasteInternal.h"
 #include "actions/PasteSource.h"
 #include "foundation/CompressedBlock.h"
@@ -136,6 +138,27 @@ bool UnpackOwnData(std::string_view sixBit, std::string& qnf) {
     if (len == 0 || len > kMaxPasteBytes) return false;
     qnf.assign(*h, len);
     return true;
+}
+
+std::string ReaderNotes() {
+    const CMlWarning* w = CMlSingleton<CMlWarning>::GetInstance();
+    const std::string lines = w ? w->OutputToString() : std::string();
+    // The alerts' text is Mac Roman: a character it lacks is named by its code.
+    std::string out;
+    for (std::size_t pos = 0; pos < lines.size();) {
+        const std::size_t start = pos;
+        const char32_t c = qn::decodeUtf8(lines, pos);
+        const std::string one = qn::utf8ToMacRoman(std::string_view(lines).substr(start, pos - start), '\0');
+        if (!one.empty() && one.find('\0') == std::string::npos) {
+            out += one;
+        } else {
+            char code[16];
+            std::snprintf(code, sizeof code, "U+%04X", unsigned(c));
+            out += code;
+        }
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+    return out;
 }
 
 int16_t ConvertTextToQNF(CEqn& eqn, std::string_view text, std::string& qnf) {

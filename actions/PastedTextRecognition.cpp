@@ -19,7 +19,14 @@ namespace {
 
 constexpr std::size_t npos = std::string::npos;
 
-PasteSource LoadedQnf(std::string qnf, bool own) { return PasteSource{PasteEnd::Load, std::move(qnf), own}; }
+PasteSource LoadedQnf(std::string qnf, bool own) { return PasteSource{PasteEnd::Load, std::move(qnf), own, {}}; }
+
+// The QNF text a reader made of the pasted text, with what it changed.
+PasteSource Converted(std::string qnf) {
+    PasteSource out = LoadedQnf(std::move(qnf), false);
+    out.notes = ReaderNotes();
+    return out;
+}
 
 bool Contains(std::string_view text, std::string_view what) { return text.find(what) != npos; }
 
@@ -30,7 +37,7 @@ bool FromMathTypeMarkers(const std::string& text, PasteSource& out) {
     std::string qnf;
     if (!ImportFromMathType(reinterpret_cast<const uint8_t*>(text.data()), text.size(), qnf, PasteImportParams()))
         return false;
-    out = LoadedQnf(std::move(qnf), false);
+    out = Converted(std::move(qnf));
     return true;
 }
 
@@ -52,14 +59,14 @@ bool FromWikiLatex(const std::string& text, bool& converted, PasteSource& out) {
     bool isTeX = false;
     converted = ImportFromLatex(latex, qnf, PasteImportParams(), isTeX, tex);
     if (converted)
-        out = LoadedQnf(std::move(qnf), false);
+        out = Converted(std::move(qnf));
     else
         SayImportError(kMsgMarkupLatexFailed);
     return true;
 }
 
 // Step 6: MathML.  True when it ended in a load.
-bool FromMathML(CEqn& eqn, const std::string& text, PasteSource& out) {
+bool FromMathML(CEqn& eqn, const std::string& text, PasteSource& out, bool& said) {
     if (!Contains(text, "<math") && !Contains(text, "<m:math") && !Contains(text, "<mml:math")) return false;
     const std::size_t annotation = text.find("<annotation");
     // 6.1 Own data in an annotation.
@@ -83,7 +90,7 @@ bool FromMathML(CEqn& eqn, const std::string& text, PasteSource& out) {
         if (end != npos && end - gt - 1 >= 1 && end - gt - 1 <= kTeXAnnotationMaxBytes) {
             std::string qnf;
             switch (ImportLatexWithTeXRoute(eqn, text.substr(gt + 1, end - gt - 1), qnf)) {
-            case LatexStep::Converted: out = LoadedQnf(std::move(qnf), false); return true;
+            case LatexStep::Converted: out = Converted(std::move(qnf)); return true;
             case LatexStep::ImportFailed: SayImportError(kMsgMarkupLatexFailed); break;
             default: break;
             }
@@ -96,7 +103,7 @@ bool FromMathML(CEqn& eqn, const std::string& text, PasteSource& out) {
     const uint64_t started = PasteTicks();
     std::string qnf;
     if (ImportFromMathML(text, qnf, param)) {
-        out = LoadedQnf(std::move(qnf), false);
+        out = Converted(std::move(qnf));
         return true;
     }
     if (PasteTicks() - started >= kSlowMathMLTicks) NoteAlertToUser(kImportMessages, kMsgMathMLSlow);
@@ -105,6 +112,9 @@ bool FromMathML(CEqn& eqn, const std::string& text, PasteSource& out) {
         "Error while importing MathML.\nMake sure it has all the required tags and valid expressions. Or try again "
         "with a different text encoding from your editor.\n\n%s from %s",
         err->GetErrorMessage().c_str(), err->m_strErrorPlace.c_str());
+    // Refused for its size or depth: the paste ends here, with nothing
+    // inserted (no other reading of the text can do better).
+    said = FailedForItsSize();
     return false;
 }
 
@@ -143,12 +153,12 @@ bool FromMathText(CEqn& eqn, const std::string& text, PasteSource& out, bool& sa
             return false;
         }
         if (!isTeX) {
-            out = LoadedQnf(std::move(qnf), false);
+            out = Converted(std::move(qnf));
             return true;
         }
         if (tex.find('$') == npos) tex = "$" + tex + "$";
         if (TeXToQNF(eqn, tex, qnf) != LatexStep::Converted) return false;
-        out = LoadedQnf(std::move(qnf), false);
+        out = Converted(std::move(qnf));
         return true;
     }
     std::string lower = copy;
@@ -163,7 +173,7 @@ bool FromMathText(CEqn& eqn, const std::string& text, PasteSource& out, bool& sa
     const Import second = spoken ? &ImportFromAsciiMath : &ImportFromMathSpeech;
     for (const Import import : {first, second}) {
         if (import(copy, qnf, param)) {
-            out = LoadedQnf(std::move(qnf), false);
+            out = Converted(std::move(qnf));
             return true;
         }
         if (FailedForItsSize()) {
@@ -202,7 +212,9 @@ PasteSource RecognisePastedText(CEqn& eqn, qn::Clipboard& clipboard, std::string
         bool converted = false;
         const bool wiki = FromWikiLatex(text, converted, out);
         if (wiki && converted) return out;
-        if (!wiki && FromMathML(eqn, text, out)) return out;
+        bool refused = false;
+        if (!wiki && FromMathML(eqn, text, out, refused)) return out;
+        if (refused) return PasteSource{PasteEnd::Failed, {}, false, {}};
     }
     // 7. Own data in its web form.
     const std::size_t web = text.find("QNF.");
@@ -222,7 +234,7 @@ PasteSource RecognisePastedText(CEqn& eqn, qn::Clipboard& clipboard, std::string
     // 10. and 11.
     bool said = false;
     if (FromMathText(eqn, text, out, said)) return out;
-    if (said) return PasteSource{PasteEnd::Failed, {}, false};
+    if (said) return PasteSource{PasteEnd::Failed, {}, false, {}};
     if (FromPlainText(eqn, text, out)) return out;
     return FinalFailure(fromDrop);
 }

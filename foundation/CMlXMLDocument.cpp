@@ -30,7 +30,7 @@ using namespace XERCES_CPP_NAMESPACE;
 
 namespace {
 
-void recordError(const char* place) { CMlSingleton<CMlError>::GetInstance()->SetError(2, place); }
+void recordError(const char* place, int code = 2) { CMlSingleton<CMlError>::GetInstance()->SetError(code, place); }
 
 // Reads the trusted local files that a parse asks for.
 class LocalEntities final : public qn::xml::EntitySource {
@@ -190,7 +190,11 @@ bool CMlXMLDocument::CreateByXML(const std::string& text, Doctype doctype) {
     case Result::DoctypeRefused:
         recordError("CMlXMLDocument::CreateByXML document type declaration refused");
         return false;
-    case Result::BeyondLimit: recordError("CMlXMLDocument::CreateByXML text beyond the limit"); return false;
+    // More elements, nesting or text than a document holds: no other
+    // reading of the text can do better.
+    case Result::BeyondLimit:
+        recordError("CMlXMLDocument::CreateByXML text beyond the limit", ML_ERR_TOO_LARGE);
+        return false;
     case Result::DomException: recordError("CMlXMLDocument::CreateByXML DOM Exception"); return false;
     case Result::NotWellFormed:
     case Result::XmlException: recordError("CMlXMLDocument::CreateByXML XML Exception"); return false;

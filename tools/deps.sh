@@ -28,8 +28,10 @@ if [ "$mode" = test ]; then
   pkgs+=(texlive-latex-base texlive-latex-recommended texlive-font-utils chromium-headless-shell)
   # The scripts a LaTeX document of the export loads for text in other
   # scripts: Cyrillic (T2A) and Greek (LGR) encodings, and CJK with one Song
-  # face for Chinese and Japanese (the small Debian parts, not texlive-lang-cjk).
+  # face for Chinese and Japanese (the small Debian parts); Hangul is set in
+  # TeX Live's Nanum Myeongjo face, which only texlive-lang-korean has.
   pkgs+=(texlive-lang-cyrillic texlive-lang-greek latex-cjk-common latex-cjk-chinese-arphic-gbsn00lp)
+  pkgs+=(texlive-lang-korean)
   # The real-window scenarios (tests/e2e/): a virtual X server, X input, the X clipboard, screenshots.
   pkgs+=(xvfb xauth xdotool xclip x11-utils imagemagick)
   # A window manager with title bars, for the scenarios that place windows as a desktop would.

@@ -38,6 +38,14 @@ int CMlFraction::DefaultShape(int kind) {
     }
 }
 
+void CMlFraction::WarnOneBar() const {
+    if (m_iTemplateNumber != EQTEMP_VERTICAL_FRACTION && m_iTemplateNumber != EQTEMP_SCRIPT_VERTICAL_FRACTION) return;
+    if (m_iVariableNumber == EQV_HDOUBLE_LINE)
+        SetWarning("Written as a fraction of one bar, the nearest the format has", "double-bar fraction");
+    else if (m_iVariableNumber == EQV_HTRIPLE_LINE)
+        SetWarning("Written as a fraction of one bar, the nearest the format has", "triple-bar fraction");
+}
+
 void CMlFraction::SetMathMLScriptFontSize(int& level, double size1, const std::string& unit1, double size2,
                                           const std::string& unit2) {
     if (m_iTemplateNumber == EQTEMP_SCRIPT_VERTICAL_FRACTION || m_iTemplateNumber == EQTEMP_SCRIPT_DIAGONAL_FRACTION) {
@@ -163,6 +171,7 @@ std::string CMlFraction::GenerateLatex(const st_export_param_ltx& param) const {
     const bool wiki = param.iDialect >= 2;
     bool reduce = false;
     std::string t;
+    WarnOneBar();
     switch (k) {
     case EQTEMP_VERTICAL_FRACTION: t = "\\frac" + N + D; break;
     case EQTEMP_SCRIPT_VERTICAL_FRACTION:
@@ -253,6 +262,7 @@ std::string CMlFraction::GenerateAsciiMath(const st_export_param_asciimath& para
     };
     const std::string n = part(m_pNumeBox);
     const std::string d = OneBox() ? std::string() : part(m_pDenoBox);
+    WarnOneBar();
     if (k == EQTEMP_VERTICAL_FRACTION || k == EQTEMP_SCRIPT_VERTICAL_FRACTION) return n + "/" + d;
     if (diag) return n + "//" + d;
     if (k == EQTEMP_BUILDREL) {
@@ -290,6 +300,7 @@ std::string CMlFraction::GenerateWolframAlpha(const st_export_param_asciimath& p
     };
     const std::string n = part(m_pNumeBox);
     const std::string d = OneBox() ? std::string() : part(m_pDenoBox);
+    WarnOneBar();
     if (k >= EQTEMP_VERTICAL_FRACTION && k <= EQTEMP_SLASH_FRACTION) {
         std::string r = n + "/" + d;
         if (r == "( d )/( dx )")
@@ -321,6 +332,7 @@ std::string CMlFraction::GenerateMathSpeech(const st_export_param_mathspeech& pa
     const std::string n = m_pNumeBox ? m_pNumeBox->GenerateMathSpeech(param) : std::string();
     const std::string d = (m_pDenoBox && !OneBox()) ? m_pDenoBox->GenerateMathSpeech(param) : std::string();
     auto End = [&](const char* w) { return param.bAllEndClause ? AddDash(w, param, 1) : std::string(","); };
+    WarnOneBar();
     switch (k) {
     case EQTEMP_VERTICAL_FRACTION:
     case EQTEMP_SCRIPT_VERTICAL_FRACTION:

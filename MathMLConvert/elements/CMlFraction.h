@@ -19,6 +19,9 @@ public:
 
     // The stretchy shape that the kind draws when none was given.
     static int DefaultShape(int kind);
+    // A fraction of two or three bars is written in the text formats as one
+    // of one bar, the nearest they have: says so.
+    void WarnOneBar() const;
 
     bool GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool bRow,
                         const st_export_param& param) const override;

@@ -23,6 +23,19 @@ bool NeedsT1(uint32_t code) {
     return false;
 }
 
+// Characters whose LaTeX command only a font package has: TeX's \\heartsuit
+// and \\diamondsuit are the white suits (♡ ♢, symbols of their own), the
+// black ones are the "var" forms of txfonts and pxfonts.
+struct PackageCharacter {
+    uint16_t code;
+    const char* command;
+    uint32_t packages;
+};
+constexpr PackageCharacter kPackageCharacters[] = {
+    {0x2665, "\\varheartsuit", 0x10 | 0x20},
+    {0x2666, "\\vardiamondsuit", 0x10 | 0x20},
+};
+
 } // namespace
 
 CMlUnicode::CMlUnicode(uint16_t code, int spacing) : m_usCode(code), m_iSpacing(spacing) {}
@@ -76,6 +89,8 @@ std::string CMlUnicode::LatexOfCode(uint32_t code, const st_export_param_ltx& pa
         t = LatexCommandOfRow(form, needed, param);
     }
     if (t == "?" && !common) t = LatexCommandOfRow(command, symbolNeeds, param);
+    for (const PackageCharacter& c : kPackageCharacters)
+        if (t == "?" && c.code == code) t = LatexCommandOfRow(c.command, c.packages, param);
     if (t != "?") return t[0] != '\\' ? "{" + t + "}" : t;
     // No command: the character itself as text, which LaTeX reads as UTF-8.
     // pdflatex prints Latin letters with its standard fonts; other scripts

@@ -9,10 +9,11 @@ namespace {
 constexpr std::string_view kCyrillic = "\\fontencoding{T2A}\\selectfont ";
 constexpr std::string_view kGreek = "\\fontencoding{LGR}\\selectfont ";
 // Han characters, kana and CJK punctuation are in the Song face of
-// simplified Chinese, which holds Japanese kana too; Hangul in the Myeongjo
-// face of Korean.
+// simplified Chinese, which holds Japanese kana too; Hangul in the Nanum
+// Myeongjo face, the Korean face of TeX Live (texlive-lang-korean) that
+// CJK's UTF-8 reads.
 constexpr std::string_view kChineseJapanese = "\\begin{CJK}{UTF8}{gbsn}";
-constexpr std::string_view kKorean = "\\begin{CJK}{UTF8}{mj}";
+constexpr std::string_view kKorean = "\\begin{CJK}{UTF8}{nanummj}";
 constexpr std::string_view kCjkEnd = "\\end{CJK}";
 
 bool In(uint32_t code, uint32_t first, uint32_t last) { return code >= first && code <= last; }

@@ -454,7 +454,11 @@ bool CMlMathML::ReadNode(const CMlXMLNode& node, const CMlAttribute& attribute, 
                          const CMlXMLNode* next, bool* consumed, bool rightToLeft) {
     if (node.GetNodeType() != CMlXMLNode::kElementNode) return true;
     NestingLevel level(m_iDepth);
-    if (m_iDepth > kMaxNesting) return Fail("CMlMathML::ReadNode");
+    // Nested deeper than an equation holds: refused for its depth.
+    if (m_iDepth > kMaxNesting) {
+        SetMlError(ML_ERR_TOO_DEEP, "CMlMathML::ReadNode");
+        return false;
+    }
 
     // A background colour ("mathbackground", or the older "background"): the
     // element goes into a full-size slot whose box is filled with it, so that

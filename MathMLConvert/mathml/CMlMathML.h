@@ -94,8 +94,10 @@ public:
 
     // ---- presentation attributes ----
     void GetAttribute(const CMlXMLNode& node, CMlAttribute& attribute);
-    // A size value; false (attribute unchanged) for a value that is no size.
-    static bool GetUnit(const std::string& text, CMlAttribute& attribute);
+    // Sets the record's size (in points) from a MathML size: a length, or a
+    // size relative to `around`, the size in force (12 pt when none); false
+    // (attribute unchanged) for a value that is no size.
+    static bool GetUnit(const std::string& text, double around, CMlAttribute& attribute);
     // 0xRRGGBB of a colour value; false for a value that is no colour.
     static bool GetAttributeColor(const std::string& text, uint32_t& color);
     static std::vector<std::string> SeparateAttrValue(const std::string& text);

@@ -32,12 +32,10 @@ int VariantFace(const std::string& v) {
     return -2;
 }
 
-// The units a size may be written in; a value in any other unit is no size.
-bool KnownUnit(const std::string& unit) {
-    for (const char* u : {"", "pt", "px", "em", "ex", "in", "cm", "mm", "pc", "%"})
-        if (unit == u) return true;
-    return false;
-}
+// The size a relative size scales where no size is in force, and the height
+// of an x as a part of the em (the x-height of the usual text faces).
+constexpr double kDefaultPoints = 12;
+constexpr double kExPerEm = 0.5;
 
 // Text that goes into the QNF as a name: printable ASCII without the
 // characters that QNF reads as markup.
@@ -55,7 +53,9 @@ std::string SafeFontName(const std::string& name) {
 
 } // namespace
 
-bool CMlMathML::GetUnit(const std::string& text, CMlAttribute& attribute) {
+bool CMlMathML::GetUnit(const std::string& text, double around, CMlAttribute& attribute) {
+    // What a relative size is relative to: the size in force, in points.
+    if (!(around > 0)) around = attribute.m_dSize > 0 ? attribute.m_dSize : kDefaultPoints;
     // Named sizes scale the size in force.
     if (text == "small" || text == "big" || text == "normal") {
         if (text != "normal" && attribute.m_dSize > 0) attribute.m_dSize *= text == "small" ? 0.8 : 1.2;
@@ -69,13 +69,36 @@ bool CMlMathML::GetUnit(const std::string& text, CMlAttribute& attribute) {
     const double value = MlReadDouble(number, &used);
     std::string unit = text.substr(n);
     while (!unit.empty() && unit.back() == ' ') unit.pop_back();
-    if (used == 0 || !KnownUnit(unit) || !(value > 0) || value > 10000) return false;
-    if (unit == "%") {
-        attribute.m_dSize = value / 100 * attribute.m_dSize;
-    } else {
-        attribute.m_dSize = value;
-        attribute.m_strSizeUnit = unit;
-    }
+    if (used == 0 || !(value > 0) || value > 10000) return false;
+    // The size in points: em, ex, a percentage and a bare number (a factor)
+    // scale the size around, the other units are lengths (96 pixels to the
+    // inch, as a browser counts them).
+    double points = 0;
+    if (unit.empty())
+        points = value * around;
+    else if (unit == "%")
+        points = value / 100 * around;
+    else if (unit == "em")
+        points = value * around;
+    else if (unit == "ex")
+        points = value * around * kExPerEm;
+    else if (unit == "pt")
+        points = value;
+    else if (unit == "px")
+        points = value * 72 / 96;
+    else if (unit == "in")
+        points = value * 72;
+    else if (unit == "cm")
+        points = value * 72 / 2.54;
+    else if (unit == "mm")
+        points = value * 72 / 25.4;
+    else if (unit == "pc")
+        points = value * 12;
+    else
+        return false;
+    if (!(points > 0) || points > 10000) return false;
+    attribute.m_dSize = points;
+    attribute.m_strSizeUnit = "pt";
     return true;
 }
 
@@ -126,7 +149,9 @@ void CMlMathML::GetAttribute(const CMlXMLNode& node, CMlAttribute& attribute) {
         const int face = VariantFace(variant);
         if (face != -2) attribute.m_iFace = face;
     }
-    if (const std::string size = Attr(node, "mathsize"); !size.empty()) GetUnit(size, attribute);
+    // The size around: the record's own, else the size of the text style.
+    const double around = attribute.m_dSize > 0 ? attribute.m_dSize : m_aStyleAttribute[ML_SLOT_TEXT].m_dSize;
+    if (const std::string size = Attr(node, "mathsize"); !size.empty()) GetUnit(size, around, attribute);
     const auto applyColor = [&](const char* name) {
         const std::string value = Attr(node, name);
         uint32_t color = 0;
@@ -135,7 +160,7 @@ void CMlMathML::GetAttribute(const CMlXMLNode& node, CMlAttribute& attribute) {
         attribute.m_iColorIndex = m_pPreference->GetColorIndex(color, true, m_stParam.iPlatform);
     };
     applyColor("mathcolor");
-    if (const std::string size = Attr(node, "fontsize"); !size.empty()) GetUnit(size, attribute);
+    if (const std::string size = Attr(node, "fontsize"); !size.empty()) GetUnit(size, around, attribute);
     const std::string weight = Attr(node, "fontweight");
     const std::string style = Attr(node, "fontstyle");
     if (!weight.empty() || !style.empty()) {

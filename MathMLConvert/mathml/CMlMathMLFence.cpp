@@ -139,7 +139,10 @@ bool CMlMathML::ReadMFenced(const CMlXMLNode& node, const CMlAttribute& attribut
     const std::string open = hasOpen ? FenceValue(DecodeReferences(Attr(node, "open"))) : "(";
     const std::string close = hasClose ? FenceValue(DecodeReferences(Attr(node, "close"))) : ")";
     const Elements elems = ElementChildren(node);
-    const std::string separators = DecodeReferences(Attr(node, "separators"));
+    // Without the attribute the items are separated by commas; a value of
+    // blanks only, or an empty one, separates them by nothing.
+    const bool hasSeparators = node.IsAttrValue("separators");
+    const std::string separators = hasSeparators ? DecodeReferences(Attr(node, "separators")) : ",";
     // One item per character of the value, blanks dropped.
     std::vector<std::string> items;
     for (size_t pos = 0; pos < separators.size();) {
@@ -164,8 +167,8 @@ bool CMlMathML::ReadMFenced(const CMlXMLNode& node, const CMlAttribute& attribut
         row = fence->m_pBox;
     }
     for (size_t i = 0; i < elems.size(); ++i) {
-        if (i > 0) {
-            const std::string separator = items.empty() ? "," : items[std::min(i - 1, items.size() - 1)];
+        if (i > 0 && !items.empty()) {
+            const std::string& separator = items[std::min(i - 1, items.size() - 1)];
             if (!CreateCharacter(separator, attribute, row)) return false;
         }
         if (!ReadNode(elems[i], copy, row, nullptr, nullptr, false)) return false;

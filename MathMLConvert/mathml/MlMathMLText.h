@@ -14,7 +14,9 @@ namespace mlmathml {
 bool MathAlphanumeric(uint32_t code, uint32_t& plain, int& face, int& style);
 
 // The code point at pos, pos moved past it; an invalid byte gives U+FFFD
-// and moves one byte.  Call only with pos < text.size().
+// and moves one byte.  A sequence that is not UTF-8 though its bytes are
+// shaped so (an overlong form, a UTF-16 surrogate, a code beyond U+10FFFF)
+// is invalid at its first byte.  Call only with pos < text.size().
 inline uint32_t NextChar(std::string_view text, size_t& pos) {
     const auto b0 = static_cast<unsigned char>(text[pos]);
     if (b0 < 0x80) {
@@ -34,6 +36,11 @@ inline uint32_t NextChar(std::string_view text, size_t& pos) {
             return 0xFFFD;
         }
         code = (code << 6) | (b & 0x3F);
+    }
+    static constexpr uint32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
+    if (code < kSmallest[extra] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) {
+        ++pos;
+        return 0xFFFD;
     }
     pos += extra + 1;
     return code;

@@ -296,6 +296,10 @@ private:
     bool ReadMBox(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent);
     bool ReadTextMode(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent);
     bool ReadFontFace(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode);
+    // The argument of a text command (\\textrm, \\textbf, \\textit): words
+    // read in the face given, each run of blanks a space; an argument holding
+    // commands or groups is read as contents.
+    bool ReadTextWords(const std::string& argument, const CMlAttribute& a, CMlTemplate* parent, int mode);
     bool ReadColor(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode);
     bool ReadPhantom(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode);
     bool ReadTrigon(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent);

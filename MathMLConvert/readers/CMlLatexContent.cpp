@@ -511,7 +511,7 @@ bool CMlLatex::CreateTextRun(const std::string& text, const CMlAttribute& attrib
         const size_t at = pos;
         const uint32_t code = mlmathml::NextChar(text, pos);
         start = pos;
-        if (code == 0xFFFD) continue; // not UTF-8: nothing to keep
+        if (code == 0xFFFD && pos - at == 1) continue; // not UTF-8: nothing to keep
         if (const int id = CMlEntities::GetSymbolId(code); id != -1) {
             LatexAdd<CMlSymbol>(parent, attribute, id, 0);
         } else if (!CreateWideCharacter(code, attribute, parent)) {

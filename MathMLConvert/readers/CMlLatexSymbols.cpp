@@ -92,6 +92,10 @@ constexpr SymbolAlias kCharacterAliases[] = {
     {"\\slash", "/"},
     {"\\lvert", "|"},
     {"\\rvert", "|"},
+    // TeX's \\heartsuit and \\diamondsuit are the white suits; the black
+    // ones are these (txfonts, pxfonts).
+    {"\\varheartsuit", "\u2665"},
+    {"\\vardiamondsuit", "\u2666"},
 };
 
 } // namespace
@@ -257,7 +261,31 @@ bool CMlLatex::ReadFontFace(const st_latexconvertcommand& c, const CMlAttribute&
     } else if (n == "\\mathtt") {
         alphabet(ML_STYLE_MONOSPACE);
     }
+    // The text commands set text: the blanks between its words and at its
+    // ends are spaces ("\\textrm{if } x"), as in "\\text".
+    if (n == "\\textrm" || n == "\\textbf" || n == "\\textit") return ReadTextWords(Argument(c, 0), copy, parent, mode);
     return ReadContent(Argument(c, 0), copy, parent, mode, false, false);
+}
+
+bool CMlLatex::ReadTextWords(const std::string& argument, const CMlAttribute& a, CMlTemplate* parent, int mode) {
+    std::string text = RemoveBlank(argument);
+    if (text.size() >= 2 && text.front() == '{' && text.back() == '}') text = text.substr(1, text.size() - 2);
+    const int blank = CMlSpace::GetEqSpaceByLatex("\\ ", m_stParam.iPlatform, m_stParam.iVersion);
+    if (blank == -1 || text.find_first_of("\\{}^_~&#%$") != std::string::npos)
+        return ReadContent(argument, a, parent, mode, false, false);
+    size_t at = 0;
+    while (at < text.size()) {
+        if (IsBlank(text[at])) {
+            // A run of blanks is one space.
+            while (at < text.size() && IsBlank(text[at])) ++at;
+            LatexAdd<CMlSpace>(parent, CMlAttribute(), blank);
+            continue;
+        }
+        const size_t from = at;
+        while (at < text.size() && !IsBlank(text[at])) ++at;
+        if (!ReadContent(text.substr(from, at - from), a, parent, mode, false, false)) return false;
+    }
+    return true;
 }
 
 bool CMlLatex::ReadOperatorName(const std::string& text, const CMlAttribute& a, CMlTemplate* parent, int mode) {

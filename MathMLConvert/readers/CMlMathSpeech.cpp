@@ -173,8 +173,11 @@ bool isSpaceOrControl(char c) {
     return b < 32 || b == 127 || b == ' ';
 }
 
+// The characters of spoken text: words, numbers and their punctuation, and
+// any character beyond ASCII (a letter such as "ж" in "x plus ж"; the
+// reader refuses bytes that are not UTF-8).
 bool allowedCharacter(unsigned char b) {
-    return std::isalnum(b) || b == '\t' || b == '\n' || b == '\r' || b == ' ' || b == ',' || b == '.' || b == '?';
+    return b >= 0x80 || std::isalnum(b) || b == '\t' || b == '\n' || b == '\r' || b == ' ' || b == ',' || b == '.' || b == '?';
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/framework/UAnswerService.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QEvent>
 #include <QGridLayout>
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyle>
 #include <QTimer>
 
@@ -172,6 +174,10 @@ short QtAlertService::showAlert(const qn::AlertRequest& request) {
     buttons[0]->setDefault(true);
     buttons[0]->setFocus();
     grid->addLayout(row, 1, 0, 1, 2);
+    // Copy puts the message on the clipboard, to be quoted or searched for.
+    auto* copy = new QShortcut(QKeySequence::Copy, box);
+    QObject::connect(copy, &QShortcut::activated, box,
+                     [message = text->text()] { QGuiApplication::clipboard()->setText(message); });
     new KeepAbove(box, owner);
     box->show();
     box->raise();

@@ -8,6 +8,7 @@
 
 #include "MathMLConvert/core/CMlError.h"
 #include "MathMLConvert/core/CMlReaderHooks.h"
+#include "MathMLConvert/core/CMlWarning.h"
 #include "actions/PasteSource.h"
 #include "foundation/Alerts.h"
 #include "foundation/HString.h"
@@ -297,9 +298,81 @@ TEST_F(PasteRoutingTest, ALatexTextTooDeepSaysWhyOnceAndInsertsNothing) {
     }
 }
 
+// MathML refused for its size or depth is refused as LaTeX is: its one
+// message, and its source is not read again as text nor inserted, whether it
+// came as text or as the MathML flavour.  MathML that fails otherwise goes
+// on to the other readings.
+TEST_F(PasteRoutingTest, AMathMLTextTooDeepSaysWhyOnceAndInsertsNothing) {
+    std::string deep = "<math>";
+    for (int i = 0; i < 5000; ++i) deep += "<mrow>";
+    deep += "<mi>x</mi>";
+    for (int i = 0; i < 5000; ++i) deep += "</mrow>";
+    deep += "</math>";
+    accept.ascii = accept.speech = true;
+    for (const int code : {ML_ERR_TOO_DEEP, ML_ERR_TOO_LARGE, ML_ERR_PARSE}) {
+        for (const bool flavour : {false, true}) {
+            SCOPED_TRACE(std::to_string(code) + (flavour ? " MathML flavour" : " text"));
+            CMlGetReaderHooks().importMathML = [this, code](const std::string&, std::string&, const st_import_param&) {
+                calls.push_back("mathml");
+                SetMlError(code, "mathml place");
+                return false;
+            };
+            pastePrefs().useMathMLOverMTEF = flavour;
+            alerts = AlertLog{};
+            calls.clear();
+            clip.clear();
+            if (flavour) clip.putFlavor(kFlavorMathML, deep);
+            clip.putFlavor(kFlavorText, deep);
+            PasteSource s = ReadClipboardForPaste(eqn, clip, false, false);
+            const bool refused = code != ML_ERR_PARSE;
+            ASSERT_FALSE(alerts.shown.empty());
+            EXPECT_NE(alerts.shown[0].find("mathml place"), std::string::npos) << alerts.shown[0];
+            if (refused) {
+                EXPECT_EQ(s.end, PasteEnd::Failed);
+                EXPECT_EQ(s.qnf, "");
+                EXPECT_EQ(calls, std::vector<std::string>{"mathml"});
+                EXPECT_EQ(alerts.shown.size(), 1u);
+            } else {
+                EXPECT_EQ(s.end, PasteEnd::Load);
+                EXPECT_GT(calls.size(), 1u);
+            }
+        }
+    }
+}
+
+// What a reader changed in a pasted text (its warnings) goes with the
+// paste's result, to be said once; a reading that warned of nothing has no
+// note, and neither has the program's own data.
+TEST_F(PasteRoutingTest, AReaderThatWarnedLeavesANote) {
+    CMlGetReaderHooks().importLatex = [this](const std::string&, std::string& out, const st_import_param&, bool&,
+                                             std::string&) {
+        calls.push_back("latex");
+        SetWarning("The Character is beyond the Basic Multilingual Plane. Converted to '?'", "\xF0\x9F\x98\x80");
+        out = "QNF-from-latex";
+        return true;
+    };
+    PasteSource s = PasteText("\\[x+\xF0\x9F\x98\x80\\]");
+    EXPECT_EQ(s.end, PasteEnd::Load);
+    EXPECT_EQ(s.notes, "The Character is beyond the Basic Multilingual Plane. Converted to '?' : U+1F600");
+    EXPECT_TRUE(alerts.shown.empty());
+
+    accept.ascii = true;
+    clip.clear();
+    s = PasteText("x plus y and more words");
+    EXPECT_EQ(s.end, PasteEnd::Load);
+    EXPECT_EQ(s.notes, "");
+
+    clip.clear();
+    clip.putFlavor(kFlavorQNF, kQnf);
+    s = ReadClipboardForPaste(eqn, clip, false, false);
+    EXPECT_TRUE(s.ownData);
+    EXPECT_EQ(s.notes, "");
+}
+
 // Clipboard text is UTF-8, pasted as text or as math: bytes that are not
-// UTF-8 are read as Latin-1 and the user is told; a text whose bytes were
-// replaced on the way (U+FFFD) is refused with a message, inserting nothing.
+// UTF-8 are read as Latin-1 and the user is told; a text holding the
+// replacement character (U+FFFD) pastes with it, and the paste's note says
+// what the character means.
 TEST_F(PasteRoutingTest, ClipboardTextIsReadAsUtf8) {
     struct Case {
         const char* what;
@@ -309,19 +382,20 @@ TEST_F(PasteRoutingTest, ClipboardTextIsReadAsUtf8) {
         PasteEnd end;
         std::string got;   // a piece of the QNF (as text) or the text the AsciiMath reader got
         const char* alert; // a piece of the one alert, or none
+        const char* note;  // a piece of the note said after the paste, or none
     } cases[] = {
         {"UTF-8 as text", kFlavorUTF8, "caf\xC3\xA9 x\xE2\x89\xA4y", true, PasteEnd::Load,
-         "\\C(caf)\\u(233)\\SP(5)\\C(x)\\u(8804)\\C(y)", nullptr},
+         "\\C(caf)\\u(233)\\SP(5)\\C(x)\\u(8804)\\C(y)", nullptr, nullptr},
         {"UTF-8 as math", kFlavorUTF8, "caf\xC3\xA9 x\xE2\x89\xA4y", false, PasteEnd::Load,
-         "caf\xC3\xA9 x\xE2\x89\xA4y", nullptr},
+         "caf\xC3\xA9 x\xE2\x89\xA4y", nullptr, nullptr},
         {"Latin-1 as text", kFlavorText, "caf\xE9 \xB1", true, PasteEnd::Load, "\\C(caf)\\u(233)\\SP(5)\\u(177)",
-         "read as Latin-1"},
+         "read as Latin-1", nullptr},
         {"Latin-1 as math", kFlavorUTF8, "caf\xE9 \xB1", false, PasteEnd::Load, "caf\xC3\xA9 \xC2\xB1",
-         "read as Latin-1"},
-        {"replaced bytes as text", kFlavorUTF8, "caf\xEF\xBF\xBD \xEF\xBF\xBD", true, PasteEnd::Failed, "",
-         "nothing was pasted"},
-        {"replaced bytes as math", kFlavorText, "caf\xEF\xBF\xBD \xEF\xBF\xBD", false, PasteEnd::Failed, "",
-         "nothing was pasted"},
+         "read as Latin-1", nullptr},
+        {"replacement character as text", kFlavorUTF8, "caf\xEF\xBF\xBD \xEF\xBF\xBD", true, PasteEnd::Load,
+         "\\C(caf)\\u(65533)\\SP(5)\\u(65533)", nullptr, "replacement character U+FFFD"},
+        {"replacement character as math", kFlavorText, "caf\xEF\xBF\xBD \xEF\xBF\xBD", false, PasteEnd::Load,
+         "caf\xEF\xBF\xBD \xEF\xBF\xBD", nullptr, "replacement character U+FFFD"},
     };
     accept.ascii = true;
     for (const Case& c : cases) {
@@ -343,6 +417,10 @@ TEST_F(PasteRoutingTest, ClipboardTextIsReadAsUtf8) {
         } else {
             EXPECT_TRUE(alerts.shown.empty());
         }
+        if (c.note)
+            EXPECT_NE(s.notes.find(c.note), std::string::npos) << s.notes;
+        else
+            EXPECT_EQ(s.notes, "");
     }
 }
 

@@ -2,8 +2,9 @@
 beyond ASCII (a plus-minus, a less-or-equal sign, Cyrillic, a subscript letter), offered under
 each clipboard target a Linux program uses for text, paste with every character.  Pasted as plain
 text (Ctrl+Shift+V) the characters stay themselves; words of a text keep their spaces; bytes that
-are not UTF-8 are read as Latin-1 with a word, or refused with one; a text too deep for an
-equation is refused with one message and nothing goes in."""
+are not UTF-8 are read as Latin-1 with a word, or, replaced by the toolkit, go in as replacement
+characters with one; a text too deep for an equation is refused with one message and nothing goes
+in."""
 import re
 
 from qnharness import ALERT_TITLE, CLIPBOARD_QNF, Editor, qnf_content, scenario
@@ -99,14 +100,16 @@ def run(ed: Editor):
     got = characters(ed)
     ed.check("caf\u00e9" in got and "\u00b1" in got and "?" not in got,
              f"Latin-1 text offered as text/plain pastes its characters: {got!r}")
-    # Offered as UTF8_STRING the toolkit has replaced them before the editor sees them:
-    # refused with one message, nothing goes in.
+    # Offered as UTF8_STRING the toolkit has replaced them before the editor sees them: the
+    # replacement characters go in, with one note saying what they mean.
     ed.key("ctrl+a", "Delete")
     ed.type_text("ab")
     ed.offer_clipboard(b"caf\xe9 \xb1", "UTF8_STRING")
     ed.key("ctrl+v")
     answer_alert(ed, "Latin-1 bytes offered as UTF8_STRING")
-    ed.check_equal(ed.equation(), "{ab}", "Latin-1 bytes offered as UTF8_STRING insert nothing")
+    got = characters(ed)
+    ed.check(got.startswith("abcaf") and "\u00e9" not in got,
+             f"Latin-1 bytes offered as UTF8_STRING paste as what the toolkit made of them: {got!r}")
     ed.check(not ed.windows(ALERT_TITLE), "one message for Latin-1 bytes offered as UTF8_STRING")
 
     # A text nested deeper than an equation holds: one message, nothing inserted.

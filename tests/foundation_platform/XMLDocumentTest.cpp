@@ -183,7 +183,7 @@ TEST_F(XMLDocumentTest, TooDeepNestingIsRefused) {
     for (int i = 0; i < CMlXMLDocument::kMaxDepth + 5; ++i) text += "</a>";
     CMlXMLDocument doc;
     EXPECT_FALSE(doc.CreateByXML(text));
-    EXPECT_EQ(lastError().m_iErrorCode, 2);
+    EXPECT_EQ(lastError().m_iErrorCode, ML_ERR_TOO_LARGE);
 }
 
 TEST_F(XMLDocumentTest, CostlyShapesStopTheParseAtTheirLimits) {
@@ -219,7 +219,7 @@ TEST_F(XMLDocumentTest, CostlyShapesStopTheParseAtTheirLimits) {
         CMlXMLDocument doc;
         EXPECT_EQ(doc.CreateByXML(c.text), c.accepted) << c.what;
         if (!c.accepted) {
-            EXPECT_EQ(lastError().m_iErrorCode, 2) << c.what;
+            EXPECT_EQ(lastError().m_iErrorCode, ML_ERR_TOO_LARGE) << c.what;
         }
     }
 }
@@ -347,7 +347,7 @@ TEST_F(XMLDocumentTest, DefaultAttributeTextCountsAgainstTheBudget) {
     text += "</a>";
     CMlXMLDocument doc;
     EXPECT_FALSE(doc.CreateByXML(text));
-    EXPECT_EQ(lastError().m_iErrorCode, 2);
+    EXPECT_EQ(lastError().m_iErrorCode, ML_ERR_TOO_LARGE);
     // A few copies are fine.
     CMlXMLDocument ok;
     ASSERT_TRUE(ok.CreateByXML("<!DOCTYPE a [<!ATTLIST x v CDATA \"dflt\">]><a><x/><x/></a>"));
@@ -501,6 +501,6 @@ TEST_F(XMLDocumentTest, DefaultsOfTrustedDTDsAreNotCounted) {
     lastError().ResetError();
     CMlXMLDocument own;
     EXPECT_FALSE(own.CreateByXML("<!DOCTYPE math [" + declaration + "]>" + body));
-    EXPECT_EQ(lastError().m_iErrorCode, 2);
+    EXPECT_EQ(lastError().m_iErrorCode, ML_ERR_TOO_LARGE);
     fs::remove_all(dir);
 }

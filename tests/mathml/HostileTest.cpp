@@ -117,14 +117,16 @@ TEST_F(Hostile, ExternalEntitiesAndDtdsAreNeverLoaded) {
 TEST_F(Hostile, DeepNestingIsAFormatErrorNotACrash) {
     // Within the reader's limit the equation is read.
     EXPECT_EQ(mmltest::Import(mmltest::Math(Nested("<mrow>", "</mrow>", 150, "<mi>x</mi>"))), "\\B{\\C(x)}");
-    // Past it: error 5 from the reader, or 2 from the parser's own limit.
+    // Past it: refused for its depth by the reader, or for its size by the
+    // parser's own limit.
     for (const int depth : {250, 20000}) {
         for (const auto& [open, close] : {std::pair<std::string, std::string>{"<mrow>", "</mrow>"},
                                           {"<msqrt>", "</msqrt>"},
                                           {"<mfrac><mn>1</mn>", "</mfrac>"},
                                           {"<apply><plus/><cn>1</cn>", "</apply>"}}) {
             const std::string out = mmltest::Import(mmltest::Math(Nested(open, close, depth, "<mi>x</mi>")));
-            EXPECT_TRUE(out == "ERR 5 CMlMathML::ReadNode" || out.rfind("ERR 2 ", 0) == 0)
+            EXPECT_TRUE(out == "ERR " + std::to_string(ML_ERR_TOO_DEEP) + " CMlMathML::ReadNode" ||
+                        out == "ERR " + std::to_string(ML_ERR_TOO_LARGE) + " CMlXMLDocument::CreateByXML text beyond the limit")
                 << open << " " << depth << ": " << out.substr(0, 80);
         }
     }

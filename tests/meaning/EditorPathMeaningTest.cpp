@@ -70,6 +70,7 @@ struct Case {
     std::string texts[kExports];
     std::string ours; // our MathML of the saved equation
     std::string mathml; // the pasted MathML, its own reference ("" for LaTeX)
+    std::string want; // the MathML the pasted or typed formula means, where given by hand
 };
 
 // The exports of the saved equation.
@@ -187,6 +188,55 @@ std::vector<Case> WrittenFormCases() {
     return cases;
 }
 
+// Formulas of the classes the readers of pasted text are to keep: MathML's
+// fences with empty separators and sizes in its units, LaTeX's suits and
+// text commands with blanks, and fractions of two and three bars typed in the
+// editor.  Pasted LaTeX is compared with KaTeX's reading as the everyday
+// formulas are; pasted MathML and typed QNF with the MathML they mean.
+std::vector<Case> ImportClassCases() {
+    std::vector<Case> cases;
+    for (const char* latex : {"\\heartsuit+\\diamondsuit", "\\spadesuit\\clubsuit\\heartsuit_2",
+                              "f(n)=\\textrm{if } n \\textrm{ is even}", "\\textbf{a b} x"}) {
+        Case c;
+        c.name = c.source = latex;
+        c.saved = SavedByEditor(QnfOfLatex("\\[" + c.source + "\\]"));
+        Export(c);
+        cases.push_back(std::move(c));
+    }
+    const struct {
+        const char* name;
+        const char* input; // MathML to paste, or QNF content as typed (starting with "\\B{")
+        const char* want;  // what it means
+    } given[] = {
+        {"mfenced separators empty", "<mfenced separators=\"\"><mi>a</mi><mi>b</mi></mfenced>",
+         "<mo>(</mo><mi>a</mi><mi>b</mi><mo>)</mo>"},
+        {"mfenced separators blank", "<mfenced open=\"[\" close=\"]\" separators=\" \"><mi>x</mi><mn>1</mn></mfenced>",
+         "<mo>[</mo><mi>x</mi><mn>1</mn><mo>]</mo>"},
+        {"mfenced separators default", "<mfenced><mi>a</mi><mi>b</mi></mfenced>",
+         "<mo>(</mo><mi>a</mi><mo>,</mo><mi>b</mi><mo>)</mo>"},
+        {"mathsize em", "<mstyle mathsize=\"1.5em\"><mi>y</mi></mstyle><mo>=</mo><msup><mi>x</mi><mn>2</mn></msup>",
+         "<mi>y</mi><mo>=</mo><msup><mi>x</mi><mn>2</mn></msup>"},
+        {"mathsize px and factor", "<mi mathsize=\"24px\">a</mi><mo>+</mo><mi mathsize=\"2\">b</mi>",
+         "<mi>a</mi><mo>+</mo><mi>b</mi>"},
+        {"black suits", "<mi>&#x2665;</mi><mo>&#x2260;</mo><mi>&#x2666;</mi><mo>,</mo><mi>&#x2661;</mi>",
+         "<mi>&#x2665;</mi><mo>&#x2260;</mo><mi>&#x2666;</mi><mo>,</mo><mi>&#x2661;</mi>"},
+        {"double-bar fraction", "\\B{\\T(6){\\B{\\C(b)}\\B{\\C(a)}\\V(25)}}",
+         "<munderover><mo>=</mo><mi>b</mi><mi>a</mi></munderover>"},
+        {"triple-bar fraction", "\\B{\\C(x)\\T(6){\\B{\\C(2)}\\B{\\C(1)}\\V(58)}}",
+         "<mi>x</mi><munderover><mo>&#x2261;</mo><mn>2</mn><mn>1</mn></munderover>"},
+    };
+    for (const auto& g : given) {
+        Case c;
+        c.name = g.name;
+        const std::string input = g.input;
+        c.saved = SavedByEditor(input.rfind("\\B{", 0) == 0 ? qnftest::Doc(input) : QnfOfMathML(Math(input)));
+        c.want = Math(g.want);
+        Export(c);
+        cases.push_back(std::move(c));
+    }
+    return cases;
+}
+
 std::vector<Case> GalleryCases() {
     std::vector<Case> cases;
     for (const qnrender::Sample& s : qnrender::template_samples()) {
@@ -237,6 +287,10 @@ const std::map<std::string, const char*>& KnownDifferences() {
                                          "math in \\mbox, \\atop around \\left, array[t], \\rlap)";
     static const char* const kKatexOperatorScript =
         "KaTeX writes an operator name alone as a script as two children of its msub, the name and U+2061";
+    static const char* const kKatexSuits = "KaTeX has no \\varheartsuit, \\vardiamondsuit (txfonts, pxfonts), "
+                                           "LaTeX's black heart and diamond";
+    static const char* const kOneBar = "LaTeX and AsciiMath have no fraction of two or three bars: written as one of "
+                                       "one bar, with a warning";
     // Open faults of the writers outside the issue.
     static const char* const kAccentTemplate = "writers: the accent of a left or right accent template is left out";
     static const std::map<std::string, const char*> known = {
@@ -291,6 +345,17 @@ const std::map<std::string, const char*>& KnownDifferences() {
         {"peer|LaTeX|template_56", kKatexTex},
         {"peer|LaTeX|template_59", kKatexTex},
         {"peer|LaTeX|template_60", kKatexTex},
+        {"peer|LaTeX|mathsize em", kKatexTex},
+        {"peer|LaTeX|mathsize px and factor", kKatexTex},
+        {"peer|LaTeX|black suits", kKatexSuits},
+        {"ours|LaTeX|double-bar fraction", kOneBar},
+        {"ours|AsciiMath|double-bar fraction", kOneBar},
+        {"peer|LaTeX|double-bar fraction", kOneBar},
+        {"peer|AsciiMath|double-bar fraction", kOneBar},
+        {"ours|LaTeX|triple-bar fraction", kOneBar},
+        {"ours|AsciiMath|triple-bar fraction", kOneBar},
+        {"peer|LaTeX|triple-bar fraction", kOneBar},
+        {"peer|AsciiMath|triple-bar fraction", kOneBar},
 
         {"ours|LaTeX|template_48", kAccentTemplate},
         {"ours|AsciiMath|template_48", kAccentTemplate},
@@ -340,16 +405,23 @@ TEST(EditorPathMeaning, OurReadersReadEveryExportBack) {
     const std::vector<Case> runs = ScriptOnRunCases();
     const std::vector<Case> classes = ScriptClassCases();
     const std::vector<Case> written = WrittenFormCases();
+    const std::vector<Case> imported = ImportClassCases();
     const std::vector<Case> gallery = GalleryCases();
     ASSERT_GE(everyday.size(), 60u);
     ASSERT_GE(gallery.size(), 60u);
     std::string report;
     std::set<std::string> seen;
+    // What was pasted or typed with a meaning given by hand is read so.
+    Tally read[kExports];
+    for (const Case& c : imported)
+        if (!c.want.empty()) Judge("read", kMathML, c, c.want, c.ours, read[kMathML], report, seen);
+    std::printf("import classes, our MathML of what was read: %s\n", Counts(read[kMathML]).c_str());
     const std::pair<const std::vector<Case>*, const char*> sets[] = {
         {&everyday, "everyday formulas, read back by our readers"},
         {&runs, "scripts on runs, read back by our readers"},
         {&classes, "groups, empty bases and operator names as bases, read back by our readers"},
         {&written, "names, norms, digits, bare scripts and dashes, read back by our readers"},
+        {&imported, "import classes, read back by our readers"},
         {&gallery, "gallery templates, read back by our readers"}};
     for (const auto& [set, title] : sets) {
         Tally tallies[kExports];
@@ -377,6 +449,8 @@ TEST(EditorPathMeaning, OtherReadersReadEveryExportAsMeant) {
     for (Case& c : ScriptClassCases()) cases.push_back(std::move(c));
     const size_t classCount = cases.size();
     for (Case& c : WrittenFormCases()) cases.push_back(std::move(c));
+    const size_t writtenCount = cases.size();
+    for (Case& c : ImportClassCases()) cases.push_back(std::move(c));
     const size_t pastedCount = cases.size();
     for (Case& c : GalleryCases()) cases.push_back(std::move(c));
 
@@ -417,17 +491,21 @@ TEST(EditorPathMeaning, OtherReadersReadEveryExportAsMeant) {
     std::string report;
     std::set<std::string> seen;
     Tally everydayTallies[kExports], runTallies[kExports], classTallies[kExports], writtenTallies[kExports],
-        galleryTallies[kExports];
+        importTallies[kExports], galleryTallies[kExports];
     for (size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
-        Tally(&tallies)[kExports] = i < everydayCount ? everydayTallies
-                                    : i < runCount    ? runTallies
-                                    : i < classCount  ? classTallies
-                                    : i < pastedCount ? writtenTallies
-                                                      : galleryTallies;
-        // The pasted formula as KaTeX reads it, pasted MathML as it stands;
-        // a gallery sample as our MathML says.
-        const std::string& want = !c.mathml.empty() ? c.mathml : i < pastedCount ? reference[i] : c.ours;
+        Tally(&tallies)[kExports] = i < everydayCount  ? everydayTallies
+                                    : i < runCount     ? runTallies
+                                    : i < classCount   ? classTallies
+                                    : i < writtenCount ? writtenTallies
+                                    : i < pastedCount  ? importTallies
+                                                       : galleryTallies;
+        // The pasted formula as KaTeX reads it, pasted MathML as it stands
+        // or a meaning given by hand; a gallery sample as our MathML says.
+        const std::string& want = !c.mathml.empty() ? c.mathml
+                                  : !c.want.empty() ? c.want
+                                  : i < pastedCount ? reference[i]
+                                                    : c.ours;
         if (i < pastedCount) Judge("peer", kMathML, c, want, c.texts[kMathML], tallies[kMathML], report, seen);
         Judge("peer", kLatex, c, want, latex[i], tallies[kLatex], report, seen);
         Judge("peer", kAsciiMath, c, want, ascii[i], tallies[kAsciiMath], report, seen);
@@ -439,6 +517,7 @@ TEST(EditorPathMeaning, OtherReadersReadEveryExportAsMeant) {
           classTallies);
     Print("names, norms, digits, bare scripts and dashes, against KaTeX's reading of the pasted LaTeX",
           writtenTallies);
+    Print("import classes, against KaTeX's reading of the pasted LaTeX or the meaning given", importTallies);
     Print("gallery templates, against our MathML (the MathML export itself not counted)", galleryTallies);
     ReportStale("peer", seen);
     EXPECT_EQ(report, "");

@@ -74,8 +74,14 @@ TEST(MlSymbolTable, StatedCounts) {
     // combining overlay U+0338, not by the name "not" of the logical not sign.
     EXPECT_EQ(entitySelf, 159);
     EXPECT_EQ(entityNone, 132);
-    EXPECT_EQ(entityNumeric, 61);
-    EXPECT_EQ(flag2, 69);
+    // The white heart and diamond suits (TeX's \heartsuit, \diamondsuit) have
+    // no entity name: they are written by their codes.
+    EXPECT_EQ(entityNumeric, 63);
+    EXPECT_EQ(flag2, 71);
+    EXPECT_EQ(CMlEntities::GetSymbolId(0x2661), CMlEntities::GetSymbolIdByLatex("\\heartsuit"));
+    EXPECT_EQ(CMlEntities::GetSymbolId(0x2662), CMlEntities::GetSymbolIdByLatex("\\diamondsuit"));
+    EXPECT_EQ(CMlEntities::GetSymbolId(0x2665), -1);
+    EXPECT_EQ(CMlEntities::GetSymbolId(0x2666), -1);
     EXPECT_EQ(code0, 135);
     EXPECT_EQ(notPreferred, 61);
     EXPECT_EQ(masked, 237);

@@ -250,8 +250,9 @@ TEST(QnfContent, FractionsFollowTheCreator) {
 
     Tree ml("\\B{\\T(6){\\B{\\C(b)}\\B{\\C(a)}\\V(25)}}", true);
     EXPECT_EQ(ml.First<CMlFraction>(0)->m_iVariableNumber, 25);
+    // The text formats read the bars too: they say what they cannot write.
     Tree ltx("\\B{\\T(6){\\B{\\C(b)}\\B{\\C(a)}\\V(25)}}");
-    EXPECT_EQ(ltx.First<CMlFraction>(0)->m_iVariableNumber, -1);
+    EXPECT_EQ(ltx.First<CMlFraction>(0)->m_iVariableNumber, 25);
 }
 
 TEST(QnfContent, OperatorsAndStretchyShapesInTheirPlace) {

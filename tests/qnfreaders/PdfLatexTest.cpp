@@ -144,7 +144,7 @@ TEST(QnfPdfLatex, EveryExportedDocumentCompiles) {
 }
 
 // Text in other scripts: a whole document loads the encoding or package of
-// each script its text holds (Cyrillic, Greek, Chinese and Japanese, the T1
+// each script its text holds (Cyrillic, Greek, Chinese, Japanese, Korean, the T1
 // letters) and compiles with pdflatex as it stands; the bare formula says
 // what it needs.
 TEST(QnfPdfLatex, DocumentsInOtherScriptsCompile) {
@@ -158,6 +158,8 @@ TEST(QnfPdfLatex, DocumentsInOtherScriptsCompile) {
         {"Greek text", "\\B{\\u[,,,7](917,955,955,951,957,953,954,940)\\C(+1)}", "\\usepackage[LGR,OT1]{fontenc}"},
         {"Chinese", "\\B{\\C(x)\\u(20013,25991)}", "\\usepackage{CJKutf8}"},
         {"Japanese", "\\B{\\u(12354,12459,28450)\\C(=1)}", "\\usepackage{CJKutf8}"},
+        // Hangul (한국어), in TeX Live's Korean face.
+        {"Korean", "\\B{\\C(x=)\\u(54620,44397,50612)}", "\\usepackage{CJKutf8}"},
         {"eth and d with stroke", "\\B{\\u(208,273,330)}", "\\usepackage[T1]{fontenc}"},
         {"all at once", "\\B{\\u(1046,940,20013,273)\\T(6){\\B{\\u(1078)}\\B{\\u(945,972)}\\V(23)}}",
          "\\usepackage[T2A,LGR,T1]{fontenc}"},

@@ -1,0 +1,87 @@
+"""A paste says what it changed, once, in the window: LaTeX with an emoji pastes as x+? and a note
+names the character; spoken text with a letter beyond ASCII pastes with that letter and says
+nothing; a text holding the replacement character U+FFFD, offered as text/plain, pastes with the
+character and a note on what it means; MathML nested deeper than an equation holds is refused with
+its one alert and nothing is inserted.  Each alert's text is read through Copy (Ctrl+C) in the
+alert."""
+from qnharness import ALERT_TITLE, CLIPBOARD_QNF, Editor, qnf_content, scenario, wait_for
+
+NOTE_HEAD = "The pasted text was changed on its way in:"
+
+
+def read_alert(ed, what):
+    """Waits for one alert, copies its text, answers it and gives the keyboard back to the
+    document; answers the text."""
+    alert = ed.wait_window(ALERT_TITLE, timeout=30)
+    ed.focus(alert)
+    ed.clear_clipboard()
+    ed.key("ctrl+c")
+    text = {}
+
+    def copied():
+        text["t"] = ed.clipboard("UTF8_STRING").decode("utf-8", errors="replace")
+        return text["t"] not in ("", "qn-e2e-marker")
+
+    wait_for(copied, f"the text of the alert after {what}", 15)
+    ed.screenshot(what.replace(" ", "_") + ".png")
+    ed.key("Return")
+    ed.wait_no_window(ALERT_TITLE, timeout=15)
+    ed.refocus()
+    ed.check(ed.running(), f"the editor runs after the alert of {what}")
+    return text["t"]
+
+
+def paste(ed, text, target="UTF8_STRING"):
+    ed.key("ctrl+a", "Delete")
+    ed.type_text("ab")
+    ed.offer_clipboard(text.encode("utf-8") if isinstance(text, str) else text, target)
+    ed.key("ctrl+v")
+
+
+def content(ed):
+    """The equation's QNF content as the bytes' Latin-1 characters (a two-byte character \\W(..)
+    holds its two bytes, which need not be UTF-8)."""
+    ed.copy_and_read(CLIPBOARD_QNF)
+    got = qnf_content(ed.clipboard(CLIPBOARD_QNF).decode("latin-1"))
+    ed.key("End")
+    return got
+
+
+@scenario
+def run(ed: Editor):
+    ed.start()
+
+    # LaTeX with a character beyond the Basic Multilingual Plane: x+? lands, and one note says why.
+    paste(ed, "$$x+\U0001F600$$")
+    note = read_alert(ed, "an emoji in LaTeX")
+    ed.check(note.startswith(NOTE_HEAD) and "U+1F600" in note and "Converted to '?'" in note,
+             f"the note names the emoji that became a question mark: {note!r}")
+    got = content(ed)
+    ed.check("\\C(abx)\\S(378)\\C(?)" in got, f"x+? lands after ab: {got!r}")
+    ed.check(not ed.windows(ALERT_TITLE), "one note for the emoji")
+
+    # Spoken text with a letter beyond ASCII: the letter lands as itself, with nothing to say.
+    paste(ed, "x plus \u0436")
+    got = content(ed)
+    ed.check("\\C(abx)\\S(378)\\W(\x046)" in got, f"x plus zhe pastes as x + zhe: {got!r}")
+    ed.check(not ed.windows(ALERT_TITLE), "spoken text read whole says nothing")
+
+    # A real U+FFFD offered as text/plain: it lands, and the note says what it means.
+    paste(ed, "p\ufffdq", "text/plain")
+    note = read_alert(ed, "a replacement character")
+    ed.check(note.startswith(NOTE_HEAD) and "replacement character U+FFFD" in note and "UTF-8" not in note,
+             f"the note tells what the replacement character means: {note!r}")
+    got = content(ed)
+    ed.check("\\C(abp)\\W(\xff\xfd)\\C(q)" in got, f"p, the replacement character and q land: {got!r}")
+    ed.check(not ed.windows(ALERT_TITLE), "one note for the replacement character")
+
+    # MathML nested deeper than an equation holds: its alert, and nothing is inserted.
+    deep = "<math>" + "<mrow>" * 5000 + "<mi>x</mi>" + "</mrow>" * 5000 + "</math>"
+    paste(ed, deep)
+    message = read_alert(ed, "MathML nested too deeply")
+    ed.check("MathML" in message, f"the alert is the MathML import's: {message!r}")
+    ed.check_equal(ed.equation(), "{ab}", "MathML nested too deeply inserts nothing")
+    ed.check(not ed.windows(ALERT_TITLE), "one alert for MathML nested too deeply")
+    ed.type_text("c")
+    ed.check_equal(ed.equation(), "{abc}", "the document takes keys at the end")
+    ed.screenshot("end.png")
