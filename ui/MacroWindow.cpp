@@ -1,5 +1,7 @@
 #include "ui/MacroWindow.h"
 
+#include "ui/FloatingWindow.h"
+
 #include "app/CEqPref.h"
 #include "app/ClipFiles.h"
 #include "app/FloatingWindowPlaces.h"
@@ -707,11 +709,8 @@ std::vector<PaneClass> MacroWindowClasses() {
          [](const PaneSpec& s, BuildContext&) -> LPane* { return new CClipWindowList(s.Info()); }},
         {fourCharCode("sTAr"), "CMathClipWindow",
          [](const PaneSpec& s, BuildContext& c) -> LPane* {
-             SWindowInfo info;
-             info.pane = s.Info();
-             info.title = s.Text("title");
-             info.kind = WindowKind::Floating;
-             info.closeBox = true;
+             // A floating window that, alone of them, can be resized.
+             SWindowInfo info = FloatingWindowInfo(s);
              info.resizable = true;
              return new CMathClipWindow(info, c.superCommander);
          }},

@@ -26,6 +26,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <span>
 #include <sstream>
 
 using namespace meaning;
@@ -97,14 +98,10 @@ std::vector<Case> EverydayCases() {
 
 // Formulas whose scripts stand on the last letter of a run the save joins:
 // everyday formulas too, compared the same way.
-std::vector<Case> ScriptOnRunCases() {
-    static const char* const kFormulas[] = {
-        "E=mc^2",     "ax^2+bx+c",        "\\frac12 mv^2", "AB^T",      "(E[X])^2",         "10^{-3}",
-        "2x10^3",     "x_iy_i",           "a_nb_n^2",      "pq^{-1}",   "\\alpha\\beta^2", "\\dot{x}y^2",
-        "f(x)^2",     "\\sin^2x+y^2z",   "x2.5^2",        "|xy|^2",
-    };
+// Each formula pasted as LaTeX, saved by the editor and exported.
+std::vector<Case> PastedLatexCases(std::span<const char* const> formulas) {
     std::vector<Case> cases;
-    for (const char* formula : kFormulas) {
+    for (const char* formula : formulas) {
         Case c;
         c.name = c.source = formula;
         c.saved = SavedByEditor(QnfOfLatex("\\[" + c.source + "\\]"));
@@ -112,6 +109,15 @@ std::vector<Case> ScriptOnRunCases() {
         cases.push_back(std::move(c));
     }
     return cases;
+}
+
+std::vector<Case> ScriptOnRunCases() {
+    static const char* const kFormulas[] = {
+        "E=mc^2",     "ax^2+bx+c",        "\\frac12 mv^2", "AB^T",      "(E[X])^2",         "10^{-3}",
+        "2x10^3",     "x_iy_i",           "a_nb_n^2",      "pq^{-1}",   "\\alpha\\beta^2", "\\dot{x}y^2",
+        "f(x)^2",     "\\sin^2x+y^2z",   "x2.5^2",        "|xy|^2",
+    };
+    return PastedLatexCases(kFormulas);
 }
 
 // Scripts whose base is not the unit before them: nuclides and tensors with
@@ -177,15 +183,7 @@ std::vector<Case> WrittenFormCases() {
         "\\|A\\|_F^2",      "\\sqrt[3]{2}",     "\\sqrt[3]{8}=2",    "\\binom{n}{2}",    "\\binom{5}{2}=10",
         "T^{\\mu}{}_{\\nu}", "x_1{}^2",          "\\text{a — b}",     "\\text{pages 1–9}", "a \\text{ – } b",
     };
-    std::vector<Case> cases;
-    for (const char* formula : kFormulas) {
-        Case c;
-        c.name = c.source = formula;
-        c.saved = SavedByEditor(QnfOfLatex("\\[" + c.source + "\\]"));
-        Export(c);
-        cases.push_back(std::move(c));
-    }
-    return cases;
+    return PastedLatexCases(kFormulas);
 }
 
 // Formulas of the classes the readers of pasted text are to keep: MathML's
