@@ -273,8 +273,13 @@ std::string Counts(const Tally& t) {
 // those the writers are to lose, what removes them.  Keys: the check ("ours"
 // or "peer"), the export and the case's name.
 const std::map<std::string, const char*>& KnownDifferences() {
-    // Faults of the readers of pasted text (LaTeX, AsciiMath), found on the way back.
-    static const char* const kReadPlainTex = "our LaTeX reader cannot read the plain TeX of this template";
+    // LaTeX math has no command for these templates (the diagonal fractions,
+    // long division and its reversed and angled forms): they are written in
+    // plain TeX, which pdflatex sets as drawn and a reader of LaTeX math does
+    // not read.
+    static const char* const kReadPlainTex =
+        "LaTeX math has no command for this template: written in plain TeX (\\raise, \\hbox), which pdflatex "
+        "sets and our reader of LaTeX math does not read";
     // Constructs a format has no form for: written as what draws the same, or
     // left out with a warning.
     static const char* const kNoBinomial = "AsciiMath has no binomial: a one-column matrix in parentheses";
