@@ -80,36 +80,86 @@ void BarWalk::pass(const CEq* c) {
     last = nullptr;
 }
 
-CEq* qnlayout::bar_walk_start(const CEq* row, unsigned limit) {
-    const CEqArray& a = row->m_Array;
-    unsigned k = std::min(a.RunsKept(), limit >> CEqArray::kRunShift);
-    if (k == 0 || a.At(0) != row->m_Child) return row->m_Child;
-    const CEqRunExtent* runs = a.Runs();
-    while (k > 0 && runs[k - 1].plainBars != 0) --k;
-    return k > 0 ? a.At(k << CEqArray::kRunShift) : row->m_Child;
+BarWalk qnlayout::bar_walk_after_run(const CEq* row, unsigned k) {
+    const CEqRunExtent& r = row->m_Array.Runs()[k - 1];
+    BarWalk walk;
+    walk.open = r.plainBars;
+    if (r.barBefore != BarWalk::kBarBeforeChild) {
+        walk.barBefore = static_cast<short>(r.barBefore);
+        return walk;
+    }
+    // The run's last child, or the last one with width before it.
+    const CEq* prev = row->m_Array.At((k << CEqArray::kRunShift) - 1);
+    while (prev && isZeroWidthKind(prev)) prev = prev->m_Prev;
+    walk.last = prev;
+    return walk;
+}
+
+void qnlayout::settle_bar_lone(CEq* row, unsigned k, uint32_t lone) {
+    CEqRunExtent* runs = row->m_Array.EditRuns(row->m_Array.RunsKept());
+    if (!runs) return;
+    for (unsigned r = k; r-- > 0;) {
+        const uint32_t v = std::min(runs[r].plainBars, lone);
+        if (runs[r].barLone == v) return;
+        runs[r].barLone = v;
+        lone = std::min(runs[r].barLow, v);
+    }
+}
+
+CEq* qnlayout::open_bar_at_level(const CEq* row, unsigned k, uint32_t level) {
+    // Fewer than `level` bars were open last in run r - 1 (the row's start
+    // when r is 0): the bar that opened at `level` after that is in run
+    // r - 1 or is the first child of run r, and it stays open to entry k.
+    const CEqRunExtent* runs = row->m_Array.Runs();
+    unsigned r = k;
+    while (r > 0 && runs[r - 1].barLow >= level) --r;
+    const unsigned run = r > 0 ? r - 1 : 0;
+    BarWalk walk = run > 0 ? bar_walk_after_run(row, run) : BarWalk{};
+    CEq* const end = row->m_Array.At(k << CEqArray::kRunShift);
+    const unsigned runEnd = (run + 1) << CEqArray::kRunShift;
+    CEq* found = nullptr;
+    unsigned i = run << CEqArray::kRunShift;
+    for (CEq* c = run > 0 ? row->m_Array.At(i) : row->m_Child; c && c != end; c = c->m_Next, ++i) {
+        if (found && i >= runEnd) break;
+        if (c->m_Code == '|' && isPlainBar(c) && walk.opens() && walk.open + 1 == level) found = c;
+        walk.pass(c);
+        if (walk.open < level) found = nullptr;
+    }
+    return found;
 }
 
 namespace {
 
-// Pairs the plain bars from `first` on, which a pairing walk reaches with no
-// bar open: `take` hears the class of each.
+// Pairs the plain bars from `first` on, which a pairing walk reaches in the
+// state `walk` (bars open there that close after it are not heard of):
+// `take` hears the class of each.
 template <class Take>
-void pairBars(const CEq* first, Take take) {
+void pairBars(const CEq* first, BarWalk walk, Take take) {
     std::vector<const CEq*> open;
-    BarWalk walk;
     for (const CEq* c = first; c; c = c->m_Next) {
         if (isPlainBar(c)) {
             if (walk.opens()) {
                 open.push_back(c);
-            } else {
+            } else if (!open.empty()) {
                 take(open.back(), kClassOpening);
                 take(c, kClassClosing);
                 open.pop_back();
+            } else {
+                take(c, kClassClosing);
             }
         }
         walk.pass(c);
     }
     for (const CEq* c : open) take(c, eqn_get_part_relation_tbl('|'));
+}
+
+// A bar's layout state: whether the pairing left it without a partner.
+void noteLone(const CEq* bar, short cls) {
+    CEq* b = const_cast<CEq*>(bar);
+    if (cls == kClassOpening || cls == kClassClosing)
+        b->m_Flags &= ~uint32_t(EQF_BAR_LONE);
+    else
+        b->m_Flags |= EQF_BAR_LONE;
 }
 
 // The row whose bars are being paired (RowBarPairs), its first child changed
@@ -131,16 +181,29 @@ short barClass(const CEq* n) {
         auto& table = barTable();
         if (!tBarsBuilt) {
             table.clear();
-            // The walk starts where no bar is open before both the change
-            // and this bar (the first one asked about as the row is placed
-            // from the left).
+            // The walk starts at the end of the last run the row keeps
+            // before both the change and this bar (the first one asked
+            // about as the row is placed from the left), in the state kept
+            // there.
             const CEq* first = row->m_Child;
-            if (tBarFrom && tBarFrom->m_Parent == row) {
-                const int from = row->m_Array.Find(tBarFrom);
-                const int here = row->m_Array.Find(n);
-                if (from >= 0 && here >= 0) first = bar_walk_start(row, unsigned(std::min(from, here)));
+            BarWalk walk;
+            const CEqArray& a = row->m_Array;
+            if (tBarFrom && tBarFrom->m_Parent == row && a.RunsKept() > 0 && a.At(0) == row->m_Child) {
+                const int from = a.Find(tBarFrom);
+                const int here = a.Find(n);
+                if (from >= 0 && here >= 0) {
+                    const unsigned k =
+                        std::min(a.RunsKept(), unsigned(std::min(from, here)) >> CEqArray::kRunShift);
+                    if (k > 0) {
+                        walk = bar_walk_after_run(row, k);
+                        first = a.At(k << CEqArray::kRunShift);
+                    }
+                }
             }
-            pairBars(first, [&](const CEq* bar, short cls) { table[bar] = cls; });
+            pairBars(first, walk, [&](const CEq* bar, short cls) {
+                table[bar] = cls;
+                noteLone(bar, cls);
+            });
             tBarsBuilt = true;
         }
         auto it = table.find(n);
@@ -149,7 +212,7 @@ short barClass(const CEq* n) {
     const CEq* first = n;
     while (first->m_Prev) first = first->m_Prev;
     short mine = eqn_get_part_relation_tbl('|');
-    pairBars(first, [&](const CEq* bar, short cls) {
+    pairBars(first, BarWalk{}, [&](const CEq* bar, short cls) {
         if (bar == n) mine = cls;
     });
     return mine;

@@ -63,10 +63,13 @@ public:
     // row, changed or taken out can change the class of the row's bars,
     // those before the change too.  mark_bar_pairs marks for layout the
     // row's plain bars from the restart noted in the row on and those before
-    // it still open there, and moves the restart back to the first of these
-    // (a long row walks from the last run it keeps where no bar was open,
-    // any other from its start).  set_recalc_flag calls it for the changed
-    // node's row; a caller that took nodes out calls it itself.
+    // it whose partner came or went, and moves the restart back to the first
+    // of these.  A long row walks from the end of the last run it keeps
+    // before the restart, where the run keeps the pairing's state and how
+    // many of the bars open there find no partner; a bar after that knows
+    // from its layout state (EQF_BAR_LONE) whether it had one.  Any other
+    // row marks every bar from its first.  set_recalc_flag calls it for the
+    // changed node's row; a caller that took nodes out calls it itself.
     static bool is_plain_bar(const CEq* n);
     static void mark_bar_pairs(CEq* row);
     static void eq_set_all_flag(CEq* node, unsigned int bits, unsigned char set);

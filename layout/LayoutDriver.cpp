@@ -387,12 +387,9 @@ bool qnlayout::union_by_runs(CEq* parent, unsigned from, RunUnion& u) {
     // the changed place answer in one entry.
     u.ext = childExtent(parent->m_Child);
     u.rectBottom = parent->m_Child->m_Rect.bottom;
-    // The pairing of the plain bars walked along, from where the last kept
-    // run left it: the bars open there, and the class the next bar looks
-    // back on when that matters (some bar is open): the child before, unless
-    // that is a bar, which leaves the state unknown.
+    // The pairing of the plain bars walked along, from the state the last
+    // kept run left.
     BarWalk walk;
-    bool known = true;
     if (start > 0) {
         const CEqRunExtent& k = runs[start - 1];
         HRect e;
@@ -402,37 +399,41 @@ bool qnlayout::union_by_runs(CEq* parent, unsigned from, RunUnion& u) {
         e.bottom = k.bottom;
         uniteExtent(u.ext, e);
         u.rectBottom = std::max(u.rectBottom, k.rectBottom);
-        walk.open = k.plainBars;
-        if (k.plainBars == kBarsUnknown) {
-            known = false;
-        } else if (k.plainBars > 0) {
-            const CEq* prev = c ? c->m_Prev : nullptr;
-            while (prev && isZeroWidthKind(prev)) prev = prev->m_Prev;
-            if (prev && CEqLayout::is_plain_bar(prev))
-                known = false;
-            else
-                walk.last = prev;
-        }
+        walk = bar_walk_after_run(parent, start);
     }
     for (unsigned r = start; r < whole; ++r) {
         if (!c || c != a.At(r << CEqArray::kRunShift)) return false;
+        uint32_t low = UINT32_MAX;
         for (unsigned k = 0; k < CEqArray::kRunLength; ++k, c = c->m_Next) {
             if (!c) return false;
             uniteExtent(u.ext, childExtent(c));
             u.rectBottom = std::max(u.rectBottom, c->m_Rect.bottom);
             walk.pass(c);
+            low = std::min(low, walk.open);
         }
-        runs[r] = CEqRunExtent{u.ext.left, u.ext.top, u.ext.right, u.ext.bottom, u.rectBottom,
-                               known ? walk.open : kBarsUnknown};
+        runs[r] = CEqRunExtent{u.ext.left, u.ext.top,  u.ext.right, u.ext.bottom, u.rectBottom,
+                               walk.open,  low,       walk.open,   walk.kept_before()};
     }
+    uint32_t tailLow = UINT32_MAX;
     unsigned i = whole << CEqArray::kRunShift;
     for (; c; c = c->m_Next, ++i) {
         if (c != a.At(i)) return false;
         uniteExtent(u.ext, childExtent(c));
         u.rectBottom = std::max(u.rectBottom, c->m_Rect.bottom);
+        walk.pass(c);
+        tailLow = std::min(tailLow, walk.open);
     }
     if (i != n) return false;
     a.KeepRuns(whole);
+    // How many of the bars open at each run's end find no partner.
+    uint32_t lone = tailLow;
+    unsigned r = whole;
+    for (; r > start; --r) {
+        CEqRunExtent& k = runs[r - 1];
+        k.barLone = std::min(k.plainBars, lone);
+        lone = std::min(k.barLow, k.barLone);
+    }
+    if (r > 0) settle_bar_lone(parent, r, lone);
     return true;
 }
 
@@ -596,55 +597,101 @@ bool CEqLayout::is_plain_bar(const CEq* n) {
            !(n->m_Flags & EQF_RELATION);
 }
 
+namespace {
+// A bar the pairing now leaves without a partner or gives one: true when
+// that differs from what its layout state says (and notes the new state).
+bool settleBar(CEq* bar, bool lone) {
+    if (((bar->m_Flags & EQF_BAR_LONE) != 0) == lone) return false;
+    bar->m_Flags ^= EQF_BAR_LONE;
+    return true;
+}
+
+// A bar met by the marking walk and still open, with its place after the
+// walk's start (kNotBefore: from the restart on).
+struct OpenBar {
+    CEq* bar;
+    unsigned place;
+};
+constexpr unsigned kNotBefore = ~0u;
+} // namespace
+
 void CEqLayout::mark_bar_pairs(CEq* row) {
     if (!row || row->m_Type != EQ_BOX) return;
     CEq* from = row->m_RecalcFrom;
     if (from && from->m_Parent != row) from = nullptr;
-    if (from && row->m_Array.RunsKept() > 0) {
-        // The children before the restart did not change.  The bars that
-        // paired among themselves before it keep their classes; those still
-        // open there may find other partners, and those from the restart on
-        // are placed again anyway.  The walk that finds the open ones starts
-        // at the end of a run the row keeps where no bar was left open.
-        const int at = row->m_Array.Find(from);
-        CEq* c = at < 0 ? nullptr : bar_walk_start(row, unsigned(at));
-        std::vector<CEq*> open;
-        BarWalk walk;
-        for (; c && c != from; c = c->m_Next) {
+    CEqArray& a = row->m_Array;
+    const int at = from && a.RunsKept() > 0 && a.At(0) == row->m_Child ? a.Find(from) : -1;
+    const unsigned kb = at < 0 ? 0u : std::min(a.RunsKept(), unsigned(at) >> CEqArray::kRunShift);
+    if (kb > 0) {
+        // The children before the restart did not change, so neither did
+        // the pairing's walk up to there: it starts at the end of the last
+        // run kept before the restart, in the state kept there.  Of the bars
+        // before the restart only those still open there may change their
+        // class: the bars open at the run's end by how many of them the
+        // children after it leave without a partner (what the run kept
+        // against what the walk finds now), those after the run's end by
+        // their layout state.  Those from the restart on are placed again
+        // anyway.
+        BarWalk walk = bar_walk_after_run(row, kb);
+        const uint32_t loneBefore = a.Runs()[kb - 1].barLone;
+        uint32_t low = walk.open;
+        thread_local std::vector<OpenBar> open;
+        open.clear();
+        CEq* first = nullptr; // the first bar before the restart whose class changed
+        unsigned firstPlace = kNotBefore;
+        auto settle = [&](const OpenBar& o, bool lone) {
+            if (!settleBar(o.bar, lone) || o.place == kNotBefore) return;
+            markChanged(o.bar);
+            if (o.place < firstPlace) {
+                firstPlace = o.place;
+                first = o.bar;
+            }
+        };
+        unsigned place = 0;
+        bool before = true;
+        for (CEq* c = a.At(kb << CEqArray::kRunShift); c; c = c->m_Next, ++place) {
+            if (c == from) before = false;
             if (c->m_Code == '|' && is_plain_bar(c)) {
-                if (walk.opens())
-                    open.push_back(c);
-                else
-                    open.pop_back();
+                const OpenBar here{c, before ? place : kNotBefore};
+                if (walk.opens()) {
+                    open.push_back(here);
+                } else {
+                    if (!open.empty()) {
+                        settle(open.back(), false);
+                        open.pop_back();
+                    }
+                    settle(here, false);
+                }
+                if (!before) markChanged(c);
             }
             walk.pass(c);
+            low = std::min(low, walk.open);
         }
-        if (c == from) {
-            for (CEq* b : open) markChanged(b);
-            if (!open.empty()) row->m_RecalcFrom = open.front();
-            for (; c; c = c->m_Next)
-                if (c->m_Code == '|' && is_plain_bar(c)) markChanged(c);
-            return;
+        for (const OpenBar& o : open) settle(o, true);
+        // Those of the bars open at the run's end whose partner came or went;
+        // they stand before every bar above, the lowest level first.
+        const uint32_t levelTo = std::max(low, loneBefore);
+        CEq* lowest = nullptr;
+        for (uint32_t level = std::min(low, loneBefore) + 1; level <= levelTo; ++level) {
+            CEq* bar = open_bar_at_level(row, kb, level);
+            if (!bar) continue;
+            settleBar(bar, low >= level);
+            markChanged(bar);
+            if (!lowest) lowest = bar;
         }
+        settle_bar_lone(row, kb, low);
+        if (lowest) first = lowest;
+        if (first) row->m_RecalcFrom = first;
+        return;
     }
     bool fromFirst = false; // the noted restart comes before every bar
-    // A long row's runs kept before the restart (the first change since the
-    // last layout) count the bars there as that layout found them: when
-    // they hold none, the walk starts after them.
-    CEq* start = row->m_Child;
-    const CEqArray& a = row->m_Array;
-    if (from && a.RunsKept() > 0 && a.At(0) == row->m_Child) {
-        const int at = a.Find(from);
-        const unsigned runs = at < 0 ? 0u : std::min(a.RunsKept(), unsigned(at) >> CEqArray::kRunShift);
-        if (runs > 0 && a.Runs()[runs - 1].plainBars == 0) start = a.At(runs << CEqArray::kRunShift);
-    }
     // Most rows hold no bar: the walk that finds the first one reads only
     // each child's code, and the restart is looked for when there is one.
-    CEq* c = start;
+    CEq* c = row->m_Child;
     while (c && !(c->m_Code == '|' && is_plain_bar(c))) c = c->m_Next;
     if (!c) return;
     CEq* const firstBar = c;
-    for (CEq* n = start; n != firstBar && !fromFirst; n = n->m_Next) fromFirst = n == from;
+    for (CEq* n = row->m_Child; n != firstBar && !fromFirst; n = n->m_Next) fromFirst = n == from;
     fromFirst = fromFirst || firstBar == from;
     for (; c; c = c->m_Next)
         if (is_plain_bar(c)) markChanged(c);

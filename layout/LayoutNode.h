@@ -17,8 +17,8 @@ namespace qnlayout {
 //
 // `from` is the first child of the row that changed since the row's last
 // layout (null when any may have): the walk then starts at the end of the
-// last run the row keeps before it where no bar was left open, since the
-// bars before that paired among themselves.
+// last run the row keeps before it, from the pairing's state kept there;
+// the bars still open there keep the classes the marking gave them.
 class RowBarPairs {
 public:
     explicit RowBarPairs(const CEq* row, const CEq* from = nullptr);
@@ -181,17 +181,24 @@ struct BarWalk {
     // Whether a bar met now opens.
     bool opens() const;
     void pass(const CEq* c);
+    // The walk's state as a run keeps it (CEqRunExtent::barBefore).
+    int32_t kept_before() const { return last ? kBarBeforeChild : barBefore; }
+    static constexpr int32_t kBarBeforeChild = INT32_MIN;
 };
 
-// What a row's run keeps for its bars when the pairing's state there is not
-// known (a long row's runs made again after a bar left open).
-constexpr uint32_t kBarsUnknown = ~0u;
+// The pairing walk as it stands at the start of entry k << kRunShift of a
+// long row, from what run k - 1 keeps (1 <= k <= the runs kept).
+BarWalk bar_walk_after_run(const CEq* row, unsigned k);
 
-// The first child of the run after the last run the row keeps before its
-// entry `limit` at whose end no plain bar was open (the row's first child
-// when there is none): the bars before it paired among themselves, and a
-// pairing walk can start there with no bar open.
-CEq* bar_walk_start(const CEq* row, unsigned limit);
+// The row's bars open at the end of run k - 1 of which so many find no
+// partner after it now: the run keeps that, and the runs before it theirs,
+// each walked back until one keeps what it kept.
+void settle_bar_lone(CEq* row, unsigned k, uint32_t lone);
+
+// The bar that raised the count of open bars to `level` and is still open
+// at the start of entry k << kRunShift (1 <= level <= the bars open there);
+// found from the runs kept (the last before it that went below `level`).
+CEq* open_bar_at_level(const CEq* row, unsigned k, uint32_t level);
 
 // The last line of a multi-line box that a change was marked in since its
 // last layout (`from` the first), when the lines after it can be taken as

@@ -16,9 +16,16 @@ struct CEqRunExtent {
     int32_t right;
     int32_t bottom;
     int32_t rectBottom;
-    // The plain vertical bars the layout's pairing leaves open after the
-    // run's end (kBarsUnknown in the layout when it could not tell).
+    // The pairing of the row's plain vertical bars, as the layout walks it:
+    // the bars open after the run's end, the fewest open after any child of
+    // the run, the fewest open after any child from the run's end to the
+    // row's end (so many of the bars open at the run's end find no partner),
+    // and the class the next bar looks back on (kBarBeforeChild: that of
+    // the last child with width, which is not a bar).
     uint32_t plainBars;
+    uint32_t barLow;
+    uint32_t barLone;
+    int32_t barBefore;
 };
 
 // What only the lines of a multi-line box keep: their spacings and the state

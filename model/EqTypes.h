@@ -26,6 +26,9 @@ enum : uint32_t {
     EQF_RECALC = 0x400,
     EQF_DRAWN = 0x800,
     EQF_ATTR12 = 0x1000,
+    // Layout state of a plain vertical bar: the pairing of its row's bars
+    // left it without a partner when its row was last laid out (or marked).
+    EQF_BAR_LONE = 0x2000,
     EQF_OTF_FULLNAME = 0x20000,
     EQF_MIN_ASCENT = 0x40000,
     EQF_MIN_DESCENT = 0x80000,
@@ -33,7 +36,7 @@ enum : uint32_t {
     EQF_UNDERLINE_FULL = 0x200000,
     EQF_BKCOLOR = 0x400000,
     EQF_NEEDS_LAYOUT = EQF_ADDED | EQF_RECALC, // 0x500, the state of a new node
-    EQF_LAYOUT_STATE = 0x700,
+    EQF_LAYOUT_STATE = 0x2700,
     EQF_ATTRIBUTE_MASK = 0x3010FE // the bits that travel with copied attributes
 };
 

@@ -2,14 +2,13 @@
 
 #include <utility>
 
-CMlAttributeText& CMlAttributeText::operator=(const CMlAttributeText& other) noexcept {
+void CMlAttributeText::Assign(const CMlAttributeText& other) noexcept {
     // Taken before Drop, which empties this text: a text given itself (or a
     // record copied onto itself) keeps its text.
     Shared* const text = other.m_text;
     other.Hold();
     Drop();
     m_text = text;
-    return *this;
 }
 
 CMlAttributeText& CMlAttributeText::operator=(CMlAttributeText&& other) noexcept {
@@ -36,7 +35,7 @@ const std::string& CMlAttributeText::Empty() {
     return empty;
 }
 
-void CMlAttributeText::Drop() noexcept {
-    if (m_text && m_text->users.fetch_sub(1, std::memory_order_acq_rel) == 1) delete m_text;
+void CMlAttributeText::Release() noexcept {
+    if (m_text->users.fetch_sub(1, std::memory_order_acq_rel) == 1) delete m_text;
     m_text = nullptr;
 }

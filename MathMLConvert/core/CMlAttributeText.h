@@ -16,7 +16,13 @@ public:
     CMlAttributeText() = default;
     CMlAttributeText(const CMlAttributeText& other) noexcept : m_text(other.m_text) { Hold(); }
     CMlAttributeText(CMlAttributeText&& other) noexcept : m_text(other.m_text) { other.m_text = nullptr; }
-    CMlAttributeText& operator=(const CMlAttributeText& other) noexcept;
+    // Most attribute records hold no text, or the text of the record they
+    // were copied from: those copies and drops are decided here, the rest
+    // out of line.
+    CMlAttributeText& operator=(const CMlAttributeText& other) noexcept {
+        if (m_text != other.m_text) Assign(other);
+        return *this;
+    }
     CMlAttributeText& operator=(CMlAttributeText&& other) noexcept;
     CMlAttributeText& operator=(std::string_view text);
     CMlAttributeText& operator=(const std::string& text) { return *this = std::string_view(text); }
@@ -48,7 +54,11 @@ private:
     void Hold() const noexcept {
         if (m_text) m_text->users.fetch_add(1, std::memory_order_relaxed);
     }
-    void Drop() noexcept;
+    void Drop() noexcept {
+        if (m_text) Release();
+    }
+    void Assign(const CMlAttributeText& other) noexcept;
+    void Release() noexcept;
 
     Shared* m_text = nullptr;
 };

@@ -172,6 +172,8 @@ bool CMlQnfReaderBase::ReadContent(std::string_view content, CMlTemplate* parent
     // letter), so they are not gathered again: a row of many one-letter runs
     // is read in linear time.
     size_t plainRunsUntil = 0;
+    // The runs of the stretch before it have no script after them.
+    size_t unscriptedUntil = 0;
     for (size_t i = 0; i < n;) {
         const std::string_view sub = subs[i];
         if (sub == "&") {
@@ -225,6 +227,7 @@ bool CMlQnfReaderBase::ReadContent(std::string_view content, CMlTemplate* parent
                 continue;
             }
             plainRunsUntil = j;
+            unscriptedUntil = step.scripted ? j - 1 : j;
         }
 
         // Script groups.
@@ -247,7 +250,7 @@ bool CMlQnfReaderBase::ReadContent(std::string_view content, CMlTemplate* parent
             i = group.end;
             continue;
         }
-        {
+        if (i >= unscriptedUntil) {
             Walk::RightGroup& group = rightGroup;
             if (!walk.RightGroupAt(i, kind, group)) return false;
             if (!group.right.empty()) {
@@ -351,9 +354,17 @@ bool CMlQnfReaderBase::ReadAlign(CMlTemplate* parent) {
 }
 
 std::string CMlQnfReaderBase::UnescapedRun(std::string_view params) const {
-    // Mostly one field with nothing escaped: the text as it stands.
-    if (params.find_first_of("\\,") == std::string_view::npos) return std::string(params);
     std::string bytes;
+    AppendUnescapedRun(bytes, params);
+    return bytes;
+}
+
+void CMlQnfReaderBase::AppendUnescapedRun(std::string& bytes, std::string_view params) const {
+    // Mostly one field with nothing escaped: the text as it stands.
+    if (params.find_first_of("\\,") == std::string_view::npos) {
+        bytes += params;
+        return;
+    }
     const Fields fields = SplitFields(params);
     for (size_t f = 0; f < fields.size(); ++f) {
         const std::string_view field = fields[f];
@@ -364,7 +375,6 @@ std::string CMlQnfReaderBase::UnescapedRun(std::string_view params) const {
             bytes += field[k];
         }
     }
-    return bytes;
 }
 
 bool CMlQnfReaderBase::RunHasFunctionAcross(const std::string& bytes, std::string_view attr,

@@ -145,6 +145,8 @@ public:
     bool ReadCharacter(std::string_view attr, std::string_view params, int strut, CMlTemplate* parent);
     // The characters of a run's parameter list, backslashes taken off.
     std::string UnescapedRun(std::string_view params) const;
+    // The same appended to `bytes`.
+    void AppendUnescapedRun(std::string& bytes, std::string_view params) const;
     // Whether a function name of the editor's list, in a run of the given
     // attribute list that leaves the style open, crosses one of the ends of
     // the runs that were joined into bytes.

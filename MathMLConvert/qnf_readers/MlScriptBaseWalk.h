@@ -56,7 +56,8 @@ public:
             NameAcross,  // a function name across the runs: read as one run of `params`
         };
         Kind kind = Plain;
-        size_t end = 0; // past the stretch's last run
+        size_t end = 0;        // past the stretch's last run
+        bool scripted = false; // a right script follows the last run
         std::string_view head, tail;
         std::string params;
     };
@@ -103,7 +104,8 @@ bool MlScriptBaseWalk<Row>::Passable(size_t j, bool& yes) {
     int k = -1;
     if (!m_row.KindOf(j, k)) return false;
     const std::string_view c = m_row.Info(j)[0];
-    yes = k == -1 && (c == "\\SP" || c == "\\MS" || c == "\\MSA" || c == "\\MSD");
+    // Most commands are runs ("\\C", "\\S"), which are two bytes long.
+    yes = k == -1 && c.size() >= 3 && (c == "\\SP" || c == "\\MS" || c == "\\MSA" || c == "\\MSD");
     return true;
 }
 
@@ -137,15 +139,18 @@ bool MlScriptBaseWalk<Row>::RunsAt(size_t i, std::string& joined, std::vector<si
     step.params.clear();
     const size_t n = m_row.Count();
     const std::string_view* info = m_row.Info(i);
-    size_t j = i;
+    size_t j = i + 1;
     for (; j < n; ++j) {
         int k = -1;
         if (!m_row.KindOf(j, k)) return false;
         const std::string_view* at = m_row.Info(j);
-        if (k != -1 || at[0] != "\\C" || at[1] != info[1]) break;
+        if (k != -1 || at[0].size() != 2 || at[0][1] != 'C' || at[0][0] != '\\' || at[1].size() != info[1].size() ||
+            at[1] != info[1])
+            break;
     }
     step.end = j;
-    bool scripted = false;
+    bool& scripted = step.scripted;
+    scripted = false;
     if (!RightScriptAfter(j - 1, scripted)) return false;
     // One run not before a script is read as it stands.
     if (j - i == 1 && !scripted) return true;
@@ -153,7 +158,7 @@ bool MlScriptBaseWalk<Row>::RunsAt(size_t i, std::string& joined, std::vector<si
     joined.clear();
     ends.clear();
     for (size_t r = i; r < j; ++r) {
-        joined += m_reader.UnescapedRun(m_row.Info(r)[2]);
+        m_reader.AppendUnescapedRun(joined, m_row.Info(r)[2]);
         ends.push_back(joined.size());
     }
     const auto runParams = [&] {
@@ -261,6 +266,18 @@ bool MlScriptBaseWalk<Row>::RightGroupAt(size_t i, int kind, RightGroup& group) 
     group.head = group.tail = std::string_view();
     const size_t n = m_row.Count();
     group.selfScript = IsRightScript(kind);
+    group.baseTo = group.end = i + 1;
+    if (!group.selfScript) {
+        // Most sub-commands have neither a script nor a space after them.
+        if (i + 1 >= n) return true;
+        int next = -1;
+        if (!m_row.KindOf(i + 1, next)) return false;
+        if (!IsRightScript(next)) {
+            bool passable = false;
+            if (!Passable(i + 1, passable)) return false;
+            if (!passable) return true;
+        }
+    }
     bool space = false;
     if (!group.selfScript && !Passable(i, space)) return false;
     if (group.selfScript) group.right.push_back(i);

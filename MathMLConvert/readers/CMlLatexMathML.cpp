@@ -615,6 +615,8 @@ private:
         DepthGuard guard(m_iDepth);
         int strut = 0;
         size_t plainRunsUntil = 0;
+        // The runs of the stretch before it have no script after them.
+        size_t unscriptedUntil = 0;
         // The row once an accent's body was cut into it.
         Row cutRow;
         auto textItem = [](std::string_view text) {
@@ -669,7 +671,7 @@ private:
                     items = cutRow.data();
                     n = cutRow.size();
                     i = 0;
-                    plainRunsUntil = 0;
+                    plainRunsUntil = unscriptedUntil = 0;
                     continue;
                 }
             }
@@ -697,6 +699,7 @@ private:
                     continue;
                 }
                 plainRunsUntil = j;
+                unscriptedUntil = step.scripted ? j - 1 : j;
             }
 
             // Script groups.
@@ -723,7 +726,7 @@ private:
                 i = group.end;
                 continue;
             }
-            {
+            if (i >= unscriptedUntil) {
                 Walk::RightGroup& group = rightGroup;
                 if (!walk.RightGroupAt(i, kind, group)) return false;
                 if (!group.right.empty()) {

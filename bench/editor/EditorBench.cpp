@@ -11,7 +11,10 @@
 // (tests/data/latexreader/corpus.tex) pasted one after another as clipboard
 // text, the way a user pastes them: shape:4, one row of them; shape:5, that
 // row saved and opened again (the save joins neighbouring characters into
-// runs); shape:6, a short line and a last line of them.
+// runs); shape:6, a short line and a last line of them.  Shapes 7 and 8 are
+// the row of shape 4 after a formula whose bar finds no partner anywhere in
+// the row: a conditional probability, P(A|B) (shape:7), and an evaluation
+// bar, x^2|_{x=0} (shape:8).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -51,7 +54,9 @@ enum Shape {
     kLongLastLine = 3,
     kPastedRow = 4,
     kPastedRowReopened = 5,
-    kPastedLastLine = 6
+    kPastedLastLine = 6,
+    kPastedAfterConditional = 7,
+    kPastedAfterEvaluation = 8
 };
 
 #ifdef QN_BENCH_PASTED
@@ -91,6 +96,12 @@ CEqEdit* make_pasted_editor(long nodes, long shape) {
     caret_at_the_end(e);
     CEq* row = e->m_CurrentBox;
     const std::vector<std::string>& formulas = corpus_formulas();
+    if (shape == kPastedAfterConditional || shape == kPastedAfterEvaluation) {
+        qn::defaultClipboard().clear();
+        qn::defaultClipboard().putFlavor(qn_actions::kFlavorUTF8,
+                                         shape == kPastedAfterConditional ? "\\[P(A|B)\\]" : "\\[x^2|_{x=0}\\]");
+        e->EPaste();
+    }
     for (size_t i = 0; count(row->m_Child) < nodes; ++i) {
         qn::defaultClipboard().clear();
         qn::defaultClipboard().putFlavor(qn_actions::kFlavorUTF8, formulas[i % formulas.size()]);
@@ -138,7 +149,9 @@ void shapes(benchmark::internal::Benchmark* b) {
 void formula_shapes(benchmark::internal::Benchmark* b) {
     b->ArgNames({"nodes", "shape"});
     for (long n : {1000L, 4000L, 10000L})
-        for (long shape : {kPastedRow, kPastedRowReopened, kPastedLastLine}) b->Args({n, shape});
+        for (long shape : {kPastedRow, kPastedRowReopened, kPastedLastLine, kPastedAfterConditional,
+                           kPastedAfterEvaluation})
+            b->Args({n, shape});
 }
 
 struct View {

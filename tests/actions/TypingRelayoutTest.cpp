@@ -7,6 +7,7 @@
 #include "RelayoutFixture.h"
 #include "layout/LayoutNode.h"
 
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <sstream>
@@ -427,9 +428,10 @@ TEST_F(TypingRelayoutTest, BarsTypedOrTakenOutPairUpAcrossTheRow) {
 // plain bars its pairing leaves open at each run's end; the bars that paired
 // before a change are not looked at again.  Bars typed at the end of a long
 // row without bars, or far from a bar at its start or in its middle, pair up
-// as a full layout pairs them, and the counts kept are those of a pairing
-// walk over the row as it is (unknown only after a run that left a bar
-// open).  A row grown long by typing makes its runs too.
+// as a full layout pairs them, and what the runs keep is what a pairing
+// walk over the row as it is finds (the bars open at each run's end, the
+// fewest open inside the run and after it, the class a bar after it looks
+// back on).  A row grown long by typing makes its runs too.
 TEST_F(TypingRelayoutTest, BarsInLongRowsPairUpAcrossTheRow) {
     const std::string kBarAtStart = "\\B{\\C(|)\\C(a)" + LongRow(60) + "}";
     const std::string kBarInMiddle = "\\B{" + LongRow(30) + "\\C(|)\\C(a)" + LongRow(30) + "}";
@@ -451,18 +453,25 @@ TEST_F(TypingRelayoutTest, BarsInLongRowsPairUpAcrossTheRow) {
     auto expectCounts = [&](const std::string& where) {
         CEq* row = ed->m_CurrentBox;
         const CEqArray& a = row->m_Array;
+        // The walk over the whole row: the bars open after each child.
+        std::vector<uint32_t> open;
+        std::vector<int32_t> before;
         qnlayout::BarWalk walk;
-        bool leftOpen = false; // a run before this one left a bar open
-        unsigned i = 0;
-        for (CEq* c = row->m_Child; c && i < a.RunsKept() * CEqArray::kRunLength; c = c->m_Next, ++i) {
+        for (CEq* c = row->m_Child; c; c = c->m_Next) {
             walk.pass(c);
-            if ((i + 1) % CEqArray::kRunLength != 0) continue;
-            const uint32_t kept = a.Runs()[i / CEqArray::kRunLength].plainBars;
-            if (kept == qnlayout::kBarsUnknown)
-                EXPECT_TRUE(leftOpen) << where << ", run " << i / CEqArray::kRunLength;
-            else
-                EXPECT_EQ(kept, walk.open) << where << ", run " << i / CEqArray::kRunLength;
-            leftOpen = leftOpen || walk.open > 0;
+            open.push_back(walk.open);
+            before.push_back(walk.kept_before());
+        }
+        for (unsigned r = 0; r < a.RunsKept(); ++r) {
+            const unsigned end = (r + 1) * CEqArray::kRunLength - 1;
+            ASSERT_LT(end, open.size()) << where;
+            const CEqRunExtent& k = a.Runs()[r];
+            EXPECT_EQ(k.plainBars, open[end]) << where << ", run " << r;
+            EXPECT_EQ(k.barBefore, before[end]) << where << ", run " << r;
+            EXPECT_EQ(k.barLow, *std::min_element(open.begin() + (end + 1 - CEqArray::kRunLength),
+                                                  open.begin() + (end + 1)))
+                << where << ", run " << r;
+            EXPECT_EQ(k.barLone, *std::min_element(open.begin() + end, open.end())) << where << ", run " << r;
         }
     };
     for (const Edit& edit : kEdits) {

@@ -136,6 +136,92 @@ TEST_F(BarRow, AKeyAtTheEndTakesStepsOfItsNeighbourhoodOnly) {
     }
 }
 
+// Rows in which one bar finds no partner: a conditional probability, a bar
+// typed for \\mid in a set, an evaluation bar under its script at the start
+// of a row of everyday formulas, or an absolute value left open at its end.
+// A key at the end (a letter, an operator, Backspace over them; in the open
+// absolute value its closing bar too) takes the steps of its neighbourhood:
+// the bar without a partner and the bars after it keep their classes and
+// places.  A bar typed at the end of the first three pairs with the lone bar
+// at the start, which moves the whole row: it is only checked against a full
+// layout.
+TEST_F(BarRow, AKeyInARowWithABarWithoutPartnerTakesStepsOfItsNeighbourhoodOnly) {
+    constexpr uint64_t kNeighbourhood = 24;
+    enum Head { kConditional, kSetBuilder, kEvaluation, kOpenAtTheEnd };
+    const char* const heads[] = {"a conditional probability P(A|B) at the start", "a set {x|x>0} at the start",
+                                 "an evaluation bar x^2|_{x=0} at the start", "an absolute value |x+y left open at the end"};
+    struct Key {
+        const char* name;
+        char code; // the character typed; 0: Backspace
+        bool bounded;
+    };
+    const Key kOpenKeys[] = {{"type a letter", 'z', true},  {"type an operator", '+', true},
+                             {"backspace over it", 0, true}, {"backspace over the letter", 0, true},
+                             {"type a bar", '|', false},     {"backspace over the bar", 0, false}};
+    const Key kEndKeys[] = {{"type a letter", 'z', true},        {"type the closing bar", '|', true},
+                            {"backspace over the bar", 0, true}, {"backspace over the letter", 0, true},
+                            {"type an operator", '+', true},     {"backspace over it", 0, true}};
+    for (int head : {kConditional, kSetBuilder, kEvaluation, kOpenAtTheEnd}) {
+        for (long nodes : {1000L, 4000L}) {
+            CEqn e;
+            e.m_DrawnViewRate = e.m_ViewRate;
+            CEq* r = e.m_Root;
+            switch (head) {
+            case kConditional:
+                lt::appendText(r, "P(A|B)=");
+                break;
+            case kSetBuilder:
+                lt::appendText(r, "{x|x>0},");
+                break;
+            case kEvaluation: {
+                lt::appendText(r, "x");
+                CEq* sup = eq_make_superscript();
+                lt::appendText(sup->m_Child, "2");
+                lt::reindex(sup);
+                lt::append(r, sup);
+                lt::appendText(r, "|");
+                CEq* sub = eq_make_subscript();
+                lt::appendText(sub->m_Child, "x=0");
+                lt::reindex(sub);
+                lt::append(r, sub);
+                lt::appendText(r, ",");
+                break;
+            }
+            default:
+                break;
+            }
+            long n = 0;
+            while (n < nodes) {
+                appendFormula(r);
+                n = 0;
+                for (CEq* c = r->m_Child; c; c = c->m_Next) ++n;
+            }
+            if (head == kOpenAtTheEnd) lt::appendText(r, "|x+y");
+            lt::reindex(r);
+            CEqLayout lay(e);
+            lay.eq_calc_all(r);
+            const std::string where = std::string(heads[head]) + ", " + std::to_string(nodes) + " nodes: ";
+            ASSERT_EQ(lt::compareWithFresh(e, r), "") << where;
+            for (const Key& key : head == kOpenAtTheEnd ? kEndKeys : kOpenKeys) {
+                CEq* end = r->m_Child;
+                while (end->m_Next) end = end->m_Next;
+                const uint64_t before = CEqLayout::spacing_steps();
+                if (key.code) {
+                    CEq* item = lt::ch(static_cast<unsigned char>(key.code));
+                    insertAfter(r, end, item);
+                    layoutAfterKey(lay, r, item);
+                } else {
+                    CEq* prev = removeNode(r, end);
+                    layoutAfterGap(lay, r, r, prev);
+                }
+                const uint64_t steps = CEqLayout::spacing_steps() - before;
+                if (key.bounded) EXPECT_LE(steps, kNeighbourhood) << where << key.name;
+                ASSERT_EQ(lt::compareWithFresh(e, r), "") << where << key.name;
+            }
+        }
+    }
+}
+
 // Random edits of a long row of bars, letters, operators, fences and roots
 // holding bars, most of them near the end (where typing happens), some
 // anywhere: after each one the incremental layout equals a full layout of a
