@@ -132,16 +132,31 @@ TEST_F(LatexTest, AccentKindsAndPositions) {
         {2, 19, "{x}", "upper hacute accent"},
         {2, 25, "{x}", "frawn"},
         {2, 1, "{x}", "special upper accent"},
-        {0, 16, "{x}", "left bprime accent"},
         {0, 5, "{}^{\\prime}{x}", ""},
+        // Marks before or after the box of the left and right accent
+        // templates are superscripts, before the box on nothing.
+        {0, 16, "{}^{\\backprime}{x}", ""},
+        {0, 7, "{}^{\\prime\\prime\\prime}{x}", ""},
+        {0, 21, "{}^{\\circ}{x}", ""},
+        {0, 2, "{}^{\\text{\u00AF}}{x}", ""},
+        {1, 2, "{x}^{\\text{\u00AF}}", ""},
+        {1, 3, "{x}^{\\rightarrow}", ""},
+        {1, 16, "{x}^{\\backprime}", ""},
+        {1, 11, "{x}^{\\checkmark}", ""},
+        // A mark without a character is said; its box stays.
+        {0, 1, "{x}", "left accent"},
+        {1, 22, "{x}", "right accent"},
     };
     for (const Row& r : rows) {
-        SCOPED_TRACE(r.kind);
-        Reset();
-        auto* a = Put(row, new CMlAccent(r.position, r.kind, -1));
-        Put(a->m_pBox, Var("x"));
-        EXPECT_EQ(a->GenerateLatex(Ltx(0)), r.text);
-        EXPECT_EQ(Warnings(), r.warning.empty() ? "" : "The Equation was not converted : " + r.warning + "\n");
+        for (int templateNumber : {-1, r.position == 0 ? 48 : r.position == 1 ? 50 : 49}) {
+            SCOPED_TRACE(std::to_string(r.position) + " " + std::to_string(r.kind) + " " +
+                         std::to_string(templateNumber));
+            Reset();
+            auto* a = Put(row, new CMlAccent(r.position, r.kind, templateNumber));
+            Put(a->m_pBox, Var("x"));
+            EXPECT_EQ(a->GenerateLatex(Ltx(0)), r.text);
+            EXPECT_EQ(Warnings(), r.warning.empty() ? "" : "The Equation was not converted : " + r.warning + "\n");
+        }
     }
 }
 
