@@ -36,10 +36,12 @@ const char* AsciiMathAccentMark(int kind) {
 
 // A mark set beside its box (before it or after it, as a prime is) in the
 // forms the text formats write inside a script; null for a kind without a
-// mark.
+// mark.  The LaTeX of a spacing accent is the character in text; the
+// reversed prime and the check are amssymb's.
 struct SideMark {
     const char* latex;
     const char* asciiMath;
+    bool amssymb = false;
 };
 
 SideMark SideMarkOf(int kind) {
@@ -52,17 +54,20 @@ SideMark SideMarkOf(int kind) {
     case 7: return {"\\prime\\prime\\prime", "'''"};
     case 8: return {"\\text{\u02D9}", "\u02D9"}; // dot
     case 9: return {"\\text{\u00A8}", "\u00A8"}; // double dot
-    case 11: return {"\\checkmark", "\u2713"};
+    case 11: return {"\\checkmark", "\u2713", true};
     case 12: return {"\\text{\u02C6}", "\u02C6"}; // hat
     case 13: return {"\\text{\u02D8}", "\u02D8"}; // breve
     case 14: return {"\\text{\u00B4}", "\u00B4"}; // acute
-    case 16: return {"\\backprime", "\u2035"};     // reversed prime
+    case 16: return {"\\backprime", "\u2035", true}; // reversed prime
     case 19: return {"\\text{\u02DD}", "\u02DD"}; // double acute
     case 20:
     case 21: return {"\\circ", "\u00B0"}; // ring, degree sign
     default: return {nullptr, nullptr};
     }
 }
+
+// The package bit of amsmath and amssymb.
+constexpr uint32_t kAmsPackages = 0x1;
 
 } // namespace
 
@@ -152,6 +157,14 @@ std::string CMlAccent::GenerateQnf(const st_import_param& param) const {
 
 std::string CMlAccent::GenerateLatex(const st_export_param_ltx& param) const {
     const std::string b = PutLatexParenthesis(m_pBox->GenerateLatex(param), 1);
+    // The mark beside the box in the options' dialect, "" for none.
+    auto sideMark = [&](int kind) -> std::string {
+        const SideMark m = SideMarkOf(kind);
+        if (!m.latex) return std::string();
+        const std::string t =
+            m.amssymb ? LatexCommandOfRow(m.latex, kAmsPackages, param) : LatexWithTextCommand(m.latex, param);
+        return t == "?" ? std::string() : t; // a sign the dialect cannot load
+    };
     std::string t;
     const char* warn = nullptr;
     const int k = m_iAccentKind;
@@ -184,14 +197,14 @@ std::string CMlAccent::GenerateLatex(const st_export_param_ltx& param) const {
             t = b + "'''";
         else if (k == 21)
             t = "\\mathop " + b + "\\nolimits^{\\circ}";
-        else if (const char* mark = SideMarkOf(k).latex)
+        else if (const std::string mark = sideMark(k); !mark.empty())
             t = b + "^{" + mark + "}";
         else
             warn = "right accent";
     } else if (m_iPosition == 0) {
         // A mark before the box is a superscript on nothing before it.
-        if (const char* mark = SideMarkOf(k).latex)
-            t = "{}^{" + std::string(mark) + "}" + b;
+        if (const std::string mark = sideMark(k); !mark.empty())
+            t = "{}^{" + mark + "}" + b;
         else
             warn = "left accent";
     }
