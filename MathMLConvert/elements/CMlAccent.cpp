@@ -34,6 +34,41 @@ const char* AsciiMathAccentMark(int kind) {
     }
 }
 
+// A mark set beside its box (before it or after it, as a prime is) in the
+// forms the text formats write inside a script; null for a kind without a
+// mark.  The LaTeX of a spacing accent is the character in text; the
+// reversed prime and the check are amssymb's.
+struct SideMark {
+    const char* latex;
+    const char* asciiMath;
+    bool amssymb = false;
+};
+
+SideMark SideMarkOf(int kind) {
+    switch (kind) {
+    case 2: return {"\\text{\u00AF}", "\u00AF"}; // bar
+    case 3: return {"\\rightarrow", "->"};
+    case 4: return {"\\text{\u02DC}", "\u02DC"}; // tilde
+    case 5: return {"\\prime", "'"};
+    case 6: return {"\\prime\\prime", "''"};
+    case 7: return {"\\prime\\prime\\prime", "'''"};
+    case 8: return {"\\text{\u02D9}", "\u02D9"}; // dot
+    case 9: return {"\\text{\u00A8}", "\u00A8"}; // double dot
+    case 11: return {"\\checkmark", "\u2713", true};
+    case 12: return {"\\text{\u02C6}", "\u02C6"}; // hat
+    case 13: return {"\\text{\u02D8}", "\u02D8"}; // breve
+    case 14: return {"\\text{\u00B4}", "\u00B4"}; // acute
+    case 16: return {"\\backprime", "\u2035", true}; // reversed prime
+    case 19: return {"\\text{\u02DD}", "\u02DD"}; // double acute
+    case 20:
+    case 21: return {"\\circ", "\u00B0"}; // ring, degree sign
+    default: return {nullptr, nullptr};
+    }
+}
+
+// The package bit of amsmath and amssymb.
+constexpr uint32_t kAmsPackages = 0x1;
+
 } // namespace
 
 using namespace mlelem;
@@ -89,6 +124,19 @@ bool CMlAccent::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool 
     return true;
 }
 
+bool CMlAccent::OneCharacter() const {
+    const CMlTemplate* box = m_pBox;
+    while (box->GetNumOfChildren() == 1 && box->GetChild(0)->GetType() == ML_TYPE_BOX)
+        box = box->GetChild(0)->AsTemplate();
+    if (box->GetNumOfChildren() != 1) return false;
+    const CMlBase* only = box->GetChild(0);
+    if (!only || only->GetType() != ML_TYPE_CHARACTER) return false;
+    const std::string& text = static_cast<const CMlCharacter*>(only)->m_strText;
+    int codePoints = 0;
+    for (unsigned char c : text) codePoints += (c & 0xC0) != 0x80;
+    return codePoints == 1;
+}
+
 bool CMlAccent::OverARow() const {
     if (m_iTemplateNumber >= 1 || m_pBox->GetNumOfChildren() > 1) return true;
     const CMlBase* only = m_pBox->GetChild(0);
@@ -109,6 +157,14 @@ std::string CMlAccent::GenerateQnf(const st_import_param& param) const {
 
 std::string CMlAccent::GenerateLatex(const st_export_param_ltx& param) const {
     const std::string b = PutLatexParenthesis(m_pBox->GenerateLatex(param), 1);
+    // The mark beside the box in the options' dialect, "" for none.
+    auto sideMark = [&](int kind) -> std::string {
+        const SideMark m = SideMarkOf(kind);
+        if (!m.latex) return std::string();
+        const std::string t =
+            m.amssymb ? LatexCommandOfRow(m.latex, kAmsPackages, param) : LatexWithTextCommand(m.latex, param);
+        return t == "?" ? std::string() : t; // a sign the dialect cannot load
+    };
     std::string t;
     const char* warn = nullptr;
     const int k = m_iAccentKind;
@@ -131,7 +187,8 @@ std::string CMlAccent::GenerateLatex(const st_export_param_ltx& param) const {
         default: warn = "special upper accent"; break;
         }
     } else if (m_iPosition == 1) {
-        // Apostrophes are the primes LaTeX raises as superscripts.
+        // Apostrophes are the primes LaTeX raises as superscripts; any other
+        // mark after the box is its superscript.
         if (k == 5)
             t = b + "'";
         else if (k == 6)
@@ -140,19 +197,16 @@ std::string CMlAccent::GenerateLatex(const st_export_param_ltx& param) const {
             t = b + "'''";
         else if (k == 21)
             t = "\\mathop " + b + "\\nolimits^{\\circ}";
+        else if (const std::string mark = sideMark(k); !mark.empty())
+            t = b + "^{" + mark + "}";
         else
             warn = "right accent";
     } else if (m_iPosition == 0) {
-        if (k == 16)
-            warn = "left bprime accent";
-        else if (k == 5 || k == 6 || k == 7) {
-            // Primes before a box: written as left superscripts so that the
-            // box is kept.
-            static const char* const primes[] = {"\\prime", "\\prime\\prime", "\\prime\\prime\\prime"};
-            t = "{}^{" + std::string(primes[k - 5]) + "}" + b;
-        } else {
-            t = b;
-        }
+        // A mark before the box is a superscript on nothing before it.
+        if (const std::string mark = sideMark(k); !mark.empty())
+            t = "{}^{" + mark + "}" + b;
+        else
+            warn = "left accent";
     }
     // An accent LaTeX has no form for is said; its box stays.
     if (warn) t = LatexNotConverted(param, warn) + b;
@@ -180,11 +234,19 @@ std::string CMlAccent::GenerateAsciiMath(const st_export_param_asciimath& param)
         return m_pBox->GenerateAsciiMath(param);
     }
     if (m_iPosition == 0 || m_iPosition == 1) {
-        if (k == 5) return m_pBox->GenerateAsciiMath(param) + "'";
-        if (k == 6) return m_pBox->GenerateAsciiMath(param) + "''";
-        if (k == 7) return m_pBox->GenerateAsciiMath(param) + "'''";
-        WarnNotConverted(k == 21 ? "degree" : m_iPosition == 0 && k == 16 ? "left bprime accent" : "accent");
-        return m_pBox->GenerateAsciiMath(param);
+        const char* mark = SideMarkOf(k).asciiMath;
+        if (!mark) {
+            WarnNotConverted(m_iPosition == 0 ? "left accent" : "right accent");
+            return m_pBox->GenerateAsciiMath(param);
+        }
+        std::string b = m_pBox->GenerateAsciiMath(param);
+        // Several units are one group, the mark's base.
+        if (!OneCharacter()) b = "{:" + b + ":}";
+        // A mark before the box is a superscript on nothing before it.
+        if (m_iPosition == 0) return std::string(" {::}^(") + mark + ")" + b;
+        // Primes follow their base as AsciiMath writes them.
+        if (k == 5 || k == 6 || k == 7) return b + mark;
+        return b + "^(" + mark + ") ";
     }
     return {};
 }

@@ -24,4 +24,6 @@ public:
 private:
     // Whether the box is a row wider than one character.
     bool OverARow() const;
+    // Whether the box holds one character alone.
+    bool OneCharacter() const;
 };

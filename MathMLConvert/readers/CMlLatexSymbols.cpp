@@ -68,6 +68,7 @@ struct SymbolAlias {
 };
 
 constexpr SymbolAlias kLatexAliases[] = {
+    {"\\backprime", "\\bprime"},
     {"\\iff", "\\Longleftrightarrow"},
     {"\\implies", "\\Longrightarrow"},
     {"\\impliedby", "\\Longleftarrow"},

@@ -1,7 +1,9 @@
 """Palette constructs keep their content in Copy As: a clockwise integral and a harpoon pair with
 text over it, built from their pop-ups, come out of Copy As Spoken Text, AsciiMath, WolframAlpha
 Text and LaTeX with the typed content and a sign for the construct; E=mc^2 typed with Ctrl+H comes
-out of Copy As MathML and LaTeX with c, not mc, as the base of the square."""
+out of Copy As MathML and LaTeX with c, not mc, as the base of the square; a reversed prime set
+before a typed x^2 and a prime after it, from the accent pop-up, come out of Copy As LaTeX and
+AsciiMath as marks before and after the power."""
 import re
 
 from palette_geometry import open_popup, popup_cell
@@ -9,6 +11,8 @@ from qnharness import CLIPBOARD_TEXT, Editor, scenario, wait_for
 
 INTEGRALS = 6   # the integral palette: five shapes of each kind, a kind a row
 SLOTS = 12      # the slot palette: nine columns, arrows, arrow pairs and harpoon pairs a row each
+ACCENTS = 3     # the accent palette: six columns; the prime after a box first in the second row,
+                # the reversed prime before it first in the fourth
 
 
 def copy_as(ed, item, warned=False):
@@ -88,3 +92,28 @@ def run(ed: Editor):
     formula = shown(latex).replace(" ", "")
     ed.check("E=m{c}^{2}" in formula or "E=mc^{2}" in formula or "E=mc^2" in formula,
              f"Copy As LaTeX puts the square on c alone (got {shown(latex)!r})")
+
+    # Accents on a template: x^2 typed, then the reversed prime before it and, on that, a prime after it.
+    ed.key("ctrl+a", "BackSpace")
+    ed.type_text("x")
+    ed.key("ctrl+h")
+    ed.type_text("2")
+    ed.key("Right")
+    insert(ed, win, ACCENTS, 0, 3)
+    latex = copy_as(ed, "LaTeX")
+    formula = shown(latex).replace(" ", "")
+    ed.check(re.search(r"\{\}\^\{\\backprime\}\{+x\}\^\{2\}\}*", formula) is not None,
+             f"Copy As LaTeX sets the reversed prime before x^2 on nothing (got {shown(latex)!r})")
+    ascii_text = copy_as(ed, "AsciiMath").replace(" ", "")
+    ed.check("{::}^(\u2035)" in ascii_text and ascii_text.index("\u2035") < ascii_text.index("x"),
+             f"Copy As AsciiMath sets the reversed prime before x^2 (got {ascii_text!r})")
+    # Copy As left the whole selected: the caret goes after the accent template, the prime's base.
+    ed.key("End")
+    insert(ed, win, ACCENTS, 0, 1)
+    latex = copy_as(ed, "LaTeX")
+    formula = shown(latex).replace(" ", "")
+    ed.check(re.search(r"\\backprime.*\^\{2\}\}*'$", formula) is not None,
+             f"Copy As LaTeX keeps the reversed prime and puts the prime after the whole (got {shown(latex)!r})")
+    ascii_text = copy_as(ed, "AsciiMath").replace(" ", "").strip("`")
+    ed.check(ascii_text.endswith(":}'") and "\u2035" in ascii_text,
+             f"Copy As AsciiMath keeps the reversed prime and puts the prime after the group (got {ascii_text!r})")

@@ -244,6 +244,26 @@ std::vector<Case> GalleryCases() {
         Export(c);
         cases.push_back(std::move(c));
     }
+    // The left and right accent templates with the other marks the editor
+    // sets beside a box (primes, an arrow), on a letter and on a group, in
+    // the gallery's document.
+    static const char* const kSideAccents[][2] = {
+        {"template_48 prime", "\\B{\\C(a)\\T(48){\\B{\\C(x)}\\A(0,5)}\\C(b)}"},
+        {"template_48 reversed prime on a group", "\\B{\\T(48){\\B{\\C(ab)}\\A(0,16)}\\C(c)}"},
+        {"template_50 double prime on a group", "\\B{\\C(f)\\T(50){\\B{\\C(x+y)}\\A(1,6)}}"},
+        {"template_50 arrow", "\\B{\\T(50){\\B{\\C(v)}\\A(1,3)}\\C(=0)}"},
+        {"template_50 bar on a group", "\\B{\\T(50){\\B{\\C(ab)}\\A(1,2)}}"},
+    };
+    const std::vector<qnrender::Sample> samples = qnrender::template_samples();
+    const std::string& document = samples.front().qnf;
+    const std::string head = document.substr(0, document.find('{', document.find("\\CONTENT")) + 1);
+    for (const auto& [name, content] : kSideAccents) {
+        Case c;
+        c.name = name;
+        c.saved = SavedByEditor(head + content + "}");
+        Export(c);
+        cases.push_back(std::move(c));
+    }
     return cases;
 }
 
@@ -294,8 +314,6 @@ const std::map<std::string, const char*>& KnownDifferences() {
                                            "LaTeX's black heart and diamond";
     static const char* const kOneBar = "LaTeX and AsciiMath have no fraction of two or three bars: written as one of "
                                        "one bar, with a warning";
-    // Open faults of the writers outside the issue.
-    static const char* const kAccentTemplate = "writers: the accent of a left or right accent template is left out";
     static const std::map<std::string, const char*> known = {
         {R"(peer|AsciiMath|\iint_D f(x,y)\,dx\,dy)", kNoMultipleIntegral},
         {"peer|AsciiMath|template_31", kNoMultipleIntegral},
@@ -359,15 +377,6 @@ const std::map<std::string, const char*>& KnownDifferences() {
         {"ours|AsciiMath|triple-bar fraction", kOneBar},
         {"peer|LaTeX|triple-bar fraction", kOneBar},
         {"peer|AsciiMath|triple-bar fraction", kOneBar},
-
-        {"ours|LaTeX|template_48", kAccentTemplate},
-        {"ours|AsciiMath|template_48", kAccentTemplate},
-        {"peer|LaTeX|template_48", kAccentTemplate},
-        {"peer|AsciiMath|template_48", kAccentTemplate},
-        {"ours|LaTeX|template_50", kAccentTemplate},
-        {"ours|AsciiMath|template_50", kAccentTemplate},
-        {"peer|LaTeX|template_50", kAccentTemplate},
-        {"peer|AsciiMath|template_50", kAccentTemplate},
     };
     return known;
 }

@@ -545,8 +545,9 @@ void ItemsOf(const XmlNode& n, bool meaning, std::vector<Item>& out, bool& lastI
         // beside it, are its scripts.
         if ((name == "munder" || name == "mover" || name == "munderover") && TakesLimits(args[0]))
             name = name == "munder" ? "msub" : name == "mover" ? "msup" : "msubsup";
-        // A prime as a superscript is the prime after its base.
-        if (name == "msup" && args.size() == 2 && Primes(args[1])) {
+        // A prime as a superscript is the prime after its base; on nothing
+        // it is a prime before what follows, as a left script is.
+        if (name == "msup" && args.size() == 2 && !args[0].empty() && Primes(args[1])) {
             AddText(out, meaning, lastIsText, args[0]);
             AddText(out, meaning, lastIsText, args[1]);
             return;

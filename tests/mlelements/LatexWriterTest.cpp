@@ -132,7 +132,6 @@ TEST_F(LatexTest, AccentKindsAndPositions) {
         {2, 19, "{x}", "upper hacute accent"},
         {2, 25, "{x}", "frawn"},
         {2, 1, "{x}", "special upper accent"},
-        {0, 16, "{x}", "left bprime accent"},
         {0, 5, "{}^{\\prime}{x}", ""},
     };
     for (const Row& r : rows) {
@@ -143,6 +142,53 @@ TEST_F(LatexTest, AccentKindsAndPositions) {
         EXPECT_EQ(a->GenerateLatex(Ltx(0)), r.text);
         EXPECT_EQ(Warnings(), r.warning.empty() ? "" : "The Equation was not converted : " + r.warning + "\n");
     }
+}
+
+// The mark of a left or right accent template (or of an accent before or
+// after a box) is a superscript of the box, or before it on nothing, in
+// the AMS dialect; a mark without a character is said and its box stays.
+TEST_F(LatexTest, MarksBesideTheBoxAreSuperscripts) {
+    struct Row {
+        int position, kind;
+        std::string text;
+        std::string warning;
+    };
+    const Row rows[] = {
+        {0, 16, "{}^{\\backprime}{x}", ""},
+        {0, 5, "{}^{\\prime}{x}", ""},
+        {0, 7, "{}^{\\prime\\prime\\prime}{x}", ""},
+        {0, 21, "{}^{\\circ}{x}", ""},
+        {0, 2, "{}^{\\text{\u00AF}}{x}", ""},
+        {1, 2, "{x}^{\\text{\u00AF}}", ""},
+        {1, 3, "{x}^{\\rightarrow}", ""},
+        {1, 5, "{x}'", ""},
+        {1, 16, "{x}^{\\backprime}", ""},
+        {1, 11, "{x}^{\\checkmark}", ""},
+        {0, 1, "{x}", "left accent"},
+        {1, 22, "{x}", "right accent"},
+    };
+    for (const Row& r : rows) {
+        for (int templateNumber : {-1, r.position == 0 ? 48 : 50}) {
+            SCOPED_TRACE(std::to_string(r.position) + " " + std::to_string(r.kind) + " " +
+                         std::to_string(templateNumber));
+            Reset();
+            auto* a = Put(row, new CMlAccent(r.position, r.kind, templateNumber));
+            Put(a->m_pBox, Var("x"));
+            EXPECT_EQ(a->GenerateLatex(Ltx(1)), r.text);
+            EXPECT_EQ(Warnings(), r.warning.empty() ? "" : "The Equation was not converted : " + r.warning + "\n");
+        }
+    }
+    // Plain LaTeX writes the character in its own text command, and the
+    // reversed prime is amssymb's.
+    Reset();
+    auto* bar = Put(row, new CMlAccent(1, 2, 50));
+    Put(bar->m_pBox, Var("x"));
+    EXPECT_EQ(bar->GenerateLatex(Ltx(0)), "{x}^{\\mbox{\u00AF}}");
+    EXPECT_EQ(Warnings(), "");
+    auto* reversed = Put(row, new CMlAccent(0, 16, 48));
+    Put(reversed->m_pBox, Var("x"));
+    EXPECT_EQ(reversed->GenerateLatex(Ltx(0)), "{}^{\\backprime}{x}");
+    EXPECT_EQ(CMlBase::TakeLatexPackages(), 0x1u);
 }
 
 CMlIntegral* MakeIntegral(CMlBox* row, int kind, bool fixed, int family, int count) {

@@ -128,6 +128,40 @@ TEST_F(TextTest, FencesAndAccents) {
     EXPECT_EQ(p->GenerateAsciiMath(am), " f ''");
 }
 
+// The mark of a left or right accent template (or of an accent before or
+// after a box) is a superscript of the box, or before it on nothing; a box
+// of several units is one group.
+TEST_F(TextTest, AccentsBesideTheBoxAreSuperscripts) {
+    struct Row {
+        int position, kind, templateNumber;
+        std::vector<const char*> letters;
+        std::string text;
+        std::string warning;
+    };
+    const Row rows[] = {
+        {0, 16, 48, {"x"}, " {::}^(\u2035) x "},
+        {0, 5, 48, {"x"}, " {::}^(') x "},
+        {0, 16, 48, {"a", "b"}, " {::}^(\u2035){: a  b :}"},
+        {0, 21, -1, {"x"}, " {::}^(\u00B0) x "},
+        {1, 2, 50, {"x"}, " x ^(\u00AF) "},
+        {1, 3, 50, {"v"}, " v ^(->) "},
+        {1, 21, 50, {"T"}, " T ^(\u00B0) "},
+        {1, 5, 50, {"f"}, " f '"},
+        {1, 6, 50, {"a", "b"}, "{: a  b :}''"},
+        {1, 2, 50, {"a", "b"}, "{: a  b :}^(\u00AF) "},
+        {0, 1, 48, {"x"}, " x ", "left accent"},
+        {1, 22, 50, {"x"}, " x ", "right accent"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.text);
+        Reset();
+        auto* a = Put(row, new CMlAccent(r.position, r.kind, r.templateNumber));
+        for (const char* letter : r.letters) Put(a->m_pBox, Var(letter));
+        EXPECT_EQ(a->GenerateAsciiMath(am), r.text);
+        EXPECT_EQ(Warnings(), r.warning.empty() ? "" : "The Equation was not converted : " + r.warning + "\n");
+    }
+}
+
 TEST_F(TextTest, IntegralsAndOperators) {
     auto* i = Put(row, new CMlIntegral(32, true, 0, 1));
     Put(i->m_pIntegrandBox, Var("x"));

@@ -95,7 +95,7 @@ CEq* build_template(unsigned kind) {
         mi->m_ColLine.Edit(0) = {0, 1, eq_create_node_variable(22, 0)};
         return t;
     }
-    case 48: return eq_make_temp_left_accent(1);
+    case 48: return eq_make_temp_left_accent(16); // the reversed prime the palette puts before a box
     case 49: return eq_make_temp_upper_accent(3);
     case 50: return eq_make_temp_right_accent(2);
     case 51: return nullptr; // lines of a box: shown by the other samples
