@@ -4,6 +4,7 @@
 #include "MathMLConvert/core/CMlParams.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -72,6 +73,9 @@ public:
     virtual std::string GenerateMathSpeech(const st_export_param_mathspeech& param) const;
     virtual void SetPhantomColor(uint32_t uiColor, int32_t iColorIndex, bool bForce);
     virtual void SetFontFaceDefaultToNone();
+    // Calls `visit` with each look this element itself keeps (not its
+    // children's): its attribute, and a fence's looks of its two signs.
+    virtual void VisitOwnAttributes(const std::function<void(CMlAttribute&)>& visit) { visit(m_Attribute); }
 
     // ---- questions that the row writers ask of their children ----
     // Spoken text together with its kind: 1 a number, 2 letters, 0 anything

@@ -94,6 +94,12 @@ void CMlFence::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force) {
     PhantomColorComposite(this, color, colorIndex, force);
 }
 
+void CMlFence::VisitOwnAttributes(const std::function<void(CMlAttribute&)>& visit) {
+    visit(GetAttribute());
+    visit(m_LeftAttribute);
+    visit(m_RightAttribute);
+}
+
 void CMlFence::SetLeftAttribute(const CMlAttribute& attr) {
     m_LeftAttribute = attr;
     m_bLeftAttribute = true;

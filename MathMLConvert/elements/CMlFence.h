@@ -29,6 +29,7 @@ public:
     std::string GenerateWolframAlpha(const st_export_param_asciimath& param) const override;
     std::string GenerateMathSpeech(const st_export_param_mathspeech& param) const override;
     void SetPhantomColor(uint32_t color, int32_t colorIndex, bool force) override;
+    void VisitOwnAttributes(const std::function<void(CMlAttribute&)>& visit) override;
 
     int m_iTemplateNumber;
     int m_iLeftFence;

@@ -88,7 +88,7 @@ bool CMlMathML::ReadMPhantom(const CMlXMLNode& node, const CMlAttribute& attribu
     CMlAttribute copy = attribute;
     GetAttribute(node, copy);
     copy.m_uiColor = 0xFFFFFF;
-    copy.m_iColorIndex = m_pPreference->GetColorIndex(0xFFFFFF, true, m_stParam.iPlatform);
+    copy.m_iColorIndex = kPhantomWhite;
     return ReadChildren(node, copy, parent);
 }
 

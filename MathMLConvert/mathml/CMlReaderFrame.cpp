@@ -8,6 +8,7 @@
 #include "MathMLConvert/elements/CMlTopEquation.h"
 
 #include <cstdlib>
+#include <vector>
 
 CMlReaderFrame::CMlReaderFrame(const st_import_param& param) : m_stParam(param) {}
 
@@ -146,6 +147,26 @@ CMlAttribute CMlReaderFrame::RootAttribute() const {
 
 void CMlReaderFrame::FinishRead() {
     if (m_pTopEquation) m_pTopEquation->SetFontFaceDefaultToNone();
+    SettlePhantomWhite();
+}
+
+void CMlReaderFrame::SettlePhantomWhite() {
+    if (!m_pTopEquation || !m_pPreference) return;
+    // Depth first with a work list: a deeply nested tree does not exhaust
+    // the stack.
+    std::vector<CMlBase*> work{m_pTopEquation.get()};
+    int32_t white = kPhantomWhite;
+    while (!work.empty()) {
+        CMlBase* element = work.back();
+        work.pop_back();
+        element->VisitOwnAttributes([&](CMlAttribute& look) {
+            if (look.m_iColorIndex != kPhantomWhite) return;
+            if (white == kPhantomWhite) white = m_pPreference->GetColorIndex(0xFFFFFF, true, m_stParam.iPlatform);
+            look.m_iColorIndex = white;
+        });
+        if (const CMlTemplate* parent = element->AsTemplate())
+            for (CMlBase* child : parent->Children()) work.push_back(child);
+    }
 }
 
 bool CMlReaderFrame::OutputQnf(std::string& out) {

@@ -72,8 +72,15 @@ protected:
     bool BeginRead(const char* place);
     // The attribute a read starts from: the variable slot with no face set.
     CMlAttribute RootAttribute() const;
-    // Gives every element whose face was never set the plain face.
+    // Gives every element whose face was never set the plain face, and
+    // settles the phantom white (SettlePhantomWhite).
     void FinishRead();
+    // A phantom's content is drawn in white.  A reader marks what a phantom
+    // holds with kPhantomWhite as its colour number; this gives those looks
+    // the document's number of white, which joins the document's colours
+    // only when some look takes it (a phantom with nothing in it adds none).
+    static constexpr int32_t kPhantomWhite = -2;
+    void SettlePhantomWhite();
 
     // The locale name the environment asks for (LC_ALL, LC_CTYPE, LANG).
     static std::string EnvironmentLocale();

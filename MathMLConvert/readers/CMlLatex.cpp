@@ -367,8 +367,8 @@ bool CMlLatex::ReadLatex(const std::string& text, bool& isDisplayText, std::stri
         }
     }
     if (!read) return false;
-    const int32_t white = m_pPreference->GetColorIndex(kWhite, true, m_stParam.iPlatform);
-    m_pTopEquation->SetPhantomColor(kWhite, white, false);
+    m_pTopEquation->SetPhantomColor(kWhite, kPhantomWhite, false);
+    SettlePhantomWhite();
     return true;
 }
 

@@ -4,6 +4,7 @@
 // what was written differently or left out.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -263,6 +264,58 @@ TEST_F(CopyAsContent, PhantomsStayInvisible) {
     Check(FromPaste("$a\\phantom{\\frac{1}{2}}b$"),
           {{F::LaTeX, "\na\\phantom{\\frac{1}{2}}b\n", ""}, {F::AsciiMath, "` a b `", fraction.c_str()}},
           "a phantom fraction");
+}
+
+// The white a phantom's content is drawn in joins the pasted document's
+// colours only with a phantom that takes it; a formula without one adds no
+// colour, and a pasted phantom still copies as one.
+TEST_F(CopyAsContent, PastedFormulaAddsWhiteOnlyForAPhantom) {
+    using F = Format;
+    const std::string math = "<math xmlns=\"http://www.w3.org/1998/Math/MathML\">";
+    const struct {
+        std::string text;
+        bool phantom;
+        Format format;      // a format that writes a phantom back
+        const char* copied; // its text of the phantom
+    } cases[] = {
+        {"$x+1$", false, F::LaTeX, ""},
+        {"$\\color{red}{x}+1$", false, F::LaTeX, ""},
+        {"$x\\phantom{+y}=z$", true, F::LaTeX, "x\\phantom{+y}=z"},
+        {"$\\color{red}{a}\\phantom{\\frac{1}{2}}b$", true, F::LaTeX, "\\phantom{\\frac{1}{2}}b"},
+        {math + "<mi>x</mi><mo>+</mo><mn>1</mn></math>", false, F::MathML, ""},
+        {math + "<mi>x</mi><mphantom><mo>+</mo><mi>y</mi></mphantom><mo>=</mo><mi>z</mi></math>", true, F::LaTeX,
+         "x\\phantom{+y}=z"},
+        {math + "<mphantom><mi>a</mi></mphantom><mi mathcolor=\"red\">b</mi></math>", true, F::MathML,
+         "<mphantom>"},
+    };
+    // A \CLR row: number, name, two flags, then red, green and blue.
+    const std::regex row(R"(\\CLR\((\d+),([^,]*),\d+,\d+,(\d+),(\d+),(\d+),)");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string qnf = FromPaste(c.text);
+        const size_t content = qnf.find("\\CONTENT");
+        ASSERT_NE(content, std::string::npos) << qnf;
+        const std::string settings = qnf.substr(0, content);
+        std::vector<std::string> whites;
+        for (auto it = std::sregex_iterator(settings.begin(), settings.end(), row); it != std::sregex_iterator();
+             ++it) {
+            const std::smatch& m = *it;
+            // Every colour the import added is used by the formula: its
+            // number stands in an attribute list (",N]" or ",N,").
+            const std::string body = qnf.substr(content);
+            if (std::stoi(m[1]) >= 128) {
+                EXPECT_TRUE(std::regex_search(body, std::regex("[,\\[]" + m[1].str() + "[,\\]]")))
+                    << "colour " << m[1] << " unused in\n" << qnf;
+            }
+            if (m[3] == "65535" && m[4] == "65535" && m[5] == "65535") whites.push_back(m[1]);
+        }
+        if (c.phantom) {
+            ASSERT_EQ(whites.size(), 1U) << qnf;
+            Check(qnf, {{c.format, c.copied, ""}}, "the phantom copied back");
+        } else {
+            EXPECT_TRUE(whites.empty()) << qnf;
+        }
+    }
 }
 
 // Characters the tables had no form for: written as themselves where the

@@ -1,7 +1,8 @@
 """Scripts pasted on a group or on nothing keep their base: {AB}^{-1} and the nuclide
 \\alpha+{}^{4}_{2}\\mathrm{He} pasted as LaTeX, saved and reopened, come out of Copy As LaTeX,
 MathML and AsciiMath with the inverse on the whole group AB and the nuclide's numbers before He,
-not on B or on the plus sign; the window draws them as before."""
+not on B or on the plus sign; the window draws them as before.  The pastes add no colour to the
+document's colours."""
 import re
 
 from qnharness import CLIPBOARD_QNF, CLIPBOARD_TEXT, Editor, qnf_content, scenario, wait_for
@@ -45,7 +46,13 @@ def run(ed: Editor):
         ed.key("End")
 
     path = ed.save_as("nuclide.qnf")
-    saved = qnf_content(ed.wait_file(path).decode("mac_roman"))
+    whole = ed.wait_file(path).decode("mac_roman")
+    # Neither formula holds a phantom: the pastes add no colour to the document (no white
+    # "Color 128" that nothing uses).
+    colours = re.findall(r"\\CLR\([^)]*\)", whole)
+    ed.check(not any(c.startswith("\\CLR(128,") or ",65535,65535,65535," in c for c in colours),
+             f"the pasted formulas add no colour to the document ({colours!r})")
+    saved = qnf_content(whole)
     # The group is one full-size slot before its script; the nuclide's numbers a left-script template.
     ed.check(re.search(r"\\T\(58\)\{\\B[^{]*\{\\C\(AB\)\}\}\\T[^(]*\(17\)", saved) is not None,
              f"the saved equation keeps AB as the base of its script ({saved!r})")

@@ -482,14 +482,15 @@ TEST_F(LatexReader, SpeechSaysBinomialsAndLabelledArrows) {
 
 // A symbol the target release does not have is written as a question mark
 // in red, and the red is among the colours of the settings, which come
-// before the content the colour was found in.
+// before the content the colour was found in.  It is the first colour the
+// read adds: a formula without a phantom adds no white.
 TEST_F(LatexReader, ASymbolTheTargetLacksIsAQuestionMarkInARedTheSettingsList) {
     struct Case {
         int platform, version;
         const char* red;
     };
-    for (const Case& c : {Case{0, 200, "\\CLR(129,Color 129,1,1,1,0,0,0,1.0)"},
-                          Case{1, 440, "\\CLR(129,Color 129,1,1,65535,0,0,0,1.0)"}}) {
+    for (const Case& c : {Case{0, 200, "\\CLR(128,Color 128,1,1,1,0,0,0,1.0)"},
+                          Case{1, 440, "\\CLR(128,Color 128,1,1,65535,0,0,0,1.0)"}}) {
         SCOPED_TRACE(c.version);
         std::string qnf, tex;
         bool block = false;
