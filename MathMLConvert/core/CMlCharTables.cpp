@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iterator>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -352,6 +353,18 @@ const stsymbolrow* lastRowOf(const stsymbolrow (&table)[N], int32_t number) {
     return found;
 }
 
+// The code of each LaTeX spelling of the character table: the first row
+// that spells it so, as a scan of the table from the top finds it.
+const std::unordered_map<std::string_view, uint16_t>& codeByLatex() {
+    static const auto map = [] {
+        std::unordered_map<std::string_view, uint16_t> codes;
+        codes.reserve(std::size(astCharTable));
+        for (const stcharrow& row : astCharTable) codes.try_emplace(row.szLatex, row.usCode);
+        return codes;
+    }();
+    return map;
+}
+
 const stcharrow* charRow(uint16_t code) {
     for (const stcharrow& row : astCharTable)
         if (row.usCode == code) return &row;
@@ -466,9 +479,9 @@ bool CMlEntities::IsWikiUnavailable(const std::string& text) {
 
 uint32_t CMlEntities::GetUnicodeFromLatex(const std::string& text, int platform, int release) {
     if (!IsNewTarget(platform, release)) return 0;
-    for (const stcharrow& row : astCharTable)
-        if (text == row.szLatex) return row.usCode;
-    return 0;
+    const auto& codes = codeByLatex();
+    const auto found = codes.find(text);
+    return found == codes.end() ? 0 : found->second;
 }
 
 uint8_t CMlEntities::GetAsciiFromUnicode(uint16_t code, int platform, int release) {

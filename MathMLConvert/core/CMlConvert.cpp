@@ -1,5 +1,6 @@
 #include "MathMLConvert/core/CMlConvert.h"
 
+#include "MathMLConvert/core/CMlBase.h"
 #include "MathMLConvert/core/CMlGuardedCall.h"
 #include "MathMLConvert/core/CMlReaderHooks.h"
 #include "MathMLConvert/core/CMlWarning.h"

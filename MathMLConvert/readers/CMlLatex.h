@@ -202,7 +202,10 @@ public:
     // ---- contents, dispatch, scripts ----
     bool ReadContent(const std::string& text, const CMlAttribute& attribute, CMlTemplate* parent, int mode, bool nested,
                      bool topLevel);
-    std::string GetAttribute(const std::string& text, size_t& pos, CMlAttribute& attribute, int& mathMode);
+    // Reads the size and style commands that begin the text into the
+    // attribute; true when there were any, `rest` then holding what follows
+    // them (else the text itself is what follows, and `rest` is untouched).
+    bool GetAttribute(const std::string& text, size_t& pos, CMlAttribute& attribute, int& mathMode, std::string& rest);
     static uint32_t GetAttributeColor(const std::string& text, bool bytes = false);
     bool CreateCharacter(const std::string& text, const CMlAttribute& attribute, CMlTemplate* parent);
     CMlAttribute GetCharacterAttribute(const std::string& text, const CMlAttribute& attribute);

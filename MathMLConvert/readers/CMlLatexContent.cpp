@@ -91,7 +91,9 @@ bool CMlLatex::ReadContent(const std::string& text, const CMlAttribute& attribut
         state.attribute.m_iNudgeY = 0;
     }
     int mathMode = m_iMathMode;
-    const std::string rest = GetAttribute(text, pos, state.attribute, mathMode);
+    // Most contents begin with no style command: their text is read as it is, not copied.
+    std::string styled;
+    const std::string& rest = GetAttribute(text, pos, state.attribute, mathMode, styled) ? styled : text;
     const int saved = m_iMathMode;
     m_iMathMode = mathMode;
 
@@ -181,7 +183,8 @@ bool CMlLatex::ReadBaseInto(const st_latexconvertcommand& base, const ContentSta
     return ReadCommand(base, state, row, nullptr, nullptr);
 }
 
-std::string CMlLatex::GetAttribute(const std::string& text, size_t& pos, CMlAttribute& attribute, int& mathMode) {
+bool CMlLatex::GetAttribute(const std::string& text, size_t& pos, CMlAttribute& attribute, int& mathMode,
+                            std::string& rest) {
     mathMode = m_iMathMode;
     pos = SkipBlank(text, pos);
     bool matched = false;
@@ -232,11 +235,12 @@ std::string CMlLatex::GetAttribute(const std::string& text, size_t& pos, CMlAttr
         break;
     }
     pos = SkipBlank(text, pos);
-    if (!matched) return text;
+    if (!matched) return false;
     attribute.m_bExist = true;
     // What follows, a group included, is read with the style: a style
     // command reaches to the end of its content.
-    return text.substr(pos);
+    rest = text.substr(pos);
+    return true;
 }
 
 bool CMlLatex::VisibleRule(const st_latexconvertcommand& command) {

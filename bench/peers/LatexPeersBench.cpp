@@ -34,6 +34,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <chrono>
@@ -322,8 +323,39 @@ BENCHMARK(BM_Peers)->Arg(kOurCorpus)->Arg(kKatexTests)->Arg(kSympy)->UseManualTi
 
 // "--paired [PAIRS] [SLICE_MS]" runs the paired race instead of the
 // benchmarks (latex_paired.sh).
+namespace {
+
+// "--each corpus passes [path]": converts every formula of a corpus the given
+// number of times, one after the other, and prints the MathML of the last
+// pass, one formula after another with an empty line between.  For counting
+// instructions a call under callgrind (corpus 0 ours, 1 KaTeX's tests,
+// 2 SymPy's; path 0 the one call, 1 the batch path) and for checking that a
+// change leaves the MathML of every formula as it was.
+int RunEach(int argc, char** argv) {
+    using namespace latexpeers;
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: --each corpus passes [path]\n");
+        return 2;
+    }
+    const int kind = std::atoi(argv[0]);
+    const int passes = std::max(1, std::atoi(argv[1]));
+    const bool batchPath = argc > 2 && std::atoi(argv[2]) == 1;
+    if (kind < kOurCorpus || kind > kSympy) return 2;
+    Install();
+    std::string out;
+    for (int pass = 0; pass < passes; ++pass)
+        for (const std::string& latex : Corpus(kind)) {
+            const bool ok = batchPath ? ToMathMLAsEditor(latex, out) : ToMathML(latex, out);
+            if (pass + 1 == passes) std::printf("%s\n%s\n\n", ok ? "ok" : "failed", out.c_str());
+        }
+    return 0;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "--paired") return latexpeers::RunPairedRace(argc - 2, argv + 2);
+    if (argc > 1 && std::string(argv[1]) == "--each") return RunEach(argc - 2, argv + 2);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
