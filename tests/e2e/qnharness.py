@@ -78,6 +78,14 @@ def qnf_shape(qnf):
     return c
 
 
+def formula_line(text):
+    """The line of a copied text that holds the formula: not a comment, a document's preamble or
+    the "$" lines around it (the whole text when there is none)."""
+    lines = [line for line in text.splitlines() if line and not line.startswith(("%", "\\documentclass", "\\usepackage",
+                                                                                "\\begin", "\\end", "$"))]
+    return lines[0] if lines else text
+
+
 def wait_for(predicate, what, timeout=DEFAULT_TIMEOUT):
     """Polls predicate() until it answers something true and returns that; fails after timeout.
     The looks come quickly at first, then less often (up to POLL_MAX apart): most looks start
@@ -690,6 +698,26 @@ class Editor:
             stamp = self.copy_stamp()
             return stamp.strip().isdigit() and stamp != before and (target is None or target in self.clipboard_targets())
         wait_for(copied, what, timeout)
+
+    def copy_as(self, item, warned=False):
+        """Edit > Copy As > item with the whole equation selected; answers the text copied (the
+        equation's own data in LaTeX's comments keeps its characters in Mac Roman: such bytes
+        read as replacement characters).  With `warned` the copy must show its warning in a
+        window of its own, which is then closed."""
+        before = self.copy_stamp()
+        windows = set(self.windows())
+        self.key("ctrl+a")
+        self.menu("Edit", "Copy As", item)
+        self.wait_copy(before, CLIPBOARD_TEXT, f"Copy As {item}")
+        text = self.clipboard(CLIPBOARD_TEXT).decode("utf-8", errors="replace")
+        if warned:
+            alert = wait_for(lambda: (set(self.windows()) - windows) or None, f"the warning of Copy As {item}", 15)
+            dialog = sorted(alert)[-1]
+            self.focus(dialog)
+            self.key("Return")
+            self.wait_no_window_id(dialog, 15)
+            self.refocus()
+        return text
 
     def plain_tex(self):
         """The whole equation as plain TeX (Edit > Copy As > Plain TeX, Minimal); the caret ends

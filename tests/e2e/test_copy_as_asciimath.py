@@ -4,7 +4,7 @@
 phi is phi; a dash in a text is a dash, in LaTeX too.  The same after saving and reopening.  A pasted
 integral comes out of Copy As WolframAlpha Text with its limits after the whole integrand, and
 AsciiMath's "lt" pastes as the less-than sign."""
-from qnharness import CLIPBOARD_QNF, CLIPBOARD_TEXT, Editor, qnf_content, scenario
+from qnharness import CLIPBOARD_QNF, Editor, qnf_content, scenario
 
 
 def paste(ed, text):
@@ -16,13 +16,8 @@ def paste(ed, text):
 
 
 def copy_as(ed, item):
-    """Edit > Copy As > item with the whole equation selected; answers the text copied."""
-    before = ed.copy_stamp()
-    ed.key("ctrl+a")
-    ed.menu("Edit", "Copy As", item)
-    ed.wait_copy(before, CLIPBOARD_TEXT, f"Copy As {item}")
-    # The equation's own data in LaTeX's comments keeps its characters in Mac Roman.
-    text = ed.clipboard(CLIPBOARD_TEXT).decode("utf-8", errors="replace")
+    """The text of Edit > Copy As > item; the caret ends at the end of the equation."""
+    text = ed.copy_as(item)
     ed.key("End")
     return text
 

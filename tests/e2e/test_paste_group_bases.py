@@ -5,34 +5,7 @@ not on B or on the plus sign; the window draws them as before.  The pastes add n
 document's colours."""
 import re
 
-from qnharness import CLIPBOARD_QNF, CLIPBOARD_TEXT, Editor, qnf_content, scenario, wait_for
-
-
-def copy_as(ed, item, warned=False):
-    """Edit > Copy As > item with the whole equation selected; answers the text copied.  With
-    `warned` the copy must show its warning in a window of its own, which is then closed."""
-    before = ed.copy_stamp()
-    windows = set(ed.windows())
-    ed.key("ctrl+a")
-    ed.menu("Edit", "Copy As", item)
-    ed.wait_copy(before, CLIPBOARD_TEXT, f"Copy As {item}")
-    text = ed.clipboard(CLIPBOARD_TEXT).decode()
-    if warned:
-        alert = wait_for(lambda: (set(ed.windows()) - windows) or None, f"the warning of Copy As {item}", 15)
-        dialog = sorted(alert)[-1]
-        ed.focus(dialog)
-        ed.key("Return")
-        ed.wait_no_window_id(dialog, 15)
-        ed.refocus()
-    return text
-
-
-def formula(latex):
-    """The line of a copied LaTeX text that holds the formula."""
-    lines = [line for line in latex.splitlines() if line and not line.startswith(("%", "\\documentclass",
-                                                                                "\\usepackage", "\\begin",
-                                                                                "\\end", "$"))]
-    return lines[0] if lines else latex
+from qnharness import CLIPBOARD_QNF, Editor, formula_line, qnf_content, scenario
 
 
 @scenario
@@ -62,17 +35,17 @@ def run(ed: Editor):
     ed.check_equal(ed.wait_exit(), 0, "Quit after saving ends the editor without a question")
 
     ed.start(path, title=r"nuclide\.qnf")
-    latex = formula(copy_as(ed, "LaTeX")).replace(" ", "")
+    latex = formula_line(ed.copy_as("LaTeX")).replace(" ", "")
     ed.check("{AB}^{-1}" in latex, f"Copy As LaTeX sets the inverse on the whole group (got {latex!r})")
     ed.check("+{}_{2}^{4}" in latex and "{+}" not in latex,
              f"Copy As LaTeX sets 4 and 2 before He, not on the plus sign (got {latex!r})")
-    mathml = re.sub(r"\s+", "", copy_as(ed, "MathML"))
+    mathml = re.sub(r"\s+", "", ed.copy_as("MathML"))
     ed.check(re.search(r"<msup><(mstyle|mrow)><mi>A</mi><mi>B</mi></(mstyle|mrow)>", mathml) is not None,
              f"Copy As MathML makes the group AB the base of the inverse (got {mathml[:300]!r})")
     ed.check("<mprescripts/><mn>2</mn><mn>4</mn>" in mathml and "<msubsup><mo>" not in mathml,
              f"Copy As MathML writes 4 and 2 as prescripts (got {mathml[:400]!r})")
     # AsciiMath has no upright letter: H and e are written as text, with a warning that says so.
-    ascii_text = copy_as(ed, "AsciiMath", warned=True)
+    ascii_text = ed.copy_as("AsciiMath", warned=True)
     ed.check("{: AB :}^( - 1)" in ascii_text and "{::}_2^4" in ascii_text,
              f"Copy As AsciiMath groups AB under its script and sets 4 and 2 before He (got {ascii_text!r})")
     ed.key("End")
