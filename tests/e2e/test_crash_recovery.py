@@ -3,31 +3,15 @@ back as a modified document under its own name ("Recovered: Untitled", "Recovere
 its recovery file naming its own window; a second crash before anything is saved brings the
 same work back again; Save asks where, and a document saved or closed without saving is no
 longer offered."""
-import glob
 import os
 import re
 
+from recovery_steps import holding, read_file
 from qnharness import Editor, qnf_shape, scenario, wait_for
 
 ALERT = r"^Quillnote Deskmate$"
 RECOVERED = r"^Recovered: "
 WORK = {"Untitled": "{abc}", "Untitled 2": "{xyz}"}
-
-
-def recovery_files(ed):
-    return glob.glob(os.path.join(ed.documents, "*", "AutoRecovery", "*.qnf"))
-
-
-def read(path):
-    try:
-        with open(path, encoding="utf-8", errors="replace") as f:
-            return f.read()
-    except OSError:
-        return ""
-
-
-def files_holding(ed, shape):
-    return [p for p in recovery_files(ed) if qnf_shape(read(p)) == shape]
 
 
 def info(text, key):
@@ -38,7 +22,7 @@ def info(text, key):
 def wait_recovery_files(ed, what):
     """The recovery file of each window's work, once written (a few seconds after a change)."""
     def written():
-        found = {name: files_holding(ed, shape) for name, shape in WORK.items()}
+        found = {name: holding(ed, shape) for name, shape in WORK.items()}
         return found if all(found.values()) else None
     return wait_for(written, f"recovery files holding abc and xyz ({what})", 60)
 
@@ -86,7 +70,7 @@ def run(ed: Editor):
     # window's menu bar: the same offset from each window's own place).
     offsets = {}
     for name, paths in written.items():
-        text = read(paths[0])
+        text = read_file(paths[0]).decode("utf-8", "replace")
         ed.check_equal(info(text, "TITLE"), name, f"the recovery file of {name!r} carries its own title")
         winloc = info(text, "WINLOC")
         top, left = (int(v) for v in (winloc or "0,0").split(",")[:2])
@@ -124,10 +108,10 @@ def run(ed: Editor):
     ed.focus(alert)
     ed.key("alt+d")
     ed.wait_no_window(r"^Recovered: Untitled 2")
-    wait_for(lambda: not files_holding(ed, "{xyz}"), "the given-up work to leave the AutoRecovery folder", 15)
+    wait_for(lambda: not holding(ed, "{xyz}"), "the given-up work to leave the AutoRecovery folder", 15)
     ed.main_window = ed.wait_window(r"^rescued\.qnf")
     ed.refocus()
     ed.key("ctrl+q")
     ed.check_equal(ed.wait_exit(), 0, "after saving, Quit asks nothing")
-    ed.check(not files_holding(ed, "{abc}") and not files_holding(ed, "{xyz}"),
+    ed.check(not holding(ed, "{abc}") and not holding(ed, "{xyz}"),
              "nothing saved or given up is offered again")

@@ -6,26 +6,11 @@ import glob
 import os
 import re
 
-from qnharness import Editor, qnf_shape, scenario, wait_for
+from recovery_steps import holding, read_file, recovery_files
+from qnharness import Editor, scenario, wait_for
 
 ALERT = r"^Quillnote Deskmate$"
 WORK = "abcdefghijklmnop+qrstuvwxyz"
-
-
-def recovery_files(ed):
-    return glob.glob(os.path.join(ed.documents, "*", "AutoRecovery", "*.qnf"))
-
-
-def read(path):
-    try:
-        with open(path, "rb") as f:
-            return f.read()
-    except OSError:
-        return b""
-
-
-def holding(ed, shape):
-    return [p for p in recovery_files(ed) if qnf_shape(read(p).decode("utf-8", "replace")) == shape]
 
 
 def winloc(data):
@@ -41,14 +26,14 @@ def crash_with_work(ed, what):
     ed.type_text(WORK)
     shape = ed.equation()
     path = wait_for(lambda: (holding(ed, shape) or [None])[0], f"the recovery file ({what})", 60)
-    before = winloc(read(path))
+    before = winloc(read_file(path))
     x, y = ed.geometry(win)[:2]
     ed.tool("xdotool", "windowmove", "--sync", str(win), str(x + 300), str(y + 200))
     place = ed.geometry(win)[:2]
     dx, dy = place[0] - x, place[1] - y
     ed.check(before and (dx, dy) != (0, 0), f"the window moved ({what}): {dx},{dy}")
     moved = (before[0] + dy, before[1] + dx)
-    wait_for(lambda: winloc(read(path)) == moved, f"the recovery file to name the new place ({what})", 60)
+    wait_for(lambda: winloc(read_file(path)) == moved, f"the recovery file to name the new place ({what})", 60)
     ed.crash()
     return path, shape, place
 
@@ -83,7 +68,7 @@ def run(ed: Editor):
 
     # A file cut short by five bytes.
     path, shape, place = crash_with_work(ed, "cut")
-    damaged = read(path)[:-5]
+    damaged = read_file(path)[:-5]
     with open(path, "wb") as f:
         f.write(damaged)
     cut_note, win = restart(ed, "cut")
@@ -94,7 +79,7 @@ def run(ed: Editor):
     ed.check(ed.window_name(win).startswith("Recovered: Untitled"), f"recovered: {ed.window_name(win)!r}")
     # Never less: the recovery file in its place holds the work at once; the cut one is kept.
     ed.check(holding(ed, shape), "a recovery file holds the work at once")
-    ed.check(not [p for p in recovery_files(ed) if read(p) == b""], "no empty recovery file")
-    trashed = [p for p in glob.glob(os.path.join(ed.data, "Trash", "files", "*")) if read(p) == damaged]
+    ed.check(not [p for p in recovery_files(ed) if read_file(p) == b""], "no empty recovery file")
+    trashed = [p for p in glob.glob(os.path.join(ed.data, "Trash", "files", "*")) if read_file(p) == damaged]
     ed.check(trashed, "the damaged file is in the Trash as it was")
     ed.quit_discarding()

@@ -6,6 +6,7 @@ and the next start brings back the work of both, and still not the file of anoth
 import glob
 import os
 
+from recovery_steps import holding, read_file
 from qnharness import ALERT_TITLE, Editor, ScenarioFailure, qnf_shape, scenario, wait_for
 
 RECOVERED = r"^Recovered: "
@@ -14,20 +15,6 @@ DATA = "Quillnote User Data3"
 
 def recovery_folder(ed):
     return os.path.join(ed.documents, DATA, "AutoRecovery")
-
-
-def read(path):
-    try:
-        with open(path, "rb") as f:
-            return f.read()
-    except OSError:
-        return b""
-
-
-def holding(ed, shape):
-    """The recovery files (the editor's names end in .qnf) that hold an equation of this shape."""
-    return [p for p in glob.glob(os.path.join(recovery_folder(ed), "*.qnf"))
-            if qnf_shape(read(p).decode("utf-8", "replace")) == shape]
 
 
 def trashed(ed):
@@ -51,7 +38,7 @@ def run(ed: Editor):
     # A document of the user's own, of another name, in the same folder.
     stray = os.path.join(recovery_folder(ed), "notes.qnf")
     with open(stray, "wb") as f:
-        f.write(read(live).replace(b"\\C(abc)", b"\\C(notes)"))
+        f.write(read_file(live).replace(b"\\C(abc)", b"\\C(notes)"))
 
     # A second editor on the same home, on a second display.
     second = ed.other_session()
@@ -62,14 +49,14 @@ def run(ed: Editor):
     ed.check(not second.windows(RECOVERED), "the second start opens no copy of the first editor's work")
     ed.check(os.path.exists(live), "the first editor's recovery file stays in the folder")
     ed.check_equal(trashed(ed), [], "nothing went to the Trash")
-    ed.check(os.path.exists(stray) and b"\\C(notes)" in read(stray), "the file of another name is left as it was")
+    ed.check(os.path.exists(stray) and b"\\C(notes)" in read_file(stray), "the file of another name is left as it was")
     second.screenshot("second-start.png")
 
     # The first editor goes on keeping its work in its file; the second has one of its own.
     ed.refocus()
     ed.type_text("d")
     ed.check_equal(ed.equation(), "{abcd}", "the first editor goes on")
-    wait_for(lambda: qnf_shape(read(live).decode("utf-8", "replace")) == "{abcd}",
+    wait_for(lambda: qnf_shape(read_file(live).decode("utf-8", "replace")) == "{abcd}",
              "the first editor's change in its recovery file", 60)
     wait_for(lambda: holding(ed, "{xyz}"), "the second editor's recovery file", 60)
 
@@ -94,6 +81,6 @@ def run(ed: Editor):
         ed.refocus()
         back[win] = ed.equation()
     ed.check_equal(sorted(back.values()), ["{abcd}", "{xyz}"], "after the crash both editors' work comes back")
-    ed.check(os.path.exists(stray) and b"\\C(notes)" in read(stray), "the file of another name is still not taken")
+    ed.check(os.path.exists(stray) and b"\\C(notes)" in read_file(stray), "the file of another name is still not taken")
     ed.screenshot("recovered.png")
     ed.quit_discarding()

@@ -2,26 +2,11 @@
 recovery file, File > Revert reads the file again and removes the recovery file, and after
 kill -9 the restart recovers nothing.  Closing a changed window with Don't Save removes its
 recovery file as well."""
-import glob
-import os
 
-from qnharness import Editor, qnf_shape, scenario, wait_for
+from recovery_steps import holding
+from qnharness import Editor, scenario, wait_for
 
 ALERT = r"^Quillnote Deskmate$"
-
-
-def recovery_files(ed):
-    return glob.glob(os.path.join(ed.documents, "*", "AutoRecovery", "*.qnf"))
-
-
-def holding(ed, shape):
-    def read(path):
-        try:
-            with open(path, encoding="utf-8", errors="replace") as f:
-                return qnf_shape(f.read())
-        except OSError:
-            return None
-    return [p for p in recovery_files(ed) if read(p) == shape]
 
 
 @scenario

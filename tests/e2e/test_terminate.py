@@ -1,26 +1,13 @@
 """The editor is told to end (SIGTERM) while an alert waits for an answer: the alert stands over
 the document window it asks about, goes without an answer, the editor ends at once with status
 0 and keeps the unsaved work in its recovery file; the next start brings the work back."""
-import glob
-import os
 import re
 import signal
 
-from qnharness import Editor, qnf_shape, scenario, wait_for
+from recovery_steps import holding, recovery_files
+from qnharness import Editor, scenario
 
 ALERT = r"^Quillnote Deskmate$"
-
-
-def recovery_files(ed):
-    return glob.glob(os.path.join(ed.documents, "*", "AutoRecovery", "*.qnf"))
-
-
-def holds(path, shape):
-    try:
-        with open(path, encoding="utf-8", errors="replace") as f:
-            return qnf_shape(f.read()) == shape
-    except OSError:
-        return False
 
 
 def over(ed, alert, win, what):
@@ -43,7 +30,7 @@ def run(ed: Editor):
     over(ed, alert, win, "Save changes")
     ed.proc.send_signal(signal.SIGTERM)
     ed.check_equal(ed.wait_exit(timeout=60), 0, "SIGTERM with an alert open ends the editor at once")
-    kept = [p for p in recovery_files(ed) if holds(p, "{abc}")]
+    kept = holding(ed, "{abc}")
     ed.check(kept, f"the unsaved work is in a recovery file: {recovery_files(ed)}")
 
     # The next start offers the work again.
