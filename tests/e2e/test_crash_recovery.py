@@ -6,8 +6,8 @@ longer offered."""
 import os
 import re
 
-from recovery_steps import holding, read_file
 from qnharness import Editor, qnf_shape, scenario, wait_for
+from recovery_steps import holding, read_file
 
 ALERT = r"^Quillnote Deskmate$"
 RECOVERED = r"^Recovered: "

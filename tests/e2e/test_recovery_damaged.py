@@ -6,8 +6,8 @@ import glob
 import os
 import re
 
-from recovery_steps import holding, read_file, recovery_files
 from qnharness import Editor, scenario, wait_for
+from recovery_steps import holding, read_file, recovery_files
 
 ALERT = r"^Quillnote Deskmate$"
 WORK = "abcdefghijklmnop+qrstuvwxyz"

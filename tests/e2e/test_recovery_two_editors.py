@@ -6,8 +6,8 @@ and the next start brings back the work of both, and still not the file of anoth
 import glob
 import os
 
-from recovery_steps import holding, read_file
 from qnharness import ALERT_TITLE, Editor, ScenarioFailure, qnf_shape, scenario, wait_for
+from recovery_steps import holding, read_file
 
 RECOVERED = r"^Recovered: "
 DATA = "Quillnote User Data3"

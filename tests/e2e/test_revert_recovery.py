@@ -3,8 +3,8 @@ recovery file, File > Revert reads the file again and removes the recovery file,
 kill -9 the restart recovers nothing.  Closing a changed window with Don't Save removes its
 recovery file as well."""
 
-from recovery_steps import holding
 from qnharness import Editor, scenario, wait_for
+from recovery_steps import holding
 
 ALERT = r"^Quillnote Deskmate$"
 

@@ -4,8 +4,8 @@ the document window it asks about, goes without an answer, the editor ends at on
 import re
 import signal
 
-from recovery_steps import holding, recovery_files
 from qnharness import Editor, scenario
+from recovery_steps import holding, recovery_files
 
 ALERT = r"^Quillnote Deskmate$"
 
