@@ -4,6 +4,7 @@
 
 #include "MathMLConvert/core/CMlBox.h"
 #include "MathMLConvert/core/CMlComment.h"
+#include "MathMLConvert/core/CMlEntities.h"
 #include "MathMLConvert/core/CMlError.h"
 #include "MathMLConvert/core/CMlInformation.h"
 #include "MathMLConvert/core/CMlPreference.h"
@@ -20,17 +21,22 @@
 #include "MathMLConvert/elements/CMlMultiScript.h"
 #include "MathMLConvert/elements/CMlRoot.h"
 #include "MathMLConvert/elements/CMlScript.h"
+#include "MathMLConvert/elements/CMlSpace.h"
 #include "MathMLConvert/elements/CMlSum.h"
+#include "MathMLConvert/elements/CMlSymbol.h"
 #include "MathMLConvert/elements/CMlTempBox.h"
 #include "MathMLConvert/elements/CMlThrough.h"
 #include "MathMLConvert/elements/CMlTopEquation.h"
 #include "MathMLConvert/elements/CMlUnderOver.h"
 #include "MathMLConvert/elements/CMlUpperLowerHorizontal.h"
 #include "MathMLConvert/elements/CMlWide.h"
+#include "MathMLConvert/elements/MlMathMLDocument.h"
+#include "MathMLConvert/elements/MlNumberRuns.h"
 #include "MathMLConvert/qnf_readers/CMlQnf.h"
 #include "MathMLConvert/qnf_readers/MlScriptBaseWalk.h"
 #include "MathMLConvert/readers/CMlLatex.h"
 #include "foundation/EquationKinds.h"
+#include "foundation/FunctionNames.h"
 #include "foundation/RecentFew.h"
 
 #include <charconv>
@@ -93,6 +99,193 @@ bool countWithinLimits(const CMlBase* element, int depth, int& elements) {
 bool withinLimits(const CMlBase* root) {
     int elements = 0;
     return countWithinLimits(root, 0, elements);
+}
+
+// Whether two formatting records are the same in every field.
+bool sameLook(const CMlAttribute& a, const CMlAttribute& b) {
+    return a.m_bExist == b.m_bExist && a.m_iNudgeX == b.m_iNudgeX && a.m_iNudgeY == b.m_iNudgeY &&
+           a.m_uiColor == b.m_uiColor && a.m_iColorIndex == b.m_iColorIndex && a.m_uiBkColor == b.m_uiBkColor &&
+           a.m_iBkColorIndex == b.m_iBkColorIndex && a.m_iFace == b.m_iFace && a.m_iFontIndex == b.m_iFontIndex &&
+           a.m_iStyle == b.m_iStyle && a.m_dSize == b.m_dSize && a.m_strSizeUnit == b.m_strSizeUnit &&
+           a.m_strFontName == b.m_strFontName;
+}
+
+// Whether the LaTeX reader's tree is one that the export's reading would
+// give back unchanged in everything its MathML shows, so that it can be
+// written as it stands: rows of one-character runs, numbers, upright
+// function names written whole, symbols and spaces, with plain fractions,
+// roots, integrals, large operators, limits, fences and right scripts on one
+// leaf, none with formatting of its own (no set fields on the runs and
+// symbols but the upright face, the equation's own record on the
+// templates).  What the reading changes in such a tree is settled by
+// settleOwnTree.  Everything else takes the reading: runs it would cut or
+// join (a function name across runs, a number before a script, a letter
+// before a script on a letter), every other template and any formatting.
+class OwnTreeCheck {
+public:
+    explicit OwnTreeCheck(const CMlAttribute& look) : m_look(look) {}
+    // Whether a template other than a box stands in the tree.
+    bool templates = false;
+
+    bool Row(const CMlTemplate& row) {
+        const int n = row.GetNumOfChildren();
+        // The letters and digits of the runs side by side, where a function
+        // name or a number the reading would join may hide.
+        std::string joined;
+        const CMlBase* before = nullptr;
+        for (int i = 0; i < n; ++i) {
+            const CMlBase* child = row.GetChild(i);
+            if (!Element(*child)) return false;
+            if (isExactly<CMlCharacter>(child) && !FunctionName(*child)) {
+                joined += static_cast<const CMlCharacter*>(child)->m_strText;
+            } else {
+                // Two names side by side may read as one run.
+                if (before && FunctionName(*child) && FunctionName(*before)) return false;
+                if (!NoName(joined)) return false;
+                joined.clear();
+            }
+            // A script on a digit after a digit: the reading takes the whole
+            // number as the base.
+            if (isExactly<CMlMultiScript>(child) && before && isExactly<CMlCharacter>(before)) {
+                const auto* base = static_cast<const CMlMultiScript*>(child)->m_pBaseBox;
+                const std::string& last = static_cast<const CMlCharacter*>(before)->m_strText;
+                const CMlBase* unit = base->GetChild(0);
+                if (isExactly<CMlCharacter>(unit) && (isDigit(last.back()) || last.back() == '.'))
+                    return false;
+                // A letter run before a letter base may be a function name the
+                // reading finds across them.
+                if (isExactly<CMlCharacter>(unit)) return false;
+            }
+            before = child;
+        }
+        return NoName(joined);
+    }
+
+private:
+    static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+    // Whether no function name begins anywhere in the text.
+    static bool NoName(const std::string& text) {
+        for (size_t i = 0; i < text.size(); ++i) {
+            long row = 0, length = 0;
+            if (qn::eq_is_function_str(text.data() + i, text.size() - i, row, length) && length > 0) return false;
+        }
+        return true;
+    }
+
+    // A record set only in its face (the upright face of a function name
+    // or a letter sign), in the equation's font.
+    bool PlainLeafLook(const CMlAttribute& a, int face) const {
+        return a.m_bExist && a.m_iFace == face && a.m_iStyle == -1 && a.m_dSize < 0 && a.m_uiColor == 0 &&
+               a.m_iColorIndex == 0 && a.m_uiBkColor == 0 && a.m_iBkColorIndex == 0 && a.m_iNudgeX == 0 &&
+               a.m_iNudgeY == 0 && a.m_strFontName == m_look.m_strFontName;
+    }
+
+    // A function name set upright, whole, that the reading keeps as it is.
+    bool FunctionName(const CMlBase& element) const {
+        if (!isExactly<CMlCharacter>(&element)) return false;
+        const auto& c = static_cast<const CMlCharacter&>(element);
+        if (c.m_bWord || c.m_iMathStruct != 0 || c.m_strText.size() < 2 || !PlainLeafLook(c.GetAttribute(), 1))
+            return false;
+        long row = 0, length = 0;
+        return qn::eq_is_function_str(c.m_strText.data(), c.m_strText.size(), row, length) &&
+               static_cast<size_t>(length) == c.m_strText.size() && CMlEntities::IsFaceNoneString(c.m_strText);
+    }
+
+    bool PlainTemplate(const CMlBase& element) {
+        templates = true;
+        return sameLook(element.GetAttribute(), m_look);
+    }
+
+    bool Box(const CMlBox* box) { return box && !box->GetAttribute().m_bExist && Row(*box); }
+
+    bool Element(const CMlBase& element) {
+        if (FunctionName(element)) return true;
+        if (isExactly<CMlCharacter>(&element)) {
+            const auto& c = static_cast<const CMlCharacter&>(element);
+            if (c.m_bWord || c.m_iMathStruct != 0 || c.GetAttribute().m_bExist || c.m_strText.empty())
+                return false;
+            const unsigned char first = static_cast<unsigned char>(c.m_strText[0]);
+            if (first >= 0x80 || first <= ' ') return false;
+            if (c.m_strText.size() == 1) return true;
+            for (const char d : c.m_strText)
+                if (!isDigit(d)) return false;
+            return true;
+        }
+        if (isExactly<CMlSymbol>(&element)) {
+            const auto& s = static_cast<const CMlSymbol&>(element);
+            return s.m_iSpacing == 0 && (!s.GetAttribute().m_bExist || PlainLeafLook(s.GetAttribute(), 0)) &&
+                   !(CMlSymbol::m_iMaxSymbolId >= 0 && s.m_iSymbolId > CMlSymbol::m_iMaxSymbolId);
+        }
+        if (isExactly<CMlBox>(&element)) return Box(static_cast<const CMlBox*>(&element));
+        if (isExactly<CMlSpace>(&element)) return !element.GetAttribute().m_bExist;
+        if (isExactly<CMlIntegral>(&element) || isExactly<CMlSum>(&element) || isExactly<CMlScript>(&element) ||
+            isExactly<CMlFence>(&element)) {
+            if (!PlainTemplate(element)) return false;
+            for (const CMlBase* box : element.AsTemplate()->Children())
+                if (!isExactly<CMlBox>(box) || !Box(static_cast<const CMlBox*>(box))) return false;
+            return true;
+        }
+        if (isExactly<CMlFraction>(&element)) {
+            const auto& f = static_cast<const CMlFraction&>(element);
+            return f.m_iTemplateNumber == EQTEMP_VERTICAL_FRACTION && PlainTemplate(f) && Box(f.m_pNumeBox) &&
+                   Box(f.m_pDenoBox);
+        }
+        if (isExactly<CMlRoot>(&element)) {
+            const auto& r = static_cast<const CMlRoot&>(element);
+            return (r.m_iTemplateKind == EQTEMP_SQRT || r.m_iTemplateKind == EQTEMP_ROOT_OF) && PlainTemplate(r) &&
+                   Box(r.m_pRadicandBox) && (r.m_iTemplateKind != EQTEMP_ROOT_OF || Box(r.m_pIndexBox));
+        }
+        if (isExactly<CMlMultiScript>(&element)) {
+            const auto& m = static_cast<const CMlMultiScript&>(element);
+            if (m.m_iLeftCount != 0 || m.m_iRightCount != 1 || !m.m_pBaseBox || m.GroupBase() ||
+                !isScriptKind(m.RightKind(0), EQTEMP_SUB_SUPER) || !PlainTemplate(m))
+                return false;
+            // One leaf as the base.
+            const CMlTemplate* base = m.m_pBaseBox;
+            if (base->GetAttribute().m_bExist || base->GetNumOfChildren() != 1) return false;
+            const CMlBase* unit = base->GetChild(0);
+            if (!isExactly<CMlCharacter>(unit) && !isExactly<CMlSymbol>(unit)) return false;
+            if (!Element(*unit)) return false;
+            const CMlBox* down = m.RightDown(0);
+            const CMlBox* up = m.RightUp(0);
+            return (!down || Box(down)) && (!up || Box(up)) && (down || up);
+        }
+        return false;
+    }
+
+    const CMlAttribute& m_look;
+};
+
+// What the export's reading changes in a tree OwnTreeCheck passed, as far as
+// its MathML shows it: the record of a fraction, root, integral or fence
+// keeps its size without the unit (its QNF writes the number alone), a large
+// operator's has no size, a limit's and a script group's are not set.
+void settleOwnTree(CMlBase& element, const CMlAttribute& scripts) {
+    CMlTemplate* t = element.AsTemplate();
+    if (!t) return;
+    if (isExactly<CMlFraction>(&element) || isExactly<CMlRoot>(&element) || isExactly<CMlIntegral>(&element) ||
+        isExactly<CMlFence>(&element)) {
+        if (element.GetAttribute().m_strSizeUnit.size() != 0) {
+            CMlAttribute a = element.GetAttribute();
+            a.m_strSizeUnit = "";
+            element.SetAttribute(a);
+        }
+    } else if (isExactly<CMlSum>(&element)) {
+        CMlAttribute a = element.GetAttribute();
+        a.m_dSize = -1;
+        a.m_strSizeUnit = "";
+        element.SetAttribute(a);
+    } else if (isExactly<CMlScript>(&element)) {
+        CMlAttribute a = element.GetAttribute();
+        a.m_bExist = false;
+        a.m_dSize = -1;
+        a.m_strSizeUnit = "";
+        element.SetAttribute(a);
+    } else if (isExactly<CMlMultiScript>(&element)) {
+        element.SetAttribute(scripts);
+    }
+    for (CMlBase* child : t->Children()) settleOwnTree(*child, scripts);
 }
 
 // Whether two information blocks are the same but for the text of their
@@ -208,22 +401,51 @@ public:
     bool ReadTree(const std::string& information, const std::string& settings) {
         if (!ReadHead(information, settings)) return false;
         if (!ReadRow(m_top->data(), m_top->size(), m_pTopEquation)) return false;
-        // The script sizes of the style set, looked up again only when
-        // another head's style set came in.
-        if (m_sizesGeneration == 0 || m_sizesGeneration != m_headGeneration) {
-            m_sizesGeneration = 0;
-            if (!m_pPref->GetFontSize(1, m_size1, m_unit1) || !m_pPref->GetFontSize(2, m_size2, m_unit2)) {
-                if (CMlSingleton<CMlError>::GetInstance()->m_iErrorCode == ML_ERR_NONE)
-                    SetMlError(ML_ERR_QNF_FORMAT, "CMlPreference::GetFontSize");
-                return false;
-            }
-            m_sizesGeneration = m_headGeneration;
-        }
+        if (!ScriptSizes()) return false;
         // Only a template's boxes stand at another script level: a tree of
         // rows and leaves (whose QNF holds no template) has none to set.
         int level = 1;
         if (m_templates) m_pTopEquation->SetMathMLScriptFontSize(level, m_size1, m_unit1, m_size2, m_unit2);
         return true;
+    }
+
+    // The script sizes of the style set, looked up again only when another
+    // head's style set came in.
+    bool ScriptSizes() {
+        if (m_sizesGeneration != 0 && m_sizesGeneration == m_headGeneration) return true;
+        m_sizesGeneration = 0;
+        if (!m_pPref->GetFontSize(1, m_size1, m_unit1) || !m_pPref->GetFontSize(2, m_size2, m_unit2)) {
+            if (CMlSingleton<CMlError>::GetInstance()->m_iErrorCode == ML_ERR_NONE)
+                SetMlError(ML_ERR_QNF_FORMAT, "CMlPreference::GetFontSize");
+            return false;
+        }
+        m_sizesGeneration = m_headGeneration;
+        return true;
+    }
+
+    // Writes the LaTeX reader's tree as it stands (one OwnTreeCheck passed),
+    // with the head read as ReadTree reads it: what the trip through the
+    // export's reading would write for it, without that trip.  The tree is
+    // changed (settled, script sizes set, numbers joined): only a tree freed
+    // after the conversion is written so.
+    bool WriteOwnTree(CMlTopEquation& tree, bool templates, const std::string& information,
+                      const std::string& settings, std::string& out) {
+        if (!ReadHead(information, settings)) return false;
+        if (!ScriptSizes()) return false;
+        CMlAttribute scripts = m_aStyleAttribute[2];
+        scripts.m_bExist = false;
+        settleOwnTree(tree, scripts);
+        const CMlAttribute own = tree.GetAttribute();
+        tree.SetAttribute(m_pTopEquation->GetAttribute());
+        int level = 1;
+        if (templates) tree.SetMathMLScriptFontSize(level, m_size1, m_unit1, m_size2, m_unit2);
+        mlelem::JoinNumberRuns(tree);
+        thread_local std::string place;
+        if (place.empty()) place = Place("OutputMathML");
+        const bool ok = mlwriter::WriteMathMLDocument(tree, m_stExportParam, m_strCreator, m_strQnfAnnotation,
+                                                      m_strTexAnnotation, place, out);
+        tree.SetAttribute(own);
+        return ok;
     }
 
 private:
@@ -877,8 +1099,12 @@ void restoreWarnings(SavedWarnings saved) {
 
 bool MlLatexLastConversionWasDirect() { return g_lastDirect; }
 
-bool MlLatexTreeToMathML(CMlLatex& reader, const st_export_param& param, const std::string& creator,
-                         const std::string& qnfAnnotation, const std::string& texAnnotation, std::string& out) {
+namespace {
+
+// MlLatexTreeToMathML; `spent`: the reader's tree is freed after this
+// conversion, so it may be written as it stands, which changes it.
+bool treeToMathML(CMlLatex& reader, const st_export_param& param, const std::string& creator,
+                  const std::string& qnfAnnotation, const std::string& texAnnotation, std::string& out, bool spent) {
     g_lastDirect = false;
     CMlTopEquation* top = reader.GetTopEquation();
     if (!top || !reader.GetPreference()) return false;
@@ -888,6 +1114,8 @@ bool MlLatexTreeToMathML(CMlLatex& reader, const st_export_param& param, const s
     const std::string* settings = nullptr;
     std::string qnf;
     std::optional<CMlLatexTreeReader::Lease> direct;
+    bool own = false;
+    bool ownTemplates = false;
     {
         // What the LaTeX reader's QNF output does first: the writers take
         // its style set, and an empty equation is one empty row.
@@ -895,9 +1123,13 @@ bool MlLatexTreeToMathML(CMlLatex& reader, const st_export_param& param, const s
         if (top->GetNumOfChildren() == 0) top->AddChild(new CMlBox());
         if (withinLimits(top)) {
             direct.emplace(param, creator, qnfAnnotation, texAnnotation, reader.GetParam());
+            OwnTreeCheck check(top->GetAttribute());
+            own = spent && check.Row(*top);
+            ownTemplates = check.templates;
             // The tree's QNF is made before the head: writing a symbol the
-            // target lacks adds the error colour to the style set.
-            (*direct)->TakeTree(*top);
+            // target lacks adds the error colour to the style set (a tree
+            // written as it stands holds none).
+            if (!own) (*direct)->TakeTree(*top);
             if (!reader.QnfHeadBlocks(information, settings)) return false;
         } else if (!reader.OutputQnf(qnf)) {
             return false;
@@ -909,7 +1141,10 @@ bool MlLatexTreeToMathML(CMlLatex& reader, const st_export_param& param, const s
     CMlSingleton<CMlError>::GetInstance()->ResetError();
     PreferenceScope scope(nullptr);
     bool ok;
-    if (direct) {
+    if (direct && own) {
+        ok = (*direct)->WriteOwnTree(*top, ownTemplates, *information, *settings, out);
+        g_lastDirect = ok;
+    } else if (direct) {
         ok = (*direct)->ReadTree(*information, *settings) && (*direct)->OutputMathML(out);
         g_lastDirect = ok;
     } else {
@@ -918,6 +1153,13 @@ bool MlLatexTreeToMathML(CMlLatex& reader, const st_export_param& param, const s
     }
     restoreWarnings(std::move(saved));
     return ok;
+}
+
+} // namespace
+
+bool MlLatexTreeToMathML(CMlLatex& reader, const st_export_param& param, const std::string& creator,
+                         const std::string& qnfAnnotation, const std::string& texAnnotation, std::string& out) {
+    return treeToMathML(reader, param, creator, qnfAnnotation, texAnnotation, out, false);
 }
 
 namespace {
@@ -954,7 +1196,7 @@ bool convertLatexToMathML(const std::string& latex, std::string& out, const st_i
     } release{reader, own ? nullptr : &busy};
     if (!reader->ReadLatex(latex, bTexBlock, tex)) return false;
     if (bTexBlock) return true;
-    return MlLatexTreeToMathML(*reader, param, creator, qnfAnnotation, texAnnotation, out);
+    return treeToMathML(*reader, param, creator, qnfAnnotation, texAnnotation, out, true);
 }
 
 } // namespace

@@ -15,6 +15,13 @@
 // character run, a symbol, a fraction whose boxes are marked and read from
 // the tree in turn).  So the export sees exactly the tree the trip through
 // QNF gives, and writes the same MathML byte for byte.
+//
+// Most formulas need not even that: where the reading would give back the
+// LaTeX reader's tree unchanged in all its MathML shows (plain rows of
+// single characters, numbers, symbols and function names, with plain
+// fractions, roots, integrals, large operators, limits, fences and scripts),
+// ConvertLatexToMathML writes that tree itself, after the few changes of
+// formatting the reading would make; every other tree is read as above.
 #include "MathMLConvert/core/CMlParams.h"
 
 #include <string>

@@ -325,26 +325,31 @@ BENCHMARK(BM_Peers)->Arg(kOurCorpus)->Arg(kKatexTests)->Arg(kSympy)->UseManualTi
 // benchmarks (latex_paired.sh).
 namespace {
 
-// "--each corpus passes [path]": converts every formula of a corpus the given
-// number of times, one after the other, and prints the MathML of the last
-// pass, one formula after another with an empty line between.  For counting
+// "--each corpus passes [path [index]]": converts every formula of a corpus
+// (or the one at `index`) the given number of times, one after the other, and
+// prints the MathML of the last pass, one formula after another with an empty
+// line between.  For counting
 // instructions a call under callgrind (corpus 0 ours, 1 KaTeX's tests,
 // 2 SymPy's; path 0 the one call, 1 the batch path) and for checking that a
 // change leaves the MathML of every formula as it was.
 int RunEach(int argc, char** argv) {
     using namespace latexpeers;
     if (argc < 2) {
-        std::fprintf(stderr, "usage: --each corpus passes [path]\n");
+        std::fprintf(stderr, "usage: --each corpus passes [path [index]]\n");
         return 2;
     }
     const int kind = std::atoi(argv[0]);
     const int passes = std::max(1, std::atoi(argv[1]));
     const bool batchPath = argc > 2 && std::atoi(argv[2]) == 1;
     if (kind < kOurCorpus || kind > kSympy) return 2;
+    const long only = argc > 3 ? std::atol(argv[3]) : -1;
+    if (only >= static_cast<long>(Corpus(kind).size())) return 2;
     Install();
     std::string out;
     for (int pass = 0; pass < passes; ++pass)
-        for (const std::string& latex : Corpus(kind)) {
+        for (size_t i = 0; i < Corpus(kind).size(); ++i) {
+            if (only >= 0 && static_cast<long>(i) != only) continue;
+            const std::string& latex = Corpus(kind)[i];
             const bool ok = batchPath ? ToMathMLAsEditor(latex, out) : ToMathML(latex, out);
             if (pass + 1 == passes) std::printf("%s\n%s\n\n", ok ? "ok" : "failed", out.c_str());
         }

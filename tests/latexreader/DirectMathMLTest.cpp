@@ -214,6 +214,32 @@ TEST_F(DirectMathML, ConstructsWhoseTreesDifferGiveTheSameMathML) {
     ExpectSame(cases, false);
 }
 
+// The conversion writes plain trees as the LaTeX reader built them: each
+// case stands on one side of what makes a tree plain (a number or a letter
+// before a script, function names alone, across runs and side by side,
+// limits, large operators, integrals, fences, spaces, symbols with and
+// without their own face, scripts on scripts, formatting), and must give
+// what the trip through QNF gives.
+TEST_F(DirectMathML, TreesWrittenAsTheyStandGiveTheSameMathML) {
+    const std::vector<std::string> cases = {
+        R"(90^\circ)", R"(2.5^2)", R"(10^{-3})", R"(x2^2)", R"(ab^2)", R"(2x^2)", R"(\alpha\beta^2)", R"(2\pi^2)",
+        R"(\log\sin x)", R"(sinx)", R"(\sin^2 x)", R"(x\sin^2 y)", R"(\sin x^2)",
+        R"(\lim_{x \to 0} \frac{\sin x}{x})", R"(\max_{i} a_i)", R"(\det A)", R"(\gcd(a,b))", R"(\sum_{i=1}^{n} i)",
+        R"(\prod_p p)", R"(\int_0^1 x\,dx)", R"(\oint_C f)", R"(\iint_D g)", R"(\left( \frac{1}{2} \right)^2)",
+        R"(\left. x \right|_0)", R"(\left[ x \right])", R"(x\,y\;z\quad w\!v \qquad u)", R"(e^{i\pi})",
+        R"(\alpha^2_\beta)", R"(\Gamma(n))", R"(\infty^2)", R"(\sqrt{x})", R"(\sqrt[3]{y})", R"(\frac{a}{b}^2)",
+        R"(\frac{\frac{1}{2}}{3})", R"(x^{\frac{1}{2}})", R"(x_{i_j})", R"(x^{y^z})", R"(x_1^2)", R"(x^{\sqrt{2}})",
+        R"(\large \frac{a}{b})", R"(\color{red}{\sqrt{x}})", R"(\mathbf{v}^2)", R"(\mathrm{d}x)",
+        R"(\operatorname{sinc} x)", R"(\text{area})", R"(\mathit{sin}\,x)", R"(1 + {}^2)", R"(x^{})", R"({x}^2)",
+        R"({ab}_1)", R"(a \bmod b)", R"(a \pmod n)", R"(\ln 2)", R"(\exp(x))", R"(\sum\nolimits_{i} a_i)",
+        R"(\sum\limits_{k} b_k)", R"(\int\limits_0^1 f)", R"(\not=)", R"(\neq)", R"(\le \ge)", R"(\cdots \ldots)",
+        R"(x')", R"(f'(x))", R"(\{x\})", R"(\left\{ x \right\})", R"(\left\langle u, v \right\rangle)",
+        R"(\left\lfloor x \right\rfloor)", R"(\sin)", R"(\lim)", R"(x^2^3)", R"(a_{}^{})", R"(0.5x)", R"(.5^2)",
+        R"(x.5^2)",
+    };
+    ExpectSame(cases, true);
+}
+
 // A tree beyond the direct conversion's limits takes the trip through QNF
 // and gives the same result, errors included.
 TEST_F(DirectMathML, LargeAndDeepTreesTakeTheTripThroughQnf) {
