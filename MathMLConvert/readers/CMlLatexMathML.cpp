@@ -113,14 +113,16 @@ bool sameLook(const CMlAttribute& a, const CMlAttribute& b) {
 // Whether the LaTeX reader's tree is one that the export's reading would
 // give back unchanged in everything its MathML shows, so that it can be
 // written as it stands: rows of one-character runs, numbers, upright
-// function names written whole, symbols and spaces, with plain fractions,
-// roots, integrals, large operators, limits, fences and right scripts on one
-// leaf, none with formatting of its own (no set fields on the runs and
-// symbols but the upright face, the equation's own record on the
-// templates).  What the reading changes in such a tree is settled by
-// settleOwnTree.  Everything else takes the reading: runs it would cut or
-// join (a function name across runs, a number before a script, a letter
-// before a script on a letter), every other template and any formatting.
+// function names written whole, text, single characters of an alphabet or a
+// face, symbols and spaces, with plain fractions, roots, integrals, large
+// operators, limits, fences, accents over something, braces, frames,
+// matrices and right scripts on one element, none in a size, colour or font
+// of its own (the equation's own record on the templates).  What the reading
+// changes in such a tree is settled by SettleOwnTree.  Everything else takes
+// the reading: runs it would cut or join (a function name across runs or
+// ending in a script's base, a number going on into a script's base, two
+// function names side by side), every other template and any other
+// formatting.
 class OwnTreeCheck {
 public:
     explicit OwnTreeCheck(const CMlAttribute& look) : m_look(look) {}
@@ -141,20 +143,22 @@ public:
             } else {
                 // Two names side by side may read as one run.
                 if (before && FunctionName(*child) && FunctionName(*before)) return false;
+                // A script on a character: the reading cuts the run before it
+                // at its last unit, which must be that character.
+                const CMlBase* unit = isExactly<CMlMultiScript>(child)
+                                          ? static_cast<const CMlMultiScript*>(child)->m_pBaseBox->GetChild(0)
+                                          : nullptr;
+                if (unit && isExactly<CMlCharacter>(unit) && !FunctionName(*unit)) {
+                    const std::string& text = static_cast<const CMlCharacter*>(unit)->m_strText;
+                    // A number goes on across the runs, a function name may
+                    // end in the base.
+                    if (!joined.empty() && NumberPart(joined.back()) && NumberPart(text.front())) return false;
+                    joined += text;
+                } else if (unit && before && FunctionName(*unit) && FunctionName(*before)) {
+                    return false;
+                }
                 if (!NoName(joined)) return false;
                 joined.clear();
-            }
-            // A script on a digit after a digit: the reading takes the whole
-            // number as the base.
-            if (isExactly<CMlMultiScript>(child) && before && isExactly<CMlCharacter>(before)) {
-                const auto* base = static_cast<const CMlMultiScript*>(child)->m_pBaseBox;
-                const std::string& last = static_cast<const CMlCharacter*>(before)->m_strText;
-                const CMlBase* unit = base->GetChild(0);
-                if (isExactly<CMlCharacter>(unit) && (isDigit(last.back()) || last.back() == '.'))
-                    return false;
-                // A letter run before a letter base may be a function name the
-                // reading finds across them.
-                if (isExactly<CMlCharacter>(unit)) return false;
             }
             before = child;
         }
@@ -163,6 +167,7 @@ public:
 
 private:
     static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+    static bool NumberPart(char c) { return isDigit(c) || c == '.'; }
 
     // Whether no function name begins anywhere in the text.
     static bool NoName(const std::string& text) {
@@ -192,6 +197,20 @@ private:
                static_cast<size_t>(length) == c.m_strText.size() && CMlEntities::IsFaceNoneString(c.m_strText);
     }
 
+    // A run in a style of its own (text, an alphabet, a face), in the
+    // equation's size and colour: text as one run of plain characters,
+    // anything else one character, which the reading keeps as one leaf.
+    bool StyledRun(const CMlCharacter& c) const {
+        const CMlAttribute& a = c.GetAttribute();
+        if (a.m_dSize >= 0 || a.m_uiColor != 0 || a.m_iColorIndex != 0 || a.m_uiBkColor != 0 ||
+            a.m_iBkColorIndex != 0 || a.m_iNudgeX != 0 || a.m_iNudgeY != 0 || a.m_strFontName != m_look.m_strFontName)
+            return false;
+        for (const char b : c.m_strText)
+            if (static_cast<unsigned char>(b) >= 0x80 || static_cast<unsigned char>(b) < ' ') return false;
+        if (a.m_iStyle == ML_STYLE_TEXT) return true;
+        return c.m_strText.size() == 1 && c.m_strText[0] != ' ';
+    }
+
     bool PlainTemplate(const CMlBase& element) {
         templates = true;
         return sameLook(element.GetAttribute(), m_look);
@@ -203,8 +222,8 @@ private:
         if (FunctionName(element)) return true;
         if (isExactly<CMlCharacter>(&element)) {
             const auto& c = static_cast<const CMlCharacter&>(element);
-            if (c.m_bWord || c.m_iMathStruct != 0 || c.GetAttribute().m_bExist || c.m_strText.empty())
-                return false;
+            if (c.m_bWord || c.m_iMathStruct != 0 || c.m_strText.empty()) return false;
+            if (c.GetAttribute().m_bExist) return StyledRun(c);
             const unsigned char first = static_cast<unsigned char>(c.m_strText[0]);
             if (first >= 0x80 || first <= ' ') return false;
             if (c.m_strText.size() == 1) return true;
@@ -219,8 +238,15 @@ private:
         }
         if (isExactly<CMlBox>(&element)) return Box(static_cast<const CMlBox*>(&element));
         if (isExactly<CMlSpace>(&element)) return !element.GetAttribute().m_bExist;
+        // An accent over something (an accent over nothing stretches once
+        // read back).
+        const bool templateAccent = isExactly<CMlAccent>(&element) &&
+                                    static_cast<const CMlAccent&>(element).m_iTemplateNumber >= 1 &&
+                                    static_cast<const CMlAccent&>(element).m_pBox &&
+                                    static_cast<const CMlAccent&>(element).m_pBox->GetNumOfChildren() > 0;
         if (isExactly<CMlIntegral>(&element) || isExactly<CMlSum>(&element) || isExactly<CMlScript>(&element) ||
-            isExactly<CMlFence>(&element)) {
+            isExactly<CMlFence>(&element) || isExactly<CMlUnderOver>(&element) || isExactly<CMlTempBox>(&element) ||
+            templateAccent) {
             if (!PlainTemplate(element)) return false;
             for (const CMlBase* box : element.AsTemplate()->Children())
                 if (!isExactly<CMlBox>(box) || !Box(static_cast<const CMlBox*>(box))) return false;
@@ -236,17 +262,33 @@ private:
             return (r.m_iTemplateKind == EQTEMP_SQRT || r.m_iTemplateKind == EQTEMP_ROOT_OF) && PlainTemplate(r) &&
                    Box(r.m_pRadicandBox) && (r.m_iTemplateKind != EQTEMP_ROOT_OF || Box(r.m_pIndexBox));
         }
+        if (isExactly<CMlMatrix>(&element)) {
+            const auto& m = static_cast<const CMlMatrix&>(element);
+            if (m.m_iRows <= 0 || m.m_iColumns <= 0 || !PlainTemplate(m) ||
+                m.m_cells.size() != static_cast<size_t>(m.m_iColumns) ||
+                m.m_properties.size() != static_cast<size_t>(m.m_iColumns) ||
+                static_cast<long>(m.m_iRows) * m.m_iColumns != m.GetNumOfChildren())
+                return false;
+            for (int c = 0; c < m.m_iColumns; ++c) {
+                const size_t column = static_cast<size_t>(c);
+                if (m.m_cells[column].size() != static_cast<size_t>(m.m_iRows) ||
+                    m.m_properties[column].size() != static_cast<size_t>(m.m_iRows))
+                    return false;
+                for (const CMlBox* cell : m.m_cells[column])
+                    if (!Box(cell)) return false;
+            }
+            return true;
+        }
         if (isExactly<CMlMultiScript>(&element)) {
             const auto& m = static_cast<const CMlMultiScript&>(element);
             if (m.m_iLeftCount != 0 || m.m_iRightCount != 1 || !m.m_pBaseBox || m.GroupBase() ||
                 !isScriptKind(m.RightKind(0), EQTEMP_SUB_SUPER) || !PlainTemplate(m))
                 return false;
-            // One leaf as the base.
+            // One element as the base.
             const CMlTemplate* base = m.m_pBaseBox;
             if (base->GetAttribute().m_bExist || base->GetNumOfChildren() != 1) return false;
             const CMlBase* unit = base->GetChild(0);
-            if (!isExactly<CMlCharacter>(unit) && !isExactly<CMlSymbol>(unit)) return false;
-            if (!Element(*unit)) return false;
+            if (isExactly<CMlBox>(unit) || !Element(*unit)) return false;
             const CMlBox* down = m.RightDown(0);
             const CMlBox* up = m.RightUp(0);
             return (!down || Box(down)) && (!up || Box(up)) && (down || up);
@@ -256,37 +298,6 @@ private:
 
     const CMlAttribute& m_look;
 };
-
-// What the export's reading changes in a tree OwnTreeCheck passed, as far as
-// its MathML shows it: the record of a fraction, root, integral or fence
-// keeps its size without the unit (its QNF writes the number alone), a large
-// operator's has no size, a limit's and a script group's are not set.
-void settleOwnTree(CMlBase& element, const CMlAttribute& scripts) {
-    CMlTemplate* t = element.AsTemplate();
-    if (!t) return;
-    if (isExactly<CMlFraction>(&element) || isExactly<CMlRoot>(&element) || isExactly<CMlIntegral>(&element) ||
-        isExactly<CMlFence>(&element)) {
-        if (element.GetAttribute().m_strSizeUnit.size() != 0) {
-            CMlAttribute a = element.GetAttribute();
-            a.m_strSizeUnit = "";
-            element.SetAttribute(a);
-        }
-    } else if (isExactly<CMlSum>(&element)) {
-        CMlAttribute a = element.GetAttribute();
-        a.m_dSize = -1;
-        a.m_strSizeUnit = "";
-        element.SetAttribute(a);
-    } else if (isExactly<CMlScript>(&element)) {
-        CMlAttribute a = element.GetAttribute();
-        a.m_bExist = false;
-        a.m_dSize = -1;
-        a.m_strSizeUnit = "";
-        element.SetAttribute(a);
-    } else if (isExactly<CMlMultiScript>(&element)) {
-        element.SetAttribute(scripts);
-    }
-    for (CMlBase* child : t->Children()) settleOwnTree(*child, scripts);
-}
 
 // Whether two information blocks are the same but for the text of their
 // date lines.  Reading a head takes nothing from its date (digits, commas,
@@ -423,6 +434,96 @@ public:
         return true;
     }
 
+    // What the export's reading changes in a tree OwnTreeCheck passed, as far
+    // as its MathML shows it: the record of a fraction, root, integral,
+    // fence, accent, brace or frame keeps its size without the unit (its QNF
+    // writes the number alone), a large operator's has no size, a limit's, a
+    // script group's and a matrix's are not set, a matrix's cells take their
+    // column's alignments and a styled run the record the reading gives it.
+    void SettleOwnTree(CMlBase& element, const CMlAttribute& scripts) {
+        CMlTemplate* t = element.AsTemplate();
+        if (!t) {
+            if (isExactly<CMlCharacter>(&element)) {
+                auto& c = static_cast<CMlCharacter&>(element);
+                const CMlAttribute& a = c.GetAttribute();
+                // A function name keeps its record: the reading sets it upright as it is.
+                if (a.m_bExist && !(a.m_iStyle == -1 && a.m_iFace == ML_FACE_PLAIN && c.m_strText.size() > 1))
+                    SettleStyledRun(c);
+            }
+            return;
+        }
+        if (isExactly<CMlFraction>(&element) || isExactly<CMlRoot>(&element) || isExactly<CMlIntegral>(&element) ||
+            isExactly<CMlFence>(&element) || isExactly<CMlUnderOver>(&element) || isExactly<CMlTempBox>(&element) ||
+            isExactly<CMlAccent>(&element)) {
+            if (element.GetAttribute().m_strSizeUnit.size() != 0) {
+                CMlAttribute a = element.GetAttribute();
+                a.m_strSizeUnit = "";
+                element.SetAttribute(a);
+            }
+        } else if (isExactly<CMlSum>(&element)) {
+            CMlAttribute a = element.GetAttribute();
+            a.m_dSize = -1;
+            a.m_strSizeUnit = "";
+            element.SetAttribute(a);
+        } else if (isExactly<CMlScript>(&element)) {
+            CMlAttribute a = element.GetAttribute();
+            a.m_bExist = false;
+            a.m_dSize = -1;
+            a.m_strSizeUnit = "";
+            element.SetAttribute(a);
+        } else if (isExactly<CMlMultiScript>(&element)) {
+            element.SetAttribute(scripts);
+        } else if (isExactly<CMlMatrix>(&element)) {
+            // The matrix's QNF gives each column the alignments of its top cell,
+            // which its reading takes in the other order, and the rules inside
+            // the grid alone.
+            auto& m = static_cast<CMlMatrix&>(element);
+            m.SetAttribute(scripts);
+            for (int c = 0; c < m.m_iColumns; ++c) {
+                std::vector<st_matrixproperty>& column = m.m_properties[static_cast<size_t>(c)];
+                const st_matrixproperty top = column.front();
+                for (int r = 0; r < m.m_iRows; ++r) {
+                    st_matrixproperty& cell = column[static_cast<size_t>(r)];
+                    cell = st_matrixproperty{top.secondAlign, top.firstAlign, r + 1 < m.m_iRows && cell.lineBelow,
+                                             c + 1 < m.m_iColumns && cell.lineRight};
+                }
+            }
+        }
+        for (CMlBase* child : t->Children()) SettleOwnTree(*child, scripts);
+    }
+
+    // The record the reading gives a run in a style of its own: its QNF
+    // attribute list read back, with the face the style set gives its style
+    // or its first character's class, as the reading of a character run
+    // takes it.
+    void SettleStyledRun(CMlCharacter& c) {
+        const std::string written = c.GenerateQnfAttribute(m_import, 0, true);
+        CMlAttribute list;
+        GetAttribute(written.size() >= 2 ? std::string_view(written).substr(1, written.size() - 2) : std::string_view(),
+                     list);
+        const unsigned char first = static_cast<unsigned char>(c.m_strText[0]);
+        const int cls = (first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z') ? 2
+                        : first >= '0' && first <= '9'                                   ? 6
+                                                                                         : 0;
+        CMlAttribute a;
+        if (!list.m_bExist) {
+            a = m_aStyleAttribute[cls];
+            if (CMlEntities::IsFaceNoneString(c.m_strText)) a.m_iFace = 0;
+        } else {
+            a = list;
+            const int style = a.m_iStyle;
+            if (style >= 0 && (style & ML_STYLE_ALPHABET_BIT)) {
+                a.m_iFace = 0;
+            } else if (style >= 0 && style <= 10) {
+                a.m_iFace = m_aStyleAttribute[style].m_iFace;
+                if (!IsMathML() && a.m_iFace == 0 && cls == 2) a.m_iFace = 1;
+            } else if (a.m_iFace == 0) {
+                a.m_iFace = m_aStyleAttribute[cls].m_iFace;
+            }
+        }
+        c.SetAttribute(a);
+    }
+
     // Writes the LaTeX reader's tree as it stands (one OwnTreeCheck passed),
     // with the head read as ReadTree reads it: what the trip through the
     // export's reading would write for it, without that trip.  The tree is
@@ -434,7 +535,7 @@ public:
         if (!ScriptSizes()) return false;
         CMlAttribute scripts = m_aStyleAttribute[2];
         scripts.m_bExist = false;
-        settleOwnTree(tree, scripts);
+        SettleOwnTree(tree, scripts);
         const CMlAttribute own = tree.GetAttribute();
         tree.SetAttribute(m_pTopEquation->GetAttribute());
         int level = 1;

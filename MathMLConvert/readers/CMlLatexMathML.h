@@ -17,11 +17,12 @@
 // QNF gives, and writes the same MathML byte for byte.
 //
 // Most formulas need not even that: where the reading would give back the
-// LaTeX reader's tree unchanged in all its MathML shows (plain rows of
-// single characters, numbers, symbols and function names, with plain
-// fractions, roots, integrals, large operators, limits, fences and scripts),
-// ConvertLatexToMathML writes that tree itself, after the few changes of
-// formatting the reading would make; every other tree is read as above.
+// LaTeX reader's tree unchanged in all its MathML shows (rows of single
+// characters, numbers, text, symbols and function names, with plain
+// fractions, roots, integrals, large operators, limits, fences, accents,
+// braces, frames, matrices and scripts), ConvertLatexToMathML writes that
+// tree itself, after the few changes of formatting the reading would make;
+// every other tree is read as above.
 #include "MathMLConvert/core/CMlParams.h"
 
 #include <string>

@@ -217,8 +217,9 @@ TEST_F(DirectMathML, ConstructsWhoseTreesDifferGiveTheSameMathML) {
 // The conversion writes plain trees as the LaTeX reader built them: each
 // case stands on one side of what makes a tree plain (a number or a letter
 // before a script, function names alone, across runs and side by side,
-// limits, large operators, integrals, fences, spaces, symbols with and
-// without their own face, scripts on scripts, formatting), and must give
+// limits, large operators, integrals, fences, accents, braces, frames,
+// matrices and their rules, spaces, symbols with and without their own
+// face, text and alphabets, scripts on scripts, formatting), and must give
 // what the trip through QNF gives.
 TEST_F(DirectMathML, TreesWrittenAsTheyStandGiveTheSameMathML) {
     const std::vector<std::string> cases = {
@@ -235,7 +236,17 @@ TEST_F(DirectMathML, TreesWrittenAsTheyStandGiveTheSameMathML) {
         R"(\sum\limits_{k} b_k)", R"(\int\limits_0^1 f)", R"(\not=)", R"(\neq)", R"(\le \ge)", R"(\cdots \ldots)",
         R"(x')", R"(f'(x))", R"(\{x\})", R"(\left\{ x \right\})", R"(\left\langle u, v \right\rangle)",
         R"(\left\lfloor x \right\rfloor)", R"(\sin)", R"(\lim)", R"(x^2^3)", R"(a_{}^{})", R"(0.5x)", R"(.5^2)",
-        R"(x.5^2)",
+        R"(x.5^2)", R"(x\hat{{}}2)", R"(\hat{x})", R"(\hat{\hat{x}})", R"(\widehat{xyz})", R"(\overline{AB})",
+        R"(\underline{x}^2)", R"(\overbrace{a+b}^{n})", R"(\underbrace{x}_{2})", R"(\boxed{E=mc^2})",
+        R"(\vec{F}\cdot d\vec{r})", R"(\bar{})", R"(\overset{!}{=})", R"(\stackrel{def}{=})", R"(\dot{x}^2)",
+        R"(\begin{pmatrix}1&2\\3&4\end{pmatrix})", R"(\begin{array}{)", R"(c)", R"(c)",
+        R"(}\hline x&y\\\hline\end{array})", R"(\begin{array}{lr} 1 & 2 \end{array})",
+        R"(\begin{cases} x & \text{if } x>0 \\ 0 & \text{else}\end{cases})", R"(\begin{matrix}\end{matrix})",
+        R"(\begin{matrix}a\end{matrix}^2)", R"(\begin{aligned} a&=b\\&=c\end{aligned})",
+        R"(\begin{vmatrix} a & b \\ c & d \end{vmatrix})", R"(\begin{bmatrix} x \\ y \end{bmatrix}_1)",
+        R"(\mathbb{R}^n)", R"(\mathcal{L}\{f\})", R"(\mathbf{v})", R"(\text{if } x)", R"(\text{a b}^2)",
+        R"(\mathrm{d}x^2)", R"(\mathbf{0.5})", R"(\mathfrak{g})", R"(\texttt{x})", R"(\boldsymbol{\alpha})",
+        R"(\mathrm{sin})", R"(\text{sin}x)", R"(x\text{ and }y)", R"(\mathbf{ab})", R"(\mathit{x}_1)",
     };
     ExpectSame(cases, true);
 }
