@@ -411,6 +411,29 @@ bool CMlQnfReaderBase::RunHasFunctionAcross(const std::string& bytes, std::strin
     return false;
 }
 
+int CMlQnfReaderBase::RunCharacterClass(unsigned char c) { return characterClass(c); }
+
+CMlAttribute CMlQnfReaderBase::RunPieceAttribute(const CMlAttribute& list, int cls, const std::string& text,
+                                                 bool functionTest) const {
+    CMlAttribute a;
+    if (!list.m_bExist) {
+        a = m_aStyleAttribute[cls];
+        if (functionTest && CMlEntities::IsFaceNoneString(text)) a.m_iFace = 0;
+        return a;
+    }
+    a = list;
+    const int style = a.m_iStyle;
+    if (style >= 0 && (style & 0x20)) {
+        a.m_iFace = 0;
+    } else if (style >= 0 && style <= 10) {
+        a.m_iFace = m_aStyleAttribute[style].m_iFace;
+        if (!IsMathML() && a.m_iFace == 0 && cls == 2) a.m_iFace = 1;
+    } else if (a.m_iFace == 0) {
+        a.m_iFace = m_aStyleAttribute[cls].m_iFace;
+    }
+    return a;
+}
+
 bool CMlQnfReaderBase::ReadCharacter(std::string_view attr, std::string_view params, int strut, CMlTemplate* parent) {
     // No field at all (an empty text; any other has at least one).
     if (params.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadCharacter");
@@ -421,23 +444,7 @@ bool CMlQnfReaderBase::ReadCharacter(std::string_view attr, std::string_view par
     if (bytes.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadCharacter");
 
     auto attributeFor = [&](int cls, const std::string& text, bool functionTest) {
-        CMlAttribute a;
-        if (!list.m_bExist) {
-            a = m_aStyleAttribute[cls];
-            if (functionTest && CMlEntities::IsFaceNoneString(text)) a.m_iFace = 0;
-            return a;
-        }
-        a = list;
-        const int style = a.m_iStyle;
-        if (style >= 0 && (style & 0x20)) {
-            a.m_iFace = 0;
-        } else if (style >= 0 && style <= 10) {
-            a.m_iFace = m_aStyleAttribute[style].m_iFace;
-            if (!IsMathML() && a.m_iFace == 0 && cls == 2) a.m_iFace = 1;
-        } else if (a.m_iFace == 0) {
-            a.m_iFace = m_aStyleAttribute[cls].m_iFace;
-        }
-        return a;
+        return RunPieceAttribute(list, cls, text, functionTest);
     };
 
     // A text run stays one run, its blanks and punctuation included.

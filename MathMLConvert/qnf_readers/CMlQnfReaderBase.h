@@ -143,6 +143,14 @@ public:
     bool ReadBox(std::string_view content, CMlTemplate* parent);
     bool ReadMultiBox(std::string_view params, std::string_view content, CMlTemplate* parent);
     bool ReadCharacter(std::string_view attr, std::string_view params, int strut, CMlTemplate* parent);
+    // The record a piece of a character run takes: from the style set by the
+    // class of its first character (0 other, 2 letter, 6 digit) when the run
+    // has no attribute list, else the list with the face its style gives;
+    // `functionTest`: a piece the editor sets without a face as a whole has none.
+    CMlAttribute RunPieceAttribute(const CMlAttribute& list, int cls, const std::string& text,
+                                   bool functionTest) const;
+    // The class of a run's character as RunPieceAttribute takes it.
+    static int RunCharacterClass(unsigned char c);
     // The characters of a run's parameter list, backslashes taken off.
     std::string UnescapedRun(std::string_view params) const;
     // The same appended to `bytes`.

@@ -501,26 +501,8 @@ public:
         CMlAttribute list;
         GetAttribute(written.size() >= 2 ? std::string_view(written).substr(1, written.size() - 2) : std::string_view(),
                      list);
-        const unsigned char first = static_cast<unsigned char>(c.m_strText[0]);
-        const int cls = (first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z') ? 2
-                        : first >= '0' && first <= '9'                                   ? 6
-                                                                                         : 0;
-        CMlAttribute a;
-        if (!list.m_bExist) {
-            a = m_aStyleAttribute[cls];
-            if (CMlEntities::IsFaceNoneString(c.m_strText)) a.m_iFace = 0;
-        } else {
-            a = list;
-            const int style = a.m_iStyle;
-            if (style >= 0 && (style & ML_STYLE_ALPHABET_BIT)) {
-                a.m_iFace = 0;
-            } else if (style >= 0 && style <= 10) {
-                a.m_iFace = m_aStyleAttribute[style].m_iFace;
-                if (!IsMathML() && a.m_iFace == 0 && cls == 2) a.m_iFace = 1;
-            } else if (a.m_iFace == 0) {
-                a.m_iFace = m_aStyleAttribute[cls].m_iFace;
-            }
-        }
+        const int cls = RunCharacterClass(static_cast<unsigned char>(c.m_strText[0]));
+        const CMlAttribute a = RunPieceAttribute(list, cls, c.m_strText, true);
         c.SetAttribute(a);
     }
 
