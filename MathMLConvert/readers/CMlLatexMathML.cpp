@@ -115,7 +115,7 @@ bool sameLook(const CMlAttribute& a, const CMlAttribute& b) {
 // written as it stands: rows of one-character runs, numbers, upright
 // function names written whole, text, single characters of an alphabet or a
 // face, symbols and spaces, with plain fractions, roots, integrals, large
-// operators, limits, fences, accents over something, braces, frames,
+// operators, limits, fences, accents on one character, braces, frames,
 // matrices and right scripts on one element, none in a size, colour or font
 // of its own (the equation's own record on the templates).  What the reading
 // changes in such a tree is settled by SettleOwnTree.  Everything else takes
@@ -238,15 +238,27 @@ private:
         }
         if (isExactly<CMlBox>(&element)) return Box(static_cast<const CMlBox*>(&element));
         if (isExactly<CMlSpace>(&element)) return !element.GetAttribute().m_bExist;
-        // An accent over something (an accent over nothing stretches once
-        // read back).
-        const bool templateAccent = isExactly<CMlAccent>(&element) &&
-                                    static_cast<const CMlAccent&>(element).m_iTemplateNumber >= 1 &&
-                                    static_cast<const CMlAccent&>(element).m_pBox &&
-                                    static_cast<const CMlAccent&>(element).m_pBox->GetNumOfChildren() > 0;
+        // An accent on one character in a row (the reading sets such an
+        // accent on the first character of what it covers, and reads one as a
+        // script's base otherwise; an accent template over a row is read
+        // back as an accent on a row, which does not stretch).
+        if (isExactly<CMlAccent>(&element)) {
+            const auto& accent = static_cast<const CMlAccent&>(element);
+            if (m_inBase || accent.m_iTemplateNumber >= 1 || !accent.m_pBox || !PlainTemplate(accent) ||
+                element.AsTemplate()->GetNumOfChildren() != 1 || accent.m_pBox->GetAttribute().m_bExist ||
+                accent.m_pBox->GetNumOfChildren() != 1)
+                return false;
+            const CMlBase* unit = accent.m_pBox->GetChild(0);
+            if (isExactly<CMlCharacter>(unit)) {
+                const auto& c = static_cast<const CMlCharacter&>(*unit);
+                if (c.m_strText.size() != 1 || c.GetAttribute().m_bExist) return false;
+            } else if (!isExactly<CMlSymbol>(unit)) {
+                return false;
+            }
+            return Element(*unit);
+        }
         if (isExactly<CMlIntegral>(&element) || isExactly<CMlSum>(&element) || isExactly<CMlScript>(&element) ||
-            isExactly<CMlFence>(&element) || isExactly<CMlUnderOver>(&element) || isExactly<CMlTempBox>(&element) ||
-            templateAccent) {
+            isExactly<CMlFence>(&element) || isExactly<CMlUnderOver>(&element) || isExactly<CMlTempBox>(&element)) {
             if (!PlainTemplate(element)) return false;
             for (const CMlBase* box : element.AsTemplate()->Children())
                 if (!isExactly<CMlBox>(box) || !Box(static_cast<const CMlBox*>(box))) return false;
@@ -288,7 +300,10 @@ private:
             const CMlTemplate* base = m.m_pBaseBox;
             if (base->GetAttribute().m_bExist || base->GetNumOfChildren() != 1) return false;
             const CMlBase* unit = base->GetChild(0);
-            if (isExactly<CMlBox>(unit) || !Element(*unit)) return false;
+            m_inBase = true;
+            const bool plainBase = !isExactly<CMlBox>(unit) && Element(*unit);
+            m_inBase = false;
+            if (!plainBase) return false;
             const CMlBox* down = m.RightDown(0);
             const CMlBox* up = m.RightUp(0);
             return (!down || Box(down)) && (!up || Box(up)) && (down || up);
@@ -297,6 +312,8 @@ private:
     }
 
     const CMlAttribute& m_look;
+    // Whether the element looked at is a script's base or inside one.
+    bool m_inBase = false;
 };
 
 // Whether two information blocks are the same but for the text of their

@@ -247,6 +247,17 @@ TEST_F(DirectMathML, TreesWrittenAsTheyStandGiveTheSameMathML) {
         R"(\mathbb{R}^n)", R"(\mathcal{L}\{f\})", R"(\mathbf{v})", R"(\text{if } x)", R"(\text{a b}^2)",
         R"(\mathrm{d}x^2)", R"(\mathbf{0.5})", R"(\mathfrak{g})", R"(\texttt{x})", R"(\boldsymbol{\alpha})",
         R"(\mathrm{sin})", R"(\text{sin}x)", R"(x\text{ and }y)", R"(\mathbf{ab})", R"(\mathit{x}_1)",
+        R"(\hat{x}+\vec{v})", R"(\frac{\hat{a}}{\bar{b}})", R"(x^{\tilde{n}})", R"(\left(\dot{x}\right)^2)", R"(\hat{xy})",
+        R"(\sqrt{\ddot{y}})", R"(\vec{\alpha})", R"(\overline{\hat{x}})", R"(\hat{x}_1^2)", R"(a\hat{b}c)",
+        R"(\overbrace{}^{n})", R"(\underbrace{a})", R"(\overline{x})", R"(\overline{xy}^2)", R"(\underline{abc})",
+        R"(\boxed{})", R"(\boxed{x}^2)", R"(\left|x\right|)", R"(\left\|x\right\|)", R"(\left\langle x\right.)",
+        R"(\left.x\right.)", R"(\left(\right))", R"(\bigl(x\bigr))", R"(\sum)", R"(\sum^{n})", R"(\int)", R"(\int_a)",
+        R"(\iiint_V)", R"(\bigcup_{i} A_i)", R"(\lim_{})", R"(\max)", R"(\begin{array}{c}x\end{array})",
+        R"(\begin{pmatrix}\end{pmatrix})", R"(\begin{smallmatrix}a&b\end{smallmatrix})",
+        R"(\begin{array}{|l|r|}\hline a&b\\\hline c&d\\\hline\end{array})", R"(\begin{cases}a\end{cases})",
+        R"(\text{})", R"(\text{ })", R"(\text{a}^2)", R"(\mathbb{})", R"(\mathrm{ab})", R"(\mathcal{AB})", R"(x\,)",
+        R"(\,x)", R"(\quad)", R"(\hat{})", R"(\hat{x}^2)", R"(\widehat{x})", R"(\widetilde{ab})", R"(\check{1})",
+        R"(\vec{})",
     };
     ExpectSame(cases, true);
 }
