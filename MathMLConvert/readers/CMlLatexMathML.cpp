@@ -301,7 +301,8 @@ private:
             if (base->GetAttribute().m_bExist || base->GetNumOfChildren() != 1) return false;
             const CMlBase* unit = base->GetChild(0);
             m_inBase = true;
-            const bool plainBase = !isExactly<CMlBox>(unit) && Element(*unit);
+            // A space before a script goes with what stands before it.
+            const bool plainBase = !isExactly<CMlBox>(unit) && !isExactly<CMlSpace>(unit) && Element(*unit);
             m_inBase = false;
             if (!plainBase) return false;
             const CMlBox* down = m.RightDown(0);

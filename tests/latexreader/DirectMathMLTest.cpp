@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -260,6 +262,67 @@ TEST_F(DirectMathML, TreesWrittenAsTheyStandGiveTheSameMathML) {
         R"(\vec{})",
     };
     ExpectSame(cases, true);
+}
+
+// Formulas made at random from the pieces users write most (letters,
+// numbers, signs, function names, spaces, text, alphabets, accents, scripts,
+// fractions, roots, fences, large operators, limits, braces, frames and
+// matrices, nested), each converted both ways on the first target with
+// plain options: what the check lets through must always read back the same.
+TEST_F(DirectMathML, RandomFormulasGiveTheSameMathML) {
+    std::mt19937 random(20261215);
+    const auto pick = [&random](size_t n) { return static_cast<size_t>(random() % n); };
+    const char* const atoms[] = {"a", "b", "x", "y", "n", "i", "2", "10", "2.5", "0", "+", "-", "=", "(", ")", "[",
+                                 "]", ",", "|", "'", "\\alpha", "\\pi", "\\infty", "\\cdot", "\\to", "\\le",
+                                 "\\sin", "\\cos", "\\log", "\\exp", "\\max", "\\,", "\\;", "\\quad", "\\!",
+                                 "\\text{if }", "\\text{a b}", "\\mathbb{R}", "\\mathrm{d}", "\\mathbf{v}",
+                                 "\\mathcal{L}", "\\hat{x}", "\\vec{v}", "\\bar{y}", "si", "n", "l", "og", "ab",
+                                 "\\{", "\\}", "\\|", "x'", "\\not=", "\\dots", "\\prime", ".", "3.", "\\Gamma"};
+    std::function<std::string(int)> row = [&](int depth) {
+        std::string out;
+        const size_t length = 1 + pick(4);
+        for (size_t k = 0; k < length; ++k) {
+            const size_t kind = depth <= 0 ? 0 : pick(18);
+            const std::string a = depth > 0 ? row(depth - 1) : std::string("x");
+            const std::string b = depth > 0 ? row(depth - 1) : std::string("1");
+            switch (kind) {
+            case 1: out += "\\frac{" + a + "}{" + b + "}"; break;
+            case 2: out += "\\sqrt{" + a + "}"; break;
+            case 3: out += std::string(atoms[pick(std::size(atoms))]) + "^{" + a + "}"; break;
+            case 4: out += std::string(atoms[pick(std::size(atoms))]) + "_{" + a + "}^{" + b + "}"; break;
+            case 5: out += "\\left(" + a + "\\right)"; break;
+            case 6: out += "\\left|" + a + "\\right|^{" + b + "}"; break;
+            case 7: out += "\\sum_{" + a + "}^{" + b + "}"; break;
+            case 8: out += "\\int_{" + a + "}^{" + b + "}"; break;
+            case 9: out += "\\lim_{" + a + "}"; break;
+            case 10: out += "\\overbrace{" + a + "}^{" + b + "}"; break;
+            case 11: out += "\\boxed{" + a + "}"; break;
+            case 12: out += "\\begin{pmatrix}" + a + "&" + b + "\\\\" + b + "&" + a + "\\end{pmatrix}"; break;
+            case 13: out += "\\begin{cases}" + a + "&" + b + "\\\\" + b + "\\end{cases}"; break;
+            case 14: out += "{" + a + "}"; break;
+            case 15: out += "\\sqrt[" + b + "]{" + a + "}"; break;
+            default: out += atoms[pick(std::size(atoms))]; break;
+            }
+            out += ' ';
+        }
+        return out;
+    };
+    const st_import_param import = ltxtest::Param();
+    const st_export_param param = PlainParam();
+    int direct = 0;
+    for (int n = 0; n < 3000; ++n) {
+        const std::string latex = "\\[" + row(static_cast<int>(pick(3))) + "\\]";
+        const DirectOutcome a = ViaQnf(latex, import, param, "", "", "");
+        const DirectOutcome b = Direct(latex, import, param, "", "", "");
+        direct += MlLatexLastConversionWasDirect() ? 1 : 0;
+        SCOPED_TRACE(latex);
+        EXPECT_EQ(a.ok, b.ok);
+        if (a.ok && !a.block) {
+            EXPECT_EQ(a.text, b.text);
+        }
+        EXPECT_EQ(a.warnings, b.warnings);
+    }
+    EXPECT_GT(direct, 0);
 }
 
 // A tree beyond the direct conversion's limits takes the trip through QNF
