@@ -300,10 +300,11 @@ private:
             const CMlTemplate* base = m.m_pBaseBox;
             if (base->GetAttribute().m_bExist || base->GetNumOfChildren() != 1) return false;
             const CMlBase* unit = base->GetChild(0);
+            const bool inBase = m_inBase;
             m_inBase = true;
             // A space before a script goes with what stands before it.
             const bool plainBase = !isExactly<CMlBox>(unit) && !isExactly<CMlSpace>(unit) && Element(*unit);
-            m_inBase = false;
+            m_inBase = inBase;
             if (!plainBase) return false;
             const CMlBox* down = m.RightDown(0);
             const CMlBox* up = m.RightUp(0);
