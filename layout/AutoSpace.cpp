@@ -64,7 +64,7 @@ bool BarWalk::opens() const {
     return b < 0 || operandDue(b);
 }
 
-void BarWalk::pass(const CEq* c) {
+void BarWalk::passBar(const CEq* c) {
     if (isZeroWidthKind(c)) return;
     if (!isPlainBar(c)) {
         last = c;

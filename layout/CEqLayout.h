@@ -406,3 +406,8 @@ private:
     float m_BoxFontSize = -1.0f;
     qnlayout::FontMetricsRec m_BoxFont{};
 };
+
+inline bool CEqLayout::is_plain_bar(const CEq* n) {
+    return n && n->m_Type == EQ_CHAR && n->m_SubType == EQCHAR_ENGLISH && n->m_Code == '|' &&
+           !(n->m_Flags & EQF_RELATION);
+}

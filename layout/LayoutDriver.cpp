@@ -384,9 +384,12 @@ bool qnlayout::union_by_runs(CEq* parent, unsigned from, RunUnion& u) {
     a.KeepRuns(0);
     CEq* c = a.At(start << CEqArray::kRunShift);
     // Run r holds the union over the runs up to it: the kept ones before
-    // the changed place answer in one entry.
-    u.ext = childExtent(parent->m_Child);
-    u.rectBottom = parent->m_Child->m_Rect.bottom;
+    // the changed place answer in one entry.  The union is made in locals
+    // (the stores into the runs could otherwise reach `u`) and given to `u`
+    // when the runs hold.
+    HRect ext = childExtent(parent->m_Child);
+    int32_t rectBottom = parent->m_Child->m_Rect.bottom;
+    int32_t baseline = parent->m_Child->m_Baseline;
     // The pairing of the plain bars walked along, from the state the last
     // kept run left.
     BarWalk walk;
@@ -397,8 +400,9 @@ bool qnlayout::union_by_runs(CEq* parent, unsigned from, RunUnion& u) {
         e.top = k.top;
         e.right = k.right;
         e.bottom = k.bottom;
-        uniteExtent(u.ext, e);
-        u.rectBottom = std::max(u.rectBottom, k.rectBottom);
+        uniteExtent(ext, e);
+        rectBottom = std::max(rectBottom, k.rectBottom);
+        baseline = std::max(baseline, k.baseline);
         walk = bar_walk_after_run(parent, start);
     }
     for (unsigned r = start; r < whole; ++r) {
@@ -406,20 +410,21 @@ bool qnlayout::union_by_runs(CEq* parent, unsigned from, RunUnion& u) {
         uint32_t low = UINT32_MAX;
         for (unsigned k = 0; k < CEqArray::kRunLength; ++k, c = c->m_Next) {
             if (!c) return false;
-            uniteExtent(u.ext, childExtent(c));
-            u.rectBottom = std::max(u.rectBottom, c->m_Rect.bottom);
+            uniteExtent(ext, childExtent(c));
+            rectBottom = std::max(rectBottom, c->m_Rect.bottom);
+            baseline = std::max(baseline, c->m_Baseline);
             walk.pass(c);
             low = std::min(low, walk.open);
         }
-        runs[r] = CEqRunExtent{u.ext.left, u.ext.top,  u.ext.right, u.ext.bottom, u.rectBottom,
-                               walk.open,  low,       walk.open,   walk.kept_before()};
+        runs[r] = CEqRunExtent{ext.left, ext.top,   ext.right, ext.bottom, rectBottom,
+                               baseline, walk.open, low,       walk.open,  walk.kept_before()};
     }
     uint32_t tailLow = UINT32_MAX;
     unsigned i = whole << CEqArray::kRunShift;
     for (; c; c = c->m_Next, ++i) {
         if (c != a.At(i)) return false;
-        uniteExtent(u.ext, childExtent(c));
-        u.rectBottom = std::max(u.rectBottom, c->m_Rect.bottom);
+        uniteExtent(ext, childExtent(c));
+        rectBottom = std::max(rectBottom, c->m_Rect.bottom);
         walk.pass(c);
         tailLow = std::min(tailLow, walk.open);
     }
@@ -433,7 +438,9 @@ bool qnlayout::union_by_runs(CEq* parent, unsigned from, RunUnion& u) {
         k.barLone = std::min(k.plainBars, lone);
         lone = std::min(k.barLow, k.barLone);
     }
-    if (r > 0) settle_bar_lone(parent, r, lone);
+    if (r > 0 && runs[r - 1].barLone != std::min(runs[r - 1].plainBars, lone)) settle_bar_lone(parent, r, lone);
+    u.ext = ext;
+    u.rectBottom = rectBottom;
     return true;
 }
 
@@ -592,11 +599,6 @@ void CEqLayout::mark_gap_neighbours(CEq* before, CEq* after) {
         if (isLeftScript(n)) markChanged(n);
 }
 
-bool CEqLayout::is_plain_bar(const CEq* n) {
-    return n && n->m_Type == EQ_CHAR && n->m_SubType == EQCHAR_ENGLISH && n->m_Code == '|' &&
-           !(n->m_Flags & EQF_RELATION);
-}
-
 namespace {
 // A bar the pairing now leaves without a partner or gives one: true when
 // that differs from what its layout state says (and notes the new state).
@@ -632,8 +634,17 @@ void CEqLayout::mark_bar_pairs(CEq* row) {
         // against what the walk finds now), those after the run's end by
         // their layout state.  Those from the restart on are placed again
         // anyway.
+        const CEqRunExtent& kept = a.Runs()[kb - 1];
+        CEq* const runEnd = a.At(kb << CEqArray::kRunShift);
+        // Mostly no bar follows the run's end and every bar open there
+        // already finds no partner: then no bar changes its class.
+        if (kept.barLone == kept.plainBars) {
+            CEq* c = runEnd;
+            while (c && c->m_Code != '|') c = c->m_Next;
+            if (!c) return;
+        }
         BarWalk walk = bar_walk_after_run(row, kb);
-        const uint32_t loneBefore = a.Runs()[kb - 1].barLone;
+        const uint32_t loneBefore = kept.barLone;
         uint32_t low = walk.open;
         thread_local std::vector<OpenBar> open;
         open.clear();
@@ -649,7 +660,7 @@ void CEqLayout::mark_bar_pairs(CEq* row) {
         };
         unsigned place = 0;
         bool before = true;
-        for (CEq* c = a.At(kb << CEqArray::kRunShift); c; c = c->m_Next, ++place) {
+        for (CEq* c = runEnd; c; c = c->m_Next, ++place) {
             if (c == from) before = false;
             if (c->m_Code == '|' && is_plain_bar(c)) {
                 const OpenBar here{c, before ? place : kNotBefore};
@@ -679,7 +690,7 @@ void CEqLayout::mark_bar_pairs(CEq* row) {
             markChanged(bar);
             if (!lowest) lowest = bar;
         }
-        settle_bar_lone(row, kb, low);
+        if (kept.barLone != std::min(kept.plainBars, low)) settle_bar_lone(row, kb, low);
         if (lowest) first = lowest;
         if (first) row->m_RecalcFrom = first;
         return;

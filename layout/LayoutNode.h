@@ -180,7 +180,16 @@ struct BarWalk {
     short before() const;
     // Whether a bar met now opens.
     bool opens() const;
-    void pass(const CEq* c);
+    // Most children are no bar: they only become the one a bar looks back
+    // on (when they have width).
+    void pass(const CEq* c) {
+        if (c->m_Code == '|')
+            passBar(c);
+        else if (!isZeroWidthKind(c))
+            last = c;
+    }
+    // A child whose code is a bar's: a plain bar opens or closes.
+    void passBar(const CEq* c);
     // The walk's state as a run keeps it (CEqRunExtent::barBefore).
     int32_t kept_before() const { return last ? kBarBeforeChild : barBefore; }
     static constexpr int32_t kBarBeforeChild = INT32_MIN;

@@ -23,6 +23,15 @@ void placeLeft(CEq* c, long left) { moveX(c, left - c->m_Rect.left); }
 // A row whose children stay where it placed them (any but a line of a row
 // box, which its alignment moves), so that the runs it keeps hold.
 bool keepsItsRuns(const CEq* box) { return !box->m_Parent || box->m_Parent->m_Type != EQ_ROWBOX; }
+
+// How many runs a long row keeps whole before its child `S`, the first that
+// changed since the row's last layout (0 for any other row).
+unsigned runsKeptBefore(const CEq* box, const CEq* S) {
+    const CEqArray& a = box->m_Array;
+    if (a.RunsKept() == 0 || a.At(0) != box->m_Child || !keepsItsRuns(box)) return 0;
+    const int at = a.Find(S);
+    return at < 0 ? 0u : std::min(a.RunsKept(), unsigned(at) >> CEqArray::kRunShift);
+}
 } // namespace
 
 void CEqLayout::eq_fix_box(CEq* box) {
@@ -86,7 +95,19 @@ void CEqLayout::eq_fix_box(CEq* box) {
             c = cw;
         } else {
             c = std::max(cw, floorBase);
-            for (CEq* n = F; n && c < e; n = n->m_Next) c = std::max<long>(c, n->m_Baseline);
+            // The children before the restart keep their baselines: a long
+            // row's runs kept before it hold the highest of them, and when
+            // that is not above the old baseline the children after them are
+            // read from there.
+            CEq* n = F;
+            if (const unsigned k = c < e ? runsKeptBefore(box, S) : 0u) {
+                const CEqArray& a = box->m_Array;
+                if (a.Runs()[k - 1].baseline <= e) {
+                    c = std::max<long>(c, a.Runs()[k - 1].baseline);
+                    n = a.At(k << CEqArray::kRunShift);
+                }
+            }
+            for (; n && c < e; n = n->m_Next) c = std::max<long>(c, n->m_Baseline);
         }
 
         // Horizontally: from two children of width before the restart node, so
@@ -128,14 +149,9 @@ void CEqLayout::eq_fix_box(CEq* box) {
                 // long row's runs kept before it hold the lowest bottom of
                 // their rectangles, and only the children after them are read.
                 CEq* n = F;
-                const CEqArray& a = box->m_Array;
-                if (a.RunsKept() > 0 && a.At(0) == F && keepsItsRuns(box)) {
-                    const int at = a.Find(S);
-                    const unsigned k = at < 0 ? 0u : std::min(a.RunsKept(), unsigned(at) >> CEqArray::kRunShift);
-                    if (k > 0) {
-                        h = std::max<long>(h, a.Runs()[k - 1].rectBottom);
-                        n = a.At(k << CEqArray::kRunShift);
-                    }
+                if (const unsigned k = runsKeptBefore(box, S)) {
+                    h = std::max<long>(h, box->m_Array.Runs()[k - 1].rectBottom);
+                    n = box->m_Array.At(k << CEqArray::kRunShift);
                 }
                 for (; n != S && h < oldHeight; n = n->m_Next) h = std::max<long>(h, n->m_Rect.bottom);
             }

@@ -8,14 +8,16 @@
 class CEq;
 
 // The union of the ink extents of a row's children (or a multi-line box's lines)
-// up to the end of one run of them, in the parent's coordinates, and the lowest
-// bottom of their rectangles, as the layout keeps them beside the child index.
+// up to the end of one run of them, in the parent's coordinates, the lowest
+// bottom of their rectangles and the highest of their baselines, as the layout
+// keeps them beside the child index.
 struct CEqRunExtent {
     int32_t left;
     int32_t top;
     int32_t right;
     int32_t bottom;
     int32_t rectBottom;
+    int32_t baseline;
     // The pairing of the row's plain vertical bars, as the layout walks it:
     // the bars open after the run's end, the fewest open after any child of
     // the run, the fewest open after any child from the run's end to the

@@ -65,6 +65,16 @@ std::string LongRow(int units) {
 }
 const std::string kLongRow = "\\B{" + LongRow(60) + "}";
 const std::string kLongLine = "\\M(3,0){\\B{\\C(a)&\\C(=)}\\B{" + LongRow(60) + "}\\B{\\C(e)}}";
+// Long rows of letters and operators with one fraction (its 121st node),
+// which sets the row's baseline: in the middle of the row, and at its end.
+std::string FlatRow(int units) {
+    std::string row;
+    for (int i = 0; i < units; ++i) row += "\\C(a)\\C(+)\\C(b)";
+    return row;
+}
+const std::string kFractionInMiddle =
+    "\\B{" + FlatRow(40) + "\\T(6,2,9){\\B{\\C(p)}\\B{\\C(q)}\\V(23)}" + FlatRow(40) + "}";
+const std::string kFractionAtEnd = "\\B{" + FlatRow(40) + "\\T(6,2,9){\\B{\\C(p)}\\B{\\C(q)}\\V(23)}}";
 
 struct Place {
     const char* name;
@@ -122,7 +132,8 @@ const Place kPlaces[] = {
     {"after a fraction holding a pile", kInnerPile, "0", 2},
 };
 
-// The start, the middle and the end of a long row (202 nodes).
+// The start, the middle and the end of a long row (202 nodes), and the end
+// of long rows whose baseline one fraction sets.
 const Place kLongPlaces[] = {
     {"at the start of one long row", kLongRow.c_str(), "", 0},
     {"after the first node of one long row", kLongRow.c_str(), "", 1},
@@ -132,6 +143,10 @@ const Place kLongPlaces[] = {
     {"at the start of a long line", kLongLine.c_str(), "1", 0},
     {"in the middle of a long line", kLongLine.c_str(), "1", 100},
     {"at the end of a long line", kLongLine.c_str(), "1", 202},
+    // The fraction taken out or put back at the end: the row's baseline falls
+    // or rises; the runs before it keep the highest baseline of theirs.
+    {"at the end of a long row with a fraction in its middle", kFractionInMiddle.c_str(), "", 241},
+    {"after a fraction at the end of a long row", kFractionAtEnd.c_str(), "", 121},
 };
 
 // Letters of three heights (one overhangs), a descender, spaces and operators
@@ -424,14 +439,15 @@ TEST_F(TypingRelayoutTest, BarsTypedOrTakenOutPairUpAcrossTheRow) {
     }
 }
 
-// A long row keeps, with the extents of runs of its children, how many
-// plain bars its pairing leaves open at each run's end; the bars that paired
-// before a change are not looked at again.  Bars typed at the end of a long
-// row without bars, or far from a bar at its start or in its middle, pair up
-// as a full layout pairs them, and what the runs keep is what a pairing
-// walk over the row as it is finds (the bars open at each run's end, the
-// fewest open inside the run and after it, the class a bar after it looks
-// back on).  A row grown long by typing makes its runs too.
+// A long row keeps, with the extents of runs of its children and their
+// highest baseline, how many plain bars its pairing leaves open at each
+// run's end; the bars that paired before a change are not looked at again.
+// Bars typed at the end of a long row without bars, or far from a bar at its
+// start or in its middle, pair up as a full layout pairs them, and what the
+// runs keep is what a walk over the row as it is finds (the bars open at
+// each run's end, the fewest open inside the run and after it, the class a
+// bar after it looks back on, the highest baseline up to the run's end).  A
+// row grown long by typing makes its runs too.
 TEST_F(TypingRelayoutTest, BarsInLongRowsPairUpAcrossTheRow) {
     const std::string kBarAtStart = "\\B{\\C(|)\\C(a)" + LongRow(60) + "}";
     const std::string kBarInMiddle = "\\B{" + LongRow(30) + "\\C(|)\\C(a)" + LongRow(30) + "}";
@@ -456,11 +472,13 @@ TEST_F(TypingRelayoutTest, BarsInLongRowsPairUpAcrossTheRow) {
         // The walk over the whole row: the bars open after each child.
         std::vector<uint32_t> open;
         std::vector<int32_t> before;
+        std::vector<int32_t> baseline; // the highest up to each child
         qnlayout::BarWalk walk;
         for (CEq* c = row->m_Child; c; c = c->m_Next) {
             walk.pass(c);
             open.push_back(walk.open);
             before.push_back(walk.kept_before());
+            baseline.push_back(std::max(baseline.empty() ? c->m_Baseline : baseline.back(), c->m_Baseline));
         }
         for (unsigned r = 0; r < a.RunsKept(); ++r) {
             const unsigned end = (r + 1) * CEqArray::kRunLength - 1;
@@ -472,6 +490,7 @@ TEST_F(TypingRelayoutTest, BarsInLongRowsPairUpAcrossTheRow) {
                                                   open.begin() + (end + 1)))
                 << where << ", run " << r;
             EXPECT_EQ(k.barLone, *std::min_element(open.begin() + end, open.end())) << where << ", run " << r;
+            EXPECT_EQ(k.baseline, baseline[end]) << where << ", run " << r;
         }
     };
     for (const Edit& edit : kEdits) {
