@@ -96,6 +96,10 @@ BarWalk qnlayout::bar_walk_after_run(const CEq* row, unsigned k) {
 }
 
 void qnlayout::settle_bar_lone(CEq* row, unsigned k, uint32_t lone) {
+    // Mostly run k - 1 keeps what it kept: the runs are not opened for writing.
+    if (k == 0) return;
+    const CEqRunExtent& last = row->m_Array.Runs()[k - 1];
+    if (last.barLone == std::min(last.plainBars, lone)) return;
     CEqRunExtent* runs = row->m_Array.EditRuns(row->m_Array.RunsKept());
     if (!runs) return;
     for (unsigned r = k; r-- > 0;) {

@@ -438,7 +438,7 @@ bool qnlayout::union_by_runs(CEq* parent, unsigned from, RunUnion& u) {
         k.barLone = std::min(k.plainBars, lone);
         lone = std::min(k.barLow, k.barLone);
     }
-    if (r > 0 && runs[r - 1].barLone != std::min(runs[r - 1].plainBars, lone)) settle_bar_lone(parent, r, lone);
+    if (r > 0) settle_bar_lone(parent, r, lone);
     u.ext = ext;
     u.rectBottom = rectBottom;
     return true;
@@ -690,7 +690,7 @@ void CEqLayout::mark_bar_pairs(CEq* row) {
             markChanged(bar);
             if (!lowest) lowest = bar;
         }
-        if (kept.barLone != std::min(kept.plainBars, low)) settle_bar_lone(row, kb, low);
+        settle_bar_lone(row, kb, low);
         if (lowest) first = lowest;
         if (first) row->m_RecalcFrom = first;
         return;

@@ -22,6 +22,10 @@ std::string CMlQnf::RemoveRoot(std::string text) const {
 
 bool CMlQnf::OutputMathML(std::string& out) {
     if (!m_pTopEquation) return Fail(ML_ERR_QNF_FORMAT, "OutputMathML");
+    return WriteMathML(*m_pTopEquation, out);
+}
+
+bool CMlQnf::WriteMathML(CMlTopEquation& tree, std::string& out) {
     // The place an error would name, made once per thread and class.
     thread_local const char* placeClass = nullptr;
     thread_local std::string place;
@@ -29,7 +33,7 @@ bool CMlQnf::OutputMathML(std::string& out) {
         place = Place("OutputMathML");
         placeClass = m_pszClass;
     }
-    mlelem::JoinNumberRuns(*m_pTopEquation);
-    return mlwriter::WriteMathMLDocument(*m_pTopEquation, m_stExportParam, m_strCreator, m_strQnfAnnotation,
+    mlelem::JoinNumberRuns(tree);
+    return mlwriter::WriteMathMLDocument(tree, m_stExportParam, m_strCreator, m_strQnfAnnotation,
                                          m_strTexAnnotation, place, out);
 }

@@ -14,6 +14,9 @@ public:
     ~CMlQnf() override = default;
 
     bool OutputMathML(std::string& out);
+    // Writes `tree` (the reader's own or another with the same head) as
+    // OutputMathML writes the reader's: its numbers joined, then the document.
+    bool WriteMathML(CMlTopEquation& tree, std::string& out);
     // The serialised "math" element alone, without what the temporary root
     // element adds around it.
     std::string RemoveRoot(std::string text) const;

@@ -178,12 +178,17 @@ private:
         return true;
     }
 
+    // A record in the equation's size, colours, place and font.
+    bool EquationsLook(const CMlAttribute& a) const {
+        return a.m_dSize < 0 && a.m_uiColor == 0 && a.m_iColorIndex == 0 && a.m_uiBkColor == 0 &&
+               a.m_iBkColorIndex == 0 && a.m_iNudgeX == 0 && a.m_iNudgeY == 0 &&
+               a.m_strFontName == m_look.m_strFontName;
+    }
+
     // A record set only in its face (the upright face of a function name
-    // or a letter sign), in the equation's font.
+    // or a letter sign).
     bool PlainLeafLook(const CMlAttribute& a, int face) const {
-        return a.m_bExist && a.m_iFace == face && a.m_iStyle == -1 && a.m_dSize < 0 && a.m_uiColor == 0 &&
-               a.m_iColorIndex == 0 && a.m_uiBkColor == 0 && a.m_iBkColorIndex == 0 && a.m_iNudgeX == 0 &&
-               a.m_iNudgeY == 0 && a.m_strFontName == m_look.m_strFontName;
+        return a.m_bExist && a.m_iFace == face && a.m_iStyle == -1 && EquationsLook(a);
     }
 
     // A function name set upright, whole, that the reading keeps as it is.
@@ -202,9 +207,7 @@ private:
     // anything else one character, which the reading keeps as one leaf.
     bool StyledRun(const CMlCharacter& c) const {
         const CMlAttribute& a = c.GetAttribute();
-        if (a.m_dSize >= 0 || a.m_uiColor != 0 || a.m_iColorIndex != 0 || a.m_uiBkColor != 0 ||
-            a.m_iBkColorIndex != 0 || a.m_iNudgeX != 0 || a.m_iNudgeY != 0 || a.m_strFontName != m_look.m_strFontName)
-            return false;
+        if (!EquationsLook(a)) return false;
         for (const char b : c.m_strText)
             if (static_cast<unsigned char>(b) >= 0x80 || static_cast<unsigned char>(b) < ' ') return false;
         if (a.m_iStyle == ML_STYLE_TEXT) return true;
@@ -528,8 +531,8 @@ public:
     // Writes the LaTeX reader's tree as it stands (one OwnTreeCheck passed),
     // with the head read as ReadTree reads it: what the trip through the
     // export's reading would write for it, without that trip.  The tree is
-    // changed (settled, script sizes set, numbers joined): only a tree freed
-    // after the conversion is written so.
+    // changed (settled, given the head's record, script sizes set, numbers
+    // joined): only a tree freed after the conversion is written so.
     bool WriteOwnTree(CMlTopEquation& tree, bool templates, const std::string& information,
                       const std::string& settings, std::string& out) {
         if (!ReadHead(information, settings)) return false;
@@ -537,17 +540,10 @@ public:
         CMlAttribute scripts = m_aStyleAttribute[2];
         scripts.m_bExist = false;
         SettleOwnTree(tree, scripts);
-        const CMlAttribute own = tree.GetAttribute();
         tree.SetAttribute(m_pTopEquation->GetAttribute());
         int level = 1;
         if (templates) tree.SetMathMLScriptFontSize(level, m_size1, m_unit1, m_size2, m_unit2);
-        mlelem::JoinNumberRuns(tree);
-        thread_local std::string place;
-        if (place.empty()) place = Place("OutputMathML");
-        const bool ok = mlwriter::WriteMathMLDocument(tree, m_stExportParam, m_strCreator, m_strQnfAnnotation,
-                                                      m_strTexAnnotation, place, out);
-        tree.SetAttribute(own);
-        return ok;
+        return WriteMathML(tree, out);
     }
 
 private:

@@ -34,6 +34,17 @@ protected:
         qn_model::missingFontHooks() = qn_model::MissingFontHooks();
     }
     static std::string slot(int i) { return qn_model::font_cell_name(CEqn::m_DefaultEqFontTbl[i]); }
+    // Whether the missing fonts are asked about and whether the first
+    // equation's check ran, put back after a test that asks (TearDown drops
+    // its hooks).
+    struct AskingRestored {
+        uint8_t check = qn_model::prefs().checkMissingFonts;
+        bool flag = CEqn::m_Only_One_Flag;
+        ~AskingRestored() {
+            qn_model::prefs().checkMissingFonts = check;
+            CEqn::m_Only_One_Flag = flag;
+        }
+    };
     uint8_t m_saved[EQ_FONT_SLOTS][EQ_FONT_CELL];
 };
 
@@ -185,14 +196,7 @@ TEST_F(SymbolTable, CheckFontsCutsALongList) {
 // one-time set-up is done and its lock let go: the alert's event loop draws
 // windows, and drawing makes equations of its own (on this thread or another).
 TEST_F(SymbolTable, TheFirstEquationAsksAboutFontsWithNoLockHeld) {
-    struct Restore {
-        uint8_t check = qn_model::prefs().checkMissingFonts;
-        bool flag = CEqn::m_Only_One_Flag;
-        ~Restore() {
-            qn_model::prefs().checkMissingFonts = check;
-            CEqn::m_Only_One_Flag = flag;
-        }
-    } restore;
+    AskingRestored restore;
     qn_model::prefs().checkMissingFonts = 1;
     qn_model::hooks().fontInstalled = [](const std::string& n) { return n != "QNEtc"; };
 
@@ -245,15 +249,7 @@ TEST_F(SymbolTable, TheFirstEquationAsksAboutFontsWithNoLockHeld) {
 // note about absent fonts) runs once the question is answered and its answer
 // carried out, in the order it came; with no question pending it runs at once.
 TEST_F(SymbolTable, WhatWaitsForTheMissingFontsAnswerRunsAfterIt) {
-    struct Restore {
-        uint8_t check = qn_model::prefs().checkMissingFonts;
-        bool flag = CEqn::m_Only_One_Flag;
-        ~Restore() {
-            qn_model::prefs().checkMissingFonts = check;
-            CEqn::m_Only_One_Flag = flag;
-            qn_model::missingFontHooks() = qn_model::MissingFontHooks();
-        }
-    } restore;
+    AskingRestored restore;
     qn_model::prefs().checkMissingFonts = 1;
     bool installed = false;
     qn_model::hooks().fontInstalled = [&](const std::string& n) { return installed || n != "QNEtc"; };
