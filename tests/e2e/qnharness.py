@@ -134,6 +134,7 @@ class Editor:
         self.wm = None
         self._override_redirect = {}  # window id -> whether it is override-redirect
         self.sessions = []  # other sessions of the same user (other_session)
+        self.shots = set()  # the pictures this run has kept, by name
 
     # ----- environment ------------------------------------------------------------
 
@@ -274,8 +275,12 @@ class Editor:
             self.proc.kill()
             self.proc.wait()
 
-    def stop(self):
+    def stop(self, picture=True):
+        """Ends the editor (SIGTERM, then SIGKILL); with `picture`, keeps the screen first as
+        the scenario's end picture, as Quit does."""
         if self.running():
+            if picture:
+                self.screenshot()
             self.proc.send_signal(signal.SIGTERM)
             try:
                 self.proc.wait(timeout=10)
@@ -385,8 +390,12 @@ class Editor:
     # ----- input ----------------------------------------------------------------------
 
     def key(self, *keys):
-        """Presses keys through XTest, in order: names as xdotool knows them ("ctrl+z", "Return")."""
+        """Presses keys through XTest, in order: names as xdotool knows them ("ctrl+z", "Return").
+        Before Quit the screen is kept as the scenario's end picture (the editor's last state,
+        not the empty screen it leaves); a later picture replaces it."""
         for k in keys:
+            if k == "ctrl+q" and self.running():
+                self.screenshot()
             self.tool("xdotool", "key", "--clearmodifiers", "--delay", "20", k)
 
     def type_text(self, text):
@@ -963,6 +972,7 @@ class Editor:
         if self.display is None:
             return
         path = os.path.join(self.out, name)
+        self.shots.add(name)
         if shutil.which("import"):
             self.tool("import", "-window", "root", path, check=False)
         else:
@@ -970,7 +980,7 @@ class Editor:
             self.tool("convert", "xwd:-", path, input=xwd, check=False)
 
     def cleanup(self):
-        self.stop()
+        self.stop(picture=False)
         for p in self.helpers:
             if p.poll() is None:
                 p.kill()
@@ -1013,9 +1023,11 @@ def scenario(fn):
         traceback.print_exc()
     finally:
         try:
-            ed.screenshot()
-            for other in ed.sessions:
-                other.screenshot()
+            # The end picture: the screen now while an editor runs, else the one kept before
+            # it quit.
+            for session in [ed] + ed.sessions:
+                if session.running() or "end.png" not in session.shots:
+                    session.screenshot()
         finally:
             for other in ed.sessions:
                 other.cleanup()
