@@ -3,7 +3,7 @@ document: a new macro made from the Edit menu takes F5 and then Ctrl+Shift+M in 
 window's Shortcut field while other windows stand before the macro window (the key inserts the
 macro afterwards), and the macro's name field and the nudge window's two offset fields take
 letters, digits, function keys and editing keys.  No handler fault is reported."""
-from qnharness import ALERT_TITLE, Editor, scenario
+from qnharness import ALERT_TITLE, Editor, ScenarioFailure, scenario, wait_for
 
 MACROS = r"^Macros( — Quillnote Deskmate)?$"
 NUDGE = r"^Nudge\b"
@@ -17,6 +17,27 @@ NUDGE_Y = (88, 160)
 KEYS = ("F5", "ctrl+a", "BackSpace", "Left", "Delete", "F2", "alt+F3", "ctrl+shift+F6", "Escape")
 # What the Shortcut field is given besides: keys that make no hot key.
 SHORTCUT_KEYS = ("F5", "BackSpace", "Left", "F2", "Escape")
+# A point of the Shortcut field's left edge, whose frame turns blue while the field has the keyboard.
+SHORTCUT_FRAME = (76, 287)
+
+
+def click_shortcut_field(ed, win):
+    """Clicks into the Shortcut field and waits for its frame to show that it has the keyboard,
+    as a user looks before typing; a click that came while the window just made was still laying
+    itself out found no field and is made again."""
+    def framed():
+        _, _, rows = ed.window_pixels(win)
+        x, y = SHORTCUT_FRAME
+        r, _, b = rows[y][3 * x:3 * x + 3]
+        return b > r + 60
+    for attempt in range(3):
+        ed.click(win, *SHORTCUT_FIELD)
+        try:
+            wait_for(framed, "the Shortcut field to take the keyboard", 5)
+            return
+        except ScenarioFailure:
+            if attempt == 2:
+                raise
 
 
 def field_keys(ed, win, place, text, keys=KEYS):
@@ -42,7 +63,7 @@ def run(ed: Editor):
     macros = ed.wait_window(MACROS, timeout=15)
     ed.raise_window(macros)
     ed.focus(macros)
-    ed.click(macros, *SHORTCUT_FIELD)
+    click_shortcut_field(ed, macros)
     ed.key("F5")
     ed.check(ed.running(), "the editor runs after F5 in the Shortcut field")
     # A combination typed there becomes the macro's hot key.
