@@ -226,6 +226,9 @@ protected:
     explicit CMlBase(int32_t iType) : m_iType(iType) {}
 
     int32_t m_iType = ML_TYPE_NONE;
+    // A container's: where CMlTemplate::IndexOfChild found its last child
+    // (kept here, beside the type, where it takes no room of its own).
+    mutable uint32_t m_uLastFound = 0;
     CMlBase* m_pParent = nullptr;
     CMlAttribute m_Attribute;
 

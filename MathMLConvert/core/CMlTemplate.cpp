@@ -241,6 +241,20 @@ void CMlTemplate::WarnPhantomLeftOut(std::string& hidden) {
     hidden.clear();
 }
 
+int CMlTemplate::IndexOfChild(const CMlBase* child) const {
+    const size_t n = m_vecChildren.size();
+    if (n == 0) return -1;
+    const size_t start = m_uLastFound < n ? m_uLastFound : 0;
+    for (size_t k = 0; k < n; ++k) {
+        const size_t i = (start + k) % n;
+        if (m_vecChildren[i] == child) {
+            m_uLastFound = static_cast<uint32_t>(i);
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
 std::string CMlTemplate::GenerateAsciiMath(const st_export_param_asciimath& param) const {
     std::string out;
     std::string hidden;

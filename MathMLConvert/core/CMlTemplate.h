@@ -50,6 +50,10 @@ public:
     CMlBase* GetChild(int index) const {
         return index < 0 || index >= GetNumOfChildren() ? nullptr : m_vecChildren[static_cast<size_t>(index)];
     }
+    // The number of `child` among the children, or -1.  The search starts
+    // where the last one ended, so that the children asked for in order (as
+    // the writers go along a row) are found in constant time each.
+    int IndexOfChild(const CMlBase* child) const;
     // Drop the last child, or all, without deleting: the caller takes them over.
     void RemoveLastChild();
     void RemoveAllChildren();

@@ -335,14 +335,11 @@ bool CMlMultiScript::NumberFollows() const {
     const CMlBase* parent = GetParent();
     const CMlTemplate* row = parent ? parent->AsTemplate() : nullptr;
     if (!row) return false;
-    for (int i = 0; i + 1 < row->GetNumOfChildren(); ++i) {
-        if (row->GetChild(i) != this) continue;
-        const CMlBase* next = row->GetChild(i + 1);
-        if (next->GetType() != ML_TYPE_CHARACTER) return false;
-        const std::string& text = static_cast<const CMlCharacter*>(next)->m_strText;
-        return !text.empty() && std::isdigit(static_cast<unsigned char>(text[0]));
-    }
-    return false;
+    const int i = row->IndexOfChild(this);
+    const CMlBase* next = i < 0 ? nullptr : row->GetChild(i + 1);
+    if (!next || next->GetType() != ML_TYPE_CHARACTER) return false;
+    const std::string& text = static_cast<const CMlCharacter*>(next)->m_strText;
+    return !text.empty() && std::isdigit(static_cast<unsigned char>(text[0]));
 }
 
 std::string CMlMultiScript::GenerateAsciiMath(const st_export_param_asciimath& param) const {

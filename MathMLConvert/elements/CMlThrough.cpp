@@ -50,8 +50,13 @@ bool CMlThrough::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool
                                 const st_export_param& param) const {
     bool shared = false;
     const char* n = mlenclose::StrikeNotation(m_iStrikeShape, shared);
-    if (!n) return true;
     CMlXMLElement W = MakePresentationSementicsStyle(bContent, doc, parent);
+    if (!n) {
+        // A stroke MathML has no notation for: the content stays, the stroke is said.
+        const char* d = Detail(m_iStrikeShape);
+        WarnNotConverted(d ? d : "strike through equation");
+        return m_pBox->GenerateMathML(doc, W, false, true, param);
+    }
     CMlXMLElement en = AppendElement(doc, W, "menclose");
     SetAttr(en, "notation", n);
     // A double stroke is drawn as a single one and names itself for the way back.

@@ -594,6 +594,9 @@ const std::vector<Family>& families() {
          mathmlExport, ownDocument},
         {"asciimath_export_long_row", 100000, [](size_t n) { return qnf(repeat("\\S(291)", n)); }, asciiMathExport,
          ownDocument},
+        // A row of scripted letters: each script asks what follows it in the row.
+        {"asciimath_export_script_row", 50000,
+         [](size_t n) { return qnf(repeat("\\C(x)\\T(17){\\B{\\C(2)}}", n)); }, asciiMathExport, ownDocument},
         {"speech_export_long_row", 50000, [](size_t n) { return qnf(repeat("\\C(a)", n)); }, speechExport, ownDocument},
         {"qnf_model_backslashes", 1u << 20, [](size_t n) { return qnf("\\C(" + std::string(n, '\\') + ")"); },
          modelLoad, ownDocument},

@@ -365,6 +365,30 @@ TEST_F(MathMLTest, SpacesWideAccentsAndTheRest) {
     EXPECT_EQ(Write(Param(0, true)), "<apply><root/><degree><cn>3</cn></degree><ci><mi>x</mi></ci></apply>");
 }
 
+// A strike box keeps its content in MathML whatever its stroke: a stroke with a
+// notation encloses it, any other is said and the content written alone.
+TEST_F(MathMLTest, StrikeBoxesKeepTheirContent) {
+    struct Case {
+        int shape;
+        const char* xml;
+        bool warned;
+    };
+    const Case cases[] = {
+        {21, "<menclose notation=\"updiagonalstrike\"><mi>x</mi></menclose>", false},
+        {37, "<menclose notation=\"updiagonalstrike downdiagonalstrike\"><mi>x</mi></menclose>", false},
+        {30, "<mi>x</mi>", true},
+        {99, "<mi>x</mi>", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shape);
+        SetUp();
+        auto* th = Put(row, new CMlThrough(c.shape, -1));
+        Put(th->m_pBox, Var("x"));
+        EXPECT_EQ(Write(), c.xml);
+        EXPECT_EQ(!lastWarnings.empty(), c.warned) << lastWarnings;
+    }
+}
+
 TEST_F(MathMLTest, AccentKindsAndPositions) {
     struct Row {
         int position, kind, mode;
