@@ -61,8 +61,8 @@ void CFencePreview::SetPictureID(int id) {
 
 LPane* MakeFencePreview(const PaneSpec& s, BuildContext&) {
     const std::string side = s.Text("side", "left");
-    const FenceSide which = side == "right" ? FenceSide::Right
-                            : side == "over" ? FenceSide::Over
+    const FenceSide which = side == "right"   ? FenceSide::Right
+                            : side == "over"  ? FenceSide::Over
                             : side == "under" ? FenceSide::Under
                                               : FenceSide::Left;
     return new CFencePreview(s.Info(), int(s.Int("pict", 0, 0, 32767)), which);

@@ -4,11 +4,11 @@
 #include "actions/CActionMgr.h"
 #include "app/AppClassRegistry.h"
 #include "app/CEqPref.h"
-#include "app/Settings.h"
 #include "app/HUnitEditText.h"
+#include "app/Settings.h"
 #include "document/CommandNumbers.h"
-#include "document/FencePreview.h"
 #include "document/DocumentClasses.h"
+#include "document/FencePreview.h"
 #include "document/FenceShapePictures.h"
 #include "document/FenceTypeDialogs.h"
 #include "document/FrameHelpers.h"
@@ -27,8 +27,8 @@
 #include "tests/document_ui/DocumentUiSupport.h"
 
 #include <QAbstractButton>
-#include <QLabel>
 #include <QApplication>
+#include <QLabel>
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
@@ -681,9 +681,9 @@ TEST_F(PropertyDialogs, FenceWithoutShapesIsRefused) {
 // picture and frame.
 TEST_F(PropertyDialogs, FencePreviewsShowTheChoice) {
     struct Row {
-        PaneIDT chosen; // the button turned on (0: the dialog as it opens)
+        PaneIDT chosen;    // the button turned on (0: the dialog as it opens)
         int first, second; // pictures of panes 2000 and 2001
-        int shownSide; // horizontal dialog: 0 the over side (2000, 2002) shown, 1 the under side
+        int shownSide;     // horizontal dialog: 0 the over side (2000, 2002) shown, 1 the under side
     };
     struct Case {
         const char* body;
@@ -742,7 +742,8 @@ TEST_F(PropertyDialogs, FencePreviewsShowTheChoice) {
                     const PaneIDT shown = over ? kFirstFencePicture : kSecondFencePicture;
                     const int item = (over ? r.first : r.second) - kHorizontalFencePictures;
                     EXPECT_EQ(shape(d, shown), CEqChangeHorizontalFence::ShapeOfItem(item));
-                    EXPECT_EQ(drawn(d, shown), HorizontalFencePreview(CEqChangeHorizontalFence::ShapeOfItem(item), over));
+                    EXPECT_EQ(drawn(d, shown),
+                              HorizontalFencePreview(CEqChangeHorizontalFence::ShapeOfItem(item), over));
                     EXPECT_TRUE(drawn(d, over ? kSecondFencePicture : kFirstFencePicture).isNull());
                     EXPECT_EQ(one->GetWidget()->isHidden(), !over);
                     EXPECT_EQ(two->GetWidget()->isHidden(), over);

@@ -402,7 +402,7 @@ TEST(ColourDialog, FieldsTakeOnlyTheirFormatsRange) {
     });
     ASSERT_TRUE(RunColorNameDialog(c));
     EXPECT_EQ(c.model, kFormatRGB);
-    EXPECT_EQ(c.components[0], 7710); // 30 of 255
+    EXPECT_EQ(c.components[0], 7710);  // 30 of 255
     EXPECT_EQ(c.components[1], 32896); // 128 of 255
     const std::string name(reinterpret_cast<const char*>(c.name + 1), c.name[0]);
     EXPECT_EQ(name, "R=30 G=128 B=0");
