@@ -92,6 +92,9 @@ void InstallDocumentServices() {
                 CEqLayout(*e).eq_calc_all(e->m_Root);
             }
             f->RedrawEquation(true);
+            // The character information names the font and the bounds the
+            // node at the caret has now (fonts made usable change both).
+            f->updateCurrentCharacterInfo();
         }
         // Palettes, toolbars and floating windows draw pictures that follow
         // settings too (text smoothing).

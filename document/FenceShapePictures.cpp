@@ -9,12 +9,14 @@
 
 #include <map>
 #include <string>
-#include <utility>
+#include <tuple>
 
 namespace {
 
-// The view rate of the pictures: small enough for a grid of buttons.
+// The view rate of the buttons' pictures: small enough for a grid of buttons.
 constexpr int kPictureRate = 100;
+// The view rate of the previews.
+constexpr int kPreviewRate = 300;
 // The kind the picture of the sample letter alone is kept under.
 constexpr int kBareLetter = -1;
 
@@ -46,30 +48,31 @@ std::string sampleText(CEq* fence) {
 CEq* sampleFence(int kind, std::int32_t shape) {
     switch (kind) {
     case EQTEMP_LEFT: return eq_make_left(EQVARIABLE(shape));
+    case EQTEMP_RIGHT: return eq_make_right(EQVARIABLE(shape));
     case EQTEMP_OVER: return eq_make_over(EQVARIABLE(shape), 0);
     case EQTEMP_UNDER: return eq_make_under(EQVARIABLE(shape), 0);
     default: return nullptr;
     }
 }
 
-// Pictures already drawn, by template kind and shape (the letter alone under
-// kind -1), while the installed fonts stay the same.
-QImage kept(int kind, std::int32_t shape) {
-    static std::map<std::pair<int, std::int32_t>, QImage> pictures;
+// Pictures already drawn, by template kind, shape and view rate (the letter
+// alone under kind -1), while the installed fonts stay the same.
+QImage kept(int kind, std::int32_t shape, int rate = kPictureRate) {
+    static std::map<std::tuple<int, std::int32_t, int>, QImage> pictures;
     static std::uint64_t drawnWith = 0;
     const auto& generation = qn_model::hooks().fontsGeneration;
     if (const std::uint64_t now = generation ? generation() : 0; now != drawnWith) {
         pictures.clear();
         drawnWith = now;
     }
-    const auto key = std::make_pair(kind, shape);
+    const auto key = std::make_tuple(kind, shape, rate);
     auto it = pictures.find(key);
     if (it != pictures.end()) return it->second;
     QImage image;
     if (kind == kBareLetter) {
-        image = EquationPicture(sampleText(nullptr), kPictureRate);
+        image = EquationPicture(sampleText(nullptr), rate);
     } else if (CEq* fence = sampleFence(kind, shape)) {
-        image = EquationPicture(sampleText(fence), kPictureRate);
+        image = EquationPicture(sampleText(fence), rate);
     }
     pictures.emplace(key, image);
     return image;
@@ -84,3 +87,12 @@ QImage VerticalFencePicture(std::int32_t shape) {
 }
 
 QImage HorizontalFencePicture(std::int32_t shape, bool over) { return kept(over ? EQTEMP_OVER : EQTEMP_UNDER, shape); }
+
+QImage VerticalFencePreview(std::int32_t shape, bool right) {
+    if (shape < 0) return kept(kBareLetter, 0, kPreviewRate);
+    return kept(right ? EQTEMP_RIGHT : EQTEMP_LEFT, shape, kPreviewRate);
+}
+
+QImage HorizontalFencePreview(std::int32_t shape, bool over) {
+    return kept(over ? EQTEMP_OVER : EQTEMP_UNDER, shape, kPreviewRate);
+}

@@ -10,3 +10,9 @@
 // are kept once drawn.
 QImage VerticalFencePicture(std::int32_t shape);
 QImage HorizontalFencePicture(std::int32_t shape, bool over);
+
+// The larger pictures of the dialogs' previews: the sample letter with the
+// vertical shape at its left or at its right (-1: the letter alone), or with
+// the horizontal shape over or under it.
+QImage VerticalFencePreview(std::int32_t shape, bool right);
+QImage HorizontalFencePreview(std::int32_t shape, bool over);

@@ -1,6 +1,7 @@
 #include "document/FenceTypeDialogs.h"
 
 #include "app/DialogMaker.h"
+#include "document/FencePreview.h"
 #include "document/FenceShapePictures.h"
 #include "document/PropertyDialogs.h"
 #include "editor/CEqEdit.h"
@@ -129,6 +130,13 @@ int CEqChangeFenceType::ItemOfShape(std::int32_t shape) {
 
 int CEqChangeFenceType::PartnerOf(int item) { return item >= 0 && item < kFenceTypeItems ? kPartners[item] : -1; }
 
+std::int32_t CEqChangeFenceType::ShapeOfItem(int item) {
+    return item >= 0 && item < kFenceTypeItems ? kVerticalShapes[item] : -1;
+}
+
+void CEqChangeFenceType::showLeft(int item) { mLeftPicture->SetPictureID(kVerticalFencePictures + item); }
+void CEqChangeFenceType::showRight(int item) { mRightPicture->SetPictureID(kVerticalFencePictures + item); }
+
 void CEqChangeFenceType::FinishCreateSelf() {
     for (int k = 0; k < kFenceTypeItems; ++k) {
         mLeft[std::size_t(k)] = FindPaneByIDT<LStdRadioButton>(kFirstLeft + k);
@@ -137,6 +145,8 @@ void CEqChangeFenceType::FinishCreateSelf() {
         showPicture(mLeft[std::size_t(k)], picture);
         showPicture(mRight[std::size_t(k)], picture);
     }
+    mLeftPicture = FindPaneByIDT<LPicture>(kFirstFencePicture);
+    mRightPicture = FindPaneByIDT<LPicture>(kSecondFencePicture);
     mChange = FindPaneByIDT<LStdCheckBox>(kChangeBox);
     mPairs = FindPaneByIDT<LStdCheckBox>(kSecondBox);
     mStepButton = FindPaneByIDT<LStdButton>(kFenceStepButton);
@@ -170,7 +180,9 @@ void CEqChangeFenceType::Set_Values(CEq* fence, bool changeOnly) {
     for (auto* b : mLeft) setOn(b, false);
     for (auto* b : mRight) setOn(b, false);
     setOn(mLeft[std::size_t(ItemOfShape(left))], true);
+    showLeft(ItemOfShape(left));
     setOn(mRight[std::size_t(ItemOfShape(right))], true);
+    showRight(ItemOfShape(right));
     mSetting = false;
 }
 
@@ -186,8 +198,9 @@ bool CEqChangeFenceType::Get_Values(std::int32_t& left, std::int32_t& right) con
 void CEqChangeFenceType::ListenToMessage(MessageT message, void* ioParam) {
     if (message == kFenceStepButton) return ChooseStep(false);
     if (message == msg_OK) ApplyStep(mChange && mChange->GetValue() != 0);
-    if (!mPairs || mSetting) return LDialogBox::ListenToMessage(message, ioParam);
+    if (!mPairs || !mLeftPicture || !mRightPicture) return LDialogBox::ListenToMessage(message, ioParam);
     if (message == kSecondBox) {
+        if (mSetting) return LDialogBox::ListenToMessage(message, ioParam);
         // Matching pairs need both sides.
         for (int k = 0; k < kFenceTypeItems; ++k) {
             setEnabled(mLeft[std::size_t(k)], true);
@@ -195,9 +208,19 @@ void CEqChangeFenceType::ListenToMessage(MessageT message, void* ioParam) {
         }
         return;
     }
+    // A shape chosen: its side's picture shows it, and with matching pairs a
+    // left shape chooses its partner on the right (while the dialog is
+    // filled, the fence's own right shape follows instead).
     const int k = int(message) - int(kFirstLeft);
-    if (k >= 0 && k < kFenceTypeItems && mLeft[std::size_t(k)]->GetValue() && mPairs->GetValue() && k != kNoShapeItem)
-        setOn(mRight[std::size_t(PartnerOf(k))], true);
+    if (k >= 0 && k < kFenceTypeItems && mLeft[std::size_t(k)]->GetValue()) {
+        showLeft(k);
+        if (!mSetting && mPairs->GetValue() && k != kNoShapeItem) {
+            setOn(mRight[std::size_t(PartnerOf(k))], true);
+            showRight(PartnerOf(k));
+        }
+    }
+    const int r = int(message) - int(kFirstRight);
+    if (r >= 0 && r < kFenceTypeItems && mRight[std::size_t(r)]->GetValue()) showRight(r);
     LDialogBox::ListenToMessage(message, ioParam);
 }
 
@@ -209,6 +232,21 @@ int CEqChangeHorizontalFence::Get_Index_from_FenceType(std::int32_t shape) {
     return -1;
 }
 
+std::int32_t CEqChangeHorizontalFence::ShapeOfItem(int item) {
+    return item >= 0 && item < kHorizontalFenceItems ? kHorizontalShapes[item] : -1;
+}
+
+void CEqChangeHorizontalFence::showSide(bool over, int item) {
+    LPicture* shown = over ? mOverPicture : mUnderPicture;
+    LPicture* other = over ? mUnderPicture : mOverPicture;
+    shown->SetPictureID(kHorizontalFencePictures + item);
+    other->SetPictureID(kBlankFencePicture);
+    other->Hide();
+    shown->Show();
+    (over ? mUnderFrame : mOverFrame)->Hide();
+    (over ? mOverFrame : mUnderFrame)->Show();
+}
+
 void CEqChangeHorizontalFence::FinishCreateSelf() {
     for (int k = 0; k < kHorizontalFenceItems; ++k) {
         mOver[std::size_t(k)] = FindPaneByIDT<LStdRadioButton>(kFirstLeft + k);
@@ -216,6 +254,11 @@ void CEqChangeHorizontalFence::FinishCreateSelf() {
         showPicture(mOver[std::size_t(k)], HorizontalFencePicture(kHorizontalShapes[k], true));
         showPicture(mUnder[std::size_t(k)], HorizontalFencePicture(kHorizontalShapes[k], false));
     }
+    mOverPicture = FindPaneByIDT<LPicture>(kFirstFencePicture);
+    mUnderPicture = FindPaneByIDT<LPicture>(kSecondFencePicture);
+    mOverFrame = FindPaneByIDT<LGroupBox>(kOverFenceFrame);
+    mUnderFrame = FindPaneByIDT<LGroupBox>(kUnderFenceFrame);
+    mOverFrame->Hide();
     mStepButton = FindPaneByIDT<LStdButton>(kFenceStepButton);
     mChange = FindPaneByIDT<LStdCheckBox>(kChangeBox);
     mLabel = FindPaneByIDT<LStdCheckBox>(kSecondBox);
@@ -235,10 +278,11 @@ void CEqChangeHorizontalFence::Set_Values(CEq* fence, bool changeOnly) {
     const int item = shapes[0] ? Get_Index_from_FenceType(std::int32_t(shapes[0]->m_SubType)) : -1;
     for (auto* b : mOver) setOn(b, false);
     for (auto* b : mUnder) setOn(b, false);
-    if (item < 0)
-        setOn(mUnder[0], true);
-    else
-        setOn((over ? mOver : mUnder)[std::size_t(item)], true);
+    // A shape not in the grid shows as the first under shape.
+    const bool shownOver = item >= 0 && over;
+    const int shownItem = item < 0 ? 0 : item;
+    setOn((shownOver ? mOver : mUnder)[std::size_t(shownItem)], true);
+    showSide(shownOver, shownItem);
 }
 
 bool CEqChangeHorizontalFence::Get_Values(std::int32_t& over, std::int32_t& under, bool& label) const {
@@ -256,6 +300,10 @@ bool CEqChangeHorizontalFence::Get_Values(std::int32_t& over, std::int32_t& unde
 void CEqChangeHorizontalFence::ListenToMessage(MessageT message, void* ioParam) {
     if (message == kFenceStepButton) return ChooseStep(true);
     if (message == msg_OK) ApplyStep(mChange && mChange->GetValue() != 0);
+    // A shape chosen: its side and picture are shown.
+    const int k = int(message) - int(kFirstLeft), u = int(message) - int(kFirstRight);
+    if (mUnderFrame && k >= 0 && k < kHorizontalFenceItems && mOver[std::size_t(k)]->GetValue()) showSide(true, k);
+    if (mUnderFrame && u >= 0 && u < kHorizontalFenceItems && mUnder[std::size_t(u)]->GetValue()) showSide(false, u);
     LDialogBox::ListenToMessage(message, ioParam);
 }
 
@@ -263,5 +311,6 @@ std::vector<PaneClass> FenceTypeDialogClasses() {
     return {
         {qn_fourcc("CnFT"), "CEqChangeFenceType", MakeModalDialog<CEqChangeFenceType>},
         {qn_fourcc("BrFc"), "CEqChangeHorizontalFence", MakeModalDialog<CEqChangeHorizontalFence>},
+        {kFencePreviewClassID, "CFencePreview", MakeFencePreview},
     };
 }

@@ -3,7 +3,9 @@
 // of a vertical fence ('CnFT', layout 1119) and the shape over or under the
 // content of a horizontal one ('BrFc', layout 1120).  Each grid button is
 // one shape; "Choose matching pairs" makes a left choice choose its partner
-// on the right.
+// on the right.  Preview pictures (panes 2000 and 2001) show the chosen
+// shapes; the horizontal dialog shows only the chosen side's picture and
+// frame (panes 2002 over, 2003 under).
 #include "platform/framework/LDialogBox.h"
 #include "platform/framework/URegistrar.h"
 
@@ -12,6 +14,8 @@
 
 class CEq;
 class CEqEdit;
+class LGroupBox;
+class LPicture;
 class LStdButton;
 class LStdCheckBox;
 class LStdRadioButton;
@@ -23,6 +27,12 @@ inline constexpr int kHorizontalFenceItems = 36;
 inline constexpr int kNoShapeItem = 28;
 // The button that opens the fence height dialog for the chosen step.
 inline constexpr PaneIDT kFenceStepButton = 2012;
+// The preview pictures: left (or over) and right (or under).
+inline constexpr PaneIDT kFirstFencePicture = 2000;
+inline constexpr PaneIDT kSecondFencePicture = 2001;
+// The frames of the horizontal dialog's over and under pictures.
+inline constexpr PaneIDT kOverFenceFrame = 2002;
+inline constexpr PaneIDT kUnderFenceFrame = 2003;
 
 // What both fence dialogs share: the template they were filled from, the
 // editor that owns it and the height step chosen with the height button.
@@ -60,13 +70,20 @@ public:
     void ListenToMessage(MessageT message, void* ioParam) override;
     static int ItemOfShape(std::int32_t shape);
     static int PartnerOf(int item);
+    // The shape of a grid item (-1: none, also out of the grid).
+    static std::int32_t ShapeOfItem(int item);
 
 protected:
     void FinishCreateSelf() override;
 
 private:
+    // The picture of a side shows the grid item.
+    void showLeft(int item);
+    void showRight(int item);
     std::array<LStdRadioButton*, kFenceTypeItems> mLeft{};
     std::array<LStdRadioButton*, kFenceTypeItems> mRight{};
+    LPicture* mLeftPicture = nullptr;
+    LPicture* mRightPicture = nullptr;
     LStdCheckBox* mChange = nullptr;
     LStdCheckBox* mPairs = nullptr;
     bool mSetting = false;
@@ -81,14 +98,23 @@ public:
     // change-existing box is on.
     bool Get_Values(std::int32_t& over, std::int32_t& under, bool& label) const;
     static int Get_Index_from_FenceType(std::int32_t shape);
+    // The shape of a grid item (-1 out of the grid).
+    static std::int32_t ShapeOfItem(int item);
     void ListenToMessage(MessageT message, void* ioParam) override;
 
 protected:
     void FinishCreateSelf() override;
 
 private:
+    // Shows the chosen side: its picture of the item and its frame; the
+    // other side's picture is blanked and hidden with its frame.
+    void showSide(bool over, int item);
     std::array<LStdRadioButton*, kHorizontalFenceItems> mOver{};
     std::array<LStdRadioButton*, kHorizontalFenceItems> mUnder{};
+    LPicture* mOverPicture = nullptr;
+    LPicture* mUnderPicture = nullptr;
+    LGroupBox* mOverFrame = nullptr;
+    LGroupBox* mUnderFrame = nullptr;
     LStdCheckBox* mChange = nullptr;
     LStdCheckBox* mLabel = nullptr;
 };

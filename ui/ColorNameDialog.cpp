@@ -1,6 +1,7 @@
 #include "ui/ColorNameDialog.h"
 
 #include "app/DialogMaker.h"
+#include "app/HUnitEditText.h"
 #include "foundation/Alerts.h"
 #include "foundation/StringLists.h"
 #include "foundation/TextConvert.h"
@@ -31,6 +32,8 @@ constexpr PaneIDT kLabelPanes[4] = {2111, 2112, 2113, 2114};
 constexpr PaneIDT kUnitPanes[4] = {2115, 2116, 2117, 2118};
 constexpr double kFullScale = 65535.0;
 constexpr int kByteScale = 255;
+// The most a per-cent field (CMYK, grey) takes.
+constexpr int kPercentScale = 100;
 
 std::uint16_t fromByte(long v) {
     return std::uint16_t(std::lround(double(std::clamp(v, 0L, long(kByteScale))) / kByteScale * kFullScale));
@@ -50,7 +53,7 @@ void CColorNameDlg::FinishCreateSelf() {
     FindPaneByIDT<LStdCheckBox>(kPaneColourGenerate);
     FindPaneByIDT<LStdPopupMenu>(kPaneColourFormat);
     for (int k = 0; k < 4; ++k) {
-        FindPaneByIDT<LEditText>(kPaneColourField1 + k);
+        FindPaneByIDT<HUnitEditText>(kPaneColourField1 + k);
         FindPaneByIDT<LCaption>(kLabelPanes[k]);
         FindPaneByIDT<LCaption>(kUnitPanes[k]);
     }
@@ -78,8 +81,18 @@ void CColorNameDlg::setField(int k, const std::string& text) {
 }
 
 void CColorNameDlg::AdjustValues(std::uint16_t format) {
-    LPane* fields[4];
-    for (int k = 0; k < 4; ++k) fields[k] = FindPaneByID(kPaneColourField1 + k);
+    HUnitEditText* fields[4];
+    for (int k = 0; k < 4; ++k) fields[k] = FindPaneByIDT<HUnitEditText>(kPaneColourField1 + k);
+    // What each field lets the user type: whole bytes (decimal or
+    // hexadecimal) or per cents with a decimal point; never below 0.
+    auto limit = [&](int k, std::int32_t most, bool decimalPoint, bool hexadecimal) {
+        HUnitEditText* f = fields[k];
+        f->SetMinimum(0);
+        f->SetMaximum(most);
+        f->mNegativesAllowed = false;
+        f->mDecimalPointAllowed = decimalPoint;
+        f->mHexadecimal = hexadecimal;
+    };
     auto labels = [&](std::initializer_list<int> items) {
         int k = 0;
         for (int item : items) {
@@ -106,7 +119,10 @@ void CColorNameDlg::AdjustValues(std::uint16_t format) {
         const bool hex = format == kFormatWeb;
         labels({7, 8, 9, 0});
         units({hex ? "(Hex)" : nullptr, hex ? "(Hex)" : nullptr, hex ? "(Hex)" : nullptr, nullptr});
-        for (int k = 0; k < 3; ++k) setShown(fields[k], true);
+        for (int k = 0; k < 3; ++k) {
+            setShown(fields[k], true);
+            limit(k, kByteScale, false, hex);
+        }
         fields[1]->Enable();
         setShown(fields[3], false);
         setShown(web, hex);
@@ -117,7 +133,10 @@ void CColorNameDlg::AdjustValues(std::uint16_t format) {
     case kFormatCMYK:
         labels({10, 11, 12, 13});
         units({"%", "%", "%", "%"});
-        for (LPane* f : fields) setShown(f, true);
+        for (int k = 0; k < 4; ++k) {
+            setShown(fields[k], true);
+            limit(k, kPercentScale, true, false);
+        }
         fields[1]->Enable();
         setShown(web, false);
         setShown(webLabel, false);
@@ -126,6 +145,8 @@ void CColorNameDlg::AdjustValues(std::uint16_t format) {
     case kFormatGray:
         labels({14, 15, 0, 0});
         units({"%", "%", nullptr, nullptr});
+        limit(0, kPercentScale, true, false);
+        limit(1, kPercentScale, true, false);
         setShown(fields[0], true);
         setShown(fields[1], true);
         fields[1]->Disable();
@@ -354,9 +375,14 @@ void CColorNameDlg::ListenToMessage(MessageT message, void* ioParam) {
     }
     if (message >= kPaneColourField1 && message < kPaneColourField1 + 4) {
         GetColorValues(mCopy);
-        if (mCopy.model == kFormatGray)
+        if (mCopy.model == kFormatGray) {
+            // The lightness follows the ink; written quietly (its own
+            // message would come back here).
+            mFilling = true;
             FindPaneByID(kPaneColourField1 + 1)
                 ->SetDescriptor(float2str(float(mCopy.components[0] * 100.0 / kFullScale), 2));
+            mFilling = false;
+        }
         if (mCopy.model == kFormatWeb) lookUpWebColour();
         showSample();
         showGenerated();

@@ -150,11 +150,16 @@ public:
 };
 
 // A picture from the data folder ("pictures/<id>.png"); empty when missing.
+// A class that draws its pictures itself overrides SetPictureID (and calls
+// it from its own constructor: the base one shows the data folder's).
 class LPicture : public LView {
 public:
     LPicture(const SPaneInfo& info, int pictureID);
     int GetPictureID() const { return mPictureID; }
-    void SetPictureID(int id);
+    virtual void SetPictureID(int id);
+
+protected:
+    void SetPictureIDOnly(int id) { mPictureID = id; }
 
 private:
     int mPictureID;

@@ -4,10 +4,11 @@
 #include "actions/CActionMgr.h"
 #include "app/AppClassRegistry.h"
 #include "app/CEqPref.h"
-#include "app/Settings.h"
 #include "app/HUnitEditText.h"
+#include "app/Settings.h"
 #include "document/CommandNumbers.h"
 #include "document/DocumentClasses.h"
+#include "document/FencePreview.h"
 #include "document/FenceShapePictures.h"
 #include "document/FenceTypeDialogs.h"
 #include "document/FrameHelpers.h"
@@ -27,6 +28,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
@@ -671,6 +673,93 @@ TEST_F(PropertyDialogs, FenceWithoutShapesIsRefused) {
     EXPECT_EQ(CEqChangeHorizontalFence::Get_Index_from_FenceType(15), 20);
     EXPECT_EQ(CEqChangeHorizontalFence::Get_Index_from_FenceType(0), -1);
     EXPECT_EQ(CEqChangeFenceType::PartnerOf(1), 15);
+}
+
+// The previews follow the choice: each side's picture shows the chosen
+// shape (its picture number and what it draws), matching pairs bring the
+// partner's picture, and the horizontal dialog shows only the chosen side's
+// picture and frame.
+TEST_F(PropertyDialogs, FencePreviewsShowTheChoice) {
+    struct Row {
+        PaneIDT chosen;    // the button turned on (0: the dialog as it opens)
+        int first, second; // pictures of panes 2000 and 2001
+        int shownSide;     // horizontal dialog: 0 the over side (2000, 2002) shown, 1 the under side
+    };
+    struct Case {
+        const char* body;
+        std::vector<Row> rows;
+    } cases[] = {
+        // A pair of braces; matching pairs on.
+        {"\\B{\\T(0,3){\\B{\\C(x)}\\V(7)\\V(8)}}",
+         {{0, 3102, 3116, -1},
+          {1001, 3101, 3115, -1},   // a left bracket brings the right bracket
+          {1511, 3101, 3111, -1},   // a right choice leaves the left
+          {1028, 3128, 3111, -1},   // no left shape: the letter alone, the right kept
+          {1000, 3100, 3114, -1}}}, // parentheses again
+        // An over brace.
+        {"\\B{\\T(46){\\B{\\C(x)}\\V(15)}}",
+         {{0, 3220, kBlankFencePicture, 0},
+          {1502, kBlankFencePicture, 3202, 1},
+          {1019, 3219, kBlankFencePicture, 0},
+          {1535, kBlankFencePicture, 3235, 1}}},
+        // A lower template with a label, under brace.
+        {"\\B{\\T(4){\\B{\\C(x)}\\B{\\C(y)}\\V(16)}}", {{0, kBlankFencePicture, 3202, 1}}},
+    };
+    auto shape = [](LDialogBox& d, PaneIDT id) {
+        std::int32_t s = -2;
+        auto* p = dynamic_cast<CFencePreview*>(d.FindPaneByID(id));
+        return p && p->GetShownShape(s) ? s : -2;
+    };
+    // What a preview shows (in one pixel format, as the pictures it is compared with).
+    auto drawn = [](LDialogBox& d, PaneIDT id) {
+        auto* label = qobject_cast<QLabel*>(d.FindPaneByID(id)->GetWidget());
+        const QImage shown = label ? label->pixmap().toImage() : QImage();
+        return shown.isNull() ? shown : shown.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        load(c.body);
+        caretIn(first()->m_Child);
+        run(cmd_FenceTypeDialog, {[&](LDialogBox& d) {
+                for (const Row& r : c.rows) {
+                    SCOPED_TRACE(r.chosen);
+                    if (r.chosen) d.FindPaneByIDT<LStdRadioButton>(r.chosen)->SetValue(1);
+                    auto* one = d.FindPaneByIDT<LPicture>(kFirstFencePicture);
+                    auto* two = d.FindPaneByIDT<LPicture>(kSecondFencePicture);
+                    EXPECT_EQ(one->GetPictureID(), r.first);
+                    EXPECT_EQ(two->GetPictureID(), r.second);
+                    if (r.shownSide < 0) {
+                        // Each side draws its shape beside the letter.
+                        const std::int32_t left = CEqChangeFenceType::ShapeOfItem(r.first - kVerticalFencePictures);
+                        const std::int32_t right = CEqChangeFenceType::ShapeOfItem(r.second - kVerticalFencePictures);
+                        EXPECT_EQ(shape(d, kFirstFencePicture), left);
+                        EXPECT_EQ(shape(d, kSecondFencePicture), right);
+                        EXPECT_EQ(drawn(d, kFirstFencePicture), VerticalFencePreview(left, false));
+                        EXPECT_EQ(drawn(d, kSecondFencePicture), VerticalFencePreview(right, true));
+                        continue;
+                    }
+                    const bool over = r.shownSide == 0;
+                    const PaneIDT shown = over ? kFirstFencePicture : kSecondFencePicture;
+                    const int item = (over ? r.first : r.second) - kHorizontalFencePictures;
+                    EXPECT_EQ(shape(d, shown), CEqChangeHorizontalFence::ShapeOfItem(item));
+                    EXPECT_EQ(drawn(d, shown),
+                              HorizontalFencePreview(CEqChangeHorizontalFence::ShapeOfItem(item), over));
+                    EXPECT_TRUE(drawn(d, over ? kSecondFencePicture : kFirstFencePicture).isNull());
+                    EXPECT_EQ(one->GetWidget()->isHidden(), !over);
+                    EXPECT_EQ(two->GetWidget()->isHidden(), over);
+                    EXPECT_EQ(d.FindPaneByID(kOverFenceFrame)->GetWidget()->isHidden(), !over);
+                    EXPECT_EQ(d.FindPaneByID(kUnderFenceFrame)->GetWidget()->isHidden(), over);
+                }
+                return msg_Cancel;
+            }});
+    }
+    // Every shape's preview is a picture of its own, on either side.
+    for (int k = 0; k < kNoShapeItem; ++k) {
+        EXPECT_FALSE(VerticalFencePreview(CEqChangeFenceType::ShapeOfItem(k), false).isNull()) << k;
+        EXPECT_NE(VerticalFencePreview(CEqChangeFenceType::ShapeOfItem(k), false),
+                  VerticalFencePreview(CEqChangeFenceType::ShapeOfItem(k), true))
+            << k;
+    }
 }
 
 // The picture a grid button shows.

@@ -125,6 +125,29 @@ def settled_picture(ed, win, name):
     return picture
 
 
+# The character-information panes at a document window's foot: five rows of 16 pixels and a
+# margin of 4.
+INFO_PANES_HEIGHT = 5 * 16 + 4
+
+
+def info_panes_picture(ed, win, name):
+    """The character-information panes of a document window (its last rows, which the blinking
+    caret never reaches) once two looks in a row see the same; a PPM picture, kept as <name>.png
+    in the scenario's folder."""
+    last = [None]
+
+    def settled():
+        width, height, rows = ed.window_pixels(win)
+        top = max(0, height - INFO_PANES_HEIGHT)
+        now = b"P6 %d %d 255\n" % (width, height - top) + b"".join(rows[top:])
+        same = now == last[0]
+        last[0] = now
+        return now if same else None
+    picture = wait_for(settled, f"the information panes of {name} to settle", 30)
+    ed.tool("convert", "ppm:-", os.path.join(ed.out, name + ".png"), input=picture, check=False)
+    return picture
+
+
 def compare_pictures(ed, got, expected, what):
     """Checks that two pictures are the same pixel for pixel; tells how many pixels differ and
     where."""

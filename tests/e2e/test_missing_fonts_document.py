@@ -1,15 +1,17 @@
-"""Missing fonts made usable while a document that uses them is open: a formula with Greek
-letters, an integral, a sum and a root is pasted and saved with the program's fonts at hand. With
-the fonts hidden from fontconfig, the editor is started with that document; the missing-fonts
-question comes up over it. After Use for This Session, and again after Install, no alert is left
-standing (the document's note about absent fonts would say the opposite of what just happened),
-and the document's window (the formula drawn before the answer), a new window with α pasted and
-the whole screen (palettes and toolbar included) are pixel for pixel those of a start where the
-fonts are installed."""
-from missing_fonts_steps import answer, check_installed_fonts, compare_pictures, hide_product_fonts, settled_picture
+"""Missing fonts made usable while a document that uses them is open: a formula with a
+double-struck and a script letter, Greek letters, an integral, a sum and a root is pasted and saved
+with the program's fonts at hand. With the fonts hidden from fontconfig, the editor is started with
+that document; the missing-fonts question comes up over it. After Use for This Session, and again
+after Install, no alert is left standing (the document's note about absent fonts would say the
+opposite of what just happened); before any key, the document's character information (the font
+and bounds of the letter at the caret) reads as at a start where the fonts are installed; and the
+document's window (the formula drawn before the answer), a new window with α pasted and the whole
+screen (palettes and toolbar included) are pixel for pixel those of that start."""
+from missing_fonts_steps import (answer, check_installed_fonts, compare_pictures, hide_product_fonts,
+                                 info_panes_picture, settled_picture)
 from qnharness import ALERT_TITLE, CLIPBOARD_QNF, Editor, scenario
 
-FORMULA = r"\int_0^1 \sum_{k=1}^{n} \alpha_k x^2\,dx \le \sqrt{\beta+\gamma}"
+FORMULA = r"\mathbb{R}\mathcal{L}\int_0^1 \sum_{k=1}^{n} \alpha_k x^2\,dx \le \sqrt{\beta+\gamma}"
 SECOND = r"\alpha^2+\beta_k"
 NAME = "greek.qnf"
 
@@ -20,7 +22,7 @@ def pictures(ed, doc, what):
     ed.focus(doc)
     ed.main_window = doc
     shape = ed.equation()  # answered once the keys were handled
-    ed.check(shape.startswith("{T32") and "S57" in shape, f"{what}: the document holds its formula ({shape[:60]})")
+    ed.check("T32" in shape and "S57" in shape, f"{what}: the document holds its formula ({shape[:60]})")
     ed.key("ctrl+a")
     first = settled_picture(ed, doc, f"{what}-document")
     ed.key("ctrl+n")
@@ -40,7 +42,8 @@ def pictures(ed, doc, what):
 
 def start_with_document(ed, path, keys, what):
     """Starts the editor with the document on its command line, answers the missing-fonts
-    question with keys, and checks that no alert is left standing."""
+    question with keys, and checks that no alert is left standing.  Answers the document's window
+    and the picture of its character information taken before any key reached it."""
     ed.start(path, title=r"^greek")
     doc = ed.main_window
     alert = ed.wait_window(ALERT_TITLE, timeout=60)
@@ -52,11 +55,14 @@ def start_with_document(ed, path, keys, what):
     ed.check(not standing, f"{what}: no alert stands after the answer ({len(standing)} left)")
     for win in standing:
         answer(ed, win, "Return", f"{what}: the alert left standing")
+    # What the panes say of the letter at the caret once the fonts are in, no key pressed (the
+    # window given the keyboard, as the start of the reference gives it).
     ed.focus(doc)
+    info = info_panes_picture(ed, doc, f"{what.replace(' ', '-')}-information")
     ed.key("End")
     ed.equation()  # answered once the window takes keys: nothing modal in front
     ed.check(not ed.windows(ALERT_TITLE), f"{what}: no alert comes after the answer")
-    return doc
+    return doc, info
 
 
 @scenario
@@ -71,11 +77,11 @@ def run(ed: Editor):
     ed.quit_discarding()
 
     hide_product_fonts(ed)
-    session_doc = start_with_document(ed, path, "alt+u", "use for this session")
+    session_doc, session_info = start_with_document(ed, path, "alt+u", "use for this session")
     for_session = pictures(ed, session_doc, "session")
     ed.quit_discarding()
 
-    install_doc = start_with_document(ed, path, "alt+i", "install")
+    install_doc, install_info = start_with_document(ed, path, "alt+i", "install")
     after_install = pictures(ed, install_doc, "install")
     check_installed_fonts(ed)
     ed.quit_discarding()
@@ -83,11 +89,15 @@ def run(ed: Editor):
     # The installed fonts serve from the start: no alert, and the reference pictures.
     ed.start(path, title=r"^greek")
     ref_doc = ed.main_window
+    ref_info = info_panes_picture(ed, ref_doc, "installed-information")
     ed.focus(ref_doc)
     ed.key("End")
     ed.equation()
     ed.check(not ed.windows(ALERT_TITLE), "the start with the fonts installed shows no alert")
     reference = pictures(ed, ref_doc, "installed")
+    for got, what in ((session_info, "Use for This Session"), (install_info, "Install")):
+        compare_pictures(ed, got, ref_info, f"{what}: the character information, before any key, as at a start "
+                                            "with the fonts installed")
     for got, what in ((for_session, "Use for This Session"), (after_install, "Install")):
         for picture, expected, part in zip(got, reference, ("the document's window", "a new window",
                                                             "the screen")):

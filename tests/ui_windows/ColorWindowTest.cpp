@@ -27,12 +27,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QMimeData>
+#include <QTest>
 
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -319,6 +322,90 @@ TEST(ColourDialog, FormatsFieldsAndNames) {
     EXPECT_FALSE(RunColorNameDialog(blank));
     EXPECT_EQ(blank.name[0], 0);
     EXPECT_EQ(script.alerts.size(), 1u);
+}
+
+TEST(ColourDialog, FieldsTakeOnlyTheirFormatsRange) {
+    qntest::QtApp();
+    URegistrar::RegisterClasses(PaneClasses());
+    InstallQtAlertService();
+    // Each shown field of each format, typed key by key: its lowest and
+    // highest value stay, one past either end stops at the key that would
+    // pass it (a minus is never taken), and the decimal point only where
+    // per cents are typed.
+    struct Case {
+        std::uint16_t format;
+        std::vector<int> fields; // 0 to 3: panes 2101 to 2104
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {kFormatRGB, {0, 1, 2}, "0", "0"},
+        {kFormatRGB, {0, 1, 2}, "255", "255"},
+        {kFormatRGB, {0, 1, 2}, "256", "25"},
+        {kFormatRGB, {0, 1, 2}, "300", "30"},
+        {kFormatRGB, {0, 1, 2}, "-1", "1"},
+        {kFormatRGB, {0, 1, 2}, "12.5", "125"},
+        {kFormatRGB, {0, 1, 2}, "FF", ""},
+        {kFormatCMYK, {0, 1, 2, 3}, "0", "0"},
+        {kFormatCMYK, {0, 1, 2, 3}, "100", "100"},
+        {kFormatCMYK, {0, 1, 2, 3}, "101", "10"},
+        {kFormatCMYK, {0, 1, 2, 3}, "100.5", "100."},
+        {kFormatCMYK, {0, 1, 2, 3}, "-1", "1"},
+        {kFormatCMYK, {0, 1, 2, 3}, "99.5", "99.5"},
+        {kFormatGray, {0}, "0", "0"},
+        {kFormatGray, {0}, "100", "100"},
+        {kFormatGray, {0}, "101", "10"},
+        {kFormatGray, {0}, "-1", "1"},
+        {kFormatGray, {0}, "12.25", "12.25"},
+        {kFormatWeb, {0, 1, 2}, "00", "00"},
+        {kFormatWeb, {0, 1, 2}, "FF", "FF"},
+        {kFormatWeb, {0, 1, 2}, "ff", "ff"},
+        {kFormatWeb, {0, 1, 2}, "100", "10"},
+        {kFormatWeb, {0, 1, 2}, "-1", "1"},
+        {kFormatWeb, {0, 1, 2}, "1.5", "15"},
+    };
+    COLOR_UNIT c{};
+    c.model = kFormatRGB;
+    c.kind = kProcessColour;
+    c.overprint = 1;
+    ScriptedAnswers script;
+    script.PushDialogStep([&](LDialogBox& d) {
+        auto line = [&](int k) { return qobject_cast<QLineEdit*>(d.FindPaneByID(kPaneColourField1 + k)->GetWidget()); };
+        for (const Case& t : cases) {
+            d.FindPaneByIDT<LControl>(kPaneColourFormat)->SetValue(t.format);
+            for (int k : t.fields) {
+                QLineEdit* field = line(k);
+                if (!field) {
+                    ADD_FAILURE() << "field " << 2101 + k << " is no line";
+                    continue;
+                }
+                field->clear();
+                QTest::keyClicks(field, QString::fromLatin1(t.typed));
+                EXPECT_EQ(field->text().toStdString(), t.shown)
+                    << "format " << t.format << ", field " << 2101 + k << ", typed " << t.typed;
+            }
+        }
+        // Grey: the second field only shows the ink as a lightness and takes no keys.
+        d.FindPaneByIDT<LControl>(kPaneColourFormat)->SetValue(kFormatGray);
+        const std::string lightness = line(1)->text().toStdString();
+        QTest::keyClicks(line(1), "5");
+        EXPECT_EQ(line(1)->text().toStdString(), lightness);
+        // Red typed past its end and the name made from the values: the byte
+        // the field kept, never a number the colour cannot store.
+        d.FindPaneByIDT<LControl>(kPaneColourFormat)->SetValue(kFormatRGB);
+        for (int k = 0; k < 3; ++k) line(k)->clear();
+        QTest::keyClicks(line(0), "300");
+        QTest::keyClicks(line(1), "128");
+        QTest::keyClicks(line(2), "0");
+        d.FindPaneByIDT<LControl>(kPaneColourGenerate)->SetValue(1);
+        EXPECT_EQ(d.FindPaneByID(kPaneColourGeneratedName)->GetDescriptor(), "R=30 G=128 B=0");
+        return msg_OK;
+    });
+    ASSERT_TRUE(RunColorNameDialog(c));
+    EXPECT_EQ(c.model, kFormatRGB);
+    EXPECT_EQ(c.components[0], 7710);  // 30 of 255
+    EXPECT_EQ(c.components[1], 32896); // 128 of 255
+    const std::string name(reinterpret_cast<const char*>(c.name + 1), c.name[0]);
+    EXPECT_EQ(name, "R=30 G=128 B=0");
 }
 
 } // namespace
