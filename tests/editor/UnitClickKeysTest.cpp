@@ -254,8 +254,12 @@ TEST(UnitClickKeys, EachKeyAfterAClickOnTheSign) {
         uint16_t mods;
     };
     const Key landing[] = {
-        {"Q", 0, 'Q', 0}, {"7", 0, '7', 0},          {"+", 0, '+', 0},
-        {"space", 49, ' ', 0}, {"Return", kKeyReturn, '\r', 0}, {"Shift+Left", kKeyLeft, 0, kShiftKeyBit},
+        {"Q", 0, 'Q', 0},
+        {"7", 0, '7', 0},
+        {"+", 0, '+', 0},
+        {"space", 49, ' ', 0},
+        {"Return", kKeyReturn, '\r', 0},
+        {"Shift+Left", kKeyLeft, 0, kShiftKeyBit},
     };
     for (const Key& k : landing) {
         SCOPED_TRACE(k.name);
