@@ -187,6 +187,46 @@ TEST(UnitClickKeys, EveryPixelAcrossATemplateTakesTheKey) {
     EXPECT_GT(unitClicks["parentheses"], 0);
 }
 
+// An accent is a unit of its character: every pixel across a hat over x
+// and a little beyond, a quick click and Q give what a held click and Q give.
+TEST(UnitClickKeys, EveryPixelAcrossAnAccentTakesTheKey) {
+    et::EditorFixture fx;
+    auto source = et::editor();
+    et::type(*source, "x");
+    ASSERT_EQ(et::item(*source, 3, 3), 1);
+    et::type(*source, "y");
+    const std::string content = et::content(*source);
+    auto probe = editorAt300(content);
+    CEq* x = probe->m_Root->m_Child;
+    CEq* accent = x->GetAccentInfo().m_First;
+    ASSERT_NE(accent, nullptr);
+    const HRect at = rectOf(*probe, x);
+    HRect hat = accent->m_Rect;
+    hat.left += at.left;
+    hat.right += at.left;
+    hat.top += at.top;
+    hat.bottom += at.top;
+    int units = 0;
+    for (int32_t y = hat.top - 2; y <= hat.bottom + 2; ++y) {
+        for (int32_t x0 = hat.left - 2; x0 <= hat.right + 2; ++x0) {
+            const HPoint p{x0, y};
+            auto held = editorAt300(content);
+            if (!click(*held, p, true)) continue;
+            et::type(*held, "Q");
+            auto quick = editorAt300(content);
+            ASSERT_TRUE(click(*quick, p, false));
+            if (quick->ed_is_unit_selection()) ++units;
+            et::type(*quick, "Q");
+            const std::string got = et::content(*quick);
+            ASSERT_EQ(count(got, "Q"), 1) << "x " << x0 << " y " << y << ": Q is not there";
+            ASSERT_EQ(got, et::content(*held)) << "x " << x0 << " y " << y;
+            expectSoundState(*quick, "after Q");
+        }
+    }
+    EXPECT_GT(units, 0);
+    EXPECT_EQ(fx.alerts.beeps, 0);
+}
+
 // The reported steps: x=, a fraction, -b, ±, a root of b squared; a click
 // just inside the root's right edge, right of the superscript.  The click
 // selects the radical sign, as a quick click on a template's part does; Q
