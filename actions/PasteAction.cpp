@@ -122,7 +122,11 @@ unsigned char CAction_Paste::ConvertTeX() {
 
 unsigned char CAction_Paste::Do() {
     CEqEdit& e = Ed();
-    if (e.m_Blocking && e.ed_is_unit_selection()) return 0;
+    if (e.m_Blocking && e.ed_is_unit_selection()) {
+        // Refused as the insertions of templates and symbols are, audibly.
+        SysBeep(1);
+        return 0;
+    }
     qn::Clipboard& clip = qn::clipboard();
     if (g_convert_TeX && e.m_Blocking) return ConvertTeX();
     qn_actions::PasteSource source =

@@ -222,11 +222,10 @@ unsigned char CAction_Return::Do() {
     const bool first = m_State == ACTION_STATE_NEW;
     if (!first && (e.m_Blocking || e.m_CurrentBox != m_LastNew)) return 0;
     CEq* fresh = nullptr;
+    // A unit cannot give way to a line break: the line breaks where the
+    // click that took the unit pointed.
+    if (first) e.ed_end_unit_selection();
     if (e.m_Blocking) {
-        if (e.ed_is_unit_selection()) {
-            SysBeep(1);
-            return 0;
-        }
         fresh = eq_create_node_box(e.m_BlockStartBox ? e.m_BlockStartBox->m_SubType : EQBOX_NORMAL);
         if (!fresh) return 0;
         if (SelectionNotEmpty(e)) {

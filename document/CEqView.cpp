@@ -393,8 +393,10 @@ void CEqView::ClickSelf(const SMouseDownEvent& event) {
     bool inOutline = e->m_Blocking && !outline.isEmpty() && outline.contains(event.h, event.v);
 
     if (mods & kShiftKeyBit) {
-        // Extend the selection to the point, and on while the button is held.
+        // Extend the selection to the point, and on while the button is held
+        // (from the place a unit's click pointed at, when a unit is selected).
         e->ed_hide_caret();
+        e->ed_end_unit_selection();
         if (!e->m_Blocking) {
             e->m_AnchorBox = e->m_CurrentBox;
             e->m_AnchorNode = e->m_CurrentNode;

@@ -43,11 +43,43 @@ void CEqEdit::ed_clear_selection() {
     m_BlockStartNode = m_BlockEndNode = nullptr;
 }
 
+bool CEqEdit::ed_end_unit_selection() {
+    if (!ed_is_unit_selection()) return false;
+    CEq* unit = m_CurrentNode;
+    CEq* holder = unit->m_Parent;
+    // The click's place, when this unit is the one it took and the place is
+    // still a position of the tree (searched from the root, never read
+    // through the kept pointers: an edit may have freed what they name).
+    CEq* box = nullptr;
+    CEq* node = nullptr;
+    if (m_UnitClickFor == unit && m_UnitClickBox && qn_editor::ed_in_tree(m_Root, m_UnitClickBox) &&
+        m_UnitClickBox->m_Type == EQ_BOX) {
+        box = m_UnitClickBox;
+        bool found = !m_UnitClickNode;
+        for (CEq* c = box->m_Child; c && !found; c = c->m_Next) found = c == m_UnitClickNode;
+        node = found ? m_UnitClickNode : nullptr;
+        if (!found) box = nullptr;
+    }
+    if (!box) {
+        if (!holder->m_Parent) return false;
+        box = holder->m_Parent;
+        node = holder;
+    }
+    ed_clear_selection();
+    m_CurrentBox = box;
+    m_CurrentNode = node;
+    m_AnchorBox = m_AnchorNode = nullptr;
+    m_UnitClickBox = m_UnitClickNode = m_UnitClickFor = nullptr;
+    ed_after_move();
+    return true;
+}
+
 void CEqEdit::ed_initial_editor() {
     if (m_Root) m_CurrentBox = m_Root;
     m_CurrentNode = nullptr;
     m_AnchorBox = m_AnchorNode = nullptr;
     m_BlockStartBox = m_BlockEndBox = m_BlockStartNode = m_BlockEndNode = nullptr;
+    m_UnitClickBox = m_UnitClickNode = m_UnitClickFor = nullptr;
     m_CurrentIndex = m_BlockStartBoxIndex = m_BlockEndBoxIndex = m_BlockStartIndex = m_BlockEndIndex = -1;
     m_CurrentSize = 0;
     m_CurrentStyle = 0;

@@ -11,7 +11,9 @@
 // box's start.  A selection is two positions, the start (anchor side) and the
 // end (moving side), not ordered.  A unit selection has start box = end box =
 // the box holding a template or character, and start node = end node = the
-// current node = one non-slot child of that template or character.
+// current node = one non-slot child of that template or character.  The
+// click that takes a unit also keeps the caret position the same click gives
+// without the unit: a key typed over the unit goes there.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -57,6 +59,12 @@ public:
     int32_t m_BlockEndBoxIndex = -1;
     int32_t m_BlockStartIndex = -1;
     int32_t m_BlockEndIndex = -1;
+    // The caret position of the click that took the unit selection now held
+    // (m_UnitClickFor names that unit): where the click puts the caret when
+    // held, which is where a key typed over the unit goes.
+    CEq* m_UnitClickBox = nullptr;
+    CEq* m_UnitClickNode = nullptr;
+    CEq* m_UnitClickFor = nullptr;
 
     // ---- style snapshot ----
     EQSIZE m_CurrentSize = 0;
@@ -115,6 +123,10 @@ public:
     bool ed_is_unit_selection() const;
     // Ends the selection (caret mode at the current position).
     void ed_clear_selection();
+    // Ends a unit selection with the caret where its click pointed (after
+    // the unit's template or character when no click made it); false, and
+    // nothing changed, without a unit selection.
+    bool ed_end_unit_selection();
 
     // ---- caret movement ----
     void ed_left();

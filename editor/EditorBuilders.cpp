@@ -66,10 +66,11 @@ static void give_attributes(CEqEdit& e, CEq* n, EQSIZE size) {
 }
 
 bool CEqEdit::ed_replace_selection(do_info_t* info, ed_block_copy_t* keep) {
+    // A unit is not replaced: what is inserted goes where its click pointed.
+    ed_end_unit_selection();
     if (!m_Blocking) return true;
     bool content = m_BlockStartBox != m_BlockEndBox || m_BlockStartNode || m_BlockEndNode ||
                    (m_BlockStartBox && m_BlockStartBox->m_Child);
-    if (ed_is_unit_selection()) content = true;
     if (!content) {
         if (m_BlockStartBox) m_CurrentBox = m_BlockStartBox;
         m_CurrentNode = nullptr;

@@ -415,6 +415,8 @@ void CEqEdit::ed_do_key(EventRecord* ev) {
     if (cmd && k == 49) cmd = false;
     if (navigation_key(k)) {
         if (shift) {
+            // A unit selection extends from the place its click pointed at.
+            ed_end_unit_selection();
             m_Extending = 1;
             m_EdFlags |= ED_FLAG_SKIP;
             if (!m_Blocking) {

@@ -240,6 +240,7 @@ bool CEqEdit::ed_do_click(HPoint p) {
     CEq* node = nullptr;
     bool option = option_key_down();
     bool hit = false;
+    m_UnitClickBox = m_UnitClickNode = m_UnitClickFor = nullptr;
     if (hit_nudged(*this, p, option, box, node)) {
         hit = true;
         // A selection with no ends would follow an Option-click on the unit
@@ -282,6 +283,15 @@ bool CEqEdit::ed_do_click(HPoint p) {
             m_BlockStartNode = m_BlockEndNode = node;
             m_Blocking = 1;
             hit = true;
+            // Where the same click puts the caret when held: a key typed
+            // over the unit goes there.
+            CEq* caretBox = nullptr;
+            CEq* caretNode = nullptr;
+            if (ed_get_node_in_frame(caretBox, caretNode, m_Root, origin, p, 0)) {
+                m_UnitClickBox = caretBox;
+                m_UnitClickNode = caretNode;
+                m_UnitClickFor = node;
+            }
         } else if (option) {
             if (!unitHit) {
                 m_AnchorBox = m_AnchorNode = nullptr;
@@ -314,6 +324,15 @@ bool CEqEdit::ed_do_click(HPoint p) {
 }
 
 bool CEqEdit::ed_do_dbl_click() {
+    // A double click on a unit selects its template (or its character):
+    // the run is looked for among the siblings of what holds the unit.
+    if (ed_is_unit_selection()) {
+        CEq* holder = m_CurrentNode->m_Parent;
+        if (!holder->m_Parent) return false;
+        m_CurrentBox = holder->m_Parent;
+        m_CurrentNode = holder;
+        m_UnitClickBox = m_UnitClickNode = m_UnitClickFor = nullptr;
+    }
     if (!m_CurrentBox || (!m_CurrentBox->m_Child && !m_CurrentNode)) return false;
     CEq* a = m_CurrentNode ? m_CurrentNode : m_CurrentBox->m_Child;
     if (!a) return false;
@@ -352,6 +371,8 @@ bool CEqEdit::ed_do_triple_click() {
 }
 
 bool CEqEdit::ed_do_shift_click() {
+    // A unit selection extends from the place its click pointed at.
+    ed_end_unit_selection();
     m_Extending = 1;
     if (!m_Blocking) {
         m_AnchorBox = m_CurrentBox;

@@ -13,6 +13,9 @@
 // Steps 3 to 10 of the single-node builders.
 static unsigned char insert_node(CEqEdit& e, do_info_t* info, CEq* node, int kind, uint32_t mask) {
     if (!node) return 0;
+    // A unit cannot give way to a node: the node goes where the click that
+    // took the unit pointed, with the attributes of the caret there.
+    e.ed_end_unit_selection();
     node->m_Size = e.m_CurrentSize;
     node->m_CharInfo = e.m_CurrentFont;
     node->m_Flags = (node->m_Flags & ~mask) | (e.m_CurrentFlags & mask);
