@@ -217,9 +217,11 @@ protected:
                 std::string formula = text;
                 for (const char* mark : {"%Quillnote", "<annotation"})
                     if (const size_t cut = formula.find(mark); cut != std::string::npos) formula.erase(cut);
-                for (const uint32_t code : twoByte)
-                    if (!SpelledOtherwise(format, code))
+                for (const uint32_t code : twoByte) {
+                    if (!SpelledOtherwise(format, code)) {
                         EXPECT_TRUE(Holds(formula, code)) << Hex(code) << " is not in the " << kFormatNames[f];
+                    }
+                }
                 if (format == kMathML || format == kLaTeX) {
                     EXPECT_EQ(PastedBack(text, kFormatNames[f]), typed) << "pasted back";
                     continue;
