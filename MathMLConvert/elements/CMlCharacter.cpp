@@ -313,7 +313,7 @@ void CMlCharacter::WriteToken(CMlXMLDocument& doc, CMlXMLElement& container, boo
 // (\C) when it is ASCII, else a Unicode number (\u).
 std::string CMlCharacter::GenerateQnfTwoByte(const std::string& attribute) const {
     std::string out, run;
-    char kind = 0;       // the command of the open run
+    char kind = 0;          // the command of the open run
     unsigned char last = 0; // the last byte of the open two-byte run
     auto put = [&run, &last](unsigned char b) {
         if (b == '\\' || b == ',' || b == '(' || b == ')' || b == '{' || b == '}' || b == '[' || b == ']') run += '\\';

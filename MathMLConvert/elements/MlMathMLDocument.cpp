@@ -1,9 +1,9 @@
 #include "MathMLConvert/elements/MlMathMLDocument.h"
 
+#include "MathMLConvert/core/OwnQnfText.h"
 #include "MathMLConvert/elements/CMlTopEquation.h"
 #include "MathMLConvert/elements/MlElemUtil.h"
 #include "MathMLConvert/elements/MlMathMLTextWriter.h"
-#include "MathMLConvert/core/OwnQnfText.h"
 #include "foundation/CMlError.h"
 #include "foundation/CMlXMLDocument.h"
 #include "foundation/CMlXMLTree.h"

@@ -2056,13 +2056,13 @@ TEST_F(Qnf, CharactersAreWrittenInAFormEveryReaderTakesAsThemselves) {
          "\\W(N-)\\u(269)\\W(N-)"},
         {"an escaped ')' after a lead byte of 128 or more", {{W, 0x9029}}, "\\u(36905)"},
         {"fullwidth I: the same", {{W, 0xFF29}}, "\\u(65321)"},
-        {"a lead byte ')' after a byte of 128 or more starts a run", {{W, 0x4E80}, {W, 0x2934}},
-         "\\W(N\x80)\\W(\\)4)"},
+        {"a lead byte ')' after a byte of 128 or more starts a run", {{W, 0x4E80}, {W, 0x2934}}, "\\W(N\x80)\\W(\\)4)"},
         {"a lead byte ')' after a plain byte stays in the run", {{W, 0x4E2D}, {W, 0x2934}}, "\\W(N-\\)4)"},
-        {"a bare backslash after a lead byte of 128 or more", {{W, 0x905C}, {W, 0x9041}},
-         "\\W(\x90\\\x90" "A)"},
-        {"a Latin ')' after a Mac Roman letter starts a run", {{L, 'a'}, {L, 0x8E}, {L, ')'}},
-         "\\C(a\x8E)\\C(\\))"},
+        {"a bare backslash after a lead byte of 128 or more",
+         {{W, 0x905C}, {W, 0x9041}},
+         "\\W(\x90\\\x90"
+         "A)"},
+        {"a Latin ')' after a Mac Roman letter starts a run", {{L, 'a'}, {L, 0x8E}, {L, ')'}}, "\\C(a\x8E)\\C(\\))"},
         {"a Latin ')' after a plain letter stays in the run", {{L, 'a'}, {L, ')'}}, "\\C(a\\))"},
     };
     for (const Case& c : cases) {
