@@ -40,6 +40,19 @@ std::string cut(std::string s) {
     return s;
 }
 
+// The Mac Roman codes of Latin characters beyond ASCII.
+constexpr unsigned kFirstMacRoman = 0x80;
+constexpr unsigned kLastMacRoman = 0xFF;
+
+// A character as the panes show it (UTF-8); a code that is no character
+// (a control or a surrogate half) shows as U+FFFD.
+std::string shown(unsigned u) {
+    if (u < 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0) || (u >= 0xD800 && u <= 0xDFFF) || u > 0x10FFFF) u = 0xFFFD;
+    std::string out;
+    qn::appendUtf8(out, char32_t(u));
+    return out;
+}
+
 const EQSYMBOL* symbolRow(std::uint32_t row) { return row < EQ_SYMBOL_COUNT ? &CEqn::m_EqSymbolTbl[row] : nullptr; }
 
 bool isTemplate(const CEq* n) { return n && n->m_Type == EQ_TEMPLATE; }
@@ -202,10 +215,15 @@ CharacterInfoTexts DescribeCaret(CEqEdit& e) {
 
         unsigned code = n->m_Code;
         if (n->m_Type == EQ_CHAR || n->m_Type == EQ_ACCENT) {
-            if (n->m_SubType == kCharPlain) {
+            if (n->m_SubType == kCharPlain && code >= kFirstMacRoman && code <= kLastMacRoman) {
+                // A Mac Roman character: shown as itself, with its Unicode value.
+                const unsigned u = MacRoman2Unicode(std::uint16_t(code));
+                t[3] = format("'%s'  (Character :  Unicode: %u, Hexa: 0x%0X)", shown(u).c_str(), u, u);
+            } else if (n->m_SubType == kCharPlain) {
                 t[3] = format("'%c'  (Character :  ASCII: %d, Hexa: 0x%0X)", int(code & 0xFF), int(code), code);
             } else if (n->m_SubType == kCharTwoByte) {
-                t[3] = format("'%c%c'  (Two Byte :  Hexa: 0x%0X)", int((code >> 8) & 0xFF), int(code & 0xFF), code);
+                // The code is the character's 16-bit Unicode value.
+                t[3] = format("'%s'  (Two Byte :  Hexa: 0x%0X)", shown(code & 0xFFFF).c_str(), code);
             } else if (n->m_SubType == kCharSymbol) {
                 if (const EQSYMBOL* row = symbolRow(code)) {
                     const char* name = row->name ? row->name : "";

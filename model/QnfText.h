@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "foundation/HUnit.h"
+#include "foundation/QnfTwoByteForm.h"
 
 namespace qnf {
 
@@ -43,13 +44,8 @@ std::string unescape(std::string_view text);
 // Mac Roman code.
 uint16_t mac_roman_to_unicode(uint8_t code);
 uint8_t unicode_to_mac_roman(uint32_t unicode);
-// Whether a Unicode character can stand as a two-byte character (its 16-bit
-// value): a character of the Basic Multilingual Plane beyond ASCII that is
-// no control, surrogate half or noncharacter.
-inline bool is_two_byte_character(uint32_t unicode) {
-    return unicode >= 0xA0 && unicode <= 0xFFFD && !(unicode >= 0xD800 && unicode <= 0xDFFF) &&
-           !(unicode >= 0xFDD0 && unicode <= 0xFDEF);
-}
+// Whether a Unicode character can stand as a two-byte character.
+inline bool is_two_byte_character(uint32_t unicode) { return qn::is_two_byte_value(unicode); }
 
 // A plain decimal of at most fifteen digits, `digits` read as one whole
 // number with `decimals` of them after the point: the whole number divided

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/QnfTwoByteForm.h"
 #include "foundation/TextConvert.h"
 #include "model/CEqn.h"
 #include "model/ModelHooks.h"
@@ -500,7 +501,10 @@ public:
         if (!same_font(first, q)) return false;
         if (q->m_Color != first->m_Color || q->m_BkColor != first->m_BkColor) return false;
         if (q->GetAccentInfo().m_First) return false;
-        if (first->m_SubType == EQCHAR_TWOBYTE) return twobyte_needs_unicode_form(q->m_Code) == unicode;
+        if (first->m_SubType == EQCHAR_TWOBYTE) {
+            if (twobyte_needs_unicode_form(q->m_Code) != unicode) return false;
+            return unicode || !q->m_Prev || follows_in_run(q->m_Prev->m_Code, (q->m_Code >> 8) & 0xFF);
+        }
         if (first->m_SubType == EQCHAR_ENGLISH) {
             bool high = q->m_Code >= 128 && q->m_Code <= 255;
             if (unicode != high) {
@@ -508,8 +512,18 @@ public:
                 if (unicode) return false;
             }
             if (!unicode && needs_unicode_form(q->m_Code)) return false;
+            // An escaped ')' that would follow a byte of 128 or more starts a
+            // run of its own.
+            if (!unicode && q->m_Code == ')' && q->m_Prev && !follows_in_run(q->m_Prev->m_Code, ')')) return false;
         }
         return true;
+    }
+
+    // Whether a character whose first byte is `first` may follow, in a run
+    // of bytes, the character `previous`.
+    static bool follows_in_run(uint32_t previous, uint32_t first) {
+        return qn::qnf_run_byte_may_follow(static_cast<unsigned char>(previous & 0xFF),
+                                           static_cast<unsigned char>(first));
     }
 
     // Latin codes that a \C run cannot carry as themselves: the two signs that
@@ -519,12 +533,12 @@ public:
         return code == '=' || code == '+' || code <= 4 || (code >= 256 && ((code >> 8) > 4 || (code & 0xFF) == 0));
     }
 
-    // Two-byte characters that a \W run cannot carry as their two bytes: a
-    // zero byte would end the text.  They are written as Unicode numbers,
-    // which the reader turns back into the same two-byte characters.
-    static bool twobyte_needs_unicode_form(uint32_t code) {
-        return (code & 0xFF) == 0 || ((code >> 8) & 0xFF) == 0;
-    }
+    // Two-byte characters that a \W run cannot carry as their two bytes (a
+    // zero byte, a line end or another control byte, an escaped ')' after a
+    // byte of 128 or more: foundation/QnfTwoByteForm.h).  They are written as
+    // Unicode numbers, which every reader turns back into the same two-byte
+    // characters.
+    static bool twobyte_needs_unicode_form(uint32_t code) { return !qn::qnf_two_byte_fits_run(code); }
 
     CEq* character(CEq* n, CEq* end) {
         CEq* local[8];

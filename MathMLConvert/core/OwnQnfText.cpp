@@ -58,6 +58,35 @@ std::string Unescaped(std::string_view text) {
 
 } // namespace
 
+std::string QnfCarried(std::string_view qnf) {
+    std::string out;
+    out.reserve(qnf.size());
+    for (const char c : qnf) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80)
+            out += c;
+        else
+            qn::appendUtf8(out, char32_t(b));
+    }
+    return out;
+}
+
+std::string QnfUncarried(std::string text) {
+    std::string bytes;
+    bytes.reserve(text.size());
+    for (size_t at = 0; at < text.size();) {
+        if (static_cast<unsigned char>(text[at]) < 0x80) {
+            bytes += text[at++];
+            continue;
+        }
+        const char32_t c = qn::decodeUtf8(text, at);
+        // No character of ours: a text written before, taken as it stands.
+        if (c > 0xFF) return text;
+        bytes += static_cast<char>(c);
+    }
+    return bytes;
+}
+
 std::optional<std::string> QnfFromTeXComments(std::string_view text) {
     static constexpr std::string_view kMark = "%Quillnote ";
     size_t at = text.find("%Quillnote \\INFORMATION");
@@ -73,7 +102,7 @@ std::optional<std::string> QnfFromTeXComments(std::string_view text) {
         if (at < text.size() && text[at] == '\n') ++at;
     }
     if (!LooksLikeQnf(qnf)) return std::nullopt;
-    return qnf;
+    return QnfUncarried(std::move(qnf));
 }
 
 std::optional<std::string> QnfFromMathMLAnnotation(std::string_view text) {
@@ -90,7 +119,7 @@ std::optional<std::string> QnfFromMathMLAnnotation(std::string_view text) {
         const size_t close = text.find("</", gt);
         if (close == npos) return std::nullopt;
         std::string qnf = Unescaped(text.substr(gt + 1, close - gt - 1));
-        if (LooksLikeQnf(qnf)) return qnf;
+        if (LooksLikeQnf(qnf)) return QnfUncarried(std::move(qnf));
     }
     return std::nullopt;
 }

@@ -9,6 +9,14 @@
 //
 // Both answer nothing when the text holds no such block or the block has no
 // content part; the web form ("QNF." + 6-bit text) is read elsewhere.
+//
+// QNF text is bytes: Mac Roman characters of Latin runs and the bytes of
+// two-byte characters are bytes of 128 or more, which are no UTF-8.  The
+// carriers are UTF-8 texts, so the exports write each such byte as the
+// character of that number (U+0080-U+00FF, `QnfCarried`) and the readers
+// above take those characters back as the bytes.  A carried text holding a
+// character beyond U+00FF was written before the bytes were spelt so, and is
+// taken as it stands.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,5 +25,9 @@ namespace mlown {
 
 std::optional<std::string> QnfFromTeXComments(std::string_view text);
 std::optional<std::string> QnfFromMathMLAnnotation(std::string_view text);
+
+// The QNF text spelt for a UTF-8 carrier, and back.
+std::string QnfCarried(std::string_view qnf);
+std::string QnfUncarried(std::string text);
 
 } // namespace mlown

@@ -2,6 +2,7 @@
 
 #include "MathMLConvert/elements/CMlUnicode.h"
 #include "MathMLConvert/elements/MlElemUtil.h"
+#include "foundation/QnfTwoByteForm.h"
 #include "foundation/TextConvert.h"
 
 #include <algorithm>
@@ -308,14 +309,16 @@ void CMlCharacter::WriteToken(CMlXMLDocument& doc, CMlXMLElement& container, boo
 
 // Two-byte text goes back as the editor keeps it: each character its 16-bit
 // Unicode value, high byte first, every reserved byte escaped.  A character
-// that form cannot hold is a Latin character (\C) when it is ASCII, else a
-// Unicode number (\u).
+// that form cannot hold (foundation/QnfTwoByteForm.h) is a Latin character
+// (\C) when it is ASCII, else a Unicode number (\u).
 std::string CMlCharacter::GenerateQnfTwoByte(const std::string& attribute) const {
     std::string out, run;
-    char kind = 0; // the command of the open run
-    auto put = [&run](unsigned char b) {
+    char kind = 0;          // the command of the open run
+    unsigned char last = 0; // the last byte of the open two-byte run
+    auto put = [&run, &last](unsigned char b) {
         if (b == '\\' || b == ',' || b == '(' || b == ')' || b == '{' || b == '}' || b == '[' || b == ']') run += '\\';
         run += static_cast<char>(b);
+        last = b;
     };
     auto open = [&](char k) {
         if (kind == k) return;
@@ -325,7 +328,8 @@ std::string CMlCharacter::GenerateQnfTwoByte(const std::string& attribute) const
     };
     for (size_t pos = 0; pos < m_strText.size();) {
         const char32_t c = qn::decodeUtf8(m_strText, pos);
-        if (c <= 0xFFFF && (c >> 8) != 0 && (c & 0xFF) != 0) {
+        const unsigned char first = static_cast<unsigned char>((c >> 8) & 0xFF);
+        if (qn::qnf_two_byte_fits_run(c) && (kind != 'W' || qn::qnf_run_byte_may_follow(last, first))) {
             open('W');
             put(static_cast<unsigned char>(c >> 8));
             put(static_cast<unsigned char>(c & 0xFF));

@@ -1,5 +1,6 @@
 #include "MathMLConvert/elements/MlMathMLDocument.h"
 
+#include "MathMLConvert/core/OwnQnfText.h"
 #include "MathMLConvert/elements/CMlTopEquation.h"
 #include "MathMLConvert/elements/MlElemUtil.h"
 #include "MathMLConvert/elements/MlMathMLTextWriter.h"
@@ -241,9 +242,10 @@ static bool WriteThroughTree(CMlXMLDocument& document, CMlXMLElement& semantics,
                       const std::string& texAnnotation, const std::string& place, std::string& body);
 static void Frame(std::string body, const st_export_param& param, const std::string& creator, std::string& out);
 
-// The QNF text as an annotation holds it: the control bytes that two-byte
-// characters may carry (U+0416 is the bytes 4 and 22) cannot stand in XML
-// and are left out; the text is for reading, the packed form is the data.
+// The QNF text as an annotation holds it: control bytes cannot stand in XML
+// and are left out (the editor's runs hold none: a two-byte character with
+// such a byte is written as its Unicode number), and the bytes of 128 or
+// more are spelt as the characters of their numbers (OwnQnfText.h).
 static std::string AnnotationText(const std::string& qnf) {
     std::string out;
     out.reserve(qnf.size());
@@ -251,7 +253,7 @@ static std::string AnnotationText(const std::string& qnf) {
         const auto b = static_cast<unsigned char>(c);
         if (b >= 0x20 || b == '\t' || b == '\n' || b == '\r') out += c;
     }
-    return out;
+    return mlown::QnfCarried(out);
 }
 
 // Room for the MathML of an everyday formula (a few hundred bytes to a few

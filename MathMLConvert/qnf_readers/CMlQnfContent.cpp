@@ -18,6 +18,7 @@
 #include "MathMLConvert/elements/CMlUnicode.h"
 #include "foundation/CMlError.h"
 #include "foundation/FunctionNames.h"
+#include "foundation/QnfTwoByteForm.h"
 #include "foundation/TextConvert.h"
 
 namespace {
@@ -578,16 +579,12 @@ bool CMlQnfReaderBase::ReadSymbol(std::string_view attr, std::string_view params
     return true;
 }
 
-// Letters of the scripts whose characters the editor keeps as two-byte text
-// (no Mac Roman code): Latin beyond Mac Roman, Greek, Cyrillic and the other
-// alphabets up to the Greek extensions (combining marks aside), kana and CJK
-// ideographs, Yi and Hangul, compatibility ideographs and full-width forms.
-// Signs and operators stay Unicode characters of their own.
-bool CMlQnfReaderBase::IsScriptLetter(char32_t c) {
-    if (c <= 0xFF || Unicode2MacRoman(static_cast<uint16_t>(c)) != 0) return false;
-    if (c >= 0x0300 && c <= 0x036F) return false;
-    return (c >= 0x0100 && c <= 0x1FFF) || (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xA000 && c <= 0xD7FF) ||
-           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF);
+// The characters the editor keeps as two-byte characters: those beyond
+// Latin-1 without a Mac Roman code.  The editor writes one as its two bytes
+// (\W) or, where a byte of it could not stand in a run, as its Unicode
+// number (\u); either way it is read as the same two-byte text.
+bool CMlQnfReaderBase::IsTwoByteText(char32_t c) {
+    return c > 0xFF && qn::is_two_byte_value(c) && Unicode2MacRoman(static_cast<uint16_t>(c)) == 0;
 }
 
 CMlAttribute CMlQnfReaderBase::TwoByteAttribute(const CMlAttribute& list) const {
@@ -624,9 +621,10 @@ bool CMlQnfReaderBase::ReadUnicode(std::string_view attr, std::string_view param
             std::string text;
             qn::appendUtf8(text, static_cast<char32_t>(value));
             element = new CMlCharacter(text, false, strut);
-        } else if (IsScriptLetter(static_cast<char32_t>(value))) {
-            // A letter of another script (Cyrillic, Greek text, CJK, Hangul)
-            // is text, as the editor keeps it: a two-byte character.
+        } else if (IsTwoByteText(static_cast<char32_t>(value))) {
+            // A character of another script (Cyrillic, Greek text, CJK,
+            // Hangul, and every sign the editor keeps so) is text, as the
+            // editor keeps it: a two-byte character.
             std::string text;
             qn::appendUtf8(text, static_cast<char32_t>(value));
             CMlCharacter* character = new CMlCharacter(text, true, strut);

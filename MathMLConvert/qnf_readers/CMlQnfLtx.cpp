@@ -3,6 +3,7 @@
 #include "MathMLConvert/core/CMlLineString.h"
 #include "MathMLConvert/core/CMlPreference.h"
 #include "MathMLConvert/core/CMlWarning.h"
+#include "MathMLConvert/core/OwnQnfText.h"
 #include "MathMLConvert/elements/CMlTopEquation.h"
 #include "MathMLConvert/elements/MlLatexScripts.h"
 
@@ -112,7 +113,7 @@ bool CMlQnfLtx::OutputLatex(std::string& out, short mode) {
         builder.AddLine(open);
         addComment(builder, "%Translator ", m_strCreator);
         addFormula(builder, latex);
-        addComment(builder, "%Quillnote ", m_strQnfAnnotation);
+        addComment(builder, "%Quillnote ", mlown::QnfCarried(m_strQnfAnnotation));
         addComment(builder, "%TeX ", m_strTexAnnotation);
         builder.AddLine(close);
         if (document) builder.AddLine("\\end{document}");

@@ -162,7 +162,7 @@ public:
     bool ReadWord(std::string_view attr, std::string_view params, int strut, CMlTemplate* parent);
     bool ReadSymbol(std::string_view attr, std::string_view params, int strut, CMlTemplate* parent);
     bool ReadUnicode(std::string_view attr, std::string_view params, int strut, CMlTemplate* parent);
-    static bool IsScriptLetter(char32_t c);
+    static bool IsTwoByteText(char32_t c);
     CMlAttribute TwoByteAttribute(const CMlAttribute& list) const;
     bool ReadSpace(std::string_view params, CMlTemplate* parent);
     // One command of a row (its four parts: name, attributes, parameters, content).

@@ -72,7 +72,8 @@ TEST_F(PastedText, WordSpacesOfTextStay) {
         const char* content; // a piece of the pasted content
     } cases[] = {
         {"\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4 \xED\x85\x8D\xEC\x8A\xA4\xED\x8A\xB8", ")\\SP(5)\\W("},
-        {"\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xD0\xBC\xD0\xB8\xD1\x80", ")\\SP(5)\\W("},
+        // (Cyrillic's lead byte 4 is a control byte: written as Unicode numbers.)
+        {"\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xD0\xBC\xD0\xB8\xD1\x80", ")\\SP(5)\\u(1084,"},
         {"x \xE2\x89\xA4 y", "\\C(x)\\S(257)\\C(y)"},
     };
     for (const auto& c : cases) {

@@ -253,13 +253,16 @@ TEST_F(QtClipboardTest, TextBeyondAsciiPastesWhole) {
         const char* content; // the pasted equation's content
     };
     // The plus-minus and less-or-equal signs are symbols; Cyrillic be and
-    // the subscript i are two-byte characters (04 31 and 1D 62).
+    // the subscript i are two-byte characters (04 31 and 1D 62: their lead
+    // bytes are control bytes, so they are written as Unicode numbers); a
+    // Han character whose bytes are plain stands as its two bytes.
     const Row rows[] = {
         {"$$a \xC2\xB1 b$$", "\\CONTENT{\\B[,,,,,,,,,1,]{\\C(a)\\S(379)\\C(b)}}"},
         {"\\[a \xC2\xB1 b\\]", "\\CONTENT{\\B[,,,,,,,,,1,]{\\C(a)\\S(379)\\C(b)}}"},
         {"x \xE2\x89\xA4 y", "\\CONTENT{\\B[,,,,,,,,,1,]{\\C(x)\\S(257)\\C(y)}}"},
-        {"\xD0\xB1+1", "\\CONTENT{\\B[,,,,,,,,,1,]{\\W(\x04" "1)\\S(378)\\C(1)}}"},
-        {"x+\xE1\xB5\xA2", "\\CONTENT{\\B[,,,,,,,,,1,]{\\C(x)\\S(378)\\W(\x1D" "b)}}"},
+        {"\xD0\xB1+1", "\\CONTENT{\\B[,,,,,,,,,1,]{\\u(1073)\\S(378)\\C(1)}}"},
+        {"x+\xE1\xB5\xA2", "\\CONTENT{\\B[,,,,,,,,,1,]{\\C(x)\\S(378)\\u(7522)}}"},
+        {"x+\xE4\xB8\xAD", "\\CONTENT{\\B[,,,,,,,,,1,]{\\C(x)\\S(378)\\W(N-)}}"},
     };
     for (const char* mime : {"text/plain", "text/plain;charset=utf-8"}) {
         for (const Row& r : rows) {

@@ -276,6 +276,13 @@ TEST_F(WindowCommands, CharacterInformationTexts) {
         {"\\B{\\C(x)}", "0", "'x'  (Character :  ASCII: 120, Hexa: 0x78)", "Equation Box"},
         {"\\B{\\T(6){\\B{\\C(a)}\\B{\\C(b)}\\V(23)}}", "0/0/0", "'a'  (Character :  ASCII: 97, Hexa: 0x61)",
          "Vertical Fraction"},
+        // Characters beyond ASCII show as themselves with their Unicode
+        // values: a Mac Roman letter (its code 0x8E is no character of the
+        // panes' text) and two-byte characters (not their two bytes).
+        {"\\B{\\u(233)}", "0", "'\u00E9'  (Character :  Unicode: 233, Hexa: 0xE9)", "Equation Box"},
+        {"\\B{\\C(caf\x8E)}", "3", "'\u00E9'  (Character :  Unicode: 233, Hexa: 0xE9)", "Equation Box"},
+        {"\\B{\\u(20013)}", "0", "'\u4E2D'  (Two Byte :  Hexa: 0x4E2D)", "Equation Box"},
+        {"\\B{\\u(269)}", "0", "'\u010D'  (Two Byte :  Hexa: 0x10D)", "Equation Box"},
     };
     for (const Case& c : cases) {
         load(c.body);

@@ -710,9 +710,9 @@ class Editor:
 
     def copy_as(self, item, warned=False):
         """Edit > Copy As > item with the whole equation selected; answers the text copied (the
-        equation's own data in LaTeX's comments keeps its characters in Mac Roman: such bytes
-        read as replacement characters).  With `warned` the copy must show its warning in a
-        window of its own, which is then closed."""
+        equation's own data in LaTeX's comments and MathML's annotation spells each byte of 128
+        or more as the character of that number).  With `warned` the copy must show its warning
+        in a window of its own, which is then closed."""
         before = self.copy_stamp()
         windows = set(self.windows())
         self.key("ctrl+a")

@@ -42,7 +42,8 @@ def run(ed: Editor):
     press(ed, win, "Cyrillic_ZHE")
     layout(ed, "us")
     shape = ed.equation()
-    ed.check(shape.startswith("{aS57\\W(") and shape.endswith(")}"), f"Ж is a two-byte character: {shape!r}")
+    # A two-byte character whose lead byte (04) is a control byte: written as its Unicode number.
+    ed.check(re.fullmatch(r"\{aS57\\u(\[[^\]]*\])?\(1046\)\}", shape), f"Ж is a two-byte character: {shape!r}")
 
     # A dead key then a letter: the composed character comes through the input method.
     layout(ed, "us", "-variant", "intl")
@@ -56,7 +57,8 @@ def run(ed: Editor):
     data = ed.wait_file(path)
     content = data[data.find(b"\\CONTENT"):]
     ed.check(re.search(rb"\\S(\[[^\]]*\])?\(57\)", content), "the file holds \\alpha as symbol 57")
-    ed.check(re.search(rb"\\W(\[[^\]]*\])?\(\x04\x16\)", content), "the file holds Ж as the two bytes 04 16")
+    ed.check(re.search(rb"\\u(\[[^\]]*\])?\(1046\)", content) and b"\x04\x16" not in content,
+             "the file holds Ж as its number, not as the two bytes 04 16")
     ed.check(re.search(rb"\\u(\[[^\]]*\])?\(233\)", content), "the file holds é as \\u(233)")
     ed.check(b"\\u(0)" not in content and b"\x00" not in content, "no character of code 0 was inserted")
     ed.check(re.search(rb"\\C(\[[^\]]*\])?\(b\)", content), f"typing goes on after the Menu key: {content!r}")

@@ -63,7 +63,7 @@ def run(ed: Editor):
     # Spoken text with a letter beyond ASCII: the letter lands as itself, with nothing to say.
     paste(ed, "x plus \u0436")
     got = content(ed)
-    ed.check("\\C(abx)\\S(378)\\W(\x046)" in got, f"x plus zhe pastes as x + zhe: {got!r}")
+    ed.check("\\C(abx)\\S(378)\\u(1078)" in got, f"x plus zhe pastes as x + zhe: {got!r}")
     ed.check(not ed.windows(ALERT_TITLE), "spoken text read whole says nothing")
 
     # A real U+FFFD offered as text/plain: it lands, and the note says what it means.

@@ -4,7 +4,9 @@ each clipboard target a Linux program uses for text, paste with every character.
 text (Ctrl+Shift+V) the characters stay themselves; words of a text keep their spaces; bytes that
 are not UTF-8 are read as Latin-1 with a word, or, replaced by the toolkit, go in as replacement
 characters with one; a text too deep for an equation is refused with one message and nothing goes
-in."""
+in.  A word holding č (its code's second byte a line end) and Њ, pasted and saved, copies as
+MathML with its text whole."""
+import html
 import re
 
 from qnharness import ALERT_TITLE, CLIPBOARD_QNF, Editor, qnf_content, scenario
@@ -14,9 +16,10 @@ TEXTS = (
     ("$$a \u00b1 b$$", ("\\C(a)\\S(379)\\C(b)",)),
     ("\\[a \u00b1 b\\]", ("\\C(a)\\S(379)\\C(b)",)),
     ("x \u2264 y", ("\\C(x)\\S(257)\\C(y)",)),
-    # Two-byte characters: 04 31 and 1D 62.
-    ("\u0431+1", ("\\W(\x041)\\S(378)\\C(1)",)),
-    ("x+\u1d62", ("\\C(x)\\S(378)\\W(\x1db)",)),
+    # Two-byte characters 04 31 and 1D 62: their lead bytes are control bytes, so they are
+    # written as their Unicode numbers.
+    ("\u0431+1", ("\\u(1073)\\S(378)\\C(1)",)),
+    ("x+\u1d62", ("\\C(x)\\S(378)\\u(7522)",)),
 )
 TARGETS = ("UTF8_STRING", "text/plain;charset=utf-8", "text/plain")
 
@@ -124,3 +127,20 @@ def run(ed: Editor):
         ed.check(not ed.windows(ALERT_TITLE), f"one message for a {what} text nested too deeply")
     ed.type_text("c")
     ed.check_equal(ed.equation(), "{abc}", "the document takes keys at the end")
+
+    # Characters whose code holds a line-end byte (č is 01 0D, Њ is 04 0A): pasted, saved, copied
+    # as MathML, the text is whole.
+    ed.key("ctrl+a", "Delete")
+    ed.offer_clipboard("$$\\text{U\u010ditel} + \\text{\u040a} + x$$".encode("utf-8"), "UTF8_STRING")
+    ed.key("ctrl+v")
+    path = ed.save_as("words.qnf")
+    with open(path, "rb") as f:
+        saved = f.read()
+    ed.check(b"(269)" in saved and b"(1034)" in saved and b"\x01\x0d" not in saved and b"\x04\x0a" not in saved,
+             f"the saved file holds č and Њ as their numbers: {qnf_content(saved.decode('latin-1'))!r}")
+    mathml = ed.copy_as("MathML")
+    math = mathml[mathml.find("<math"):]
+    math = math[:math.find("<annotation")] if "<annotation" in math else math[:math.find("</math>")]
+    text = html.unescape(re.sub(r"<[^>]*>|\s", "", math))
+    ed.check_equal(text, "U\u010ditel+\u040a+x", "Copy As MathML of the saved words")
+    ed.screenshot("words_with_line_end_bytes.png")

@@ -194,8 +194,10 @@ TEST_F(PastedClasses, SpokenTextTakesLettersAndRefusesWhatIsNotUtf8) {
         const char* text;
         const char* content; // "" when refused
     } cases[] = {
-        // The saved text holds a two-byte character as its two bytes (\W).
-        {"x plus \xD0\xB6", "\\C(x)\\S(378)\\W(\x04" "6)"},
+        // The saved text holds a two-byte character as its two bytes (\W),
+        // or as its Unicode number where a byte is a control byte (the
+        // Cyrillic lead byte 4).
+        {"x plus \xD0\xB6", "\\C(x)\\S(378)\\u(1078)"},
         {"\xC3\xA9 minus 1", "\\u(233)\\S(291)\\C(1)"},
         {"x plus \xED\xA0\x80", ""},
         {"x plus \xC0\xAF", ""},

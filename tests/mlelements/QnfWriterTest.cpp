@@ -41,8 +41,14 @@ TEST_F(QnfTest, CharactersAndWords) {
     EXPECT_EQ(Put(row, new CMlCharacter("f(x)", true, 0))->GenerateQnf(Win()), "\\C(f\\(x\\))");
     EXPECT_EQ(Put(row, new CMlCharacter("\xE6\xBC\xA2\xE5\xAD\x97", true, 0))->GenerateQnf(Win()),
               "\\W(\x6F\x22\\[W)");
+    // A character whose bytes would not all read as themselves (a control
+    // byte, an escaped ')' after a byte of 128 or more) as its Unicode number.
     EXPECT_EQ(Put(row, new CMlCharacter("a\xD0\x96\xF0\x9F\x98\x80", true, 0))->GenerateQnf(Win()),
-              std::string("\\C(a)\\W(\x04\x16)\\u(128512)"));
+              std::string("\\C(a)\\u(1046)\\u(128512)"));
+    // \u010D (c caron: a CR byte), \u9029, then U+4E80 and U+2934, whose lead
+    // byte ')' after the byte 0x80 cannot stay in the run.
+    EXPECT_EQ(Put(row, new CMlCharacter("\xC4\x8D\xE9\x80\xA9\xE4\xBA\x80\xE2\xA4\xB4", true, 0))->GenerateQnf(Win()),
+              std::string("\\u(269)\\u(36905)\\W(N\x80)\\u(10548)"));
     EXPECT_EQ(Put(row, Raw("a\\b,[]{}"))->GenerateQnf(Win()), "\\C(a\\\\b\\,\\[\\]\\{\\})");
 }
 

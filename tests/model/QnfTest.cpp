@@ -2023,4 +2023,124 @@ TEST_F(Qnf, AHeadReadAgainReadsAsBefore) {
     CEqn::m_DefaultSumSymbolIdx = savedSum, CEqn::m_DefaultIntSymbolIdx = savedInt;
 }
 
+// Characters whose bytes some reader of QNF text would not take as
+// themselves are written as Unicode numbers: a zero byte ends the text, CR
+// and LF are dropped by the export's reader and break the comment lines of
+// the LaTeX copy, other control bytes cannot stand in the MathML annotation,
+// and an escaped ')' after a byte of 128 or more reads as the end of the run.
+// Every other character stands as its bytes.  Each equation reads back as
+// written.
+TEST_F(Qnf, CharactersAreWrittenInAFormEveryReaderTakesAsThemselves) {
+    struct Char {
+        uint32_t kind;
+        uint32_t code;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Char> chars;
+        const char* form; // the box's content as written
+    };
+    const uint32_t W = EQCHAR_TWOBYTE, L = EQCHAR_ENGLISH;
+    const Case cases[] = {
+        {"c caron: CR as the second byte", {{W, 0x010D}}, "\\u(269)"},
+        {"Cyrillic Nje: LF as the second byte", {{W, 0x040A}}, "\\u(1034)"},
+        {"Malayalam UU: CR then LF", {{W, 0x0D0A}}, "\\u(3338)"},
+        {"Gurmukhi A: LF as the first byte", {{W, 0x0A05}}, "\\u(2565)"},
+        {"script small g: LF as the second byte", {{W, 0x210A}}, "\\u(8458)"},
+        {"Cyrillic Zhe: control bytes", {{W, 0x0416}}, "\\u(1046)"},
+        {"a tab byte", {{W, 0x2109}}, "\\u(8457)"},
+        {"a zero byte", {{W, 0x4E00}}, "\\u(19968)"},
+        {"two bytes that stand as themselves", {{W, 0x4E2D}, {W, 0x6587}}, "\\W(N-e\x87)"},
+        {"a run that goes on after a character written as its number",
+         {{W, 0x4E2D}, {W, 0x010D}, {W, 0x4E2D}},
+         "\\W(N-)\\u(269)\\W(N-)"},
+        {"an escaped ')' after a lead byte of 128 or more", {{W, 0x9029}}, "\\u(36905)"},
+        {"fullwidth I: the same", {{W, 0xFF29}}, "\\u(65321)"},
+        {"a lead byte ')' after a byte of 128 or more starts a run", {{W, 0x4E80}, {W, 0x2934}}, "\\W(N\x80)\\W(\\)4)"},
+        {"a lead byte ')' after a plain byte stays in the run", {{W, 0x4E2D}, {W, 0x2934}}, "\\W(N-\\)4)"},
+        {"a bare backslash after a lead byte of 128 or more",
+         {{W, 0x905C}, {W, 0x9041}},
+         "\\W(\x90\\\x90"
+         "A)"},
+        {"a Latin ')' after a Mac Roman letter starts a run", {{L, 'a'}, {L, 0x8E}, {L, ')'}}, "\\C(a\x8E)\\C(\\))"},
+        {"a Latin ')' after a plain letter stays in the run", {{L, 'a'}, {L, ')'}}, "\\C(a\\))"},
+    };
+    for (const Case& c : cases) {
+        CEqn e;
+        for (const Char& ch : c.chars) {
+            // One style for all, so that only the bytes decide where runs end.
+            CEq* n = eq_create_node_char(ch.kind, ch.code);
+            n->m_Style = EQSTYLE_TEXT;
+            eq_append_child(e.m_Root, n);
+        }
+        const std::string t = e.eq_save_all_text();
+        const size_t at = t.find("\\CONTENT");
+        ASSERT_NE(at, std::string::npos);
+        const std::string content = t.substr(at);
+        EXPECT_NE(content.find(std::string("{") + c.form + "}"), std::string::npos) << c.what << "\n" << content;
+        // No byte inside the block (within the line ends around it) is a control byte.
+        const size_t open = content.find("{\r") + 2, close = content.rfind("\r}");
+        ASSERT_LT(open, close);
+        for (size_t i = open; i < close; ++i)
+            EXPECT_GE(static_cast<unsigned char>(content[i]), 0x20) << c.what << " at " << i;
+        CEq* root = e.eq_load(t, 0);
+        ASSERT_NE(root, nullptr) << c.what;
+        CEq* box = root->m_Type == EQ_MULTIBOX ? root->m_Child : root;
+        size_t k = 0;
+        for (CEq* n = box->m_Child; n; n = n->m_Next, ++k) {
+            ASSERT_LT(k, c.chars.size()) << c.what;
+            EXPECT_EQ(n->m_SubType, c.chars[k].kind) << c.what << " #" << k;
+            EXPECT_EQ(n->m_Code, c.chars[k].code) << c.what << " #" << k;
+        }
+        EXPECT_EQ(k, c.chars.size()) << c.what;
+        eq_dispose_all(root);
+    }
+}
+
+// Files written before hold such characters as their raw bytes, line ends
+// and control bytes included: they read as those characters still.
+TEST_F(Qnf, RawBytesOfTwoByteCharactersWrittenBeforeReadAsThoseCharacters) {
+    struct Case {
+        std::string run; // the parameter of a \W run as a file holds it
+        std::vector<uint32_t> codes;
+    };
+    const Case cases[] = {
+        {std::string("\x01\x0D", 2), {0x010D}},
+        {std::string("\x04\x0A\x04\x0D", 4), {0x040A, 0x040D}},
+        {std::string("\x0D\x0A\x0D\x0A", 4), {0x0D0A, 0x0D0A}},
+        {std::string("\x0A\x05\x0A\x06", 4), {0x0A05, 0x0A06}},
+        {std::string("U\x01\x0Ditel", 7), {0x5501, 0x0D69, 0x7465}},
+        {std::string("\x21\x0A\x22\x0D", 4), {0x210A, 0x220D}},
+        {std::string("\x04\x16\x04\x09", 4), {0x0416, 0x0409}},
+    };
+    for (const Case& c : cases) {
+        {
+            // (The run goes in after the line ends are made.)
+            std::string text = with_version("7, 2, 1", "", "\\B{\\W(@)}");
+            text.replace(text.find('@'), 1, c.run);
+            CEqn e;
+            CEq* root = e.eq_load(text, 0);
+            ASSERT_NE(root, nullptr);
+            CEq* box = root->m_Type == EQ_MULTIBOX ? root->m_Child : root;
+            std::vector<uint32_t> got;
+            for (CEq* n = box->m_Child; n; n = n->m_Next) {
+                EXPECT_EQ(n->m_SubType, uint32_t(EQCHAR_TWOBYTE));
+                got.push_back(n->m_Code);
+            }
+            EXPECT_EQ(got, c.codes);
+            // Saved again, they are written in the form every reader takes.
+            CEqn again;
+            again.SetContent(root, 0);
+            const std::string saved = again.eq_save_content_text();
+            CEq* back = again.eq_load(again.eq_save_all_text(), 0);
+            ASSERT_NE(back, nullptr) << saved;
+            CEq* backBox = back->m_Type == EQ_MULTIBOX ? back->m_Child : back;
+            std::vector<uint32_t> backCodes;
+            for (CEq* n = backBox->m_Child; n; n = n->m_Next) backCodes.push_back(n->m_Code);
+            EXPECT_EQ(backCodes, c.codes) << saved;
+            eq_dispose_all(back);
+        }
+    }
+}
+
 } // namespace

@@ -224,6 +224,43 @@ TEST(QnfContent, TwoByteCharactersAsTheEditorWritesThem) {
     }
 }
 
+// The editor writes a two-byte character as its Unicode number where a byte
+// of it could not stand in a two-byte run (a control byte, a zero byte, an
+// escaped ')' after a byte of 128 or more): read so, it is the same text as
+// the run would give, in every format.
+TEST(QnfContent, TwoByteCharactersWrittenAsNumbersReadAsTheirRuns) {
+    Install();
+    const struct {
+        const char* name;
+        const char* number;
+        std::string run; // the same character as a two-byte run, where it can be one
+        const char* utf8;
+    } cases[] = {
+        {"Cyrillic Zhe", "1046", std::string("\x04\x16", 2), "\xD0\x96"},
+        {"account of", "8449", std::string("!\x01", 2), "\xE2\x84\x81"},
+        {"combining acute", "769", std::string("\x03\x01", 2), "\xCC\x81"},
+        {"c caron", "269", "", "\xC4\x8D"},
+        {"Han one", "19968", "", "\xE4\xB8\x80"},
+        {"U+9029", "36905", "", "\xE9\x80\xA9"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        const std::string number = std::string("\\B{\\u(") + k.number + ")}";
+        Tree t(number);
+        ASSERT_TRUE(t.ok);
+        auto* c = t.First<CMlCharacter>(0);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->m_strText, k.utf8);
+        EXPECT_TRUE(c->m_bWord);
+        if (k.run.empty()) continue;
+        const std::string run = "\\B{\\W(" + k.run + ")}";
+        EXPECT_EQ(ToMathML(number), ToMathML(run));
+        EXPECT_EQ(ToLatex(number), ToLatex(run));
+        EXPECT_EQ(ToAsciiMath(number), ToAsciiMath(run));
+        EXPECT_EQ(ToSpeech(number), ToSpeech(run));
+    }
+}
+
 TEST(QnfContent, UnicodeBeyondTheBasicPlane) {
     Tree t("\\B{\\u(8364)\\u(128512)\\u(55357)}");
     ASSERT_TRUE(t.ok);

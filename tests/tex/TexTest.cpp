@@ -241,13 +241,15 @@ TEST_F(Tex, ParsedTrees) {
 TEST_F(Tex, TwoByteCharactersTravelAsUtf8) {
     struct Case {
         const char* name;
-        std::string run; // the \W run as the QNF writer gives it
+        std::string run; // the \W run as a file holds it
         const char* utf8;
+        const char* saved; // the character as the QNF writer writes it
     } cases[] = {
-        {"han", "\x6F\x22", "\xE6\xBC\xA2"},
-        {"zi", "\\[W", "\xE5\xAD\x97"},
-        {"hangul", "\xD5\\", "\xED\x95\x9C"},
-        {"zhe", std::string("\x04\x16", 2), "\xD0\x96"},
+        {"han", "\x6F\x22", "\xE6\xBC\xA2", "\\W(\x6F\x22)"},
+        {"zi", "\\[W", "\xE5\xAD\x97", "\\W(\\[W)"},
+        {"hangul", "\xD5\\", "\xED\x95\x9C", "\\W(\xD5\\)"},
+        // A control byte: written as the Unicode number.
+        {"zhe", std::string("\x04\x16", 2), "\xD0\x96", "\\u(1046)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -258,8 +260,7 @@ TEST_F(Tex, TwoByteCharactersTravelAsUtf8) {
         const std::string tex = tex_of(root);
         EXPECT_NE(tex.find(std::string("a") + c.utf8), std::string::npos) << tex;
         const std::string back = parse_content(tex);
-        EXPECT_NE(back.find("\\W"), std::string::npos) << back;
-        EXPECT_NE(back.find(c.run + ")"), std::string::npos) << back;
+        EXPECT_NE(back.find(c.saved), std::string::npos) << back;
     }
     // Shift-JIS bytes of an older text: one two-byte code as they stand.
     EXPECT_NE(parse_content("$$\x82\xA0$$").find("\x82\xA0)"), std::string::npos);

@@ -1,0 +1,273 @@
+// Every character of the Basic Multilingual Plane that the editor holds
+// arrives as itself on the editor's own path: typed, saved, opened again,
+// copied in each text format (MathML, LaTeX, AsciiMath, spoken text) and
+// pasted back.  The codes go 1,024 to a document; for each document:
+//
+// 1. every code is typed (those with no character to type, the controls and
+//    noncharacters, are refused and counted);
+// 2. the saved text holds no control byte inside its content, and opened
+//    again it holds the same characters (kind and code) in the same order;
+// 3. each format's formula holds every two-byte character of the document as
+//    itself (its UTF-8, or a numeric character reference), but for the few a
+//    writer spells its own way (kSpelledOtherwise);
+// 4. the MathML and LaTeX copies, pasted back, give the same characters in
+//    the same order (their own QNF data); the AsciiMath and spoken texts,
+//    pasted back, give every two-byte character again but for those spelled
+//    otherwise (ASCII, a document of its own, is not pasted back from these
+//    two: its signs are their syntax).
+//
+// Codes whose bytes hold a line end (č, Њ, ℊ, the Gurmukhi and Malayalam
+// blocks) were lost or garbled in every export; those with an escaped ')'
+// after a byte of 128 or more (U+8029, Ｉ) ended their run on opening; the
+// bytes of 128 or more were lost from the MathML and LaTeX copies' own data.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "MathMLConvert/mathml/CMlMathMLReader.h"
+#include "MathMLConvert/qnf_readers/CMlQnfReaders.h"
+#include "MathMLConvert/readers/CMlAsciiMathReader.h"
+#include "MathMLConvert/readers/CMlLatexReader.h"
+#include "MathMLConvert/readers/CMlMathSpeechReader.h"
+#include "actions/PasteSource.h"
+#include "foundation/Alerts.h"
+#include "foundation/TextConvert.h"
+#include "model/EqTypes.h"
+#include "tests/actions/EditFixture.h"
+
+// (A named namespace: the files of a test executable are compiled together.)
+namespace character_codes {
+
+constexpr uint32_t kCodesPerDocument = 1024;
+
+struct HeldCharacter {
+    uint32_t kind; // EQCHAR_*
+    uint32_t code;
+    bool operator==(const HeldCharacter&) const = default;
+};
+
+void CollectCharacters(CEq* n, std::vector<HeldCharacter>& out) {
+    for (; n; n = n->m_Next) {
+        if (n->m_Type == EQ_CHAR) out.push_back({n->m_SubType, n->m_Code});
+        CollectCharacters(n->m_Child, out);
+    }
+}
+
+std::vector<HeldCharacter> CharactersOf(CEqEdit& e) {
+    std::vector<HeldCharacter> out;
+    CollectCharacters(e.m_Root, out);
+    return out;
+}
+
+// The codes with no character to type: controls, surrogate halves,
+// noncharacters.
+bool NothingToType(uint32_t u) {
+    return u < 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0) || (u >= 0xD800 && u <= 0xDFFF) ||
+           (u >= 0xFDD0 && u <= 0xFDEF) || u > 0xFFFD;
+}
+
+enum Format { kMathML, kLaTeX, kAsciiMath, kSpoken, kFormats };
+const char* const kFormatNames[kFormats] = {"MathML", "LaTeX", "AsciiMath", "spoken text"};
+
+// Two-byte characters a format writes in its own spelling, not as the
+// character itself.
+struct Spelling {
+    Format format;
+    std::vector<uint32_t> codes;
+    const char* how;
+};
+const Spelling kSpelledOtherwise[] = {
+    {kLaTeX,
+     {0x00D0, 0x00DD, 0x00DE, 0x00FD, 0x00FE, 0x0160, 0x0161, 0x017D, 0x017E, 0x2665, 0x2666, 0x2980},
+     "the LaTeX command for the letter or sign (\\DH, \\'{Y}, \\v{S}, \\varheartsuit, \\vert\\vert\\vert)"},
+    {kLaTeX, {0x00AD}, "the soft hyphen as LaTeX's \\-"},
+    {kLaTeX, {0xFFFD}, "the replacement character: not written, and said so"},
+    {kAsciiMath, {0x00AD}, "the soft hyphen as a hyphen"},
+    {kSpoken, {0x00AD}, "the soft hyphen as a hyphen"},
+    {kSpoken, {0x00BC, 0x00BD, 0x00BE}, "the fractions as words (one-quarter)"},
+    {kSpoken, {0x00DD, 0x00FD}, "Y with acute as words (Y over acute)"},
+};
+
+bool SpelledOtherwise(Format f, uint32_t code) {
+    for (const Spelling& s : kSpelledOtherwise)
+        if (s.format == f && std::find(s.codes.begin(), s.codes.end(), code) != s.codes.end()) return true;
+    return false;
+}
+
+// Whether the text holds the character: its UTF-8 or a numeric reference.
+bool Holds(const std::string& text, uint32_t code) {
+    std::string utf8;
+    qn::appendUtf8(utf8, char32_t(code));
+    if (text.find(utf8) != std::string::npos) return true;
+    char ref[3][16];
+    std::snprintf(ref[0], sizeof ref[0], "&#x%x;", code);
+    std::snprintf(ref[1], sizeof ref[1], "&#x%X;", code);
+    std::snprintf(ref[2], sizeof ref[2], "&#%u;", code);
+    for (const char* r : ref)
+        if (text.find(r) != std::string::npos) return true;
+    return false;
+}
+
+class QuietAlerts : public qn::AlertService {
+public:
+    short showAlert(const qn::AlertRequest&) override { return 1; }
+    void beep() override {}
+};
+
+std::string Hex(uint32_t code) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "U+%04X", code);
+    return buf;
+}
+
+class CharacterCodes : public EditTest {
+protected:
+    void SetUp() override {
+        EditTest::SetUp();
+        m_Previous = qn::setAlertService(&m_Alerts);
+        CMlInstallQnfReaders();
+        CMlInstallMathMLReader();
+        CMlInstallLatexReader();
+        CMlInstallAsciiMathReader();
+        CMlInstallMathSpeechReader();
+    }
+    void TearDown() override {
+        qn::setAlertService(m_Previous);
+        EditTest::TearDown();
+    }
+
+    std::string Clipboard() {
+        const auto size = qn::defaultClipboard().flavorSize(qn_fourcc("utf8"));
+        if (!size) return {};
+        std::string text(*size, '\0');
+        qn::defaultClipboard().readFlavor(qn_fourcc("utf8"), text.data(), text.size());
+        return text;
+    }
+
+    // The characters a text pasted into an empty equation gives.
+    std::vector<HeldCharacter> PastedBack(const std::string& text, const std::string& what) {
+        const qn_actions::PasteSource source =
+            qn_actions::RecognisePastedText(*ed, qn::defaultClipboard(), text, qn_actions::TextOrigin::Text, false);
+        EXPECT_EQ(source.end, qn_actions::PasteEnd::Load) << what;
+        CEqEdit back;
+        CEq* root = back.eq_load(std::string_view(source.qnf), EQSIZE_FULL);
+        EXPECT_NE(root, nullptr) << what;
+        if (!root) return {};
+        back.SetContent(root, 1);
+        return CharactersOf(back);
+    }
+
+    // Takes the codes from `first` to `last` through every step, counting
+    // those typed.  `signsAreSyntax`: the codes are ASCII, whose signs are
+    // the syntax of AsciiMath and spoken text, which are not pasted back.
+    void Check(uint32_t first, uint32_t last, size_t& typedCount, bool signsAreSyntax = false) {
+        typedCount = 0;
+        for (uint32_t from = first; from <= last; from += kCodesPerDocument) {
+            const uint32_t to = std::min(last, from + kCodesPerDocument - 1);
+            SCOPED_TRACE("the document of " + Hex(from) + " to " + Hex(to));
+            // 1. Typed.
+            ed = std::make_unique<CEqEdit>();
+            Load("\\INFORMATION\r{\r\\VERSION(7, 2, 1)\r}\r\\CONTENT\r{\r\\B{}\r}\r");
+            for (uint32_t u = from; u <= to; ++u) {
+                const bool typed = ed->ETypeUnicode(char32_t(u));
+                EXPECT_EQ(typed, !NothingToType(u)) << Hex(u);
+                typedCount += typed ? 1 : 0;
+            }
+            const std::vector<HeldCharacter> typed = CharactersOf(*ed);
+            if (typed.empty()) continue;
+            // The codes of its two-byte characters.
+            std::vector<uint32_t> twoByte;
+            for (const HeldCharacter& c : typed)
+                if (c.kind == EQCHAR_TWOBYTE) twoByte.push_back(c.code);
+
+            // 2. Saved and opened again.
+            const std::string saved = Qnf();
+            const size_t open = saved.find("\\CONTENT\r{\r"), close = saved.rfind("\r}\r");
+            ASSERT_NE(open, std::string::npos);
+            ASSERT_NE(close, std::string::npos);
+            for (size_t i = open + 11; i < close; ++i)
+                ASSERT_GE(static_cast<unsigned char>(saved[i]), 0x20) << "a control byte at " << i;
+            auto opened = std::make_unique<CEqEdit>();
+            CEq* root = opened->eq_load(std::string_view(saved), EQSIZE_FULL);
+            ASSERT_NE(root, nullptr);
+            opened->SetContent(root, 1);
+            ASSERT_EQ(CharactersOf(*opened), typed) << "opened again";
+            ed = std::move(opened);
+
+            // 3 and 4. Each format.
+            const std::function<bool()> copies[kFormats] = {
+                [&] { return ed->ed_copyAsMathML(); },
+                [&] { return ed->ed_copyAsLaTeX(1); },
+                [&] { return ed->ed_copyAsAsciiMath(); },
+                [&] { return ed->ed_copyAsSpeechText(); },
+            };
+            for (int f = 0; f < kFormats; ++f) {
+                SCOPED_TRACE(kFormatNames[f]);
+                const Format format = Format(f);
+                ed->ed_select_all();
+                ASSERT_TRUE(copies[f]());
+                const std::string text = Clipboard();
+                // The formula: the text without the QNF data it carries.
+                std::string formula = text;
+                for (const char* mark : {"%Quillnote", "<annotation"})
+                    if (const size_t cut = formula.find(mark); cut != std::string::npos) formula.erase(cut);
+                for (const uint32_t code : twoByte) {
+                    if (!SpelledOtherwise(format, code)) {
+                        EXPECT_TRUE(Holds(formula, code)) << Hex(code) << " is not in the " << kFormatNames[f];
+                    }
+                }
+                if (format == kMathML || format == kLaTeX) {
+                    EXPECT_EQ(PastedBack(text, kFormatNames[f]), typed) << "pasted back";
+                    continue;
+                }
+                if (signsAreSyntax) continue;
+                const std::vector<HeldCharacter> back = PastedBack(text, kFormatNames[f]);
+                std::multiset<uint32_t> backTwoByte;
+                for (const HeldCharacter& c : back)
+                    if (c.kind == EQCHAR_TWOBYTE) backTwoByte.insert(c.code);
+                for (const uint32_t code : twoByte) {
+                    if (SpelledOtherwise(format, code)) continue;
+                    const auto at = backTwoByte.find(code);
+                    EXPECT_NE(at, backTwoByte.end()) << Hex(code) << " did not come back";
+                    if (at != backTwoByte.end()) backTwoByte.erase(at);
+                }
+            }
+        }
+    }
+
+private:
+    QuietAlerts m_Alerts;
+    qn::AlertService* m_Previous = nullptr;
+};
+
+// Four parts, each well within a test's time on the checked build.
+TEST_F(CharacterCodes, LatinGreekCyrillicAndTheScriptsOfIndia) {
+    size_t ascii = 0, typed = 0;
+    Check(0x0000, 0x007F, ascii, true);
+    EXPECT_EQ(ascii, 0x80u - 32 - 1); // the controls and DEL refused
+    Check(0x0080, 0x0FFF, typed);
+    EXPECT_EQ(typed, 0x1000u - 0x80 - 32); // the controls of Latin-1 refused
+}
+TEST_F(CharacterCodes, OtherScriptsSignsAndArrows) {
+    size_t typed = 0;
+    Check(0x1000, 0x3FFF, typed);
+    EXPECT_EQ(typed, 0x3000u);
+}
+TEST_F(CharacterCodes, HanCharacters) {
+    size_t typed = 0;
+    Check(0x4000, 0x9FFF, typed);
+    EXPECT_EQ(typed, 0x6000u);
+}
+TEST_F(CharacterCodes, YiHangulAndCompatibilityForms) {
+    size_t typed = 0;
+    Check(0xA000, 0xFFFF, typed);
+    EXPECT_EQ(typed, 0x6000u - 0x800 - 32 - 2); // surrogate halves and noncharacters refused
+}
+
+} // namespace character_codes
