@@ -6,6 +6,8 @@
 #include "app/DocumentFactory.h"
 #include "platform/framework/LWindow.h"
 #include "platform/framework/StDialogHandler.h"
+#include "platform/framework/URegistrar.h"
+#include "ui/PaneClasses.h"
 
 #include <QApplication>
 
@@ -24,7 +26,10 @@ QApplication& qtApp() {
         static int argc = 1;
         static char name[] = "bench";
         static char* argv[] = {name, nullptr};
-        return new QApplication(argc, argv);
+        auto* made = new QApplication(argc, argv);
+        // Every layout's pane classes, as the program registers them.
+        URegistrar::RegisterClasses(PaneClasses());
+        return made;
     }();
     return *app;
 }
