@@ -145,6 +145,24 @@ void middles(CEqEdit& e, CEq* n, std::set<int32_t>& rows) {
     for (CEq* c = n->m_Child; c; c = c->m_Next) middles(e, c, rows);
 }
 
+// A quick click at p then Q gives what a held click there then Q gives, with
+// one Q and the caret and selection at sound places; a click that selects a
+// template's part is counted in `units`.  False when the held click lands nowhere.
+bool quickClickTypesAsHeld(const std::string& content, HPoint p, int& units) {
+    auto held = editorAt300(content);
+    if (!click(*held, p, true)) return false;
+    et::type(*held, "Q");
+    auto quick = editorAt300(content);
+    EXPECT_TRUE(click(*quick, p, false));
+    if (quick->ed_is_unit_selection()) ++units;
+    et::type(*quick, "Q");
+    const std::string got = et::content(*quick);
+    EXPECT_EQ(count(got, "Q"), 1) << "x " << p.h << " y " << p.v << ": Q is not there";
+    EXPECT_EQ(got, et::content(*held)) << "x " << p.h << " y " << p.v;
+    expectSoundState(*quick, "after Q");
+    return true;
+}
+
 } // namespace
 
 // Every pixel across a root, a fraction, a script and a fence, a few pixels
@@ -166,18 +184,8 @@ TEST(UnitClickKeys, EveryPixelAcrossATemplateTakesTheKey) {
         int& units = unitClicks[c.name];
         for (int32_t y : rows) {
             for (int32_t x = span.left - 3; x <= span.right + 3; ++x) {
-                const HPoint p{x, y};
-                auto held = editorAt300(content);
-                ASSERT_TRUE(click(*held, p, true));
-                et::type(*held, "Q");
-                auto quick = editorAt300(content);
-                ASSERT_TRUE(click(*quick, p, false));
-                if (quick->ed_is_unit_selection()) ++units;
-                et::type(*quick, "Q");
-                const std::string got = et::content(*quick);
-                ASSERT_EQ(count(got, "Q"), 1) << "x " << x << " y " << y << ": Q is not there";
-                ASSERT_EQ(got, et::content(*held)) << "x " << x << " y " << y;
-                expectSoundState(*quick, "after Q");
+                ASSERT_TRUE(quickClickTypesAsHeld(content, HPoint{x, y}, units));
+                ASSERT_FALSE(::testing::Test::HasFailure());
                 EXPECT_EQ(fx.alerts.beeps, 0);
             }
         }
@@ -209,18 +217,8 @@ TEST(UnitClickKeys, EveryPixelAcrossAnAccentTakesTheKey) {
     int units = 0;
     for (int32_t y = hat.top - 2; y <= hat.bottom + 2; ++y) {
         for (int32_t x0 = hat.left - 2; x0 <= hat.right + 2; ++x0) {
-            const HPoint p{x0, y};
-            auto held = editorAt300(content);
-            if (!click(*held, p, true)) continue;
-            et::type(*held, "Q");
-            auto quick = editorAt300(content);
-            ASSERT_TRUE(click(*quick, p, false));
-            if (quick->ed_is_unit_selection()) ++units;
-            et::type(*quick, "Q");
-            const std::string got = et::content(*quick);
-            ASSERT_EQ(count(got, "Q"), 1) << "x " << x0 << " y " << y << ": Q is not there";
-            ASSERT_EQ(got, et::content(*held)) << "x " << x0 << " y " << y;
-            expectSoundState(*quick, "after Q");
+            quickClickTypesAsHeld(content, HPoint{x0, y}, units);
+            ASSERT_FALSE(::testing::Test::HasFailure());
         }
     }
     EXPECT_GT(units, 0);
