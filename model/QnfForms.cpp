@@ -330,6 +330,14 @@ CEq* left_out(long long kind, const std::vector<std::string_view>& p, size_t nee
 
 } // namespace
 
+namespace {
+
+std::string counted(long long n, const char* what) {
+    return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+}
+
+} // namespace
+
 CEq* load_template(Reader& r, const std::vector<std::string_view>& p, EQSIZE S) {
     long long k;
     if (!value(p, 0, 0, EQTEMP_COUNT - 1, k)) return nullptr;
@@ -337,6 +345,12 @@ CEq* load_template(Reader& r, const std::vector<std::string_view>& p, EQSIZE S) 
     if (form.read == R7) {
         CEq* matrix = load_matrix(r, p, S);
         if (!matrix && !r.failed && p.size() < 5) return left_out(k, p, 5);
+        long long R = 0, C = 0;
+        if (!matrix && value(p, 1, 1, INT32_MAX, R) && value(p, 2, 1, INT32_MAX, C) &&
+            (R > EQ_MATRIX_MAX || C > EQ_MATRIX_MAX))
+            note_left_out("A matrix of " + counted(R, "row") + " and " + counted(C, "column") +
+                          " is more than a matrix holds (" + std::to_string(int(EQ_MATRIX_MAX)) +
+                          " of each). It was left out with its content.");
         return matrix;
     }
     long long A = 0, B = 0;

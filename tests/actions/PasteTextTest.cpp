@@ -170,6 +170,29 @@ TEST_F(PastedText, AReadersChangeIsSaidHoweverTheTextWasRecognised) {
     }
 }
 
+// A table of more rows than a matrix holds goes in whole, as pieces of at
+// most 32 rows in one matrix inside its brackets, and the note says so.
+TEST_F(PastedText, ATableLargerThanAMatrixGoesInWhole) {
+    std::string latex = "\\begin{pmatrix}";
+    for (int r = 0; r < 33; ++r) latex += (r ? "\\\\" : "") + std::to_string(100 + r);
+    latex += "\\end{pmatrix}";
+    Load("\\SETTING\r{\r}\r\\CONTENT\r{\r\\B{}\r}\r");
+    alerts = PasteAlertLog{};
+    ASSERT_TRUE(Paste(latex));
+    const std::string content = Content();
+    EXPECT_NE(content.find("(47,2,1,"), std::string::npos) << content;
+    EXPECT_NE(content.find("(47,32,1,"), std::string::npos) << content;
+    EXPECT_NE(content.find("(47,1,1,"), std::string::npos) << content;
+    std::size_t at = 0;
+    for (int r = 0; r < 33; ++r) {
+        at = content.find("\\C(" + std::to_string(100 + r) + ")", at);
+        ASSERT_NE(at, std::string::npos) << "row " << r << " in its place: " << content;
+    }
+    ASSERT_EQ(alerts.shown.size(), 1u);
+    EXPECT_NE(alerts.shown[0].find("A matrix holds at most 32 rows and 32 columns"), std::string::npos)
+        << alerts.shown[0];
+}
+
 // QNF text with a template the load cannot read whole: the rest goes in,
 // and the user is told what was left out.
 TEST_F(PastedText, QnfTextWithAnIncompleteTemplateSaysSo) {
