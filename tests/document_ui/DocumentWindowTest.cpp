@@ -302,6 +302,30 @@ TEST_F(DocumentWindow, AFileThatDoesNotOpenIsSaidOnceAndLeavesNoWindow) {
     }
 }
 
+// File > Import MathML of a file its reader refuses: one alert, and no
+// empty window is left for it.
+TEST_F(DocumentWindow, AMathMLImportThatFailsLeavesNoWindow) {
+    std::ofstream(root / "broken.xml") << "<math><mi>&#xD800;</mi></math>";
+    CEqDocument* front = CEqDocument::MakeWindowed(nullptr, nullptr);
+    ASSERT_TRUE(front && front->GetWindow());
+    const std::size_t documents = CEqDocument::AllDocuments().size();
+    const std::size_t windows = LWindow::WindowOrder().size();
+    {
+        dut::ScriptedAlerts alerts;
+        ScriptedAnswers script;
+        script.PushFileAnswer(FileChooserAnswer{root / "broken.xml"});
+        EXPECT_FALSE(front->ObeyCommand(cmd_ImportMathML, nullptr));
+        qntest::ProcessEvents();
+        ASSERT_EQ(alerts.seen.size(), 1u);
+        EXPECT_NE(alerts.seen[0].params[0].find("Error while Importing"), std::string::npos) << alerts.seen[0].params[0];
+    }
+    EXPECT_EQ(CEqDocument::AllDocuments().size(), documents);
+    EXPECT_EQ(LWindow::WindowOrder().size(), windows);
+    front->MarkClean();
+    ::DocumentWindow(*front)->ProcessCommand(cmd_Close);
+    qntest::ProcessEvents();
+}
+
 TEST_F(DocumentWindow, ARecoveryFileFollowsItsWindowAndTheWindowComesBackThere) {
     const fs::path saved = g_qnUserDataPath;
     g_qnUserDataPath = root / "userdata";
