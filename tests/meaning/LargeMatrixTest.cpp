@@ -260,21 +260,65 @@ TEST_F(LargeMatrix, MathTypeDataWithALargerMatrixIsRefusedByName) {
     }
 }
 
-// QNF text from elsewhere with a matrix larger than the format holds: the
-// load says what it left out.
-TEST_F(LargeMatrix, QnfTextWithAMatrixTooLargeSaysWhatItLeft) {
-    std::string column = "\\R(0,1){";
-    for (int r = 0; r < 33; ++r) column += "\\B{\\C(" + Mark(r, 0) + ")}";
-    column += "}";
-    const std::string qnf = "\\INFORMATION\r{\r\\VER(9.33)\r}\r\\CONTENT\r{\r\\B{\\C(a)\\T(47,33,1,0,1){" + column +
-                            "}\\C(b)}\r}\r";
-    CEqn e;
-    CEq* root = e.eq_load(qnf, EQSIZE(0));
-    ASSERT_NE(root, nullptr);
-    EXPECT_NE(CEqn::LastLoadNotes().find("A matrix of 33 rows and 1 column is more than a matrix holds"),
-              std::string::npos)
-        << CEqn::LastLoadNotes();
-    eq_dispose_all(root);
+// QNF text from elsewhere with a matrix larger than the format holds (no
+// program of ours writes one) is read as the readers of the other formats
+// read such a table: every cell in its place, in pieces of at most 32; the
+// load says so.  Larger than 32 pieces each way, it is left out, said too.
+TEST_F(LargeMatrix, QnfTextWithAMatrixTooLargeIsReadInPieces) {
+    auto text = [](int rows, int columns) {
+        std::string body;
+        for (int c = 0; c < columns; ++c) {
+            body += "\\R(0,1){";
+            for (int r = 0; r < rows; ++r) body += "\\B{\\C(" + Mark(r, c) + ")}";
+            body += "}";
+        }
+        return "\\INFORMATION\r{\r\\VER(9.33)\r}\r\\CONTENT\r{\r\\B{\\C(a)\\T(47," + std::to_string(rows) + "," +
+               std::to_string(columns) + ",0,1){\\HL(23,0,0,0)" + body + "}\\C(b)}\r}\r";
+    };
+    for (const auto& [rows, columns] : {std::pair{33, 1}, std::pair{2, 40}, std::pair{70, 33}}) {
+        SCOPED_TRACE(std::to_string(rows) + " x " + std::to_string(columns));
+        CEqn e;
+        CEq* root = e.eq_load(text(rows, columns), EQSIZE(0));
+        ASSERT_NE(root, nullptr);
+        EXPECT_NE(CEqn::LastLoadNotes().find("It was read as pieces of at most 32 in a matrix, without its rules."),
+                  std::string::npos)
+            << CEqn::LastLoadNotes();
+        EXPECT_TRUE(EveryMatrixFits(root));
+        CEq* matrix = FirstMatrix(root);
+        ASSERT_NE(matrix, nullptr);
+        const Grid table = Table(matrix);
+        ASSERT_EQ(int(table.size()), rows);
+        for (int r = 0; r < rows; ++r) {
+            ASSERT_EQ(int(table[r].size()), columns);
+            for (int c = 0; c < columns; ++c) ASSERT_EQ(table[r][c], Mark(r, c)) << r << "," << c;
+        }
+        // What is around the matrix stays.
+        std::string all;
+        AppendText(root, all);
+        EXPECT_EQ(all.front(), 'a');
+        EXPECT_EQ(all.back(), 'b');
+        // Saved, it is a text every reader of QNF takes.
+        e.SetContent(root, 0);
+        CEqn again;
+        CEq* reloaded = again.eq_load(e.eq_save_all_text(), EQSIZE(0));
+        ASSERT_NE(reloaded, nullptr);
+        EXPECT_TRUE(CEqn::LastLoadNotes().empty()) << CEqn::LastLoadNotes();
+        EXPECT_EQ(Table(FirstMatrix(reloaded)), table);
+        eq_dispose_all(reloaded);
+    }
+    // Larger than 32 pieces each way, or with columns short of cells (which
+    // the load does not make up): left out, and said.
+    std::string shortColumns = text(40, 1);
+    shortColumns.replace(shortColumns.find("\\B{\\C(" + Mark(39, 0) + ")}"), ("\\B{\\C(" + Mark(39, 0) + ")}").size(), "");
+    for (const std::string& refused : {text(1025, 1), shortColumns}) {
+        CEqn e;
+        CEq* root = e.eq_load(refused, EQSIZE(0));
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(FirstMatrix(root), nullptr);
+        EXPECT_NE(CEqn::LastLoadNotes().find("is more than a matrix holds. It was left out"), std::string::npos)
+            << CEqn::LastLoadNotes();
+        eq_dispose_all(root);
+    }
 }
 
 } // namespace
