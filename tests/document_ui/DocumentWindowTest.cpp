@@ -317,7 +317,8 @@ TEST_F(DocumentWindow, AMathMLImportThatFailsLeavesNoWindow) {
         EXPECT_FALSE(front->ObeyCommand(cmd_ImportMathML, nullptr));
         qntest::ProcessEvents();
         ASSERT_EQ(alerts.seen.size(), 1u);
-        EXPECT_NE(alerts.seen[0].params[0].find("Error while Importing"), std::string::npos) << alerts.seen[0].params[0];
+        const std::string& text = alerts.seen[0].params[0];
+        EXPECT_NE(text.find("Error while Importing"), std::string::npos) << text;
     }
     EXPECT_EQ(CEqDocument::AllDocuments().size(), documents);
     EXPECT_EQ(LWindow::WindowOrder().size(), windows);

@@ -94,7 +94,8 @@ Grid Table(CEq* matrix) {
 // Every matrix of the tree holds at most 32 rows and 32 columns.
 bool EveryMatrixFits(CEq* n) {
     for (; n; n = n->m_Next) {
-        if (IsMatrix(n) && (n->GetMatrixInfo()->m_Rows > EQ_MATRIX_MAX || n->GetMatrixInfo()->m_Columns > EQ_MATRIX_MAX))
+        if (IsMatrix(n) &&
+            (n->GetMatrixInfo()->m_Rows > EQ_MATRIX_MAX || n->GetMatrixInfo()->m_Columns > EQ_MATRIX_MAX))
             return false;
         if (!EveryMatrixFits(n->m_Child)) return false;
     }
@@ -161,16 +162,27 @@ TEST_F(LargeMatrix, EveryCellStaysInItsPlaceThroughEveryReader) {
         std::function<std::string()> qnf; // the reader's QNF
         int rows, columns;
     } cases[] = {
-        {"LaTeX matrix, 33 rows", [] { return meaning::QnfOfLatex(LatexTable("$\\begin{matrix}", "\\end{matrix}$", 33, 1)); }, 33, 1},
-        {"LaTeX matrix, a row of 40", [] { return meaning::QnfOfLatex(LatexTable("$\\begin{matrix}", "\\end{matrix}$", 1, 40)); }, 1, 40},
-        {"LaTeX pmatrix, 33 x 2", [] { return meaning::QnfOfLatex(LatexTable("$\\begin{pmatrix}", "\\end{pmatrix}$", 33, 2)); }, 33, 2},
-        {"LaTeX cases, 40 rows", [] { return meaning::QnfOfLatex(LatexTable("$\\begin{cases}", "\\end{cases}$", 40, 2)); }, 40, 2},
-        {"LaTeX aligned, 40 rows", [] { return meaning::QnfOfLatex(LatexTable("$\\begin{aligned}", "\\end{aligned}$", 40, 2)); }, 40, 2},
-        {"LaTeX array, 70 x 40", [] { return meaning::QnfOfLatex(LatexTable("$\\begin{array}{" + std::string(40, 'c') + "}", "\\end{array}$", 70, 40)); }, 70, 40},
+        {"LaTeX matrix, 33 rows",
+         [] { return meaning::QnfOfLatex(LatexTable("$\\begin{matrix}", "\\end{matrix}$", 33, 1)); }, 33, 1},
+        {"LaTeX matrix, a row of 40",
+         [] { return meaning::QnfOfLatex(LatexTable("$\\begin{matrix}", "\\end{matrix}$", 1, 40)); }, 1, 40},
+        {"LaTeX pmatrix, 33 x 2",
+         [] { return meaning::QnfOfLatex(LatexTable("$\\begin{pmatrix}", "\\end{pmatrix}$", 33, 2)); }, 33, 2},
+        {"LaTeX cases, 40 rows",
+         [] { return meaning::QnfOfLatex(LatexTable("$\\begin{cases}", "\\end{cases}$", 40, 2)); }, 40, 2},
+        {"LaTeX aligned, 40 rows",
+         [] { return meaning::QnfOfLatex(LatexTable("$\\begin{aligned}", "\\end{aligned}$", 40, 2)); }, 40, 2},
+        {"LaTeX array, 70 x 40",
+         [] {
+             return meaning::QnfOfLatex(
+                 LatexTable("$\\begin{array}{" + std::string(40, 'c') + "}", "\\end{array}$", 70, 40));
+         },
+         70, 40},
         {"AsciiMath, 40 rows", [] { return meaning::QnfOfAsciiMath(AsciiMathTable(40, 1)); }, 40, 1},
         {"MathML, 40 x 2", [] { return meaning::QnfOfMathML(MathMLTable(40, 2)); }, 40, 2},
         {"MathML, 40 x 40", [] { return meaning::QnfOfMathML(MathMLTable(40, 40)); }, 40, 40},
-        {"MathML, 1000 x 2 (the most a reader takes)", [] { return meaning::QnfOfMathML(MathMLTable(1000, 2)); }, 1000, 2},
+        {"MathML, 1000 x 2 (the most a reader takes)", [] { return meaning::QnfOfMathML(MathMLTable(1000, 2)); }, 1000,
+         2},
         {"spoken text, 40 rows", [] { return meaning::QnfOfSpeech(SpokenTable(40, 1)); }, 40, 1},
     };
     for (const auto& c : cases) {
@@ -309,7 +321,8 @@ TEST_F(LargeMatrix, QnfTextWithAMatrixTooLargeIsReadInPieces) {
     // Larger than 32 pieces each way, or with columns short of cells (which
     // the load does not make up): left out, and said.
     std::string shortColumns = text(40, 1);
-    shortColumns.replace(shortColumns.find("\\B{\\C(" + Mark(39, 0) + ")}"), ("\\B{\\C(" + Mark(39, 0) + ")}").size(), "");
+    shortColumns.replace(shortColumns.find("\\B{\\C(" + Mark(39, 0) + ")}"), ("\\B{\\C(" + Mark(39, 0) + ")}").size(),
+                         "");
     for (const std::string& refused : {text(1025, 1), shortColumns}) {
         CEqn e;
         CEq* root = e.eq_load(refused, EQSIZE(0));

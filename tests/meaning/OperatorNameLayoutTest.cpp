@@ -40,7 +40,8 @@ TEST(OperatorNameLayout, ANameTheTableLacksIsSetAsAFunctionsName) {
     const short nameFace = reference.lay.font_face(sine);
     ASSERT_NE(nameFont, reference.lay.font_name(reference.characters[3])) << "a variable's font";
 
-    const OperatorNameCase cases[] = {{"\\operatorname{tr} A", 2}, {"\\operatorname{sinc} x", 4}, {"\\operatorname{Var} X", 3}};
+    const OperatorNameCase cases[] = {
+        {"\\operatorname{tr} A", 2}, {"\\operatorname{sinc} x", 4}, {"\\operatorname{Var} X", 3}};
     for (const OperatorNameCase& c : cases) {
         SCOPED_TRACE(c.latex);
         LaidOut laid(QnfOfLatex(std::string("\\[") + c.latex + "\\]"));
