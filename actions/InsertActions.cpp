@@ -277,7 +277,8 @@ CAction_LinkedContent::~CAction_LinkedContent() {
     delete m_Replaced;
 }
 
-unsigned char CAction_LinkedContent::LoadAndLink(const std::string& qnf, bool ownData, bool fromClips) {
+unsigned char CAction_LinkedContent::LoadAndLink(const std::string& qnf, bool ownData, bool fromClips,
+                                                std::string* loadNotes) {
     CEqEdit& e = Ed();
     CEq* target = e.m_Blocking ? e.m_BlockStartBox : e.m_CurrentBox;
     const EQSIZE size = target ? target->m_Size : EQSIZE_FULL;
@@ -333,7 +334,10 @@ unsigned char CAction_LinkedContent::LoadAndLink(const std::string& qnf, bool ow
     RefreshCaret();
     SetFlags(0x04 | 0x01 | 0x08);
     m_State = ACTION_STATE_DONE;
-    if (!leftOut.empty()) say_notify("%s", leftOut.c_str());
+    if (!leftOut.empty() && loadNotes)
+        *loadNotes += (loadNotes->empty() ? "" : "\n") + leftOut;
+    else if (!leftOut.empty())
+        say_notify("%s", leftOut.c_str());
     return 1;
 }
 

@@ -66,7 +66,9 @@ public:
 protected:
     // Loads the text at the receiving box's size, removes the selection and
     // links the tree at the caret.  `ownData`: automatic styles are kept.
-    unsigned char LoadAndLink(const std::string& qnf, bool ownData, bool fromClips);
+    // What the load could not read as it stood is said once the content is
+    // in, or, with `loadNotes`, added to those lines for the caller to say.
+    unsigned char LoadAndLink(const std::string& qnf, bool ownData, bool fromClips, std::string* loadNotes = nullptr);
 
 private:
     CAction_BlockDelete* m_Replaced = nullptr;

@@ -135,8 +135,9 @@ unsigned char CAction_Paste::Do() {
     std::string& text = source.qnf;
     if (text.size() > 1) std::replace(text.begin(), text.end() - 1, '\0', ' ');
     if (!text.empty() && text.back() == '\0') text.pop_back();
-    const unsigned char done = LoadAndLink(text, source.ownData, false);
-    // What the reading changed is said once, after the equation landed.
+    // What the reading changed, and what the load could not take as it
+    // stood, is said once, after the equation landed.
+    const unsigned char done = LoadAndLink(text, source.ownData, false, source.ownData ? nullptr : &source.notes);
     if (done && !source.notes.empty()) {
         const std::string message = qn::stringListText(qn_actions::kImportMessages, qn_actions::kMsgPastedWithChanges) +
                                     "\n" + source.notes;

@@ -24,8 +24,7 @@ bool ReadFlavor(qn::Clipboard& clipboard, FourCharCode flavor, std::string& data
 
 void SayImportError(unsigned short index) {
     const CMlError* err = CMlSingleton<CMlError>::GetInstance();
-    const std::string text = qn::fillStringListFormat(qn::stringListText(kImportMessages, index),
-                                                      {err->GetErrorMessage(), err->m_strErrorPlace});
+    const std::string text = qn::fillStringListFormat(qn::stringListText(kImportMessages, index), {err->UserText()});
     say_alert("%s", text.c_str());
 }
 
@@ -129,21 +128,22 @@ bool FromTeXFlavor(CEqn& eqn, std::string data, PasteSource& out) {
         out.notes = ReaderNotes();
         return true;
     case LatexStep::ImportFailed:
+        // The flavour says the text is TeX: refused by its reader, it is not
+        // read again from another flavour, nor inserted as its source.
         SayImportError(kMsgMarkupLatexFailed);
-        // A text too large or too deep for a document is refused: it is
-        // not read again from another flavour, nor inserted as its source.
-        if (FailedForItsSize()) {
-            out = Refused();
-            return true;
-        }
-        return false;
+        out = Refused();
+        return true;
     case LatexStep::TeXFailed:
-    case LatexStep::NoMemory: out = PasteSource{PasteEnd::Quiet, {}, false, {}}; return true;
+    case LatexStep::NoMemory:
+        NoteAlertToUser(kImportMessages, kMsgTeXParseFailed);
+        out = Refused();
+        return true;
     }
     return false;
 }
 
-// Step 4: an embedded object holding QNF text or MathType data.
+// Step 4: an embedded object holding QNF text or MathType data.  MathType
+// data its reader refuses ends the paste with the reader's word.
 bool FromEmbeddedObject(const std::string& data, PasteSource& out) {
     const std::size_t at = ScanForMarker(data, "\\INFORMATION");
     if (at != std::string_view::npos) {
@@ -158,7 +158,8 @@ bool FromEmbeddedObject(const std::string& data, PasteSource& out) {
         return true;
     }
     SayImportError(kMsgMathTypeFailed);
-    return false;
+    out = Refused();
+    return true;
 }
 
 bool FromEmbeddedSixBit(const std::string& data, PasteSource& out) {

@@ -107,8 +107,7 @@ PasteServices& pasteServices();
 // How a paste's source ends.
 enum class PasteEnd {
     Load,   // qnf holds the text to load
-    Failed, // nothing could be pasted (the final beep and alert were given unless a drop)
-    Quiet   // the paste ends with no result and no further message
+    Failed  // nothing could be pasted (the user was told why, unless a drop)
 };
 
 struct PasteSource {

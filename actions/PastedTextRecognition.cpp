@@ -42,7 +42,8 @@ bool FromMathTypeMarkers(const std::string& text, PasteSource& out) {
 }
 
 // Step 5: LaTeX in wiki markup.  Returns true when the text was wiki markup
-// (converted or not); `out` is set only on success.
+// (converted or not); `out` is set only on success.  A refusal is said here
+// and ends the paste.
 bool FromWikiLatex(const std::string& text, bool& converted, PasteSource& out) {
     std::string latex;
     const std::size_t tag = text.find("<math>");
@@ -65,7 +66,9 @@ bool FromWikiLatex(const std::string& text, bool& converted, PasteSource& out) {
     return true;
 }
 
-// Step 6: MathML.  True when it ended in a load.
+// Step 6: MathML.  True when it ended in a load.  `said` is set when the
+// text was MathML and its reader refused it: the user was told why, and the
+// paste ends there.
 bool FromMathML(CEqn& eqn, const std::string& text, PasteSource& out, bool& said) {
     if (!Contains(text, "<math") && !Contains(text, "<m:math") && !Contains(text, "<mml:math")) return false;
     const std::size_t annotation = text.find("<annotation");
@@ -82,17 +85,17 @@ bool FromMathML(CEqn& eqn, const std::string& text, PasteSource& out, bool& said
             return true;
         }
     }
-    // 6.2 A TeX annotation.
+    // 6.2 A TeX annotation.  It only stands beside the MathML: when it
+    // cannot be read, the MathML itself is (and only its refusal is said).
     if (pastePrefs().useTeXAnnotation && annotation != npos) {
         const std::size_t kind = text.find("TeX\"", annotation);
         const std::size_t gt = kind == npos ? npos : text.find('>', kind);
         const std::size_t end = gt == npos ? npos : text.find("</annotation", gt);
         if (end != npos && end - gt - 1 >= 1 && end - gt - 1 <= kTeXAnnotationMaxBytes) {
             std::string qnf;
-            switch (ImportLatexWithTeXRoute(eqn, text.substr(gt + 1, end - gt - 1), qnf)) {
-            case LatexStep::Converted: out = Converted(std::move(qnf)); return true;
-            case LatexStep::ImportFailed: SayImportError(kMsgMarkupLatexFailed); break;
-            default: break;
+            if (ImportLatexWithTeXRoute(eqn, text.substr(gt + 1, end - gt - 1), qnf) == LatexStep::Converted) {
+                out = Converted(std::move(qnf));
+                return true;
             }
         }
     }
@@ -110,11 +113,12 @@ bool FromMathML(CEqn& eqn, const std::string& text, PasteSource& out, bool& said
     const CMlError* err = CMlSingleton<CMlError>::GetInstance();
     say_alert(
         "Error while importing MathML.\nMake sure it has all the required tags and valid expressions. Or try again "
-        "with a different text encoding from your editor.\n\n%s from %s",
-        err->GetErrorMessage().c_str(), err->m_strErrorPlace.c_str());
-    // Refused for its size or depth: the paste ends here, with nothing
-    // inserted (no other reading of the text can do better).
-    said = FailedForItsSize();
+        "with a different text encoding from your editor.\n\n%s",
+        err->UserText().c_str());
+    // The text is MathML and its reader refused it: the paste ends here,
+    // with nothing inserted (its source read as another format is not what
+    // was copied).
+    said = true;
     return false;
 }
 
@@ -131,7 +135,10 @@ bool IsShortForm(const std::string& text) {
 }
 
 // Step 10: LaTeX (or TeX), spoken English or AsciiMath.  `said` is set when
-// the text failed for its size and the user was told why.
+// the text's reader refused it and the user was told why: a text taken as
+// LaTeX that the LaTeX reader (or the TeX parser) refuses, a text refused
+// for its size or depth.  Spoken English and AsciiMath are told apart by
+// trying them: a text one of them cannot read is tried as the other.
 bool FromMathText(CEqn& eqn, const std::string& text, PasteSource& out, bool& said) {
     // The en dash and the middle dot of typed text stand for minus and times.
     std::string copy = text;
@@ -148,17 +155,25 @@ bool FromMathText(CEqn& eqn, const std::string& text, PasteSource& out, bool& sa
         bool isTeX = false;
         if (!ImportFromLatex(copy, qnf, param, isTeX, tex)) {
             SayImportError(kMsgLatexFailed);
-            // Refused for its size or depth: not inserted as its source.
-            said = FailedForItsSize();
+            // Taken as LaTeX and refused: not read again as another format
+            // nor inserted as its source.
+            said = true;
             return false;
         }
         if (!isTeX) {
             out = Converted(std::move(qnf));
             return true;
         }
+        // What the LaTeX reader said of the text stays its note.
+        const std::string notes = ReaderNotes();
         if (tex.find('$') == npos) tex = "$" + tex + "$";
-        if (TeXToQNF(eqn, tex, qnf) != LatexStep::Converted) return false;
-        out = Converted(std::move(qnf));
+        if (TeXToQNF(eqn, tex, qnf) != LatexStep::Converted) {
+            NoteAlertToUser(kImportMessages, kMsgTeXParseFailed);
+            said = true;
+            return false;
+        }
+        out = LoadedQnf(std::move(qnf), false);
+        out.notes = notes;
         return true;
     }
     std::string lower = copy;
@@ -210,10 +225,9 @@ PasteSource RecognisePastedText(CEqn& eqn, qn::Clipboard& clipboard, std::string
     if (markupChecks) {
         if (FromMathTypeMarkers(text, out)) return out;
         bool converted = false;
-        const bool wiki = FromWikiLatex(text, converted, out);
-        if (wiki && converted) return out;
+        if (FromWikiLatex(text, converted, out)) return converted ? out : PasteSource{PasteEnd::Failed, {}, false, {}};
         bool refused = false;
-        if (!wiki && FromMathML(eqn, text, out, refused)) return out;
+        if (FromMathML(eqn, text, out, refused)) return out;
         if (refused) return PasteSource{PasteEnd::Failed, {}, false, {}};
     }
     // 7. Own data in its web form.

@@ -105,7 +105,8 @@ CEqDocument::CEqDocument(LCommander* super, const fs::path* file)
     if (file) {
         UseFileColours();
         if (!OpenFile(*file)) {
-            SayOpenFailed();
+            mOpenFailed = true;
+            if (!mOpenFailureSaid) SayOpenFailed();
             NameNewDoc();
         }
     } else {
@@ -196,7 +197,13 @@ void CEqDocument::InstallDocumentFactory() {
                 return true;
             }
         if (reported_unreadable(file)) return false;
-        CEqDocument* doc = MakeWindowed(super, &file);
+        // A file that does not open leaves no window behind: its one alert
+        // said why.
+        auto opened = std::make_unique<CEqDocument>(super, &file);
+        if (opened->OpenFailed()) return false;
+        CEqDocument* doc = opened.release();
+        doc->mSelfOwned = true;
+        doc->ShowInWindow(WindowPlace::FromFile);
         // The fonts the document names that this system lacks are reported
         // (substitutes put in where the editor has them).
         if (CEqPref::sCheckMissingFonts) {
@@ -568,6 +575,17 @@ CEqDocument* CEqDocument::MakeImportDocument() {
     return mAdditional.back().get();
 }
 
+void CEqDocument::ShowImported(std::unique_ptr<CEqDocument> doc) {
+    if (!mWindow) {
+        doc->SetSuperCommander(this);
+        mAdditional.push_back(std::move(doc));
+        return;
+    }
+    CEqDocument* shown = doc.release();
+    shown->mSelfOwned = true;
+    shown->ShowInWindow(WindowPlace::New);
+}
+
 void CEqDocument::ImportTeXFiles() {
     TexImportHost host;
     host.chooseFiles = [] {
@@ -596,8 +614,11 @@ bool CEqDocument::ImportMathMLFiles() {
     for (const fs::path& file : chooser.GetFileList()) {
         std::string text;
         if (!QNFile::ReadWhole(file, text, kMaxDocumentFileBytes, nullptr)) return false;
-        CEqDocument* doc = MakeImportDocument();
+        // Made without a window, so that a file that does not import leaves
+        // none behind.
+        auto doc = std::make_unique<CEqDocument>(GetSuperCommander(), nullptr);
         if (!doc->OpenMathML(file, text)) return false;
+        ShowImported(std::move(doc));
     }
     return true;
 }

@@ -81,7 +81,8 @@ inline constexpr std::size_t kMinConvertedQnf = 10;
 class CEqDocument : public LCommander {
 public:
     // A document without a window: untitled, or opened from `file` (when the
-    // open fails the note 201/63 is shown and the document stays untitled).
+    // open fails one alert says so, and the document stays untitled:
+    // OpenFailed() tells).
     explicit CEqDocument(LCommander* super = nullptr, const std::filesystem::path* file = nullptr);
     ~CEqDocument() override;
 
@@ -115,6 +116,8 @@ public:
     QNFile* GetCurrentFile() const { return mFile.get(); }
     bool IsSpecified() const { return mSpecified; }
     bool IsOpenedAsNew() const { return mOpenedAsNew; }
+    // The file given at the making did not open (and the user was told).
+    bool OpenFailed() const { return mOpenFailed; }
     // Modified since saved (the editor's change flag).
     bool IsModified() const;
     // Clears the modified state and the window's mark.
@@ -261,6 +264,10 @@ private:
     // application from then on); nothing while this one has no window.
     void WindowAdditional();
     CEqDocument* MakeImportDocument();
+    // A document an import filled, made without a window: shown as a
+    // document of the application (or kept as an additional one while this
+    // one has no window).
+    void ShowImported(std::unique_ptr<CEqDocument> doc);
     void ImportTeXFiles();
     bool ImportMathMLFiles();
     void ShowWarnings();
@@ -281,6 +288,9 @@ private:
     QNF_WINDOW mRecoveryWindow;
     bool mSpecified = false;
     bool mOpenedAsNew = false;
+    bool mOpenFailed = false;
+    // The open's failure was said already (the import's own error).
+    bool mOpenFailureSaid = false;
     bool mSelfOwned = false;
     bool mRecoveryWanted = false;     // the document keeps a recovery file
     bool mRecoveryErrorShown = false; // a failed recovery save is reported once

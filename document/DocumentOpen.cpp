@@ -59,9 +59,11 @@ void CEqDocument::ShowWarnings() {
 
 void CEqDocument::ReportImportError() {
     CMlError* err = CMlSingleton<CMlError>::GetInstance();
-    const std::string msg = err ? err->GetErrorMessage() : std::string();
-    const std::string place = err ? err->m_strErrorPlace : std::string();
-    say_alert("Error while Importing!!\n %s %s", msg.c_str(), place.c_str());
+    const std::string msg = err ? err->UserText() : std::string();
+    say_alert("Error while Importing!!\n %s", msg.c_str());
+    // The one alert of a failed open: the note that the file did not open
+    // is not said after it.
+    mOpenFailureSaid = true;
 }
 
 bool CEqDocument::LoadQnfText(const std::string& qnf, bool mathmlDefaults) {

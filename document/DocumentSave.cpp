@@ -58,9 +58,8 @@ std::string engine_warnings() {
 
 void report_export_error() {
     CMlError* err = CMlSingleton<CMlError>::GetInstance();
-    const std::string msg = err ? err->GetErrorMessage() : std::string();
-    const std::string place = err ? err->m_strErrorPlace : std::string();
-    say_alert("Error while exporting!! %s %s", msg.c_str(), place.c_str());
+    const std::string msg = err ? err->UserText() : std::string();
+    say_alert("Error while exporting!! %s", msg.c_str());
 }
 
 // Restores a value when the scope ends.

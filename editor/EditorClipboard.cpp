@@ -63,9 +63,8 @@ std::string creator_line(const char* converter) {
 
 void report_conversion_error() {
     CMlError* err = CMlSingleton<CMlError>::GetInstance();
-    std::string msg = err ? err->GetErrorMessage() : std::string();
-    std::string place = err ? err->m_strErrorPlace : std::string();
-    say_alert("Error while exporting!! %s %s", msg.c_str(), place.c_str());
+    const std::string msg = err ? err->UserText() : std::string();
+    say_alert("Error while exporting!! %s", msg.c_str());
 }
 
 std::string conversion_warnings() {

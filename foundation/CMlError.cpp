@@ -1,13 +1,15 @@
 #include "foundation/CMlError.h"
 
-void CMlError::SetError(int32_t code, const std::string& place) {
+void CMlError::SetError(int32_t code, const std::string& place, const std::string& detail) {
     m_iErrorCode = code;
     m_strErrorPlace = place;
+    m_strDetail = detail;
 }
 
 void CMlError::ResetError() {
     m_iErrorCode = 0;
     m_strErrorPlace.clear();
+    m_strDetail.clear();
 }
 
 std::string CMlError::GetErrorMessage() const { return GetErrorMessage(m_iErrorCode); }
@@ -41,6 +43,12 @@ std::string CMlError::GetErrorMessage(int32_t code) {
     return kMessages[code];
 }
 
-void SetMlError(int32_t code, const std::string& place) {
-    CMlSingleton<CMlError>::GetInstance()->SetError(code, place);
+std::string CMlError::UserText() const {
+    std::string text = GetErrorMessage();
+    if (!m_strDetail.empty()) text += ": " + m_strDetail;
+    return text;
+}
+
+void SetMlError(int32_t code, const std::string& place, const std::string& detail) {
+    CMlSingleton<CMlError>::GetInstance()->SetError(code, place, detail);
 }

@@ -39,18 +39,24 @@ public:
     CMlError() = default;
     virtual ~CMlError() = default;
 
-    // Records an error; a later call replaces an earlier one.
-    void SetError(int32_t code, const std::string& place);
+    // Records an error; a later call replaces an earlier one.  The place
+    // names where it arose, for the program's own reports; `detail` says in
+    // the user's words what was met (a limit reached), or nothing.
+    void SetError(int32_t code, const std::string& place, const std::string& detail = {});
     // Back to code 0 with an empty place text.
     void ResetError();
     // The message of the current code ("Unknown error" for a code outside 0..19).
     std::string GetErrorMessage() const;
     // The message of any code.
     static std::string GetErrorMessage(int32_t code);
+    // What an alert tells the user: the message, then the detail when there
+    // is one.  Never the place, which names functions of the program.
+    std::string UserText() const;
 
     int32_t m_iErrorCode = 0;
     std::string m_strErrorPlace;
+    std::string m_strDetail;
 };
 
 // Shorthand for CMlSingleton<CMlError>::GetInstance()->SetError(code, place).
-void SetMlError(int32_t code, const std::string& place);
+void SetMlError(int32_t code, const std::string& place, const std::string& detail = {});

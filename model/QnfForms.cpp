@@ -2,6 +2,9 @@
 // each kind and the items of each template body.
 #include "model/QnfForms.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "model/CEqn.h"
 #include "model/NodeFactory.h"
@@ -263,6 +266,136 @@ fail:
     return nullptr;
 }
 
+// A matrix node of rows x columns with the given alignment, without columns.
+CEq* new_matrix(int rows, int columns, long long V, long long H, EQSIZE S) {
+    CEq* t = eq_create_node_template(EQTEMP_MATRIX, false);
+    t->m_Size = S;
+    t->m_TempAlign = 0;
+    MATRIX_INFO* mi = t->GetMatrixInfo();
+    mi->m_Rows = static_cast<int16_t>(rows);
+    mi->m_Columns = static_cast<int16_t>(columns);
+    mi->m_AlignV = static_cast<uint32_t>(V);
+    mi->m_AlignH = static_cast<uint32_t>(H);
+    return t;
+}
+
+// A column of a matrix holding the given cell boxes, appended to `matrix`.
+void add_column(CEq* matrix, uint32_t v, uint32_t h, EQSIZE S, const std::vector<CEq*>& cells) {
+    CEq* column = eq_create_node();
+    column->m_Type = EQ_ROWBOX;
+    column->m_AlignV = v;
+    column->m_AlignH = h;
+    column->m_Size = S;
+    CEq* last = nullptr;
+    for (CEq* cell : cells) {
+        if (!last)
+            eq_set_leaf(column, cell);
+        else
+            eq_set_append(last, cell);
+        last = cell;
+    }
+    CEqn::eq_reset_array(column);
+    if (!matrix->m_Child)
+        eq_set_leaf(matrix, column);
+    else
+        eq_set_append(matrix->m_Child, column);
+}
+
+std::string counted(long long n, const char* what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); }
+
+// A matrix of more rows or columns than one holds (no program of ours
+// writes one): its columns are read as usual and put, as the readers of
+// the other formats put such a table, as pieces of at most EQ_MATRIX_MAX x
+// EQ_MATRIX_MAX cells in the cells of one matrix, in their places.  Its
+// rules are left out.  Null (and the text passed over) when it is larger
+// than EQ_MATRIX_MAX pieces each way or its body cannot be read.
+CEq* load_large_matrix(Reader& r, long long R, long long C, long long V, long long H, EQSIZE S) {
+    constexpr long long kMost = EQ_MATRIX_MAX;
+    if (R > kMost * kMost || C > kMost * kMost) return nullptr;
+    std::vector<CEq*> columns;
+    bool rules = false, read = true;
+    std::string storage;
+    std::vector<std::string_view> lp;
+    for (;;) {
+        std::string_view name;
+        r.skip_ws();
+        if (r.failed || !r.get_command(name)) break;
+        if (name == "\\HL" || name == "\\VL") {
+            r.skip_ws();
+            if (r.peek() != '(' || !r.get_parameters(lp, storage)) {
+                read = false;
+                break;
+            }
+            rules = true;
+        } else if (name == "\\R" && (long long)columns.size() < C) {
+            CEq* column = r.eq_load_rowbox(S);
+            if (!column || r.failed) {
+                eq_dispose_all(column);
+                read = false;
+                break;
+            }
+            columns.push_back(column);
+        } else {
+            read = false;
+            break;
+        }
+    }
+    std::vector<std::vector<CEq*>> cells(columns.size());
+    bool full = true;
+    for (size_t c = 0; c < columns.size(); ++c) {
+        // The column's cells, taken out of it; one too many is dropped.  A
+        // column short of cells leaves the matrix out (what the text does
+        // not hold is not made up).
+        CEq* cell = columns[c]->m_Child;
+        columns[c]->m_Child = nullptr;
+        while (cell) {
+            CEq* next = cell->m_Next;
+            cell->m_Prev = cell->m_Next = nullptr;
+            cell->m_Parent = nullptr;
+            if ((long long)cells[c].size() < R)
+                cells[c].push_back(cell);
+            else
+                eq_dispose_all(cell);
+            cell = next;
+        }
+        full = full && (long long)cells[c].size() == R;
+    }
+    const bool whole = read && full && !r.failed && (long long)columns.size() == C;
+    if (!whole) {
+        for (auto& column : cells)
+            for (CEq* cell : column) eq_dispose_all(cell);
+        for (CEq* column : columns) eq_dispose_all(column);
+        return nullptr;
+    }
+    const int outerRows = int((R + kMost - 1) / kMost), outerColumns = int((C + kMost - 1) / kMost);
+    const int pieceRows = R > kMost ? int(kMost) : int(R), pieceColumns = C > kMost ? int(kMost) : int(C);
+    CEq* outer = new_matrix(outerRows, outerColumns, V, H, S);
+    for (int j = 0; j < outerColumns; ++j) {
+        std::vector<CEq*> holders;
+        for (int i = 0; i < outerRows; ++i) {
+            const int r0 = i * pieceRows, r1 = std::min<int>(int(R), r0 + pieceRows);
+            const int c0 = j * pieceColumns, c1 = std::min<int>(int(C), c0 + pieceColumns);
+            CEq* piece = new_matrix(r1 - r0, c1 - c0, V, H, S);
+            for (int c = c0; c < c1; ++c)
+                add_column(piece, columns[c]->m_AlignV, columns[c]->m_AlignH, S,
+                           std::vector<CEq*>(cells[c].begin() + r0, cells[c].begin() + r1));
+            CEqn::eq_reset_array(piece);
+            CEq* holder = eq_create_node_box(0);
+            holder->m_Size = S;
+            eq_set_leaf(holder, piece);
+            CEqn::eq_reset_array(holder);
+            holders.push_back(holder);
+        }
+        add_column(outer, uint32_t(V), uint32_t(H), S, holders);
+    }
+    for (CEq* column : columns) eq_dispose_all(column);
+    note_left_out("A matrix of " + counted(R, "row") + " and " + counted(C, "column") +
+                  " is more than a matrix holds (" + std::to_string(int(EQ_MATRIX_MAX)) +
+                  " of each). It was read as pieces of at most " + std::to_string(int(EQ_MATRIX_MAX)) +
+                  " in a matrix" + (rules ? ", without its rules." : "."));
+    return outer;
+}
+
 } // namespace
 
 void save_template_params(std::string& o, CEq* n) {
@@ -337,6 +470,14 @@ CEq* load_template(Reader& r, const std::vector<std::string_view>& p, EQSIZE S) 
     if (form.read == R7) {
         CEq* matrix = load_matrix(r, p, S);
         if (!matrix && !r.failed && p.size() < 5) return left_out(k, p, 5);
+        long long R = 0, C = 0, V = 0, H = 0;
+        if (!matrix && !r.failed && value(p, 1, 1, INT32_MAX, R) && value(p, 2, 1, INT32_MAX, C) &&
+            (R > EQ_MATRIX_MAX || C > EQ_MATRIX_MAX)) {
+            if (value(p, 3, 0, 255, V) && value(p, 4, 0, 6, H)) matrix = load_large_matrix(r, R, C, V, H, S);
+            if (!matrix)
+                note_left_out("A matrix of " + counted(R, "row") + " and " + counted(C, "column") +
+                              " is more than a matrix holds. It was left out with its content.");
+        }
         return matrix;
     }
     long long A = 0, B = 0;

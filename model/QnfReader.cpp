@@ -3,6 +3,7 @@
 #include "model/QnfReader.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <span>
@@ -1380,6 +1381,13 @@ CEq* Reader::eq_load_unicode(EQSIZE size) {
                     code = '?';
                 }
             }
+        }
+        if (code == '?' && u != '?') {
+            // Said, as a reader says what it changed.
+            char name[24];
+            std::snprintf(name, sizeof name, "U+%04llX", static_cast<unsigned long long>(u < 0 ? 0 : u));
+            note_left_out(std::string("The character ") + name +
+                          " is not one an equation holds. It was put in as '?'.");
         }
         // Text style unless the list says otherwise (below).
         CEq* n = eq_create_node_char_as(kind, static_cast<unsigned short>(code), EQSTYLE_TEXT);

@@ -1,6 +1,10 @@
 #include "MathMLConvert/elements/CMlMatrix.h"
 
 #include "MathMLConvert/elements/MlElemUtil.h"
+#include "MathMLConvert/core/CMlWarning.h"
+
+#include <algorithm>
+#include <functional>
 
 using namespace mlelem;
 
@@ -129,50 +133,120 @@ bool CMlMatrix::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool 
     return true;
 }
 
-std::string CMlMatrix::GenerateQnf(const st_import_param& param) const {
-    std::string s = "\\T" + GenerateQnfTemplateAttribute(param) + "(47," + Dec(m_iRows) + "," + Dec(m_iColumns) + "," +
-                    Dec(m_iVertAlign) + "," + Dec(m_iHorzAlign) + "){";
-    const int rows = Empty() ? 0 : m_iRows;
-    const int cols = Empty() ? 0 : m_iColumns;
-    // Horizontal rules: every unbroken run of cells with a rule below them.
+namespace {
+
+// The most rows, and the most columns, one matrix of a document holds.
+constexpr int kMostPerMatrix = 32;
+
+// How many rows (or columns) each piece of a run of n holds when the run is
+// cut so that no matrix holds more than kMostPerMatrix pieces: the whole run
+// when it fits, else a power of kMostPerMatrix.
+int PieceSize(int n) {
+    if (n <= kMostPerMatrix) return std::max(n, 1);
+    int piece = kMostPerMatrix;
+    while ((n + piece - 1) / piece > kMostPerMatrix) piece *= kMostPerMatrix;
+    return piece;
+}
+
+// The rules of a grid of `rows` x `cols` cells as QNF lines: every unbroken
+// run of cells with a rule below (or to the right of) them.
+void AppendRules(std::string& s, int rows, int cols, const std::function<bool(int, int)>& below,
+                 const std::function<bool(int, int)>& right) {
     for (int r = 0; r + 1 < rows; ++r) {
-        int c = 0;
-        while (c < cols) {
-            if (!m_properties[c][r].lineBelow) {
+        for (int c = 0; c < cols;) {
+            if (!below(r, c)) {
                 ++c;
                 continue;
             }
             const int c1 = c;
-            while (c + 1 < cols && m_properties[c + 1][r].lineBelow) ++c;
+            while (c + 1 < cols && below(r, c + 1)) ++c;
             s += "\\HL(23," + Dec(r) + "," + Dec(c1) + "," + Dec(c) + ")";
             ++c;
         }
     }
-    // Vertical rules: every unbroken run of cells with a rule to their right.
     for (int c = 0; c + 1 < cols; ++c) {
-        int r = 0;
-        while (r < rows) {
-            if (!m_properties[c][r].lineRight) {
+        for (int r = 0; r < rows;) {
+            if (!right(r, c)) {
                 ++r;
                 continue;
             }
             const int r1 = r;
-            while (r + 1 < rows && m_properties[c][r + 1].lineRight) ++r;
+            while (r + 1 < rows && right(r + 1, c)) ++r;
             s += "\\VL(22," + Dec(c) + "," + Dec(r1) + "," + Dec(r) + ")";
             ++r;
         }
     }
+}
+
+} // namespace
+
+std::string CMlMatrix::GenerateQnf(const st_import_param& param) const {
+    // A grid without cells keeps the counts it was given (no reader takes
+    // it as a matrix).
+    if (Empty())
+        return "\\T" + GenerateQnfTemplateAttribute(param) + "(47," + Dec(m_iRows) + "," + Dec(m_iColumns) + "," +
+               Dec(m_iVertAlign) + "," + Dec(m_iHorzAlign) + "){}";
+    const int rows = m_iRows;
+    const int cols = m_iColumns;
+    if (rows > kMostPerMatrix || cols > kMostPerMatrix)
+        SetWarning("A matrix holds at most 32 rows and 32 columns: the table was written as matrices of 32 inside a "
+                   "matrix",
+                   Dec(rows) + " rows, " + Dec(cols) + " columns");
+    return GenerateQnfGrid(param, 0, rows, 0, cols);
+}
+
+std::string CMlMatrix::GenerateQnfGrid(const st_import_param& param, int r0, int r1, int c0, int c1) const {
+    const int rows = r1 - r0;
+    const int cols = c1 - c0;
     const bool macOrder = param.iPlatform == 1 && param.iVersion >= 510;
-    for (int c = 0; c < cols; ++c) {
-        const st_matrixproperty& top = m_properties[c][0];
+    auto column = [&](const st_matrixproperty& top) {
         const int a = macOrder ? top.firstAlign : top.secondAlign;
         const int b = macOrder ? top.secondAlign : top.firstAlign;
-        s += "\\R(" + Dec(a) + "," + Dec(b) + "){";
-        for (int r = 0; r < rows; ++r) s += m_cells[c][r]->GenerateQnf(param);
+        return "\\R(" + Dec(a) + "," + Dec(b) + "){";
+    };
+    if (rows <= kMostPerMatrix && cols <= kMostPerMatrix) {
+        std::string s = "\\T" + GenerateQnfTemplateAttribute(param) + "(47," + Dec(rows) + "," + Dec(cols) +
+                        "," + Dec(m_iVertAlign) + "," + Dec(m_iHorzAlign) + "){";
+        AppendRules(
+            s, rows, cols, [&](int r, int c) { return m_properties[c0 + c][r0 + r].lineBelow; },
+            [&](int r, int c) { return m_properties[c0 + c][r0 + r].lineRight; });
+        for (int c = c0; c < c1; ++c) {
+            s += column(m_properties[c][0]);
+            for (int r = r0; r < r1; ++r) s += m_cells[c][r]->GenerateQnf(param);
+            s += "}";
+        }
+        return s + "}";
+    }
+    // Too many rows or columns for one matrix: a matrix of pieces, each a
+    // matrix of at most kMostPerMatrix rows and columns (or again a matrix
+    // of pieces), in the places the cells stood.  A rule between two pieces
+    // is a rule between the cells of the outer matrix that hold them.
+    const int pr = PieceSize(rows), pc = PieceSize(cols);
+    const int outerRows = (rows + pr - 1) / pr, outerCols = (cols + pc - 1) / pc;
+    auto rowEnd = [&](int i) { return std::min(r1, r0 + (i + 1) * pr); };
+    auto colEnd = [&](int j) { return std::min(c1, c0 + (j + 1) * pc); };
+    std::string s = "\\T" + GenerateQnfTemplateAttribute(param) + "(47," + Dec(outerRows) + "," + Dec(outerCols) +
+                    "," + Dec(m_iVertAlign) + "," + Dec(m_iHorzAlign) + "){";
+    AppendRules(
+        s, outerRows, outerCols,
+        [&](int i, int j) {
+            for (int c = c0 + j * pc; c < colEnd(j); ++c)
+                if (m_properties[c][rowEnd(i) - 1].lineBelow) return true;
+            return false;
+        },
+        [&](int i, int j) {
+            for (int r = r0 + i * pr; r < rowEnd(i); ++r)
+                if (m_properties[colEnd(j) - 1][r].lineRight) return true;
+            return false;
+        });
+    const st_matrixproperty whole{m_iHorzAlign, m_iVertAlign, false, false};
+    for (int j = 0; j < outerCols; ++j) {
+        s += column(whole);
+        for (int i = 0; i < outerRows; ++i)
+            s += "\\B{" + GenerateQnfGrid(param, r0 + i * pr, rowEnd(i), c0 + j * pc, colEnd(j)) + "}";
         s += "}";
     }
-    s += "}";
-    return s;
+    return s + "}";
 }
 
 std::string CMlMatrix::GenerateLatex(const st_export_param_ltx& param) const {

@@ -50,4 +50,8 @@ private:
     // is kept as a rule above an empty last row; the formats that can say
     // "a rule under the last row" say that instead of writing the empty row.
     int WrittenRows() const;
+    // The QNF of the cells [r0, r1) x [c0, c1).  A document's matrix holds at
+    // most 32 rows and 32 columns: a larger grid is written as a matrix whose
+    // cells hold the pieces of at most 32 x 32 cells, in their places.
+    std::string GenerateQnfGrid(const st_import_param& param, int r0, int r1, int c0, int c1) const;
 };

@@ -456,7 +456,8 @@ bool CMlMathML::ReadNode(const CMlXMLNode& node, const CMlAttribute& attribute, 
     NestingLevel level(m_iDepth);
     // Nested deeper than an equation holds: refused for its depth.
     if (m_iDepth > kMaxNesting) {
-        SetMlError(ML_ERR_TOO_DEEP, "CMlMathML::ReadNode");
+        SetMlError(ML_ERR_TOO_DEEP, "CMlMathML::ReadNode",
+                   "elements nested more than " + std::to_string(kMaxNesting) + " deep");
         return false;
     }
 

@@ -142,7 +142,12 @@ int CMlMathType::Read_matrix(CMlAttribute& w, CMlTemplate* container, int option
     const int vj = Read_sbyte();
     const int rows = Read_sbyte();
     const int columns = Read_sbyte();
-    if (rows < 0 || rows > kMaxMatrixSide || columns < 0 || columns > kMaxMatrixSide) return Fail(place);
+    if (rows < 0 || rows > kMaxMatrixSide || columns < 0 || columns > kMaxMatrixSide) {
+        // MathType makes no larger matrix: such data is damaged, and said so.
+        SetMlError(ML_ERR_MTEF_FORMAT, place,
+                   "a matrix has more than " + std::to_string(kMaxMatrixSide) + " rows or columns");
+        return -1;
+    }
     // Partition lines, two bits each, are not imported.
     Skip(static_cast<size_t>((rows + 4) / 4));
     Skip(static_cast<size_t>((columns + 4) / 4));

@@ -81,8 +81,10 @@ bool CMlAsciiMath::FailFatal(const char* place) {
 bool CMlAsciiMath::FailTooDeep(const char* place) {
     if (m_bFatal) return false;
     m_bFatal = true;
-    SetMlError(ML_ERR_TOO_DEEP, "AsciiMath constructs nested more than " + std::to_string(mlreaders::kMaxTextNesting) +
-                                    " deep, the most an equation holds (" + place + ")");
+    SetMlError(ML_ERR_TOO_DEEP,
+               "AsciiMath constructs nested more than " + std::to_string(mlreaders::kMaxTextNesting) +
+                   " deep, the most an equation holds (" + place + ")",
+               "constructs nested more than " + std::to_string(mlreaders::kMaxTextNesting) + " deep");
     return false;
 }
 

@@ -299,7 +299,8 @@ bool CMlLatex::GetNumOfMath(const std::string& text, uint16_t& count, bool wrapW
 bool CMlLatex::ReadLatex(const std::string& text, bool& isDisplayText, std::string& displayText) {
     isDisplayText = false;
     if (text.size() > kMaxInput) {
-        SetMlError(ML_ERR_LATEX_FORMAT, "CMlLatex::ReadLatex - text too long");
+        SetMlError(ML_ERR_LATEX_FORMAT, "CMlLatex::ReadLatex - text too long",
+                   "the text is longer than " + std::to_string(kMaxInput >> 20) + " MB");
         return false;
     }
     if (!BeginRead("CMlLatex::ReadLatex")) return false;
@@ -393,8 +394,10 @@ bool CMlLatex::NeedsTeXDialect(const std::string& segment) {
 bool CMlLatex::TooDeep(const char* place) {
     if (m_iDepth <= kMaxNesting) return false;
     m_bTooDeep = true;
-    SetMlError(ML_ERR_TOO_DEEP, "LaTeX constructs nested more than " + std::to_string(kMaxConstructs) +
-                                    " deep, the most an equation holds (" + place + ")");
+    SetMlError(ML_ERR_TOO_DEEP,
+               "LaTeX constructs nested more than " + std::to_string(kMaxConstructs) +
+                   " deep, the most an equation holds (" + place + ")",
+               "constructs nested more than " + std::to_string(kMaxConstructs) + " deep");
     return true;
 }
 

@@ -761,7 +761,8 @@ CMlLatex::Commands CMlLatex::GetArrayOfCommands(const std::string& text) {
     Commands list;
     if (m_bTooDeep) return list;
     if (text.size() > m_uTokenizeBudget) {
-        SetMlError(ML_ERR_TOO_DEEP, "LaTeX text too long for its nesting (CMlLatex::GetArrayOfCommands)");
+        SetMlError(ML_ERR_TOO_DEEP, "LaTeX text too long for its nesting (CMlLatex::GetArrayOfCommands)",
+                   "the text is too long for how deeply it is nested");
         m_bTooDeep = true;
         return list;
     }

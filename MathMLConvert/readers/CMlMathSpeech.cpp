@@ -186,8 +186,10 @@ CMlMathSpeech::CMlMathSpeech(const st_import_param& param) : CMlTextReader(param
 
 CMlMathSpeech::~CMlMathSpeech() = default;
 
+// After a failure that ends the whole read, the callers it passes through
+// fail too: the error stays the one that ended the read.
 bool CMlMathSpeech::Fail(const char* place) {
-    SetMlError(ML_ERR_MATHSPEECH, place);
+    if (!m_bFatal) SetMlError(ML_ERR_MATHSPEECH, place);
     return false;
 }
 
@@ -236,7 +238,11 @@ bool CMlMathSpeech::ReadMathSpeech(const std::string& text) {
     m_iDepth = 0;
     m_bFatal = false;
     const CMlAttribute reading = PrepareRoot();
-    if (text.size() > mlreaders::kMaxTextInputBytes) return Fail("CMlMathSpeech::ReadTop - text too long");
+    if (text.size() > mlreaders::kMaxTextInputBytes) {
+        SetMlError(ML_ERR_MATHSPEECH, "CMlMathSpeech::ReadTop - text too long",
+                   "the text is longer than " + std::to_string(mlreaders::kMaxTextInputBytes >> 20) + " MB");
+        return false;
+    }
     m_strText = text;
     for (char& c : m_strText)
         if (c == '-') c = ' ';
@@ -466,9 +472,9 @@ bool CMlMathSpeech::ReadWideCharacter(size_t& position, Command& command) {
     if (code == 0xFFFD && position - at == 1) {
         static constexpr char kHex[] = "0123456789ABCDEF";
         const unsigned char byte = static_cast<unsigned char>(m_strText[at]);
-        m_bFatal = true;
         Fail((std::string("CMlMathSpeech::ReadTop - not UTF-8 text: byte 0x") + kHex[byte >> 4] + kHex[byte & 15])
                  .c_str());
+        m_bFatal = true;
         return false;
     }
     if (const int32_t id = CMlEntities::GetSymbolId(code); id >= 0) {
@@ -510,8 +516,11 @@ bool CMlMathSpeech::ReadOperand(size_t& position, const CMlAttribute& attribute,
 bool CMlMathSpeech::ReadContent(size_t& position, const CMlAttribute& attribute, CMlTemplate* container) {
     mlreaders::NestingGuard level(m_iDepth);
     if (level.TooDeep()) {
+        if (!m_bFatal)
+            SetMlError(ML_ERR_TOO_DEEP, "CMlMathSpeech::ReadContent - nested too deeply",
+                       "constructs nested more than " + std::to_string(mlreaders::kMaxTextNesting) + " deep");
         m_bFatal = true;
-        return Fail("CMlMathSpeech::ReadContent - nested too deeply");
+        return false;
     }
     SkipBlank(position);
     Command command;

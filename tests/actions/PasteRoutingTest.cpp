@@ -196,6 +196,43 @@ TEST_F(PasteRoutingTest, TeXAnnotationUpTo51199Bytes) {
     EXPECT_EQ(PasteText(mml(51200)).qnf, "QNF-from-mathml");
     pastePrefs().useTeXAnnotation = false;
     EXPECT_EQ(PasteText(mml(10)).qnf, "QNF-from-mathml");
+    // An annotation its reader refuses only stands beside the MathML: the
+    // MathML is read, and nothing is said of the annotation.
+    pastePrefs().useTeXAnnotation = true;
+    accept.latex = false;
+    EXPECT_EQ(PasteText(mml(10)).qnf, "QNF-from-mathml");
+    EXPECT_TRUE(alerts.shown.empty()) << alerts.shown.front();
+}
+
+// Wiki LaTeX and MathType data in an embedded object are known for what
+// they are: their reader's refusal is said once and ends the paste.
+TEST_F(PasteRoutingTest, AKnownFormatsRefusalEndsThePaste) {
+    accept.ascii = accept.speech = true;
+    const struct {
+        const char* what;
+        FourCharCode flavor;
+        std::string data;
+        const char* reader;
+    } cases[] = {
+        {"wiki tags", kFlavorUTF8, "<math>\\frac{a}{b} + c</math>", "latex"},
+        {"wiki brackets", kFlavorUTF8, "[math]\\frac{a}{b} + c[/math]", "latex"},
+        {"embedded MathType", kFlavorEmbedded, std::string(200, 'm'), "mathtype"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        alerts = AlertLog{};
+        calls.clear();
+        clip.clear();
+        clip.putFlavor(c.flavor, c.data);
+        // Another reading at hand: the text again, or plain words.
+        clip.putFlavor(c.flavor == kFlavorUTF8 ? kFlavorText : kFlavorUTF8, "x plus y, as words");
+        PasteSource s = ReadClipboardForPaste(eqn, clip, false, false);
+        EXPECT_EQ(s.end, PasteEnd::Failed);
+        EXPECT_EQ(calls, std::vector<std::string>{c.reader});
+        ASSERT_EQ(alerts.shown.size(), 1u);
+        EXPECT_NE(alerts.shown[0].find("could not be converted"), std::string::npos) << alerts.shown[0];
+        EXPECT_EQ(alerts.beeps, 0);
+    }
 }
 
 TEST_F(PasteRoutingTest, OwnDataInAMathMLAnnotationNeedsItsPreference) {
@@ -211,13 +248,17 @@ TEST_F(PasteRoutingTest, OwnDataInAMathMLAnnotationNeedsItsPreference) {
     EXPECT_EQ(s.qnf, "QNF-from-mathml");
 }
 
-TEST_F(PasteRoutingTest, FailedMathMLSaysWhyAndFallsBackToPlainText) {
+// MathML its reader refuses is said once, and its source is neither read
+// as another format nor inserted as characters.
+TEST_F(PasteRoutingTest, FailedMathMLSaysWhyAndEndsThePaste) {
+    accept.ascii = accept.speech = accept.latex = true;
     const std::string mml = "<math><mi>x</mi></math>";
     PasteSource s = PasteText(mml);
-    ASSERT_FALSE(alerts.shown.empty());
+    ASSERT_EQ(alerts.shown.size(), 1u);
     EXPECT_NE(alerts.shown[0].find("Error while importing MathML."), std::string::npos);
-    EXPECT_EQ(s.end, PasteEnd::Load); // printable text: inserted as characters
-    EXPECT_EQ(calls.front(), "mathml");
+    EXPECT_EQ(alerts.shown[0].find("mathml"), std::string::npos) << "the place is the program's: " << alerts.shown[0];
+    EXPECT_EQ(s.end, PasteEnd::Failed);
+    EXPECT_EQ(calls, std::vector<std::string>{"mathml"});
 }
 
 TEST_F(PasteRoutingTest, PlainTextLimitsAndBytes) {
@@ -265,7 +306,7 @@ TEST_F(PasteRoutingTest, ATextTooLargeForADocumentSaysWhy) {
         EXPECT_EQ(calls, std::vector<std::string>{"ascii"});
         ASSERT_EQ(alerts.shown.size(), 1u);
         EXPECT_NE(alerts.shown[0].find(CMlError::GetErrorMessage(code)), std::string::npos) << alerts.shown[0];
-        EXPECT_NE(alerts.shown[0].find("ascii place"), std::string::npos);
+        EXPECT_EQ(alerts.shown[0].find("ascii place"), std::string::npos) << alerts.shown[0];
     }
 }
 
@@ -276,7 +317,7 @@ TEST_F(PasteRoutingTest, ALatexTextTooDeepSaysWhyOnceAndInsertsNothing) {
     CMlGetReaderHooks().importLatex = [this](const std::string&, std::string&, const st_import_param&, bool&,
                                              std::string&) {
         calls.push_back("latex");
-        SetMlError(ML_ERR_TOO_DEEP, "latex depth");
+        SetMlError(ML_ERR_TOO_DEEP, "latex depth", "more than 64 deep");
         return false;
     };
     std::string deep;
@@ -293,15 +334,15 @@ TEST_F(PasteRoutingTest, ALatexTextTooDeepSaysWhyOnceAndInsertsNothing) {
         EXPECT_EQ(s.end, PasteEnd::Failed);
         EXPECT_EQ(calls, std::vector<std::string>{"latex"});
         ASSERT_EQ(alerts.shown.size(), 1u);
-        EXPECT_NE(alerts.shown[0].find("latex depth"), std::string::npos) << alerts.shown[0];
+        EXPECT_NE(alerts.shown[0].find("nested too deeply: more than 64 deep"), std::string::npos) << alerts.shown[0];
+        EXPECT_EQ(alerts.shown[0].find("latex depth"), std::string::npos) << alerts.shown[0];
         EXPECT_EQ(alerts.beeps, 0);
     }
 }
 
-// MathML refused for its size or depth is refused as LaTeX is: its one
-// message, and its source is not read again as text nor inserted, whether it
-// came as text or as the MathML flavour.  MathML that fails otherwise goes
-// on to the other readings.
+// MathML its reader refuses, for its size, its depth or its form, is
+// refused as LaTeX is: its one message, and its source is not read again as
+// text nor inserted, whether it came as text or as the MathML flavour.
 TEST_F(PasteRoutingTest, AMathMLTextTooDeepSaysWhyOnceAndInsertsNothing) {
     std::string deep = "<math>";
     for (int i = 0; i < 5000; ++i) deep += "<mrow>";
@@ -324,18 +365,12 @@ TEST_F(PasteRoutingTest, AMathMLTextTooDeepSaysWhyOnceAndInsertsNothing) {
             if (flavour) clip.putFlavor(kFlavorMathML, deep);
             clip.putFlavor(kFlavorText, deep);
             PasteSource s = ReadClipboardForPaste(eqn, clip, false, false);
-            const bool refused = code != ML_ERR_PARSE;
-            ASSERT_FALSE(alerts.shown.empty());
-            EXPECT_NE(alerts.shown[0].find("mathml place"), std::string::npos) << alerts.shown[0];
-            if (refused) {
-                EXPECT_EQ(s.end, PasteEnd::Failed);
-                EXPECT_EQ(s.qnf, "");
-                EXPECT_EQ(calls, std::vector<std::string>{"mathml"});
-                EXPECT_EQ(alerts.shown.size(), 1u);
-            } else {
-                EXPECT_EQ(s.end, PasteEnd::Load);
-                EXPECT_GT(calls.size(), 1u);
-            }
+            ASSERT_EQ(alerts.shown.size(), 1u);
+            EXPECT_NE(alerts.shown[0].find(CMlError::GetErrorMessage(code)), std::string::npos) << alerts.shown[0];
+            EXPECT_EQ(alerts.shown[0].find("mathml place"), std::string::npos) << alerts.shown[0];
+            EXPECT_EQ(s.end, PasteEnd::Failed);
+            EXPECT_EQ(s.qnf, "");
+            EXPECT_EQ(calls, std::vector<std::string>{"mathml"});
         }
     }
 }
@@ -493,19 +528,25 @@ TEST_F(PasteRoutingTest, TeXFlavour) {
     PasteSource s = ReadClipboardForPaste(eqn, clip, false, false);
     EXPECT_EQ(s.qnf, "QNF-from-latex");
     EXPECT_EQ(seen.back(), "  \\frac{a}{b}  ");
-    // LaTeX refused: its alert, then the next flavour.
+    // LaTeX refused: its one alert, and the paste ends (the other flavours
+    // hold the same text).
     accept.latex = false;
     accept.ascii = true;
+    calls.clear();
     s = ReadClipboardForPaste(eqn, clip, false, false);
-    EXPECT_EQ(s.qnf, "QNF-from-ascii");
-    EXPECT_NE(alerts.shown.at(0).find("latex place"), std::string::npos);
-    // TeX that no parser reads ends the paste quietly.
+    EXPECT_EQ(s.end, PasteEnd::Failed);
+    EXPECT_EQ(calls, std::vector<std::string>{"latex"});
+    ASSERT_EQ(alerts.shown.size(), 1u);
+    EXPECT_NE(alerts.shown[0].find("Illegal Latex format"), std::string::npos) << alerts.shown[0];
+    // TeX that no parser reads ends the paste with its alert.
     accept.latex = true;
     accept.latexIsTeX = true;
     alerts = AlertLog{};
     s = ReadClipboardForPaste(eqn, clip, false, false);
-    EXPECT_EQ(s.end, PasteEnd::Quiet);
-    EXPECT_TRUE(alerts.shown.empty());
+    EXPECT_EQ(s.end, PasteEnd::Failed);
+    ASSERT_EQ(alerts.shown.size(), 1u);
+    EXPECT_NE(alerts.shown[0].find("TeX text could not be read"), std::string::npos) << alerts.shown[0];
+    alerts = AlertLog{};
     // TeX that the dialect's parser reads: its equation, not own data.
     texOut = "$$x^{2}$$";
     s = ReadClipboardForPaste(eqn, clip, false, false);
@@ -533,13 +574,19 @@ TEST_F(PasteRoutingTest, MathTypeMarkersNeedTheirPreference) {
 
 TEST_F(PasteRoutingTest, MissingConvertersStillEndTheRoute) {
     CMlGetReaderHooks() = CMlReaderHooks{};
+    // Taken as LaTeX, which no converter reads: its one alert.
     PasteSource s = PasteText("\\frac{a}{b} + \\sqrt{2}");
-    EXPECT_EQ(s.end, PasteEnd::Load); // plain characters in the end
-    ASSERT_FALSE(alerts.shown.empty());
-    EXPECT_NE(alerts.shown[0].find("converter not available"), std::string::npos);
-    // Bytes that plain text cannot hold: the final failure.
+    EXPECT_EQ(s.end, PasteEnd::Failed);
+    ASSERT_EQ(alerts.shown.size(), 1u);
+    EXPECT_NE(alerts.shown[0].find("could not be converted"), std::string::npos) << alerts.shown[0];
+    // Neither AsciiMath nor spoken text is read, and printable text goes in
+    // as its characters.
     alerts = AlertLog{};
-    s = PasteText("\\frac{a}{b} \xA5 \\sqrt{2}");
+    s = PasteText("x + y, a sum of two letters");
+    EXPECT_EQ(s.end, PasteEnd::Load);
+    EXPECT_TRUE(alerts.shown.empty());
+    // Bytes that plain text cannot hold: the final failure.
+    s = PasteText("x + y \xC2\xA5 a sum of two letters");
     EXPECT_EQ(s.end, PasteEnd::Failed);
     EXPECT_EQ(alerts.beeps, 1);
 }

@@ -1,9 +1,13 @@
 // Pasted text on the editor's own path, through the real readers: it goes in
-// whole (its characters, its word spaces), a text refused for its depth says
-// why once and inserts nothing, and QNF text that the load could not read
-// whole goes in with a word on what it left.
+// whole (its characters, its word spaces), a text refused by the reader of
+// its format says why once, in words that name no function of the program,
+// and inserts nothing (it is not read again as another format), what a
+// reader changed is said however the text was recognised, a table larger
+// than a matrix holds goes in whole, and QNF text that the load could not
+// read whole goes in with a word on what it left.
 #include "EditFixture.h"
 #include "MathMLConvert/core/CMlReaderHooks.h"
+#include "MathMLConvert/mathml/CMlMathMLReader.h"
 #include "MathMLConvert/readers/CMlAsciiMathReader.h"
 #include "MathMLConvert/readers/CMlLatexReader.h"
 #include "MathMLConvert/readers/CMlMathSpeechReader.h"
@@ -11,6 +15,7 @@
 #include "actions/PasteSource.h"
 #include "foundation/Alerts.h"
 
+#include <regex>
 #include <vector>
 
 namespace {
@@ -33,6 +38,7 @@ protected:
         CMlInstallAsciiMathReader();
         CMlInstallLatexReader();
         CMlInstallMathSpeechReader();
+        CMlInstallMathMLReader();
         previous = qn::setAlertService(&alerts);
     }
     void TearDown() override {
@@ -53,6 +59,18 @@ protected:
     PasteAlertLog alerts;
     qn::AlertService* previous = nullptr;
 };
+
+std::string Repeated(const std::string& piece, int times) {
+    std::string s;
+    for (int i = 0; i < times; ++i) s += piece;
+    return s;
+}
+
+// Whether an alert's text names a function of the program ("CMlMathML::ReadNode").
+bool NamesAFunction(const std::string& text) {
+    static const std::regex function(R"([A-Za-z_][A-Za-z0-9_]*::[A-Za-z_])");
+    return std::regex_search(text, function) || text.find("CMl") != std::string::npos;
+}
 
 std::string Nested(const std::string& open, const std::string& middle, const std::string& close, int depth) {
     std::string s;
@@ -105,8 +123,75 @@ TEST_F(PastedText, ATextTooDeepSaysWhyOnceAndInsertsNothing) {
         EXPECT_EQ(Content(), before);
         ASSERT_EQ(alerts.shown.size(), 1u);
         EXPECT_NE(alerts.shown[0].find("deep"), std::string::npos) << alerts.shown[0];
+        EXPECT_FALSE(NamesAFunction(alerts.shown[0])) << alerts.shown[0];
         EXPECT_EQ(alerts.beeps, 0);
     }
+}
+
+// Once a text is recognised as a format, that format's refusal ends the
+// paste: one alert that says why without naming the program's functions,
+// nothing inserted, the text not read again as another format.
+TEST_F(PastedText, ATextItsReaderRefusesSaysWhyOnceAndIsNotReadAgain) {
+    const struct {
+        const char* what;
+        std::string text;
+        const char* said; // a piece of the one alert
+    } cases[] = {
+        {"spoken text too deep", Repeated("x plus y squared over z plus ", 70), "deep"},
+        {"ill-formed MathML", "<math><mi>&#xD800;</mi></math>", "Error while importing MathML"},
+        {"MathML too deep", "<math>" + Nested("<mrow>", "<mi>x</mi>", "</mrow>", 300) + "</math>", "deep"},
+        {"LaTeX the reader refuses", "\\begin{array}{c}\\end{array}", "could not be converted"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load("\\SETTING\r{\r}\r\\CONTENT\r{\r\\B{\\C(ab)}\r}\r");
+        const std::string before = Content();
+        alerts = PasteAlertLog{};
+        EXPECT_FALSE(Paste(c.text));
+        EXPECT_EQ(Content(), before);
+        ASSERT_EQ(alerts.shown.size(), 1u) << (alerts.shown.empty() ? "" : alerts.shown.back());
+        EXPECT_NE(alerts.shown[0].find(c.said), std::string::npos) << alerts.shown[0];
+        EXPECT_FALSE(NamesAFunction(alerts.shown[0])) << alerts.shown[0];
+        EXPECT_EQ(alerts.beeps, 0);
+    }
+}
+
+// What a reader changed is said once the equation is in, whichever way the
+// text was recognised as its format.
+TEST_F(PastedText, AReadersChangeIsSaidHoweverTheTextWasRecognised) {
+    for (const char* text : {"$$x^{2} + \xF0\x9F\x98\x80 + y$$", "x^{2} + \xF0\x9F\x98\x80 + y",
+                             "\\(x^{2} + \xF0\x9F\x98\x80 + y\\)"}) {
+        SCOPED_TRACE(text);
+        Load("\\SETTING\r{\r}\r\\CONTENT\r{\r\\B{}\r}\r");
+        alerts = PasteAlertLog{};
+        ASSERT_TRUE(Paste(text));
+        EXPECT_NE(Content().find("\\C(x)"), std::string::npos) << Content();
+        ASSERT_EQ(alerts.shown.size(), 1u);
+        EXPECT_NE(alerts.shown[0].find("U+1F600"), std::string::npos) << alerts.shown[0];
+    }
+}
+
+// A table of more rows than a matrix holds goes in whole, as pieces of at
+// most 32 rows in one matrix inside its brackets, and the note says so.
+TEST_F(PastedText, ATableLargerThanAMatrixGoesInWhole) {
+    std::string latex = "\\begin{pmatrix}";
+    for (int r = 0; r < 33; ++r) latex += (r ? "\\\\" : "") + std::to_string(100 + r);
+    latex += "\\end{pmatrix}";
+    Load("\\SETTING\r{\r}\r\\CONTENT\r{\r\\B{}\r}\r");
+    alerts = PasteAlertLog{};
+    ASSERT_TRUE(Paste(latex));
+    const std::string content = Content();
+    EXPECT_NE(content.find("(47,2,1,"), std::string::npos) << content;
+    EXPECT_NE(content.find("(47,32,1,"), std::string::npos) << content;
+    EXPECT_NE(content.find("(47,1,1,"), std::string::npos) << content;
+    std::size_t at = 0;
+    for (int r = 0; r < 33; ++r) {
+        at = content.find("\\C(" + std::to_string(100 + r) + ")", at);
+        ASSERT_NE(at, std::string::npos) << "row " << r << " in its place: " << content;
+    }
+    ASSERT_EQ(alerts.shown.size(), 1u);
+    EXPECT_NE(alerts.shown[0].find("A matrix holds at most 32 rows and 32 columns"), std::string::npos)
+        << alerts.shown[0];
 }
 
 // QNF text with a template the load cannot read whole: the rest goes in,

@@ -183,18 +183,26 @@ TEST_F(MathSpeechReader, HostileInputIsRefusedQuickly) {
     for (int i = 0; i < 20000; ++i) deep += "squareroot ";
     std::string fences;
     for (int i = 0; i < 20000; ++i) fences += "open left parenthesis ";
-    const std::vector<std::string> inputs = {
-        "table 99999999 by 99999999 row 1 column 1 a end table",
-        "table 1000 by 1000 row 1 column 1 a end table",
-        deep + "x",
-        fences + "x",
-        std::string(mlreaders::kMaxTextInputBytes + 1, 'x'),
+    std::string fractions;
+    for (int i = 0; i < 70; ++i) fractions += "x plus y squared over z plus ";
+    // A text nested deeper than an equation holds is refused for its depth
+    // (the error a paste ends on), the others as text the reader cannot take.
+    const struct {
+        std::string text;
+        const char* error;
+    } inputs[] = {
+        {"table 99999999 by 99999999 row 1 column 1 a end table", "ERR 18"},
+        {"table 1000 by 1000 row 1 column 1 a end table", "ERR 18"},
+        {deep + "x", "ERR 20"},
+        {fences + "x", "ERR 20"},
+        {fractions, "ERR 20"},
+        {std::string(mlreaders::kMaxTextInputBytes + 1, 'x'), "ERR 18"},
     };
-    for (const std::string& text : inputs) {
+    for (const auto& [text, error] : inputs) {
         const auto start = clock::now();
         const std::string got = Speech(text);
         const double seconds = std::chrono::duration<double>(clock::now() - start).count();
-        EXPECT_EQ(got.rfind("ERR 18", 0), 0u) << text.substr(0, 40) << " -> " << got.substr(0, 80);
+        EXPECT_EQ(got.rfind(error, 0), 0u) << text.substr(0, 40) << " -> " << got.substr(0, 80);
         EXPECT_LT(seconds, 20.0) << text.substr(0, 40);
     }
 }

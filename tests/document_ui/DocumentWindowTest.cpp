@@ -266,6 +266,67 @@ TEST_F(DocumentWindow, AFileThatCannotBeReadIsSaidOnceAndOpensNothing) {
     }
 }
 
+// A file that is read but does not open as an equation (a picture without
+// the program's data, a text its format's reader refuses) is said once, in
+// words that name no function of the program, and leaves no window behind.
+TEST_F(DocumentWindow, AFileThatDoesNotOpenIsSaidOnceAndLeavesNoWindow) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* said; // a piece of the one alert
+    };
+    const Case cases[] = {
+        {"picture.tif", std::string("II*\0\x08\0\0\0", 8) + std::string(200, '\x01'), "could not be opened"},
+        {"damaged.qnf", "this is not an equation", "could not be opened"},
+        {"broken.mml", "<math><mi>&#xD800;</mi></math>", "Error while Importing"},
+        {"control.amath", "x\x01y", "Error while Importing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = root / c.name;
+        {
+            std::ofstream f(file, std::ios::binary);
+            f << c.bytes;
+        }
+        const std::size_t documents = CEqDocument::AllDocuments().size();
+        const std::size_t windows = LWindow::WindowOrder().size();
+        dut::ScriptedAlerts alerts;
+        EXPECT_FALSE(GetDocumentFactory().open(file, false, nullptr));
+        qntest::ProcessEvents();
+        ASSERT_EQ(alerts.seen.size(), 1u);
+        const std::string& text = alerts.seen[0].params[0];
+        EXPECT_NE(text.find(c.said), std::string::npos) << text;
+        EXPECT_EQ(text.find("::"), std::string::npos) << text;
+        EXPECT_EQ(CEqDocument::AllDocuments().size(), documents) << "no stray untitled document";
+        EXPECT_EQ(LWindow::WindowOrder().size(), windows) << "no stray window";
+    }
+}
+
+// File > Import MathML of a file its reader refuses: one alert, and no
+// empty window is left for it.
+TEST_F(DocumentWindow, AMathMLImportThatFailsLeavesNoWindow) {
+    std::ofstream(root / "broken.xml") << "<math><mi>&#xD800;</mi></math>";
+    CEqDocument* front = CEqDocument::MakeWindowed(nullptr, nullptr);
+    ASSERT_TRUE(front && front->GetWindow());
+    const std::size_t documents = CEqDocument::AllDocuments().size();
+    const std::size_t windows = LWindow::WindowOrder().size();
+    {
+        dut::ScriptedAlerts alerts;
+        ScriptedAnswers script;
+        script.PushFileAnswer(FileChooserAnswer{root / "broken.xml"});
+        EXPECT_FALSE(front->ObeyCommand(cmd_ImportMathML, nullptr));
+        qntest::ProcessEvents();
+        ASSERT_EQ(alerts.seen.size(), 1u);
+        const std::string& text = alerts.seen[0].params[0];
+        EXPECT_NE(text.find("Error while Importing"), std::string::npos) << text;
+    }
+    EXPECT_EQ(CEqDocument::AllDocuments().size(), documents);
+    EXPECT_EQ(LWindow::WindowOrder().size(), windows);
+    front->MarkClean();
+    ::DocumentWindow(*front)->ProcessCommand(cmd_Close);
+    qntest::ProcessEvents();
+}
+
 TEST_F(DocumentWindow, ARecoveryFileFollowsItsWindowAndTheWindowComesBackThere) {
     const fs::path saved = g_qnUserDataPath;
     g_qnUserDataPath = root / "userdata";

@@ -2,8 +2,12 @@
 names the character; spoken text with a letter beyond ASCII pastes with that letter and says
 nothing; a text holding the replacement character U+FFFD, offered as text/plain, pastes with the
 character and a note on what it means; MathML nested deeper than an equation holds is refused with
-its one alert and nothing is inserted.  Each alert's text is read through Copy (Ctrl+C) in the
-alert."""
+its one alert and nothing is inserted.  A text its format's reader refuses is not read again as
+another format: spoken text nested too deeply and ill-formed MathML each give one alert, naming
+no function of the program, and insert nothing; LaTeX without dollars holding an emoji has its
+note as with them.  Each alert's text is read through Copy (Ctrl+C) in the alert."""
+import re
+
 from qnharness import ALERT_TITLE, CLIPBOARD_QNF, Editor, qnf_content, scenario, wait_for
 
 NOTE_HEAD = "The pasted text was changed on its way in:"
@@ -82,6 +86,24 @@ def run(ed: Editor):
     ed.check("MathML" in message, f"the alert is the MathML import's: {message!r}")
     ed.check_equal(ed.equation(), "{ab}", "MathML nested too deeply inserts nothing")
     ed.check(not ed.windows(ALERT_TITLE), "one alert for MathML nested too deeply")
+
+    # Refused by the reader of its format: one alert in words, nothing inserted, no second reading.
+    for what, text, said in (("spoken text nested too deeply", "x plus y squared over z plus " * 70, "deep"),
+                             ("ill-formed MathML", "<math><mi>&#xD800;</mi></math>", "Error while importing MathML")):
+        paste(ed, text)
+        message = read_alert(ed, what)
+        ed.check(said in message, f"{what}: the alert says why: {message!r}")
+        ed.check(not re.search(r"\w::\w|CMl", message), f"{what}: the alert names no function: {message!r}")
+        ed.check_equal(ed.equation(), "{ab}", f"{what}: nothing is inserted")
+        ed.check(not ed.windows(ALERT_TITLE), f"{what}: one alert")
+
+    # LaTeX without dollars holding an emoji: the note is said as with them.
+    paste(ed, "x^{2} + \U0001F600 + y")
+    note = read_alert(ed, "an emoji in LaTeX without dollars")
+    ed.check(note.startswith(NOTE_HEAD) and "U+1F600" in note, f"the note names the emoji: {note!r}")
+    ed.check(not ed.windows(ALERT_TITLE), "one note for the emoji without dollars")
+    ed.key("ctrl+a", "Delete")
+    ed.type_text("ab")
     ed.type_text("c")
     ed.check_equal(ed.equation(), "{abc}", "the document takes keys at the end")
     ed.screenshot("end.png")

@@ -17,7 +17,7 @@ using namespace meaning;
 
 namespace {
 
-struct NameCase {
+struct OperatorNameCase {
     const char* latex;
     size_t nameLength; // the name's characters, first in the row
 };
@@ -40,8 +40,9 @@ TEST(OperatorNameLayout, ANameTheTableLacksIsSetAsAFunctionsName) {
     const short nameFace = reference.lay.font_face(sine);
     ASSERT_NE(nameFont, reference.lay.font_name(reference.characters[3])) << "a variable's font";
 
-    const NameCase cases[] = {{"\\operatorname{tr} A", 2}, {"\\operatorname{sinc} x", 4}, {"\\operatorname{Var} X", 3}};
-    for (const NameCase& c : cases) {
+    const OperatorNameCase cases[] = {
+        {"\\operatorname{tr} A", 2}, {"\\operatorname{sinc} x", 4}, {"\\operatorname{Var} X", 3}};
+    for (const OperatorNameCase& c : cases) {
         SCOPED_TRACE(c.latex);
         LaidOut laid(QnfOfLatex(std::string("\\[") + c.latex + "\\]"));
         ASSERT_EQ(laid.characters.size(), c.nameLength + 1);

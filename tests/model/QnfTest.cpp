@@ -1112,7 +1112,7 @@ TEST_F(Qnf, OutOfRangeNumbersAreRefused) {
         "\\B{\\V(-5)\\V(4000000000)}",                                         // shape kinds
         "\\B{\\L(716,1)\\VS(-1)\\I(9,1)}",                                     // symbol ids, integral kind
         "\\B{\\SP(40)\\SP(-1)}",                                               // space kinds
-        "\\B{\\T(47,33,1,0,0){\\R(0,0){\\B{}}}}",                              // rows
+        "\\B{\\T(47,1025,1,0,0){\\R(0,0){\\B{}}}}",                            // rows beyond 32 pieces of 32
         "\\B{\\T(47,1,1,0,0){\\HL(23,32,0,0)\\R(0,0){\\B{}}}}",                // line index
         "\\B{\\T(47,1,1,0,0){\\HL(200,0,0,0)\\R(0,0){\\B{}}}}",                // line shape
         "\\B{\\T(47,1,2,0,0){\\R(0,0){\\B{}}\\R(0,0){\\B{}}\\R(0,0){\\B{}}}}", // columns

@@ -1,0 +1,54 @@
+"""Files that are there but do not open as an equation, handed to the running editor by a second
+start: a TIFF picture without the editor's data and a MathML file its reader refuses each give one
+alert, naming no function of the program, and no window opens for them (no empty "Untitled 2")."""
+import os
+import re
+import subprocess
+
+from qnharness import ALERT_TITLE, Editor, scenario, wait_for
+
+
+def alert_text(ed, what):
+    """Waits for the one alert, copies its text, answers it; answers the text."""
+    alert = ed.wait_window(ALERT_TITLE, timeout=30)
+    ed.focus(alert)
+    ed.clear_clipboard()
+    ed.key("ctrl+c")
+    text = {}
+
+    def copied():
+        text["t"] = ed.clipboard("UTF8_STRING").decode("utf-8", errors="replace")
+        return text["t"] not in ("", "qn-e2e-marker")
+
+    wait_for(copied, f"the text of the alert for {what}", 15)
+    ed.key("Return")
+    ed.wait_no_window(ALERT_TITLE)
+    return text["t"]
+
+
+@scenario
+def run(ed: Editor):
+    ed.start()
+    tiff = os.path.join(ed.home, "picture.tif")
+    with open(tiff, "wb") as f:
+        f.write(b"II*\x00\x08\x00\x00\x00" + bytes(range(1, 201)))
+    mathml = os.path.join(ed.home, "broken.mml")
+    with open(mathml, "w") as f:
+        f.write("<math><mi>&#xD800;</mi></math>")
+    before = ed.windows(r"Untitled|picture|broken")
+
+    for name, said in (("picture.tif", "could not be opened"), ("broken.mml", "Error while Importing")):
+        second = subprocess.run([ed.exe, name], env=ed.env(), cwd=ed.home, timeout=60,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        ed.check_equal(second.returncode, 0, f"{name}: the second start handed the file over")
+        text = alert_text(ed, name)
+        ed.check(said in text, f"{name}: the alert says why: {text!r}")
+        ed.check(not re.search(r"\w::\w|CMl", text), f"{name}: the alert names no function: {text!r}")
+        ed.refocus()
+        # Everything queued is handled: typing and a copy round trip, and no second alert.
+        ed.key("ctrl+a", "Delete")
+        ed.type_text("q")
+        ed.check_equal(ed.equation(), "{q}", f"{name}: typing goes on in the document")
+        ed.check_equal(ed.windows(ALERT_TITLE), [], f"{name}: one alert, not two")
+        ed.check_equal(ed.windows(r"Untitled|picture|broken"), before, f"{name}: no window opened for it")
+    ed.quit_discarding()
