@@ -21,6 +21,8 @@ struct RecoveredDocument {
     // What of the file could not be read, said to the user ("" when it was
     // read whole).
     std::string lost;
+    // Fewer boxes or characters came back than the file holds.
+    bool partial = false;
     // The document keeps the file as its own recovery file (it could not
     // write one of its own): the file stays where it is.
     bool keepsFile = false;
