@@ -147,7 +147,7 @@ std::optional<SalvagedQnf> SalvageQnf(std::string_view damaged, const SalvageJud
         int index;
     };
     std::optional<Best> best;
-    int tries = 0, lastLoaded = -1;
+    int tries = 0;
     bool enough = false;
     // False when the try does not fit in what is left of the budget.
     auto attempt = [&](std::size_t at, const std::string& closers) {
@@ -164,7 +164,6 @@ std::optional<SalvagedQnf> SalvageQnf(std::string_view damaged, const SalvageJud
         done.tried += buffer.size();
         const int index = tries++;
         if (const std::optional<QnfHoldings> back = judge(buffer)) {
-            lastLoaded = index;
             if (!best || HoldsMore(*back, best->back)) best = Best{at, closers, *back, index};
             enough = HoldsAll(*back, wanted);
         }
@@ -204,7 +203,6 @@ std::optional<SalvagedQnf> SalvageQnf(std::string_view damaged, const SalvageJud
         s.droppedBytes = damaged.size() - best->at;
         s.closed = int(best->closers.size());
         s.back = best->back;
-        s.lastLoaded = best->index == lastLoaded;
         found = std::move(s);
     }
     if (work) {

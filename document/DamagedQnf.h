@@ -40,7 +40,6 @@ struct SalvagedQnf {
     std::size_t droppedBytes = 0; // bytes of the damaged text left out (at its end, zero bytes too)
     int closed = 0;               // the blocks and text runs the damage had left open
     QnfHoldings back;             // what the judge found the loaded text to hold
-    bool lastLoaded = true;       // no text tried after it loaded: the reader's last load was of this text
 };
 
 // What a salvage did, in steps: the characters its passes read, the closing

@@ -344,13 +344,17 @@ bool CEqDocument::ReadRecoveryText(const std::string& text, std::string& lost, b
             bool informationLost, settingsLost;
         };
         std::vector<Head> heads;
-        const Head plainHead{plainView.substr(0, plainSetting),
-                             plainView.substr(plainSetting, plainContent - plainSetting), true, true};
-        if (setting != std::string_view::npos && plainSetting < plainContent && plainContent != std::string::npos) {
-            heads.push_back(Head{own.substr(0, setting), plainHead.settings, false, true});
-            heads.push_back(Head{plainHead.information, own.substr(setting, content - setting), true, false});
+        if (plainSetting < plainContent && plainContent != std::string_view::npos) {
+            const std::string_view plainInformation = plainView.substr(0, plainSetting);
+            const std::string_view plainSettings = plainView.substr(plainSetting, plainContent - plainSetting);
+            if (setting != std::string_view::npos) {
+                heads.push_back(Head{own.substr(0, setting), plainSettings, false, true});
+                heads.push_back(Head{plainInformation, own.substr(setting, content - setting), true, false});
+            }
+            heads.push_back(Head{plainInformation, plainSettings, true, true});
+        } else {
+            heads.push_back(Head{plainView.substr(0, plainContent), {}, true, true});
         }
-        heads.push_back(plainHead);
         for (const Head& h : heads) {
             std::string head = std::string(h.information) + std::string(h.settings);
             if (&h != &heads.back() && !headReads(scratch, head)) continue;
@@ -362,6 +366,8 @@ bool CEqDocument::ReadRecoveryText(const std::string& text, std::string& lost, b
         }
     }
     if (!best) return false;
+    // A salvaged text is laid out now (it loaded before, into the scratch
+    // equation).
     if (best->salvaged && !LoadQnfText(best->text)) return false;
     reading.back = TreeHoldings(mEditor->m_Root);
     reading.salvaged = best->salvaged;

@@ -475,8 +475,9 @@ TEST(SalvageQnf, TheWorkIsASmallMultipleOfOneReading) {
     // case: every place is tried).  The work counted is every character
     // the salvage reads, every closing bracket it writes from what stands
     // open, every byte it copies and every byte it hands to the reader:
-    // making what stands open at each closing bracket, or reading the text
-    // again for each try, shows in it.
+    // making what stands open at each closing bracket (the work grows with
+    // the square of the text) or trying every place of a large text shows
+    // in it.
     const std::string head = "\\INFORMATION\r{\r}\r\\CONTENT\r{\r\\B{";
     auto repeat = [](const std::string& unit, size_t n) {
         std::string out;
@@ -588,7 +589,6 @@ TEST(SalvageQnf, TheTryThatHoldsMostWinsAndOneThatHoldsAllEndsTheSearch) {
         EXPECT_EQ(s->text, c.text);
         if (c.tries) EXPECT_EQ(tries, c.tries);
         if (!c.tries) EXPECT_GT(tries, 1u) << "tried on";
-        EXPECT_EQ(s->lastLoaded, tries == 1);
     }
 }
 
