@@ -177,10 +177,10 @@ RecoveryReport CheckAutoRecoveryFiles(const fs::path& folder, const fs::path& tr
     // The editor makes no links here: a link is not followed out of the folder.
     qn::files::RemoveStaleTemporaries(folder);
     // The editor's own recovery files only; the lock files that a crash left
-    // beside files that are gone are taken and let go of (removed).
-    // Every entry is looked at, however many files of other names the
-    // folder holds: each costs a look at its name, and only the editor's
-    // own names are kept (up to a bound of each kind).
+    // beside files that are gone are taken and let go of (removed).  Every
+    // entry is looked at, however many files of other names the folder
+    // holds: each costs a look at its name, and only the editor's own names
+    // are kept (up to a bound of each kind).
     std::vector<fs::path> entries, lockFiles;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         if (entries.size() >= kMaxRecoveryFiles && lockFiles.size() >= kMaxRecoveryFiles) break;

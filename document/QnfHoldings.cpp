@@ -28,7 +28,7 @@ ListKind listKindOf(std::string_view name) {
 bool isBoxCommand(std::string_view name) { return name == "B" || name == "M" || name == "R"; }
 
 // The letters run together with a text run's command (a run that lost its
-// opening bracket, "\\Cabc"): no other command of the content block
+// opening bracket, "\Cabc"): no other command of the content block
 // begins with its letter.
 std::size_t lettersAfterRunCommand(std::string_view name) {
     return name.size() > 1 && name.front() == 'C' ? name.size() - 1 : 0;
@@ -110,12 +110,11 @@ std::size_t readList(std::string_view text, std::size_t& i, char close, ListKind
 
 } // namespace
 
-QnfHoldings CountQnfHoldings(std::string_view damaged, std::size_t* steps) {
+QnfHoldings CountQnfHoldings(std::string_view damaged) {
     QnfHoldings held;
     const std::string_view text = damaged.substr(0, damaged.find('\0'));
     std::size_t i = text.find(kContentBlockCommand);
     if (i == std::string_view::npos) return held;
-    const std::size_t from = i;
     i += kContentBlockCommand.size();
     // The kind of the list that may come next: the list of the last command
     // read, or, where no command stands before it, a list whose bytes are
@@ -192,7 +191,6 @@ QnfHoldings CountQnfHoldings(std::string_view damaged, std::size_t* steps) {
         }
         ++i;
     }
-    if (steps) *steps += text.size() - from;
     return held;
 }
 

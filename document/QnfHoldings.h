@@ -30,10 +30,9 @@ inline bool HoldsMore(const QnfHoldings& a, const QnfHoldings& b) {
     return a.characters != b.characters ? a.characters > b.characters : a.boxes > b.boxes;
 }
 
-// What a QNF text's content holds (nothing when no content block begins);
-// `steps`, when given, adds the bytes read.  The text ends at a NUL byte,
-// as for its reader.
-QnfHoldings CountQnfHoldings(std::string_view text, std::size_t* steps = nullptr);
+// What a QNF text's content holds (nothing when no content block begins).
+// The text ends at a NUL byte, as for its reader.
+QnfHoldings CountQnfHoldings(std::string_view text);
 
 // What an equation's tree holds (the contents of phantoms too).
 QnfHoldings TreeHoldings(const CEq* root);
