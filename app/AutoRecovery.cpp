@@ -5,8 +5,8 @@
 #include "foundation/Alerts.h"
 #include "foundation/StringLists.h"
 #include "foundation/TextConvert.h"
-#include "platform/files/SafeFiles.h"
 #include "model/CEqn.h"
+#include "platform/files/SafeFiles.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -28,8 +28,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kMaxTrashNameTries = 1000;
-// Entries of the folder looked at in one launch, whatever their names.
-constexpr std::size_t kMaxRecoveryFolderScan = 4096;
 // The parts of a recovery file's name: "MMDD-HHMM-" and up to three digits.
 constexpr std::size_t kRecoveryStampDigits = 4;
 constexpr std::size_t kMaxRecoveryTickDigits = 3;
@@ -76,12 +74,13 @@ std::string savedDate(const fs::path& file) {
 
 // Tells the user which document came back and when its work was last kept,
 // and, for a damaged file, what was lost and where the file is now.
-void tellRecovered(const std::string& name, const std::string& date, const std::string& lost) {
+void tellRecovered(const std::string& name, const std::string& date, const std::string& lost, bool partial) {
     qn::AlertRequest r;
     r.kind = qn::AlertKind::Note;
     r.alertID = kRecoveredAlert;
     const std::string macName = qn::utf8ToMacRoman(name);
-    r.params[0] = qn::fillStringListFormat(qn::stringListText(201, kMsgRecoveredDocument), {macName});
+    r.params[0] = qn::fillStringListFormat(qn::stringListText(201, partial ? kMsgRecoveredPart : kMsgRecoveredDocument),
+                                           {macName});
     if (!date.empty())
         r.params[0] += " " + qn::fillStringListFormat(qn::stringListText(201, kMsgRecoveredWhen), {date});
     if (!lost.empty()) r.params[0] += "\n\n" + qn::utf8ToMacRoman(lost);
@@ -178,17 +177,23 @@ RecoveryReport CheckAutoRecoveryFiles(const fs::path& folder, const fs::path& tr
     // The editor makes no links here: a link is not followed out of the folder.
     qn::files::RemoveStaleTemporaries(folder);
     // The editor's own recovery files only; the lock files that a crash left
-    // beside files that are gone are taken and let go of (removed).
+    // beside files that are gone are taken and let go of (removed).  Every
+    // entry is looked at, however many files of other names the folder
+    // holds: each costs a look at its name, and only the editor's own names
+    // are kept (up to a bound of each kind).
     std::vector<fs::path> entries, lockFiles;
-    std::size_t scanned = 0;
-    for (fs::directory_iterator it(folder, ec), end;
-         !ec && it != end && entries.size() < kMaxRecoveryFiles && scanned++ < kMaxRecoveryFolderScan; it.increment(ec)) {
-        if (it->is_symlink(ec) || !it->is_regular_file(ec)) continue;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (entries.size() >= kMaxRecoveryFiles && lockFiles.size() >= kMaxRecoveryFiles) break;
         const std::string name = it->path().filename().string();
-        if (IsAutoRecoveryFileName(name))
+        const bool own = IsAutoRecoveryFileName(name);
+        const std::string locked = own ? std::string() : RecoveryFileLock::LockedName(name);
+        if (!own && !IsAutoRecoveryFileName(locked)) continue;
+        if ((own ? entries : lockFiles).size() >= kMaxRecoveryFiles) continue;
+        std::error_code kind;
+        if (it->is_symlink(kind) || !it->is_regular_file(kind)) continue;
+        if (own)
             entries.push_back(it->path());
-        else if (const std::string locked = RecoveryFileLock::LockedName(name);
-                 lockFiles.size() < kMaxRecoveryFiles && IsAutoRecoveryFileName(locked))
+        else
             lockFiles.push_back(folder / locked);
     }
     for (const fs::path& file : lockFiles)
@@ -239,14 +244,16 @@ RecoveryReport CheckAutoRecoveryFiles(const fs::path& folder, const fs::path& tr
         if (back && back->keepsFile) {
             ++report.opened;
             ++report.kept;
-            tellRecovered(back->name, date, back->lost.empty() ? "" : back->lost + whereNow(true, false));
+            tellRecovered(back->name, date, back->lost.empty() ? "" : back->lost + whereNow(true, false),
+                          back->partial);
             continue;
         }
         const bool trashed = MoveToTrash(file, trash);
         ++(trashed ? report.trashed : report.kept);
         if (back) {
             ++report.opened;
-            tellRecovered(back->name, date, back->lost.empty() ? "" : back->lost + whereNow(false, trashed));
+            tellRecovered(back->name, date, back->lost.empty() ? "" : back->lost + whereNow(false, trashed),
+                          back->partial);
         } else {
             tellUnreadable(file, trashed);
         }

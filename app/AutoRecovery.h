@@ -17,17 +17,19 @@
 #include <optional>
 #include <string>
 
-// Most recovery files looked at in one launch.
+// Most recovery files looked at in one launch (the rest wait for the next).
 inline constexpr std::size_t kMaxRecoveryFiles = 128;
 // Shorter files hold no equation.
 inline constexpr std::uintmax_t kMinRecoveryFileBytes = 11;
 // An unusable file this young (seconds) may still be being written: it stays.
 inline constexpr std::time_t kRecoveryGraceSeconds = 601;
 // Alert 131 tells the name of a recovered document (message 121 of list
-// 201) and when its work was last kept (message 122).
+// 201, or 125 when only part of its work came back) and when its work was
+// last kept (message 122).
 inline constexpr unsigned short kRecoveredAlert = 131;
 inline constexpr unsigned short kMsgRecoveredDocument = 121;
 inline constexpr unsigned short kMsgRecoveredWhen = 122;
+inline constexpr unsigned short kMsgRecoveredPart = 125;
 
 // The Trash of the home folder: $XDG_DATA_HOME/Trash, else ~/.local/share/Trash.
 std::filesystem::path HomeTrashFolder();

@@ -21,6 +21,8 @@ struct RecoveredDocument {
     // What of the file could not be read, said to the user ("" when it was
     // read whole).
     std::string lost;
+    // Fewer boxes or characters came back than the file holds.
+    bool partial = false;
     // The document keeps the file as its own recovery file (it could not
     // write one of its own): the file stays where it is.
     bool keepsFile = false;
@@ -28,14 +30,15 @@ struct RecoveredDocument {
 
 #define QN_DOCUMENT_FACTORY(X)                                                                                         \
     /* Opens (or prints, when `print`) a file; false when it could not be opened (the factory has told the user     \
-       why). */                                                                                                       \
-    X(open, Required, "files open as documents", bool(const std::filesystem::path& file, bool print, LCommander* super)) \
+       why). */  \
+    X(open, Required, "files open as documents",                                                                       \
+      bool(const std::filesystem::path& file, bool print, LCommander* super))                                          \
     /* Opens a file a crash left in the auto-recovery folder as an untitled, modified document under the name it  \
        had (Save asks where; the document keeps a recovery file of its own, so the file itself may go to the        \
-       Trash).  What came back, or nullopt when nothing of the file could be read (no document is made). */         \
-    X(recover, Required, "auto-recovery files open",                                                                 \
-      std::optional<RecoveredDocument>(const std::filesystem::path& file, LCommander* super))                       \
-    /* Makes an untitled document; its window, or null when it failed. */                                            \
+       Trash).  What came back, or nullopt when nothing of the file could be read (no document is made). */    \
+    X(recover, Required, "auto-recovery files open",                                                                   \
+      std::optional<RecoveredDocument>(const std::filesystem::path& file, LCommander* super))                          \
+    /* Makes an untitled document; its window, or null when it failed. */                                              \
     X(makeNew, Required, "New makes a document", LWindow*(LCommander * super))
 struct DocumentFactory {
     QN_DOCUMENT_FACTORY(QN_HOOK_MEMBER)

@@ -97,6 +97,12 @@ public:
     // its recovery file when it cannot write one of its own.  nullopt, and
     // no document, when nothing of the file can be read.
     static std::optional<RecoveredDocument> MakeRecovered(LCommander* super, const std::filesystem::path& file);
+    // Reads a recovery file's QNF text into this document: all of it or,
+    // when it is damaged, what can be read (`lost` then says what could not,
+    // and `partial` whether fewer boxes or characters came back than the
+    // file holds); false, and the document as it was, when nothing can.  No
+    // alert is shown while it is read.
+    bool ReadRecoveryText(const std::string& text, std::string& lost, bool& partial);
     static void SetWindowFactory(DocumentWindowFactory factory);
     // The window factory in force (the composition check reads it).
     static DocumentWindowFactory& WindowFactoryInForce();
@@ -231,10 +237,6 @@ private:
     // recovery file names whatever the settings.
     enum class WindowPlace { New, FromFile, Recovered };
     void ShowInWindow(WindowPlace place);
-    // Reads a recovery file of QNF text, all of it or, when it is damaged,
-    // what can be read (`lost` then says what could not); false when nothing
-    // can.  No alert is shown while it is read.
-    bool ReadRecoveryText(const std::string& text, std::string& lost);
     // Makes a new recovery file holding `text` under a free name: 0, or an
     // errno value with nothing left behind.
     int CreateAutoRecoveryFile(std::string_view text);

@@ -2,15 +2,14 @@
 
 #include "model/QnfText.h"
 
-#include <cctype>
+#include <algorithm>
 #include <deque>
+#include <vector>
 
 namespace {
 
 constexpr std::string_view kContentCommand = "\\CONTENT";
 constexpr std::string_view kTextRunCommand = "\\C";
-// The commands of the objects that are boxes: a box, a multi-line box, a row.
-constexpr std::string_view kBoxCommands = "BMR";
 
 // What stands open at a place of the text: blocks, text runs ("\C(" lists,
 // whose beginning is text in its own right) and other lists (numbers and
@@ -25,19 +24,20 @@ bool closable(char opened) { return opened == kBlock || opened == kTextRun; }
 // What stands open while the content of a text is read, with the reader's
 // lexical rules for what opens and closes (escaped characters and the
 // second byte of a two-byte character do neither).  Each character read
-// costs one step; nothing is made per character but what it opens.
+// costs a step, and so does each closing bracket written from what stands
+// open: nothing is made per character but what it opens.
 class OpenBrackets {
 public:
-    explicit OpenBrackets(std::string_view text) : mText(text) {}
+    OpenBrackets(std::string_view text, SalvageWork& work) : mText(text), mWork(work) {}
 
     // Reads the characters from `from` up to `to`.  After each closing
     // bracket that leaves something open, all of it closable, `atPlace`
-    // gets the place after that bracket.
+    // gets the place after that bracket and how much stands open there.
     template <class AtPlace>
     void Read(std::size_t from, std::size_t to, AtPlace&& atPlace) {
         const std::string_view text = mText;
         for (std::size_t i = from; i < to; ++i) {
-            ++mSteps;
+            ++mWork.read;
             const unsigned char c = static_cast<unsigned char>(text[i]);
             if (c >= 128 && i + 1 < text.size() && (text[i + 1] == '\\' || text[i + 1] == '{' || text[i + 1] == '}')) {
                 const unsigned char after = i + 2 < text.size() ? static_cast<unsigned char>(text[i + 2]) : 0;
@@ -48,15 +48,9 @@ public:
             }
             // Lists do not nest: a bracket inside one is its text.
             const bool inList = !mOpen.empty() && mOpen.back() != kBlock;
-            if (c == '\\' && i + 1 < text.size()) {
-                const unsigned char next = static_cast<unsigned char>(text[i + 1]);
-                if (qnf::is_reserved(next)) {
-                    ++i;
-                    continue;
-                }
-                if (!inList && kBoxCommands.find(char(next)) != std::string_view::npos &&
-                    (i + 2 >= text.size() || !std::isalpha(static_cast<unsigned char>(text[i + 2]))))
-                    ++mBoxes;
+            if (c == '\\' && i + 1 < text.size() && qnf::is_reserved(static_cast<unsigned char>(text[i + 1]))) {
+                ++i;
+                continue;
             }
             switch (c) {
             case '{': Push(kBlock); continue;
@@ -75,7 +69,7 @@ public:
             case ']': Close(kAttributes); break;
             default: continue;
             }
-            if (!mOpen.empty() && mUnclosable == 0) atPlace(i + 1);
+            if (!mOpen.empty() && mUnclosable == 0) atPlace(i + 1, mOpen.size());
         }
     }
 
@@ -85,11 +79,12 @@ public:
     std::string Closers() const {
         std::string out;
         out.reserve(mOpen.size());
-        for (auto it = mOpen.rbegin(); it != mOpen.rend(); ++it) out += *it == kBlock ? '}' : ')';
+        for (auto it = mOpen.rbegin(); it != mOpen.rend(); ++it) {
+            ++mWork.built;
+            out += *it == kBlock ? '}' : ')';
+        }
         return out;
     }
-    std::size_t Boxes() const { return mBoxes; }
-    std::size_t Steps() const { return mSteps; }
 
 private:
     void Push(char opened) {
@@ -106,75 +101,170 @@ private:
     }
 
     std::string_view mText;
+    SalvageWork& mWork;
     std::string mOpen; // outermost first
     std::size_t mUnclosable = 0;
-    std::size_t mBoxes = 0;
-    std::size_t mSteps = 0;
+};
+
+// A beginning of the text to try: where it ends, how much stands open there
+// and (once taken) the brackets that close it.
+struct Place {
+    std::size_t at = 0;
+    std::size_t depth = 0;
+    std::string closers;
 };
 
 std::string bytes(std::size_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }
 
 } // namespace
 
-std::optional<SalvagedQnf> SalvageQnf(std::string_view damaged, const std::function<bool(const std::string&)>& loads,
-                                      SalvageWork* work) {
+std::optional<SalvagedQnf> SalvageQnf(std::string_view damaged, const SalvageJudge& judge, const QnfHoldings& wanted,
+                                      bool asIsTried, SalvageWork* work) {
     // The reader stops at a NUL byte: what follows one is no text.
     const std::string_view text = damaged.substr(0, damaged.find('\0'));
     const std::size_t content = text.find(kContentCommand);
-    if (content == std::string_view::npos || !loads) return std::nullopt;
+    if (content == std::string_view::npos || !judge) return std::nullopt;
     SalvageWork done;
-    // One pass over the content: the last places to try and what stands
-    // open at the end.
-    std::deque<std::size_t> places;
-    OpenBrackets whole(text);
-    whole.Read(content, text.size(), [&places](std::size_t at) {
+    // One pass over the content: the last places to try, how much stands
+    // open at each, and what stands open at the end.
+    std::deque<Place> places;
+    OpenBrackets whole(text, done);
+    whole.Read(content, text.size(), [&places](std::size_t at, std::size_t depth) {
         // The whole text is tried too.
-        places.push_back(at);
+        places.push_back(Place{at, depth, {}});
         if (places.size() >= std::size_t(kMaxSalvageTries)) places.pop_front();
     });
-    done.read += whole.Steps();
-    const std::size_t heldBoxes = whole.Boxes();
-    auto attempt = [&](std::size_t at, const std::string& end) -> std::optional<SalvagedQnf> {
-        SalvagedQnf s;
-        s.text.reserve(at + end.size());
-        s.text.assign(text.data(), at);
-        s.text += end;
-        done.made += s.text.size();
-        if (!loads(s.text)) return std::nullopt;
-        s.droppedBytes = damaged.size() - at;
-        s.closed = int(end.size());
-        s.heldBoxes = heldBoxes;
-        return s;
+    while (!places.empty() && places.back().at >= text.size()) places.pop_back();
+
+    const std::size_t budget = std::max(kSalvageTriedBytesPerByte * text.size(), kSalvageTriedBytesFloor);
+    // The texts tried are made in one buffer: the text, cut back to each
+    // place in turn (the longest first) and closed there.
+    std::string buffer;
+    struct Best {
+        std::size_t at;
+        std::string closers;
+        QnfHoldings back;
+        int index;
     };
+    std::optional<Best> best;
+    int tries = 0;
+    bool enough = false;
+    // False when the try does not fit in what is left of the budget.
+    auto attempt = [&](std::size_t at, const std::string& closers) {
+        // The text as it is (a beginning closed by the very brackets after it).
+        if (asIsTried && at + closers.size() == text.size() && text.substr(at) == closers) return true;
+        if (done.tried > 0 && done.tried + at + closers.size() > budget) return false;
+        if (buffer.empty()) {
+            buffer.reserve(text.size() + closers.size());
+            buffer.assign(text.data(), at);
+            done.copied += at;
+        }
+        buffer.resize(at);
+        buffer += closers;
+        done.tried += buffer.size();
+        const int index = tries++;
+        if (const std::optional<QnfHoldings> back = judge(buffer)) {
+            if (!best || HoldsMore(*back, best->back)) best = Best{at, closers, *back, index};
+            enough = HoldsAll(*back, wanted);
+        }
+        return true;
+    };
+    if (whole.Closable()) attempt(text.size(), whole.Closers());
+    if (!enough && !places.empty()) {
+        // The places that fit in the budget, the longest first; a second pass
+        // takes what stands open at each.
+        std::size_t planned = done.tried, count = 0;
+        for (auto it = places.rbegin(); it != places.rend(); ++it, ++count) {
+            planned += it->at + it->depth;
+            if (planned > budget && (count > 0 || done.tried > 0)) break;
+        }
+        places.erase(places.begin(), places.end() - std::ptrdiff_t(count));
+        if (!places.empty()) {
+            OpenBrackets upTo(text, done);
+            auto next = places.begin();
+            upTo.Read(content, places.back().at, [&](std::size_t at, std::size_t) {
+                if (next != places.end() && next->at == at) (next++)->closers = upTo.Closers();
+            });
+            for (auto it = places.rbegin(); !enough && it != places.rend(); ++it)
+                if (!attempt(it->at, it->closers)) break;
+        }
+    }
     std::optional<SalvagedQnf> found;
-    if (whole.Closable()) found = attempt(text.size(), whole.Closers());
-    // Shorter beginnings, the longest first: what stands open at each is
-    // read again from the content's start.
-    for (auto it = places.rbegin(); !found && it != places.rend(); ++it) {
-        if (*it >= text.size()) continue;
-        OpenBrackets upTo(text);
-        upTo.Read(content, *it, [](std::size_t) {});
-        done.read += upTo.Steps();
-        found = attempt(*it, upTo.Closers());
+    if (best) {
+        SalvagedQnf s;
+        if (best->index == tries - 1) {
+            s.text = std::move(buffer);
+        } else {
+            s.text.reserve(best->at + best->closers.size());
+            s.text.assign(text.data(), best->at);
+            s.text += best->closers;
+            done.copied += best->at;
+        }
+        s.droppedBytes = damaged.size() - best->at;
+        s.closed = int(best->closers.size());
+        s.back = best->back;
+        found = std::move(s);
     }
     if (work) {
         work->read += done.read;
-        work->made += done.made;
+        work->built += done.built;
+        work->copied += done.copied;
+        work->tried += done.tried;
     }
     return found;
 }
 
-std::string SalvageLossText(const SalvagedQnf& salvaged, std::size_t boxesBack) {
-    std::string text = "Its recovery file was damaged: it ends too soon. ";
-    if (boxesBack < salvaged.heldBoxes) {
-        text += "Only part of it came back: " + std::to_string(boxesBack) + " of the " +
-                std::to_string(salvaged.heldBoxes) + " boxes the file holds";
-        if (salvaged.droppedBytes > 0)
-            text += "; the last " + bytes(salvaged.droppedBytes) + " of the file could not be read";
-        return text + ". The rest is lost, as is whatever came after its end.";
+std::optional<SalvagedQnf> SalvageQnf(std::string_view damaged, const std::function<bool(const std::string&)>& loads,
+                                      SalvageWork* work) {
+    if (!loads) return std::nullopt;
+    return SalvageQnf(
+        damaged,
+        [&loads](const std::string& text) -> std::optional<QnfHoldings> {
+            if (!loads(text)) return std::nullopt;
+            return QnfHoldings{};
+        },
+        QnfHoldings{}, false, work);
+}
+
+namespace {
+
+// "all 9 characters", "the one box", "2 of the 5 boxes".
+std::string missingPart(std::size_t missing, std::size_t held, const char* one, const char* many) {
+    if (held == 1) return std::string("the one ") + one;
+    if (missing == held) return "all " + std::to_string(held) + " " + many;
+    return std::to_string(missing) + " of the " + std::to_string(held) + " " + many;
+}
+
+} // namespace
+
+std::string RecoveryLossText(const RecoveryReading& r) {
+    const bool whole = HoldsAll(r.back, r.held);
+    if (!r.salvaged && !r.informationLost && !r.settingsLost && whole) return {};
+    const bool cut = r.salvaged && r.closed > 0;
+    std::string text = cut ? "Its recovery file was damaged: it ends too soon." : "Its recovery file was damaged.";
+    if (r.informationLost) text += " Its name and window place could not be read.";
+    if (r.settingsLost) text += " Its settings could not be read: the equation is shown with the editor's own.";
+    const std::string afterEnd = cut ? ", as is whatever came after its end." : ".";
+    if (whole) {
+        if (r.droppedBytes == 0)
+            return text + " Everything the file holds came back" +
+                   (cut ? "; whatever came after its end is lost." : ".");
+        return text + " It came back up to the damage; the last " + bytes(r.droppedBytes) +
+               " of the file could not be read and are lost" + afterEnd;
     }
-    if (salvaged.droppedBytes == 0)
-        return text + "Everything the file holds came back; whatever came after its end is lost.";
-    return text + "It came back up to the damage; the last " + bytes(salvaged.droppedBytes) +
-           " of the file could not be read and are lost, as is whatever came after its end.";
+    std::vector<std::string> parts;
+    std::size_t single = 0;
+    if (r.back.characters < r.held.characters) {
+        single = r.held.characters - r.back.characters;
+        parts.push_back(missingPart(single, r.held.characters, "character", "characters"));
+    }
+    if (r.back.boxes < r.held.boxes) {
+        single = r.held.boxes - r.back.boxes;
+        parts.push_back(missingPart(single, r.held.boxes, "box", "boxes"));
+    }
+    text += " Only part of it came back: " + parts.front();
+    if (parts.size() > 1) text += " and " + parts.back();
+    text += parts.size() == 1 && single == 1 ? " the file holds is missing" : " the file holds are missing";
+    if (r.droppedBytes > 0) text += "; the last " + bytes(r.droppedBytes) + " of the file could not be read";
+    return text + ". What is missing is lost" + afterEnd;
 }

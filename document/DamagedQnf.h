@@ -5,11 +5,19 @@
 // inside another object (a symbol's number, an attribute list) lacks that
 // object too.  The reading tries the text as it is with what it left open
 // closed, then shorter beginnings ending after a closing bracket, from the
-// end backwards: the longest beginning that loads wins.
+// end backwards; a judge says of each whether it loads and what the loaded
+// equation holds, and the one that holds most wins (the first that holds
+// all that is wanted ends the search).
 //
-// The work is linear in the text: one pass finds the places to try, and
-// each of the (at most kMaxSalvageTries) tries of a shorter beginning reads
-// the text up to its end once more to know what stands open there.
+// The work is bounded by a small multiple of one reading of the text: one
+// pass finds the places to try and what stands open at the end, and only
+// when shorter beginnings are tried a second pass takes what stands open
+// at each of them.  The texts tried are made in one buffer, cut back and
+// closed for each; together they hold at most kSalvageTriedBytesPerByte
+// times the text (kSalvageTriedBytesFloor for a small text), so that the
+// reader, which reads each, does bounded work too.
+#include "document/QnfHoldings.h"
+
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -18,30 +26,63 @@
 
 // The most texts tried on one damaged text.
 inline constexpr int kMaxSalvageTries = 64;
+// The bytes of the texts tried, at most: this many times the damaged text,
+// or the floor when that is more.
+inline constexpr std::size_t kSalvageTriedBytesPerByte = 4;
+inline constexpr std::size_t kSalvageTriedBytesFloor = std::size_t(4) << 20;
+// Everything a salvage does (SalvageWork::Total): two passes, the text
+// copied twice at most, the closing brackets of the texts tried and the
+// texts themselves.  At most this many times the text, and twice the floor.
+inline constexpr std::size_t kSalvageWorkPerByte = 5 + 2 * kSalvageTriedBytesPerByte;
 
 struct SalvagedQnf {
     std::string text;             // a text that loads
     std::size_t droppedBytes = 0; // bytes of the damaged text left out (at its end, zero bytes too)
     int closed = 0;               // the blocks and text runs the damage had left open
-    std::size_t heldBoxes = 0;    // the boxes (\B, \M, \R) the damaged text's content holds
+    QnfHoldings back;             // what the judge found the loaded text to hold
 };
 
-// What a salvage did, in steps: the characters its passes read and the
-// bytes of the texts it made to try.
+// What a salvage did, in steps: the characters its passes read, the closing
+// brackets it wrote from what stands open, the bytes of the damaged text it
+// copied into the texts it tried, and the bytes of those texts.
 struct SalvageWork {
     std::size_t read = 0;
-    std::size_t made = 0;
+    std::size_t built = 0;
+    std::size_t copied = 0;
+    std::size_t tried = 0;
+    std::size_t Total() const { return read + built + copied + tried; }
 };
 
-// `loads` answers whether a text loads.  nullopt when the damage reaches
-// into the text's head (no CONTENT block begins) or no beginning loads.
-// `work`, when given, adds up what the salvage did.
+// What a try answers: nullopt when the text does not load, else what the
+// equation loaded from it holds.
+using SalvageJudge = std::function<std::optional<QnfHoldings>(const std::string&)>;
+
+// nullopt when the damage reaches into the text's head (no CONTENT block
+// begins) or no beginning loads.  A try that holds all of `wanted` ends the
+// search.  `asIsTried`: the damaged text as it is was read already, so its
+// try is left out when it needs nothing closed.  `work`, when given, adds up
+// what the salvage did.
+std::optional<SalvagedQnf> SalvageQnf(std::string_view damaged, const SalvageJudge& judge, const QnfHoldings& wanted,
+                                      bool asIsTried, SalvageWork* work = nullptr);
+
+// The longest beginning that loads.
 std::optional<SalvagedQnf> SalvageQnf(std::string_view damaged, const std::function<bool(const std::string&)>& loads,
                                       SalvageWork* work = nullptr);
 
-// What the user is told was lost when a document came back from a salvaged
-// text (one or two sentences).  `boxesBack` is how many boxes the document
-// holds now that it is loaded: what came back is said by what loaded, not by
-// whether the text did (a reader takes a damaged object and leaves out what
-// it cannot place).
-std::string SalvageLossText(const SalvagedQnf& salvaged, std::size_t boxesBack);
+// How a document was read from its recovery file.
+struct RecoveryReading {
+    QnfHoldings held;             // what the file's text holds
+    QnfHoldings back;             // what the document holds now
+    bool salvaged = false;        // a salvaged text was read, not the text as it is
+    int closed = 0;               // the blocks and runs the salvaged text closed at its end
+    std::size_t droppedBytes = 0; // bytes at the file's end that could not be read
+    // A block before the content could not be read: a new document's was
+    // taken in its place.
+    bool informationLost = false; // the name, version and window place
+    bool settingsLost = false;    // the styles, sizes and spacings
+};
+
+// What the user is told was lost (one to three sentences); "" when the text
+// as it is came back whole.  Whenever the document holds fewer boxes or
+// characters than the file, the note says how many of each are missing.
+std::string RecoveryLossText(const RecoveryReading& reading);

@@ -1,5 +1,7 @@
 // Opening a 1,000-node QNF document (read, load, lay out; no window) and
-// saving it (QNF text written through a temporary file and renamed).
+// saving it (QNF text written through a temporary file and renamed); the
+// salvage of a damaged 64 MB recovery text (its own work: the reader
+// refuses every text it is handed).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -9,6 +11,7 @@
 #include "app/CEqPref.h"
 #include "document/CEqDocument.h"
 #include "document/CFileInspector.h"
+#include "document/DamagedQnf.h"
 #include "drawing/EquationRenderer.h"
 #include "editor/CEqEdit.h"
 #include "tests/QtTestApp.h"
@@ -54,6 +57,23 @@ void BM_SaveDocument(benchmark::State& state) {
     fs::remove(out);
 }
 BENCHMARK(BM_SaveDocument)->Unit(benchmark::kMillisecond);
+
+void BM_SalvageLargeDamagedText(benchmark::State& state) {
+    // 64 MB of boxes of letters, with stray closers after each: every
+    // closing bracket is a place to try.
+    const std::string unit = "\\B{\\C(abcdefgh)]";
+    std::string text = "\\INFORMATION\r{\r}\r\\CONTENT\r{\r\\B{";
+    text.reserve((std::size_t(64) << 20) + unit.size());
+    while (text.size() < (std::size_t(64) << 20)) text += unit;
+    SalvageWork work;
+    for (auto _ : state) {
+        const auto s = SalvageQnf(
+            text, [](const std::string&) { return false; }, &work);
+        benchmark::DoNotOptimize(s);
+    }
+    state.counters["work_per_byte"] = double(work.Total()) / double(text.size()) / double(state.iterations());
+}
+BENCHMARK(BM_SalvageLargeDamagedText)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -19,10 +19,6 @@ public:
     short showAlert(const qn::AlertRequest&) override { return 1; }
 };
 
-// Characters read and bytes made per byte of the input, at most: one pass,
-// then per try one reading up to its place and the text it tries.
-constexpr std::size_t kStepsPerByte = 3 * (kMaxSalvageTries + 1);
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -39,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     };
     SalvageWork work;
     const auto salvaged = SalvageQnf(in, loads, &work);
-    if (work.read + work.made > kStepsPerByte * (size + 1)) __builtin_trap();
+    if (work.Total() > kSalvageWorkPerByte * size + 2 * kSalvageTriedBytesFloor) __builtin_trap();
     if (!salvaged) return 0;
     if (salvaged->droppedBytes > size) __builtin_trap();
     const std::size_t kept = size - salvaged->droppedBytes;
@@ -47,6 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         __builtin_trap();
     for (std::size_t i = kept; i < salvaged->text.size(); ++i)
         if (salvaged->text[i] != '}' && salvaged->text[i] != ')') __builtin_trap();
-    (void)SalvageLossText(*salvaged, 0);
+    RecoveryReading reading;
+    reading.held = CountQnfHoldings(in);
+    reading.salvaged = true;
+    reading.closed = salvaged->closed;
+    reading.droppedBytes = salvaged->droppedBytes;
+    (void)RecoveryLossText(reading);
     return 0;
 }

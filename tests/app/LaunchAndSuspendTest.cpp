@@ -4,18 +4,18 @@
 
 #include "app/AppDocument.h"
 #include "app/AutoRecovery.h"
-#include "app/RecoveryFileLock.h"
 #include "app/CEqApp.h"
 #include "app/CEqPref.h"
 #include "app/DocumentFactory.h"
+#include "app/RecoveryFileLock.h"
 #include "app/SuspendWork.h"
 #include "editor/EditorClipboard.h"
+#include "export/FileFormats.h"
 #include "export/PdfFromEps.h"
 #include "platform/framework/LWindow.h"
 #include "platform/framework/UAlerts.h"
 #include "platform/framework/UAnswerService.h"
 #include "platform/framework/UScrap.h"
-#include "export/FileFormats.h"
 
 #include <gtest/gtest.h>
 
@@ -164,6 +164,84 @@ TEST_F(Recovery, WhatADamagedFileLostIsSaidAndAFileItsDocumentKeepsStays) {
     EXPECT_NE(said["none"].find("\"0305-0907-23.qnf\" could not be read"), std::string::npos) << said["none"];
 }
 
+TEST_F(Recovery, TheNoteSaysInItsFirstWordsWhetherAllOrPartOfTheWorkCameBack) {
+    const std::string missing = "Its recovery file was damaged. Only part of it came back: all 9 characters the "
+                                "file holds are missing. What is missing is lost.";
+    struct Case {
+        const char* what;
+        bool partial;
+        std::string lost;
+        std::string begins;
+    } cases[] = {
+        {"all of it", false, "", "\"My equation\" came back after the editor ended without saving it."},
+        {"part of it", true, missing,
+         "Only part of \"My equation\" came back after the editor ended without saving it."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("0305-0907-1.qnf", kRecoveryText);
+        ScriptedAnswers script;
+        CheckAutoRecoveryFiles(
+            folder, trash, false,
+            [&](const fs::path&) -> std::optional<RecoveredDocument> {
+                RecoveredDocument back("My equation");
+                back.lost = c.lost;
+                back.partial = c.partial;
+                return back;
+            },
+            std::time(nullptr));
+        ASSERT_EQ(script.alerts.size(), 1u);
+        const std::string& note = script.alerts[0].params[0];
+        EXPECT_EQ(note.rfind(c.begins, 0), 0u) << note;
+        EXPECT_EQ(note.find(missing) != std::string::npos, c.partial) << note;
+    }
+}
+
+TEST_F(Recovery, TheEditorsFilesAreFoundInAFolderCrowdedWithOthers) {
+    // Files of other names by the thousand (another program's, a user's),
+    // the editor's own made before and after them: whatever order the
+    // folder lists its entries in, some of the editor's come after the
+    // crowd.  A launch takes a bounded number; the rest wait for the next.
+    constexpr int kOthers = 5000;
+    constexpr int kMany = int(kMaxRecoveryFiles) + 72;
+    struct Case {
+        const char* what;
+        int own;
+        int opened;
+    } cases[] = {
+        {"a few crashes' files", 32, 32},
+        {"more than one launch takes", kMany, int(kMaxRecoveryFiles)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directories(folder);
+        auto own = [](int i) { return "0305-0907-" + std::to_string(i) + ".qnf"; };
+        for (int i = 0; i < c.own / 2; ++i) Write(own(i), kRecoveryText);
+        for (int i = 0; i < kOthers; ++i) std::ofstream(folder / ("other-" + std::to_string(i) + ".txt")) << "x";
+        for (int i = c.own / 2; i < c.own; ++i) Write(own(i), kRecoveryText);
+        ScriptedAnswers script;
+        int opened = 0;
+        RecoveryReport r = CheckAutoRecoveryFiles(
+            folder, trash, false,
+            [&](const fs::path&) -> std::optional<RecoveredDocument> {
+                ++opened;
+                return RecoveredDocument("Untitled");
+            },
+            std::time(nullptr));
+        EXPECT_EQ(opened, c.opened);
+        EXPECT_EQ(r.opened, c.opened);
+        EXPECT_EQ(r.trashed, c.opened);
+        int left = 0, others = 0;
+        for (const auto& e : fs::directory_iterator(folder)) {
+            const std::string name = e.path().filename().string();
+            ++(IsAutoRecoveryFileName(name) ? left : others);
+        }
+        EXPECT_EQ(left, c.own - c.opened) << "the rest stay for the next launch";
+        EXPECT_EQ(others, kOthers) << "files of other names are left alone";
+    }
+}
+
 // Another editor on the same home, as the lock sees it: a descriptor of
 // its own on a recovery file's lock file, locked.
 class OtherEditor {
@@ -190,9 +268,9 @@ private:
 TEST_F(Recovery, OnlyTheEditorsOwnFilesAreTakenAndNoneARunningEditorKeeps) {
     // Files of other names: a user's note, a document saved here, names
     // near the editor's.
-    const std::vector<std::string> others = {"notes.txt",         "doc1.qnf",           "0305-0907-1234.qnf",
-                                             "0305-0907-.qnf",    "0305-0907-12.qnf~",  "305-0907-12.qnf",
-                                             "0305_0907_12.qnf",  "0305-0907-12.QNF",   ".0305-0907-12.qnf"};
+    const std::vector<std::string> others = {"notes.txt",        "doc1.qnf",          "0305-0907-1234.qnf",
+                                             "0305-0907-.qnf",   "0305-0907-12.qnf~", "305-0907-12.qnf",
+                                             "0305_0907_12.qnf", "0305-0907-12.QNF",  ".0305-0907-12.qnf"};
     for (const std::string& name : others) Write(name, kRecoveryText, 20 * 60);
     const fs::path left = Write("0305-0907-1.qnf", kRecoveryText);
     const fs::path live = Write("0305-0907-2.qnf", kRecoveryText);

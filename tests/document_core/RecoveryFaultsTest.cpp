@@ -13,13 +13,14 @@
 #include <algorithm>
 #include <csignal>
 #include <cstring>
-#include <optional>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "app/RecoveryFileLock.h"
 #include "document/DamagedQnf.h"
 #include "platform/files/SafeFiles.h"
+#include "tests/TestPaths.h"
 
 using namespace doctest;
 
@@ -127,7 +128,8 @@ TEST_F(RecoveryFaultsTest, AFolderThatCannotBeWrittenIsSaidOncePerDocumentAndThe
     EXPECT_EQ(RecoveryAlerts(), 2u) << "once for each document";
     EXPECT_EQ(alerts.seen.size(), 2u);
     ASSERT_FALSE(alerts.seen.empty());
-    EXPECT_EQ(alerts.seen[0].params[0].rfind("Can not create the Auto Recovery file.", 0), 0u) << alerts.seen[0].params[0];
+    EXPECT_EQ(alerts.seen[0].params[0].rfind("Can not create the Auto Recovery file.", 0), 0u)
+        << alerts.seen[0].params[0];
     EXPECT_TRUE(folder_entries(folder).empty());
     // The document works on: typed, its change kept for a later recovery save.
     EXPECT_NE(Content(Qnf(a)).find("xzzzzz"), std::string::npos) << Content(Qnf(a));
@@ -145,18 +147,18 @@ TEST_F(RecoveryFaultsTest, TheAlertNamesTheFolderTheSystemsReasonAndWhatItMeans)
     const fs::path data = g_qnUserDataPath;
     struct Case {
         const char* what;
-        bool made;             // the file was made before the fault
-        std::string expected;  // the alert's text up to its last sentence
+        bool made;            // the file was made before the fault
+        std::string expected; // the alert's text up to its last sentence
     } cases[] = {
         {"a folder that cannot be written", false,
-         "Can not create the Auto Recovery file. The folder \"" + folder.string() + "\" cannot be written: " +
-             std::strerror(EACCES) + "."},
+         "Can not create the Auto Recovery file. The folder \"" + folder.string() +
+             "\" cannot be written: " + std::strerror(EACCES) + "."},
         {"a folder that cannot be made", false,
-         "Can not create the Auto Recovery file. The folder \"" + folder.string() + "\" cannot be made: " +
-             std::strerror(EACCES) + "."},
+         "Can not create the Auto Recovery file. The folder \"" + folder.string() +
+             "\" cannot be made: " + std::strerror(EACCES) + "."},
         {"a full disk at the first write", false,
-         "Can not create the Auto Recovery file. The folder \"" + folder.string() + "\" cannot be written: " +
-             std::strerror(ENOSPC) + "."},
+         "Can not create the Auto Recovery file. The folder \"" + folder.string() +
+             "\" cannot be written: " + std::strerror(ENOSPC) + "."},
         {"a full disk at a later write", true,
          std::string("The Auto Recovery file cannot be written (") + std::strerror(ENOSPC) + ")."},
     };
@@ -174,7 +176,8 @@ TEST_F(RecoveryFaultsTest, TheAlertNamesTheFolderTheSystemsReasonAndWhatItMeans)
             const std::string what = c.what;
             std::optional<FullDisk> full;
             if (what.find("full disk") != std::string::npos) full.emplace(64);
-            if (what == "a folder that cannot be written") fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+            if (what == "a folder that cannot be written")
+                fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
             if (what == "a folder that cannot be made") {
                 fs::remove_all(folder);
                 fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec);
@@ -189,10 +192,11 @@ TEST_F(RecoveryFaultsTest, TheAlertNamesTheFolderTheSystemsReasonAndWhatItMeans)
         ASSERT_EQ(alerts.seen.size(), 1u);
         const std::string& said = alerts.seen[0].params[0];
         EXPECT_EQ(said.rfind(c.expected, 0), 0u) << said;
-        EXPECT_EQ(said.substr(c.expected.size()), c.made ? " Until this document is saved, the changes since the file was "
-                                                           "last written are not protected: a crash would lose them."
-                                                         : " Until this document is saved, its work is not protected: a "
-                                                           "crash would lose it.")
+        EXPECT_EQ(said.substr(c.expected.size()), c.made
+                                                      ? " Until this document is saved, the changes since the file was "
+                                                        "last written are not protected: a crash would lose them."
+                                                      : " Until this document is saved, its work is not protected: a "
+                                                        "crash would lose it.")
             << said;
         EXPECT_TRUE(doc.AttemptClose(false));
     }
@@ -407,53 +411,184 @@ TEST_F(DamagedRecoveryTest, TheNoteSaysWhatLoadedNotWhetherTheTextDid) {
     }
 }
 
-TEST(SalvageQnf, TheWorkGrowsInStepWithTheText) {
+TEST_F(DamagedRecoveryTest, WhenLessCameBackTheNoteSaysWhatIsMissing) {
+    // The editor's own recovery file of "crashwork", one byte of it damaged.
+    const std::string file = read_file(fs::path(qntest::TestDataDir()) / "recovery" / "crashwork.qnf");
+    const std::string attributes = "\\B[,,,,,,,,,1,]{\\C(crashwork)}";
+    const size_t at = file.find(attributes);
+    ASSERT_NE(at, std::string::npos);
+    auto damaged = [&](size_t offset, const std::string& by) {
+        std::string text = file;
+        text.replace(at + offset, 1, by);
+        return text;
+    };
+    // The head's lines are kept with the text: a damaged one takes the
+    // editor's own settings.
+    const size_t setting = file.find("\\st(0,");
+    ASSERT_NE(setting, std::string::npos);
+    std::string headDamaged = file;
+    headDamaged[setting + 3] = '}';
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string letters; // what comes back
+        bool partial;
+        std::string lost;
+        std::string name = "Untitled";
+    } cases[] = {
+        {"the attribute list's bracket to a closing brace", damaged(2, "}"), "", true,
+         "Its recovery file was damaged. Only part of it came back: all 9 characters the file holds are missing. "
+         "What is missing is lost."},
+        {"the attribute list's bracket to an opening brace", damaged(2, "{"), "", true,
+         "Its recovery file was damaged: it ends too soon. Only part of it came back: all 9 characters the file "
+         "holds are missing. What is missing is lost, as is whatever came after its end."},
+        {"the run's bracket to a closing brace", damaged(attributes.find("(crash"), "}"), "", true,
+         "Its recovery file was damaged. Only part of it came back: all 9 characters the file holds are missing. "
+         "What is missing is lost."},
+        {"a letter to a closing parenthesis", damaged(attributes.find("work"), ")"), "crash", true,
+         "Its recovery file was damaged. Only part of it came back: 3 of the 8 characters the file holds are "
+         "missing. What is missing is lost."},
+        {"a letter removed", damaged(attributes.find("work"), ""), "crashork", false, ""},
+        {"a setting's bracket to a closing brace", headDamaged, "crashwork", false,
+         "Its recovery file was damaged. Its settings could not be read: the equation is shown with the editor's "
+         "own. Everything the file holds came back."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path path = folder / "0305-0907-12.qnf";
+        write_file(path, c.text);
+        const auto back = CEqDocument::MakeRecovered(nullptr, path);
+        ASSERT_TRUE(back);
+        CEqDocument* doc = CEqDocument::AllDocuments().back();
+        EXPECT_EQ(Letters(Qnf(*doc)), c.letters);
+        EXPECT_EQ(back->partial, c.partial);
+        EXPECT_EQ(back->lost, c.lost);
+        EXPECT_EQ(back->name, c.name);
+        EXPECT_TRUE(doc->AttemptClose(false));
+        fs::remove(path);
+    }
+}
+
+TEST(SalvageQnf, TheWorkIsASmallMultipleOfOneReading) {
     // Texts that close nothing right: nested openers with stray closers,
     // nested boxes and runs, long rows.  No beginning loads (the worst
-    // case: every place is tried); the steps are the characters the
-    // salvage reads and the bytes it makes to try.
+    // case: every place is tried).  The work counted is every character
+    // the salvage reads, every closing bracket it writes from what stands
+    // open, every byte it copies and every byte it hands to the reader:
+    // making what stands open at each closing bracket (the work grows with
+    // the square of the text) or trying every place of a large text shows
+    // in it.
     const std::string head = "\\INFORMATION\r{\r}\r\\CONTENT\r{\r\\B{";
     auto repeat = [](const std::string& unit, size_t n) {
         std::string out;
+        out.reserve(unit.size() * n);
         for (size_t i = 0; i < n; ++i) out += unit;
         return out;
     };
     struct Shape {
         const char* what;
+        size_t unitBytes; // bytes per n, about
         std::function<std::string(size_t)> make;
     } shapes[] = {
-        {"openers, then stray closers", [&](size_t n) { return head + std::string(n, '{') + std::string(5 * n, ']'); }},
-        {"nested boxes, each closed once", [&](size_t n) { return head + repeat("\\B{\\C(x)", n) + repeat("}", n / 2); }},
-        {"runs and brackets in a row", [&](size_t n) { return head + repeat("\\B{\\C(ab)}\\S(37)[1,2]", n); }},
-        {"nested text runs", [&](size_t n) { return head + repeat("\\C(a{", n) + repeat(")", n); }},
+        {"openers, then stray closers", 6,
+         [&](size_t n) { return head + std::string(n, '{') + std::string(5 * n, ']'); }},
+        {"nested boxes, each closed once", 9,
+         [&](size_t n) { return head + repeat("\\B{\\C(x)", n) + repeat("}", n / 2); }},
+        {"runs and brackets in a row", 21, [&](size_t n) { return head + repeat("\\B{\\C(ab)}\\S(37)[1,2]", n); }},
+        {"nested text runs", 6, [&](size_t n) { return head + repeat("\\C(a{", n) + repeat(")", n); }},
     };
-    constexpr size_t kSizes[] = {2000, 4000, 8000, 16000};
-    // The bound of the salvage: one pass, then per try a reading and a text.
-    constexpr size_t kStepsPerByte = 3 * (kMaxSalvageTries + 1);
+    // Small texts (every place tried: the floor of the budget) and large
+    // ones (the budget a small multiple of the text), each at 1 and 8
+    // times its size; the smallest first, so that a salvage whose work
+    // grows with the square of the text fails before it takes long.
+    constexpr size_t kBytes[][2] = {{12000, 8 * 12000}, {size_t(1) << 20, size_t(8) << 20}};
     for (const Shape& shape : shapes) {
         SCOPED_TRACE(shape.what);
-        std::vector<double> perByte;
-        for (size_t n : kSizes) {
-            const std::string text = shape.make(n);
-            size_t given = 0;
-            SalvageWork work;
-            const auto s = SalvageQnf(
-                text,
-                [&given](const std::string& t) {
-                    given += t.size();
-                    return false;
-                },
-                &work);
-            EXPECT_FALSE(s);
-            EXPECT_EQ(work.made, given) << "every text made is tried";
-            const size_t steps = work.read + work.made;
-            EXPECT_LE(steps, kStepsPerByte * text.size()) << n;
-            perByte.push_back(double(steps) / double(text.size()));
+        for (const auto& sizes : kBytes) {
+            double perByte[2] = {0, 0};
+            for (int k = 0; k < 2; ++k) {
+                const std::string text = shape.make(sizes[k] / shape.unitBytes);
+                size_t given = 0;
+                SalvageWork work;
+                const auto s = SalvageQnf(
+                    text,
+                    [&given](const std::string& t) {
+                        given += t.size();
+                        return false;
+                    },
+                    &work);
+                EXPECT_FALSE(s);
+                EXPECT_EQ(work.tried, given) << "every text tried is counted";
+                EXPECT_GE(work.read, text.size() - head.size()) << "the content is read once at least";
+                ASSERT_LE(work.Total(), kSalvageWorkPerByte * text.size() + 2 * kSalvageTriedBytesFloor) << text.size();
+                ASSERT_LE(work.tried, std::max(kSalvageTriedBytesPerByte * text.size(), kSalvageTriedBytesFloor));
+                if (text.size() >= kSalvageTriedBytesFloor / kSalvageTriedBytesPerByte)
+                    ASSERT_LE(work.Total(), kSalvageWorkPerByte * text.size()) << text.size();
+                perByte[k] = double(work.Total()) / double(text.size());
+            }
+            // Eight times the text, at most eight times the work (a salvage
+            // that makes what stands open at each place grows with its square).
+            EXPECT_LE(perByte[1], perByte[0] * 1.1) << "work per byte at " << sizes[1] << " against " << sizes[0];
         }
-        // Eight times the text, eight times the steps (a salvage that makes
-        // what stands open at each place grows with its square).
-        for (size_t i = 1; i < perByte.size(); ++i)
-            EXPECT_LE(perByte[i], perByte[0] * 1.1) << "steps per byte at " << kSizes[i] << " against " << kSizes[0];
+    }
+}
+
+TEST(SalvageQnf, TheTryThatHoldsMostWinsAndOneThatHoldsAllEndsTheSearch) {
+    // A stand-in judge: a text loads when its brackets pair, and holds as
+    // many characters as it has small letters, none when it has a 'q'.
+    auto judge = [](const std::string& t) -> std::optional<QnfHoldings> {
+        int depth = 0;
+        for (size_t i = 0; i < t.size(); ++i) {
+            if (t[i] == '\\')
+                ++i;
+            else if (t[i] == '{' || t[i] == '(')
+                ++depth;
+            else if (t[i] == '}' || t[i] == ')')
+                --depth;
+            if (depth < 0) return std::nullopt;
+        }
+        if (depth != 0) return std::nullopt;
+        QnfHoldings h;
+        if (t.find('q') != std::string::npos) return h;
+        for (char c : t) h.characters += c >= 'a' && c <= 'z';
+        return h;
+    };
+    const std::string head = "\\INFORMATION\r{\r}\r\\CONTENT\r{\r";
+    struct Case {
+        const char* what;
+        std::string damaged;
+        QnfHoldings wanted;
+        bool asIsTried;
+        std::string text;
+        size_t tries;
+    } cases[] = {
+        {"the first that holds all", head + "\\B{\\C(ab)\\C(cd", {0, 4}, false, head + "\\B{\\C(ab)\\C(cd)}}", 1},
+        {"none holds all: the one that holds most",
+         head + "\\B{\\C(ab)}\\B{\\C(q",
+         {0, 9},
+         false,
+         head + "\\B{\\C(ab)}}",
+         0},
+        {"the text as it is read already", head + "\\B{\\C(ab)}}", {0, 9}, true, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        size_t tries = 0;
+        const auto s = SalvageQnf(
+            c.damaged,
+            [&](const std::string& t) {
+                ++tries;
+                return judge(t);
+            },
+            c.wanted, c.asIsTried);
+        if (c.text.empty()) {
+            EXPECT_FALSE(s) << "the one try that loads is the text as it is, not tried again";
+            continue;
+        }
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->text, c.text);
+        if (c.tries) EXPECT_EQ(tries, c.tries);
+        if (!c.tries) EXPECT_GT(tries, 1u) << "tried on";
     }
 }
 
