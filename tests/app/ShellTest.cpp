@@ -6,8 +6,6 @@
 #include "tests/ScopedEnv.h"
 #include "tests/TestProcess.h"
 
-#include "app/AppClassRegistry.h"
-#include "document/DocumentClasses.h"
 #include "app/AppCommands.h"
 #include "app/CEqApp.h"
 #include "app/CPref.h"
@@ -16,6 +14,7 @@
 #include "app/UpdateCheck.h"
 #include "app/UpdateDialog.h"
 #include "app/UserDataFolder.h"
+#include "document/CEditText.h"
 #include "foundation/LaunchURL.h"
 #include "platform/files/DataPaths.h"
 #include "platform/framework/LDialogBox.h"
@@ -27,6 +26,7 @@
 #include "platform/framework/UInstanceChannel.h"
 #include "platform/framework/UReanimator.h"
 #include "platform/speech/SpeechChannel.h"
+#include "ui/PaneClasses.h"
 
 #include <gtest/gtest.h>
 
@@ -64,16 +64,21 @@ fs::path scratch(const std::string& name) {
     return p;
 }
 
-TEST(ClassRegistry, ALayoutsEditFieldAndDialogAreTheFrameworksWithoutTheShell) {
+// The one table of pane classes: a layout's 'dlog' is the framework's plain
+// dialog box, its 'etxt' the document's edit field (which the framework's
+// own table would make a plain one), each registered under its class's name.
+TEST(ClassRegistry, ALayoutsDialogIsTheFrameworksAndItsEditFieldTheDocuments) {
     qntest::QtApp();
-    URegistrar::RegisterClasses(FrameworkPaneClasses());
-    URegistrar::RegisterClasses(AppPaneClasses());
-    // A layout's 'etxt' is an edit field, its 'dlog' a plain dialog box.
+    URegistrar::RegisterClasses(PaneClasses());
     auto spec = UReanimator::ParseLayout("dlog 1 0 0 100 100\n  etxt 2 0 0 50 20 filter=dec\n", nullptr);
     ASSERT_TRUE(spec);
     std::unique_ptr<LWindow> w(UReanimator::BuildWindow(*spec, nullptr));
     EXPECT_NE(dynamic_cast<LDialogBox*>(w.get()), nullptr);
+    EXPECT_NE(dynamic_cast<CEditText*>(w->FindPaneByID(2)), nullptr);
     EXPECT_EQ(w->FindPaneByIDT<LEditText>(2)->GetFilter(), EditFilter::Decimal);
+    EXPECT_EQ(URegistrar::ClassNameOf(qn_fourcc("dlog")), "LDialogBox");
+    EXPECT_EQ(URegistrar::ClassNameOf(kEditTextClassID), "CEditText");
+    EXPECT_EQ(URegistrar::ClassNameOf(qn_fourcc("none")), "");
 }
 
 TEST(UserData, MadeFromTheTemplateOnceThenLeftAlone) {
@@ -107,9 +112,7 @@ protected:
         dir = scratch("commands");
         app = std::make_unique<CEqApp>(dir);
         // The classes the application's dialogs are built from, as the composition registers them.
-        URegistrar::RegisterClasses(FrameworkPaneClasses());
-        URegistrar::RegisterClasses(AppPaneClasses());
-        URegistrar::RegisterClasses(DocumentPaneClasses());
+        URegistrar::RegisterClasses(PaneClasses());
         bar = std::make_unique<LMenuBar>(kMenuBarID);
     }
     void TearDown() override {
@@ -358,8 +361,7 @@ TEST(UpdateCheck, NoServerOversizedRepliesAndSilentServersEndQuickly) {
 
 TEST(UpdateCheck, TheDialogsCancelChangesNothingAndOkKeepsTheBox) {
     qntest::QtApp();
-    URegistrar::RegisterClasses(FrameworkPaneClasses());
-    URegistrar::RegisterClasses(AppPaneClasses());
+    URegistrar::RegisterClasses(PaneClasses());
     qntest::EmptyConfigHome();
     qntest::ScopedEnv configHome("XDG_CONFIG_HOME", qntest::ConfigHome().string());
     for (MessageT end : {msg_Cancel, msg_OK}) {
