@@ -94,8 +94,9 @@ bool socketAddress(const RuntimeFolder& folder, const std::string& name, sockadd
 }
 
 // A blocking connection to the socket `name` in the folder whose sends and
-// receives give up after `timeoutMs`; -1 when nobody listens there.
-int connectTo(const RuntimeFolder& folder, const std::string& name, int timeoutMs) {
+// receives give up after `timeoutMs`; -1 when nobody listens there (or, with
+// `sameUser`, when the listener is another user's).
+int connectTo(const RuntimeFolder& folder, const std::string& name, int timeoutMs, bool sameUser) {
     sockaddr_un address{};
     socklen_t length = 0;
     if (!socketAddress(folder, name, address, length)) return -1;
@@ -112,7 +113,7 @@ int connectTo(const RuntimeFolder& folder, const std::string& name, int timeoutM
     } while (r != 0 && errno == EINTR);
     // The listener is the user's own too: another user's socket of that name
     // gets no file names.
-    return r == 0 && peerIsSameUser(fd.Get()) ? fd.Release() : -1;
+    return r == 0 && (!sameUser || peerIsSameUser(fd.Get())) ? fd.Release() : -1;
 }
 
 bool sendAll(int fd, const char* data, std::size_t size) {
@@ -211,7 +212,7 @@ bool UInstanceChannel::HandOver(const std::vector<fs::path>& files, int timeoutM
     std::string message = MakeMessage(files);
     if (message.size() > kMaxHandOverBytes) return false;
     message += '\n'; // an empty line ends the message
-    Fd fd(connectTo(folder, mName, timeoutMs));
+    Fd fd(connectTo(folder, mName, timeoutMs, true));
     if (fd.Get() < 0 || !sendAll(fd.Get(), message.data(), message.size())) return false;
     // The listener answers "ok" once it has taken the files.
     using Clock = std::chrono::steady_clock;
@@ -265,7 +266,7 @@ bool UInstanceChannel::Listen(FilesHandler handler) {
         struct stat st {};
         if (::fstatat(folder.dir.Get(), mName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISSOCK(st.st_mode))
             return Fail(where + " is in the way and is no socket");
-        if (Fd probe(connectTo(folder, mName, 200)); probe.Get() >= 0)
+        if (Fd probe(connectTo(folder, mName, 200, false)); probe.Get() >= 0)
             return Fail("another editor already listens on " + where);
         ::unlinkat(folder.dir.Get(), mName.c_str(), 0);
         if (!bindSocket()) return Fail("cannot make " + where + ": " + std::strerror(error));

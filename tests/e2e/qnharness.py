@@ -208,7 +208,10 @@ class Editor:
             if os.path.islink(link):
                 os.unlink(link)
                 if os.path.isdir(linked):
-                    copy_record(linked, link)
+                    try:
+                        copy_record(linked, link)
+                    except (OSError, shutil.Error) as e:
+                        print(f"note: {name} not kept whole: {e}", flush=True)
         remove_tree(self.short)
         self.short = None
 
