@@ -402,7 +402,7 @@ void CEqApp::SyncWindowMenu() {
 
 void CEqApp::ListenForHandOver(UInstanceChannel* channel) {
     if (!channel) return;
-    channel->Listen([this](const std::vector<fs::path>& files) {
+    const bool listening = channel->Listen([this](const std::vector<fs::path>& files) {
         RunGuarded("files from another start", [&] {
             if (files.empty())
                 DoReopenApp();
@@ -410,6 +410,10 @@ void CEqApp::ListenForHandOver(UInstanceChannel* channel) {
                 OpenOrPrintDocuments(files, false);
         });
     });
+    // Said once: a later start then becomes an editor of its own.
+    if (!listening)
+        std::fprintf(stderr, "quillnote: a later start cannot hand its files to this editor: %s\n",
+                     channel->ListenProblem().c_str());
 }
 
 qn::Hook<void(LCommander* super)>& CEqApp::BatchConvertRunnerInForce() {

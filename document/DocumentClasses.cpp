@@ -17,7 +17,7 @@ std::vector<PaneClass> DocumentPaneClasses() {
         {kBevelButtonClassID, "CBevelButton", MakeBevelButton},
         {kCaptionClassID, "CCaption", MakeCaption},
         {kColorPaneClassID, "CColorPane", MakeColorPane},
-        {kEditTextClassID, "CEditText", MakeEditText},
+        {kEditTextClassID, "CEditText", MakeEditText, "LEditText"},
         {kTextButtonClassID, "CTextButton", MakeTextButton},
         {kMultiPanelViewClassID, "CMultiPanelView", MakeCMultiPanelView},
         {kFocusPanelViewClassID, "QNMultiPanelView", MakeQNMultiPanelView},

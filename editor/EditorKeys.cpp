@@ -213,29 +213,17 @@ bool CEqEdit::is_default_hotkey(HOTKEY* k) {
     case 121: return true;
     default: break;
     }
+    // With Command: the keys the built-in shortcuts take (do_default_hotkey
+    // with no sequence running), read from its own table, so that no palette
+    // item or macro is given a hot key they would take first.  Shift, Option
+    // and Control do not change which row a character finds.
     if (!(k->modifiers & kCmdKeyBit)) return false;
-    if (k->modifiers & kShiftKeyBit) return k->charCode == '0' || k->charCode == '3' || k->charCode == '4';
-    if (k->modifiers & (kOptionKeyBit | kControlKeyBit)) return false;
-    switch (k->keyCode) {
-    case 3:
-    case 4:
-    case 15:
-    case 17:
-    case 25:
-    case 27:
-    case 29:
-    case 30:
-    case 33:
-    case 34:
-    case 37:
-    case 38:
-    case 39:
-    case 40:
-    case 44:
-    case 47:
-    case 50: return true;
-    default: return false;
-    }
+    const unsigned char c = k->charCode;
+    const unsigned char u = static_cast<unsigned char>(std::toupper(c));
+    if (u == 'T' || u == 'K' || u == 'G') return true;
+    if (find_row(kState0, c)) return true;
+    // Command-Shift-3 and -4 stay the system's (its screen pictures).
+    return (k->modifiers & kShiftKeyBit) && (c == '3' || c == '4');
 }
 
 int CEqEdit::is_hotkey(HOTKEY* k) {

@@ -21,7 +21,7 @@ constexpr uint32_t kRasterOptions = kExportScale | kRaster;
 constexpr FileFormat kFormats[] = {
     {.type = kQNFF, .name = "Quillnote document", .written = "qnf", .reads = "qnf", .keptFrom = "qnf",
      .keepsType = true, .mimeType = "application/x-quillnote-qnf", .reader = Reader::Qnf, .dragged = true,
-     .copiedText = 9, .text = TextKind::Qnf, .savedOnSuspend = true},
+     .copiedText = 9, .copiedTextItem = "QNF text", .text = TextKind::Qnf, .savedOnSuspend = true},
     {.type = kQNCL, .name = "Quillnote clipping", .reads = "qnc", .keptFromFinder = kPICT,
      .mimeType = "application/x-quillnote-clipping", .reader = Reader::QnClip},
     {.type = kPICT, .name = "PICT picture", .written = "pict", .reads = "pict pic gif jpg jpeg bmp png",
@@ -37,7 +37,8 @@ constexpr FileFormat kFormats[] = {
      .options = kExportScale | kVector, .dragged = true, .savedOnSuspend = true},
     {.type = kMML, .name = "MathML", .written = "xml", .reads = "xml mml mathml xhtml html htm",
      .keptFrom = "xml html mml mathml xhtml htm", .keepsType = true, .mimeType = "application/mathml+xml",
-     .reader = Reader::MathML, .options = kMathML, .copiedText = 1, .text = TextKind::MathML, .finderType = kTEXT},
+     .reader = Reader::MathML, .options = kMathML, .copiedText = 1, .copiedTextItem = "MathML",
+     .text = TextKind::MathML, .finderType = kTEXT},
     {.type = kSVG, .name = "SVG", .written = "svg", .reads = "svg", .keptFrom = "svg", .keptFromFinder = kSVG,
      .keepsType = true, .mimeType = "image/svg+xml", .clipboardFlavor = true, .reader = Reader::Svg,
      .options = kExportScale | kSvg, .dragged = true, .savedOnSuspend = true},
@@ -53,22 +54,23 @@ constexpr FileFormat kFormats[] = {
     {.type = kTIFF, .name = "TIFF", .written = "tiff", .keepsType = true, .mimeType = "image/tiff",
      .options = kRasterOptions, .savedOnSuspend = true, .creator = kOgle},
     {.type = kLTeX, .name = "LaTeX", .written = "tex", .reads = "tex ltx", .keptFrom = "tex latex", .keepsType = true,
-     .mimeType = "text/x-tex", .reader = Reader::TeX, .options = kTeX, .copiedText = 3, .text = TextKind::LaTeX,
-     .finderType = kTEXT},
+     .mimeType = "text/x-tex", .reader = Reader::TeX, .options = kTeX, .copiedText = 3, .copiedTextItem = "LaTeX",
+     .text = TextKind::LaTeX, .finderType = kTEXT},
     {.type = kTEXT, .name = "TeX", .written = "tex", .reads = "text txt", .keepsType = true, .mimeType = "text/x-tex",
-     .reader = Reader::TeX, .dragged = true, .copiedText = 4, .text = TextKind::TeX,
+     .reader = Reader::TeX, .dragged = true, .copiedText = 4, .copiedTextItem = "TeX", .text = TextKind::TeX,
      .finderType = kTEXT},
     {.type = kAMTX, .name = "AMS LaTeX", .written = "tex", .reads = "latex lat ams", .keptFrom = "ams",
      .keepsType = true, .mimeType = "text/x-tex", .reader = Reader::TeX, .options = kTeX, .copiedText = 2,
-     .text = TextKind::LaTeX, .textMode = 1, .finderType = kTEXT},
+     .copiedTextItem = "AMS LaTeX", .text = TextKind::LaTeX, .textMode = 1, .finderType = kTEXT},
     {.type = kWIKI, .name = "MediaWiki TeX", .written = "tex", .keepsType = true, .mimeType = "text/x-tex",
-     .copiedText = 5, .text = TextKind::LaTeX, .textMode = 2, .finderType = kTEXT},
+     .copiedText = 5, .copiedTextItem = "MediaWiki LaTeX", .text = TextKind::LaTeX, .textMode = 2,
+     .finderType = kTEXT},
     {.type = kAMAT, .name = "AsciiMath", .written = "txt", .reads = "txt text amath", .keptFrom = "txt",
      .keepsType = true, .mimeType = "text/plain", .reader = Reader::AsciiMath, .options = kAsciiMath,
-     .copiedText = 6, .text = TextKind::AsciiMath, .finderType = kTEXT},
+     .copiedText = 6, .copiedTextItem = "AsciiMath", .text = TextKind::AsciiMath, .finderType = kTEXT},
     {.type = kSPCH, .name = "Spoken text", .written = "mathtxt", .reads = "mathtxt mathtext", .keptFrom = "mathtxt",
      .keepsType = true, .mimeType = "text/plain", .reader = Reader::Speech, .options = kSpeech, .copiedText = 7,
-     .text = TextKind::Speech, .finderType = kTEXT},
+     .copiedTextItem = "Spoken text", .text = TextKind::Speech, .finderType = kTEXT},
     {.type = kDOC, .name = "Word document", .reads = "doc", .mimeType = "application/msword", .reader = Reader::Word},
     {.type = kDOCX, .name = "Word document", .reads = "docx",
      .mimeType = "application/vnd.openxmlformats-officedocument.wordprocessingml.document", .reader = Reader::Word},
@@ -234,6 +236,15 @@ const FileFormat* CopiedTextFormat(int textKind) {
     for (const FileFormat& f : kFormats)
         if (f.copiedText == textKind) return &f;
     return nullptr;
+}
+
+std::vector<std::string> CopiedTextItems() {
+    int last = 0;
+    for (const FileFormat& f : kFormats) last = std::max(last, f.copiedText);
+    std::vector<std::string> items(std::size_t(last), "-");
+    for (const FileFormat& f : kFormats)
+        if (f.copiedText > 0) items[std::size_t(f.copiedText - 1)] = std::string(f.copiedTextItem);
+    return items;
 }
 
 bool EditorOpens(Reader reader) { return reader != Reader::None && reader != Reader::Word; }

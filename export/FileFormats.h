@@ -116,8 +116,10 @@ struct FileFormat {
     uint32_t options = kNoOptions;
     bool dragged = false; // a drag of a selection offers the equation in this format
     // The value of the clipboard option "Kind of Text format in Clipboard
-    // v7.5" that makes Copy put the equation's text in this format; 0: none.
+    // v7.5" that makes Copy put the equation's text in this format (0: none),
+    // and the item that names it in the clipboard options' pop-up.
     int copiedText = 0;
+    std::string_view copiedTextItem = {};
     // The text of this format and the converter's mode (LaTeX: 0 plain, 1 AMS,
     // 2 MediaWiki); None for a format that is no text Copy makes.
     TextKind text = TextKind::None;
@@ -178,6 +180,10 @@ std::vector<std::pair<FourCharCode, std::string_view>> ClipboardFlavors();
 // The format whose text Copy puts for a value of the clipboard option "Kind
 // of Text format in Clipboard v7.5"; null for a value that names none.
 const FileFormat* CopiedTextFormat(int textKind);
+// The items of the clipboard options' text pop-up, whose item number is that
+// option's value: item k names the format Copy puts for k, a value that names
+// none is a divider ("-").
+std::vector<std::string> CopiedTextItems();
 // Whether the editor opens files of the reader (every reader but Word's).
 bool EditorOpens(Reader reader);
 

@@ -122,13 +122,17 @@ Hook paneClass(const PaneClass& c) {
     whys.push_back(std::string("layouts naming '") + FourCCText(c.id) + "' build " + c.className);
     const ClassIDT id = c.id;
     const PaneCreator make = c.make;
-    return Hook{names.back().c_str(), HookClass::Required, whys.back().c_str(),
-                [id] { return URegistrar::IsRegistered(id); }, [id] { return URegistrar::RegistrationsOf(id); },
-                [id, make]() -> std::function<void()> {
+    const char* className = c.className;
+    return Hook{names.back().c_str(),
+                HookClass::Required,
+                whys.back().c_str(),
+                [id] { return URegistrar::IsRegistered(id); },
+                [id] { return URegistrar::RegistrationsOf(id); },
+                [id, make, className]() -> std::function<void()> {
                     const bool was = URegistrar::IsRegistered(id);
                     URegistrar::UnregisterClass(id);
-                    return [id, make, was] {
-                        if (was && !URegistrar::IsRegistered(id)) URegistrar::PutBack(id, make);
+                    return [id, make, className, was] {
+                        if (was && !URegistrar::IsRegistered(id)) URegistrar::PutBack(id, make, className);
                     };
                 }};
 }

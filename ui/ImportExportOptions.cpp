@@ -1,10 +1,11 @@
 #include "ui/ImportExportOptions.h"
 
-#include "app/Settings.h"
 #include "app/CEqPref.h"
 #include "app/DialogMaker.h"
 #include "app/HUnitEditText.h"
+#include "app/Settings.h"
 #include "app/StoredTableBounds.h"
+#include "export/FileFormats.h"
 #include "foundation/Alerts.h"
 #include "foundation/Keys.h"
 #include "foundation/TextConvert.h"
@@ -165,6 +166,8 @@ void CImportExportOptions::FinishCreateSelf() {
     for (PaneIDT p : kMtefShown) FindPaneByIDT<LStdCheckBox>(p);
     for (PaneIDT p : {kPaneCopyScalePopup, kPaneExportScalePopup, kPaneResolution, kPanePackages})
         FindPaneByIDT<LStdPopupMenu>(p);
+    // The kinds of text Copy can put, named by the file-format table.
+    FindPaneByIDT<LStdPopupMenu>(kPaneClipTextKind)->SetItems(file_formats::CopiedTextItems());
     for (PaneIDT p : {kPaneSaveAsFolder, kPaneBatchFolder, kPaneTtsLink}) FindPaneByIDT<LEditText>(p);
     // The scales are whole per cents up to 800; the baseline shift is points
     // from -20 to 20 with a decimal.

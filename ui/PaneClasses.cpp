@@ -11,7 +11,8 @@
 #include "ui/NudgeWindow.h"
 #include "ui/SizeWindow.h"
 
-#include <set>
+#include <algorithm>
+#include <string_view>
 
 std::vector<PaneClass> UiPaneClasses() {
     std::vector<PaneClass> out = {SizeWindowClass(),    NudgeWindowClass(),      ColorWindowClass(),
@@ -26,11 +27,18 @@ const std::vector<PaneClass>& PaneClasses() {
         std::vector<PaneClass> shell;
         for (auto list : {AppPaneClasses, DocumentPaneClasses, UiPaneClasses})
             for (PaneClass& c : list()) shell.push_back(std::move(c));
-        std::set<ClassIDT> shellIds;
-        for (const PaneClass& c : shell) shellIds.insert(c.id);
+        // A framework class leaves the table only for a shell class that
+        // says it stands in for it; any other shell class of the same
+        // identifier stands in the table beside it, where the composition's
+        // check sees the identifier declared twice.
+        auto replaced = [&](const PaneClass& f) {
+            return std::any_of(shell.begin(), shell.end(), [&](const PaneClass& c) {
+                return c.id == f.id && c.replaces && std::string_view(c.replaces) == f.className;
+            });
+        };
         std::vector<PaneClass> all;
         for (PaneClass& c : FrameworkPaneClasses())
-            if (!shellIds.count(c.id)) all.push_back(std::move(c));
+            if (!replaced(c)) all.push_back(std::move(c));
         for (PaneClass& c : shell) all.push_back(std::move(c));
         return all;
     }();

@@ -37,6 +37,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include "platform/framework/LMenuBar.h"
 #include "platform/framework/URegistrar.h"
 #include "platform/framework/UStandardFontMenu.h"
+#include "ui/PaneClasses.h"
 
 namespace fs = std::filesystem;
 
@@ -49,7 +50,7 @@ QApplication& app() {
         static char name[] = "quillnote-bench";
         static char* argv[] = {name, nullptr};
         auto* q = new QApplication(argc, argv);
-        URegistrar::RegisterClasses(FrameworkPaneClasses());
+        URegistrar::RegisterClasses(PaneClasses());
         CEqPref::sAutoRecoveryON = 0;
         qn_compose::ComposeDocumentWindows();
         return q;

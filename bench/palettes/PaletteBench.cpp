@@ -21,6 +21,7 @@
 #include "ui/PaletteGeometry.h"
 #include "ui/PalettePictures.h"
 #include "ui/PalettePopup.h"
+#include "ui/PaneClasses.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ public:
 void BM_PopupToFirstPaintedFrame(benchmark::State& state) {
     app();
     static bool registered = [] {
-        URegistrar::RegisterClasses(FrameworkPaneClasses());
+        URegistrar::RegisterClasses(PaneClasses());
         qn_compose::ComposeDocumentWindows();
         qn_palette::InstallPaletteRows();
         return true;

@@ -9,32 +9,19 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <map>
-#include <utility>
 #include <poll.h>
+#include <string>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <utility>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// The user's runtime folder, when it is safe: ours, a folder, closed to others.
-fs::path runtimeFolder() {
-    const char* dir = std::getenv("XDG_RUNTIME_DIR");
-    if (!dir || !*dir || dir[0] != '/') return {};
-    struct stat st {};
-    if (::lstat(dir, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() || (st.st_mode & 077)) return {};
-    return dir;
-}
-
-bool peerIsSameUser(int fd) {
-    struct ucred cred {};
-    socklen_t len = sizeof cred;
-    return fd >= 0 && ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == ::getuid();
-}
 
 // A file descriptor, closed when it goes.
 class Fd {
@@ -54,22 +41,65 @@ private:
     int mFd;
 };
 
-bool socketAddress(const fs::path& path, sockaddr_un& address, socklen_t& length) {
-    const std::string& p = path.native();
+// The user's runtime folder, held open once it is found safe: ours, a
+// folder, closed to others.  The socket is named relative to the open
+// folder, so that a folder whose path does not fit a socket address still
+// holds it.
+struct RuntimeFolder {
+    fs::path path;
+    Fd dir;
+    std::string problem; // why there is none
+
+    explicit operator bool() const { return dir.Get() >= 0; }
+};
+
+void openRuntimeFolder(RuntimeFolder& folder) {
+    const char* dir = std::getenv("XDG_RUNTIME_DIR");
+    if (!dir || !*dir || dir[0] != '/') {
+        folder.problem = "XDG_RUNTIME_DIR names no folder";
+        return;
+    }
+    folder.path = dir;
+    Fd fd(::open(dir, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st {};
+    if (fd.Get() < 0 || ::fstat(fd.Get(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        const std::string why = std::strerror(errno);
+        folder.problem = "the runtime folder " + folder.path.string() + " cannot be opened: " + why;
+        return;
+    }
+    if (st.st_uid != ::getuid() || (st.st_mode & 077)) {
+        folder.problem = "the runtime folder " + folder.path.string() + " is not the user's alone";
+        return;
+    }
+    folder.dir.Reset(fd.Release());
+}
+
+bool peerIsSameUser(int fd) {
+    struct ucred cred {};
+    socklen_t len = sizeof cred;
+    return fd >= 0 && ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == ::getuid();
+}
+
+// The address of the socket `name` in the folder: its path when that fits
+// the address, else the path through the open folder.
+bool socketAddress(const RuntimeFolder& folder, const std::string& name, sockaddr_un& address, socklen_t& length) {
+    std::string p = (folder.path / name).native();
+    if (p.size() >= sizeof address.sun_path) p = "/proc/self/fd/" + std::to_string(folder.dir.Get()) + "/" + name;
     std::memset(&address, 0, sizeof address);
-    if (p.empty() || p.size() >= sizeof address.sun_path) return false;
+    if (p.size() >= sizeof address.sun_path) return false;
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, p.c_str(), p.size() + 1);
     length = socklen_t(offsetof(sockaddr_un, sun_path) + p.size() + 1);
     return true;
 }
 
-// A blocking connection to the socket at `path` whose sends and receives
-// give up after `timeoutMs`; -1 when nobody listens there.
-int connectTo(const fs::path& path, int timeoutMs) {
+// A blocking connection to the socket `name` in the folder whose sends and
+// receives give up after `timeoutMs`; -1 when nobody listens there (or, with
+// `sameUser`, when the listener is another user's).
+int connectTo(const RuntimeFolder& folder, const std::string& name, int timeoutMs, bool sameUser) {
     sockaddr_un address{};
     socklen_t length = 0;
-    if (!socketAddress(path, address, length)) return -1;
+    if (!socketAddress(folder, name, address, length)) return -1;
     Fd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (fd.Get() < 0) return -1;
     timeval tv{};
@@ -81,7 +111,9 @@ int connectTo(const fs::path& path, int timeoutMs) {
     do {
         r = ::connect(fd.Get(), reinterpret_cast<const sockaddr*>(&address), length);
     } while (r != 0 && errno == EINTR);
-    return r == 0 ? fd.Release() : -1;
+    // The listener is the user's own too: another user's socket of that name
+    // gets no file names.
+    return r == 0 && (!sameUser || peerIsSameUser(fd.Get())) ? fd.Release() : -1;
 }
 
 bool sendAll(int fd, const char* data, std::size_t size) {
@@ -109,7 +141,8 @@ struct UInstanceChannel::Server {
         std::string buffer;
     };
 
-    fs::path path; // set once the socket file is ours
+    RuntimeFolder folder;
+    std::string name; // set once the socket file is ours
     Fd fd;
     QObject owner; // parent of the notifiers
     std::map<int, std::unique_ptr<Client>> clients;
@@ -117,7 +150,7 @@ struct UInstanceChannel::Server {
     ~Server() {
         clients.clear();
         fd.Reset();
-        if (!path.empty()) ::unlink(path.c_str());
+        if (!name.empty()) ::unlinkat(folder.dir.Get(), name.c_str(), 0);
     }
 
     void Drop(int clientFd) {
@@ -133,10 +166,15 @@ UInstanceChannel::UInstanceChannel(std::string name) : mName(std::move(name)) {}
 
 UInstanceChannel::~UInstanceChannel() = default;
 
+namespace {
+bool goodName(const std::string& name) { return !name.empty() && name.find('/') == std::string::npos; }
+} // namespace
+
 fs::path UInstanceChannel::SocketPath() const {
-    fs::path dir = runtimeFolder();
-    if (dir.empty() || mName.empty() || mName.find('/') != std::string::npos) return {};
-    return dir / mName;
+    RuntimeFolder folder;
+    openRuntimeFolder(folder);
+    if (!folder || !goodName(mName)) return {};
+    return folder.path / mName;
 }
 
 std::string UInstanceChannel::MakeMessage(const std::vector<fs::path>& files) {
@@ -164,14 +202,17 @@ bool UInstanceChannel::ParseMessage(const std::string& bytes, std::vector<fs::pa
 }
 
 bool UInstanceChannel::HandOver(const std::vector<fs::path>& files, int timeoutMs) const {
-    fs::path path = SocketPath();
-    if (path.empty()) return false;
+    RuntimeFolder folder;
+    openRuntimeFolder(folder);
+    if (!folder || !goodName(mName)) return false;
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode) || st.st_uid != ::getuid()) return false;
+    if (::fstatat(folder.dir.Get(), mName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISSOCK(st.st_mode) ||
+        st.st_uid != ::getuid())
+        return false;
     std::string message = MakeMessage(files);
     if (message.size() > kMaxHandOverBytes) return false;
     message += '\n'; // an empty line ends the message
-    Fd fd(connectTo(path, timeoutMs));
+    Fd fd(connectTo(folder, mName, timeoutMs, true));
     if (fd.Get() < 0 || !sendAll(fd.Get(), message.data(), message.size())) return false;
     // The listener answers "ok" once it has taken the files.
     using Clock = std::chrono::steady_clock;
@@ -194,30 +235,48 @@ bool UInstanceChannel::HandOver(const std::vector<fs::path>& files, int timeoutM
     return answer.compare(0, 2, "ok") == 0;
 }
 
+bool UInstanceChannel::Fail(std::string problem) {
+    mProblem = std::move(problem);
+    return false;
+}
+
 bool UInstanceChannel::Listen(FilesHandler handler) {
-    fs::path path = SocketPath();
+    mProblem.clear();
+    auto server = std::make_unique<Server>();
+    RuntimeFolder& folder = server->folder;
+    openRuntimeFolder(folder);
+    if (!folder) return Fail(folder.problem);
+    if (!goodName(mName)) return Fail("no socket name");
+    const std::string where = (folder.path / mName).string();
     sockaddr_un address{};
     socklen_t length = 0;
-    if (path.empty() || !socketAddress(path, address, length)) return false;
-    auto server = std::make_unique<Server>();
+    if (!socketAddress(folder, mName, address, length)) return Fail("no socket address for " + where);
     server->fd.Reset(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-    if (server->fd.Get() < 0) return false;
+    if (server->fd.Get() < 0) return Fail(std::string("no socket: ") + std::strerror(errno));
+    int error = 0;
     auto bindSocket = [&] {
-        return ::bind(server->fd.Get(), reinterpret_cast<const sockaddr*>(&address), length) == 0;
+        const bool bound = ::bind(server->fd.Get(), reinterpret_cast<const sockaddr*>(&address), length) == 0;
+        error = bound ? 0 : errno;
+        return bound;
     };
     if (!bindSocket()) {
-        if (errno != EADDRINUSE) return false;
+        if (error != EADDRINUSE) return Fail("cannot make " + where + ": " + std::strerror(error));
         // A socket left behind by a crashed editor: nobody answers on it.
         // Anything else of that name is left alone.
         struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode)) return false;
-        if (Fd probe(connectTo(path, 200)); probe.Get() >= 0) return false;
-        ::unlink(path.c_str());
-        if (!bindSocket()) return false;
+        if (::fstatat(folder.dir.Get(), mName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISSOCK(st.st_mode))
+            return Fail(where + " is in the way and is no socket");
+        if (Fd probe(connectTo(folder, mName, 200, false)); probe.Get() >= 0)
+            return Fail("another editor already listens on " + where);
+        ::unlinkat(folder.dir.Get(), mName.c_str(), 0);
+        if (!bindSocket()) return Fail("cannot make " + where + ": " + std::strerror(error));
     }
-    server->path = path;
+    server->name = mName;
     // The user alone may connect (the runtime folder is closed to others as well).
-    if (::chmod(path.c_str(), S_IRUSR | S_IWUSR) != 0 || ::listen(server->fd.Get(), 16) != 0) return false;
+    if (::fchmodat(folder.dir.Get(), mName.c_str(), S_IRUSR | S_IWUSR, 0) != 0 || ::listen(server->fd.Get(), 16) != 0) {
+        const std::string why = std::strerror(errno);
+        return Fail("cannot listen on " + where + ": " + why);
+    }
     mHandler = std::move(handler);
     mServer = std::move(server);
     auto* notifier = new QSocketNotifier(mServer->fd.Get(), QSocketNotifier::Read, &mServer->owner);

@@ -5,7 +5,9 @@
 // The socket lives in $XDG_RUNTIME_DIR (which must be a folder owned by the
 // user and closed to others, else no channel is made), is made readable and
 // writable by the user only, and the listener checks the peer's user ID on
-// every connection.  A message is the list of absolute file paths, UTF-8,
+// every connection.  A socket address holds about a hundred bytes: when the
+// folder's path is longer, the socket is reached through the folder held
+// open (/proc/self/fd/N/name), so that any runtime folder works.  A message is the list of absolute file paths, UTF-8,
 // one per line, at most kMaxHandOverBytes and kMaxHandOverFiles; anything
 // else is dropped.  An empty list asks the running editor to come to the
 // front (the reopen event).
@@ -37,9 +39,12 @@ public:
     // kHandOverAnswerMs (or `timeoutMs` when that is longer).
     bool HandOver(const std::vector<std::filesystem::path>& files, int timeoutMs = 2000) const;
     // Starts listening; files handed over later go to `handler` from the event
-    // loop.  False when no socket could be made (the editor runs on alone).
+    // loop.  False when no socket could be made (the editor runs on alone);
+    // ListenProblem() then says why.
     bool Listen(FilesHandler handler);
     bool IsListening() const;
+    // Why the last Listen failed, in words ("" after a success).
+    const std::string& ListenProblem() const { return mProblem; }
 
     // Parses a hand-over message; false (nothing returned) when it breaks a bound.
     static bool ParseMessage(const std::string& bytes, std::vector<std::filesystem::path>& out);
@@ -50,7 +55,10 @@ private:
     void Accept();
     void Read(int clientFd);
 
+    bool Fail(std::string problem);
+
     std::string mName;
+    std::string mProblem;
     std::unique_ptr<Server> mServer;
     FilesHandler mHandler;
 };

@@ -89,24 +89,31 @@ SPaneInfo PaneSpec::Info() const {
 
 // ---- registry ----
 
-std::map<ClassIDT, PaneCreator>& URegistrar::table() {
-    static std::map<ClassIDT, PaneCreator> t;
+std::map<ClassIDT, URegistrar::Entry>& URegistrar::table() {
+    static std::map<ClassIDT, Entry> t;
     return t;
 }
 
-void URegistrar::RegisterClass(ClassIDT id, PaneCreator creator) {
-    table()[id] = std::move(creator);
+void URegistrar::RegisterClass(ClassIDT id, PaneCreator creator, const char* className) {
+    table()[id] = Entry{std::move(creator), className ? className : ""};
     ++gRegistrations;
     ++registrationsById()[id];
 }
 
 void URegistrar::RegisterClasses(const std::vector<PaneClass>& classes) {
-    for (const PaneClass& c : classes) RegisterClass(c.id, c.make);
+    for (const PaneClass& c : classes) RegisterClass(c.id, c.make, c.className);
 }
 
 void URegistrar::UnregisterClass(ClassIDT id) { table().erase(id); }
 
-void URegistrar::PutBack(ClassIDT id, PaneCreator creator) { table()[id] = std::move(creator); }
+void URegistrar::PutBack(ClassIDT id, PaneCreator creator, const char* className) {
+    table()[id] = Entry{std::move(creator), className ? className : ""};
+}
+
+std::string URegistrar::ClassNameOf(ClassIDT id) {
+    const auto it = table().find(id);
+    return it == table().end() ? std::string() : it->second.className;
+}
 
 unsigned URegistrar::RegistrationsOf(ClassIDT id) {
     const auto it = registrationsById().find(id);
@@ -125,7 +132,7 @@ std::vector<ClassIDT> URegistrar::RegisteredIDs() {
 LPane* URegistrar::CreateObject(const PaneSpec& spec, BuildContext& context) {
     auto it = table().find(spec.classID);
     if (it == table().end()) layoutError(spec, "no class registered for this identifier");
-    return it->second(spec, context);
+    return it->second.make(spec, context);
 }
 
 // ---- the framework's classes ----

@@ -43,21 +43,27 @@ struct BuildContext {
 
 using PaneCreator = std::function<LPane*(const PaneSpec& spec, BuildContext& context)>;
 
-// One pane class: the identifier layouts name it by, the class it builds, its creator.
+// One pane class: the identifier layouts name it by, the class it builds, its
+// creator and, for a class of the shell that takes an identifier of the
+// framework's own, the framework's class it stands in for.
 struct PaneClass {
     ClassIDT id = 0;
     const char* className = "";
     PaneCreator make;
+    const char* replaces = nullptr;
 };
 
 class URegistrar {
 public:
-    static void RegisterClass(ClassIDT id, PaneCreator creator);
+    static void RegisterClass(ClassIDT id, PaneCreator creator, const char* className = "");
     // Registers every class of a list (programs and tests without the composition root).
     static void RegisterClasses(const std::vector<PaneClass>& classes);
     static void UnregisterClass(ClassIDT id);
     // Puts back a creator set aside, counting no registration.
-    static void PutBack(ClassIDT id, PaneCreator creator);
+    static void PutBack(ClassIDT id, PaneCreator creator, const char* className = "");
+    // The class an identifier builds now, as its registration named it ("" when
+    // none is registered or the registration named none).
+    static std::string ClassNameOf(ClassIDT id);
     // How many times a creator was registered for `id`.
     static unsigned RegistrationsOf(ClassIDT id);
     static bool IsRegistered(ClassIDT id);
@@ -69,7 +75,11 @@ public:
     static std::size_t CountRegistrations();
 
 private:
-    static std::map<ClassIDT, PaneCreator>& table();
+    struct Entry {
+        PaneCreator make;
+        std::string className;
+    };
+    static std::map<ClassIDT, Entry>& table();
 };
 
 // The framework's own classes ('view', 'wind', 'dlog', 'pbut', 'cbox',

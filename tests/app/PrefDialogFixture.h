@@ -9,8 +9,7 @@
 #include "tests/QtTestApp.h"
 #include "tests/ScopedEnv.h"
 #include "tests/app/TestDocument.h"
-#include "app/AppClassRegistry.h"
-#include "document/DocumentClasses.h"
+#include "ui/PaneClasses.h"
 
 #include <gtest/gtest.h>
 
@@ -36,9 +35,7 @@ protected:
         configHome.emplace("XDG_CONFIG_HOME", ConfigHome().string());
         app = std::make_unique<CEqApp>(dir);
         // The classes the application's dialogs are built from, as the composition registers them.
-        URegistrar::RegisterClasses(FrameworkPaneClasses());
-        URegistrar::RegisterClasses(AppPaneClasses());
-        URegistrar::RegisterClasses(DocumentPaneClasses());
+        URegistrar::RegisterClasses(PaneClasses());
         app->MakeMenuBar();
         CEqPref::SetFactorySettings();
         CEqn::ResetDefaultsToFactory();

@@ -42,9 +42,7 @@ protected:
         configHome.emplace("XDG_CONFIG_HOME", qntest::ConfigHome().string());
         app = std::make_unique<CEqApp>(dir);
         // The classes the application's dialogs are built from, as the composition registers them.
-        URegistrar::RegisterClasses(FrameworkPaneClasses());
-        URegistrar::RegisterClasses(AppPaneClasses());
-        URegistrar::RegisterClasses(DocumentPaneClasses());
+        URegistrar::RegisterClasses(PaneClasses());
         app->MakeMenuBar();
         app->MakeNewDocument();
         CEqPref::SetFactorySettings();
@@ -185,8 +183,7 @@ TEST_F(PrefsDialog, OnlyTheProgramsFontsAreOfferedTheOthersAreToldAndCanBeSilenc
 } // namespace
 
 #include "app/SafeFileNames.h"
-#include "app/AppClassRegistry.h"
-#include "document/DocumentClasses.h"
+#include "ui/PaneClasses.h"
 
 namespace {
 

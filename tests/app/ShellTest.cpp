@@ -6,8 +6,6 @@
 #include "tests/ScopedEnv.h"
 #include "tests/TestProcess.h"
 
-#include "app/AppClassRegistry.h"
-#include "document/DocumentClasses.h"
 #include "app/AppCommands.h"
 #include "app/CEqApp.h"
 #include "app/CPref.h"
@@ -16,6 +14,7 @@
 #include "app/UpdateCheck.h"
 #include "app/UpdateDialog.h"
 #include "app/UserDataFolder.h"
+#include "document/CEditText.h"
 #include "foundation/LaunchURL.h"
 #include "platform/files/DataPaths.h"
 #include "platform/framework/LDialogBox.h"
@@ -27,6 +26,7 @@
 #include "platform/framework/UInstanceChannel.h"
 #include "platform/framework/UReanimator.h"
 #include "platform/speech/SpeechChannel.h"
+#include "ui/PaneClasses.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +42,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <netinet/in.h>
 #include <set>
@@ -63,16 +64,21 @@ fs::path scratch(const std::string& name) {
     return p;
 }
 
-TEST(ClassRegistry, ALayoutsEditFieldAndDialogAreTheFrameworksWithoutTheShell) {
+// The one table of pane classes: a layout's 'dlog' is the framework's plain
+// dialog box, its 'etxt' the document's edit field (which the framework's
+// own table would make a plain one), each registered under its class's name.
+TEST(ClassRegistry, ALayoutsDialogIsTheFrameworksAndItsEditFieldTheDocuments) {
     qntest::QtApp();
-    URegistrar::RegisterClasses(FrameworkPaneClasses());
-    URegistrar::RegisterClasses(AppPaneClasses());
-    // A layout's 'etxt' is an edit field, its 'dlog' a plain dialog box.
+    URegistrar::RegisterClasses(PaneClasses());
     auto spec = UReanimator::ParseLayout("dlog 1 0 0 100 100\n  etxt 2 0 0 50 20 filter=dec\n", nullptr);
     ASSERT_TRUE(spec);
     std::unique_ptr<LWindow> w(UReanimator::BuildWindow(*spec, nullptr));
     EXPECT_NE(dynamic_cast<LDialogBox*>(w.get()), nullptr);
+    EXPECT_NE(dynamic_cast<CEditText*>(w->FindPaneByID(2)), nullptr);
     EXPECT_EQ(w->FindPaneByIDT<LEditText>(2)->GetFilter(), EditFilter::Decimal);
+    EXPECT_EQ(URegistrar::ClassNameOf(qn_fourcc("dlog")), "LDialogBox");
+    EXPECT_EQ(URegistrar::ClassNameOf(kEditTextClassID), "CEditText");
+    EXPECT_EQ(URegistrar::ClassNameOf(qn_fourcc("none")), "");
 }
 
 TEST(UserData, MadeFromTheTemplateOnceThenLeftAlone) {
@@ -106,9 +112,7 @@ protected:
         dir = scratch("commands");
         app = std::make_unique<CEqApp>(dir);
         // The classes the application's dialogs are built from, as the composition registers them.
-        URegistrar::RegisterClasses(FrameworkPaneClasses());
-        URegistrar::RegisterClasses(AppPaneClasses());
-        URegistrar::RegisterClasses(DocumentPaneClasses());
+        URegistrar::RegisterClasses(PaneClasses());
         bar = std::make_unique<LMenuBar>(kMenuBarID);
     }
     void TearDown() override {
@@ -357,8 +361,7 @@ TEST(UpdateCheck, NoServerOversizedRepliesAndSilentServersEndQuickly) {
 
 TEST(UpdateCheck, TheDialogsCancelChangesNothingAndOkKeepsTheBox) {
     qntest::QtApp();
-    URegistrar::RegisterClasses(FrameworkPaneClasses());
-    URegistrar::RegisterClasses(AppPaneClasses());
+    URegistrar::RegisterClasses(PaneClasses());
     qntest::EmptyConfigHome();
     qntest::ScopedEnv configHome("XDG_CONFIG_HOME", qntest::ConfigHome().string());
     for (MessageT end : {msg_Cancel, msg_OK}) {
@@ -458,71 +461,126 @@ TEST(HandOver, MessagesAreBoundedAbsolutePaths) {
     EXPECT_FALSE(UInstanceChannel::ParseMessage(many, files));
 }
 
-// The channel on its own: a socket left by a crashed editor is taken over, a
-// second listener under a live one is refused, files handed over from
-// another thread reach the handler, and the socket file goes with the
-// listener.
+// A socket file bound and closed without listening, as a crashed editor
+// leaves it: the file stays, nobody answers.  Made through the open folder,
+// whatever the length of its path.
+void leaveDeadSocket(const fs::path& socketPath) {
+    const int dir = ::open(socketPath.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(dir, 0);
+    const std::string through = "/proc/self/fd/" + std::to_string(dir) + "/" + socketPath.filename().string();
+    int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(through.size(), sizeof address.sun_path);
+    std::strncpy(address.sun_path, through.c_str(), sizeof address.sun_path - 1);
+    EXPECT_EQ(::bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << std::strerror(errno);
+    ::close(s);
+    ::close(dir);
+    ASSERT_TRUE(fs::exists(socketPath));
+}
+
+// The channel on its own, in a runtime folder with a short path and in one
+// whose path is longer than a socket address holds: a socket left by a
+// crashed editor is taken over, a second listener under a live one is
+// refused and says why, files handed over from another thread reach the
+// handler, and the socket file goes with the listener.
 TEST(HandOver, ALeftSocketIsTakenOverAndFilesReachTheListener) {
     qntest::QtApp();
-    fs::path run = scratch("channel");
-    ::chmod(run.c_str(), 0700);
-    qntest::ScopedEnv runtime("XDG_RUNTIME_DIR", run.string());
-    const fs::path socketPath = run / "test.socket";
-    {
-        // Bound and closed without listening: the file stays, nobody answers.
-        int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
-        ASSERT_EQ(::bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-        ::close(s);
-        ASSERT_TRUE(fs::exists(socketPath));
-    }
-    std::vector<fs::path> received;
-    bool called = false;
-    {
-        UInstanceChannel listener("test.socket");
-        ASSERT_TRUE(listener.Listen([&](const std::vector<fs::path>& files) {
-            received = files;
-            called = true;
-        }));
-        EXPECT_TRUE(listener.IsListening());
-        struct stat st {};
-        ASSERT_EQ(::lstat(socketPath.c_str(), &st), 0);
-        EXPECT_EQ(st.st_mode & 0777, 0600u);
-        UInstanceChannel second("test.socket");
-        EXPECT_FALSE(second.Listen([](const std::vector<fs::path>&) {}));
-        EXPECT_FALSE(second.IsListening());
+    const fs::path root = scratch("channel");
+    fs::path deep = root;
+    for (const char* part : {"a-folder-name-of-forty-characters-------", "a-second-folder-of-forty-characters-----",
+                             "a-third-folder-of-forty-characters------", "run"})
+        deep /= part;
+    ASSERT_GE(deep.native().size(), 150u);
+    for (const fs::path& run : {root / "run", deep}) {
+        SCOPED_TRACE(run.string());
+        fs::create_directories(run);
+        ::chmod(run.c_str(), 0700);
+        qntest::ScopedEnv runtime("XDG_RUNTIME_DIR", run.string());
+        const fs::path socketPath = run / "test.socket";
+        leaveDeadSocket(socketPath);
+        std::vector<fs::path> received;
+        bool called = false;
+        {
+            UInstanceChannel listener("test.socket");
+            ASSERT_TRUE(listener.Listen([&](const std::vector<fs::path>& files) {
+                received = files;
+                called = true;
+            })) << listener.ListenProblem();
+            EXPECT_TRUE(listener.IsListening());
+            EXPECT_EQ(listener.ListenProblem(), "");
+            EXPECT_EQ(listener.SocketPath(), socketPath);
+            struct stat st {};
+            ASSERT_EQ(::lstat(socketPath.c_str(), &st), 0);
+            EXPECT_TRUE(S_ISSOCK(st.st_mode));
+            EXPECT_EQ(st.st_mode & 0777, 0600u);
+            UInstanceChannel second("test.socket");
+            EXPECT_FALSE(second.Listen([](const std::vector<fs::path>&) {}));
+            EXPECT_FALSE(second.IsListening());
+            EXPECT_NE(second.ListenProblem().find("another editor already listens on " + socketPath.string()),
+                      std::string::npos)
+                << second.ListenProblem();
 
-        // Each hand-over from another thread, the event loop turning here.
-        auto handOver = [&](std::vector<fs::path> files) {
-            std::atomic<bool> done{false};
-            bool handed = false;
-            std::thread sender([&] {
-                handed = UInstanceChannel("test.socket").HandOver(files, 2000);
-                done = true;
-            });
-            for (int i = 0; i < 6000 && !done; ++i) {
-                QCoreApplication::processEvents();
-                ::usleep(5000);
-            }
-            sender.join();
-            return handed;
-        };
-        EXPECT_TRUE(handOver({"/a/b.qnf", "/c d.qnf"}));
-        EXPECT_TRUE(called);
-        EXPECT_EQ(received, (std::vector<fs::path>{"/a/b.qnf", "/c d.qnf"}));
-        // A message past the bounds is dropped without an answer.
-        called = false;
-        EXPECT_FALSE(handOver(std::vector<fs::path>(kMaxHandOverFiles + 1, fs::path("/f"))));
-        EXPECT_FALSE(called);
-        // An empty list asks the editor to come to the front.
-        EXPECT_TRUE(handOver({}));
-        EXPECT_TRUE(called);
-        EXPECT_TRUE(received.empty());
+            // Each hand-over from another thread, the event loop turning here.
+            auto handOver = [&](std::vector<fs::path> files) {
+                std::atomic<bool> done{false};
+                bool handed = false;
+                std::thread sender([&] {
+                    handed = UInstanceChannel("test.socket").HandOver(files, 2000);
+                    done = true;
+                });
+                for (int i = 0; i < 6000 && !done; ++i) {
+                    QCoreApplication::processEvents();
+                    ::usleep(5000);
+                }
+                sender.join();
+                return handed;
+            };
+            EXPECT_TRUE(handOver({"/a/b.qnf", "/c d.qnf"}));
+            EXPECT_TRUE(called);
+            EXPECT_EQ(received, (std::vector<fs::path>{"/a/b.qnf", "/c d.qnf"}));
+            // A message past the bounds is dropped without an answer.
+            called = false;
+            EXPECT_FALSE(handOver(std::vector<fs::path>(kMaxHandOverFiles + 1, fs::path("/f"))));
+            EXPECT_FALSE(called);
+            // An empty list asks the editor to come to the front.
+            EXPECT_TRUE(handOver({}));
+            EXPECT_TRUE(called);
+            EXPECT_TRUE(received.empty());
+        }
+        EXPECT_FALSE(fs::exists(socketPath));
     }
-    EXPECT_FALSE(fs::exists(socketPath));
-    fs::remove_all(run);
+    fs::remove_all(root);
+}
+
+// No channel in a runtime folder that is missing or open to other users:
+// Listen says so, and a hand-over finds nobody.
+TEST(HandOver, AnUnsafeRuntimeFolderMakesNoChannelAndSaysWhy) {
+    qntest::QtApp();
+    const fs::path root = scratch("unsafe");
+    const fs::path open = root / "open";
+    fs::create_directories(open);
+    ::chmod(open.c_str(), 0755);
+    const struct {
+        std::string folder;
+        const char* problem;
+    } cases[] = {
+        {open.string(), "is not the user's alone"},
+        {(root / "missing").string(), "cannot be opened"},
+        {"relative/run", "names no folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        qntest::ScopedEnv runtime("XDG_RUNTIME_DIR", c.folder);
+        UInstanceChannel channel("test.socket");
+        EXPECT_EQ(channel.SocketPath(), fs::path());
+        EXPECT_FALSE(channel.Listen([](const std::vector<fs::path>&) {}));
+        EXPECT_FALSE(channel.IsListening());
+        EXPECT_NE(channel.ListenProblem().find(c.problem), std::string::npos) << channel.ListenProblem();
+        EXPECT_FALSE(channel.HandOver({"/a.qnf"}, 200));
+    }
+    EXPECT_FALSE(fs::exists(open / "test.socket"));
+    fs::remove_all(root);
 }
 
 // Runs the real editor; returns its process ID.

@@ -3,7 +3,6 @@
 #include "tests/QtTestApp.h"
 
 #include "actions/CActionMgr.h"
-#include "app/AppClassRegistry.h"
 #include "app/CStyleSet.h"
 #include "app/CStyleSetDlg.h"
 #include "app/CStyleSetManager.h"
@@ -18,6 +17,7 @@
 #include "platform/framework/UAnswerService.h"
 #include "platform/framework/URegistrar.h"
 #include "tests/app/TestDocument.h"
+#include "ui/PaneClasses.h"
 
 #include <gtest/gtest.h>
 
@@ -51,8 +51,7 @@ class StyleSets : public ::testing::Test {
 protected:
     void SetUp() override {
         qntest::QtApp();
-        URegistrar::RegisterClasses(FrameworkPaneClasses());
-        URegistrar::RegisterClasses(AppPaneClasses());
+        URegistrar::RegisterClasses(PaneClasses());
         InstallQtAlertService();
         CEqn::ResetDefaultsToFactory();
         dir = fs::temp_directory_path() / ("qn-stylesets-" + std::to_string(::getpid()));

@@ -18,6 +18,7 @@
 #include "MathMLConvert/install/CMlInstallReaders.h"
 #include "MathMLConvert/qnf_readers/CMlQnf.h"
 #include "MathMLConvert/qnf_readers/CMlQnfReaders.h"
+#include "document/CEditText.h"
 #include "document/CEqDocument.h"
 #include "document/DocumentClipboard.h"
 #include "document/DocumentServices.h"
@@ -39,6 +40,8 @@
 #include "model/ModelHooks.h"
 #include "model/NodeFactory.h"
 #include "platform/framework/LDialogBox.h"
+#include "platform/framework/LPane.h"
+#include "platform/framework/LView.h"
 #include "platform/framework/LMenu.h"
 #include "platform/framework/LMenuBar.h"
 #include "platform/framework/LWindow.h"
@@ -56,6 +59,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -289,15 +293,50 @@ TEST_F(Composition, AnInstallOutsideTheRootIsAFault) {
     }
 }
 
+// The identifiers of the framework's classes that the shell takes over, with
+// the class the editor's layouts build for them.  Written here, apart from the
+// table, so that a shell row left out of the table (the framework's class then
+// takes the identifier without a word) or one the framework's shadows fails.
+struct ShellOwned {
+    ClassIDT id;
+    const char* className;
+    bool (*builds)(const LPane*);
+};
+const ShellOwned kShellOwned[] = {
+    {kEditTextClassID, "CEditText", [](const LPane* p) { return dynamic_cast<const CEditText*>(p) != nullptr; }},
+};
+
+const ShellOwned* shellOwned(ClassIDT id) {
+    for (const ShellOwned& o : kShellOwned)
+        if (o.id == id) return &o;
+    return nullptr;
+}
+
+// Every pane of a built tree, the root included.
+void eachPane(const LPane* pane, const std::function<void(const LPane*)>& visit) {
+    visit(pane);
+    if (const auto* view = dynamic_cast<const LView*>(pane))
+        for (const LPane* sub : view->GetSubPanes()) eachPane(sub, visit);
+}
+
 // Every pane class the layouts can name is in the table once, with the class
-// it builds; after the composition every identifier a layout of the installed
-// data names is registered, and every layout builds.
+// it builds; an identifier of the framework's is the framework's class unless
+// the shell takes it over.  After the composition every identifier a layout of
+// the installed data names resolves to the class the table declares (none
+// registered later shadows it), every layout builds, and the panes of the
+// identifiers the shell took over are the shell's class.
 TEST_F(Composition, EveryLayoutBuildsFromTheDeclaredPaneClasses) {
-    std::set<ClassIDT> ids;
+    std::map<ClassIDT, std::string> declared;
     for (const PaneClass& c : PaneClasses()) {
-        EXPECT_TRUE(ids.insert(c.id).second) << FourCCText(c.id) << " is declared twice";
+        EXPECT_TRUE(declared.emplace(c.id, c.className ? c.className : "").second)
+            << FourCCText(c.id) << " is declared twice";
         EXPECT_TRUE(c.className && *c.className) << FourCCText(c.id);
         EXPECT_TRUE(c.make) << FourCCText(c.id);
+    }
+    for (const PaneClass& f : FrameworkPaneClasses()) {
+        const ShellOwned* owned = shellOwned(f.id);
+        EXPECT_EQ(declared[f.id], owned ? owned->className : f.className)
+            << "the table's class of the framework's identifier " << FourCCText(f.id);
     }
     qn_compose::ComposeApplication(*app);
     const std::vector<std::string> composed = qn_compose::CompositionProblems();
@@ -307,8 +346,21 @@ TEST_F(Composition, EveryLayoutBuildsFromTheDeclaredPaneClasses) {
     std::function<void(const PaneSpec&, long)> resolves = [&](const PaneSpec& s, long layout) {
         EXPECT_TRUE(URegistrar::IsRegistered(s.classID))
             << "layout " << layout << " line " << s.line << " names " << FourCCText(s.classID);
-        EXPECT_TRUE(ids.count(s.classID)) << "layout " << layout << " names the undeclared " << FourCCText(s.classID);
+        EXPECT_TRUE(declared.count(s.classID))
+            << "layout " << layout << " names the undeclared " << FourCCText(s.classID);
+        EXPECT_EQ(URegistrar::ClassNameOf(s.classID), declared[s.classID])
+            << "layout " << layout << " line " << s.line << ": what " << FourCCText(s.classID) << " builds";
         for (const PaneSpec& c : s.children) resolves(c, layout);
+    };
+    std::map<ClassIDT, int> ownedBuilt;
+    auto builtAsOwned = [&](const LPane* root, long layout) {
+        eachPane(root, [&](const LPane* p) {
+            if (const ShellOwned* owned = shellOwned(p->GetClassID())) {
+                ++ownedBuilt[owned->id];
+                EXPECT_TRUE(owned->builds(p)) << "layout " << layout << " pane " << p->GetPaneID() << " ("
+                                              << FourCCText(owned->id) << ") is no " << owned->className;
+            }
+        });
     };
     int built = 0;
     for (const fs::path& dir : qn::dataDirectories()) {
@@ -324,15 +376,19 @@ TEST_F(Composition, EveryLayoutBuildsFromTheDeclaredPaneClasses) {
             if (spec.classID == qn_fourcc("view")) {
                 std::unique_ptr<LView> v(UReanimator::BuildView(ResIDT(id), nullptr));
                 EXPECT_NE(v, nullptr);
+                if (v) builtAsOwned(v.get(), id);
             } else {
                 std::unique_ptr<LWindow> w(UReanimator::BuildWindow(ResIDT(id), nullptr));
                 EXPECT_NE(w, nullptr);
+                if (w) builtAsOwned(w.get(), id);
             }
             ++built;
         }
         break; // the first data folder that has layouts is the one the program reads
     }
     EXPECT_GT(built, 0);
+    // Each identifier taken over is one the layouts name.
+    for (const ShellOwned& o : kShellOwned) EXPECT_GT(ownedBuilt[o.id], 0) << FourCCText(o.id);
     for (const qn::AlertRequest& a : answers.alerts) ADD_FAILURE() << "alert while building: " << a.params[0];
     // Building every window installs nothing.
     EXPECT_EQ(qn_compose::CompositionProblems(), composed);

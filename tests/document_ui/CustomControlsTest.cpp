@@ -1,12 +1,10 @@
 // The window's own controls: edit fields that report confirming keys and
 // clicks, the macro caption's hot keys, text and bevel buttons, the colour
 // pane, the multi-panel views and the ruler, built by their class IDs.
-#include "app/AppClassRegistry.h"
 #include "document/CEditText.h"
 #include "document/CEqRuler.h"
 #include "document/CustomButtons.h"
 #include "document/CustomPanelViews.h"
-#include "document/DocumentClasses.h"
 #include "document/MacroHotKeys.h"
 #include "editor/EditorHotKeys.h"
 #include "foundation/Keys.h"
@@ -59,8 +57,7 @@ class CustomControls : public ::testing::Test {
 protected:
     void SetUp() override {
         qntest::QtApp();
-        URegistrar::RegisterClasses(FrameworkPaneClasses());
-        URegistrar::RegisterClasses(DocumentPaneClasses());
+        URegistrar::RegisterClasses(PaneClasses());
     }
 };
 
@@ -335,8 +332,8 @@ protected:
         auto& list = qn_editor::macroHotKeys();
         list.Clear();
         for (int i = 1; i <= 5; ++i) list.Append(qn_editor::Macro{HOTKEY{}, "", "", "m" + std::to_string(i)});
-        // Macro 5 has Command-Option-K.
-        list.SetKey(4, HOTKEY{std::uint32_t(kCmdKeyBit | kOptionKeyBit), kKeyK, 'k'});
+        // Macro 5 has Command-Option-N.
+        list.SetKey(4, HOTKEY{std::uint32_t(kCmdKeyBit | kOptionKeyBit), kKeyN, 'n'});
     }
     void TearDown() override {
         qn::setAlertService(mPrevious);
@@ -351,7 +348,7 @@ protected:
         e.modifiers = mods;
         return e;
     }
-    static constexpr std::uint8_t kKeyJ = 0x26, kKeyK = 0x28, kDelete = 0x33, kReturn = 0x24;
+    static constexpr std::uint8_t kKeyM = 0x2E, kKeyN = 0x2D, kDelete = 0x33, kReturn = 0x24;
 };
 
 // A macro window as its shortcut field sees it: the macro table (pane 6001)
@@ -410,8 +407,8 @@ TEST_F(MacroHotKeys, TheFieldFindsItsWindowInAnyWindowOrder) {
         }
         const auto label = c.front ? c.front : "the macro window in front";
         EXPECT_EQ(FindMacroHotKeyTarget(*macros.Field()), &macros) << label;
-        QTest::keyClick(macros.Field()->GetWidget(), Qt::Key_J, Qt::ControlModifier | Qt::ShiftModifier);
-        EXPECT_EQ(qn_editor::macroHotKeys().At(2).key.keyCode, kKeyJ) << label;
+        QTest::keyClick(macros.Field()->GetWidget(), Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(qn_editor::macroHotKeys().At(2).key.keyCode, kKeyM) << label;
         EXPECT_EQ(macros.changed, 1) << label;
         EXPECT_EQ(macros.Field()->GetDescriptor().substr(0, 6), "\u2318\u21E7") << label;
     }
@@ -420,7 +417,7 @@ TEST_F(MacroHotKeys, TheFieldFindsItsWindowInAnyWindowOrder) {
     EXPECT_EQ(FindMacroHotKeyTarget(*tableless.Field()), nullptr);
     qn_editor::macroHotKeys().SetKey(2, HOTKEY{});
     QTest::keyClick(tableless.Field()->GetWidget(), Qt::Key_F5);
-    QTest::keyClick(tableless.Field()->GetWidget(), Qt::Key_J, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(tableless.Field()->GetWidget(), Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(qn_editor::macroHotKeys().At(2).key.keyCode, 0);
     EXPECT_EQ(tableless.changed, 0);
     EXPECT_TRUE(script.alerts.empty());
@@ -488,9 +485,9 @@ TEST_F(MacroHotKeys, TheFieldTakesMenuKeysAndHintsAtKeysThatMakeNoHotKey) {
 TEST_F(MacroHotKeys, FreeCombinationIsStoredAndShown) {
     ScriptedAnswers script;
     std::string shown;
-    EXPECT_EQ(AssignMacroHotKey(key(kKeyJ, 'j', kCmdKeyBit | kShiftKeyBit), 3, &shown), HotKeyOutcome::Stored);
+    EXPECT_EQ(AssignMacroHotKey(key(kKeyM, 'm', kCmdKeyBit | kShiftKeyBit), 3, &shown), HotKeyOutcome::Stored);
     const HOTKEY stored = qn_editor::macroHotKeys().At(2).key;
-    EXPECT_EQ(stored.keyCode, kKeyJ);
+    EXPECT_EQ(stored.keyCode, kKeyM);
     EXPECT_EQ(stored.modifiers & (kCmdKeyBit | kShiftKeyBit), std::uint32_t(kCmdKeyBit | kShiftKeyBit));
     EXPECT_EQ(shown.substr(0, 6), "\u2318\u21E7");
     EXPECT_TRUE(script.alerts.empty());
@@ -499,11 +496,11 @@ TEST_F(MacroHotKeys, FreeCombinationIsStoredAndShown) {
 TEST_F(MacroHotKeys, TakenCombinationsAndDeletes) {
     ScriptedAnswers script;
     // Macro 5's combination while macro 3 is selected: refused with the message.
-    EXPECT_EQ(AssignMacroHotKey(key(kKeyK, 'k', kCmdKeyBit | kOptionKeyBit), 3, nullptr), HotKeyOutcome::Refused);
+    EXPECT_EQ(AssignMacroHotKey(key(kKeyN, 'n', kCmdKeyBit | kOptionKeyBit), 3, nullptr), HotKeyOutcome::Refused);
     EXPECT_EQ(script.alerts.size(), 1u);
     EXPECT_EQ(qn_editor::macroHotKeys().At(2).key.keyCode, 0);
     // Macro 5's own combination again: nothing changes, no message.
-    EXPECT_EQ(AssignMacroHotKey(key(kKeyK, 'k', kCmdKeyBit | kOptionKeyBit), 5, nullptr), HotKeyOutcome::Unchanged);
+    EXPECT_EQ(AssignMacroHotKey(key(kKeyN, 'n', kCmdKeyBit | kOptionKeyBit), 5, nullptr), HotKeyOutcome::Unchanged);
     EXPECT_EQ(script.alerts.size(), 1u);
     // Shift-Delete is a combination like any other; Delete alone clears.
     EXPECT_EQ(AssignMacroHotKey(key(kDelete, 8, kShiftKeyBit), 5, nullptr), HotKeyOutcome::Stored);
@@ -512,7 +509,7 @@ TEST_F(MacroHotKeys, TakenCombinationsAndDeletes) {
     EXPECT_EQ(qn_editor::macroHotKeys().At(4).key.keyCode, 0);
     // Return goes on to the window; so does any key without a selected macro.
     EXPECT_EQ(AssignMacroHotKey(key(kReturn, 13, kCmdKeyBit), 5, nullptr), HotKeyOutcome::PassedOn);
-    EXPECT_EQ(AssignMacroHotKey(key(kKeyJ, 'j', kCmdKeyBit), 0, nullptr), HotKeyOutcome::PassedOn);
+    EXPECT_EQ(AssignMacroHotKey(key(kKeyM, 'm', kCmdKeyBit), 0, nullptr), HotKeyOutcome::PassedOn);
     // The modifier keys pressed on the way to a combination make no hot key.
     for (std::uint8_t modifierKey : {55, 56, 58, 59})
         EXPECT_EQ(AssignMacroHotKey(key(modifierKey, 0, kCmdKeyBit | kShiftKeyBit), 5, nullptr),

@@ -8,6 +8,7 @@
 #include "platform/framework/FrameworkTypes.h"
 #include "platform/framework/URegistrar.h"
 #include "tests/QtTestApp.h"
+#include "ui/PaneClasses.h"
 
 #include <QTest>
 
@@ -20,7 +21,7 @@ namespace dut {
 inline void composeDocumentWindows() {
     qntest::QtApp();
     static bool composed = [] {
-        URegistrar::RegisterClasses(FrameworkPaneClasses());
+        URegistrar::RegisterClasses(PaneClasses());
         qn_compose::ComposeDocumentWindows();
         return true;
     }();

@@ -5,10 +5,10 @@
 #include "app/CStyleSet.h"
 #include "app/StyleSetTarget.h"
 #include "document/CommandNumbers.h"
-#include "document/DocumentClasses.h"
 #include "document/FontSizeMenus.h"
 #include "platform/framework/LMenuBar.h"
 #include "tests/document_ui/DocumentUiSupport.h"
+#include "ui/PaneClasses.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ class FontSizeMenus : public ::testing::Test {
 protected:
     void SetUp() override {
         w = dut::makeWindow();
-        URegistrar::RegisterClasses(DocumentPaneClasses());
+        URegistrar::RegisterClasses(PaneClasses());
         e = w->GetEditor();
         bar = std::make_unique<LMenuBar>(128);
         font = bar->FetchMenu(132);

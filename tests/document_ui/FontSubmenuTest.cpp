@@ -8,7 +8,6 @@
 #include "app/CEqPref.h"
 #include "document/CEqDocument.h"
 #include "document/CommandNumbers.h"
-#include "document/DocumentClasses.h"
 #include "foundation/Alerts.h"
 #include "foundation/Clipboard.h"
 #include "platform/fonts/FontCatalogue.h"
@@ -19,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/TestPaths.h"
+#include "ui/PaneClasses.h"
 #include <filesystem>
 #include <memory>
 #include <unistd.h>
@@ -38,7 +38,7 @@ class FontSubmenus : public ::testing::Test {
 protected:
     void SetUp() override {
         w = dut::makeWindow();
-        URegistrar::RegisterClasses(DocumentPaneClasses());
+        URegistrar::RegisterClasses(PaneClasses());
         e = w->GetEditor();
         savedOption = CEqPref::sFontMenuOption;
         CEqPref::sFontMenuOption = kHierarchical;

@@ -2,12 +2,10 @@
 // Apply, OK and Cancel record on the undo stack, and the defaults they keep.
 #include "actions/ActionGroup.h"
 #include "actions/CActionMgr.h"
-#include "app/AppClassRegistry.h"
 #include "app/CEqPref.h"
 #include "app/HUnitEditText.h"
 #include "app/Settings.h"
 #include "document/CommandNumbers.h"
-#include "document/DocumentClasses.h"
 #include "document/FencePreview.h"
 #include "document/FenceShapePictures.h"
 #include "document/FenceTypeDialogs.h"
@@ -25,6 +23,7 @@
 #include "platform/framework/UAnswerService.h"
 #include "platform/resources/ResourceFile.h"
 #include "tests/document_ui/DocumentUiSupport.h"
+#include "ui/PaneClasses.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -67,9 +66,7 @@ protected:
     void SetUp() override {
         w = dut::makeWindow();
         // The unit fields of the dialogs are the application's.
-        URegistrar::RegisterClasses(FrameworkPaneClasses());
-        URegistrar::RegisterClasses(AppPaneClasses());
-        URegistrar::RegisterClasses(DocumentPaneClasses());
+        URegistrar::RegisterClasses(PaneClasses());
         e = w->GetEditor();
         SetAlignmentDefaultsFile(&prefs);
     }

@@ -25,6 +25,7 @@ import shutil
 import signal
 import subprocess
 import sys
+import tempfile
 import time
 import traceback
 
@@ -49,6 +50,37 @@ REQUIRED_TOOLS = ("Xvfb", "xdotool", "xclip", "xwininfo", "xprop")
 
 class ScenarioFailure(Exception):
     pass
+
+
+# The prefix of the short folders that hold the scenarios' homes and runtime folders.
+SHORT_PREFIX = "qn-e2e-"
+
+
+def short_folder():
+    """A new private folder with a short path (under /tmp) for a scenario's home and runtime
+    folder: the sockets programs make there (the editor's single-instance socket, the input
+    method's) must fit the hundred-odd bytes of a socket address, however deep the build folder."""
+    return tempfile.mkdtemp(prefix=SHORT_PREFIX, dir="/tmp" if os.path.isdir("/tmp") else None)
+
+
+def copy_record(src, dst):
+    """Copies a folder tree for the record: files, folders and symbolic links, not the sockets
+    and pipes left in it."""
+    def ignore(folder, names):
+        return [n for n in names if not any(t(os.path.join(folder, n)) for t in
+                                            (os.path.islink, os.path.isfile, os.path.isdir))]
+    shutil.copytree(src, dst, symlinks=True, ignore=ignore)
+
+
+def remove_tree(path):
+    """Removes a folder tree, folders a scenario made read-only included."""
+    def writable(func, target, _exc):
+        os.chmod(os.path.dirname(target), 0o700)
+        if os.path.isdir(target) and not os.path.islink(target):
+            os.chmod(target, 0o700)
+        func(target)
+    if os.path.lexists(path):
+        shutil.rmtree(path, onerror=writable)
 
 
 def qnf_content(qnf):
@@ -109,11 +141,10 @@ class Editor:
         self.exe = os.path.abspath(exe)
         self.out = os.path.abspath(out)
         self.source = os.path.abspath(source) if source else None
-        self.home = os.path.join(self.out, "home")
-        self.documents = os.path.join(self.home, "Documents")
-        self.config = os.path.join(self.home, ".config")
-        self.data = os.path.join(self.home, ".local", "share")
-        self.runtime = os.path.join(self.out, "runtime")
+        # The home and the runtime folder live in a short folder of their own (prepare()), linked
+        # from the output folder while the scenario runs and copied there at its end.
+        self.short = None
+        self.place(os.path.join(self.out, "home"), os.path.join(self.out, "runtime"))
         self.display = None
         self.xvfb = None
         self.proc = None
@@ -138,25 +169,67 @@ class Editor:
 
     # ----- environment ------------------------------------------------------------
 
+    def place(self, home, runtime):
+        """Sets the private home (and the folders in it) and the runtime folder."""
+        self.home = home
+        self.documents = os.path.join(home, "Documents")
+        self.config = os.path.join(home, ".config")
+        self.data = os.path.join(home, ".local", "share")
+        self.runtime = runtime
+
     def prepare(self):
-        if os.path.isdir(self.out):
-            shutil.rmtree(self.out)
+        """Makes the output folder, and the home and runtime folder in a new short folder, linked
+        from the output folder as home/ and runtime/ (a short folder an earlier run left behind,
+        ended before its cleanup, goes)."""
+        link = os.path.join(self.out, "home")
+        if os.path.islink(link):
+            left = os.path.dirname(os.readlink(link))
+            if os.path.basename(left).startswith(SHORT_PREFIX):
+                remove_tree(left)
+        if os.path.lexists(self.out):
+            remove_tree(self.out)
+        os.makedirs(self.out)
+        self.short = short_folder()
+        self.place(os.path.join(self.short, "home"), os.path.join(self.short, "run"))
         for d in (self.documents, self.config, self.data, self.runtime, os.path.join(self.home, ".cache")):
             os.makedirs(d, exist_ok=True)
         os.chmod(self.runtime, 0o700)
+        os.symlink(self.home, link)
+        os.symlink(self.runtime, os.path.join(self.out, "runtime"))
+
+    def keep_record(self):
+        """At the end: the home and runtime folders (their files, not their sockets) are copied
+        into the output folder in place of the links, and the short folder goes."""
+        if not self.short:
+            return
+        for name, linked in [("home", self.home), ("runtime", self.runtime)] + [
+                (os.path.join(os.path.basename(other.out), "runtime"), other.runtime) for other in self.sessions]:
+            link = os.path.join(self.out, name)
+            if os.path.islink(link):
+                os.unlink(link)
+                if os.path.isdir(linked):
+                    try:
+                        copy_record(linked, link)
+                    except (OSError, shutil.Error) as e:
+                        print(f"note: {name} not kept whole: {e}", flush=True)
+        remove_tree(self.short)
+        self.short = None
 
     def other_session(self):
         """Another session of the same user (a second display, a second login): an Editor with
         an X server and a runtime folder of its own, so that its start is a second editor
         process (the single-instance socket lives in the runtime folder) on this one's home.
         Its checks count with this scenario's; it is ended, and its logs are read, with it."""
-        other = Editor(self.exe, os.path.join(self.out, f"session-{len(self.sessions) + 2}"), self.source)
-        other.home, other.documents, other.config, other.data = self.home, self.documents, self.config, self.data
+        n = len(self.sessions) + 2
+        other = Editor(self.exe, os.path.join(self.out, f"session-{n}"), self.source)
+        other.place(self.home, os.path.join(self.short, f"run-{n}"))
         other.screen = self.screen
         other.dragsource = self.dragsource
         other.failures = self.failures
+        os.makedirs(other.out, exist_ok=True)
         os.makedirs(other.runtime, exist_ok=True)
         os.chmod(other.runtime, 0o700)
+        os.symlink(other.runtime, os.path.join(other.out, "runtime"))
         self.sessions.append(other)
         return other
 
@@ -1032,6 +1105,7 @@ def scenario(fn):
             for other in ed.sessions:
                 other.cleanup()
             ed.cleanup()
+            ed.keep_record()
     log = ed.editor_log()
     for session in [ed] + ed.sessions:
         for n in range(1, session.runs + 1):

@@ -23,7 +23,7 @@ def trashed(ed):
 
 def equation_or_none(editor):
     try:
-        return editor.equation()
+        return editor.equation(attempts=3)
     except ScenarioFailure:
         return None
 
@@ -76,10 +76,12 @@ def run(ed: Editor):
             back.setdefault(win, None)
         return len(back) >= 2 and not ed.windows(ALERT_TITLE)
     wait_for(all_back, "the work of both editors to come back", 60)
+    # A starved editor that has just brought back two windows may let the first keys of a copy go
+    # by: they are pressed again while no copy came.
     for win in back:
         ed.main_window = win
         ed.refocus()
-        back[win] = ed.equation()
+        back[win] = ed.equation(attempts=3)
     ed.check_equal(sorted(back.values()), ["{abcd}", "{xyz}"], "after the crash both editors' work comes back")
     ed.check(os.path.exists(stray) and b"\\C(notes)" in read_file(stray), "the file of another name is still not taken")
     ed.screenshot("recovered.png")

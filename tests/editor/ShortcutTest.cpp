@@ -2,13 +2,19 @@
 // editor's own key dispatch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "editor/CEqEdit.h"
 #include "editor/EditorHotKeys.h"
 #include "editor/EditorServices.h"
 #include "foundation/Keys.h"
 #include "model/SymbolTable.h"
+#include "tests/TestPaths.h"
 #include "tests/editor/EditorTestSupport.h"
 
 namespace {
@@ -152,4 +158,160 @@ TEST(KeyDispatch, ShiftArrowsSelectAndPageKeysRespectTheRateLimit) {
     qn_editor::host().obeyCommand = nullptr;
     EXPECT_FALSE(obeyed);
     EXPECT_EQ(f->m_CurrentIndex, 0);
+}
+
+namespace {
+
+// The keys of a US keyboard the shortcuts are written for: each character
+// with its key code and the key's own (unshifted) character, as a hot key
+// records them.
+struct UsKey {
+    char character;
+    unsigned char keyCode;
+    char base;
+};
+constexpr UsKey kUsKeys[] = {
+    {'a', 0, 'a'},   {'s', 1, 's'},  {'d', 2, 'd'},    {'f', 3, 'f'},  {'h', 4, 'h'},  {'g', 5, 'g'},    {'z', 6, 'z'},
+    {'x', 7, 'x'},   {'c', 8, 'c'},  {'v', 9, 'v'},    {'b', 11, 'b'}, {'q', 12, 'q'}, {'w', 13, 'w'},   {'e', 14, 'e'},
+    {'r', 15, 'r'},  {'y', 16, 'y'}, {'t', 17, 't'},   {'1', 18, '1'}, {'2', 19, '2'}, {'3', 20, '3'},   {'4', 21, '4'},
+    {'6', 22, '6'},  {'5', 23, '5'}, {'=', 24, '='},   {'9', 25, '9'}, {'7', 26, '7'}, {'-', 27, '-'},   {'8', 28, '8'},
+    {'0', 29, '0'},  {']', 30, ']'}, {'o', 31, 'o'},   {'u', 32, 'u'}, {'[', 33, '['}, {'i', 34, 'i'},   {'p', 35, 'p'},
+    {'l', 37, 'l'},  {'j', 38, 'j'}, {'\'', 39, '\''}, {'k', 40, 'k'}, {';', 41, ';'}, {'\\', 42, '\\'}, {',', 43, ','},
+    {'/', 44, '/'},  {'n', 45, 'n'}, {'m', 46, 'm'},   {'.', 47, '.'}, {'`', 50, '`'}, {'!', 18, '1'},   {'@', 19, '2'},
+    {'#', 20, '3'},  {'$', 21, '4'}, {'^', 22, '6'},   {'%', 23, '5'}, {'+', 24, '='}, {'(', 25, '9'},   {'&', 26, '7'},
+    {'_', 27, '-'},  {'*', 28, '8'}, {')', 29, '0'},   {'}', 30, ']'}, {'{', 33, '['}, {'"', 39, '\''},  {':', 41, ';'},
+    {'|', 42, '\\'}, {'<', 43, ','}, {'>', 47, '.'},   {'?', 44, '/'}, {'~', 50, '`'},
+};
+
+const UsKey* usKey(char c) {
+    const char lower = char(std::tolower(static_cast<unsigned char>(c)));
+    for (const UsKey& k : kUsKeys)
+        if (k.character == lower) return &k;
+    return nullptr;
+}
+
+// The hot key a press of Command (and `mods`) with the key of `c` records.
+HOTKEY commandHotKey(char c, uint16_t mods) {
+    const UsKey* k = usKey(c);
+    const bool shifted = k && k->base != k->character;
+    return HOTKEY{uint16_t(kCmd | mods | (shifted || std::isupper(static_cast<unsigned char>(c)) ? kShift : 0)),
+                  k ? k->keyCode : uint8_t(0), uint8_t(k ? k->base : c)};
+}
+
+// One Command key of the shortcut list: its character and the modifiers
+// written with it.
+struct ListedKey {
+    std::string text; // as written
+    char c;
+    uint16_t mods;
+};
+
+// The Command keys of the list's first group (the templates) and the keys
+// that start the two-key sequences, from the group titles.
+std::vector<ListedKey> listedCommandKeys() {
+    std::ifstream in(qntest::SourceDir() + "/resources/shortcuts/shortcuts.txt");
+    std::vector<ListedKey> out;
+    std::string line;
+    int group = 0;
+    while (std::getline(in, line)) {
+        if (line.rfind("## ", 0) == 0) {
+            ++group;
+            if (line.rfind("## Ctrl+", 0) == 0 && line.size() > 9 && line[9] == ',')
+                out.push_back({line.substr(3, 6), line[8], 0});
+            continue;
+        }
+        if (group != 1 || line.empty() || line[0] == '#') continue;
+        std::string keys = line.substr(0, line.find('\t'));
+        for (std::size_t at = 0; at != std::string::npos;) {
+            const std::size_t next = keys.find(" or ", at);
+            std::string one = keys.substr(at, next == std::string::npos ? std::string::npos : next - at);
+            at = next == std::string::npos ? next : next + 4;
+            if (one.rfind("Ctrl+", 0) != 0) continue; // "Shift+^ after a letter"
+            ListedKey k{one, 0, 0};
+            std::string rest = one.substr(5);
+            const std::string caps = " with Caps Lock";
+            if (rest.size() > caps.size() && rest.compare(rest.size() - caps.size(), caps.size(), caps) == 0) {
+                k.mods |= kCaps;
+                rest.resize(rest.size() - caps.size());
+            }
+            for (const auto& [word, bit] :
+                 {std::pair<std::string, uint16_t>{"Shift+", kShift}, {"Alt+", kOptionKeyBit}})
+                if (rest.size() > word.size() && rest.rfind(word, 0) == 0) {
+                    k.mods |= bit;
+                    rest = rest.substr(word.size());
+                }
+            k.c = rest == "Tab" ? '\t' : rest.size() == 1 ? rest[0] : 0;
+            out.push_back(k);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// A Command shortcut stands in three places: the table that acts on it
+// (do_default_hotkey), the check that keeps it from being given to a palette
+// item or a macro (a hot key the shortcut takes first would never act), and
+// the Keyboard Shortcuts list.  Every Command key the table acts on is taken
+// and listed, every key taken acts, and every listed key acts (a Shift or Caps
+// Lock written with it changing what it inserts).
+TEST(Shortcuts, TheCommandKeysThatActAreTakenAndListed) {
+    et::EditorFixture fx;
+    // The dialogs the items ask for, named.
+    struct Dialogs : qn_editor::DialogService {
+        std::string asked;
+        qn_editor::FenceTypeAnswer fenceType(CEqEdit&) override {
+            asked += " fence type";
+            return {};
+        }
+        qn_editor::HorizontalFenceAnswer horizontalFence(CEqEdit&) override {
+            asked += " horizontal fence";
+            return {};
+        }
+    } dialogs;
+    qn_editor::DialogService* before = qn_editor::setDialogService(&dialogs);
+    // What Command (and mods) with a character does after an x (the equation
+    // and the dialogs asked for); "" when the key is not taken.
+    auto press = [&](char c, uint16_t mods) -> std::string {
+        auto e = et::editor("\\B{\\C(x)}");
+        et::caret(*e, e->m_Root, 0);
+        dialogs.asked.clear();
+        const unsigned char code = c == '\t' ? 48 : usKey(c) ? usKey(c)->keyCode : 0;
+        EventRecord ev = ed_key_event(code, static_cast<unsigned char>(c), uint16_t(kCmd | mods));
+        if (!e->do_default_hotkey(&ev)) return "";
+        return e->m_TwoKeyState != 0 ? "a sequence" : et::content(*e) + dialogs.asked;
+    };
+    const std::vector<ListedKey> listed = listedCommandKeys();
+    ASSERT_GT(listed.size(), 20u);
+    auto isListed = [&](char c) {
+        return std::any_of(listed.begin(), listed.end(), [&](const ListedKey& k) {
+            return std::toupper(static_cast<unsigned char>(k.c)) == std::toupper(static_cast<unsigned char>(c));
+        });
+    };
+    for (const UsKey& k : kUsKeys) {
+        SCOPED_TRACE(std::string("Ctrl+") + k.character);
+        HOTKEY key = commandHotKey(k.character, 0);
+        const bool acts = !press(k.character, key.modifiers & kShift).empty();
+        EXPECT_EQ(CEqEdit::is_default_hotkey(&key),
+                  acts || ((key.modifiers & kShift) && (k.base == '3' || k.base == '4')))
+            << "taken for a hot key";
+        if (acts) {
+            EXPECT_TRUE(isListed(k.character)) << "in the shortcut list";
+        }
+    }
+    for (const ListedKey& k : listed) {
+        SCOPED_TRACE(k.text);
+        ASSERT_NE(k.c, 0) << "a key the list names";
+        // A character typed with Shift on the keyboard ("Ctrl+(") comes with it.
+        const uint16_t typed = uint16_t(k.mods | (commandHotKey(k.c, 0).modifiers & kShift));
+        const std::string made = press(k.c, typed);
+        EXPECT_NE(made, "") << "acts";
+        if (k.mods & (kShift | kCaps)) {
+            EXPECT_NE(made, press(k.c, k.mods & kOptionKeyBit)) << "the modifier counts";
+        }
+        HOTKEY key = commandHotKey(k.c, uint16_t(k.mods & ~kCaps));
+        if (k.c == '\t') key.keyCode = 48;
+        EXPECT_TRUE(CEqEdit::is_default_hotkey(&key)) << "taken for a hot key";
+    }
+    qn_editor::setDialogService(before);
 }

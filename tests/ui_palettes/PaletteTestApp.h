@@ -13,6 +13,7 @@
 #include "tests/QtTestApp.h"
 #include "ui/CPopButtonList.h"
 #include "ui/UserItems.h"
+#include "ui/PaneClasses.h"
 
 // The test application, with the framework's classes, document windows as
 // the editor composes them, the menus' key filters, the palette rows and the user items as palette
@@ -20,7 +21,7 @@
 inline void StartPaletteApp() {
     qntest::QtApp();
     static bool registered = [] {
-        URegistrar::RegisterClasses(FrameworkPaneClasses());
+        URegistrar::RegisterClasses(PaneClasses());
         qn_compose::ComposeDocumentWindows();
         MenuShortcutStatusFilter().Install();
         MenuEscapeKeyFilter().Install();

@@ -8,6 +8,7 @@
 #include "app/CPref.h"
 #include "app/HUnitEditText.h"
 #include "app/ImportExportOptionsHook.h"
+#include "export/FileFormats.h"
 #include "platform/framework/LControl.h"
 #include "platform/framework/LDialogBox.h"
 #include "platform/framework/LEditText.h"
@@ -247,7 +248,8 @@ TEST_F(Options, EpsOptionsWithNothingBehindThemAreShownDisabled) {
 
 // The text kind menu names the kind Copy puts for each stored value (1
 // MathML, 2 AMS LaTeX, 3 LaTeX, 4 TeX, 5 MediaWiki LaTeX, 6 AsciiMath, 7
-// spoken text, 9 the QNF text).
+// spoken text, 9 the QNF text): its items are the file-format table's, item k
+// the row Copy takes for the value k, a value no row names a divider.
 TEST_F(Options, TheTextKindMenuNamesTheKindCopyPuts) {
     const std::pair<std::int16_t, const char*> kinds[] = {{1, "MathML"},    {2, "AMS LaTeX"},       {3, "LaTeX"},
                                                           {4, "TeX"},       {5, "MediaWiki LaTeX"}, {6, "AsciiMath"},
@@ -260,10 +262,17 @@ TEST_F(Options, TheTextKindMenuNamesTheKindCopyPuts) {
             auto* menu = d.FindPaneByIDT<LStdPopupMenu>(kPaneClipTextKind);
             EXPECT_EQ(menu->GetValue(), kind);
             EXPECT_EQ(menu->GetItemText(menu->GetValue()), name) << kind;
+            const int items = menu->CountItems();
+            EXPECT_EQ(items, int(file_formats::CopiedTextItems().size()));
+            for (int k = 1; k <= items; ++k) {
+                const file_formats::FileFormat* row = file_formats::CopiedTextFormat(k);
+                EXPECT_EQ(menu->GetItemText(k), row ? std::string(row->copiedTextItem) : std::string()) << k;
+            }
             return msg_OK;
         });
         EXPECT_TRUE(OpenImportExportOptions(kOptionsFirstPanel, false));
         EXPECT_EQ(CPref::GetDefault()->options.clipboardTextKind, kind);
+        EXPECT_EQ(std::string(file_formats::CopiedTextFormat(kind)->copiedTextItem), name);
     }
 }
 

@@ -3,8 +3,6 @@
 // inserts or changes, and that Cancel changes nothing.
 #include "ui/PaletteDialogService.h"
 #include "actions/CActionMgr.h"
-#include "app/AppClassRegistry.h"
-#include "document/DocumentClasses.h"
 #include "document/FenceTypeDialogs.h"
 #include "document/MatrixDialog.h"
 #include "model/NodeFactory.h"
@@ -12,6 +10,7 @@
 #include "platform/framework/StdControls.h"
 #include "platform/framework/UAnswerService.h"
 #include "tests/document_ui/DocumentUiSupport.h"
+#include "ui/PaneClasses.h"
 
 #include <gtest/gtest.h>
 
@@ -33,9 +32,7 @@ class PaletteDialogs : public ::testing::Test {
 protected:
     void SetUp() override {
         w = dut::makeWindow();
-        URegistrar::RegisterClasses(FrameworkPaneClasses());
-        URegistrar::RegisterClasses(AppPaneClasses());
-        URegistrar::RegisterClasses(DocumentPaneClasses());
+        URegistrar::RegisterClasses(PaneClasses());
         e = w->GetEditor();
         previous = qn_editor::setDialogService(&service);
     }
