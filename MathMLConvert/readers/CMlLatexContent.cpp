@@ -570,8 +570,10 @@ CMlAttribute CMlLatex::GetCharacterAttribute(const std::string& text, const CMlA
     const bool digit = c >= '0' && c <= '9';
     const bool alphabet = copy.m_iStyle != -1 && (copy.m_iStyle & ML_STYLE_ALPHABET_BIT) != 0;
     if (letter && copy.m_iFace == ML_FACE_NONE && !alphabet) copy.m_iFace = ML_FACE_ITALIC;
-    // A bold symbol's letters are bold math letters: slanted.
-    if (letter && m_bBoldSymbol && copy.m_iFace == ML_FACE_BOLD && !alphabet) copy.m_iFace |= ML_FACE_ITALIC;
+    // A bold symbol's letters are bold math letters: slanted (a function's
+    // name stays upright).
+    if (letter && text.size() == 1 && m_bBoldSymbol && copy.m_iFace == ML_FACE_BOLD && !alphabet)
+        copy.m_iFace |= ML_FACE_ITALIC;
     // A letter of an upright face, plain or bold ("\\mathrm{d}",
     // "\\mathbf{v}"), is measured against the text slot: its record then
     // names a font of its own, which the editor reads as upright.
