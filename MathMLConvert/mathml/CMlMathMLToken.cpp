@@ -530,9 +530,15 @@ bool CMlMathML::CreateCharacter(const std::string& rawText, const CMlAttribute& 
     const bool styled = copy.m_bExist && copy.m_iStyle != -1;
     if (text.size() == 1 && IsLetter(first) && copy.m_iFace == ML_FACE_UNSET && !alphabet)
         copy.m_iFace = ML_FACE_ITALIC;
-    const CMlAttribute& slot = m_aStyleAttribute[IsLetter(first)  ? ML_SLOT_VARIABLE
-                                                 : IsDigit(first) ? ML_SLOT_NUMBER
-                                                                  : ML_SLOT_CHARACTER];
+    // A bold math letter ("bold", not "bold-italic") is upright: measured
+    // against the text slot, its record names a font of its own, which the
+    // editor reads as upright.
+    const bool boldUpright = IsLetter(first) && copy.m_iStyle == -1 && copy.m_iFace >= ML_FACE_PLAIN &&
+                             (copy.m_iFace & ML_FACE_BOLD) != 0 && (copy.m_iFace & ML_FACE_ITALIC) == 0;
+    const CMlAttribute& slot = m_aStyleAttribute[boldUpright       ? ML_SLOT_TEXT
+                                                 : IsLetter(first) ? ML_SLOT_VARIABLE
+                                                 : IsDigit(first)  ? ML_SLOT_NUMBER
+                                                                   : ML_SLOT_CHARACTER];
     const auto endsWith = [&](const char* suffix) {
         const std::string s(suffix);
         const std::string& name = copy.m_strFontName;

@@ -14,7 +14,7 @@
 
 #include <string_view>
 
-CMlAsciiMath::CMlAsciiMath(const st_import_param& param) : CMlTextReader(param) {}
+CMlAsciiMath::CMlAsciiMath(const st_import_param& param) : CMlTextReader(param) { m_bBoldUpright = true; }
 
 CMlAsciiMath::~CMlAsciiMath() = default;
 

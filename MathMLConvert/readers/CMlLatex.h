@@ -347,6 +347,9 @@ private:
     static constexpr const char* kBeyondPlane = "The Character is beyond the Basic Multilingual Plane. Converted to '?'";
 
     int m_iMathMode = LATEX_MATH_INLINE;
+    // Inside "\\boldsymbol{...}" with no face command between: its letters
+    // keep the slant of math letters, in bold.
+    bool m_bBoldSymbol = false;
     int m_iDepth = 0;
     bool m_bTooDeep = false;
     size_t m_uTokenizeBudget = kTokenizeAllowance;

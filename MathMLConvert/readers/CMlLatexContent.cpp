@@ -568,9 +568,17 @@ CMlAttribute CMlLatex::GetCharacterAttribute(const std::string& text, const CMlA
     const auto c = text.empty() ? 0u : static_cast<unsigned char>(text[0]);
     const bool letter = IsAsciiLetter(static_cast<unsigned char>(c));
     const bool digit = c >= '0' && c <= '9';
-    if (letter && copy.m_iFace == ML_FACE_NONE && (copy.m_iStyle == -1 || !(copy.m_iStyle & ML_STYLE_ALPHABET_BIT)))
-        copy.m_iFace = ML_FACE_ITALIC;
-    const int slotIndex = letter  ? (copy.m_iFace == ML_FACE_PLAIN ? ML_SLOT_TEXT : ML_SLOT_VARIABLE)
+    const bool alphabet = copy.m_iStyle != -1 && (copy.m_iStyle & ML_STYLE_ALPHABET_BIT) != 0;
+    if (letter && copy.m_iFace == ML_FACE_NONE && !alphabet) copy.m_iFace = ML_FACE_ITALIC;
+    // A bold symbol's letters are bold math letters: slanted (a function's
+    // name stays upright).
+    if (letter && text.size() == 1 && m_bBoldSymbol && copy.m_iFace == ML_FACE_BOLD && !alphabet)
+        copy.m_iFace |= ML_FACE_ITALIC;
+    // A letter of an upright face, plain or bold ("\\mathrm{d}",
+    // "\\mathbf{v}"), is measured against the text slot: its record then
+    // names a font of its own, which the editor reads as upright.
+    const bool upright = copy.m_iFace >= ML_FACE_PLAIN && (copy.m_iFace & ML_FACE_ITALIC) == 0;
+    const int slotIndex = letter  ? (upright ? ML_SLOT_TEXT : ML_SLOT_VARIABLE)
                           : digit ? ML_SLOT_NUMBER
                                   : ML_SLOT_CHARACTER;
     const CMlAttribute& slot = GetStyleSlot(slotIndex);

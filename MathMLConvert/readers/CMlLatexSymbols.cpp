@@ -227,10 +227,18 @@ bool CMlLatex::ReadFontFace(const st_latexconvertcommand& c, const CMlAttribute&
         copy.m_iFace = ML_FACE_PLAIN;
         copy.m_iStyle = style;
     };
-    if (n == "\\mathbf" || n == "\\textbf") {
+    // A face command inside "\\boldsymbol" decides its letters' slant itself.
+    struct BoldSymbolScope {
+        bool& flag;
+        const bool saved;
+        BoldSymbolScope(bool& f, bool on) : flag(f), saved(f) { flag = on; }
+        ~BoldSymbolScope() { flag = saved; }
+    } boldSymbol(m_bBoldSymbol, n == "\\boldsymbol" && (copy.m_iFace <= ML_FACE_NONE || m_bBoldSymbol));
+    if (n == "\\mathbf" || n == "\\textbf" || n == "\\bold") {
+        // Bold upright, as "\\mathbf" sets it.
         copy.m_bExist = true;
         copy.m_iFace = ML_FACE_BOLD;
-    } else if (n == "\\boldsymbol" || n == "\\bold") {
+    } else if (n == "\\boldsymbol") {
         copy.m_bExist = true;
         copy.m_iFace = face | ML_FACE_BOLD;
     } else if (n == "\\mathit" || n == "\\textit") {

@@ -74,6 +74,12 @@ CMlAttribute CMlTextReader::GetCharacterAttribute(const std::string& text, const
     if (look.m_bExist && !(attribute.m_bExist && attribute.m_iFace != ML_FACE_UNSET) && !alphabet &&
         look.m_iFace == m_aStyleAttribute[slot].m_iFace)
         look.m_iFace = ML_FACE_UNSET;
+    // A bold letter without the italic ("bb A") is upright, as the LaTeX
+    // reader's "\\mathbf" letters are: its record names a font of its own,
+    // which the editor reads as upright.
+    if (m_bBoldUpright && look.m_bExist && slot == ML_SLOT_VARIABLE && !alphabet && look.m_iFace >= ML_FACE_PLAIN &&
+        (look.m_iFace & ML_FACE_BOLD) != 0 && (look.m_iFace & ML_FACE_ITALIC) == 0)
+        look.m_iFontIndex = m_pPreference->GetFontNameIndex(look.m_strFontName, true);
     return look;
 }
 

@@ -29,4 +29,7 @@ protected:
     CMlAttribute PrepareRoot();
 
     int m_iDepth = 0;
+    // Whether the format's bold letters are upright (AsciiMath's "bb" is
+    // LaTeX's "\\mathbf"); spoken "bold" says nothing of the slant.
+    bool m_bBoldUpright = false;
 };

@@ -60,8 +60,8 @@ TEST_F(AsciiMathReader, ReadsEachConstructAsItsElement) {
         {"x to y", "\\B{\\C(x)\\S(401)\\C(y)}"},
         {"->", "\\B{\\S(401)}"},
         {"x in RR", "\\B{\\C(x)\\S(226)\\C[,,,33,,,,0,,1](R)}"},
-        {"bb(AB)+c", "\\B{\\C[,,,,,,,2,,1](AB)\\S(378)\\C(c)}"},
-        {"bbx", "\\B{\\C[,,,,,,,2,,1](x)}"},
+        {"bb(AB)+c", "\\B{\\C[,,,,,0,,2,,1](AB)\\S(378)\\C(c)}"},
+        {"bbx", "\\B{\\C[,,,,,0,,2,,1](x)}"},
         {"text(if )x", "\\B{\\C[,,,7,,,,0,,1](if )\\C(x)}"},
         {"x quad y", "\\B{\\C(x)\\SP(6)\\C(y)}"},
         {"alpha+Gamma", "\\B{\\S(57)\\S(378)\\S(14)}"},
@@ -113,7 +113,7 @@ TEST_F(AsciiMathReader, MendedFaults) {
         // stackrel over anything but an arrow sets the first part over the second.
         {"stackrel(f)(=)", "\\B{\\T(23){\\B{\\S(187)}\\B{\\C(f)}}}"},
         // A quoted font target is upright, keeping the font word's face.
-        {"bb\"AB\"", "\\B{\\C[,,,,,,,2,,1](AB)}"},
+        {"bb\"AB\"", "\\B{\\C[,,,,,0,,2,,1](AB)}"},
         // A font word with nothing after it adds nothing.
         {"bb", "\\B{}"},
         // The scripts of a large operator's operand are the operand's.

@@ -21,7 +21,7 @@ TEST_F(Presentation, ConstructsGiveTheirQnf) {
         const char* qnf;
     } cases[] = {
         {R"x(<mi> x </mi><mi mathvariant="bold">x</mi><mi mathvariant="double-struck">R</mi><mi mathvariant="double-struck">x</mi>)x",
-         R"x(\B{\C(x)\C[,,,,,,,2,,1](x)\C[,,,33,,,,0,,1](R)\C[,,,33,,,,0,,1](x)})x"},
+         R"x(\B{\C(x)\C[,,,,,0,,2,,1](x)\C[,,,33,,,,0,,1](R)\C[,,,33,,,,0,,1](x)})x"},
         {R"x(<mo>a+b</mo><mo>&#x2062;</mo><mtext>Hello World</mtext>)x",
          R"x(\B{\C[,,,,,,12,0,,1](a)\S(378)\C[,,,,,,12,0,,1](b)\C[,,,7,,,,0,,1](Hello World)})x"},
         // A named space is its width (thick: 5/18 em); a space without a width is none.
