@@ -715,6 +715,14 @@ TEST(EditorPathMeaning, ScriptBaseIsTheLastCharacterOfARun) {
         {"\\T(20){\\B{\\C(a)}}\\C(xy)\\T(17){\\B{\\C(b)}}",
          "<mmultiscripts><mi>x</mi><mprescripts/><none/><mi>a</mi></mmultiscripts><msup><mi>y</mi><mi>b</mi></msup>",
          "{}^{a}{x}{y}^{b}"},
+        // Before a word in the math style given (an element's symbol) a left
+        // script stands before the whole word.
+        {"\\C(n+)\\T(18){\\B{\\C(92)}\\B{\\C(235)}}\\C[,,,0,,0,,1,,](Ux)",
+         "<mmultiscripts><mi>Ux</mi><mprescripts/><mn>92</mn><mn>235</mn></mmultiscripts>",
+         "n+{}_{92}^{235}{\\mathrm{Ux}}"},
+        {"\\T(20){\\B{\\C(4)}}\\C[,,,0,,0,,1,,](He)\\C(x)",
+         "<mmultiscripts><mi>He</mi><mprescripts/><none/><mn>4</mn></mmultiscripts><mi>x</mi>",
+         "{}^{4}{\\mathrm{He}}x"},
         // An accent stands on the first character of its run.
         {"\\dot{x}y^2", "</mover></mstyle><msup><mi>y</mi><mn>2</mn></msup>", "\\dot{x}{y}^{2}"},
         {"\\A(2,2){\\C(xy)}", "<mover><mi>x</mi><mo accent=\"true\">&#xaf;</mo></mover><mi>y</mi>", "\\bar{x}y"},
