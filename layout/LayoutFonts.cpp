@@ -44,16 +44,16 @@ bool isSfnt(const std::string& name) {
 
 constexpr int16_t kFaceItalic = 2;
 
-// A letter that asks for a font of its own but names none (font number 0
-// with no font record: the plain text font, as the text readers write
-// \mathrm{d}) is drawn in its style's font.  Its explicit face still says
-// what it is: when that face has no italic while the style's font is the
+// A letter with a face of its own and no font named by it (a pasted
+// \mathbf{A}, \textbf, MathML's mathvariant="bold", an upright \mathrm{d},
+// the editor's Plain) is drawn in its style's font with that face.  The face
+// says what it is: when it has no italic while the style's font is the
 // italic member of a family ("ZUZuvodurEzo Italic"), the letter is drawn in
-// the family's installed member without the italic ("ZUZuvodurEzo"), so an
-// upright letter stays upright whatever font the style names.
+// the family's installed member without the italic ("ZUZuvodurEzo", then its
+// bold member for a bold face), so a bold or plain letter stands upright,
+// as every export writes it, whatever font the style names.
 bool wantsStyleFamilyUpright(const CEq* n) {
-    return (n->m_Flags & (EQF_FONT | EQF_FACE)) == (EQF_FONT | EQF_FACE) && n->m_CharInfo.name.view().empty() &&
-           (n->m_CharInfo.face & kFaceItalic) == 0;
+    return (n->m_Flags & EQF_FACE) && n->m_CharInfo.name.view().empty() && (n->m_CharInfo.face & kFaceItalic) == 0;
 }
 
 // The installed member of `name`'s family with the same style words but
