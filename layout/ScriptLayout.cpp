@@ -156,6 +156,7 @@ static void fixScripts(CEqLayout& lay, CEqn& e, CEq* t) {
     int mode = static_cast<signed char>(t->m_TempAlign & 0xFF);
     const bool charBase = base->m_Type == EQ_CHAR;
     const bool tmplBase = base->m_Type == EQ_TEMPLATE;
+    const bool groupBase = tmplBase && base->m_SubType == EQTEMP_SLOT_FULL;
     // Unknown modes, and the automatic mode beside a base that is neither a
     // character nor a template, place the scripts by the baseline rule.
     if (mode < EQSCRIPT_POS_AUTO || mode > EQSCRIPT_POS_SHIFTED ||
@@ -173,7 +174,13 @@ static void fixScripts(CEqLayout& lay, CEqn& e, CEq* t) {
 
     switch (mode) {
     case EQSCRIPT_POS_AUTO:
-        if (tmplBase) {
+        if (groupBase) {
+            // A group ({AB}^{-1}, {(x+y)}^{n}) sets its scripts as its
+            // characters would, and clears its ink where it rises above
+            // them or hangs below them, as TeX sets a box.
+            if (sup) putBaseline(sup, std::min(supBL, supInk));
+            if (sub) putBaseline(sub, std::max(subBL, subInk));
+        } else if (tmplBase) {
             long r91 = lay.rsp(kScriptRuleThreshold, size);
             if (sup) putBaseline(sup, std::labs(supInk - supBL) < r91 ? supBL : supInk);
             if (sub) putBaseline(sub, std::labs(subInk - subBL) < r91 ? subBL : subInk);
