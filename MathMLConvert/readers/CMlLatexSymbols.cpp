@@ -265,7 +265,19 @@ bool CMlLatex::ReadFontFace(const st_latexconvertcommand& c, const CMlAttribute&
     // The text commands set text: the blanks between its words and at its
     // ends are spaces ("\\textrm{if } x"), as in "\\text".
     if (n == "\\textrm" || n == "\\textbf" || n == "\\textit") return ReadTextWords(Argument(c, 0), copy, parent, mode);
-    return ReadContent(Argument(c, 0), copy, parent, mode, false, false);
+    const int before = parent->GetNumOfChildren();
+    if (!ReadContent(Argument(c, 0), copy, parent, mode, false, false)) return false;
+    // \boldsymbol keeps letters italic, as math letters are: bold italic.
+    if (n == "\\boldsymbol")
+        for (int i = before; i < parent->GetNumOfChildren(); ++i) {
+            CMlBase* child = parent->GetChild(i);
+            if (child->GetType() != ML_TYPE_CHARACTER || child->GetAttribute().m_iFace != copy.m_iFace) continue;
+            const std::string& text = static_cast<CMlCharacter*>(child)->m_strText;
+            if (!text.empty() && std::all_of(text.begin(), text.end(),
+                                             [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)) != 0; }))
+                child->GetAttribute().m_iFace |= ML_FACE_ITALIC;
+        }
+    return true;
 }
 
 bool CMlLatex::ReadTextWords(const std::string& argument, const CMlAttribute& a, CMlTemplate* parent, int mode) {

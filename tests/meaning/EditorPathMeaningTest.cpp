@@ -226,6 +226,15 @@ std::vector<Case> ElementCases() {
     };
     return PastedLatexCases(kFormulas);
 }
+// Bold letters: upright (\mathbf) and italic (\boldsymbol).
+std::vector<Case> BoldLetterCases() {
+    static const char* const kFormulas[] = {
+        "\\mathbf{A}x+\\mathbf{v}",
+        "\\boldsymbol{A}x+\\boldsymbol{v}",
+        "\\mathbf{F}=m\\boldsymbol{a}",
+    };
+    return PastedLatexCases(kFormulas);
+}
 std::vector<Case> WordSubscriptCases() {
     static const char* const kFormulas[] = {
         "x_{cost}", "t_{exposure}", "\\mathit{cost}", "x_{max}", "P_{signal}", "k_{detail}",
@@ -349,6 +358,7 @@ std::vector<CaseSet> AllSets() {
     sets.push_back({"staggered indices before another item", StaggeredIndexCases()});
     sets.push_back({"two-letter elements", ElementCases()});
     sets.push_back({"word subscripts holding a function's name", WordSubscriptCases()});
+    sets.push_back({"bold letters", BoldLetterCases()});
     sets.push_back({"import classes", ImportClassCases()});
     sets.push_back({"gallery templates", GalleryCases(), false});
     return sets;
@@ -386,6 +396,7 @@ const std::map<std::string, Known>& KnownDifferences() {
     static const char* const kNoFrame = "AsciiMath has no frame, long division or actuarial sign";
     static const char* const kKatexTex = "KaTeX cannot read the TeX this template is written in (\\raise, \\hbox, "
                                          "math in \\mbox, \\atop around \\left, array[t], \\rlap)";
+    static const char* const kNoBoldItalic = "AsciiMath has no bold italic: a bold italic letter is written bold, bb";
     static const char* const kKatexSuits = "KaTeX has no \\varheartsuit, \\vardiamondsuit (txfonts, pxfonts), "
                                            "LaTeX's black heart and diamond";
     static const char* const kOneBar = "LaTeX and AsciiMath have no fraction of two or three bars: written as one of "
@@ -467,6 +478,8 @@ const std::map<std::string, Known>& KnownDifferences() {
         {"ours|AsciiMath|triple-bar fraction", {kOneBar, "x mfrac(1; 2)"}},
         {"peer|LaTeX|triple-bar fraction", {kOneBar, "x mfrac(1; 2)"}},
         {"peer|AsciiMath|triple-bar fraction", {kOneBar, "x mfrac(1; 2)"}},
+
+        {R"(peer|AsciiMath|\mathbf{F}=m\boldsymbol{a})", {kNoBoldItalic, "[bold]F=m[bold]a"}},
 
         // ---- mended on the writers branch: to be taken off when it is merged ----
         {R"(ours|AsciiMath|\cos\frac{\pi}{2})", {kWritersArgument, R"~(mfrac("cos" (π); 2))~"}},
