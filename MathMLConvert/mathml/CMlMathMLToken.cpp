@@ -289,8 +289,8 @@ bool CMlMathML::ReadMSpace(const CMlXMLNode& node, CMlTemplate* parent) {
     if (width.empty()) return true;
     // MathML's named spaces, in eighteenths of an em.
     static constexpr std::pair<std::string_view, const char*> kNamedSpaces[] = {
-        {"veryverythinmathspace", "0.0556em"}, {"verythinmathspace", "0.1111em"}, {"thinmathspace", "0.1667em"},
-        {"mediummathspace", "0.2222em"},       {"thickmathspace", "0.2778em"},    {"verythickmathspace", "0.3333em"},
+        {"veryverythinmathspace", "0.0556em"},  {"verythinmathspace", "0.1111em"}, {"thinmathspace", "0.1667em"},
+        {"mediummathspace", "0.2222em"},        {"thickmathspace", "0.2778em"},    {"verythickmathspace", "0.3333em"},
         {"veryverythickmathspace", "0.3889em"},
     };
     for (const auto& [name, length] : kNamedSpaces)
@@ -307,8 +307,8 @@ bool CMlMathML::ReadMSpace(const CMlXMLNode& node, CMlTemplate* parent) {
     while (n < width.size() && (IsDigit(static_cast<unsigned char>(width[n])) || width[n] == '.')) ++n;
     std::vector<int> kinds;
     if (n > 0 && n < width.size())
-        kinds = CMlSpace::GetEqSpacesBySize(width.substr(0, n), width.substr(n), m_stParam.iPlatform,
-                                            m_stParam.iVersion);
+        kinds =
+            CMlSpace::GetEqSpacesBySize(width.substr(0, n), width.substr(n), m_stParam.iPlatform, m_stParam.iVersion);
     // A negative width (a kern) or a zero one draws no space.
     if (kinds.empty() && n > 0 && MlReadDouble(width) > 0)
         CMlSingleton<CMlWarning>::GetInstance()->SetWarning("The Space is not supported", width);
@@ -488,7 +488,10 @@ bool CMlMathML::ReadTextNode(const CMlXMLNode& textNode, const CMlAttribute& att
 bool CMlMathML::CreateCharacter(const std::string& rawText, const CMlAttribute& attribute, CMlTemplate* parent) {
     const std::string text = WithoutControls(rawText);
     bool special = HasWideChar(text);
-    if (!special)
+    // A sign in a text ("-th term", "[note]") is a character of the text,
+    // not the sign of mathematics.
+    const bool inText = attribute.m_bExist && attribute.m_iStyle == kTextStyle;
+    if (!special && !inText)
         for (const char c : text)
             if (CMlEntities::GetImportSymbolByLatex(std::string(1, c)) != -1) {
                 special = true;
@@ -501,6 +504,10 @@ bool CMlMathML::CreateCharacter(const std::string& rawText, const CMlAttribute& 
             const uint32_t code = NextChar(text, pos);
             const std::string character = text.substr(at, pos - at);
             if (code == 0xFFFD && pos - at == 1) return true; // an invalid character ends the text
+            if (code <= 0x7E && inText) {
+                if (!CreateCharacter(character, attribute, parent)) return false;
+                continue;
+            }
             if (code <= 0x7E) {
                 const int id = CMlEntities::GetImportSymbolByLatex(character);
                 if (id != -1) {

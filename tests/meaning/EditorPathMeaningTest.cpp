@@ -500,7 +500,6 @@ const std::map<std::string, Known>& KnownDifferences() {
         {R"(ours|AsciiMath|a_n\ \text{1st case})", {kWritersText, "msub(a; n) 1stcase"}},
         {R"(ours|LaTeX|\text{2nd order})", {kWritersText, "2ndorder"}},
         {R"(ours|AsciiMath|\text{2nd order})", {kWritersText, "2ndorder"}},
-        {R"(ours|MathML|n\text{-th term})", {kWritersText, R"~(n- "thterm")~"}},
         {R"(ours|LaTeX|n\text{-th term})", {kWritersText, "n-thterm"}},
         {R"(ours|AsciiMath|n\text{-th term})", {kWritersText, "n-thterm"}},
         {R"(ours|LaTeX|x\text{ (see)})", {kWritersText, "x(see)"}},
