@@ -76,9 +76,7 @@ bool uprightMember(std::string& name) {
 namespace {
 
 // The text of a length-prefixed table cell, in place.
-std::string_view cellText(const uint8_t* cell) {
-    return std::string_view(reinterpret_cast<const char*>(cell + 1), cell[0]);
-}
+std::string_view cellText(const uint8_t* cell) { return std::string_view(reinterpret_cast<const char*>(cell + 1), cell[0]); }
 
 std::string_view styleText(CEqn& e, unsigned style) {
     if (style >= EQ_STYLE_ROWS) style = 0;

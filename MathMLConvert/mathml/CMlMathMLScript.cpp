@@ -177,8 +177,7 @@ bool CMlMathML::ReadMScript(const CMlXMLNode& node, const CMlAttribute& attribut
 
     if (elems.size() < 2) return Fail("CMlMathML::ReadMScript");
     FirstChar second = FirstOf(elems[1]);
-    if (const uint32_t joined = JoinedPrimes(elems[1], second); joined != second.code)
-        second = {second.text, joined, 1};
+    if (const uint32_t joined = JoinedPrimes(elems[1], second); joined != second.code) second = {second.text, joined, 1};
     // A prime on the base; with a subscript as well the scripts are kept as
     // a script pair instead, so that nothing is dropped.
     if (!hasSub && second.count == 1) {

@@ -289,8 +289,8 @@ bool CMlMathML::ReadMSpace(const CMlXMLNode& node, CMlTemplate* parent) {
     if (width.empty()) return true;
     // MathML's named spaces, in eighteenths of an em.
     static constexpr std::pair<std::string_view, const char*> kNamedSpaces[] = {
-        {"veryverythinmathspace", "0.0556em"},  {"verythinmathspace", "0.1111em"}, {"thinmathspace", "0.1667em"},
-        {"mediummathspace", "0.2222em"},        {"thickmathspace", "0.2778em"},    {"verythickmathspace", "0.3333em"},
+        {"veryverythinmathspace", "0.0556em"}, {"verythinmathspace", "0.1111em"}, {"thinmathspace", "0.1667em"},
+        {"mediummathspace", "0.2222em"},       {"thickmathspace", "0.2778em"},    {"verythickmathspace", "0.3333em"},
         {"veryverythickmathspace", "0.3889em"},
     };
     for (const auto& [name, length] : kNamedSpaces)
@@ -307,8 +307,8 @@ bool CMlMathML::ReadMSpace(const CMlXMLNode& node, CMlTemplate* parent) {
     while (n < width.size() && (IsDigit(static_cast<unsigned char>(width[n])) || width[n] == '.')) ++n;
     std::vector<int> kinds;
     if (n > 0 && n < width.size())
-        kinds =
-            CMlSpace::GetEqSpacesBySize(width.substr(0, n), width.substr(n), m_stParam.iPlatform, m_stParam.iVersion);
+        kinds = CMlSpace::GetEqSpacesBySize(width.substr(0, n), width.substr(n), m_stParam.iPlatform,
+                                            m_stParam.iVersion);
     // A negative width (a kern) or a zero one draws no space.
     if (kinds.empty() && n > 0 && MlReadDouble(width) > 0)
         CMlSingleton<CMlWarning>::GetInstance()->SetWarning("The Space is not supported", width);

@@ -70,9 +70,9 @@ struct Case {
     std::string source; // the pasted LaTeX ("" for a gallery sample)
     std::string saved;  // the QNF the editor saves
     std::string texts[kExports];
-    std::string ours;   // our MathML of the saved equation
+    std::string ours; // our MathML of the saved equation
     std::string mathml; // the pasted MathML, its own reference ("" for LaTeX)
-    std::string want;   // the MathML the pasted or typed formula means, where given by hand
+    std::string want; // the MathML the pasted or typed formula means, where given by hand
 };
 
 // The exports of the saved equation.
@@ -114,8 +114,9 @@ std::vector<Case> PastedLatexCases(std::span<const char* const> formulas) {
 
 std::vector<Case> ScriptOnRunCases() {
     static const char* const kFormulas[] = {
-        "E=mc^2",   "ax^2+bx+c", "\\frac12 mv^2",   "AB^T",        "(E[X])^2", "10^{-3}",       "2x10^3", "x_iy_i",
-        "a_nb_n^2", "pq^{-1}",   "\\alpha\\beta^2", "\\dot{x}y^2", "f(x)^2",   "\\sin^2x+y^2z", "x2.5^2", "|xy|^2",
+        "E=mc^2",     "ax^2+bx+c",        "\\frac12 mv^2", "AB^T",      "(E[X])^2",         "10^{-3}",
+        "2x10^3",     "x_iy_i",           "a_nb_n^2",      "pq^{-1}",   "\\alpha\\beta^2", "\\dot{x}y^2",
+        "f(x)^2",     "\\sin^2x+y^2z",   "x2.5^2",        "|xy|^2",
     };
     return PastedLatexCases(kFormulas);
 }
@@ -177,11 +178,11 @@ std::vector<Case> ScriptClassCases() {
 // nothing, and dashes in text; compared the same way.
 std::vector<Case> WrittenFormCases() {
     static const char* const kFormulas[] = {
-        "V_{in}",          "V_{out}",          "\\sigma_{xx}",      "x_{max}",     "F_{net}",       "a_{nn}",
-        "C_{ox}",          "T_{oo}",           "P_{sum}",           "x_{to}",      "u_{tt}",        "e^{inx}",
-        "R_{del}",         "\\|v\\|^2",        "\\|x\\|_2",         "\\|A\\|_F^2", "\\sqrt[3]{2}",  "\\sqrt[3]{8}=2",
-        "\\binom{n}{2}",   "\\binom{5}{2}=10", "T^{\\mu}{}_{\\nu}", "x_1{}^2",     "\\text{a — b}", "\\text{pages 1–9}",
-        "a \\text{ – } b",
+        "V_{in}",           "V_{out}",          "\\sigma_{xx}",     "x_{max}",          "F_{net}",
+        "a_{nn}",           "C_{ox}",           "T_{oo}",            "P_{sum}",          "x_{to}",
+        "u_{tt}",           "e^{inx}",          "R_{del}",           "\\|v\\|^2",        "\\|x\\|_2",
+        "\\|A\\|_F^2",      "\\sqrt[3]{2}",     "\\sqrt[3]{8}=2",    "\\binom{n}{2}",    "\\binom{5}{2}=10",
+        "T^{\\mu}{}_{\\nu}", "x_1{}^2",          "\\text{a — b}",     "\\text{pages 1–9}", "a \\text{ – } b",
     };
     return PastedLatexCases(kFormulas);
 }
