@@ -56,10 +56,11 @@ std::string Formula(std::string latex) {
 enum Verdict { kSame, kSameMeaning, kDifferent };
 const char* const kVerdictNames[] = {"same", "same meaning", "different meaning"};
 
+// The written form leaves out what only an attribute says (a bold or an
+// upright letter): the meaning decides first.
 Verdict Compare(const std::string& reference, const std::string& mathml) {
-    if (WrittenForm(reference) == WrittenForm(mathml)) return kSame;
-    if (MeaningForm(reference) == MeaningForm(mathml)) return kSameMeaning;
-    return kDifferent;
+    if (MeaningForm(reference) != MeaningForm(mathml)) return kDifferent;
+    return WrittenForm(reference) == WrittenForm(mathml) ? kSame : kSameMeaning;
 }
 
 enum Export { kMathML, kLatex, kAsciiMath, kExports };
@@ -480,6 +481,9 @@ const std::map<std::string, Known>& KnownDifferences() {
         {"peer|LaTeX|triple-bar fraction", {kOneBar, "x mfrac(1; 2)"}},
         {"peer|AsciiMath|triple-bar fraction", {kOneBar, "x mfrac(1; 2)"}},
 
+        {R"(ours|AsciiMath|\boldsymbol{A}x+\boldsymbol{v})", {kNoBoldItalic, "[bold]Ax+[bold]v"}},
+        {R"(peer|AsciiMath|\boldsymbol{A}x+\boldsymbol{v})", {kNoBoldItalic, "[bold]Ax+[bold]v"}},
+        {R"(ours|AsciiMath|\mathbf{F}=m\boldsymbol{a})", {kNoBoldItalic, "[bold]F=m[bold]a"}},
         {R"(peer|AsciiMath|\mathbf{F}=m\boldsymbol{a})", {kNoBoldItalic, "[bold]F=m[bold]a"}},
 
         // ---- mended on the writers branch: to be taken off when it is merged ----
@@ -834,6 +838,8 @@ TEST(EditorPathMeaning, TheFormsTellMeaningFromDress) {
          kDifferent},
         {"<mtext>He</mtext>", "<mi>He</mi>", kSameMeaning},
         {"<mo>lim</mo>", "<mi>lim</mi>", kSame},
+        // An alphabet only an attribute names is meaning too.
+        {"<mi mathvariant=\"bold\">A</mi>", "<mi mathvariant=\"bold-italic\">A</mi>", kDifferent},
         // One upright letter is the letter (an upright d, a capital Greek letter).
         {"<mi mathvariant=\"normal\">d</mi><mi>x</mi>", "<mi>d</mi><mi>x</mi>", kSame},
     };
