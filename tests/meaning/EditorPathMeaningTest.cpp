@@ -415,7 +415,8 @@ const std::map<std::string, Known>& KnownDifferences() {
         "function's name (KaTeX writes an operator name alone as a script with U+2061 beside it)";
     static const char* const kWritersName =
         "mended on the writers branch: a function's name AsciiMath lacks (arg) is written so that it stays one name";
-    static const char* const kBoldText = "\\textbf is read as bold letters, not as bold text";
+    static const char* const kBoldText =
+        "\\textbf is read as bold upright letters (drawn and written back as \\mathbf), not as bold text";
     static const std::map<std::string, Known> known = {
         {R"(peer|AsciiMath|\iint_D f(x,y)\,dx\,dy)", {kNoMultipleIntegral, "msub(∫∫; D) f(x,y)dxdy"}},
         {"peer|AsciiMath|template_31", {kNoMultipleIntegral, "a msub(∫∫; y) xb"}},
@@ -539,7 +540,7 @@ const std::map<std::string, Known>& KnownDifferences() {
         {"peer|AsciiMath|k_{detail}", {kWritersLetters, R"~(msub(k; "det" ail))~"}},
         {R"(peer|AsciiMath|\operatorname{arg\,max}_x f(x))", {kWritersName, R"~(msub(arg "max"; x) f(x))~"}},
 
-        // ---- read on this branch as bold letters: mended with the drawing of bold ----
+        // \textbf is read as bold upright letters (drawn and written back so), which KaTeX reads as text.
         {R"(peer|MathML|\textbf{a b} x)", {kBoldText, "[bold]a[bold]bx"}},
         {R"(peer|LaTeX|\textbf{a b} x)", {kBoldText, "[bold]a[bold]bx"}},
     };
