@@ -175,13 +175,11 @@ static void fixScripts(CEqLayout& lay, CEqn& e, CEq* t) {
     switch (mode) {
     case EQSCRIPT_POS_AUTO:
         if (groupBase) {
-            // A group of units (a braced group kept as a full-size slot) is
-            // a box to its scripts, as in TeX: they stand where they would on
-            // its last unit, and only ink reaching well beyond that place
-            // pushes them further out.
-            long r91 = lay.rsp(kScriptRuleThreshold, size);
-            if (sup) putBaseline(sup, supBL - supInk >= r91 ? supInk : supBL);
-            if (sub) putBaseline(sub, subInk - subBL >= r91 ? subInk : subBL);
+            // A group ({AB}^{-1}, {(x+y)}^{n}) sets its scripts as its
+            // characters would, and clears its ink where it rises above
+            // them or hangs below them, as TeX sets a box.
+            if (sup) putBaseline(sup, std::min(supBL, supInk));
+            if (sub) putBaseline(sub, std::max(subBL, subInk));
         } else if (tmplBase) {
             long r91 = lay.rsp(kScriptRuleThreshold, size);
             if (sup) putBaseline(sup, std::labs(supInk - supBL) < r91 ? supBL : supInk);

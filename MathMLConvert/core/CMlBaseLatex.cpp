@@ -48,8 +48,10 @@ std::string CMlBase::GenarateLatexAttribute(const std::string& text, const st_ex
             if (f != ML_FACE_UNSET) {
                 const bool bold = (f & ML_FACE_BOLD) != 0;
                 const bool italic = (f & ML_FACE_ITALIC) != 0;
+                // Bold italic: AMS-LaTeX, MediaWiki and a bare formula have
+                // \boldsymbol; LaTeX without packages sets \boldmath in a box.
                 if (bold && italic)
-                    r = plainDialect ? "\\mbox{\\boldmath $" + r + "$}" : wrap("\\mathit", r);
+                    r = param.iDialect == 0 ? "\\mbox{\\boldmath $" + r + "$}" : wrap("\\boldsymbol", r);
                 else if (bold)
                     r = wrap("\\mathbf", r);
                 else if (italic) {

@@ -298,6 +298,12 @@ void CMlCharacter::WriteToken(CMlXMLDocument& doc, CMlXMLElement& container, boo
     // attributes too.
     if (!bContent && tag == "mi" && UprightLetter(text))
         SetAttr(target, "mathvariant", (m_Attribute.m_iFace & ML_FACE_BOLD) != 0 ? "bold" : "normal");
+    // A bold italic letter (\boldsymbol{A}) says so too: without it a reader
+    // sets the plain italic.
+    else if (!bContent && tag == "mi" && text.size() == 1 && IsLetter(static_cast<unsigned char>(text[0])) &&
+             m_Attribute.m_bExist && m_Attribute.m_iFace > 0 && (m_Attribute.m_iFace & ML_FACE_BOLD) != 0 &&
+             (m_Attribute.m_iFace & ML_FACE_ITALIC) != 0 && !(fc && !param.bMinimizeAttr))
+        SetAttr(target, "mathvariant", "bold-italic");
     if (size && m_Attribute.m_dSize > 0 && m_Attribute.m_strSizeUnit != "%") SetAttr(target, "mathsize", GetFontSize());
     if (col && m_Attribute.m_uiColor != 0 && !phantom) SetAttr(target, "mathcolor", GetColor());
     // A typed bracket keeps its size, as the editor draws it: renderers

@@ -90,6 +90,20 @@ uint32_t AccentCode(uint32_t code, bool under) {
     }
 }
 
+// Whether the last element of a row sets scripts on its base (scripts, or
+// limits of a large operator), spaces aside.
+bool EndsInScripts(const CMlTemplate* row) {
+    for (int i = row->GetNumOfChildren() - 1; i >= 0; --i) {
+        const CMlBase* child = row->GetChild(i);
+        if (child->GetType() == ML_TYPE_SPACE) continue;
+        if (child->GetType() == ML_TYPE_MULTI_SCRIPT)
+            return static_cast<const CMlMultiScript*>(child)->m_iRightCount > 0;
+        return child->GetType() == ML_TYPE_SCRIPT || dynamic_cast<const CMlSum*>(child) ||
+               dynamic_cast<const CMlIntegral*>(child);
+    }
+    return false;
+}
+
 bool IsNone(const CMlXMLNode& node) {
     std::string name = node.GetNodeName();
     if (const size_t colon = name.rfind(':'); colon != std::string::npos) name.erase(0, colon + 1);
@@ -177,17 +191,25 @@ bool CMlMathML::ReadMScript(const CMlXMLNode& node, const CMlAttribute& attribut
             return ReadChildNode(elems, attribute, e->m_pBox, 1);
         }
     }
-    // Scripts on an empty base between two items of a row (KaTeX writes
-    // "\\alpha+{}^{4}_{2}\\mathrm{He}" so) stand before what follows, as its
-    // left scripts: on the item before, they would be its power or index.
+    // Scripts on an empty base (KaTeX writes "\\alpha+{}^{4}_{2}\\mathrm{He}"
+    // so) stand before what follows, as its left scripts, the element after
+    // them their base; after an item at the end of a row they stand on
+    // nothing, a left-script template with no base.  Just after scripts
+    // ("T^{\\mu}{}_{\\nu}") they are staggered after those, on nothing.
     const bool emptyBase = baseElements == 0 && base.count == 0 && base.text.empty();
-    if (emptyBase && parent->GetNumOfChildren() > 0 && next && !next->IsNull()) {
+    const bool following = next && !next->IsNull();
+    if (emptyBase && !EndsInScripts(parent) && (following || parent->GetNumOfChildren() > 0)) {
         auto* left = AddElement<CMlMultiScript>(parent, copy, 1, 0);
         left->SetLeftTemplateNumber(0, hasSub && hasSup ? kLeftBoth : hasSub ? kLeftSub : kLeftSup);
-        if (hasSub && hasSup)
-            return ReadChildNode(elems, copy, left->GetLeftDownScriptBox(0), 2) &&
-                   ReadChildNode(elems, copy, left->GetLeftUpScriptBox(0), 3);
-        return ReadChildNode(elems, copy, hasSub ? left->GetLeftDownScriptBox(0) : left->GetLeftUpScriptBox(0), 2);
+        const bool scripts =
+            hasSub && hasSup
+                ? ReadChildNode(elems, copy, left->GetLeftDownScriptBox(0), 2) &&
+                      ReadChildNode(elems, copy, left->GetLeftUpScriptBox(0), 3)
+                : ReadChildNode(elems, copy, hasSub ? left->GetLeftDownScriptBox(0) : left->GetLeftUpScriptBox(0), 2);
+        if (!scripts) return false;
+        if (!following) return true;
+        if (consumed) *consumed = true;
+        return ReadNode(*next, attribute, left->m_pBaseBox, nullptr, nullptr, false);
     }
     auto* multi = AddElement<CMlMultiScript>(parent, copy, 0, 1);
     if (!ReadChildNode(elems, copy, multi->m_pBaseBox, 1)) return false;

@@ -488,7 +488,10 @@ bool CMlMathML::ReadTextNode(const CMlXMLNode& textNode, const CMlAttribute& att
 bool CMlMathML::CreateCharacter(const std::string& rawText, const CMlAttribute& attribute, CMlTemplate* parent) {
     const std::string text = WithoutControls(rawText);
     bool special = HasWideChar(text);
-    if (!special)
+    // A sign in a text ("-th term", "[note]") is a character of the text,
+    // not the sign of mathematics.
+    const bool inText = attribute.m_bExist && attribute.m_iStyle == kTextStyle;
+    if (!special && !inText)
         for (const char c : text)
             if (CMlEntities::GetImportSymbolByLatex(std::string(1, c)) != -1) {
                 special = true;
@@ -501,6 +504,10 @@ bool CMlMathML::CreateCharacter(const std::string& rawText, const CMlAttribute& 
             const uint32_t code = NextChar(text, pos);
             const std::string character = text.substr(at, pos - at);
             if (code == 0xFFFD && pos - at == 1) return true; // an invalid character ends the text
+            if (code <= 0x7E && inText) {
+                if (!CreateCharacter(character, attribute, parent)) return false;
+                continue;
+            }
             if (code <= 0x7E) {
                 const int id = CMlEntities::GetImportSymbolByLatex(character);
                 if (id != -1) {

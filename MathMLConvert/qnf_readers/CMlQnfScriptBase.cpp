@@ -22,6 +22,9 @@ namespace {
 constexpr unsigned char kRunHighByteMax = 4;
 
 bool runDigit(const std::string& bytes, size_t i) { return i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9'; }
+bool runLetter(const std::string& bytes, size_t i) {
+    return i < bytes.size() && ((bytes[i] >= 'a' && bytes[i] <= 'z') || (bytes[i] >= 'A' && bytes[i] <= 'Z'));
+}
 
 // Bytes a \C run's parameter list escapes.
 bool runReserved(char c) {
@@ -66,13 +69,19 @@ size_t CMlQnfReaderBase::RunBoundary(const std::string& bytes, std::string_view 
     // run leaves its style to the editor, numbers with their decimal point,
     // and single characters.
     const bool names = list.m_iStyle == -1;
+    // Letters side by side in the math style given ("\\mathrm{He}") are one
+    // word, as the MathML writer writes them: a left script stands before
+    // the whole word (a nuclide's element symbol).
+    const bool word = cut == RunCut::FirstUnit && list.m_bExist && list.m_iStyle == ML_STYLE_MATH;
     size_t lastStart = 0;
     for (size_t i = 0; i < n;) {
         lastStart = i;
         size_t next = characterEnd(i);
         long row = 0, length = 0;
-        if (names && qn::eq_is_function_str(bytes.data() + i, n - i, row, length) && length > 0 &&
-            static_cast<size_t>(length) <= n - i) {
+        if (word && runLetter(bytes, i)) {
+            while (runLetter(bytes, next)) ++next;
+        } else if (names && qn::eq_is_function_str(bytes.data() + i, n - i, row, length) && length > 0 &&
+                   static_cast<size_t>(length) <= n - i) {
             next = i + static_cast<size_t>(length);
         } else if (runDigit(bytes, i)) {
             while (runDigit(bytes, next) || (next < n && bytes[next] == '.' && runDigit(bytes, next + 1))) ++next;

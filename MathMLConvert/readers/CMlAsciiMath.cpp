@@ -193,6 +193,9 @@ CMlAsciiMath::Records CMlAsciiMath::OperandAt(const Records& records, size_t at)
 bool CMlAsciiMath::ReadRecords(Records& records, const CMlAttribute& attribute, CMlTemplate* parent) {
     const auto isScript = [](const Record& r) { return r.kind == AK_SUBSCRIPT || r.kind == AK_SUPERSCRIPT; };
     size_t i = 0;
+    // Whether the last record read was a script (the records read are
+    // cleared below).
+    bool afterScripts = false;
     while (i < records.size()) {
         const Record& record = records[i];
         size_t next = i + 1;
@@ -217,15 +220,19 @@ bool CMlAsciiMath::ReadRecords(Records& records, const CMlAttribute& attribute, 
                 (records[next].kind == AK_SUBSCRIPT ? sub : sup) = &records[next];
                 ++next;
             }
-            // Scripts on an empty group between two items ("x = {::}^(a) b")
-            // stand before what follows, as its left scripts; at the start
-            // or the end of a row they stay scripts on nothing.
+            // Scripts on an empty group stand before what follows, as its
+            // left scripts, the item after them (with its own scripts) their
+            // base ("x = {::}^(a) b"); just after scripts ("T^(mu){::}_(nu) x")
+            // they are staggered after those, on nothing.
             const bool emptyGroup = base != &emptyBase && base->kind == AK_FENCE && base->hasInside &&
                                     base->parts().open == "{:" && base->parts().close == ":}" &&
                                     Text(base->inside).find_first_not_of(" \t\r\n") == std::string::npos;
-            if (emptyGroup && i > 0 && next < records.size() &&
-                m_stParam.iVersion >= mlreaders::kFirstMultiScriptRelease) {
-                ok = ReadLeftScripts(sub, sup, attribute, parent);
+            if (emptyGroup && m_stParam.iVersion >= mlreaders::kFirstMultiScriptRelease && afterScripts) {
+                ok = ReadScript(emptyBase, sub, sup, attribute, parent, nullptr, nullptr);
+            } else if (emptyGroup && m_stParam.iVersion >= mlreaders::kFirstMultiScriptRelease) {
+                Records operand = OperandAt(records, next);
+                next += operand.size();
+                ok = ReadLeftScripts(sub, sup, operand, attribute, parent);
             } else {
                 bool used = false;
                 const Records operand = OperandAt(records, next);
@@ -239,6 +246,7 @@ bool CMlAsciiMath::ReadRecords(Records& records, const CMlAttribute& attribute, 
             if (used) next += operand.size();
         }
         if (!ok) return false;
+        afterScripts = next > 0 && isScript(records[next - 1]);
         // The walk does not come back to records it has read: what they
         // hold (a script's argument, a command's parts) goes back now, so
         // that a long content does not hold its elements and all its
@@ -248,7 +256,7 @@ bool CMlAsciiMath::ReadRecords(Records& records, const CMlAttribute& attribute, 
     return true;
 }
 
-bool CMlAsciiMath::ReadLeftScripts(const Record* sub, const Record* sup, const CMlAttribute& attribute,
+bool CMlAsciiMath::ReadLeftScripts(const Record* sub, const Record* sup, Records& base, const CMlAttribute& attribute,
                                    CMlTemplate* parent) {
     auto* script = new CMlMultiScript(1, 0);
     parent->AddChild(script);
@@ -257,7 +265,11 @@ bool CMlAsciiMath::ReadLeftScripts(const Record* sub, const Record* sup, const C
     const Record* subArg = sub && !sub->args().empty() ? &sub->args()[0] : nullptr;
     const Record* supArg = sup && !sup->args().empty() ? &sup->args()[0] : nullptr;
     if (subArg && !ReadArgument(*subArg, attribute, script->GetLeftDownScriptBox(0))) return false;
-    return !supArg || ReadArgument(*supArg, attribute, script->GetLeftUpScriptBox(0));
+    if (supArg && !ReadArgument(*supArg, attribute, script->GetLeftUpScriptBox(0))) return false;
+    if (base.empty()) return true;
+    mlreaders::NestingGuard level(m_iDepth);
+    if (level.TooDeep()) return FailTooDeep("CMlAsciiMath::ReadLeftScripts");
+    return ReadRecords(base, attribute, script->m_pBaseBox);
 }
 
 bool CMlAsciiMath::ReadArgument(const Record& argument, const CMlAttribute& attribute, CMlTemplate* row) {

@@ -135,8 +135,10 @@ public:
     // The walk over the records of one content: scripts join their base.
     bool ReadRecords(Records& records, const CMlAttribute& attribute, CMlTemplate* parent);
     // Reads a command's argument (or a fraction's part) into a row.
-    // Scripts on an empty group between two items: the left scripts of what follows.
-    bool ReadLeftScripts(const Record* sub, const Record* sup, const CMlAttribute& attribute, CMlTemplate* parent);
+    // Scripts on an empty group before an item: the left scripts of `base`
+    // (the item with its own scripts; none at the end of a row).
+    bool ReadLeftScripts(const Record* sub, const Record* sup, Records& base, const CMlAttribute& attribute,
+                         CMlTemplate* parent);
     bool ReadArgument(const Record& argument, const CMlAttribute& attribute, CMlTemplate* row);
     bool ReadRecordList(const Records& list, const CMlAttribute& attribute, CMlTemplate* row);
 

@@ -240,10 +240,11 @@ private:
                     const st_latexconvertcommand* sup, ContentState& state, CMlTemplate* parent, const Commands& list,
                     size_t* next);
     bool ReadBaseInto(const st_latexconvertcommand& base, const ContentState& outer, CMlBox* row);
-    // Scripts on an empty group between two items ("\\alpha+{}^{4}_{2}\\mathrm{He}",
-    // "T^{\\mu}{}_{\\nu}x"): the left scripts of what follows.
-    bool ReadLeftScripts(const st_latexconvertcommand* sub, const st_latexconvertcommand* sup,
-                         const ContentState& state, CMlTemplate* parent);
+    // Scripts on an empty group before an item ("\\alpha+{}^{4}_{2}\\mathrm{He}"):
+    // the left scripts of that item, read from list[next] on as their base
+    // (next moves past it); at the end of a row, left scripts on nothing.
+    bool ReadLeftScripts(const st_latexconvertcommand* sub, const st_latexconvertcommand* sup, const Commands& list,
+                         size_t& next, const ContentState& state, CMlTemplate* parent);
 
     // fractions, roots, boxes, under/over, accents, fences
     bool ReadFraction(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode);
@@ -344,7 +345,8 @@ private:
     static void Ignored(const std::string& name);
     // A character beyond the 16-bit codes: "?" in its place, with a warning.
     void ReplaceBeyondPlane(const std::string& character, const CMlAttribute& attribute, CMlTemplate* parent);
-    static constexpr const char* kBeyondPlane = "The Character is beyond the Basic Multilingual Plane. Converted to '?'";
+    static constexpr const char* kBeyondPlane =
+        "The Character is beyond the Basic Multilingual Plane. Converted to '?'";
 
     int m_iMathMode = LATEX_MATH_INLINE;
     // Inside "\\boldsymbol{...}" with no face command between: its letters

@@ -137,14 +137,19 @@ bool CMlLatex::ReadItem(const Commands& list, size_t& i, ContentState& state, CM
             (list[next].kind == LK_SUBSCRIPT ? sub : sup) = &list[next];
             ++next;
         }
-        // Scripts on an empty group after something and before something
-        // else stand before what follows, as its left scripts: on the item
-        // before, they would be read as its power or index.  At the start of
-        // a row, or at its end, they stay scripts on nothing.
+        // Scripts on an empty group stand before what follows, as its left
+        // scripts ("\\alpha+{}^{4}_{2}\\mathrm{He}"), unless scripts stand
+        // just before them: then they are staggered after those scripts, on
+        // nothing ("T^{\\mu}{}_{\\nu}x", "\\sum_{i}{}^{n}"), as every reader
+        // sets them.  After an item at the end of a row ("a{}_1^2") they
+        // stand on nothing too: a left-script template with no base, which
+        // no item before takes as its scripts.
         const bool emptyGroup = base != &kEmptyBase && base->kind == LK_GROUP &&
                                 base->name.find_first_not_of(" \t\r\n") == std::string::npos;
-        if (emptyGroup && i > 0 && next < list.size() && m_stParam.iVersion >= kFirstMultiScriptRelease) {
-            if (!ReadLeftScripts(sub, sup, state, parent)) return false;
+        const bool afterScripts = i > 0 && IsScript(list[i - 1].kind);
+        if (emptyGroup && !afterScripts && m_stParam.iVersion >= kFirstMultiScriptRelease &&
+            (next < list.size() || i > 0)) {
+            if (!ReadLeftScripts(sub, sup, list, next, state, parent)) return false;
             state.classFlag = false;
             i = next;
             return true;
@@ -430,14 +435,18 @@ bool CMlLatex::ReadScript(const st_latexconvertcommand& base, const st_latexconv
 }
 
 bool CMlLatex::ReadLeftScripts(const st_latexconvertcommand* sub, const st_latexconvertcommand* sup,
-                               const ContentState& state, CMlTemplate* parent) {
+                               const Commands& list, size_t& next, const ContentState& state, CMlTemplate* parent) {
     auto* e = LatexAdd<CMlMultiScript>(parent, state.attribute, 1, 0);
     e->SetLeftTemplateNumber(0, sub && sup ? kLeftBoth : sub ? kLeftSub : kLeftSup);
     const auto readScript = [&](const st_latexconvertcommand* script, CMlBox* row) {
         if (!script || script->arguments.empty()) return true;
         return ReadContent(script->arguments[0], state.attribute, row, state.mode, true, false);
     };
-    return (!sub || readScript(sub, e->GetLeftDownScriptBox(0))) && (!sup || readScript(sup, e->GetLeftUpScriptBox(0)));
+    if ((sub && !readScript(sub, e->GetLeftDownScriptBox(0))) || (sup && !readScript(sup, e->GetLeftUpScriptBox(0))))
+        return false;
+    // The item that follows, with its own scripts, is the base as a whole
+    // (a word, a braced group).
+    return ReadOperand(list, next, state.attribute, state.mode, e->m_pBaseBox);
 }
 
 bool CMlLatex::CreateCharacter(const std::string& text, const CMlAttribute& attribute, CMlTemplate* parent) {

@@ -468,3 +468,33 @@ TEST_F(Typography, WideHatAndTildeSpanTheirBase) {
                 EXPECT_GE(accent.second, base.second - slack) << c.base << route << " at " << rate << " %";
             }
 }
+
+// A superscript on a group ({AB}^{-1}, {(x+y)}^{n}, kept as a full-size
+// slot) stands as high above the baseline as on the same characters without
+// braces, within a pixel; a group that rises higher (one holding a fraction)
+// lifts it clear of its ink, as the fraction alone does.
+TEST_F(Typography, ASuperscriptOnAGroupStandsAsOnItsCharacters) {
+    // The height of the superscript's baseline above its base's.
+    auto raise = [](const std::string& content) -> long {
+        Laid l(content);
+        CEq* t = l.templ(EQTEMP_SUPER);
+        EXPECT_TRUE(t && t->m_Prev && t->m_Child) << content << ": " << l.describe();
+        if (!t || !t->m_Prev || !t->m_Child) return 0;
+        const CEq *base = t->m_Prev, *sup = t->m_Child;
+        long baseY = base->m_Baseline, supY = sup->m_Baseline;
+        for (const CEq* n = base; n; n = n->m_Parent) baseY += n->m_Rect.top;
+        for (const CEq* n = sup; n; n = n->m_Parent) supY += n->m_Rect.top;
+        return baseY - supY;
+    };
+    const std::string fraction = "\\T(6){\\B{\\C(x)}\\B{\\C(y)}\\V(23)}";
+    const struct {
+        std::string bare, group;
+    } cases[] = {
+        {"\\B{\\C(AB)\\T(17){\\B{\\C(-1)}}}", "\\B{\\T(58){\\B{\\C(AB)}}\\T(17){\\B{\\C(-1)}}}"},
+        {"\\B{\\C(\\(x+y\\))\\T(17){\\B{\\C(n)}}}", "\\B{\\T(58){\\B{\\C(\\(x+y\\))}}\\T(17){\\B{\\C(n)}}}"},
+        {"\\B{\\C(a)" + fraction + "\\T(17){\\B{\\C(n)}}}",
+         "\\B{\\T(58){\\B{\\C(a)" + fraction + "}}\\T(17){\\B{\\C(n)}}}"},
+    };
+    for (const auto& c : cases) EXPECT_NEAR(double(raise(c.group)), double(raise(c.bare)), 1.0) << c.group;
+    EXPECT_GT(raise(cases[2].group), raise(cases[0].group) + em() / 4) << "a group holding a fraction";
+}

@@ -114,6 +114,8 @@ const KnownFormula kKnown[] = {
     {R"q(${a} \cr {b} \cr$)q", R"q(\M(0,0){\B{\C(a)}\B{\C(b)}})q", ""},
     {R"q($\mathbb{R}$)q", R"q(\B{\C[,,,33,,,,1,,1](R)})q", ""},
     {R"q($\mathbf{x}$)q", R"q(\B{\C[,,,,,0,,2,,1](x)})q", ""},
+    // \boldsymbol keeps a letter italic: bold italic.
+    {R"q($\boldsymbol{x}$)q", R"q(\B{\C[,,,,,,,6,,1](x)})q", ""},
     {R"q($\boldsymbol{\alpha}$)q", R"q(\B{\S[,,,,,,,2,,1](57)})q", ""},
     {R"q($\boldsymbol{x2}$)q", R"q(\B{\C[,,,,,,,6,,1](x)\C[,,,,,,,2,,1](2)})q", ""},
     {R"q($\boldsymbol{\mathbf{x}}$)q", R"q(\B{\C[,,,,,0,,2,,1](x)})q", ""},

@@ -71,6 +71,9 @@ TEST_F(RoundTrip, EveryQnfFixtureImportsAndComesBackUnlessItsConstructHasNoMathM
         "golden_shape_83.qnf",
         "golden_shape_86.qnf",
         "golden_shape_93.qnf",
+        // A recovery file whose ± was typed from the symbol palette: MathML
+        // carries the character, which comes back as the character itself.
+        "formulas.qnf",
     };
     int same = 0, total = 0;
     std::string report;

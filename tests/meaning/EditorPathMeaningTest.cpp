@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <fstream>
 #include <map>
 #include <set>
@@ -55,10 +56,11 @@ std::string Formula(std::string latex) {
 enum Verdict { kSame, kSameMeaning, kDifferent };
 const char* const kVerdictNames[] = {"same", "same meaning", "different meaning"};
 
+// The written form leaves out what only an attribute says (a bold or an
+// upright letter): the meaning decides first.
 Verdict Compare(const std::string& reference, const std::string& mathml) {
-    if (WrittenForm(reference) == WrittenForm(mathml)) return kSame;
-    if (MeaningForm(reference) == MeaningForm(mathml)) return kSameMeaning;
-    return kDifferent;
+    if (MeaningForm(reference) != MeaningForm(mathml)) return kDifferent;
+    return WrittenForm(reference) == WrittenForm(mathml) ? kSame : kSameMeaning;
 }
 
 enum Export { kMathML, kLatex, kAsciiMath, kExports };
@@ -186,6 +188,62 @@ std::vector<Case> WrittenFormCases() {
     return PastedLatexCases(kFormulas);
 }
 
+// Formulas a new user writes where a reader of one export took another
+// meaning: a function's name before a script or a fraction (its argument),
+// text that begins with a sign or a digit, a staggered index before another
+// item, a nuclide of a two-letter element, and a word subscript holding a
+// function's name.  Compared with KaTeX's reading of the pasted LaTeX.
+std::vector<Case> FunctionArgumentCases() {
+    static const char* const kFormulas[] = {
+        "\\sin x^2",      "\\ln x_i",          "\\cos\\frac{\\pi}{2}", "\\log_{10}\\frac{P_{signal}}{P_{noise}}",
+        "\\tan\\theta_0", "\\deg\\frac{a}{b}",
+    };
+    return PastedLatexCases(kFormulas);
+}
+std::vector<Case> SignTextCases() {
+    static const char* const kFormulas[] = {
+        "x\\ \\text{(see below)}", "\\text{[note]}",    "a_n\\ \\text{1st case}",
+        "\\text{2nd order}",       "n\\text{-th term}", "x\\text{ (see)}",
+    };
+    return PastedLatexCases(kFormulas);
+}
+std::vector<Case> StaggeredIndexCases() {
+    static const char* const kFormulas[] = {
+        "T^{\\mu}{}_{\\nu}x^\\nu",
+        "\\Gamma^{\\lambda}{}_{\\mu\\nu}=0",
+        "\\Lambda^{\\mu'}{}_{\\nu}x^{\\nu}",
+        "R^{\\rho}{}_{\\sigma\\mu\\nu}A^{\\sigma}",
+        "\\sum_{i}{}^{n} x",
+        "a{}_1^2",
+    };
+    return PastedLatexCases(kFormulas);
+}
+std::vector<Case> ElementCases() {
+    static const char* const kFormulas[] = {
+        "\\alpha+{}^{4}_{2}\\mathrm{He}",
+        "\\to{}^{234}_{90}\\mathrm{Th}",
+        "{}^{60}_{28}\\mathrm{Ni}",
+        "n+{}^{235}_{92}\\mathrm{U}\\to{}^{141}_{56}\\mathrm{Ba}+{}^{92}_{36}\\mathrm{Kr}+3n",
+        "{}^{239}_{94}\\mathrm{Pu}\\to{}^{235}_{92}\\mathrm{U}+\\alpha",
+    };
+    return PastedLatexCases(kFormulas);
+}
+// Bold letters: upright (\mathbf) and italic (\boldsymbol).
+std::vector<Case> BoldLetterCases() {
+    static const char* const kFormulas[] = {
+        "\\mathbf{A}x+\\mathbf{v}",
+        "\\boldsymbol{A}x+\\boldsymbol{v}",
+        "\\mathbf{F}=m\\boldsymbol{a}",
+    };
+    return PastedLatexCases(kFormulas);
+}
+std::vector<Case> WordSubscriptCases() {
+    static const char* const kFormulas[] = {
+        "x_{cost}", "t_{exposure}", "\\mathit{cost}", "x_{max}", "P_{signal}", "k_{detail}",
+    };
+    return PastedLatexCases(kFormulas);
+}
+
 // Formulas of the classes the readers of pasted text are to keep: MathML's
 // fences with empty separators and sizes in its units, LaTeX's suits and
 // text commands with blanks, and fractions of two and three bars typed in the
@@ -282,6 +340,32 @@ struct Tally {
     int counts[3] = {0, 0, 0};
 };
 
+// A class of formulas, with its title.  Pasted formulas are compared with
+// KaTeX's reading of what was pasted (or the meaning given); the gallery's
+// templates with our MathML.
+struct CaseSet {
+    const char* title;
+    std::vector<Case> cases;
+    bool pasted = true;
+};
+
+std::vector<CaseSet> AllSets() {
+    std::vector<CaseSet> sets;
+    sets.push_back({"everyday formulas", EverydayCases()});
+    sets.push_back({"scripts on runs", ScriptOnRunCases()});
+    sets.push_back({"groups, empty bases and operator names as bases", ScriptClassCases()});
+    sets.push_back({"names, norms, digits, bare scripts and dashes", WrittenFormCases()});
+    sets.push_back({"function names before a script or a fraction", FunctionArgumentCases()});
+    sets.push_back({"text that begins with a sign", SignTextCases()});
+    sets.push_back({"staggered indices before another item", StaggeredIndexCases()});
+    sets.push_back({"two-letter elements", ElementCases()});
+    sets.push_back({"word subscripts holding a function's name", WordSubscriptCases()});
+    sets.push_back({"bold letters", BoldLetterCases()});
+    sets.push_back({"import classes", ImportClassCases()});
+    sets.push_back({"gallery templates", GalleryCases(), false});
+    return sets;
+}
+
 std::string Counts(const Tally& t) {
     return std::to_string(t.counts[kSame]) + " / " + std::to_string(t.counts[kSameMeaning]) + " / " +
            std::to_string(t.counts[kDifferent]);
@@ -289,10 +373,16 @@ std::string Counts(const Tally& t) {
 
 } // namespace
 
-// Differences in meaning that are known, each with its reason and, for
-// those the writers are to lose, what removes them.  Keys: the check ("ours"
-// or "peer"), the export and the case's name.
-const std::map<std::string, const char*>& KnownDifferences() {
+// Differences in meaning that are known: what a format or a peer cannot say,
+// each with its reason and the one reading it accepts (the meaning form of
+// what the reader read); any other reading of the same formula is reported.
+// Keys: the check ("ours" or "peer"), the export and the case's name.
+struct Known {
+    const char* why;
+    const char* reading;
+};
+
+const std::map<std::string, Known>& KnownDifferences() {
     // LaTeX math has no command for these templates (the diagonal fractions,
     // long division and its reversed and angled forms): they are written in
     // plain TeX, which pdflatex sets as drawn and a reader of LaTeX math does
@@ -308,104 +398,190 @@ const std::map<std::string, const char*>& KnownDifferences() {
     static const char* const kNoFrame = "AsciiMath has no frame, long division or actuarial sign";
     static const char* const kKatexTex = "KaTeX cannot read the TeX this template is written in (\\raise, \\hbox, "
                                          "math in \\mbox, \\atop around \\left, array[t], \\rlap)";
-    static const char* const kKatexOperatorScript =
-        "KaTeX writes an operator name alone as a script as two children of its msub, the name and U+2061";
+    static const char* const kNoBoldItalic = "AsciiMath has no bold italic: a bold italic letter is written bold, bb";
     static const char* const kKatexSuits = "KaTeX has no \\varheartsuit, \\vardiamondsuit (txfonts, pxfonts), "
                                            "LaTeX's black heart and diamond";
     static const char* const kOneBar = "LaTeX and AsciiMath have no fraction of two or three bars: written as one of "
                                        "one bar, with a warning";
-    static const std::map<std::string, const char*> known = {
-        {R"(peer|AsciiMath|\iint_D f(x,y)\,dx\,dy)", kNoMultipleIntegral},
-        {"peer|AsciiMath|template_31", kNoMultipleIntegral},
-        {"peer|AsciiMath|template_34", kNoMultipleIntegral},
+    // Faults another branch mends; each accepted only in the reading it has
+    // here until that branch is merged.
+    static const char* const kWritersArgument =
+        "mended on the writers branch: AsciiMath writes a function's name before a script or a fraction so that "
+        "readers take the script or the fraction for the function's, and deg, lg, arg as one name";
+    static const char* const kWritersText =
+        "mended on the writers branch: a text run is written as text in every format, whatever its first character";
+    static const char* const kWritersLetters =
+        "mended on the writers branch: letters the window draws as italic variables are written as letters, not as a "
+        "function's name (KaTeX writes an operator name alone as a script with U+2061 beside it)";
+    static const char* const kWritersName =
+        "mended on the writers branch: a function's name AsciiMath lacks (arg) is written so that it stays one name";
+    static const char* const kBoldText =
+        "\\textbf is read as bold upright letters (drawn and written back as \\mathbf), not as bold text";
+    static const std::map<std::string, Known> known = {
+        {R"(peer|AsciiMath|\iint_D f(x,y)\,dx\,dy)", {kNoMultipleIntegral, "msub(∫∫; D) f(x,y)dxdy"}},
+        {"peer|AsciiMath|template_31", {kNoMultipleIntegral, "a msub(∫∫; y) xb"}},
+        {"peer|AsciiMath|template_34", {kNoMultipleIntegral, "a msubsup(∫∫∫; y; z) xb"}},
 
-        {"ours|LaTeX|template_08", kReadPlainTex},
-        {"ours|LaTeX|template_09", kReadPlainTex},
-        {"ours|LaTeX|template_13", kReadPlainTex},
-        {"ours|LaTeX|template_14", kReadPlainTex},
-        {"ours|LaTeX|template_54", kReadPlainTex},
-        {"ours|LaTeX|template_55", kReadPlainTex},
-        {"ours|LaTeX|template_60", kReadPlainTex},
+        {"ours|LaTeX|template_08", {kReadPlainTex, "axyb"}},
+        {"ours|LaTeX|template_09", {kReadPlainTex, R"~(a "xy" b)~"}},
+        {"ours|LaTeX|template_13", {kReadPlainTex, "a mfrac(; ) mover(x; ¯)) b"}},
+        {"ours|LaTeX|template_14", {kReadPlainTex, "a mfrac(y; ) mover(x; ¯)) b"}},
+        {"ours|LaTeX|template_54", {kReadPlainTex, "a mfrac() munder(x; ¯); ) b"}},
+        {"ours|LaTeX|template_55", {kReadPlainTex, "a mfrac() munder(y; ¯); x) b"}},
+        {"ours|LaTeX|template_60", {kReadPlainTex, "a mfrac() munder(x; ¯); ) b"}},
 
-        {R"(ours|AsciiMath|\binom{n}{k} = \frac{n!}{k!(n-k)!})", kNoBinomial},
-        {R"(peer|AsciiMath|\binom{n}{k} = \frac{n!}{k!(n-k)!})", kNoBinomial},
-        {R"(ours|AsciiMath|\binom{n}{2})", kNoBinomial},
-        {R"(peer|AsciiMath|\binom{n}{2})", kNoBinomial},
-        {R"(ours|AsciiMath|\binom{5}{2}=10)", kNoBinomial},
-        {R"(peer|AsciiMath|\binom{5}{2}=10)", kNoBinomial},
-        {"ours|AsciiMath|template_52", kNoBinomial},
-        {"peer|AsciiMath|template_52", kNoBinomial},
-        {R"(ours|AsciiMath|\boxed{E = mc^2})", kNoFrame},
-        {R"(peer|AsciiMath|\boxed{E = mc^2})", kNoFrame},
-        {"ours|AsciiMath|template_13", kNoFrame},
-        {"peer|AsciiMath|template_13", kNoFrame},
-        {"ours|AsciiMath|template_14", kNoFrame},
-        {"peer|AsciiMath|template_14", kNoFrame},
-        {"ours|AsciiMath|template_54", kNoFrame},
-        {"peer|AsciiMath|template_54", kNoFrame},
-        {"ours|AsciiMath|template_55", kNoFrame},
-        {"peer|AsciiMath|template_55", kNoFrame},
-        {"ours|AsciiMath|template_57", kNoFrame},
-        {"peer|AsciiMath|template_57", kNoFrame},
-        {"ours|AsciiMath|template_60", kNoFrame},
-        {"peer|AsciiMath|template_60", kNoFrame},
-        {"peer|LaTeX|x_{max}", kKatexOperatorScript},
-        {"peer|LaTeX|template_08", kKatexTex},
-        {"peer|LaTeX|template_09", kKatexTex},
-        {"peer|LaTeX|template_13", kKatexTex},
-        {"peer|LaTeX|template_14", kKatexTex},
-        {"peer|LaTeX|template_24", kKatexTex},
-        {"peer|LaTeX|template_25", kKatexTex},
-        {"peer|LaTeX|template_26", kKatexTex},
-        {"peer|LaTeX|template_27", kKatexTex},
-        {"peer|LaTeX|template_28", kKatexTex},
-        {"peer|LaTeX|template_29", kKatexTex},
-        {"peer|LaTeX|template_47", kKatexTex},
-        {"peer|LaTeX|template_54", kKatexTex},
-        {"peer|LaTeX|template_55", kKatexTex},
-        {"peer|LaTeX|template_56", kKatexTex},
-        {"peer|LaTeX|template_59", kKatexTex},
-        {"peer|LaTeX|template_60", kKatexTex},
-        {"peer|LaTeX|mathsize em", kKatexTex},
-        {"peer|LaTeX|mathsize px and factor", kKatexTex},
-        {"peer|LaTeX|black suits", kKatexSuits},
-        {"ours|LaTeX|double-bar fraction", kOneBar},
-        {"ours|AsciiMath|double-bar fraction", kOneBar},
-        {"peer|LaTeX|double-bar fraction", kOneBar},
-        {"peer|AsciiMath|double-bar fraction", kOneBar},
-        {"ours|LaTeX|triple-bar fraction", kOneBar},
-        {"ours|AsciiMath|triple-bar fraction", kOneBar},
-        {"peer|LaTeX|triple-bar fraction", kOneBar},
-        {"peer|AsciiMath|triple-bar fraction", kOneBar},
+        {R"(ours|AsciiMath|\binom{n}{k} = \frac{n!}{k!(n-k)!})",
+         {kNoBinomial, "( mtable(mtr(mtd(n)); mtr(mtd(k))) )= mfrac(n!; k!(n-k)!)"}},
+        {R"(peer|AsciiMath|\binom{n}{k} = \frac{n!}{k!(n-k)!})",
+         {kNoBinomial, "( mtable(mtr(mtd(n)); mtr(mtd(k))) )= mfrac(n!; k!(n-k)!)"}},
+        {R"(ours|AsciiMath|\binom{n}{2})", {kNoBinomial, "( mtable(mtr(mtd(n)); mtr(mtd(2))) )"}},
+        {R"(peer|AsciiMath|\binom{n}{2})", {kNoBinomial, "( mtable(mtr(mtd(n)); mtr(mtd(2))) )"}},
+        {R"(ours|AsciiMath|\binom{5}{2}=10)", {kNoBinomial, "( mtable(mtr(mtd(5)); mtr(mtd(2))) )=10"}},
+        {R"(peer|AsciiMath|\binom{5}{2}=10)", {kNoBinomial, "( mtable(mtr(mtd(5)); mtr(mtd(2))) )=10"}},
+        {"ours|AsciiMath|template_52", {kNoBinomial, "a mtable(mtr(mtd(y)); mtr(mtd(x))) b"}},
+        {"peer|AsciiMath|template_52", {kNoBinomial, "a mtable(mtr(mtd(y)); mtr(mtd(x))) b"}},
+        {R"(ours|AsciiMath|\boxed{E = mc^2})", {kNoFrame, "E=m msup(c; 2)"}},
+        {R"(peer|AsciiMath|\boxed{E = mc^2})", {kNoFrame, "E=m msup(c; 2)"}},
+        {"ours|AsciiMath|template_13", {kNoFrame, "a mover(x; ¯) b"}},
+        {"peer|AsciiMath|template_13", {kNoFrame, "a mover(x; ¯) b"}},
+        {"ours|AsciiMath|template_14", {kNoFrame, "a mover(mover(x; ¯); y) b"}},
+        {"peer|AsciiMath|template_14", {kNoFrame, "a mover(mover(x; ¯); y) b"}},
+        {"ours|AsciiMath|template_54", {kNoFrame, "a munder(x; ¯) b"}},
+        {"peer|AsciiMath|template_54", {kNoFrame, "a munder(x; ¯) b"}},
+        {"ours|AsciiMath|template_55", {kNoFrame, "a munder(munder(y; ¯); x) b"}},
+        {"peer|AsciiMath|template_55", {kNoFrame, "a munder(munder(y; ¯); x) b"}},
+        {"ours|AsciiMath|template_57", {kNoFrame, "axb"}},
+        {"peer|AsciiMath|template_57", {kNoFrame, "axb"}},
+        {"ours|AsciiMath|template_60", {kNoFrame, "a munder(x; ¯) b"}},
+        {"peer|AsciiMath|template_60", {kNoFrame, "a munder(x; ¯) b"}},
+        {"peer|LaTeX|template_08", {kKatexTex, "merror()"}},
+        {"peer|LaTeX|template_09", {kKatexTex, "merror()"}},
+        {"peer|LaTeX|template_13", {kKatexTex, "merror()"}},
+        {"peer|LaTeX|template_14", {kKatexTex, "merror()"}},
+        {"peer|LaTeX|template_24", {kKatexTex, "merror()"}},
+        {"peer|LaTeX|template_25", {kKatexTex, "merror()"}},
+        {"peer|LaTeX|template_26", {kKatexTex, "merror()"}},
+        {"peer|LaTeX|template_27", {kKatexTex, "merror()"}},
+        {"peer|LaTeX|template_28", {kKatexTex, "merror()"}},
+        {"peer|LaTeX|template_29", {kKatexTex, "merror()"}},
+        {"peer|LaTeX|template_47", {kKatexTex, "merror()"}},
+        {"peer|LaTeX|template_54", {kKatexTex, "merror()"}},
+        {"peer|LaTeX|template_55", {kKatexTex, "merror()"}},
+        {"peer|LaTeX|template_56", {kKatexTex, "a/xb"}},
+        {"peer|LaTeX|template_59", {kKatexTex, "merror()"}},
+        {"peer|LaTeX|template_60", {kKatexTex, "merror()"}},
+        {"peer|LaTeX|mathsize em", {kKatexTex, "merror()"}},
+        {"peer|LaTeX|mathsize px and factor", {kKatexTex, "merror()"}},
+        {"peer|LaTeX|black suits", {kKatexSuits, "merror()"}},
+        {"ours|LaTeX|double-bar fraction", {kOneBar, "mfrac(a; b)"}},
+        {"ours|AsciiMath|double-bar fraction", {kOneBar, "mfrac(a; b)"}},
+        {"peer|LaTeX|double-bar fraction", {kOneBar, "mfrac(a; b)"}},
+        {"peer|AsciiMath|double-bar fraction", {kOneBar, "mfrac(a; b)"}},
+        {"ours|LaTeX|triple-bar fraction", {kOneBar, "x mfrac(1; 2)"}},
+        {"ours|AsciiMath|triple-bar fraction", {kOneBar, "x mfrac(1; 2)"}},
+        {"peer|LaTeX|triple-bar fraction", {kOneBar, "x mfrac(1; 2)"}},
+        {"peer|AsciiMath|triple-bar fraction", {kOneBar, "x mfrac(1; 2)"}},
+
+        {R"(ours|AsciiMath|\boldsymbol{A}x+\boldsymbol{v})", {kNoBoldItalic, "[bold]Ax+[bold]v"}},
+        {R"(peer|AsciiMath|\boldsymbol{A}x+\boldsymbol{v})", {kNoBoldItalic, "[bold]Ax+[bold]v"}},
+        {R"(ours|AsciiMath|\mathbf{F}=m\boldsymbol{a})", {kNoBoldItalic, "[bold]F=m[bold]a"}},
+        {R"(peer|AsciiMath|\mathbf{F}=m\boldsymbol{a})", {kNoBoldItalic, "[bold]F=m[bold]a"}},
+
+        // ---- mended on the writers branch: to be taken off when it is merged ----
+        {R"(ours|AsciiMath|\cos\frac{\pi}{2})", {kWritersArgument, R"~(mfrac("cos" (π); 2))~"}},
+        {R"(peer|AsciiMath|\sin x^2)", {kWritersArgument, R"~(msup("sin" x; 2))~"}},
+        {R"(peer|AsciiMath|\ln x_i)", {kWritersArgument, R"~(msub("ln" x; i))~"}},
+        {R"(peer|AsciiMath|\cos\frac{\pi}{2})", {kWritersArgument, R"~(mfrac("cos" (π); 2))~"}},
+        {R"(peer|AsciiMath|\log_{10}\frac{P_{signal}}{P_{noise}})",
+         {kWritersArgument, R"~(mfrac(msub("log"; 10) ( msub(P; signal) ); msub(P; noise)))~"}},
+        {R"(peer|AsciiMath|\tan\theta_0)", {kWritersArgument, R"~(msub("tan" θ; 0))~"}},
+        {R"(peer|AsciiMath|\deg\frac{a}{b})", {kWritersArgument, "de mfrac(g(a); b)"}},
+        {R"(ours|LaTeX|\text{a — b})", {kWritersText, "a—b"}},
+        {R"(ours|LaTeX|\text{pages 1–9})", {kWritersText, R"~("pages" 1–9)~"}},
+        {R"(ours|LaTeX|x\ \text{(see below)})", {kWritersText, "x(seebelow)"}},
+        {R"(ours|AsciiMath|x\ \text{(see below)})", {kWritersText, "x(seebelow)"}},
+        {R"(ours|LaTeX|\text{[note]})", {kWritersText, "[note]"}},
+        {R"(ours|AsciiMath|\text{[note]})", {kWritersText, "[note]"}},
+        {R"(ours|LaTeX|a_n\ \text{1st case})", {kWritersText, "msub(a; n) 1stcase"}},
+        {R"(ours|AsciiMath|a_n\ \text{1st case})", {kWritersText, "msub(a; n) 1stcase"}},
+        {R"(ours|LaTeX|\text{2nd order})", {kWritersText, "2ndorder"}},
+        {R"(ours|AsciiMath|\text{2nd order})", {kWritersText, "2ndorder"}},
+        {R"(ours|LaTeX|n\text{-th term})", {kWritersText, "n-thterm"}},
+        {R"(ours|AsciiMath|n\text{-th term})", {kWritersText, "n-thterm"}},
+        {R"(ours|LaTeX|x\text{ (see)})", {kWritersText, "x(see)"}},
+        {R"(ours|AsciiMath|x\text{ (see)})", {kWritersText, "x(see)"}},
+        {R"(peer|LaTeX|\text{pages 1–9})", {kWritersText, R"~("pages" 1–9)~"}},
+        {R"(peer|LaTeX|x\ \text{(see below)})", {kWritersText, "x(seebelow)"}},
+        {R"(peer|AsciiMath|x\ \text{(see below)})", {kWritersText, "x(seebelow)"}},
+        {R"(peer|LaTeX|\text{[note]})", {kWritersText, "[note]"}},
+        {R"(peer|AsciiMath|\text{[note]})", {kWritersText, "[note]"}},
+        {R"(peer|LaTeX|a_n\ \text{1st case})", {kWritersText, "msub(a; n) 1stcase"}},
+        {R"(peer|AsciiMath|a_n\ \text{1st case})", {kWritersText, "msub(a; n) 1stcase"}},
+        {R"(peer|LaTeX|\text{2nd order})", {kWritersText, "2ndorder"}},
+        {R"(peer|AsciiMath|\text{2nd order})", {kWritersText, "2ndorder"}},
+        {R"(peer|LaTeX|n\text{-th term})", {kWritersText, "n-thterm"}},
+        {R"(peer|AsciiMath|n\text{-th term})", {kWritersText, "n-thterm"}},
+        {R"(peer|LaTeX|x\text{ (see)})", {kWritersText, "x(see)"}},
+        {R"(peer|AsciiMath|x\text{ (see)})", {kWritersText, "x(see)"}},
+        {"peer|MathML|x_{max}", {kWritersLetters, R"~(msub(x; "max"))~"}},
+        {"peer|LaTeX|x_{max}", {kWritersLetters, R"~(msub(x; "max"; ))~"}},
+        {"peer|AsciiMath|x_{max}", {kWritersLetters, R"~(msub(x; "max"))~"}},
+        {"peer|MathML|x_{cost}", {kWritersLetters, R"~(msub(x; "cos" t))~"}},
+        {"peer|LaTeX|x_{cost}", {kWritersLetters, R"~(msub(x; "cos" t))~"}},
+        {"peer|AsciiMath|x_{cost}", {kWritersLetters, R"~(msub(x; "cos" t))~"}},
+        {"peer|MathML|t_{exposure}", {kWritersLetters, R"~(msub(t; "exp" osure))~"}},
+        {"peer|LaTeX|t_{exposure}", {kWritersLetters, R"~(msub(t; "exp" osure))~"}},
+        {"peer|AsciiMath|t_{exposure}", {kWritersLetters, R"~(msub(t; "exp" osure))~"}},
+        {R"(peer|MathML|\mathit{cost})", {kWritersLetters, R"~("cos" t)~"}},
+        {R"(peer|LaTeX|\mathit{cost})", {kWritersLetters, R"~("cos" t)~"}},
+        {R"(peer|AsciiMath|\mathit{cost})", {kWritersLetters, R"~("cos" t)~"}},
+        {"peer|MathML|k_{detail}", {kWritersLetters, R"~(msub(k; "det" ail))~"}},
+        {"peer|LaTeX|k_{detail}", {kWritersLetters, R"~(msub(k; "det" ail))~"}},
+        {"peer|AsciiMath|k_{detail}", {kWritersLetters, R"~(msub(k; "det" ail))~"}},
+        {R"(peer|AsciiMath|\operatorname{arg\,max}_x f(x))", {kWritersName, R"~(msub(arg "max"; x) f(x))~"}},
+
+        // \textbf is read as bold upright letters (drawn and written back so), which KaTeX reads as text.
+        {R"(peer|MathML|\textbf{a b} x)", {kBoldText, "[bold]a[bold]bx"}},
+        {R"(peer|LaTeX|\textbf{a b} x)", {kBoldText, "[bold]a[bold]bx"}},
     };
     return known;
 }
 
 namespace {
 
+// The readings seen to differ, by key.
+using Seen = std::map<std::string, std::string>;
+
 // Adds one verdict to the tally and a line to the report when the meaning
-// differs and is not a known difference.
+// differs and is not a known difference with that reading.
 void Judge(const std::string& check, int e, const Case& c, const std::string& reference, const std::string& got,
-           Tally& tally, std::string& report, std::set<std::string>& seen) {
+           Tally& tally, std::string& report, Seen& seen) {
     const Verdict v = Compare(reference, got);
     ++tally.counts[v];
     if (v != kDifferent) return;
     const std::string key = check + "|" + kExportNames[e] + "|" + c.name;
-    seen.insert(key);
-    if (KnownDifferences().count(key)) return;
-    report += key + "\n  export " + c.texts[e] + "\n  want   " + MeaningForm(reference) + "\n  got    " +
-              MeaningForm(got) + "\n";
+    const std::string reading = MeaningForm(got);
+    seen[key] = reading;
+    const auto known = KnownDifferences().find(key);
+    if (known != KnownDifferences().end() && reading == known->second.reading) return;
+    report +=
+        key + "\n  export " + c.texts[e] + "\n  want   " + MeaningForm(reference) + "\n  got    " + reading + "\n";
+    if (known != KnownDifferences().end())
+        report += "  a known difference (" + std::string(known->second.why) + "), but its reading was " +
+                  known->second.reading + "\n";
 }
 
-void Print(const char* title, const Tally (&tallies)[kExports]) {
-    std::printf("%s (same / same meaning / different meaning):\n", title);
+void Print(const std::string& title, const Tally (&tallies)[kExports]) {
+    std::printf("%s (same / same meaning / different meaning):\n", title.c_str());
     for (int e = 0; e < kExports; ++e) std::printf("  %-9s %s\n", kExportNames[e], Counts(tallies[e]).c_str());
 }
 
-void ReportStale(const std::string& check, const std::set<std::string>& seen) {
-    for (const auto& [key, why] : KnownDifferences())
+// A known difference of the check that no longer occurs is to be taken off
+// the list: the report says so.
+void ReportStale(const std::string& check, const Seen& seen, std::string& report) {
+    for (const auto& [key, known] : KnownDifferences())
         if (key.rfind(check + "|", 0) == 0 && !seen.count(key))
-            std::printf("no longer different, to take off the list: %s (%s)\n", key.c_str(), why);
+            report += "no longer different, to take off the list: " + key + " (" + known.why + ")\n";
 }
 
 } // namespace
@@ -413,37 +589,27 @@ void ReportStale(const std::string& check, const std::set<std::string>& seen) {
 // Our readers read every export of the saved equation back to the same
 // structure as our MathML of it.
 TEST(EditorPathMeaning, OurReadersReadEveryExportBack) {
-    const std::vector<Case> everyday = EverydayCases();
-    const std::vector<Case> runs = ScriptOnRunCases();
-    const std::vector<Case> classes = ScriptClassCases();
-    const std::vector<Case> written = WrittenFormCases();
-    const std::vector<Case> imported = ImportClassCases();
-    const std::vector<Case> gallery = GalleryCases();
-    ASSERT_GE(everyday.size(), 60u);
-    ASSERT_GE(gallery.size(), 60u);
+    const std::vector<CaseSet> sets = AllSets();
+    ASSERT_GE(sets.front().cases.size(), 60u);
+    ASSERT_GE(sets.back().cases.size(), 60u);
     std::string report;
-    std::set<std::string> seen;
+    Seen seen;
     // What was pasted or typed with a meaning given by hand is read so.
     Tally read[kExports];
-    for (const Case& c : imported)
-        if (!c.want.empty()) Judge("read", kMathML, c, c.want, c.ours, read[kMathML], report, seen);
+    for (const CaseSet& set : sets)
+        for (const Case& c : set.cases)
+            if (!c.want.empty()) Judge("read", kMathML, c, c.want, c.ours, read[kMathML], report, seen);
     std::printf("import classes, our MathML of what was read: %s\n", Counts(read[kMathML]).c_str());
-    const std::pair<const std::vector<Case>*, const char*> sets[] = {
-        {&everyday, "everyday formulas, read back by our readers"},
-        {&runs, "scripts on runs, read back by our readers"},
-        {&classes, "groups, empty bases and operator names as bases, read back by our readers"},
-        {&written, "names, norms, digits, bare scripts and dashes, read back by our readers"},
-        {&imported, "import classes, read back by our readers"},
-        {&gallery, "gallery templates, read back by our readers"}};
-    for (const auto& [set, title] : sets) {
+    for (const CaseSet& set : sets) {
         Tally tallies[kExports];
-        for (const Case& c : *set) {
+        for (const Case& c : set.cases) {
             ASSERT_FALSE(c.saved.empty()) << c.name;
-            for (int e = 0; e < kExports; ++e) Judge("ours", e, c, c.ours, ReadBackByUs(c, e), tallies[e], report, seen);
+            for (int e = 0; e < kExports; ++e)
+                Judge("ours", e, c, c.ours, ReadBackByUs(c, e), tallies[e], report, seen);
         }
-        Print(title, tallies);
+        Print(std::string(set.title) + ", read back by our readers", tallies);
     }
-    ReportStale("ours", seen);
+    ReportStale("ours", seen, report);
     EXPECT_EQ(report, "");
 }
 
@@ -454,36 +620,34 @@ TEST(EditorPathMeaning, OtherReadersReadEveryExportAsMeant) {
     const std::string modules = qnftest::NodeModules();
     if (!PeersInstalled(modules))
         GTEST_SKIP() << "node, katex or mathjax-full is not installed (tools/deps.sh): only our readers were compared";
-    std::vector<Case> cases = EverydayCases();
-    const size_t everydayCount = cases.size();
-    for (Case& c : ScriptOnRunCases()) cases.push_back(std::move(c));
-    const size_t runCount = cases.size();
-    for (Case& c : ScriptClassCases()) cases.push_back(std::move(c));
-    const size_t classCount = cases.size();
-    for (Case& c : WrittenFormCases()) cases.push_back(std::move(c));
-    const size_t writtenCount = cases.size();
-    for (Case& c : ImportClassCases()) cases.push_back(std::move(c));
-    const size_t pastedCount = cases.size();
-    for (Case& c : GalleryCases()) cases.push_back(std::move(c));
+    const std::vector<CaseSet> sets = AllSets();
 
     // Jobs for the peer readers: the pasted LaTeX, the exported LaTeX, the exported AsciiMath.
     std::string json = "[";
-    std::vector<std::pair<size_t, int>> jobs; // case, and -1 for the pasted LaTeX or the export
-    auto add = [&](size_t i, int what, const char* reader, const std::string& text) {
-        json += (jobs.empty() ? "[" : ",[") + qntest::JsonString(reader) + "," + qntest::JsonString(text) + "]";
-        jobs.emplace_back(i, what);
+    struct Job {
+        size_t set, index;
+        int what; // -1 for the pasted LaTeX, else the export
     };
-    for (size_t i = 0; i < cases.size(); ++i) {
-        if (!cases[i].source.empty()) add(i, -1, "katex", cases[i].source);
-        add(i, kLatex, "katex", cases[i].texts[kLatex]);
-        add(i, kAsciiMath, "asciimath", cases[i].texts[kAsciiMath]);
-    }
+    std::vector<Job> jobs;
+    auto add = [&](size_t set, size_t i, int what, const char* reader, const std::string& text) {
+        json += (jobs.empty() ? "[" : ",[") + qntest::JsonString(reader) + "," + qntest::JsonString(text) + "]";
+        jobs.push_back({set, i, what});
+    };
+    for (size_t k = 0; k < sets.size(); ++k)
+        for (size_t i = 0; i < sets[k].cases.size(); ++i) {
+            const Case& c = sets[k].cases[i];
+            if (!c.source.empty()) add(k, i, -1, "katex", c.source);
+            add(k, i, kLatex, "katex", c.texts[kLatex]);
+            add(k, i, kAsciiMath, "asciimath", c.texts[kAsciiMath]);
+        }
     json += "]";
     std::string output;
     ASSERT_TRUE(qntest::RunNodeOnJson(qntest::SourceDir() + "/tests/meaning/peer_mathml.js", modules, json, output))
         << output;
     ASSERT_NE(output.find("done\t" + std::to_string(jobs.size())), std::string::npos) << output;
-    std::map<size_t, std::string> read; // job index, the MathML read (or "<merror>" and the message)
+    // Per set and case: the pasted LaTeX as KaTeX reads it, and each export as its peer reads it.
+    std::vector<std::vector<std::array<std::string, kExports + 1>>> read(sets.size());
+    for (size_t k = 0; k < sets.size(); ++k) read[k].resize(sets[k].cases.size());
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);) {
         if (line.rfind("done", 0) == 0) continue;
@@ -492,46 +656,35 @@ TEST(EditorPathMeaning, OtherReadersReadEveryExportAsMeant) {
         std::string mathml = line.substr(tab + 1);
         // A refusal, without its message (which need not be XML).
         if (mathml.rfind("!\t", 0) == 0) mathml = "<merror>refused</merror>";
-        read[std::stoul(line.substr(0, tab))] = mathml;
-    }
-    std::vector<std::string> reference(cases.size()), latex(cases.size()), ascii(cases.size());
-    for (size_t j = 0; j < jobs.size(); ++j) {
-        const auto [i, what] = jobs[j];
-        (what == -1 ? reference : what == kLatex ? latex : ascii)[i] = read[j];
+        const Job& job = jobs.at(std::stoul(line.substr(0, tab)));
+        read[job.set][job.index][job.what == -1 ? kExports : job.what] = mathml;
     }
 
     std::string report;
-    std::set<std::string> seen;
-    Tally everydayTallies[kExports], runTallies[kExports], classTallies[kExports], writtenTallies[kExports],
-        importTallies[kExports], galleryTallies[kExports];
-    for (size_t i = 0; i < cases.size(); ++i) {
-        const Case& c = cases[i];
-        Tally(&tallies)[kExports] = i < everydayCount  ? everydayTallies
-                                    : i < runCount     ? runTallies
-                                    : i < classCount   ? classTallies
-                                    : i < writtenCount ? writtenTallies
-                                    : i < pastedCount  ? importTallies
-                                                       : galleryTallies;
-        // The pasted formula as KaTeX reads it, pasted MathML as it stands
-        // or a meaning given by hand; a gallery sample as our MathML says.
-        const std::string& want = !c.mathml.empty() ? c.mathml
-                                  : !c.want.empty() ? c.want
-                                  : i < pastedCount ? reference[i]
-                                                    : c.ours;
-        if (i < pastedCount) Judge("peer", kMathML, c, want, c.texts[kMathML], tallies[kMathML], report, seen);
-        Judge("peer", kLatex, c, want, latex[i], tallies[kLatex], report, seen);
-        Judge("peer", kAsciiMath, c, want, ascii[i], tallies[kAsciiMath], report, seen);
+    Seen seen;
+    for (size_t k = 0; k < sets.size(); ++k) {
+        const CaseSet& set = sets[k];
+        Tally tallies[kExports];
+        for (size_t i = 0; i < set.cases.size(); ++i) {
+            const Case& c = set.cases[i];
+            // The pasted formula as KaTeX reads it, pasted MathML as it
+            // stands or a meaning given by hand; a gallery sample as our
+            // MathML says.
+            const std::string& want = !c.mathml.empty() ? c.mathml
+                                      : !c.want.empty() ? c.want
+                                      : set.pasted      ? read[k][i][kExports]
+                                                        : c.ours;
+            if (set.pasted) Judge("peer", kMathML, c, want, c.texts[kMathML], tallies[kMathML], report, seen);
+            Judge("peer", kLatex, c, want, read[k][i][kLatex], tallies[kLatex], report, seen);
+            Judge("peer", kAsciiMath, c, want, read[k][i][kAsciiMath], tallies[kAsciiMath], report, seen);
+        }
+        Print(std::string(set.title) +
+                  (set.pasted ? ", against KaTeX's reading of the pasted LaTeX (pasted MathML: itself; or the meaning "
+                                "given)"
+                              : ", against our MathML (the MathML export itself not counted)"),
+              tallies);
     }
-    Print("everyday formulas, against KaTeX's reading of the pasted LaTeX", everydayTallies);
-    Print("scripts on runs, against KaTeX's reading of the pasted LaTeX", runTallies);
-    Print("groups, empty bases and operator names as bases, against KaTeX's reading of the pasted LaTeX "
-          "(pasted MathML: itself)",
-          classTallies);
-    Print("names, norms, digits, bare scripts and dashes, against KaTeX's reading of the pasted LaTeX",
-          writtenTallies);
-    Print("import classes, against KaTeX's reading of the pasted LaTeX or the meaning given", importTallies);
-    Print("gallery templates, against our MathML (the MathML export itself not counted)", galleryTallies);
-    ReportStale("peer", seen);
+    ReportStale("peer", seen, report);
     EXPECT_EQ(report, "");
 }
 
@@ -571,7 +724,8 @@ TEST(EditorPathMeaning, ScriptBaseIsTheLastCharacterOfARun) {
         // The layout passes over a space between the base and its script.
         {"\\C(mc)\\SP(3)\\T(17){\\B{\\C(2)}}", "<mi>m</mi><msup><mrow><mi>c</mi><mspace", "m{c\\hspace{0.33em}}^{2}"},
         // Left scripts stand on the first unit.
-        {"{}_nCk_k", "<mi>C</mi><msub><mi>k</mi><mi>k</mi></msub>", "{}_{n}C{k}_{k}"},
+        {"{}_nCk_k", "<mmultiscripts><mi>C</mi><mprescripts/><mi>n</mi><none/></mmultiscripts><msub><mi>k</mi>",
+         "{}_{n}{C}{k}_{k}"},
         {"\\T(19){\\B{\\C(n)}}\\C(Ck)",
          "<mmultiscripts><mi>C</mi><mprescripts/><mi>n</mi><none/></mmultiscripts><mi>k</mi>", "{}_{n}{C}k"},
         {"\\T(20){\\B{\\C(a)}}\\C(12x)", "<mmultiscripts><mn>12</mn><mprescripts/><none/><mi>a</mi></mmultiscripts>",
@@ -579,6 +733,14 @@ TEST(EditorPathMeaning, ScriptBaseIsTheLastCharacterOfARun) {
         {"\\T(20){\\B{\\C(a)}}\\C(xy)\\T(17){\\B{\\C(b)}}",
          "<mmultiscripts><mi>x</mi><mprescripts/><none/><mi>a</mi></mmultiscripts><msup><mi>y</mi><mi>b</mi></msup>",
          "{}^{a}{x}{y}^{b}"},
+        // Before a word in the math style given (an element's symbol) a left
+        // script stands before the whole word.
+        {"\\C(n+)\\T(18){\\B{\\C(92)}\\B{\\C(235)}}\\C[,,,0,,0,,1,,](Ux)",
+         "<mmultiscripts><mi>Ux</mi><mprescripts/><mn>92</mn><mn>235</mn></mmultiscripts>",
+         "n+{}_{92}^{235}{\\mathrm{Ux}}"},
+        {"\\T(20){\\B{\\C(4)}}\\C[,,,0,,0,,1,,](He)\\C(x)",
+         "<mmultiscripts><mi>He</mi><mprescripts/><none/><mn>4</mn></mmultiscripts><mi>x</mi>",
+         "{}^{4}{\\mathrm{He}}x"},
         // An accent stands on the first character of its run.
         {"\\dot{x}y^2", "</mover></mstyle><msup><mi>y</mi><mn>2</mn></msup>", "\\dot{x}{y}^{2}"},
         {"\\A(2,2){\\C(xy)}", "<mover><mi>x</mi><mo accent=\"true\">&#xaf;</mo></mover><mi>y</mi>", "\\bar{x}y"},
@@ -591,8 +753,8 @@ TEST(EditorPathMeaning, ScriptBaseIsTheLastCharacterOfARun) {
             SavedByEditor(typed ? qnftest::Doc("\\B{" + in + "}") : QnfOfLatex("\\[" + in + "\\]"));
         ASSERT_FALSE(saved.empty()) << c.input;
         const std::string mathml = MathMLOf(saved);
-        EXPECT_NE(mathml.find(c.mathml), std::string::npos) << c.input << "\n  saved " << Content(saved) << "\n  "
-                                                             << mathml;
+        EXPECT_NE(mathml.find(c.mathml), std::string::npos)
+            << c.input << "\n  saved " << Content(saved) << "\n  " << mathml;
         EXPECT_EQ(Formula(LatexOf(saved, 1)), c.latex) << c.input << "\n  saved " << Content(saved);
     }
 }
@@ -604,7 +766,8 @@ TEST(EditorPathMeaning, TheFormsTellMeaningFromDress) {
         const char* b;
         Verdict verdict;
     } cases[] = {
-        {"<mi>m</mi><msup><mi>c</mi><mn>2</mn></msup>", "<mrow><mi>m</mi><msup><mi>c</mi><mn>2</mn></msup></mrow>", kSame},
+        {"<mi>m</mi><msup><mi>c</mi><mn>2</mn></msup>", "<mrow><mi>m</mi><msup><mi>c</mi><mn>2</mn></msup></mrow>",
+         kSame},
         // The base of a script.
         {"<mi>m</mi><msup><mi>c</mi><mn>2</mn></msup>", "<msup><mrow><mi>m</mi><mi>c</mi></mrow><mn>2</mn></msup>",
          kDifferent},
@@ -625,11 +788,96 @@ TEST(EditorPathMeaning, TheFormsTellMeaningFromDress) {
         {"<munderover><mo>&#x2211;</mo><mi>i</mi><mi>n</mi></munderover>",
          "<msubsup><mo>&#x2211;</mo><mi>i</mi><mi>n</mi></msubsup>", kSameMeaning},
         {"<mover><mi>x</mi><mo>^</mo></mover>", "<msup><mi>x</mi><mo>^</mo></msup>", kDifferent},
-        // Scripts before a base.
+        // Scripts before a base are its prescripts, the same as scripts on
+        // nothing before it, but not prescripts on a part of it.
         {"<mmultiscripts><mi>C</mi><mprescripts/><mi>n</mi><none/></mmultiscripts>",
          "<msub><mrow/><mi>n</mi></msub><mi>C</mi>", kSameMeaning},
+        {"<mo>+</mo><msubsup><mrow/><mn>2</mn><mn>4</mn></msubsup><mrow><mi mathvariant=\"normal\">H</mi>"
+         "<mi mathvariant=\"normal\">e</mi></mrow>",
+         "<mo>+</mo><mmultiscripts><mi>He</mi><mprescripts/><mn>2</mn><mn>4</mn></mmultiscripts>", kSameMeaning},
+        {"<mo>+</mo><msubsup><mrow/><mn>2</mn><mn>4</mn></msubsup><mrow><mi mathvariant=\"normal\">H</mi>"
+         "<mi mathvariant=\"normal\">e</mi></mrow>",
+         "<mo>+</mo><mmultiscripts><mi mathvariant=\"normal\">H</mi><mprescripts/><mn>2</mn><mn>4</mn></mmultiscripts>"
+         "<mi mathvariant=\"normal\">e</mi>",
+         kDifferent},
+        // MathJax puts scripts in a row of their own.
+        {"<mrow><msub><mrow/><mi>n</mi></msub></mrow><mi>C</mi>",
+         "<mmultiscripts><mi>C</mi><mprescripts/><mi>n</mi><none/></mmultiscripts>", kSameMeaning},
+        // Scripts on nothing just after scripts are staggered after them, not
+        // prescripts of what follows.
+        {"<msup><mi>T</mi><mi>&#x3bc;</mi></msup><msub><mrow/><mi>&#x3bd;</mi></msub><msup><mi>x</mi><mi>&#x3bd;</mi></"
+         "msup>",
+         "<mmultiscripts><mi>T</mi><none/><mi>&#x3bc;</mi><mi>&#x3bd;</mi><none/></mmultiscripts>"
+         "<msup><mi>x</mi><mi>&#x3bd;</mi></msup>",
+         kSameMeaning},
+        {"<msup><mi>T</mi><mi>&#x3bc;</mi></msup><msub><mrow/><mi>&#x3bd;</mi></msub><msup><mi>x</mi><mi>&#x3bd;</mi></"
+         "msup>",
+         "<msup><mi>T</mi><mi>&#x3bc;</mi></msup><mmultiscripts><mi>x</mi><none/><mi>&#x3bd;</mi>"
+         "<mprescripts/><mi>&#x3bd;</mi><none/></mmultiscripts>",
+         kDifferent},
+        {"<munder><mo>&#x2211;</mo><mi>i</mi></munder><msup><mrow/><mi>n</mi></msup><mi>x</mi>",
+         "<munder><mo>&#x2211;</mo><mi>i</mi></munder><mmultiscripts><mi>x</mi><mprescripts/><none/><mi>n</mi>"
+         "</mmultiscripts>",
+         kDifferent},
+        // At the end of a row, and before an empty row, they stand on nothing.
+        {"<mi>a</mi><msubsup><mrow/><mn>1</mn><mn>2</mn></msubsup><mrow/>",
+         "<mi>a</mi><mmultiscripts><none/><mprescripts/><mn>1</mn><mn>2</mn></mmultiscripts>", kSameMeaning},
+        {"<mi>a</mi><msubsup><mrow/><mn>1</mn><mn>2</mn></msubsup>",
+         "<msubsup><mi>a</mi><mn>1</mn><mn>2</mn></msubsup>", kDifferent},
+        // A word (an identifier of several letters, upright letters side by
+        // side, a text) is not the italic letters of its variables, nor a
+        // function's name and a letter.
+        {"<mi>cost</mi>",
+         "<mi mathvariant=\"normal\">c</mi><mi mathvariant=\"normal\">o</mi>"
+         "<mi mathvariant=\"normal\">s</mi><mi mathvariant=\"normal\">t</mi>",
+         kSameMeaning},
+        {"<mi>cost</mi>", "<mi>c</mi><mi>o</mi><mi>s</mi><mi>t</mi>", kDifferent},
+        {"<mi>c</mi><mi>o</mi><mi>s</mi><mi>t</mi>", "<mi>cos</mi><mo>&#x2061;</mo><mi>t</mi>", kDifferent},
+        {"<mtext>(see below)</mtext>",
+         "<mo>(</mo><mi>s</mi><mi>e</mi><mi>e</mi><mi>b</mi><mi>e</mi><mi>l</mi><mi>o</mi>"
+         "<mi>w</mi><mo>)</mo>",
+         kDifferent},
+        {"<mtext>He</mtext>", "<mi>He</mi>", kSameMeaning},
+        {"<mo>lim</mo>", "<mi>lim</mi>", kSame},
+        // An alphabet only an attribute names is meaning too.
+        {"<mi mathvariant=\"bold\">A</mi>", "<mi mathvariant=\"bold-italic\">A</mi>", kDifferent},
+        // One upright letter is the letter (an upright d, a capital Greek letter).
+        {"<mi mathvariant=\"normal\">d</mi><mi>x</mi>", "<mi>d</mi><mi>x</mi>", kSame},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Compare(Math(c.a), Math(c.b)), c.verdict)
-            << c.a << "\n" << c.b << "\n  " << MeaningForm(Math(c.a)) << "\n  " << MeaningForm(Math(c.b));
+            << c.a << "\n"
+            << c.b << "\n  " << MeaningForm(Math(c.a)) << "\n  " << MeaningForm(Math(c.b));
+}
+
+// An upright word pasted as LaTeX (an operator's name the editor lacks, an
+// element's symbol) is one identifier in the MathML export, not its letters
+// side by side: a reader of MathML takes four identifiers for a product.
+TEST(EditorPathMeaning, UprightWordsAreOneIdentifier) {
+    const struct {
+        const char* latex;
+        const char* token; // the word as the written form gives it
+    } cases[] = {
+        {"\\mathrm{cost}(x)", "fn:cost"},
+        {"\\mathrm{sinc}(x)=\\frac{\\sin x}{x}", "fn:sinc"},
+        {"\\alpha+{}^{4}_{2}\\mathrm{He}", "fn:He"},
+        {"\\to{}^{234}_{90}\\mathrm{Th}", "fn:Th"},
+        {"x_{\\mathrm{max}}", "fn:max"},
+    };
+    for (const auto& c : cases) {
+        const std::string mathml = MathMLOf(SavedByEditor(QnfOfLatex("\\[" + std::string(c.latex) + "\\]")));
+        const std::string written = WrittenForm(mathml);
+        // The tokens of the written form, between blanks, brackets and semicolons.
+        std::set<std::string> tokens;
+        std::string token;
+        for (const char ch : written + " ") {
+            if (ch == ' ' || ch == '(' || ch == ')' || ch == ';') {
+                tokens.insert(token);
+                token.clear();
+            } else {
+                token += ch;
+            }
+        }
+        EXPECT_TRUE(tokens.count(c.token)) << c.latex << "\n  " << written << "\n  " << mathml;
+    }
 }

@@ -240,36 +240,36 @@ struct Same {
     const char* to;
 };
 const Same kSameSigns[] = {
-    {"\xE2\x88\x92", "-"},           // minus sign
-    {"\xE2\x88\xA3", "|"},           // divides, KaTeX's bar
+    {"\xE2\x88\x92", "-"},            // minus sign
+    {"\xE2\x88\xA3", "|"},            // divides, KaTeX's bar
     {"\xE2\x88\xA5", "\xE2\x80\x96"}, // parallel, KaTeX's double bar
     {"\xCB\x89", "\xC2\xAF"},         // modifier macron
-    {"\xE2\x80\xB2", "'"},           // prime
-    {"\xE2\x80\xB3", "''"},          // double prime
-    {"\xE2\x88\x97", "*"},           // asterisk operator
+    {"\xE2\x80\xB2", "'"},            // prime
+    {"\xE2\x80\xB3", "''"},           // double prime
+    {"\xE2\x88\x97", "*"},            // asterisk operator
     {"\xE2\x8B\x85", "\xC2\xB7"},     // dot operator, middle dot
-    {"\xE2\x81\xA1", ""},            // function application
-    {"\xE2\x81\xA2", ""},            // invisible times
-    {"\xE2\x81\xA3", ""},            // invisible separator
-    {"\xE2\x81\xA4", ""},            // invisible plus
-    {"\xE2\x80\x8B", ""},            // zero width space
+    {"\xE2\x81\xA1", ""},             // function application
+    {"\xE2\x81\xA2", ""},             // invisible times
+    {"\xE2\x81\xA3", ""},             // invisible separator
+    {"\xE2\x81\xA4", ""},             // invisible plus
+    {"\xE2\x80\x8B", ""},             // zero width space
     {" ", ""},
     // Accents, spacing or combining.
-    {"\xCC\x82", "^"},           // combining circumflex
-    {"\xCB\x86", "^"},           // modifier circumflex
+    {"\xCC\x82", "^"},                // combining circumflex
+    {"\xCB\x86", "^"},                // modifier circumflex
     {"\xE2\x83\x97", "\xE2\x86\x92"}, // combining right arrow above
-    {"\xCB\x9C", "~"},           // small tilde
-    {"\xCC\x83", "~"},           // combining tilde
-    {"\xE2\x80\xBE", "\xC2\xAF"}, // overline
-    {"\xCC\x84", "\xC2\xAF"},     // combining macron
-    {"\xCC\x85", "\xC2\xAF"},     // combining overline
-    {"\xCC\x87", "\xCB\x99"},     // combining dot above
-    {"\xCC\x88", "\xC2\xA8"},     // combining diaeresis
-    {"\xCC\x8C", "\xCB\x87"},     // combining caron
-    {"\xCC\x80", "`"},           // combining grave
-    {"\xCC\x81", "\xC2\xB4"},     // combining acute
-    {"\xCC\x86", "\xCB\x98"},     // combining breve
-    {"\xCC\xB2", "\xC2\xAF"},     // combining low line
+    {"\xCB\x9C", "~"},                // small tilde
+    {"\xCC\x83", "~"},                // combining tilde
+    {"\xE2\x80\xBE", "\xC2\xAF"},     // overline
+    {"\xCC\x84", "\xC2\xAF"},         // combining macron
+    {"\xCC\x85", "\xC2\xAF"},         // combining overline
+    {"\xCC\x87", "\xCB\x99"},         // combining dot above
+    {"\xCC\x88", "\xC2\xA8"},         // combining diaeresis
+    {"\xCC\x8C", "\xCB\x87"},         // combining caron
+    {"\xCC\x80", "`"},                // combining grave
+    {"\xCC\x81", "\xC2\xB4"},         // combining acute
+    {"\xCC\x86", "\xCB\x98"},         // combining breve
+    {"\xCC\xB2", "\xC2\xAF"},         // combining low line
     // Angle brackets, ellipses, long arrows.
     {"\xE3\x80\x88", "\xE2\x9F\xA8"},
     {"\xE3\x80\x89", "\xE2\x9F\xA9"},
@@ -323,7 +323,9 @@ std::string SameSign(std::string text) {
 
 // Whether a base (its meaning form) is a large operator or a function name,
 // whose limits stand under and over it or beside it as the style wants.
-bool TakesLimits(const std::string& base) {
+bool TakesLimits(std::string base) {
+    // A name is a word in quotes.
+    if (base.size() > 2 && base.front() == '"' && base.back() == '"') base = base.substr(1, base.size() - 2);
     static const char* const kOperators[] = {
         "\xE2\x88\x91", "\xE2\x88\x8F", "\xE2\x88\x90", "\xE2\x8B\x83", "\xE2\x8B\x82", "\xE2\x8B\x80",
         "\xE2\x8B\x81", "\xE2\xA8\x80", "\xE2\xA8\x81", "\xE2\xA8\x82", "\xE2\xA8\x84", "\xE2\xA8\x86",
@@ -331,8 +333,8 @@ bool TakesLimits(const std::string& base) {
         "\xE2\x88\xB1", "\xE2\x88\xB2", "\xE2\x88\xB3", "\xE2\xA8\x8C"};
     for (const char* op : kOperators)
         if (base == op) return true;
-    static const char* const kNames[] = {"lim", "liminf", "limsup", "max", "min", "sup", "inf", "det", "Pr", "gcd",
-                                         "argmax", "argmin"};
+    static const char* const kNames[] = {"lim", "liminf", "limsup", "max", "min",    "sup",
+                                         "inf", "det",    "Pr",     "gcd", "argmax", "argmin"};
     for (const char* name : kNames)
         if (base == name) return true;
     return false;
@@ -377,6 +379,10 @@ bool Primes(const std::string& text) {
 struct Item {
     std::string text; // the item as written in the form
     bool isText = false;
+    // A word: an identifier of several letters, a text, upright letters side
+    // by side; its characters, without the quotes the form gives it.
+    bool isWord = false;
+    size_t wordCharacters = 0;
     std::string name;
     std::vector<std::string> args;
 };
@@ -384,10 +390,15 @@ struct Item {
 void Items(const std::vector<const XmlNode*>& nodes, bool meaning, std::vector<Item>& out);
 void GroupBrackets(std::vector<Item>& items);
 
+void SealWords(std::vector<Item>& items);
+
 std::string Sequence(const std::vector<const XmlNode*>& nodes, bool meaning) {
     std::vector<Item> items;
     Items(nodes, meaning, items);
-    if (meaning) GroupBrackets(items);
+    if (meaning) {
+        SealWords(items);
+        GroupBrackets(items);
+    }
     std::string out;
     for (const Item& item : items) {
         if (!out.empty()) out += ' ';
@@ -397,7 +408,7 @@ std::string Sequence(const std::vector<const XmlNode*>& nodes, bool meaning) {
 }
 
 void AddText(std::vector<Item>& out, bool meaning, bool& lastIsText, const std::string& text) {
-    if (meaning && lastIsText && !out.empty()) {
+    if (meaning && lastIsText && !out.empty() && out.back().isText) {
         out.back().text += text;
     } else {
         Item item;
@@ -408,6 +419,194 @@ void AddText(std::vector<Item>& out, bool meaning, bool& lastIsText, const std::
     lastIsText = meaning;
 }
 
+size_t Characters(const std::string& text) {
+    size_t n = 0;
+    for (const char c : text)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+// Characters of a word side by side are one word; `characters` counts them
+// without the alphabet's mark before them.
+void AddWord(std::vector<Item>& out, bool& lastIsText, const std::string& text, size_t characters) {
+    if (lastIsText && !out.empty() && out.back().isWord) {
+        out.back().text += text;
+        out.back().wordCharacters += characters;
+    } else {
+        Item item;
+        item.text = text;
+        item.isWord = true;
+        item.wordCharacters = characters;
+        out.push_back(item);
+    }
+    lastIsText = true;
+}
+
+// A word of one character is that character, which runs on with the text
+// beside it (an upright d, a text "(" written as a fence); a longer word is
+// one item, its characters in quotes.
+void SealWords(std::vector<Item>& items) {
+    std::vector<Item> out;
+    for (Item& item : items) {
+        if (item.isWord && item.wordCharacters == 1) {
+            item.isWord = false;
+            item.isText = true;
+        }
+        if (item.isText && !out.empty() && out.back().isText) {
+            out.back().text += item.text;
+            continue;
+        }
+        if (item.isWord) item.text = "\"" + item.text + "\"";
+        out.push_back(std::move(item));
+    }
+    items = std::move(out);
+}
+
+std::string ItemText(const std::string& name, const std::vector<std::string>& args) {
+    std::string text = name + "(";
+    for (size_t a = 0; a < args.size(); ++a) text += (a ? "; " : "") + args[a];
+    return text + ")";
+}
+
+// A script on `base` (its meaning form, "" for nothing) as one item.
+Item ScriptItem(const std::string& base, const std::string& sub, const std::string& sup) {
+    Item item;
+    item.name = sub.empty() ? "msup" : sup.empty() ? "msub" : "msubsup";
+    item.args = {base};
+    if (!sub.empty()) item.args.push_back(sub);
+    if (!sup.empty()) item.args.push_back(sup);
+    item.text = ItemText(item.name, item.args);
+    return item;
+}
+
+// Prescripts on a base: the base (with its scripts) and each pair of
+// prescripts, lower then upper, "" for a script not written.
+Item PrescriptsItem(const std::string& base, const std::vector<std::string>& pairs) {
+    Item item;
+    item.name = "mprescripts";
+    item.args = {base};
+    for (size_t k = 0; k < pairs.size(); k += 2) {
+        item.args.push_back(pairs[k]);
+        item.args.push_back(k + 1 < pairs.size() ? pairs[k + 1] : std::string());
+    }
+    item.text = ItemText(item.name, item.args);
+    return item;
+}
+
+// The parts of an mmultiscripts element as meaning forms.
+struct Multiscripts {
+    std::string base;
+    std::vector<std::string> right, left; // pairs: lower, upper
+};
+void SplitMultiscripts(const XmlNode& n, Multiscripts& parts) {
+    bool first = true, pre = false;
+    for (const XmlNode& c : n.children) {
+        if (c.name.empty()) continue;
+        if (c.name == "mprescripts") {
+            pre = true;
+            continue;
+        }
+        const std::string arg = c.name == "none" ? std::string() : Sequence({&c}, true);
+        if (first)
+            parts.base = arg;
+        else
+            (pre ? parts.left : parts.right).push_back(arg);
+        first = false;
+    }
+}
+
+// The element children of a node, without those that mean nothing.
+std::vector<const XmlNode*> ElementChildren(const XmlNode& n) {
+    std::vector<const XmlNode*> out;
+    for (const XmlNode& c : n.children)
+        if (!c.name.empty() && !Dropped(c.name)) out.push_back(&c);
+    return out;
+}
+
+// A wrapper around one element (MathJax puts scripts in rows of their own)
+// is that element.
+const XmlNode* Lifted(const XmlNode* n) {
+    for (int depth = 0; depth < 16 && n->name != "math" && Unwrapped(n->name) && n->Attribute("mathvariant").empty();
+         ++depth) {
+        const std::vector<const XmlNode*> inside = ElementChildren(*n);
+        if (inside.size() != 1) break;
+        n = inside[0];
+    }
+    return n;
+}
+
+// Whether a node sets scripts on its base: scripts, or limits of a large
+// operator or a function name.
+bool Scripted(const XmlNode& n) {
+    if (n.name == "msub" || n.name == "msup" || n.name == "msubsup" || n.name == "mmultiscripts") return true;
+    if (n.name != "munder" && n.name != "mover" && n.name != "munderover") return false;
+    const std::vector<const XmlNode*> parts = ElementChildren(n);
+    return !parts.empty() && TakesLimits(Sequence({parts[0]}, true));
+}
+
+// The scripts of a script element on an empty base (msub, msup, msubsup on
+// an empty row, mmultiscripts on none), as pairs, lower then upper; false
+// for any other node.
+bool ScriptsOnNothing(const XmlNode& n, std::vector<std::string>& pairs) {
+    pairs.clear();
+    if (n.name == "mmultiscripts") {
+        Multiscripts parts;
+        SplitMultiscripts(n, parts);
+        if (!parts.base.empty()) return false;
+        pairs = parts.left;
+        pairs.insert(pairs.end(), parts.right.begin(), parts.right.end());
+        return !pairs.empty();
+    }
+    if (n.name != "msub" && n.name != "msup" && n.name != "msubsup") return false;
+    std::vector<const XmlNode*> parts;
+    for (const XmlNode& c : n.children)
+        if (!c.name.empty()) parts.push_back(&c);
+    if (parts.size() != (n.name == "msubsup" ? 3u : 2u)) return false;
+    if (parts[0]->name != "none" && !Sequence({parts[0]}, true).empty()) return false;
+    const std::string a = Sequence({parts[1]}, true);
+    const std::string b = parts.size() > 2 ? Sequence({parts[2]}, true) : std::string();
+    pairs = n.name == "msub"   ? std::vector<std::string>{a, ""}
+            : n.name == "msup" ? std::vector<std::string>{"", a}
+                               : std::vector<std::string>{a, b};
+    return true;
+}
+
+void ItemsOf(const XmlNode& n, bool meaning, std::vector<Item>& out, bool& lastIsText);
+
+// The items of the nodes of one row.  Scripts on nothing before an item
+// (TeX's {}^{14}_{6}C) are that item's prescripts, as in mmultiscripts,
+// unless an item with scripts stands just before them: then they are
+// staggered after its scripts (T^{\mu}{}_{\nu}) and stand on nothing.
+void RowItems(const std::vector<const XmlNode*>& nodes, bool meaning, std::vector<Item>& out, bool& lastIsText) {
+    std::vector<const XmlNode*> elements;
+    for (const XmlNode* n : nodes)
+        if (!n->name.empty() && !Dropped(n->name)) elements.push_back(n);
+    if (!meaning || elements.size() < 2) {
+        for (const XmlNode* n : nodes) ItemsOf(*n, meaning, out, lastIsText);
+        return;
+    }
+    std::vector<std::string> pairs;
+    for (size_t k = 0; k < elements.size(); ++k) {
+        const XmlNode& lifted = *Lifted(elements[k]);
+        const bool afterScripts = k > 0 && Scripted(*Lifted(elements[k - 1]));
+        if (!afterScripts && ScriptsOnNothing(lifted, pairs)) {
+            // The next item that means something (KaTeX writes "{}" as an
+            // empty row).
+            size_t base = k + 1;
+            std::string form;
+            for (; base < elements.size(); ++base)
+                if (!(form = Sequence({elements[base]}, true)).empty()) break;
+            if (base < elements.size()) {
+                out.push_back(PrescriptsItem(form, pairs));
+                lastIsText = false;
+                k = base;
+                continue;
+            }
+        }
+        ItemsOf(*elements[k], meaning, out, lastIsText);
+    }
+}
+
 void ItemsOf(const XmlNode& n, bool meaning, std::vector<Item>& out, bool& lastIsText) {
     if (n.name.empty()) return;
     if (Dropped(n.name)) return;
@@ -415,7 +614,9 @@ void ItemsOf(const XmlNode& n, bool meaning, std::vector<Item>& out, bool& lastI
         // An alphabet set on a wrapper holds for the tokens inside.
         const std::string saved = g_variant;
         if (!n.Attribute("mathvariant").empty()) g_variant = n.Attribute("mathvariant");
-        for (const XmlNode& c : n.children) ItemsOf(c, meaning, out, lastIsText);
+        std::vector<const XmlNode*> row;
+        for (const XmlNode& c : n.children) row.push_back(&c);
+        RowItems(row, meaning, out, lastIsText);
         g_variant = saved;
         return;
     }
@@ -452,8 +653,21 @@ void ItemsOf(const XmlNode& n, bool meaning, std::vector<Item>& out, bool& lastI
             text = SameSign(text);
             if (text.empty()) return;
             const std::string variant = n.Attribute("mathvariant").empty() ? g_variant : n.Attribute("mathvariant");
+            // A text, an identifier of several characters (a function's
+            // name, an upright word), an operator's name ("lim", "mod" as
+            // operators) and an upright Latin letter are words:
+            // beside other upright letters, one word of them all.  Italic letters
+            // side by side are variables, and a name cut in two ("cos" "t")
+            // is not the letters of "cost".
+            const size_t characters = Characters(text);
+            const bool uprightLetter = n.name == "mi" && text.size() == 1 && Word(text + text) && variant == "normal";
+            const bool word = n.name == "mtext" || (n.name == "mi" && characters > 1) ||
+                              (n.name == "mo" && Word(text)) || uprightLetter;
             if (!variant.empty() && variant != "normal" && variant != "italic") text = "[" + variant + "]" + text;
-            AddText(out, meaning, lastIsText, text);
+            if (word)
+                AddWord(out, lastIsText, text, characters);
+            else
+                AddText(out, meaning, lastIsText, text);
             return;
         }
         if (text.empty()) return;
@@ -470,46 +684,32 @@ void ItemsOf(const XmlNode& n, bool meaning, std::vector<Item>& out, bool& lastI
         for (const XmlNode& c : n.children) row.push_back(&c);
         args.push_back(Sequence(row, meaning));
     } else if (meaning && n.name == "mmultiscripts") {
-        // Scripts before a base are scripts on nothing before it (as TeX
-        // writes them, {}_a^b x); scripts after it are its scripts.
-        std::vector<std::string> right, left;
-        std::string base;
-        bool first = true, pre = false;
-        for (const XmlNode& c : n.children) {
-            if (c.name.empty()) continue;
-            if (c.name == "mprescripts") {
-                pre = true;
-                continue;
-            }
-            const std::string arg = c.name == "none" ? std::string() : Sequence({&c}, meaning);
-            if (first)
-                base = arg;
-            else
-                (pre ? left : right).push_back(arg);
-            first = false;
-        }
-        auto scripts = [&](const std::string& on, const std::vector<std::string>& pairs) {
+        // Scripts after the base are its scripts, a second pair staggered
+        // after the first (on nothing after it); scripts before it are its
+        // prescripts, the base with its scripts one item.  Scripts before
+        // nothing (a left-script template at the end of a row) are scripts
+        // on nothing.
+        Multiscripts parts;
+        SplitMultiscripts(n, parts);
+        auto scripts = [&](std::string on, const std::vector<std::string>& pairs) {
+            std::vector<Item> items;
             for (size_t k = 0; k < pairs.size(); k += 2) {
-                const std::string sub = pairs[k], sup = k + 1 < pairs.size() ? pairs[k + 1] : std::string();
-                Item item;
-                item.name = sub.empty() ? "msup" : sup.empty() ? "msub" : "msubsup";
-                item.args = {k == 0 ? on : std::string()};
-                if (!sub.empty()) item.args.push_back(sub);
-                if (!sup.empty()) item.args.push_back(sup);
-                item.text = item.name + "(";
-                for (size_t a = 0; a < item.args.size(); ++a) item.text += (a ? "; " : "") + item.args[a];
-                item.text += ")";
-                out.push_back(item);
-                lastIsText = false;
+                items.push_back(ScriptItem(k == 0 ? on : std::string(), pairs[k],
+                                           k + 1 < pairs.size() ? pairs[k + 1] : std::string()));
             }
+            return items;
         };
-        scripts(std::string(), left);
-        // Scripts before nothing (a left-script template at the end of a
-        // row) leave no base behind them.
-        if (right.empty() && !base.empty())
-            AddText(out, meaning, lastIsText, base);
-        else if (!right.empty())
-            scripts(base, right);
+        std::vector<Item> right = scripts(parts.base, parts.right);
+        if (!parts.left.empty() && !parts.base.empty()) {
+            const std::string base = right.empty() ? parts.base : right.front().text;
+            if (!right.empty()) right.erase(right.begin());
+            out.push_back(PrescriptsItem(base, parts.left));
+        } else {
+            for (Item& item : scripts(std::string(), parts.left)) out.push_back(std::move(item));
+            if (right.empty() && !parts.base.empty()) AddText(out, meaning, lastIsText, parts.base);
+        }
+        for (Item& item : right) out.push_back(std::move(item));
+        if (!out.empty() && !out.back().isText) lastIsText = false;
         return;
     } else {
         for (const XmlNode& c : n.children)
@@ -565,15 +765,19 @@ void ItemsOf(const XmlNode& n, bool meaning, std::vector<Item>& out, bool& lastI
 
 void Items(const std::vector<const XmlNode*>& nodes, bool meaning, std::vector<Item>& out) {
     bool lastIsText = false;
-    for (const XmlNode* n : nodes) ItemsOf(*n, meaning, out, lastIsText);
+    RowItems(nodes, meaning, out, lastIsText);
 }
 
 // A script on a closing bracket is a script on the bracketed group: (a+b)^2
 // means the same whether a reader takes ")" or "(a+b)" as the base.  The
 // group is moved into the base.
 void GroupBrackets(std::vector<Item>& items) {
-    static const std::pair<const char*, const char*> kPairs[] = {
-        {"(", ")"}, {"[", "]"}, {"{", "}"}, {"|", "|"}, {"\xE2\x80\x96", "\xE2\x80\x96"}, {"\xE2\x9F\xA8", "\xE2\x9F\xA9"}};
+    static const std::pair<const char*, const char*> kPairs[] = {{"(", ")"},
+                                                                 {"[", "]"},
+                                                                 {"{", "}"},
+                                                                 {"|", "|"},
+                                                                 {"\xE2\x80\x96", "\xE2\x80\x96"},
+                                                                 {"\xE2\x9F\xA8", "\xE2\x9F\xA9"}};
     for (size_t k = 0; k < items.size(); ++k) {
         Item& script = items[k];
         if (script.isText || script.args.empty() ||
@@ -643,7 +847,8 @@ std::string Form(const std::string& mathml, bool meaning) {
     // The math element, wherever a page puts it (KaTeX in a span).
     const XmlNode* math = FindMath(root);
     std::vector<const XmlNode*> top;
-    if (math) top.push_back(math);
+    if (math)
+        top.push_back(math);
     else
         for (const XmlNode& c : root.children) top.push_back(&c);
     return Sequence(top, meaning);

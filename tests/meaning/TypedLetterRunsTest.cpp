@@ -39,11 +39,10 @@ std::vector<std::string> LetterRuns() {
     for (char a = 'A'; a <= 'Z'; ++a)
         for (char b = 'A'; b <= 'Z'; ++b) runs.push_back(std::string{a, b});
     static const char* const kGreek[] = {
-        "alpha", "beta",    "gamma",  "Gamma",  "delta",  "Delta",   "epsilon", "epsi",    "varepsilon",
-        "zeta",  "eta",     "theta",  "Theta",  "vartheta", "iota",  "kappa",   "lambda",  "Lambda",
-        "lamda", "Lamda",   "mu",     "nu",     "xi",     "Xi",      "pi",      "Pi",      "rho",
-        "sigma", "Sigma",   "tau",    "upsilon", "phi",   "Phi",     "varphi",  "chi",     "psi",
-        "Psi",   "omega",   "Omega"};
+        "alpha",   "beta",  "gamma", "Gamma",    "delta", "Delta", "epsilon", "epsi",   "varepsilon", "zeta",
+        "eta",     "theta", "Theta", "vartheta", "iota",  "kappa", "lambda",  "Lambda", "lamda",      "Lamda",
+        "mu",      "nu",    "xi",    "Xi",       "pi",    "Pi",    "rho",     "sigma",  "Sigma",      "tau",
+        "upsilon", "phi",   "Phi",   "varphi",   "chi",   "psi",   "Psi",     "omega",  "Omega"};
     for (const std::string name : kGreek)
         for (size_t length = 4; length <= name.size(); ++length) runs.push_back(name.substr(0, length));
     return runs;
@@ -104,9 +103,9 @@ TEST(LetterRuns, EveryRunReadsBackAsItsLetters) {
     struct Equation {
         size_t first = 0;
         size_t count = 0;
-        std::string ascii;                // the AsciiMath export
-        std::vector<std::string> meant;   // per run: our MathML export, as written forms
-        std::vector<std::string> ours;    // per run: our reader's reading of the export
+        std::string ascii;              // the AsciiMath export
+        std::vector<std::string> meant; // per run: our MathML export, as written forms
+        std::vector<std::string> ours;  // per run: our reader's reading of the export
     };
     std::vector<Equation> equations;
     for (size_t first = 0; first < runs.size(); first += kPerEquation) {
@@ -142,7 +141,8 @@ TEST(LetterRuns, EveryRunReadsBackAsItsLetters) {
         // One node process reads every equation.
         std::string json = "[";
         for (size_t e = 0; e < equations.size(); ++e)
-            json += (e ? ",[" : "[") + qntest::JsonString("asciimath") + "," + qntest::JsonString(equations[e].ascii) + "]";
+            json +=
+                (e ? ",[" : "[") + qntest::JsonString("asciimath") + "," + qntest::JsonString(equations[e].ascii) + "]";
         json += "]";
         std::string output;
         ASSERT_TRUE(qntest::RunNodeOnJson(qntest::SourceDir() + "/tests/meaning/peer_mathml.js", modules, json, output))
@@ -160,8 +160,8 @@ TEST(LetterRuns, EveryRunReadsBackAsItsLetters) {
                 if (!SameRun(peer[k], eq.meant[k]))
                     report += "MathJax " + runs[eq.first + k] + ": " + peer[k] + ", not " + eq.meant[k] + "\n";
         }
-    } else {
-        std::printf("node or mathjax-full is not installed (tools/deps.sh): only our reader read the runs\n");
     }
     EXPECT_EQ(report, "");
+    if (!PeersInstalled(modules))
+        GTEST_SKIP() << "node or mathjax-full is not installed (tools/deps.sh): only our reader read the runs";
 }

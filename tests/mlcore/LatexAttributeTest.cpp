@@ -37,6 +37,10 @@ TEST_F(LatexFixture, WorkedExamples) {
     a = inherited();
     a.m_iFace = 6;
     EXPECT_EQ(with(a), "\\mbox{\\boldmath $x$}");
+    // AMS-LaTeX has \boldsymbol, which readers of LaTeX math read too.
+    param.iDialect = 1;
+    EXPECT_EQ(with(a), "\\boldsymbol{x}");
+    param.iDialect = 0;
     a.m_iFace = 2;
     EXPECT_EQ(with(a), "\\mathbf{x}");
 
@@ -113,7 +117,8 @@ TEST_F(LatexFixture, MediaWikiNeverUsesUnavailableCommands) {
     a.m_iNudgeX = 50;
     a.m_iNudgeY = -50;
     const std::string text = with(a);
-    EXPECT_EQ(text, "\\mathit{x}");
+    // MediaWiki has \boldsymbol for bold italic.
+    EXPECT_EQ(text, "\\boldsymbol{x}");
     a = inherited();
     a.m_iStyle = 33;
     EXPECT_EQ(with(a), "\\mathbb{x}");
