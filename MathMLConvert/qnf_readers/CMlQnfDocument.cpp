@@ -11,6 +11,7 @@
 #include "foundation/QnfNesting.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstring>
 
@@ -40,7 +41,9 @@ size_t findName(std::string_view text, std::string_view name, size_t from = 0) {
 // and just past the content's name) found, kept for the next text that begins
 // with the same bytes: the export of a batch run reads the same head for
 // every formula.  The head is compared whole, byte for byte; a head longer
-// than kMaxKeptHead is not kept.
+// than kMaxKeptHead is not kept.  A few heads are kept, the last used first:
+// a formula with a colour of its own carries a head of its own, which would
+// otherwise send the next plain formula through the whole head again.
 struct HeadMemo {
     bool valid = false;
     std::string key;
@@ -57,10 +60,19 @@ struct HeadMemo {
     size_t braces = 0; // the opening braces of the key
 };
 constexpr size_t kMaxKeptHead = 64 * 1024;
+constexpr size_t kKeptHeads = 4;
 
-HeadMemo& headMemo() {
-    thread_local HeadMemo m;
+// The heads kept, the last used first.
+std::array<HeadMemo, kKeptHeads>& headMemos() {
+    thread_local std::array<HeadMemo, kKeptHeads> m;
     return m;
+}
+
+// Moves the kept entry at `at` to the front, the entries before it one back.
+template <class T, size_t N>
+T& toFront(std::array<T, N>& kept, size_t at) {
+    std::rotate(kept.begin(), kept.begin() + at, kept.begin() + at + 1);
+    return kept.front();
 }
 
 } // namespace
@@ -253,17 +265,25 @@ bool CMlQnfReaderBase::ReadSettingItems(std::string_view block, std::string_view
 bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
     const char* const place = "ReadQnf";
     // 1. The text up to its first NUL, without CR and LF.  A text beginning
-    // with the bytes of the kept head (which hold no NUL) starts with the
-    // head's copy; only the rest is copied.
-    HeadMemo& kept = headMemo();
-    const bool rawHead = kept.valid && qnf.size() >= kept.raw.size() &&
-                         std::memcmp(qnf.data(), kept.raw.data(), kept.raw.size()) == 0;
-    const size_t copied = rawHead ? kept.raw.size() : 0;
+    // with the bytes of a kept head (which hold no NUL) starts with the
+    // head's copy; only the rest is copied.  The kept head whose bytes the text begins with (rawAt) and the one of
+    // those asked for in the same spelling (keptAt), if any.
+    std::array<HeadMemo, kKeptHeads>& heads = headMemos();
+    size_t rawAt = kKeptHeads, keptAt = kKeptHeads;
+    for (size_t i = 0; i < kKeptHeads && keptAt == kKeptHeads; ++i) {
+        const HeadMemo& h = heads[i];
+        if (!h.valid || qnf.size() < h.raw.size() || std::memcmp(qnf.data(), h.raw.data(), h.raw.size()) != 0)
+            continue;
+        if (rawAt == kKeptHeads) rawAt = i;
+        if (h.compactAsked == m_sCompact) rawAt = keptAt = i;
+    }
+    const bool rawHead = rawAt < kKeptHeads;
+    const size_t copied = rawHead ? heads[rawAt].raw.size() : 0;
     m_strQnf.clear();
     const size_t nul = qnf.find('\0', copied);
     if (nul != std::string_view::npos) qnf = qnf.substr(0, nul);
     m_strQnf.reserve(qnf.size());
-    if (rawHead) m_strQnf.assign(kept.key);
+    if (rawHead) m_strQnf.assign(heads[rawAt].key);
     // Copied a line at a time: written QNF has few line ends or none.
     size_t nextCr = qnf.find('\r', copied), nextLf = qnf.find('\n', copied);
     for (size_t from = copied; from < qnf.size();) {
@@ -296,9 +316,17 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
         return false;
     };
 
-    const bool keptHead = kept.valid && kept.compactAsked == m_sCompact &&
-                          (rawHead || (text.size() >= kept.key.size() &&
-                                       std::memcmp(text.data(), kept.key.data(), kept.key.size()) == 0));
+    // Else the kept head the text begins with once its line ends are left out.
+    for (size_t i = 0; i < kKeptHeads && keptAt == kKeptHeads; ++i) {
+        const HeadMemo& h = heads[i];
+        if (h.valid && h.compactAsked == m_sCompact && text.size() >= h.key.size() &&
+            std::memcmp(text.data(), h.key.data(), h.key.size()) == 0)
+            keptAt = i;
+    }
+    const bool keptHead = keptAt < kKeptHeads;
+    // The entry used (moved to the front) or, for a new head, the one
+    // replaced: the least lately used.
+    HeadMemo& kept = toFront(heads, keptHead ? keptAt : kKeptHeads - 1);
     size_t at = 0;
     std::string_view setting;
     bool compact = false;
@@ -384,6 +412,7 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
     // style set only reading changes, shares the kept one; any other reader
     // copies it.  A kept style set that a reader still shares is never
     // changed: the next block read gets a new one.
+    // A few blocks are kept, the last used first, as the heads are.
     struct SettingMemo {
         std::string text;
         bool compact = false;
@@ -392,8 +421,14 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
         // The block has no sizes and no styles of its own.
         bool lacksSizesAndStyles = false;
     };
-    thread_local SettingMemo memo;
-    if (memo.platform == m_sPlatform && memo.compact == compact && memo.text == setting) {
+    thread_local std::array<SettingMemo, kKeptHeads> memos;
+    size_t memoAt = 0;
+    while (memoAt < kKeptHeads && !(memos[memoAt].platform == m_sPlatform && memos[memoAt].compact == compact &&
+                                    memos[memoAt].text == setting))
+        ++memoAt;
+    const bool keptSetting = memoAt < kKeptHeads;
+    SettingMemo& memo = toFront(memos, keptSetting ? memoAt : kKeptHeads - 1);
+    if (keptSetting) {
         if (IsMathML() && !memo.lacksSizesAndStyles) {
             DropPreference();
             m_sharedPref = memo.preference;

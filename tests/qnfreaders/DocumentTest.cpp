@@ -14,7 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <set>
 #include <thread>
+#include <vector>
 
 using namespace qnftest;
 
@@ -254,6 +257,63 @@ TEST(QnfDocument, AHeadIsKeptOnlyForTheSameHead) {
         EXPECT_EQ(ok, freshOk) << c.what;
         EXPECT_EQ(code, freshCode) << c.what;
         EXPECT_EQ(out, fresh) << c.what;
+    }
+}
+
+// A few heads are kept: texts of several heads read in turn, more of them
+// than are kept, each read as it reads on a thread that never read a text,
+// whether its head was read just before, a few texts before or long ago.
+TEST(QnfDocument, EachOfSeveralHeadsReadInTurnIsTakenOnlyForItsOwnText) {
+    Install();
+    auto with = [](const std::string& from, const std::string& to) {
+        std::string t = Doc("\\B{\\C(x)}");
+        t.replace(t.find(from), from.size(), to);
+        return t;
+    };
+    std::string lineFeeds = with("\\STYLE(2,Times Italic, 0)", "\\STYLE(2,Courier Bold, 0)");
+    std::replace(lineFeeds.begin(), lineFeeds.end(), '\r', '\n');
+    // Heads that differ in the variables' style or the text's colour, which
+    // the MathML shows, and in their bytes alone; one whose creator is too
+    // old to be read.
+    const std::string grey = "\\CLR(0,Normal Text,3,0,0,0,0,0,1.0,1)";
+    const std::string texts[] = {
+        Doc("\\B{\\C(x)}"),
+        with("\\STYLE(2,Times Italic, 0)", "\\STYLE(2,Times Bold, 0)"),
+        with(grey, "\\CLR(0,Normal Text,3,0,30000,0,0,0,1.0,1)"),
+        with(grey, "\\CLR(0,Normal Text,1,1,0,0,50000,0,1.0,1)"),
+        with(grey, "\\CLR(0,Normal Text,1,1,50000,0,0,0,1.0,1)"),
+        Doc("\\B{\\C(x)}", "Quillnote Deskmate Win v9.33"),
+        lineFeeds,
+        Doc("\\B{\\C(x)}", "Quillnote Deskmate Mac v4.3"),
+    };
+    const size_t n = std::size(texts);
+    struct Result {
+        bool ok = false;
+        std::string out;
+    };
+    std::vector<Result> fresh(n);
+    std::thread([&] {
+        for (size_t i = 0; i < n; ++i) {
+            CMlSingleton<CMlError>::GetInstance()->ResetError();
+            fresh[i].ok = ExportToMathML(texts[i], fresh[i].out, MathMLParam(), "", "", "");
+        }
+    }).join();
+    std::set<std::string> shown;
+    for (const Result& r : fresh) shown.insert(r.out);
+    ASSERT_GE(shown.size(), 5u) << "the heads' differences do not show";
+    // In order, back again, the first two in turn, then every third.
+    std::vector<size_t> order;
+    for (size_t i = 0; i < n; ++i) order.push_back(i);
+    for (size_t i = n; i-- > 0;) order.push_back(i);
+    for (int k = 0; k < 6; ++k) order.push_back(size_t(k % 2));
+    for (size_t k = 0; k < 3 * n; ++k) order.push_back((3 * k) % n);
+    for (size_t at = 0; at < order.size(); ++at) {
+        const size_t i = order[at];
+        std::string out;
+        CMlSingleton<CMlError>::GetInstance()->ResetError();
+        const bool ok = ExportToMathML(texts[i], out, MathMLParam(), "", "", "");
+        EXPECT_EQ(ok, fresh[i].ok) << "text " << i << ", read " << at;
+        EXPECT_EQ(out, fresh[i].out) << "text " << i << ", read " << at;
     }
 }
 
