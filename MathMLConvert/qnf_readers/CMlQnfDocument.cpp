@@ -425,7 +425,12 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
     SettingMemo* keptSetting = memos.Find([&](const SettingMemo& m) {
         return m.platform == m_sPlatform && m.compact == compact && m.text == setting;
     });
-    SettingMemo& memo = keptSetting ? *keptSetting : memos.Replace();
+    // A block longer than a kept head is read into a record of its own that
+    // is never looked for, so that a thread holds no more than one of them.
+    thread_local SettingMemo oversized;
+    SettingMemo& memo = keptSetting                     ? *keptSetting
+                        : setting.size() <= kMaxKeptHead ? memos.Replace()
+                                                         : oversized;
     if (keptSetting) {
         if (IsMathML() && !memo.lacksSizesAndStyles) {
             DropPreference();
@@ -443,7 +448,11 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
             !ReadSettingItems(setting, "\\COLOR", kColor))
             return Fail(ML_ERR_QNF_FORMAT, place);
         memo.platform = -1; // invalid while it is being replaced
-        memo.text.assign(setting);
+        const bool keep = &memo != &oversized;
+        if (keep)
+            memo.text.assign(setting);
+        else
+            std::string().swap(memo.text);
         memo.compact = compact;
         if (!memo.preference || memo.preference.use_count() > 1) memo.preference = std::make_shared<CMlPreference>();
         *memo.preference = *m_pPref;
@@ -455,7 +464,7 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
         };
         memo.lacksSizesAndStyles = lacks("\\SIZE", "\\sz") && lacks("\\STYLE", "\\st");
         memo.slotsKey = kNoSlots;
-        memo.platform = m_sPlatform;
+        if (keep) memo.platform = m_sPlatform;
     }
 
     // 13. The content, refused when it nests deeper than QNF may (the same

@@ -262,9 +262,9 @@ TEST(QnfDocument, AHeadIsKeptOnlyForTheSameHead) {
 
 // A few heads are kept, and with each style set the style slots worked out
 // from it: texts of several heads read in turn by the MathML and the LaTeX
-// readers, more of them than are kept, each read as it reads on a thread
-// that never read a text, whether its head was read just before, a few texts
-// before or long ago.
+// readers, more of them than are kept and two too long to keep, each read as
+// it reads on a thread that never read a text, whether its head was read just
+// before, a few texts before or long ago.
 TEST(QnfDocument, EachOfSeveralHeadsReadInTurnIsTakenOnlyForItsOwnText) {
     Install();
     auto with = [](const std::string& from, const std::string& to) {
@@ -278,6 +278,8 @@ TEST(QnfDocument, EachOfSeveralHeadsReadInTurnIsTakenOnlyForItsOwnText) {
     // the MathML shows, and in their bytes alone; one whose creator is too
     // old to be read.
     const std::string grey = "\\CLR(0,Normal Text,3,0,0,0,0,0,1.0,1)";
+    std::string longBlock;
+    for (int k = 0; k < 3000; ++k) longBlock += "\\CLR(9,Blue,1,1,0,0,65535,0,1.0,1)\r";
     // Heads without styles and sizes, as an import writes them: the
     // creator's built-in ones stand for them.
     auto bare = [](const std::string& creator, const std::string& colour) {
@@ -295,6 +297,10 @@ TEST(QnfDocument, EachOfSeveralHeadsReadInTurnIsTakenOnlyForItsOwnText) {
         Doc("\\B{\\C(x)}", "Quillnote Deskmate Mac v4.3"),
         bare("Quillnote QNF converter Mac v9.33", "\\CLR(0,Normal Text,1,1,50000,0,0,0,1.0)"),
         bare("Quillnote QNF converter Win v9.33", "\\CLR(0,Normal Text,1,1,0.5,0,0,0,1.0)"),
+        // A setting block longer than any kept (its colours go unused), and
+        // one as long with another colour 0.
+        Doc("\\B{\\C(x)}", "Quillnote Deskmate Mac v9.33", longBlock),
+        Doc("\\B{\\C(x)}", "Quillnote Deskmate Mac v9.33", longBlock + "\\CLR(0,Normal Text,1,1,0,30000,0,0,1.0,1)\r"),
     };
     const size_t n = std::size(texts);
     struct Result {
