@@ -9,6 +9,7 @@
 #include "MathMLConvert/elements/CMlTopEquation.h"
 #include "foundation/CMlError.h"
 #include "foundation/QnfNesting.h"
+#include "foundation/RecentFew.h"
 
 #include <algorithm>
 #include <cctype>
@@ -40,7 +41,9 @@ size_t findName(std::string_view text, std::string_view name, size_t from = 0) {
 // and just past the content's name) found, kept for the next text that begins
 // with the same bytes: the export of a batch run reads the same head for
 // every formula.  The head is compared whole, byte for byte; a head longer
-// than kMaxKeptHead is not kept.
+// than kMaxKeptHead is not kept.  A few heads are kept:
+// a formula with a colour of its own carries a head of its own, which would
+// otherwise send the next plain formula through the whole head again.
 struct HeadMemo {
     bool valid = false;
     std::string key;
@@ -57,9 +60,15 @@ struct HeadMemo {
     size_t braces = 0; // the opening braces of the key
 };
 constexpr size_t kMaxKeptHead = 64 * 1024;
+constexpr size_t kKeptHeads = 4;
 
-HeadMemo& headMemo() {
-    thread_local HeadMemo m;
+// The style slots a head sets (0 to 10), and a kept style set's mark for
+// slots not yet worked out from it.
+constexpr int kStyleSlots = 11;
+constexpr int kNoSlots = -2;
+
+RecentFew<HeadMemo, kKeptHeads>& headMemos() {
+    thread_local RecentFew<HeadMemo, kKeptHeads> m;
     return m;
 }
 
@@ -253,17 +262,23 @@ bool CMlQnfReaderBase::ReadSettingItems(std::string_view block, std::string_view
 bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
     const char* const place = "ReadQnf";
     // 1. The text up to its first NUL, without CR and LF.  A text beginning
-    // with the bytes of the kept head (which hold no NUL) starts with the
-    // head's copy; only the rest is copied.
-    HeadMemo& kept = headMemo();
-    const bool rawHead = kept.valid && qnf.size() >= kept.raw.size() &&
-                         std::memcmp(qnf.data(), kept.raw.data(), kept.raw.size()) == 0;
-    const size_t copied = rawHead ? kept.raw.size() : 0;
+    // with the bytes of a kept head (which hold no NUL) starts with the
+    // head's copy; only the rest is copied.  The kept head found is one asked
+    // for in the same spelling; any other whose bytes the text begins with
+    // still gives the copy.
+    RecentFew<HeadMemo, kKeptHeads>& heads = headMemos();
+    auto beginsWithRaw = [qnf](const HeadMemo& h) {
+        return h.valid && qnf.size() >= h.raw.size() && std::memcmp(qnf.data(), h.raw.data(), h.raw.size()) == 0;
+    };
+    HeadMemo* found = heads.Find([&](HeadMemo& h) { return h.compactAsked == m_sCompact && beginsWithRaw(h); });
+    const HeadMemo* raw = found ? found : heads.Find([&](HeadMemo& h) { return beginsWithRaw(h); });
+    const bool rawHead = raw != nullptr;
+    const size_t copied = rawHead ? raw->raw.size() : 0;
     m_strQnf.clear();
     const size_t nul = qnf.find('\0', copied);
     if (nul != std::string_view::npos) qnf = qnf.substr(0, nul);
     m_strQnf.reserve(qnf.size());
-    if (rawHead) m_strQnf.assign(kept.key);
+    if (rawHead) m_strQnf.assign(raw->key);
     // Copied a line at a time: written QNF has few line ends or none.
     size_t nextCr = qnf.find('\r', copied), nextLf = qnf.find('\n', copied);
     for (size_t from = copied; from < qnf.size();) {
@@ -296,9 +311,15 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
         return false;
     };
 
-    const bool keptHead = kept.valid && kept.compactAsked == m_sCompact &&
-                          (rawHead || (text.size() >= kept.key.size() &&
-                                       std::memcmp(text.data(), kept.key.data(), kept.key.size()) == 0));
+    // Else the kept head the text begins with once its line ends are left out.
+    if (!found)
+        found = heads.Find([&](HeadMemo& h) {
+            return h.valid && h.compactAsked == m_sCompact && text.size() >= h.key.size() &&
+                   std::memcmp(text.data(), h.key.data(), h.key.size()) == 0;
+        });
+    const bool keptHead = found != nullptr;
+    // The head used, or the one a new head may take the place of.
+    HeadMemo& kept = keptHead ? *found : heads.Replace();
     size_t at = 0;
     std::string_view setting;
     bool compact = false;
@@ -384,6 +405,7 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
     // style set only reading changes, shares the kept one; any other reader
     // copies it.  A kept style set that a reader still shares is never
     // changed: the next block read gets a new one.
+    // A few blocks are kept, as the heads are.
     struct SettingMemo {
         std::string text;
         bool compact = false;
@@ -391,9 +413,25 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
         std::shared_ptr<CMlPreference> preference;
         // The block has no sizes and no styles of its own.
         bool lacksSizesAndStyles = false;
+        // Colour 0 and the style slots as worked out from this style set,
+        // with the built-in styles of the creator `slotsKey` added when the
+        // block lacks its own (-1: the block's own; kNoSlots: none yet).
+        int slotsKey = kNoSlots;
+        uint32_t color0 = 0;
+        bool slotExists[kStyleSlots] = {};
+        CMlAttribute slots[kStyleSlots];
     };
-    thread_local SettingMemo memo;
-    if (memo.platform == m_sPlatform && memo.compact == compact && memo.text == setting) {
+    thread_local RecentFew<SettingMemo, kKeptHeads> memos;
+    SettingMemo* keptSetting = memos.Find([&](const SettingMemo& m) {
+        return m.platform == m_sPlatform && m.compact == compact && m.text == setting;
+    });
+    // A block longer than a kept head is read into a record of its own that
+    // is never looked for, so that a thread holds no more than one of them.
+    thread_local SettingMemo oversized;
+    SettingMemo& memo = keptSetting                     ? *keptSetting
+                        : setting.size() <= kMaxKeptHead ? memos.Replace()
+                                                         : oversized;
+    if (keptSetting) {
         if (IsMathML() && !memo.lacksSizesAndStyles) {
             DropPreference();
             m_sharedPref = memo.preference;
@@ -410,7 +448,11 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
             !ReadSettingItems(setting, "\\COLOR", kColor))
             return Fail(ML_ERR_QNF_FORMAT, place);
         memo.platform = -1; // invalid while it is being replaced
-        memo.text.assign(setting);
+        const bool keep = &memo != &oversized;
+        if (keep)
+            memo.text.assign(setting);
+        else
+            std::string().swap(memo.text);
         memo.compact = compact;
         if (!memo.preference || memo.preference.use_count() > 1) memo.preference = std::make_shared<CMlPreference>();
         *memo.preference = *m_pPref;
@@ -421,7 +463,8 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
                    findName(setting, compactName) == std::string_view::npos;
         };
         memo.lacksSizesAndStyles = lacks("\\SIZE", "\\sz") && lacks("\\STYLE", "\\st");
-        memo.platform = m_sPlatform;
+        memo.slotsKey = kNoSlots;
+        if (keep) memo.platform = m_sPlatform;
     }
 
     // 13. The content, refused when it nests deeper than QNF may (the same
@@ -511,11 +554,11 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
         OwnPreference()->InitLatexFontSize();
         CMlSingleton<CMlError>::GetInstance()->ResetError();
     }
+    const int key = (m_sPlatform != 0 ? 1 << 20 : 0) + (m_sVersion & 0xFFFF); // the creator
     if (memo.lacksSizesAndStyles) {
         // The built-in set of the creator, loaded once per creator.
         thread_local CMlPreference defaults;
         thread_local int defaultsKey = -1;
-        const int key = (m_sPlatform != 0 ? 1 << 20 : 0) + (m_sVersion & 0xFFFF);
         if (defaultsKey != key) {
             defaults = CMlPreference();
             defaults.LoadPreference(m_sPlatform, m_sVersion);
@@ -545,37 +588,67 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
     std::string unit0;
     if (!lookUpSize(0, size0, unit0)) return false;
 
-    // 16, 17. Colour 0 and the style slots.
+    // 16, 17. Colour 0 and the style slots, worked out once for each kept
+    // style set: they depend on nothing else.
+    const int slotsKey = memo.lacksSizesAndStyles ? key : -1;
     uint32_t color0 = 0;
-    m_pPref->GetColor(0, color0, m_sPlatform);
-    for (int n = 0; n <= 10; ++n) {
-        CMlAttribute& slot = m_aStyleAttribute[n];
-        const ststyle* found = m_pPref->FindStyle(n);
-        if (!found) {
-            slot.m_bExist = false;
-            continue;
+    if (memo.slotsKey == slotsKey) {
+        color0 = memo.color0;
+        for (int n = 0; n < kStyleSlots; ++n) {
+            CMlAttribute& slot = m_aStyleAttribute[n];
+            if (!memo.slotExists[n]) {
+                slot.m_bExist = false;
+                continue;
+            }
+            // The parts the working out sets, and no other.
+            const CMlAttribute& from = memo.slots[n];
+            slot.m_bExist = true;
+            slot.m_iNudgeX = from.m_iNudgeX;
+            slot.m_iNudgeY = from.m_iNudgeY;
+            slot.m_uiColor = from.m_uiColor;
+            slot.m_iColorIndex = from.m_iColorIndex;
+            slot.m_strSizeUnit = from.m_strSizeUnit;
+            slot.m_dSize = from.m_dSize;
+            slot.m_iFace = from.m_iFace;
+            slot.m_strFontName = from.m_strFontName;
+            slot.m_iFontIndex = from.m_iFontIndex;
+            slot.m_iStyle = from.m_iStyle;
         }
-        const ststyle& style = *found;
-        slot.m_bExist = true;
-        slot.m_iNudgeX = slot.m_iNudgeY = 0;
-        slot.m_uiColor = color0;
-        slot.m_iColorIndex = 0;
-        slot.m_strSizeUnit.clear();
-        slot.m_dSize = -1.0;
-        int face = 0;
-        if (style.iStyleFace & 1) face += 2;
-        if (style.iStyleFace & 2) face += 4;
-        const std::string_view name(style.szStyleFont, std::strlen(style.szStyleFont));
-        if (name.size() >= 12 && endsWith(name, " Bold Italic")) {
-            face = 6;
-        } else {
-            if (name.size() >= 7 && endsWith(name, " Italic")) face |= 4;
-            if (name.size() >= 5 && endsWith(name, " Bold")) face |= 2;
+    } else {
+        m_pPref->GetColor(0, color0, m_sPlatform);
+        for (int n = 0; n < kStyleSlots; ++n) {
+            CMlAttribute& slot = m_aStyleAttribute[n];
+            const ststyle* found = m_pPref->FindStyle(n);
+            memo.slotExists[n] = found != nullptr;
+            if (!found) {
+                slot.m_bExist = false;
+                continue;
+            }
+            const ststyle& style = *found;
+            slot.m_bExist = true;
+            slot.m_iNudgeX = slot.m_iNudgeY = 0;
+            slot.m_uiColor = color0;
+            slot.m_iColorIndex = 0;
+            slot.m_strSizeUnit.clear();
+            slot.m_dSize = -1.0;
+            int face = 0;
+            if (style.iStyleFace & 1) face += 2;
+            if (style.iStyleFace & 2) face += 4;
+            const std::string_view name(style.szStyleFont, std::strlen(style.szStyleFont));
+            if (name.size() >= 12 && endsWith(name, " Bold Italic")) {
+                face = 6;
+            } else {
+                if (name.size() >= 7 && endsWith(name, " Italic")) face |= 4;
+                if (name.size() >= 5 && endsWith(name, " Bold")) face |= 2;
+            }
+            slot.m_iFace = face;
+            slot.m_strFontName = std::string(name);
+            slot.m_iFontIndex = -1;
+            slot.m_iStyle = -1;
+            memo.slots[n] = slot;
         }
-        slot.m_iFace = face;
-        slot.m_strFontName = std::string(name);
-        slot.m_iFontIndex = -1;
-        slot.m_iStyle = -1;
+        memo.color0 = color0;
+        memo.slotsKey = slotsKey;
     }
 
     // 18. The top equation's attribute.

@@ -33,7 +33,9 @@ bool ToMathML(const std::string& latex, std::string& mathml);
 // peers write none).
 bool ToMathMLAsEditor(const std::string& latex, std::string& mathml);
 
-// The same options in one call (ConvertLatexToMathML): the same MathML.
+// The same options in one call (ConvertLatexToMathML): the same MathML on
+// the three corpora but for an empty formula, which the equation loaded as
+// a document holds as a pile of one empty line (a one-cell table in MathML).
 bool ToMathMLAsEditorInOneCall(const std::string& latex, std::string& mathml);
 
 // LaTeX to the PNG file a user gets: the import, then the PNG export at

@@ -330,7 +330,8 @@ namespace {
 // prints the MathML of the last pass, one formula after another with an empty
 // line between.  For counting
 // instructions a call under callgrind (corpus 0 ours, 1 KaTeX's tests,
-// 2 SymPy's; path 0 the one call, 1 the batch path) and for checking that a
+// 2 SymPy's; path 0 the one call, 1 the batch path, 2 the batch path's options
+// in one call) and for checking that a
 // change leaves the MathML of every formula as it was.
 int RunEach(int argc, char** argv) {
     using namespace latexpeers;
@@ -340,7 +341,10 @@ int RunEach(int argc, char** argv) {
     }
     const int kind = std::atoi(argv[0]);
     const int passes = std::max(1, std::atoi(argv[1]));
-    const bool batchPath = argc > 2 && std::atoi(argv[2]) == 1;
+    const int path = argc > 2 ? std::atoi(argv[2]) : 0;
+    using Convert = bool (*)(const std::string&, std::string&);
+    const Convert paths[] = {ToMathML, ToMathMLAsEditor, ToMathMLAsEditorInOneCall};
+    if (path < 0 || path > 2) return 2;
     if (kind < kOurCorpus || kind > kSympy) return 2;
     const long only = argc > 3 ? std::atol(argv[3]) : -1;
     if (only >= static_cast<long>(Corpus(kind).size())) return 2;
@@ -350,7 +354,7 @@ int RunEach(int argc, char** argv) {
         for (size_t i = 0; i < Corpus(kind).size(); ++i) {
             if (only >= 0 && static_cast<long>(i) != only) continue;
             const std::string& latex = Corpus(kind)[i];
-            const bool ok = batchPath ? ToMathMLAsEditor(latex, out) : ToMathML(latex, out);
+            const bool ok = paths[path](latex, out);
             if (pass + 1 == passes) std::printf("%s\n%s\n\n", ok ? "ok" : "failed", out.c_str());
         }
     return 0;

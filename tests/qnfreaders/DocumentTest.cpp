@@ -14,7 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <set>
 #include <thread>
+#include <vector>
 
 using namespace qnftest;
 
@@ -254,6 +257,83 @@ TEST(QnfDocument, AHeadIsKeptOnlyForTheSameHead) {
         EXPECT_EQ(ok, freshOk) << c.what;
         EXPECT_EQ(code, freshCode) << c.what;
         EXPECT_EQ(out, fresh) << c.what;
+    }
+}
+
+// A few heads are kept, and with each style set the style slots worked out
+// from it: texts of several heads read in turn by the MathML and the LaTeX
+// readers, more of them than are kept and two too long to keep, each read as
+// it reads on a thread that never read a text, whether its head was read just
+// before, a few texts before or long ago.
+TEST(QnfDocument, EachOfSeveralHeadsReadInTurnIsTakenOnlyForItsOwnText) {
+    Install();
+    auto with = [](const std::string& from, const std::string& to) {
+        std::string t = Doc("\\B{\\C(x)}");
+        t.replace(t.find(from), from.size(), to);
+        return t;
+    };
+    std::string lineFeeds = with("\\STYLE(2,Times Italic, 0)", "\\STYLE(2,Courier Bold, 0)");
+    std::replace(lineFeeds.begin(), lineFeeds.end(), '\r', '\n');
+    // Heads that differ in the variables' style or the text's colour, which
+    // the MathML shows, and in their bytes alone; one whose creator is too
+    // old to be read.
+    const std::string grey = "\\CLR(0,Normal Text,3,0,0,0,0,0,1.0,1)";
+    std::string longBlock;
+    for (int k = 0; k < 3000; ++k) longBlock += "\\CLR(9,Blue,1,1,0,0,65535,0,1.0,1)\r";
+    // Heads without styles and sizes, as an import writes them: the
+    // creator's built-in ones stand for them.
+    auto bare = [](const std::string& creator, const std::string& colour) {
+        return "\\INFORMATION\r{\r\\CREATOR(" + creator + ")\r}\r\r\\SETTING\r{\r" + colour +
+               "\r}\r\r\\CONTENT\r{\r\\B{\\C(x)}\r}\r";
+    };
+    const std::string texts[] = {
+        Doc("\\B{\\C(x)}"),
+        with("\\STYLE(2,Times Italic, 0)", "\\STYLE(2,Times Bold, 0)"),
+        with(grey, "\\CLR(0,Normal Text,3,0,30000,0,0,0,1.0,1)"),
+        with(grey, "\\CLR(0,Normal Text,1,1,0,0,50000,0,1.0,1)"),
+        with(grey, "\\CLR(0,Normal Text,1,1,50000,0,0,0,1.0,1)"),
+        Doc("\\B{\\C(x)}", "Quillnote Deskmate Win v9.33"),
+        lineFeeds,
+        Doc("\\B{\\C(x)}", "Quillnote Deskmate Mac v4.3"),
+        bare("Quillnote QNF converter Mac v9.33", "\\CLR(0,Normal Text,1,1,50000,0,0,0,1.0)"),
+        bare("Quillnote QNF converter Win v9.33", "\\CLR(0,Normal Text,1,1,0.5,0,0,0,1.0)"),
+        // A setting block longer than any kept (its colours go unused), and
+        // one as long with another colour 0.
+        Doc("\\B{\\C(x)}", "Quillnote Deskmate Mac v9.33", longBlock),
+        Doc("\\B{\\C(x)}", "Quillnote Deskmate Mac v9.33", longBlock + "\\CLR(0,Normal Text,1,1,0,30000,0,0,1.0,1)\r"),
+    };
+    const size_t n = std::size(texts);
+    struct Result {
+        bool ok = false;
+        std::string out;
+    };
+    // Read as MathML (even) or LaTeX (odd).
+    auto read = [&](size_t i, bool latex) {
+        Result r;
+        CMlSingleton<CMlError>::GetInstance()->ResetError();
+        r.ok = latex ? ExportToLatex(texts[i], r.out, LatexParam(4), "", "", "")
+                     : ExportToMathML(texts[i], r.out, MathMLParam(), "", "", "");
+        return r;
+    };
+    std::vector<Result> fresh(2 * n);
+    std::thread([&] {
+        for (size_t i = 0; i < 2 * n; ++i) fresh[i] = read(i / 2, i % 2 == 1);
+    }).join();
+    std::set<std::string> shown;
+    for (size_t i = 0; i < n; ++i) shown.insert(fresh[2 * i].out);
+    ASSERT_GE(shown.size(), 6u) << "the heads' differences do not show";
+    // In order, back again, the first two in turn, then every third.
+    std::vector<size_t> order;
+    for (size_t i = 0; i < n; ++i) order.push_back(i);
+    for (size_t i = n; i-- > 0;) order.push_back(i);
+    for (int k = 0; k < 6; ++k) order.push_back(size_t(k % 2));
+    for (size_t k = 0; k < 3 * n; ++k) order.push_back((3 * k) % n);
+    for (size_t at = 0; at < 2 * order.size(); ++at) {
+        const size_t i = order[at % order.size()];
+        const bool latex = (at + at / order.size()) % 2 == 1;
+        const Result r = read(i, latex);
+        EXPECT_EQ(r.ok, fresh[2 * i + latex].ok) << "text " << i << ", read " << at;
+        EXPECT_EQ(r.out, fresh[2 * i + latex].out) << "text " << i << ", read " << at;
     }
 }
 
