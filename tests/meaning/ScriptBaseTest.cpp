@@ -311,7 +311,7 @@ const GroupCase kGroupCases[] = {
      "n+{}_{92}^{235}{\\mathrm{U}}", " n + {::}_(92)^(235) \"U\" "},
     {"T^{\\mu}{}_{\\nu}x", "T | x", "{T}^{\\mu}{}_{\\nu}{x}", " T ^( mu ){::}_( nu ) x "},
     {"\\operatorname{arg\\,max}_x f(x)", "argmax", "\\operatorname{arg\\,max}_{x}f(x)",
-     "{: arg max :}_( x ) f ( x )"},
+     "{: \"arg\" max :}_( x ) f ( x )"},
     {"\\mathrm{cost}+\\mathrm{sinc}(x)", "", "\\mathrm{cost}+\\mathrm{sinc}(x)", " \"cost\" + \"sinc\" ( x )"},
 };
 
