@@ -293,8 +293,8 @@ std::string Counts(const Tally& t) {
 // those the writers are to lose, what removes them.  Keys: the check ("ours"
 // or "peer"), the export and the case's name.
 const std::map<std::string, const char*>& KnownDifferences() {
-    // LaTeX math has no command for these templates (the diagonal fractions,
-    // long division and its reversed and angled forms): they are written in
+    // LaTeX math has no command for these templates (long division and its
+    // reversed and angled forms): they are written in
     // plain TeX, which pdflatex sets as drawn and a reader of LaTeX math does
     // not read.
     static const char* const kReadPlainTex =
@@ -312,15 +312,11 @@ const std::map<std::string, const char*>& KnownDifferences() {
         "KaTeX writes an operator name alone as a script as two children of its msub, the name and U+2061";
     static const char* const kKatexSuits = "KaTeX has no \\varheartsuit, \\vardiamondsuit (txfonts, pxfonts), "
                                            "LaTeX's black heart and diamond";
-    static const char* const kOneBar = "LaTeX and AsciiMath have no fraction of two or three bars: written as one of "
-                                       "one bar, with a warning";
     static const std::map<std::string, const char*> known = {
         {R"(peer|AsciiMath|\iint_D f(x,y)\,dx\,dy)", kNoMultipleIntegral},
         {"peer|AsciiMath|template_31", kNoMultipleIntegral},
         {"peer|AsciiMath|template_34", kNoMultipleIntegral},
 
-        {"ours|LaTeX|template_08", kReadPlainTex},
-        {"ours|LaTeX|template_09", kReadPlainTex},
         {"ours|LaTeX|template_13", kReadPlainTex},
         {"ours|LaTeX|template_14", kReadPlainTex},
         {"ours|LaTeX|template_54", kReadPlainTex},
@@ -350,8 +346,6 @@ const std::map<std::string, const char*>& KnownDifferences() {
         {"ours|AsciiMath|template_60", kNoFrame},
         {"peer|AsciiMath|template_60", kNoFrame},
         {"peer|LaTeX|x_{max}", kKatexOperatorScript},
-        {"peer|LaTeX|template_08", kKatexTex},
-        {"peer|LaTeX|template_09", kKatexTex},
         {"peer|LaTeX|template_13", kKatexTex},
         {"peer|LaTeX|template_14", kKatexTex},
         {"peer|LaTeX|template_24", kKatexTex},
@@ -369,14 +363,6 @@ const std::map<std::string, const char*>& KnownDifferences() {
         {"peer|LaTeX|mathsize em", kKatexTex},
         {"peer|LaTeX|mathsize px and factor", kKatexTex},
         {"peer|LaTeX|black suits", kKatexSuits},
-        {"ours|LaTeX|double-bar fraction", kOneBar},
-        {"ours|AsciiMath|double-bar fraction", kOneBar},
-        {"peer|LaTeX|double-bar fraction", kOneBar},
-        {"peer|AsciiMath|double-bar fraction", kOneBar},
-        {"ours|LaTeX|triple-bar fraction", kOneBar},
-        {"ours|AsciiMath|triple-bar fraction", kOneBar},
-        {"peer|LaTeX|triple-bar fraction", kOneBar},
-        {"peer|AsciiMath|triple-bar fraction", kOneBar},
     };
     return known;
 }
