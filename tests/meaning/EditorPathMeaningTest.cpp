@@ -308,8 +308,6 @@ const std::map<std::string, const char*>& KnownDifferences() {
     static const char* const kNoFrame = "AsciiMath has no frame, long division or actuarial sign";
     static const char* const kKatexTex = "KaTeX cannot read the TeX this template is written in (\\raise, \\hbox, "
                                          "math in \\mbox, \\atop around \\left, array[t], \\rlap)";
-    static const char* const kKatexOperatorScript =
-        "KaTeX writes an operator name alone as a script as two children of its msub, the name and U+2061";
     static const char* const kKatexSuits = "KaTeX has no \\varheartsuit, \\vardiamondsuit (txfonts, pxfonts), "
                                            "LaTeX's black heart and diamond";
     static const std::map<std::string, const char*> known = {
@@ -345,7 +343,6 @@ const std::map<std::string, const char*>& KnownDifferences() {
         {"peer|AsciiMath|template_57", kNoFrame},
         {"ours|AsciiMath|template_60", kNoFrame},
         {"peer|AsciiMath|template_60", kNoFrame},
-        {"peer|LaTeX|x_{max}", kKatexOperatorScript},
         {"peer|LaTeX|template_13", kKatexTex},
         {"peer|LaTeX|template_14", kKatexTex},
         {"peer|LaTeX|template_24", kKatexTex},
