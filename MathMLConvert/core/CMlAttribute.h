@@ -19,7 +19,6 @@ enum : int32_t {
 enum : int32_t {
     ML_STYLE_MATH = 0,
     ML_STYLE_FUNCTION = 1,
-    ML_STYLE_VARIABLE = 2,
     ML_STYLE_TEXT = 7,
 };
 

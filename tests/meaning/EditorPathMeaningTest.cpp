@@ -175,6 +175,16 @@ std::vector<Case> ScriptClassCases() {
 // subscripts and powers whose letters are AsciiMath names (in, xx, oo, net,
 // tt), norms with scripts, roots and binomials with digits, scripts on
 // nothing, and dashes in text; compared the same way.
+// ---- The writers' classes: a function name before a script or a fraction
+// (AsciiMath), text that begins with a sign or a digit, words of variables
+// that hold a function's name, a function name beside an upright letter.
+const char* const kWriterClassFormulas[] = {
+    "\\sin x^2",          "\\ln x_i",           "\\cos\\frac{\\pi}{2}",  "\\log_{10}\\frac{P_{signal}}{P_{noise}}",
+    "\\deg\\frac{a}{b}", "\\arccos\\theta_0", "x\\ \\text{(see below)}", "\\text{1st case}",
+    "n\\text{-th term}",  "x_{cost}",            "t_{exposure}",          "\\mathrm{\\ell\\sup\\mathrm{d}}",
+};
+// ---- end of the writers' classes.
+
 std::vector<Case> WrittenFormCases() {
     static const char* const kFormulas[] = {
         "V_{in}",           "V_{out}",          "\\sigma_{xx}",     "x_{max}",          "F_{net}",
@@ -183,7 +193,9 @@ std::vector<Case> WrittenFormCases() {
         "\\|A\\|_F^2",      "\\sqrt[3]{2}",     "\\sqrt[3]{8}=2",    "\\binom{n}{2}",    "\\binom{5}{2}=10",
         "T^{\\mu}{}_{\\nu}", "x_1{}^2",          "\\text{a — b}",     "\\text{pages 1–9}", "a \\text{ – } b",
     };
-    return PastedLatexCases(kFormulas);
+    std::vector<Case> cases = PastedLatexCases(kFormulas);
+    for (Case& c : PastedLatexCases(kWriterClassFormulas)) cases.push_back(std::move(c));
+    return cases;
 }
 
 // Formulas of the classes the readers of pasted text are to keep: MathML's
