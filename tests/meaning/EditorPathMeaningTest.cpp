@@ -320,6 +320,9 @@ const std::map<std::string, const char*>& KnownDifferences() {
     static const char* const kNoFrame = "AsciiMath has no frame, long division or actuarial sign";
     static const char* const kKatexTex = "KaTeX cannot read the TeX this template is written in (\\raise, \\hbox, "
                                          "math in \\mbox, \\atop around \\left, array[t], \\rlap)";
+    static const char* const kKatexSlashStrike =
+        "LaTeX has no slash through a box without the cancel package: written as a solidus set over it "
+        "(\\rlap{/}), which KaTeX reads as a solidus before the box, not as a strike";
     static const char* const kKatexSuits = "KaTeX has no \\varheartsuit, \\vardiamondsuit (txfonts, pxfonts), "
                                            "LaTeX's black heart and diamond";
     static const std::map<std::string, const char*> known = {
@@ -366,7 +369,7 @@ const std::map<std::string, const char*>& KnownDifferences() {
         {"peer|LaTeX|template_47", kKatexTex},
         {"peer|LaTeX|template_54", kKatexTex},
         {"peer|LaTeX|template_55", kKatexTex},
-        {"peer|LaTeX|template_56", kKatexTex},
+        {"peer|LaTeX|template_56", kKatexSlashStrike},
         {"peer|LaTeX|template_59", kKatexTex},
         {"peer|LaTeX|template_60", kKatexTex},
         {"peer|LaTeX|mathsize em", kKatexTex},
