@@ -762,5 +762,8 @@ std::string CMlCharacter::GenerateMathSpeechWithKind(const st_export_param_maths
         while (!s.empty() && s.back() == ' ') s.pop_back();
         r = s;
     }
+    // A function's name is a word of its own: the letters of a run beside
+    // it ("sup" and an upright d) are not joined to it.
+    if (kind == 2 && CMlEntities::IsFaceNoneString(m_strText)) kind = 0;
     return r;
 }

@@ -294,7 +294,7 @@ TEST_F(WriterClasses, VariableLettersAreNoFunctionName) {
         {"c_{\\sin x}", "sin", "sine"},
         {"\\max_x f", "max", "maximum"},
         {"\\operatorname{cost}(x)", "cost", "cost"},
-        {"\\mathrm{\\ell \\sup \\mathrm{d}}", "sup", "sup"},
+        {"\\mathrm{\\ell \\sup \\mathrm{d}}", "sup", "sup d"},
     };
     // The same in display style (the LaTeX export then sets a size KaTeX
     // does not read): the name and the letter stay apart in our MathML.
