@@ -321,8 +321,8 @@ const std::map<std::string, const char*>& KnownDifferences() {
     static const char* const kKatexTex = "KaTeX cannot read the TeX this template is written in (\\raise, \\hbox, "
                                          "math in \\mbox, \\atop around \\left, array[t], \\rlap)";
     static const char* const kKatexSlashStrike =
-        "LaTeX has no slash through a box without the cancel package: written as a solidus set over it "
-        "(\\rlap{/}), which KaTeX reads as a solidus before the box, not as a strike";
+        "LaTeX has no slash through a box without the cancel package (not in TeX Live's smaller sets): written as a "
+        "solidus set over it (\\rlap{/}), which KaTeX reads as a solidus before the box, not as a strike";
     static const char* const kKatexSuits = "KaTeX has no \\varheartsuit, \\vardiamondsuit (txfonts, pxfonts), "
                                            "LaTeX's black heart and diamond";
     static const std::map<std::string, const char*> known = {
