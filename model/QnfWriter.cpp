@@ -12,6 +12,7 @@
 #include "foundation/QnfTwoByteForm.h"
 #include "foundation/TextConvert.h"
 #include "model/CEqn.h"
+#include "model/FunctionNames.h"
 #include "model/ModelHooks.h"
 #include "model/NodeFactory.h"
 #include "model/QnfForms.h"
@@ -591,6 +592,14 @@ public:
         o_ += '(';
         run_first_ = first;
         run_stop_ = stop;
+        // The loader finds function names in a run whose style is left to
+        // the editor: letters that are no function's name in the tree must
+        // not make one in the run.  (A run with attributes of its own keeps
+        // the function names the loader gives it: their letters are not
+        // told apart in the tree.)
+        names_ = first->m_SubType == EQCHAR_ENGLISH && !unicode && !(first->m_Flags & EQF_ATTRIBUTE_MASK) &&
+                 (qn_model::prefs().autoApplyStyle & 0x1) != 0;
+        word_length_ = word_index_ = 0;
         CEq* q = first;
         bool firstChar = true;
         for (; q; q = q->m_Next) {
@@ -603,12 +612,99 @@ public:
                 }
                 if (!joins(first, q, unicode)) break;
             }
+            if (names_ && !word_reads_back(q, first, unicode)) break;
             put_char(q, unicode, firstChar);
             firstChar = false;
         }
         o_ += ')';
         if (q == stop && stop) return nullptr;
         return q;
+    }
+
+    // The loader finds function names in the letters of a run's parameter
+    // (names are letters only, so each word of letters is read by itself):
+    // one name at a time from the left, the longest at each place.  A word of
+    // the tree is planned when its first letter is written: where the
+    // loader would read a name the tree does not have (a variable "cost" in
+    // a subscript read as cos and t, "sin" and a variable h read as sinh),
+    // the run breaks, so that the word reads back as it is.
+    static constexpr size_t kWordMax = 64;
+    static bool is_ascii_letter(const CEq* q) {
+        const uint32_t c = q->m_Code;
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    }
+    // Whether the loader, reading word_[from, to) as one parameter, finds
+    // no name there that the tree does not have.
+    bool segment_reads_back(const char* text, size_t from, size_t to) const {
+        for (size_t i = from; i < to;) {
+            long pos = 0, len = 0;
+            if (qn_model::eq_is_function_str(text + i, to - i, pos, len) && len > 0 &&
+                static_cast<size_t>(len) <= to - i) {
+                for (size_t k = i; k < i + static_cast<size_t>(len); ++k)
+                    if (word_[k]->m_FuncIdx != pos) return false;
+                i += static_cast<size_t>(len);
+                continue;
+            }
+            ++i;
+        }
+        return true;
+    }
+    // Plans the word that starts at q in the run that `first` starts: its
+    // letters, and before which of them the run breaks.
+    void plan_word(CEq* q, CEq* first, bool unicode) {
+        word_length_ = 0;
+        word_index_ = 0;
+        for (CEq* n = q; n && n != run_stop_ && word_length_ < kWordMax && is_ascii_letter(n); n = n->m_Next) {
+            if (n != q && !joins(first, n, unicode)) break;
+            word_[word_length_++] = n;
+        }
+        char text[kWordMax];
+        for (size_t i = 0; i < word_length_; ++i) {
+            text[i] = static_cast<char>(word_[i]->m_Code);
+            cut_[i] = false;
+        }
+        for (size_t i = 0; i < word_length_;) {
+            long pos = 0, len = 0;
+            const bool name = qn_model::eq_is_function_str(text + i, word_length_ - i, pos, len) && len > 0;
+            const int32_t own = word_[i]->m_FuncIdx;
+            if (own < 0 || own >= qn_model::function_list().count) {
+                // A letter of no name where the loader would begin one: the
+                // run breaks after it.
+                if (name && i + 1 < word_length_) cut_[i + 1] = true;
+                ++i;
+                continue;
+            }
+            // The letters of the tree's name, and a break after them where
+            // the loader would read a longer one.
+            size_t end = i + 1;
+            while (end < word_length_ && word_[end]->m_FuncIdx == own) ++end;
+            const size_t nameLength = std::strlen(qn_model::function_list().names[own]);
+            if (end - i > nameLength) end = i + nameLength;
+            if (name && static_cast<size_t>(len) > end - i && end < word_length_) cut_[end] = true;
+            i = end;
+        }
+        // Each part read as the loader reads it; where the plan falls short,
+        // every letter goes alone (no name is one letter).
+        size_t a = 0;
+        bool fine = true;
+        for (size_t b = 1; b <= word_length_ && fine; ++b)
+            if (b == word_length_ || cut_[b]) {
+                fine = segment_reads_back(text, a, b);
+                a = b;
+            }
+        if (!fine)
+            for (size_t i = 1; i < word_length_; ++i) cut_[i] = true;
+    }
+    // Whether q may go into the run that `first` starts.
+    bool word_reads_back(CEq* q, CEq* first, bool unicode) {
+        if (!is_ascii_letter(q)) {
+            word_length_ = word_index_ = 0;
+            return true;
+        }
+        if (word_index_ >= word_length_ || word_[word_index_] != q) plan_word(q, first, unicode);
+        if (q != first && cut_[word_index_]) return false;
+        ++word_index_;
+        return true;
     }
 
     void put_char(CEq* q, bool unicode, bool firstChar) {
@@ -655,6 +751,11 @@ private:
     const size_t stride_ = eq_node_size();
     CEq* run_first_ = nullptr;
     CEq* run_stop_ = nullptr;
+    bool names_ = false;
+    CEq* word_[kWordMax] = {};
+    bool cut_[kWordMax] = {};
+    size_t word_length_ = 0;
+    size_t word_index_ = 0;
 };
 
 void put_name_line(std::string& o, const char* cmd, int index, const std::string& name) {

@@ -119,6 +119,9 @@ public:
     // The element's AsciiMath with `base` as the text of its script base
     // (only for an element that IsScriptedNormBar).
     virtual std::string AsciiMathOnBase(const std::string& base, const st_export_param_asciimath& param) const;
+    // Whether the element is written in AsciiMath as a function name that
+    // readers apply to what follows it ("sin", "log_(10)").  Default false.
+    virtual bool IsAsciiMathFunction() const { return false; }
     // Content in the phantom colour where what holds it has another colour:
     // invisible, it only keeps its room.
     bool IsPhantomContent() const;

@@ -290,10 +290,18 @@ std::string CMlTemplate::GenerateAsciiMath(const st_export_param_asciimath& para
         // A relation struck through is its negation ("!=", "!in") where
         // AsciiMath has one; dropping the stroke would turn the meaning round.
         std::string piece = StruckRelationAsciiMath(i, param);
-        if (!piece.empty())
+        if (!piece.empty()) {
             ++i;
-        else
+        } else {
             piece = m_vecChildren[i]->GenerateAsciiMath(param);
+            // A function name applies to the one item after it: a script or
+            // a fraction there would stand on the function's value ("sin x^2"
+            // is (sin x)^2 to a reader), so the item is one group.
+            const int32_t type = m_vecChildren[i]->GetType();
+            if (i > 0 && m_vecChildren[i - 1]->IsAsciiMathFunction() && !m_vecChildren[i]->IsAsciiMathFunction() &&
+                (type == ML_TYPE_MULTI_SCRIPT || type == ML_TYPE_FRACTION) && !TrimString(piece).empty())
+                piece = "{:" + piece + ":}";
+        }
         // Two runs of characters keep their digits together (one number
         // split by a change of style); anything else is kept apart.
         const bool numbers = !(i > 0 && m_vecChildren[i]->GetType() == ML_TYPE_CHARACTER &&

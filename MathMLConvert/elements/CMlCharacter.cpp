@@ -416,8 +416,8 @@ std::string CMlCharacter::GenerateLatex(const st_export_param_ltx& param) const 
     if (!italic && letters && m_strText.size() > 1 && m_Attribute.m_bExist &&
         m_Attribute.m_iStyle == ML_STYLE_FUNCTION && m_strText.find(' ') == std::string::npos)
         return GenarateLatexAttribute(LatexOperatorName(m_strText), param);
-    if (letters && m_Attribute.m_bExist && m_Attribute.m_iStyle == ML_STYLE_TEXT)
-        return GenarateLatexAttribute(LatexTextCommand(param) + "{" + m_strText + "}", param);
+    if (m_Attribute.m_bExist && m_Attribute.m_iStyle == ML_STYLE_TEXT && !m_strText.empty())
+        return GenarateLatexAttribute(LatexText(param), param);
     const bool bold = m_Attribute.m_iFace > 0 && (m_Attribute.m_iFace & ML_FACE_BOLD) != 0;
     if (letters && !bold && !IsSpecialAlphabet() && UprightLetter(std::string(1, m_strText[0])) &&
         m_strText.find(' ') == std::string::npos)
@@ -461,6 +461,57 @@ std::string CMlCharacter::GenerateLatex(const st_export_param_ltx& param) const 
     return GenarateLatexAttribute(t, param);
 }
 
+std::string CMlCharacter::LatexText(const st_export_param_ltx& param) const {
+    // A text run is text whatever it begins with ("(see below)", "1st
+    // case", "-th term"): every character inside the text command, the ones
+    // that LaTeX's text mode reads as markup written so that they print as
+    // themselves.  A character beyond ASCII takes its own LaTeX form, inside
+    // the text when that form is text.
+    const std::string open = LatexTextCommand(param) + "{";
+    std::string out, text;
+    const auto close = [&] {
+        if (!text.empty()) out += open + text + "}";
+        text.clear();
+    };
+    for (size_t i = 0; i < m_strText.size(); ++i) {
+        const char c = m_strText[i];
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            const std::string form = CMlUnicode::LatexOfCode(qn::decodeUtf8(m_strText, i), param, m_bWord);
+            --i;
+            if (form.compare(0, open.size(), open) == 0 && form.back() == '}' &&
+                form.find('{', open.size()) == std::string::npos) {
+                text += form.substr(open.size(), form.size() - open.size() - 1);
+            } else {
+                close();
+                out += form;
+            }
+            continue;
+        }
+        switch (c) {
+        case '$':
+        case '%':
+        case '_':
+        case '}':
+        case '&':
+        case '#':
+        case '{':
+            text += '\\';
+            text += c;
+            break;
+        case '\\': text += "\\textbackslash{}"; break;
+        case '^': text += "\\textasciicircum{}"; break;
+        case '~': text += "\\textasciitilde{}"; break;
+        // The OT1 text font has other glyphs at these codes.
+        case '<': text += "\\textless{}"; break;
+        case '>': text += "\\textgreater{}"; break;
+        case '|': text += "\\textbar{}"; break;
+        default: text += c; break;
+        }
+    }
+    close();
+    return out;
+}
+
 std::string CMlCharacter::LatexOperatorName(const std::string& name) {
     // LaTeX's own operator commands; the other names the editor sets as
     // functions ("cov", "cosec", "Im": "\\Im" is the letter ℑ) are named.
@@ -484,6 +535,26 @@ bool IsColonPair(char left, char right) {
 
 } // namespace
 
+// Text as AsciiMath writes it: in quotes, or, holding a quote, in text(…)
+// (which ends at the first closing parenthesis); a text holding both is
+// several texts, each quote in text(…).
+std::string CMlCharacter::AsciiMathQuoted(const std::string& text) {
+    if (text.find('"') == std::string::npos) return "\"" + text + "\"";
+    if (text.find(')') == std::string::npos) return "text(" + text + ")";
+    std::string out, part;
+    for (const char c : text) {
+        if (c != '"') {
+            part += c;
+            continue;
+        }
+        if (!part.empty()) out += "\"" + part + "\"";
+        part.clear();
+        out += "text(\")";
+    }
+    if (!part.empty()) out += "\"" + part + "\"";
+    return out;
+}
+
 std::string CMlCharacter::GenerateAsciiMath(const st_export_param_asciimath&) const {
     std::string r;
     const int style = m_Attribute.m_iStyle;
@@ -496,6 +567,10 @@ std::string CMlCharacter::GenerateAsciiMath(const st_export_param_asciimath&) co
             r += prefix[style - 33];
             r += c;
         }
+    } else if (m_Attribute.m_bExist && style == ML_STYLE_TEXT && !m_strText.empty() &&
+               m_strText.find_first_not_of(' ') != std::string::npos) {
+        // A text run is text whatever it begins with ("(see below)", "1st").
+        r = (m_Attribute.m_iFace == 2 || m_Attribute.m_iFace == 6 ? "bb" : "") + AsciiMathQuoted(m_strText);
     } else if (!m_strText.empty() && IsLetter(static_cast<unsigned char>(m_strText[0]))) {
         // Letters of variables are written apart where a reader would take
         // some of them for a name ("in" for the element sign, "xx" for the
@@ -510,8 +585,10 @@ std::string CMlCharacter::GenerateAsciiMath(const st_export_param_asciimath&) co
             // A function's name is its word where the readers know the
             // function, and where they read its letters as letters ("arg");
             // one they would read as names ("inf", "sup") is text.
+            // A lone f or g is a function to MathJax ("deg" would be d e g(…)).
             if (CMlEntities::IsFaceNoneString(m_strText) &&
-                (IsAsciiMathFunctionWord(m_strText) || AsciiMathLettersApart(m_strText) == m_strText)) {
+                (IsAsciiMathFunctionWord(m_strText) || (AsciiMathLettersApart(m_strText) == m_strText &&
+                                                        m_strText.find_first_of("fg") == std::string::npos))) {
                 r = m_strText;
                 break;
             }
@@ -535,6 +612,21 @@ std::string CMlCharacter::GenerateAsciiMath(const st_export_param_asciimath&) co
     }
     if (HasLetter(r)) r = " " + r + " ";
     return r;
+}
+
+bool CMlCharacter::IsAsciiMathFunction() const {
+    // The names that AsciiMath readers apply to the item after them (MathJax's
+    // unary functions); the others (lim, max, mod, …) stand alone.
+    static constexpr std::string_view kApplied[] = {
+        "Arccos", "Arcsin", "Arctan", "Cos",  "Cosh", "Cot",  "Csc", "Ln",   "Log",  "Sec",    "Sin",    "Sinh",
+        "Tan",    "Tanh",   "arccos", "arcsin", "arctan", "cos", "cosh", "cot", "coth", "csc", "csch", "det",
+        "exp",    "gcd",    "lcm",    "ln",   "log",  "sec",  "sech", "sin",  "sinh", "tan",  "tanh"};
+    const int face = m_Attribute.m_iFace;
+    if (IsSpecialAlphabet() || face == 2 || face == 4 || face == 6 || !CMlEntities::IsFaceNoneString(m_strText))
+        return false;
+    for (const std::string_view name : kApplied)
+        if (name == m_strText) return true;
+    return false;
 }
 
 std::string CMlCharacter::GenerateWolframAlpha(const st_export_param_asciimath&) const {
@@ -680,5 +772,8 @@ std::string CMlCharacter::GenerateMathSpeechWithKind(const st_export_param_maths
         while (!s.empty() && s.back() == ' ') s.pop_back();
         r = s;
     }
+    // A function's name is a word of its own: the letters of a run beside
+    // it ("sup" and an upright d) are not joined to it.
+    if (kind == 2 && CMlEntities::IsFaceNoneString(m_strText)) kind = 0;
     return r;
 }

@@ -20,13 +20,19 @@ public:
     std::string GenerateQnfTwoByte(const std::string& attribute) const;
     std::string GenerateLatex(const st_export_param_ltx& param) const override;
     std::string GenerateAsciiMath(const st_export_param_asciimath& param) const override;
+    bool IsAsciiMathFunction() const override;
     std::string GenerateWolframAlpha(const st_export_param_asciimath& param) const override;
     // Spoken text of the run; kind tells 2 letters of a word, 1 digits and
     // points, 0 other (variables included: each letter is spoken alone).
     std::string GenerateMathSpeechWithKind(const st_export_param_mathspeech& param, int& kind) const override;
 
+    // The LaTeX of a text run: the dialect's text command around it.
+    std::string LatexText(const st_export_param_ltx& param) const;
     // The LaTeX of a function's name: "\\sin", or "\\operatorname{cov}".
     static std::string LatexOperatorName(const std::string& name);
+
+    // Text in AsciiMath: quoted, or in text(…) when it holds a quote.
+    static std::string AsciiMathQuoted(const std::string& text);
 
     // A copy of text with a backslash before every occurrence of mark.
     static std::string AddEscape(const std::string& text, const std::string& mark);

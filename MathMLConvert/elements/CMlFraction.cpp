@@ -38,6 +38,16 @@ int CMlFraction::DefaultShape(int kind) {
     }
 }
 
+bool CMlFraction::IsSignWithParts() const {
+    return (m_iTemplateNumber == EQTEMP_VERTICAL_FRACTION || m_iTemplateNumber == EQTEMP_SCRIPT_VERTICAL_FRACTION) &&
+           (m_iVariableNumber == EQV_HDOUBLE_LINE || m_iVariableNumber == EQV_HTRIPLE_LINE);
+}
+
+void CMlFraction::WarnSignWithParts() const {
+    SetWarning("Written as the sign with the parts over and under it, the nearest the format has",
+               m_iVariableNumber == EQV_HDOUBLE_LINE ? "double-bar fraction" : "triple-bar fraction");
+}
+
 void CMlFraction::WarnOneBar() const {
     if (m_iTemplateNumber != EQTEMP_VERTICAL_FRACTION && m_iTemplateNumber != EQTEMP_SCRIPT_VERTICAL_FRACTION) return;
     if (m_iVariableNumber == EQV_HDOUBLE_LINE)
@@ -66,8 +76,8 @@ bool CMlFraction::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, boo
         return b ? b->GenerateMathML(doc, into, false, true, param) : true;
     };
 
-    if (k == EQTEMP_VERTICAL_FRACTION &&
-        (m_iVariableNumber == EQV_HDOUBLE_LINE || m_iVariableNumber == EQV_HTRIPLE_LINE)) {
+    if (IsSignWithParts()) {
+        WarnSignWithParts();
         CMlXMLElement uo = AppendElement(doc, target, "munderover");
         CMlXMLElement mo = AppendElement(doc, uo, "mo");
         AppendText(doc, mo, m_iVariableNumber == EQV_HDOUBLE_LINE ? "=" : "&#x2261;");
@@ -171,7 +181,19 @@ std::string CMlFraction::GenerateLatex(const st_export_param_ltx& param) const {
     const bool wiki = param.iDialect >= 2;
     bool reduce = false;
     std::string t;
-    WarnOneBar();
+    if (IsSignWithParts()) {
+        // The sign with the parts over and under it, as MathML and AsciiMath
+        // write it: amsmath's \overset and \underset, which keep the sign
+        // a relation.
+        WarnSignWithParts();
+        if (!wiki && !(param.ulPackages & 0x1)) {
+            NoteLatexPackages(0x1);
+            if (param.bDocument != 1)
+                SetWarning("The LaTeX command needs a package", "\\overset" + GetAvailablePackageComment(0x1));
+        }
+        const char* sign = m_iVariableNumber == EQV_HDOUBLE_LINE ? "=" : "\\equiv";
+        return GenarateLatexAttribute("\\overset" + N + "{\\underset" + D + "{" + sign + "}}", param);
+    }
     switch (k) {
     case EQTEMP_VERTICAL_FRACTION: t = "\\frac" + N + D; break;
     case EQTEMP_SCRIPT_VERTICAL_FRACTION:
@@ -184,11 +206,16 @@ std::string CMlFraction::GenerateLatex(const st_export_param_ltx& param) const {
         break;
     case EQTEMP_DIAGONAL_FRACTION:
     case EQTEMP_SCRIPT_DIAGONAL_FRACTION:
-        if (!wiki)
-            t = "\\raise0.7ex\\hbox{$" + N + "$}\\!\\!\\left/{}\\right.\\!\\!\\lower0.7ex\\hbox{$" + D + "$}";
-        else
+        if (!wiki) {
+            // The numerator raised and the denominator lowered beside a
+            // solidus, with LaTeX's \raisebox, which readers of LaTeX math
+            // read too; the script-sized kind sets its parts in script style.
+            const std::string style = k == EQTEMP_SCRIPT_DIAGONAL_FRACTION ? "\\scriptstyle" : "";
+            t = "\\raisebox{0.7ex}{$" + style + N + "$}\\!/\\!\\raisebox{-0.7ex}{$" + style + D + "$}";
+        } else {
             t = "{}^" + N + "\\!\\!\\diagup\\!\\!{}_" + D + "\\;";
-        if (k == EQTEMP_SCRIPT_DIAGONAL_FRACTION) reduce = true;
+            if (k == EQTEMP_SCRIPT_DIAGONAL_FRACTION) reduce = true;
+        }
         break;
     case EQTEMP_SLASH_FRACTION: t = wiki ? N + "\\diagup" + D : N + "\\slash" + D; break;
     case EQTEMP_DIVISION:
@@ -262,7 +289,11 @@ std::string CMlFraction::GenerateAsciiMath(const st_export_param_asciimath& para
     };
     const std::string n = part(m_pNumeBox);
     const std::string d = OneBox() ? std::string() : part(m_pDenoBox);
-    WarnOneBar();
+    if (IsSignWithParts()) {
+        WarnSignWithParts();
+        const char* sign = m_iVariableNumber == EQV_HDOUBLE_LINE ? "=" : "-=";
+        return "underset" + d + "(overset" + n + "(" + sign + "))";
+    }
     if (k == EQTEMP_VERTICAL_FRACTION || k == EQTEMP_SCRIPT_VERTICAL_FRACTION) return n + "/" + d;
     if (diag) return n + "//" + d;
     if (k == EQTEMP_BUILDREL) {
@@ -275,16 +306,17 @@ std::string CMlFraction::GenerateAsciiMath(const st_export_param_asciimath& para
         const std::string column = row(m_pNumeBox) + "," + row(m_pDenoBox);
         return AloneInFence() ? column : "{:" + column + ":}";
     }
-    // AsciiMath has no long division: the dividend under (or over) its bar,
-    // the result over it, and a warning.
-    const std::string top = PutAsciiMathParenthesis(m_pNumeBox ? m_pNumeBox->GenerateAsciiMath(param) : "");
-    const std::string bottom = PutAsciiMathParenthesis(m_pDenoBox ? m_pDenoBox->GenerateAsciiMath(param) : "");
+    // AsciiMath has no long division: its parts alone, the result over (or
+    // under) the dividend, and a warning.  A bar over or under the dividend
+    // would be read as an accent on it (x̄, x̲).
+    const auto group = [&](const CMlBox* box) {
+        return "{:" + TrimString(box ? box->GenerateAsciiMath(param) : std::string()) + ":}";
+    };
     WarnWrittenPlainly("long division");
     switch (k) {
-    case EQTEMP_DIVISION_QUOTIENT: return "stackrel" + top + "(bar" + bottom + ")";
-    case EQTEMP_RDIVISION: return "ul" + top;
-    case EQTEMP_RDIVISION_QUOTIENT: return "underset" + bottom + "(ul" + top + ")";
-    default: return "bar" + top;
+    case EQTEMP_DIVISION_QUOTIENT: return "overset" + group(m_pNumeBox) + group(m_pDenoBox);
+    case EQTEMP_RDIVISION_QUOTIENT: return "underset" + group(m_pDenoBox) + group(m_pNumeBox);
+    default: return group(m_pNumeBox);
     }
 }
 

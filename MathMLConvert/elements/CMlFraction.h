@@ -22,6 +22,11 @@ public:
     // A fraction of two or three bars is written in the text formats as one
     // of one bar, the nearest they have: says so.
     void WarnOneBar() const;
+    // A fraction of two or three bars, which MathML, LaTeX and AsciiMath
+    // write as the sign = or ≡ with the numerator over it and the
+    // denominator under it (the formats have no such fraction): says so.
+    bool IsSignWithParts() const;
+    void WarnSignWithParts() const;
 
     bool GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool bRow,
                         const st_export_param& param) const override;

@@ -353,6 +353,14 @@ std::string CMlMultiScript::GenerateAsciiMath(const st_export_param_asciimath& p
     return AsciiMathOnBase(B, param);
 }
 
+bool CMlMultiScript::IsAsciiMathFunction() const {
+    if (m_iLeftCount != 0 || m_iRightCount == 0) return false;
+    const CMlTemplate* box = m_pBaseBox;
+    while (box->GetNumOfChildren() == 1 && box->GetChild(0)->GetType() == ML_TYPE_BOX)
+        box = box->GetChild(0)->AsTemplate();
+    return box->GetNumOfChildren() == 1 && box->GetChild(0)->IsAsciiMathFunction();
+}
+
 bool CMlMultiScript::IsScriptedNormBar() const {
     if (m_iLeftCount != 0 || m_iRightCount == 0) return false;
     const CMlTemplate* box = m_pBaseBox;

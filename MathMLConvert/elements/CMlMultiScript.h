@@ -61,6 +61,8 @@ public:
     const CMlBox* GroupBase() const;
     std::string GenerateAsciiMath(const st_export_param_asciimath& param) const override;
     bool IsScriptedNormBar() const override;
+    // A function name with scripts ("log_(10)", "sin^2") applies to what follows.
+    bool IsAsciiMathFunction() const override;
     std::string AsciiMathOnBase(const std::string& base, const st_export_param_asciimath& param) const override;
     std::string GenerateWolframAlpha(const st_export_param_asciimath& param) const override;
     std::string GenerateMathSpeech(const st_export_param_mathspeech& param) const override;

@@ -96,6 +96,15 @@ int CMlQnfReaderBase::TemplateKindOf(std::string_view params) const {
     return f.empty() ? 0 : ReadInt(f[0]);
 }
 
+bool CMlQnfReaderBase::RowStyledOnPaste(const CMlBase* row) {
+    for (const CMlBase* at = row; at; at = at->GetParent()) {
+        const int32_t type = at->GetType();
+        if (type == ML_TYPE_TOP_EQUATION) return true;
+        if (type != ML_TYPE_BOX && type != ML_TYPE_MULTI_LINE) return false;
+    }
+    return true;
+}
+
 bool CMlQnfReaderBase::ReadContent(std::string_view content, CMlTemplate* parent) {
     if (m_iDepth >= kMaxDepth) return Fail(ML_ERR_QNF_FORMAT, "ReadContent");
     DepthGuard guard(m_iDepth);
@@ -221,7 +230,7 @@ bool CMlQnfReaderBase::ReadContent(std::string_view content, CMlTemplate* parent
                 i = j - 1;
                 continue;
             }
-            if (step.kind == Walk::RunStep::NameAcross) {
+            if (step.kind == Walk::RunStep::NameAcross && RowStyledOnPaste(parent)) {
                 if (!ReadCharacter(info[1], step.params, strut, parent)) return false;
                 strut = 0;
                 i = j;

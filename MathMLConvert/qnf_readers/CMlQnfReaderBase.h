@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+class CMlBase;
 class CMlInformation;
 class CMlPreference;
 class CMlTemplate;
@@ -158,6 +159,11 @@ public:
     // Whether a function name of the editor's list, in a run of the given
     // attribute list that leaves the style open, crosses one of the ends of
     // the runs that were joined into bytes.
+    // Whether a row is one whose letters the editor styles when it is
+    // pasted: the equation's own rows and lines, not those inside a template
+    // (a script, a fraction's part), whose letters keep the style they come
+    // with.  Only there is a function name found across runs of letters.
+    static bool RowStyledOnPaste(const CMlBase* row);
     bool RunHasFunctionAcross(const std::string& bytes, std::string_view attr, const std::vector<size_t>& ends);
     bool ReadWord(std::string_view attr, std::string_view params, int strut, CMlTemplate* parent);
     bool ReadSymbol(std::string_view attr, std::string_view params, int strut, CMlTemplate* parent);

@@ -261,10 +261,10 @@ bool CMlQnfReaderBase::ReadFraction(int kind, std::string_view attr, std::string
     const std::vector<std::string_view> subs = GetSubCommand(content);
     if (subs.size() < 2) return Fail(ML_ERR_QNF_FORMAT, "ReadFraction");
     int shape = IsMathML() ? 0 : -1;
-    // The rule of a vertical fraction (one, two or three bars): MathML draws
-    // the others as a stacked sign, the text formats say they have none.
-    if ((kind == EQTEMP_VERTICAL_FRACTION || (!IsMathML() && kind == EQTEMP_SCRIPT_VERTICAL_FRACTION)) &&
-        subs.size() >= 3) {
+    // The rule of a vertical fraction (one, two or three bars): MathML, LaTeX
+    // and AsciiMath write the others as a stacked sign, the other formats as
+    // one bar, with a warning.
+    if ((kind == EQTEMP_VERTICAL_FRACTION || kind == EQTEMP_SCRIPT_VERTICAL_FRACTION) && subs.size() >= 3) {
         std::string_view info[4];
         if (!GetCommandInfo(subs[2], info)) return false;
         shape = ReadInt(info[2]);

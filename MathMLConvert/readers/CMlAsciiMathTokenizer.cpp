@@ -44,12 +44,14 @@ struct CommandWord {
 
 // The words of the table after "text" are not in every AsciiMath reader,
 // but are in the common ones and in what the AsciiMath export writes.
-constexpr std::array<CommandWord, 55> kCommands = {{
+constexpr std::array<CommandWord, 62> kCommands = {{
     {"stackrel", 2, AK_STACKREL}, {"sqrt", 1, AK_ROOT},     {"root", 2, AK_ROOT},         {"^", 1, AK_SUPERSCRIPT},
     {"_", 1, AK_SUBSCRIPT},       {"bar", 1, AK_ACCENT},    {"ul", 1, AK_UNDERLINE},      {"hat", 1, AK_ACCENT},
     {"vec", 1, AK_ACCENT},        {"dot", 1, AK_ACCENT},    {"ddot", 1, AK_ACCENT},       {"dddot", 1, AK_ACCENT},
     {"//", 1, AK_SLASH_FRACTION}, {"/", 1, AK_FRACTION},    {"\\ ", 0, AK_SPACE},         {"quad", 0, AK_SPACE},
     {"qquad", 0, AK_SPACE},       {"and", 0, AK_FUNCTION},  {"or", 0, AK_FUNCTION},       {"if", 0, AK_FUNCTION},
+    {"arcsin", 0, AK_FUNCTION},   {"arccos", 0, AK_FUNCTION}, {"arctan", 0, AK_FUNCTION}, {"coth", 0, AK_FUNCTION},
+    {"sech", 0, AK_FUNCTION},     {"csch", 0, AK_FUNCTION}, {"exp", 0, AK_FUNCTION},
     {"sinh", 0, AK_FUNCTION},     {"cosh", 0, AK_FUNCTION}, {"tanh", 0, AK_FUNCTION},     {"sin", 0, AK_FUNCTION},
     {"cos", 0, AK_FUNCTION},      {"tan", 0, AK_FUNCTION},  {"csc", 0, AK_FUNCTION},      {"sec", 0, AK_FUNCTION},
     {"cot", 0, AK_FUNCTION},      {"log", 0, AK_FUNCTION},  {"ln", 0, AK_FUNCTION},       {"det", 0, AK_FUNCTION},

@@ -1012,7 +1012,7 @@ private:
                     i = j - 1;
                     continue;
                 }
-                if (step.kind == Walk::RunStep::NameAcross) {
+                if (step.kind == Walk::RunStep::NameAcross && RowStyledOnPaste(parent)) {
                     if (!ReadCharacter(info[1], step.params, strut, parent)) return false;
                     strut = 0;
                     i = j;

@@ -378,7 +378,11 @@ bool CMlLatex::ReadPhantom(const st_latexconvertcommand& c, const CMlAttribute& 
 }
 
 bool CMlLatex::ReadTrigon(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent) {
-    const CMlAttribute upright = UprightCopy(a);
+    CMlAttribute upright = UprightCopy(a);
+    // Inside upright letters of the math style ("\\mathrm{\\sup d}") the name
+    // is still a function's: in the function style, it stays a run of its
+    // own in the document, apart from the letters beside it.
+    if (upright.m_iStyle == ML_STYLE_MATH) upright.m_iStyle = ML_STYLE_FUNCTION;
     const std::string word = c.name.substr(1);
     if (word == "liminf" || word == "limsup") {
         return CreateCharacter("lim", upright, parent) &&

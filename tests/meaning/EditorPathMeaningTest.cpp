@@ -177,6 +177,16 @@ std::vector<Case> ScriptClassCases() {
 // subscripts and powers whose letters are AsciiMath names (in, xx, oo, net,
 // tt), norms with scripts, roots and binomials with digits, scripts on
 // nothing, and dashes in text; compared the same way.
+// ---- The writers' classes: a function name before a script or a fraction
+// (AsciiMath), text that begins with a sign or a digit, words of variables
+// that hold a function's name, a function name beside an upright letter.
+const char* const kWriterClassFormulas[] = {
+    "\\sin x^2",          "\\ln x_i",           "\\cos\\frac{\\pi}{2}",  "\\log_{10}\\frac{P_{signal}}{P_{noise}}",
+    "\\deg\\frac{a}{b}", "\\arccos\\theta_0", "x\\ \\text{(see below)}", "\\text{1st case}",
+    "n\\text{-th term}",  "x_{cost}",            "t_{exposure}",          "\\mathrm{\\ell\\sup\\mathrm{d}}",
+};
+// ---- end of the writers' classes.
+
 std::vector<Case> WrittenFormCases() {
     static const char* const kFormulas[] = {
         "V_{in}",           "V_{out}",          "\\sigma_{xx}",     "x_{max}",          "F_{net}",
@@ -185,7 +195,9 @@ std::vector<Case> WrittenFormCases() {
         "\\|A\\|_F^2",      "\\sqrt[3]{2}",     "\\sqrt[3]{8}=2",    "\\binom{n}{2}",    "\\binom{5}{2}=10",
         "T^{\\mu}{}_{\\nu}", "x_1{}^2",          "\\text{a — b}",     "\\text{pages 1–9}", "a \\text{ – } b",
     };
-    return PastedLatexCases(kFormulas);
+    std::vector<Case> cases = PastedLatexCases(kFormulas);
+    for (Case& c : PastedLatexCases(kWriterClassFormulas)) cases.push_back(std::move(c));
+    return cases;
 }
 
 // Formulas a new user writes where a reader of one export took another
@@ -383,8 +395,8 @@ struct Known {
 };
 
 const std::map<std::string, Known>& KnownDifferences() {
-    // LaTeX math has no command for these templates (the diagonal fractions,
-    // long division and its reversed and angled forms): they are written in
+    // LaTeX math has no command for these templates (long division and its
+    // reversed and angled forms): they are written in
     // plain TeX, which pdflatex sets as drawn and a reader of LaTeX math does
     // not read.
     static const char* const kReadPlainTex =
@@ -399,22 +411,14 @@ const std::map<std::string, Known>& KnownDifferences() {
     static const char* const kKatexTex = "KaTeX cannot read the TeX this template is written in (\\raise, \\hbox, "
                                          "math in \\mbox, \\atop around \\left, array[t], \\rlap)";
     static const char* const kNoBoldItalic = "AsciiMath has no bold italic: a bold italic letter is written bold, bb";
+    static const char* const kKatexSlashStrike =
+        "LaTeX has no slash through a box without the cancel package (not in TeX Live's smaller sets): written as a "
+        "solidus set over it (\\rlap{/}), which KaTeX reads as a solidus before the box, not as a strike";
     static const char* const kKatexSuits = "KaTeX has no \\varheartsuit, \\vardiamondsuit (txfonts, pxfonts), "
                                            "LaTeX's black heart and diamond";
-    static const char* const kOneBar = "LaTeX and AsciiMath have no fraction of two or three bars: written as one of "
-                                       "one bar, with a warning";
-    // Faults another branch mends; each accepted only in the reading it has
-    // here until that branch is merged.
-    static const char* const kWritersArgument =
-        "mended on the writers branch: AsciiMath writes a function's name before a script or a fraction so that "
-        "readers take the script or the fraction for the function's, and deg, lg, arg as one name";
-    static const char* const kWritersText =
-        "mended on the writers branch: a text run is written as text in every format, whatever its first character";
-    static const char* const kWritersLetters =
-        "mended on the writers branch: letters the window draws as italic variables are written as letters, not as a "
-        "function's name (KaTeX writes an operator name alone as a script with U+2061 beside it)";
-    static const char* const kWritersName =
-        "mended on the writers branch: a function's name AsciiMath lacks (arg) is written so that it stays one name";
+    static const char* const kCaretRowStyling =
+        "letters pasted into the caret's row are styled as typed letters are: a function's name among them is set "
+        "upright, \\mathit{cost} too";
     static const char* const kBoldText =
         "\\textbf is read as bold upright letters (drawn and written back as \\mathbf), not as bold text";
     static const std::map<std::string, Known> known = {
@@ -422,8 +426,6 @@ const std::map<std::string, Known>& KnownDifferences() {
         {"peer|AsciiMath|template_31", {kNoMultipleIntegral, "a msub(∫∫; y) xb"}},
         {"peer|AsciiMath|template_34", {kNoMultipleIntegral, "a msubsup(∫∫∫; y; z) xb"}},
 
-        {"ours|LaTeX|template_08", {kReadPlainTex, "axyb"}},
-        {"ours|LaTeX|template_09", {kReadPlainTex, R"~(a "xy" b)~"}},
         {"ours|LaTeX|template_13", {kReadPlainTex, "a mfrac(; ) mover(x; ¯)) b"}},
         {"ours|LaTeX|template_14", {kReadPlainTex, "a mfrac(y; ) mover(x; ¯)) b"}},
         {"ours|LaTeX|template_54", {kReadPlainTex, "a mfrac() munder(x; ¯); ) b"}},
@@ -442,20 +444,18 @@ const std::map<std::string, Known>& KnownDifferences() {
         {"peer|AsciiMath|template_52", {kNoBinomial, "a mtable(mtr(mtd(y)); mtr(mtd(x))) b"}},
         {R"(ours|AsciiMath|\boxed{E = mc^2})", {kNoFrame, "E=m msup(c; 2)"}},
         {R"(peer|AsciiMath|\boxed{E = mc^2})", {kNoFrame, "E=m msup(c; 2)"}},
-        {"ours|AsciiMath|template_13", {kNoFrame, "a mover(x; ¯) b"}},
-        {"peer|AsciiMath|template_13", {kNoFrame, "a mover(x; ¯) b"}},
-        {"ours|AsciiMath|template_14", {kNoFrame, "a mover(mover(x; ¯); y) b"}},
-        {"peer|AsciiMath|template_14", {kNoFrame, "a mover(mover(x; ¯); y) b"}},
-        {"ours|AsciiMath|template_54", {kNoFrame, "a munder(x; ¯) b"}},
-        {"peer|AsciiMath|template_54", {kNoFrame, "a munder(x; ¯) b"}},
-        {"ours|AsciiMath|template_55", {kNoFrame, "a munder(munder(y; ¯); x) b"}},
-        {"peer|AsciiMath|template_55", {kNoFrame, "a munder(munder(y; ¯); x) b"}},
+        {"ours|AsciiMath|template_13", {kNoFrame, "axb"}},
+        {"peer|AsciiMath|template_13", {kNoFrame, "axb"}},
+        {"ours|AsciiMath|template_14", {kNoFrame, "a mover(x; y) b"}},
+        {"peer|AsciiMath|template_14", {kNoFrame, "a mover(x; y) b"}},
+        {"ours|AsciiMath|template_54", {kNoFrame, "axb"}},
+        {"peer|AsciiMath|template_54", {kNoFrame, "axb"}},
+        {"ours|AsciiMath|template_55", {kNoFrame, "a munder(y; x) b"}},
+        {"peer|AsciiMath|template_55", {kNoFrame, "a munder(y; x) b"}},
         {"ours|AsciiMath|template_57", {kNoFrame, "axb"}},
         {"peer|AsciiMath|template_57", {kNoFrame, "axb"}},
-        {"ours|AsciiMath|template_60", {kNoFrame, "a munder(x; ¯) b"}},
-        {"peer|AsciiMath|template_60", {kNoFrame, "a munder(x; ¯) b"}},
-        {"peer|LaTeX|template_08", {kKatexTex, "merror()"}},
-        {"peer|LaTeX|template_09", {kKatexTex, "merror()"}},
+        {"ours|AsciiMath|template_60", {kNoFrame, "axb"}},
+        {"peer|AsciiMath|template_60", {kNoFrame, "axb"}},
         {"peer|LaTeX|template_13", {kKatexTex, "merror()"}},
         {"peer|LaTeX|template_14", {kKatexTex, "merror()"}},
         {"peer|LaTeX|template_24", {kKatexTex, "merror()"}},
@@ -467,82 +467,26 @@ const std::map<std::string, Known>& KnownDifferences() {
         {"peer|LaTeX|template_47", {kKatexTex, "merror()"}},
         {"peer|LaTeX|template_54", {kKatexTex, "merror()"}},
         {"peer|LaTeX|template_55", {kKatexTex, "merror()"}},
-        {"peer|LaTeX|template_56", {kKatexTex, "a/xb"}},
+        {"peer|LaTeX|template_56", {kKatexSlashStrike, "a/xb"}},
         {"peer|LaTeX|template_59", {kKatexTex, "merror()"}},
         {"peer|LaTeX|template_60", {kKatexTex, "merror()"}},
         {"peer|LaTeX|mathsize em", {kKatexTex, "merror()"}},
         {"peer|LaTeX|mathsize px and factor", {kKatexTex, "merror()"}},
         {"peer|LaTeX|black suits", {kKatexSuits, "merror()"}},
-        {"ours|LaTeX|double-bar fraction", {kOneBar, "mfrac(a; b)"}},
-        {"ours|AsciiMath|double-bar fraction", {kOneBar, "mfrac(a; b)"}},
-        {"peer|LaTeX|double-bar fraction", {kOneBar, "mfrac(a; b)"}},
-        {"peer|AsciiMath|double-bar fraction", {kOneBar, "mfrac(a; b)"}},
-        {"ours|LaTeX|triple-bar fraction", {kOneBar, "x mfrac(1; 2)"}},
-        {"ours|AsciiMath|triple-bar fraction", {kOneBar, "x mfrac(1; 2)"}},
-        {"peer|LaTeX|triple-bar fraction", {kOneBar, "x mfrac(1; 2)"}},
-        {"peer|AsciiMath|triple-bar fraction", {kOneBar, "x mfrac(1; 2)"}},
+
+        {R"(peer|MathML|\mathit{cost})", {kCaretRowStyling, R"~("cos" t)~"}},
+        {R"(peer|LaTeX|\mathit{cost})", {kCaretRowStyling, R"~("cos" t)~"}},
+        {R"(peer|AsciiMath|\mathit{cost})", {kCaretRowStyling, R"~("cos" t)~"}},
+
+        // \textbf is read as bold upright letters (drawn and written back so), which KaTeX reads as text.
+        {R"(peer|MathML|\textbf{a b} x)", {kBoldText, "[bold]a[bold]bx"}},
+        {R"(peer|LaTeX|\textbf{a b} x)", {kBoldText, "[bold]a[bold]bx"}},
 
         {R"(ours|AsciiMath|\boldsymbol{A}x+\boldsymbol{v})", {kNoBoldItalic, "[bold]Ax+[bold]v"}},
         {R"(peer|AsciiMath|\boldsymbol{A}x+\boldsymbol{v})", {kNoBoldItalic, "[bold]Ax+[bold]v"}},
         {R"(ours|AsciiMath|\mathbf{F}=m\boldsymbol{a})", {kNoBoldItalic, "[bold]F=m[bold]a"}},
         {R"(peer|AsciiMath|\mathbf{F}=m\boldsymbol{a})", {kNoBoldItalic, "[bold]F=m[bold]a"}},
 
-        // ---- mended on the writers branch: to be taken off when it is merged ----
-        {R"(ours|AsciiMath|\cos\frac{\pi}{2})", {kWritersArgument, R"~(mfrac("cos" (π); 2))~"}},
-        {R"(peer|AsciiMath|\sin x^2)", {kWritersArgument, R"~(msup("sin" x; 2))~"}},
-        {R"(peer|AsciiMath|\ln x_i)", {kWritersArgument, R"~(msub("ln" x; i))~"}},
-        {R"(peer|AsciiMath|\cos\frac{\pi}{2})", {kWritersArgument, R"~(mfrac("cos" (π); 2))~"}},
-        {R"(peer|AsciiMath|\log_{10}\frac{P_{signal}}{P_{noise}})",
-         {kWritersArgument, R"~(mfrac(msub("log"; 10) ( msub(P; signal) ); msub(P; noise)))~"}},
-        {R"(peer|AsciiMath|\tan\theta_0)", {kWritersArgument, R"~(msub("tan" θ; 0))~"}},
-        {R"(peer|AsciiMath|\deg\frac{a}{b})", {kWritersArgument, "de mfrac(g(a); b)"}},
-        {R"(ours|LaTeX|\text{a — b})", {kWritersText, "a—b"}},
-        {R"(ours|LaTeX|\text{pages 1–9})", {kWritersText, R"~("pages" 1–9)~"}},
-        {R"(ours|LaTeX|x\ \text{(see below)})", {kWritersText, "x(seebelow)"}},
-        {R"(ours|AsciiMath|x\ \text{(see below)})", {kWritersText, "x(seebelow)"}},
-        {R"(ours|LaTeX|\text{[note]})", {kWritersText, "[note]"}},
-        {R"(ours|AsciiMath|\text{[note]})", {kWritersText, "[note]"}},
-        {R"(ours|LaTeX|a_n\ \text{1st case})", {kWritersText, "msub(a; n) 1stcase"}},
-        {R"(ours|AsciiMath|a_n\ \text{1st case})", {kWritersText, "msub(a; n) 1stcase"}},
-        {R"(ours|LaTeX|\text{2nd order})", {kWritersText, "2ndorder"}},
-        {R"(ours|AsciiMath|\text{2nd order})", {kWritersText, "2ndorder"}},
-        {R"(ours|LaTeX|n\text{-th term})", {kWritersText, "n-thterm"}},
-        {R"(ours|AsciiMath|n\text{-th term})", {kWritersText, "n-thterm"}},
-        {R"(ours|LaTeX|x\text{ (see)})", {kWritersText, "x(see)"}},
-        {R"(ours|AsciiMath|x\text{ (see)})", {kWritersText, "x(see)"}},
-        {R"(peer|LaTeX|\text{pages 1–9})", {kWritersText, R"~("pages" 1–9)~"}},
-        {R"(peer|LaTeX|x\ \text{(see below)})", {kWritersText, "x(seebelow)"}},
-        {R"(peer|AsciiMath|x\ \text{(see below)})", {kWritersText, "x(seebelow)"}},
-        {R"(peer|LaTeX|\text{[note]})", {kWritersText, "[note]"}},
-        {R"(peer|AsciiMath|\text{[note]})", {kWritersText, "[note]"}},
-        {R"(peer|LaTeX|a_n\ \text{1st case})", {kWritersText, "msub(a; n) 1stcase"}},
-        {R"(peer|AsciiMath|a_n\ \text{1st case})", {kWritersText, "msub(a; n) 1stcase"}},
-        {R"(peer|LaTeX|\text{2nd order})", {kWritersText, "2ndorder"}},
-        {R"(peer|AsciiMath|\text{2nd order})", {kWritersText, "2ndorder"}},
-        {R"(peer|LaTeX|n\text{-th term})", {kWritersText, "n-thterm"}},
-        {R"(peer|AsciiMath|n\text{-th term})", {kWritersText, "n-thterm"}},
-        {R"(peer|LaTeX|x\text{ (see)})", {kWritersText, "x(see)"}},
-        {R"(peer|AsciiMath|x\text{ (see)})", {kWritersText, "x(see)"}},
-        {"peer|MathML|x_{max}", {kWritersLetters, R"~(msub(x; "max"))~"}},
-        {"peer|LaTeX|x_{max}", {kWritersLetters, R"~(msub(x; "max"; ))~"}},
-        {"peer|AsciiMath|x_{max}", {kWritersLetters, R"~(msub(x; "max"))~"}},
-        {"peer|MathML|x_{cost}", {kWritersLetters, R"~(msub(x; "cos" t))~"}},
-        {"peer|LaTeX|x_{cost}", {kWritersLetters, R"~(msub(x; "cos" t))~"}},
-        {"peer|AsciiMath|x_{cost}", {kWritersLetters, R"~(msub(x; "cos" t))~"}},
-        {"peer|MathML|t_{exposure}", {kWritersLetters, R"~(msub(t; "exp" osure))~"}},
-        {"peer|LaTeX|t_{exposure}", {kWritersLetters, R"~(msub(t; "exp" osure))~"}},
-        {"peer|AsciiMath|t_{exposure}", {kWritersLetters, R"~(msub(t; "exp" osure))~"}},
-        {R"(peer|MathML|\mathit{cost})", {kWritersLetters, R"~("cos" t)~"}},
-        {R"(peer|LaTeX|\mathit{cost})", {kWritersLetters, R"~("cos" t)~"}},
-        {R"(peer|AsciiMath|\mathit{cost})", {kWritersLetters, R"~("cos" t)~"}},
-        {"peer|MathML|k_{detail}", {kWritersLetters, R"~(msub(k; "det" ail))~"}},
-        {"peer|LaTeX|k_{detail}", {kWritersLetters, R"~(msub(k; "det" ail))~"}},
-        {"peer|AsciiMath|k_{detail}", {kWritersLetters, R"~(msub(k; "det" ail))~"}},
-        {R"(peer|AsciiMath|\operatorname{arg\,max}_x f(x))", {kWritersName, R"~(msub(arg "max"; x) f(x))~"}},
-
-        // \textbf is read as bold upright letters (drawn and written back so), which KaTeX reads as text.
-        {R"(peer|MathML|\textbf{a b} x)", {kBoldText, "[bold]a[bold]bx"}},
-        {R"(peer|LaTeX|\textbf{a b} x)", {kBoldText, "[bold]a[bold]bx"}},
     };
     return known;
 }

@@ -150,13 +150,21 @@ TEST_F(PastedClasses, SuitsKeepTheirColour) {
     EXPECT_NE(Warnings().find("\\varheartsuit  Please use txfonts"), std::string::npos) << Warnings();
 }
 
-// A fraction of two or three bars has no form in LaTeX, AsciiMath,
-// WolframAlpha or spoken text: written as a fraction of one bar, with a
-// warning; a fraction of one bar warns of nothing.
+// A fraction of two or three bars has no form in the text formats: MathML,
+// LaTeX and AsciiMath write it as the sign = or ≡ with the parts over and
+// under it, WolframAlpha and spoken text as a fraction of one bar, each with
+// a warning; a fraction of one bar warns of nothing.
 TEST_F(PastedClasses, FractionsOfSeveralBarsWarnInTheTextFormats) {
-    const std::function<std::string(const std::string&)> writers[] = {
-        [](const std::string& q) { return LatexOf(q, 1); }, [](const std::string& q) { return AsciiMathOf(q); },
-        [](const std::string& q) { return WolframOf(q); }, [](const std::string& q) { return SpeechOf(q); }};
+    const char* const kSign = "Written as the sign with the parts over and under it, the nearest the format has : ";
+    const char* const kOneBar = "Written as a fraction of one bar, the nearest the format has : ";
+    const struct {
+        std::function<std::string(const std::string&)> write;
+        const char* warning;
+    } writers[] = {{[](const std::string& q) { return MathMLOf(q); }, kSign},
+                   {[](const std::string& q) { return LatexOf(q, 1); }, kSign},
+                   {[](const std::string& q) { return AsciiMathOf(q); }, kSign},
+                   {[](const std::string& q) { return WolframOf(q); }, kOneBar},
+                   {[](const std::string& q) { return SpeechOf(q); }, kOneBar}};
     const struct {
         int bars;
         const char* detail; // "" when no warning is due
@@ -167,18 +175,15 @@ TEST_F(PastedClasses, FractionsOfSeveralBarsWarnInTheTextFormats) {
             const std::string saved =
                 Saved(qnftest::Doc(std::string("\\B{\\T(") + kind + "){\\B{\\C(b)}\\B{\\C(a)}\\V(" +
                                    std::to_string(c.bars) + ")}}"));
-            for (const auto& write : writers) {
-                const std::string text = write(saved);
+            for (const auto& writer : writers) {
+                const std::string text = writer.write(saved);
                 EXPECT_NE(text.find('a'), std::string::npos) << text;
                 const std::string warnings = Warnings();
                 if (*c.detail)
-                    EXPECT_NE(warnings.find(std::string("Written as a fraction of one bar, the nearest the format "
-                                                        "has : ") +
-                                            c.detail),
-                              std::string::npos)
+                    EXPECT_NE(warnings.find(writer.warning + std::string(c.detail)), std::string::npos)
                         << text << "\n" << warnings;
                 else
-                    EXPECT_EQ(warnings.find("fraction of one bar"), std::string::npos) << text << "\n" << warnings;
+                    EXPECT_EQ(warnings.find("Written as"), std::string::npos) << text << "\n" << warnings;
             }
         }
     }

@@ -343,16 +343,9 @@ const GroupCase kGroupCases[] = {
      " -> {::}_(90)^(234){: \"Th\" :}"},
     {"{}^{60}_{28}\\mathrm{Ni}", "Ni", "{}_{28}^{60}{\\mathrm{Ni}}", "{::}_(28)^(60){: \"Ni\" :}"},
     {"{}_nC_k", "C", "{}_{n}{C}_{k}", "{::}_( n ) C _( k )"},
-    {"\\operatorname{arg\\,max}_x f(x)", "argmax", "\\operatorname{arg\\,max}_{x}f(x)", "{: arg max :}_( x ) f ( x )"},
+    {"\\operatorname{arg\\,max}_x f(x)", "argmax", "\\operatorname{arg\\,max}_{x}f(x)",
+     "{: \"arg\" max :}_( x ) f ( x )"},
     {"\\mathrm{cost}+\\mathrm{sinc}(x)", "", "\\mathrm{cost}+\\mathrm{sinc}(x)", " \"cost\" + \"sinc\" ( x )"},
-};
-
-// ---- mended on the writers branch: to be taken off when it is merged ----
-// MathJax's readings of AsciiMath exports that still differ here: a
-// function's name written bare ("arg"), whose letters MathJax reads as
-// variables.  Each is accepted only as it reads today.
-const std::map<std::string, std::string> kMendedOnTheWritersBranch = {
-    {"\\operatorname{arg\\,max}_x f(x)", "msub(arg \"max\"; x) f(x)"},
 };
 
 std::string PastedAndSaved(const std::string& input) {
@@ -403,8 +396,6 @@ TEST(ScriptBase, PeersReadTheGroupsAndEmptyBasesAsPasted) {
         const std::string wanted = MeaningForm(want);
         ASSERT_EQ(wanted.rfind('!', 0), std::string::npos) << want;
         EXPECT_EQ(MeaningForm(read[3 * i + 1]), wanted) << pairs[3 * i + 1].second << "\n" << read[3 * i + 1];
-        const auto mended = kMendedOnTheWritersBranch.find(c.input);
-        const std::string wantedAscii = mended != kMendedOnTheWritersBranch.end() ? mended->second : wanted;
-        EXPECT_EQ(MeaningForm(read[3 * i + 2]), wantedAscii) << pairs[3 * i + 2].second << "\n" << read[3 * i + 2];
+        EXPECT_EQ(MeaningForm(read[3 * i + 2]), wanted) << pairs[3 * i + 2].second << "\n" << read[3 * i + 2];
     }
 }

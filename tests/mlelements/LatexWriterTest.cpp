@@ -55,8 +55,9 @@ TEST_F(LatexTest, FractionKindsByDialect) {
         {6, "\\frac{x}{2}", "\\frac{x}{2}", "\\frac{x}{2}"},
         {7, "\\mbox{" + small + " $\\frac{x}{2}$}", "\\tfrac{x}{2}",
          smallWiki.empty() ? "\\frac{x}{2}" : "{" + smallWiki + " \\frac{x}{2}}"},
-        {8, "\\raise0.7ex\\hbox{${x}$}\\!\\!\\left/{}\\right.\\!\\!\\lower0.7ex\\hbox{${2}$}",
-         "\\raise0.7ex\\hbox{${x}$}\\!\\!\\left/{}\\right.\\!\\!\\lower0.7ex\\hbox{${2}$}",
+        // LaTeX's \\raisebox, which readers of LaTeX math read too.
+        {8, "\\raisebox{0.7ex}{${x}$}\\!/\\!\\raisebox{-0.7ex}{${2}$}",
+         "\\raisebox{0.7ex}{${x}$}\\!/\\!\\raisebox{-0.7ex}{${2}$}",
          "{}^{x}\\!\\!\\diagup\\!\\!{}_{2}\\;"},
         {10, "{x}\\slash{2}", "{x}\\slash{2}", "{x}\\diagup{2}"},
         {13, "{{\\hfill\\,\\,\\,}\\atop{\\left){}\\right.\\!\\!\\!\\overline{\\,\\,\\,{x}}}}",

@@ -75,16 +75,17 @@ TEST_F(TextTest, FractionsInEveryTextFormat) {
     EXPECT_EQ(d->GenerateWolframAlpha(am), "d/dx");
 
     // Long division: AsciiMath and WolframAlpha have none, so its parts are
-    // written plainly with a warning; speech says it.
+    // written plainly with a warning (in AsciiMath the result over or under
+    // the dividend, no bar that would read as an accent); speech says it.
     const struct {
         int kind;
         const char *ascii, *wolfram, *speech;
     } divisions[] = {
-        {13, "bar(12)", "(12)", "vertical division 12,"},
-        {14, "stackrel(12)(bar3)", "(12) (3)", "vertical division 3 with result 12,"},
-        {54, "ul(12)", "(12)", "vertical division 12,"},
-        {55, "underset3(ul(12))", "(12) (3)", "vertical division 12 with result 3,"},
-        {60, "bar(12)", "(12)", "vertical division 12,"},
+        {13, "{:12:}", "(12)", "vertical division 12,"},
+        {14, "overset{:12:}{:3:}", "(12) (3)", "vertical division 3 with result 12,"},
+        {54, "{:12:}", "(12)", "vertical division 12,"},
+        {55, "underset{:3:}{:12:}", "(12) (3)", "vertical division 12 with result 3,"},
+        {60, "{:12:}", "(12)", "vertical division 12,"},
     };
     for (const auto& c : divisions) {
         auto* div = Put(row, new CMlFraction(c.kind, -1));
