@@ -267,7 +267,8 @@ TEST_F(Scripts, TextImportsKeepTheCharacters) {
     }
 }
 
-// Mathematical alphanumerics become the letter with its style; digamma is
+// Mathematical alphanumerics become the letter with its style (a bold one
+// upright, marked as the upright letters of \mathbf are); digamma is
 // its symbol; the invisible separator and plus leave nothing behind.
 TEST_F(Scripts, MathematicalAlphanumericsAndInvisibles) {
     struct Row {
@@ -275,8 +276,8 @@ TEST_F(Scripts, MathematicalAlphanumericsAndInvisibles) {
         const char* content;
     };
     const Row rows[] = {
-        {"<mi>&#x1D431;</mi>", "\\C[,,,,,,,2,,1](x)"},
-        {"<mi>&#x1D400;</mi>", "\\C[,,,,,,,2,,1](A)"},
+        {"<mi>&#x1D431;</mi>", "\\C[,,,,,0,,2,,1](x)"},
+        {"<mi>&#x1D400;</mi>", "\\C[,,,,,0,,2,,1](A)"},
         {"<mi>&#x3DD;</mi>", "\\S(168)"},
         {"<mi>a</mi><mo>&#x2063;</mo><mi>b</mi><mo>&#x2064;</mo>", "\\C(a)\\C(b)"},
     };
