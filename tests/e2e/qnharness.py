@@ -767,6 +767,22 @@ class Editor:
         """Puts a marker on the clipboard, so that a later copy can be told from an old one."""
         self.offer_clipboard("qn-e2e-marker", "text/x-qn-e2e-marker")
 
+    def alert_text(self, what, title=ALERT_TITLE, timeout=30):
+        """Waits for an alert, gives it the keyboard and copies its message (Ctrl+C in an alert
+        puts its text on the clipboard); answers the text and leaves the alert standing."""
+        alert = self.wait_window(title, timeout=timeout)
+        self.focus(alert)
+        self.clear_clipboard()
+        self.key("ctrl+c")
+        text = {}
+
+        def copied():
+            text["t"] = self.clipboard("UTF8_STRING").decode("utf-8", errors="replace")
+            return text["t"] not in ("", "qn-e2e-marker")
+
+        wait_for(copied, f"the text of the alert ({what})", 15)
+        return text["t"]
+
     def copy_stamp(self):
         """What tells the clipboard's present contents from a later copy: the time the owner took
         the clipboard (the editor answers TIMESTAMP with it; another owner answers something)."""

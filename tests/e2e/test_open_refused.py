@@ -5,25 +5,15 @@ import os
 import re
 import subprocess
 
-from qnharness import ALERT_TITLE, Editor, scenario, wait_for
+from qnharness import ALERT_TITLE, Editor, scenario
 
 
 def alert_text(ed, what):
     """Waits for the one alert, copies its text, answers it; answers the text."""
-    alert = ed.wait_window(ALERT_TITLE, timeout=30)
-    ed.focus(alert)
-    ed.clear_clipboard()
-    ed.key("ctrl+c")
-    text = {}
-
-    def copied():
-        text["t"] = ed.clipboard("UTF8_STRING").decode("utf-8", errors="replace")
-        return text["t"] not in ("", "qn-e2e-marker")
-
-    wait_for(copied, f"the text of the alert for {what}", 15)
+    text = ed.alert_text(what)
     ed.key("Return")
     ed.wait_no_window(ALERT_TITLE)
-    return text["t"]
+    return text
 
 
 @scenario

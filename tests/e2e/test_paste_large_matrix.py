@@ -3,7 +3,7 @@ matrix of 32 rows with the last row in a second matrix under it, both in one mat
 says so; a row of 40 columns alike.  Nothing of it is an empty box."""
 import re
 
-from qnharness import ALERT_TITLE, CLIPBOARD_QNF, Editor, qnf_content, scenario, wait_for
+from qnharness import ALERT_TITLE, CLIPBOARD_QNF, Editor, qnf_content, scenario
 
 NOTE = "A matrix holds at most 32 rows and 32 columns"
 
@@ -11,21 +11,11 @@ NOTE = "A matrix holds at most 32 rows and 32 columns"
 def read_alert(ed, what):
     """Waits for one alert, copies its text, answers it and gives the keyboard back to the
     document; answers the text."""
-    alert = ed.wait_window(ALERT_TITLE, timeout=30)
-    ed.focus(alert)
-    ed.clear_clipboard()
-    ed.key("ctrl+c")
-    text = {}
-
-    def copied():
-        text["t"] = ed.clipboard("UTF8_STRING").decode("utf-8", errors="replace")
-        return text["t"] not in ("", "qn-e2e-marker")
-
-    wait_for(copied, f"the text of the alert after {what}", 15)
+    text = ed.alert_text(what)
     ed.key("Return")
     ed.wait_no_window(ALERT_TITLE, timeout=15)
     ed.refocus()
-    return text["t"]
+    return text
 
 
 def content(ed):

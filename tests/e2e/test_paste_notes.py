@@ -8,7 +8,7 @@ no function of the program, and insert nothing; LaTeX without dollars holding an
 note as with them.  Each alert's text is read through Copy (Ctrl+C) in the alert."""
 import re
 
-from qnharness import ALERT_TITLE, CLIPBOARD_QNF, Editor, qnf_content, scenario, wait_for
+from qnharness import ALERT_TITLE, CLIPBOARD_QNF, Editor, qnf_content, scenario
 
 NOTE_HEAD = "The pasted text was changed on its way in:"
 
@@ -16,23 +16,13 @@ NOTE_HEAD = "The pasted text was changed on its way in:"
 def read_alert(ed, what):
     """Waits for one alert, copies its text, answers it and gives the keyboard back to the
     document; answers the text."""
-    alert = ed.wait_window(ALERT_TITLE, timeout=30)
-    ed.focus(alert)
-    ed.clear_clipboard()
-    ed.key("ctrl+c")
-    text = {}
-
-    def copied():
-        text["t"] = ed.clipboard("UTF8_STRING").decode("utf-8", errors="replace")
-        return text["t"] not in ("", "qn-e2e-marker")
-
-    wait_for(copied, f"the text of the alert after {what}", 15)
+    text = ed.alert_text(what)
     ed.screenshot(what.replace(" ", "_") + ".png")
     ed.key("Return")
     ed.wait_no_window(ALERT_TITLE, timeout=15)
     ed.refocus()
     ed.check(ed.running(), f"the editor runs after the alert of {what}")
-    return text["t"]
+    return text
 
 
 def paste(ed, text, target="UTF8_STRING"):

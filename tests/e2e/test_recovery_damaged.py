@@ -63,24 +63,14 @@ def restart_reading_note(ed, what):
     """Starts after a crash, waits for the note, reads its text through Copy (Ctrl+C) and answers
     it; answers the text and the recovered window."""
     ed.start(title=r"Recovered|Untitled")
-    alert = ed.wait_window(ALERT, timeout=60)
-    ed.focus(alert)
-    ed.clear_clipboard()
-    ed.key("ctrl+c")
-    text = {}
-
-    def copied():
-        text["t"] = ed.clipboard("UTF8_STRING").decode("utf-8", errors="replace")
-        return text["t"] not in ("", "qn-e2e-marker")
-
-    wait_for(copied, f"the text of the note ({what})", 15)
+    text = ed.alert_text(f"the note ({what})", title=ALERT, timeout=60)
     ed.screenshot(f"note-{what}.png")
     ed.key("Return")
     ed.wait_no_window(ALERT)
     win = ed.wait_window(r"^Recovered: ")
     ed.main_window = win
     ed.refocus()
-    return text["t"], win
+    return text, win
 
 
 @scenario
