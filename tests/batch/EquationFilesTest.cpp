@@ -6,6 +6,7 @@
 #include "export/FileFormats.h"
 
 #include "../qnfreaders/QnfReaderTestUtil.h"
+#include "tests/TableSamples.h"
 
 #include <map>
 
@@ -55,20 +56,14 @@ TEST(EquationFiles, EveryTextFormatIsReadAsItsRowSays) {
 TEST(EquationFiles, ATableLargerThanAMatrixKeepsEveryCell) {
     using file_formats::Reader;
     constexpr int kRows = 40;
-    auto mark = [](int r, int c) { return std::to_string(1000 + r * 10 + c); };
-    std::string mathml = "<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><mtable>", latex = "$\\begin{pmatrix}",
-                ascii = "[", speech = "table " + std::to_string(kRows) + " by 2";
-    for (int r = 0; r < kRows; ++r) {
-        mathml += "<mtr><mtd><mn>" + mark(r, 0) + "</mn></mtd><mtd><mn>" + mark(r, 1) + "</mn></mtd></mtr>";
-        latex += (r ? "\\\\" : "") + mark(r, 0) + "&" + mark(r, 1);
-        ascii += std::string(r ? ",[" : "[") + mark(r, 0) + "," + mark(r, 1) + "]";
-        speech += " row " + std::to_string(r + 1) + " column 1 " + mark(r, 0) + " column 2 " + mark(r, 1);
-    }
+    using tablesample::Mark;
+    const std::string mathml = "<math xmlns=\"http://www.w3.org/1998/Math/MathML\">" +
+                               tablesample::MathMLTable(kRows, 2) + "</math>";
     const std::map<Reader, std::string> samples = {
-        {Reader::MathML, mathml + "</mtable></math>"},
-        {Reader::TeX, latex + "\\end{pmatrix}$"},
-        {Reader::AsciiMath, ascii + "]"},
-        {Reader::Speech, speech + " end table"},
+        {Reader::MathML, mathml},
+        {Reader::TeX, tablesample::LatexTable("$\\begin{pmatrix}", "\\end{pmatrix}$", kRows, 2)},
+        {Reader::AsciiMath, tablesample::AsciiMathTable(kRows, 2)},
+        {Reader::Speech, tablesample::SpokenTable(kRows, 2)},
     };
     for (const auto& [reader, text] : samples) {
         const file_formats::FileFormat* format = nullptr;
@@ -79,7 +74,7 @@ TEST(EquationFiles, ATableLargerThanAMatrixKeepsEveryCell) {
         std::string qnf, why;
         ASSERT_TRUE(ReadEquationText(text, format->type, qnf, why)) << why;
         for (int r = 0; r < kRows; ++r)
-            for (int c = 0; c < 2; ++c) EXPECT_NE(qnf.find(mark(r, c)), std::string::npos) << r << "," << c;
+            for (int c = 0; c < 2; ++c) EXPECT_NE(qnf.find(Mark(r, c)), std::string::npos) << r << "," << c;
         EXPECT_NE(qnf.find("(47,2,1,"), std::string::npos) << "two pieces, one under the other";
         EXPECT_NE(qnf.find("(47,32,2,"), std::string::npos);
         EXPECT_NE(qnf.find("(47,8,2,"), std::string::npos);

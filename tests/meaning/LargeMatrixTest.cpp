@@ -9,6 +9,8 @@
 #include "model/CEqn.h"
 #include "model/NodeFactory.h"
 
+#include "tests/TableSamples.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -102,49 +104,12 @@ bool EveryMatrixFits(CEq* n) {
     return true;
 }
 
-// The mark of the cell in row r and column c (from 0): a number no other
-// cell's text holds.
-std::string Mark(int r, int c) { return std::to_string(1000 + r * 100 + c); }
+using tablesample::AsciiMathTable;
+using tablesample::LatexTable;
+using tablesample::Mark;
+using tablesample::SpokenTable;
 
-// A LaTeX environment of rows x columns marked cells.
-std::string LatexTable(const std::string& head, const std::string& tail, int rows, int columns,
-                       const std::string& before = "") {
-    std::string s = head;
-    for (int r = 0; r < rows; ++r) {
-        if (r) s += "\\\\";
-        for (int c = 0; c < columns; ++c) s += (c ? "&" + before : std::string()) + Mark(r, c);
-    }
-    return s + tail;
-}
-
-std::string MathMLTable(int rows, int columns) {
-    std::string s = "<mtable>";
-    for (int r = 0; r < rows; ++r) {
-        s += "<mtr>";
-        for (int c = 0; c < columns; ++c) s += "<mtd><mn>" + Mark(r, c) + "</mn></mtd>";
-        s += "</mtr>";
-    }
-    return meaning::Math(s + "</mtable>");
-}
-
-std::string AsciiMathTable(int rows, int columns) {
-    std::string s = "[";
-    for (int r = 0; r < rows; ++r) {
-        s += r ? ",[" : "[";
-        for (int c = 0; c < columns; ++c) s += (c ? "," : "") + Mark(r, c);
-        s += "]";
-    }
-    return s + "]";
-}
-
-std::string SpokenTable(int rows, int columns) {
-    std::string s = "table " + std::to_string(rows) + " by " + std::to_string(columns);
-    for (int r = 0; r < rows; ++r) {
-        s += " row " + std::to_string(r + 1);
-        for (int c = 0; c < columns; ++c) s += " column " + std::to_string(c + 1) + " " + Mark(r, c);
-    }
-    return s + " end table";
-}
+std::string MathMLTable(int rows, int columns) { return meaning::Math(tablesample::MathMLTable(rows, columns)); }
 
 std::string MtefTable(int rows, int columns) {
     return meaning::QnfOfMtef5([&](mtefgen::Mtef5& m) {
