@@ -103,34 +103,10 @@ TEST_F(PastedText, WordSpacesOfTextStay) {
     }
 }
 
-// A text nested deeper than a document holds is refused by its reader:
-// one message naming the depth, nothing inserted, the equation as it was.
-TEST_F(PastedText, ATextTooDeepSaysWhyOnceAndInsertsNothing) {
-    const struct {
-        const char* what;
-        std::string text;
-    } cases[] = {
-        {"AsciiMath brackets", Nested("(", "x", ")", 2000)},
-        {"AsciiMath roots", Nested("sqrt(", "x", ")", 2000)},
-        {"LaTeX", Nested("\\frac{1}{", "x", "}", 1000)},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        Load("\\SETTING\r{\r}\r\\CONTENT\r{\r\\B{\\C(ab)}\r}\r");
-        const std::string before = Content();
-        alerts = PasteAlertLog{};
-        EXPECT_FALSE(Paste(c.text));
-        EXPECT_EQ(Content(), before);
-        ASSERT_EQ(alerts.shown.size(), 1u);
-        EXPECT_NE(alerts.shown[0].find("deep"), std::string::npos) << alerts.shown[0];
-        EXPECT_FALSE(NamesAFunction(alerts.shown[0])) << alerts.shown[0];
-        EXPECT_EQ(alerts.beeps, 0);
-    }
-}
-
 // Once a text is recognised as a format, that format's refusal ends the
 // paste: one alert that says why without naming the program's functions,
-// nothing inserted, the text not read again as another format.
+// nothing inserted, the text not read again as another format.  A text
+// nested deeper than a document holds is one such refusal, named by its depth.
 TEST_F(PastedText, ATextItsReaderRefusesSaysWhyOnceAndIsNotReadAgain) {
     const struct {
         const char* what;
@@ -141,6 +117,9 @@ TEST_F(PastedText, ATextItsReaderRefusesSaysWhyOnceAndIsNotReadAgain) {
         {"ill-formed MathML", "<math><mi>&#xD800;</mi></math>", "Error while importing MathML"},
         {"MathML too deep", "<math>" + Nested("<mrow>", "<mi>x</mi>", "</mrow>", 300) + "</math>", "deep"},
         {"LaTeX the reader refuses", "\\begin{array}{c}\\end{array}", "could not be converted"},
+        {"AsciiMath brackets too deep", Nested("(", "x", ")", 2000), "deep"},
+        {"AsciiMath roots too deep", Nested("sqrt(", "x", ")", 2000), "deep"},
+        {"LaTeX too deep", Nested("\\frac{1}{", "x", "}", 1000), "deep"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

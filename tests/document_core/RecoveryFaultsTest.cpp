@@ -469,6 +469,22 @@ TEST_F(DamagedRecoveryTest, WhenLessCameBackTheNoteSaysWhatIsMissing) {
     }
 }
 
+// The stand-in readers' test: every bracket of the text (after no
+// backslash) pairs with one after it.
+bool BracketsPair(const std::string& t) {
+    int depth = 0;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i] == '\\')
+            ++i;
+        else if (t[i] == '{' || t[i] == '(')
+            ++depth;
+        else if (t[i] == '}' || t[i] == ')')
+            --depth;
+        if (depth < 0) return false;
+    }
+    return depth == 0;
+}
+
 TEST(SalvageQnf, TheWorkIsASmallMultipleOfOneReading) {
     // Texts that close nothing right: nested openers with stray closers,
     // nested boxes and runs, long rows.  No beginning loads (the worst
@@ -537,17 +553,7 @@ TEST(SalvageQnf, TheTryThatHoldsMostWinsAndOneThatHoldsAllEndsTheSearch) {
     // A stand-in judge: a text loads when its brackets pair, and holds as
     // many characters as it has small letters, none when it has a 'q'.
     auto judge = [](const std::string& t) -> std::optional<QnfHoldings> {
-        int depth = 0;
-        for (size_t i = 0; i < t.size(); ++i) {
-            if (t[i] == '\\')
-                ++i;
-            else if (t[i] == '{' || t[i] == '(')
-                ++depth;
-            else if (t[i] == '}' || t[i] == ')')
-                --depth;
-            if (depth < 0) return std::nullopt;
-        }
-        if (depth != 0) return std::nullopt;
+        if (!BracketsPair(t)) return std::nullopt;
         QnfHoldings h;
         if (t.find('q') != std::string::npos) return h;
         for (char c : t) h.characters += c >= 'a' && c <= 'z';
@@ -595,17 +601,7 @@ TEST(SalvageQnf, TheTryThatHoldsMostWinsAndOneThatHoldsAllEndsTheSearch) {
 TEST(SalvageQnf, TheLongestBeginningThatLoadsWins) {
     // A stand-in reader: a text loads when its brackets pair.
     auto loads = [](const std::string& t) {
-        int depth = 0;
-        for (size_t i = 0; i < t.size(); ++i) {
-            if (t[i] == '\\')
-                ++i;
-            else if (t[i] == '{' || t[i] == '(')
-                ++depth;
-            else if (t[i] == '}' || t[i] == ')')
-                --depth;
-            if (depth < 0) return false;
-        }
-        return depth == 0;
+        return BracketsPair(t);
     };
     const std::string head = "\\INFORMATION\r{\r}\r\\CONTENT\r{\r";
     struct Case {
