@@ -15,10 +15,13 @@ enum : int32_t {
     ML_FACE_ITALIC = 4,
 };
 
-// QNF style numbers of plain text: the math style, function names and text.
+// QNF style numbers of plain text: the math style, function names, letters
+// given the variable style (italic letters that are never a function's name)
+// and text.
 enum : int32_t {
     ML_STYLE_MATH = 0,
     ML_STYLE_FUNCTION = 1,
+    ML_STYLE_VARIABLE = 2,
     ML_STYLE_TEXT = 7,
 };
 

@@ -169,8 +169,10 @@ public:
     }
 
     // ---- LaTeX helpers ----
-    // Wraps text in the commands of the element's own formatting.
-    std::string GenarateLatexAttribute(const std::string& text, const st_export_param_ltx& param) const;
+    // Wraps text in the commands of the element's own formatting (but its
+    // face, when the text already says it: bold text is "\\textbf{…}").
+    std::string GenarateLatexAttribute(const std::string& text, const st_export_param_ltx& param,
+                                       bool faceWritten = false) const;
     static std::string GetAvailablePackageComment(uint32_t ulMask);
     static std::string AppendLatexWarningComment(const std::string& place, const std::string& text,
                                                  const std::string& newLine);

@@ -21,7 +21,8 @@ std::string wrap(const char* command, const std::string& text) { return std::str
 
 } // namespace
 
-std::string CMlBase::GenarateLatexAttribute(const std::string& text, const st_export_param_ltx& param) const {
+std::string CMlBase::GenarateLatexAttribute(const std::string& text, const st_export_param_ltx& param,
+                                            bool faceWritten) const {
     if (!m_Attribute.m_bExist) return text;
     bool colorChanged = false, sizeChanged = false, faceChanged = false;
     CheckAttributeChange(colorChanged, sizeChanged, faceChanged, true);
@@ -39,7 +40,7 @@ std::string CMlBase::GenarateLatexAttribute(const std::string& text, const st_ex
             "}{" + r + "}}";
     }
 
-    if (faceChanged) {
+    if (faceChanged && !faceWritten) {
         const int32_t s = a.m_iStyle;
         const int32_t f = a.m_iFace;
         const bool normalStyle = s == -1 || (s & ML_STYLE_ALPHABET_BIT) == 0;
@@ -56,7 +57,7 @@ std::string CMlBase::GenarateLatexAttribute(const std::string& text, const st_ex
                     r = wrap("\\mathbf", r);
                 else if (italic) {
                     if (!text.empty() && text.front() == '\\') r = wrap("\\mathit", r);
-                } else if (startsWithLetter(text) && s != -1 && (s & 2) != 0) {
+                } else if (startsWithLetter(text) && s != -1 && s != ML_STYLE_VARIABLE && (s & 2) != 0) {
                     r = wrap("\\mathrm", r);
                 }
             }

@@ -2,6 +2,7 @@
 
 #include "MathMLConvert/elements/CMlUnicode.h"
 #include "MathMLConvert/elements/MlElemUtil.h"
+#include "foundation/FunctionNames.h"
 #include "foundation/QnfTwoByteForm.h"
 #include "foundation/TextConvert.h"
 
@@ -304,6 +305,17 @@ void CMlCharacter::WriteToken(CMlXMLDocument& doc, CMlXMLElement& container, boo
              m_Attribute.m_bExist && m_Attribute.m_iFace > 0 && (m_Attribute.m_iFace & ML_FACE_BOLD) != 0 &&
              (m_Attribute.m_iFace & ML_FACE_ITALIC) != 0 && !(fc && !param.bMinimizeAttr))
         SetAttr(target, "mathvariant", "bold-italic");
+    // Bold or italic text says so (KaTeX's "\\textbf"): it is the text's
+    // meaning, kept with the fewest attributes too.
+    else if (!bContent && tag == "mtext" && m_Attribute.m_bExist && m_Attribute.m_iStyle == ML_STYLE_TEXT &&
+             TextFace() != 0 && !(fc && !param.bMinimizeAttr))
+        SetAttr(target, "mathvariant", GetFontFace());
+    // Letters set as variables that hold a function's name ("\\mathit{cost}")
+    // say they are italic: a reader that styles plain letters as typed ones
+    // would find the name among them.
+    else if (!bContent && tag == "mi" && text.size() == 1 && IsLetter(static_cast<unsigned char>(text[0])) &&
+             VariableLettersHoldName() && !(fc && !param.bMinimizeAttr))
+        SetAttr(target, "mathvariant", "italic");
     if (size && m_Attribute.m_dSize > 0 && m_Attribute.m_strSizeUnit != "%") SetAttr(target, "mathsize", GetFontSize());
     if (col && m_Attribute.m_uiColor != 0 && !phantom) SetAttr(target, "mathcolor", GetColor());
     // A typed bracket keeps its size, as the editor draws it: renderers
@@ -417,8 +429,13 @@ std::string CMlCharacter::GenerateLatex(const st_export_param_ltx& param) const 
         m_Attribute.m_iStyle == ML_STYLE_FUNCTION && m_strText.find(' ') == std::string::npos)
         return GenarateLatexAttribute(LatexOperatorName(m_strText), param);
     if (m_Attribute.m_bExist && m_Attribute.m_iStyle == ML_STYLE_TEXT && !m_strText.empty())
-        return GenarateLatexAttribute(LatexText(param), param);
+        return GenarateLatexAttribute(LatexText(param), param, TextFace() != ML_FACE_NONE);
     const bool bold = m_Attribute.m_iFace > 0 && (m_Attribute.m_iFace & ML_FACE_BOLD) != 0;
+    // Letters set as variables that hold a function's name are italic
+    // letters ("\\mathit{cost}"): written bare, a reader that styles plain
+    // letters as typed ones would find the name among them.
+    if (letters && !bold && VariableLettersHoldName() && m_strText.find(' ') == std::string::npos)
+        return GenarateLatexAttribute("\\mathit{" + m_strText + "}", param, true);
     if (letters && !bold && !IsSpecialAlphabet() && UprightLetter(std::string(1, m_strText[0])) &&
         m_strText.find(' ') == std::string::npos)
         return GenarateLatexAttribute("\\mathrm{" + m_strText + "}", param);
@@ -468,9 +485,17 @@ std::string CMlCharacter::LatexText(const st_export_param_ltx& param) const {
     // themselves.  A character beyond ASCII takes its own LaTeX form, inside
     // the text when that form is text.
     const std::string open = LatexTextCommand(param) + "{";
+    // Bold and italic text say their face with the text commands of LaTeX,
+    // which set text in math mode too: "\\mathbf" around a text would not.
+    const int face = TextFace();
+    const std::string faceOpen = face == (ML_FACE_BOLD | ML_FACE_ITALIC) ? "\\textbf{\\textit{"
+                                 : face == ML_FACE_BOLD                  ? "\\textbf{"
+                                 : face == ML_FACE_ITALIC                ? "\\textit{"
+                                                                         : open;
+    const std::string faceClose = face == (ML_FACE_BOLD | ML_FACE_ITALIC) ? "}}" : "}";
     std::string out, text;
     const auto close = [&] {
-        if (!text.empty()) out += open + text + "}";
+        if (!text.empty()) out += faceOpen + text + faceClose;
         text.clear();
     };
     for (size_t i = 0; i < m_strText.size(); ++i) {
@@ -510,6 +535,47 @@ std::string CMlCharacter::LatexText(const st_export_param_ltx& param) const {
     }
     close();
     return out;
+}
+
+bool CMlCharacter::VariableLetters() const {
+    return m_Attribute.m_bExist && m_Attribute.m_iStyle == ML_STYLE_VARIABLE && !m_strText.empty() &&
+           std::all_of(m_strText.begin(), m_strText.end(),
+                       [](char c) { return IsLetter(static_cast<unsigned char>(c)); });
+}
+
+bool CMlCharacter::VariableLettersHoldName() const {
+    if (!VariableLetters()) return false;
+    // The word is every run of such letters side by side (a reader gives
+    // each letter a run of its own).
+    std::string word = m_strText;
+    if (const auto* row = static_cast<const CMlTemplate*>(GetParent())) {
+        const auto variable = [](const CMlBase* b) -> const CMlCharacter* {
+            if (!b || b->GetType() != ML_TYPE_CHARACTER) return nullptr;
+            const auto* c = static_cast<const CMlCharacter*>(b);
+            return c->VariableLetters() ? c : nullptr;
+        };
+        const int at = row->IndexOfChild(this);
+        for (int k = at - 1; at >= 0 && k >= 0; --k) {
+            const CMlCharacter* c = variable(row->GetChild(k));
+            if (!c) break;
+            word.insert(0, c->m_strText);
+        }
+        for (int k = at + 1; at >= 0 && k < row->GetNumOfChildren(); ++k) {
+            const CMlCharacter* c = variable(row->GetChild(k));
+            if (!c) break;
+            word += c->m_strText;
+        }
+    }
+    for (size_t i = 0; i < word.size(); ++i) {
+        long pos = 0, length = 0;
+        if (qn::eq_is_function_str(word.data() + i, word.size() - i, pos, length) && length > 1) return true;
+    }
+    return false;
+}
+
+int CMlCharacter::TextFace() const {
+    const int face = m_Attribute.m_bExist && m_Attribute.m_iFace > 0 ? m_Attribute.m_iFace : 0;
+    return face & (ML_FACE_BOLD | ML_FACE_ITALIC);
 }
 
 std::string CMlCharacter::LatexOperatorName(const std::string& name) {

@@ -28,6 +28,13 @@ public:
 
     // The LaTeX of a text run: the dialect's text command around it.
     std::string LatexText(const st_export_param_ltx& param) const;
+    // The bold and italic bits of a text run's face (0 for plain text).
+    int TextFace() const;
+    // Whether the run is letters given the variable style among which a
+    // function's name stands ("cost" set with "\\mathit").
+    bool VariableLettersHoldName() const;
+    // Whether the run is letters given the variable style.
+    bool VariableLetters() const;
     // The LaTeX of a function's name: "\\sin", or "\\operatorname{cov}".
     static std::string LatexOperatorName(const std::string& name);
 

@@ -336,8 +336,15 @@ bool CMlMathML::ReadTextNode(const CMlXMLNode& textNode, const CMlAttribute& att
         ApplyVariant(v, static_cast<unsigned char>(trimmed[0]), copy);
         // A word of letters in an identifier is a function name, and the
         // letters of a text are text: both upright, in their styles.
+        const CMlXMLNode token = textNode.GetParentNode();
+        // Letters the identifier says are italic are variables, however many
+        // ("<mi mathvariant=\"italic\">cost</mi>"): no function's name is
+        // looked for among them, by the editor or by any reader.
+        if (copy.m_iStyle == -1 && variant == "italic" && IsElementNamed(token, "mi") && AllLetters(trimmed)) {
+            copy.m_bExist = true;
+            copy.m_iStyle = ML_STYLE_VARIABLE;
+        }
         if (copy.m_iStyle == -1) {
-            const CMlXMLNode token = textNode.GetParentNode();
             const bool identifier = IsElementNamed(token, "mi");
             const bool upright = identifier && AllLetters(trimmed) && (trimmed.size() > 1 || variant == "normal");
             if (upright || (!identifier && IsElementNamed(token, "mtext"))) {
@@ -532,6 +539,8 @@ bool CMlMathML::CreateCharacter(const std::string& rawText, const CMlAttribute& 
     }
 
     CMlAttribute copy = attribute;
+    // Italic text keeps its face: the variables' italic is not the text's.
+    const bool italicText = inText && copy.m_iFace > 0 && (copy.m_iFace & ML_FACE_ITALIC) != 0;
     const auto first = text.empty() ? 0u : static_cast<unsigned char>(text[0]);
     const bool alphabet = copy.m_iStyle != -1 && (copy.m_iStyle & ML_STYLE_ALPHABET_BIT) != 0;
     const bool styled = copy.m_bExist && copy.m_iStyle != -1;
@@ -568,7 +577,7 @@ bool CMlMathML::CreateCharacter(const std::string& rawText, const CMlAttribute& 
         copy.m_bExist = false;
     } else {
         if (copy.m_dSize == slot.m_dSize) copy.m_dSize = -1;
-        if (copy.m_iFace == slot.m_iFace) copy.m_iFace = ML_FACE_UNSET;
+        if (copy.m_iFace == slot.m_iFace && !italicText) copy.m_iFace = ML_FACE_UNSET;
     }
     if (copy.m_bExist && copy.m_strFontName != slot.m_strFontName)
         copy.m_iFontIndex = m_pPreference->GetFontNameIndex(copy.m_strFontName, true);

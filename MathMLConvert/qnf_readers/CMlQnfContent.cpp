@@ -435,9 +435,13 @@ CMlAttribute CMlQnfReaderBase::RunPieceAttribute(const CMlAttribute& list, int c
     const int style = a.m_iStyle;
     if (style >= 0 && (style & 0x20)) {
         a.m_iFace = 0;
+    } else if (style == ML_STYLE_TEXT && a.m_iFace > ML_FACE_PLAIN) {
+        // Bold or italic text ("\\textbf{a b}") keeps its face.
     } else if (style >= 0 && style <= 10) {
         a.m_iFace = m_aStyleAttribute[style].m_iFace;
-        if (!IsMathML() && a.m_iFace == 0 && cls == 2) a.m_iFace = 1;
+        // Letters of a style without a face are upright, but variables,
+        // which are drawn as letters without a record are.
+        if (!IsMathML() && a.m_iFace == 0 && cls == 2 && style != ML_STYLE_VARIABLE) a.m_iFace = 1;
     } else if (a.m_iFace == 0) {
         a.m_iFace = m_aStyleAttribute[cls].m_iFace;
     }

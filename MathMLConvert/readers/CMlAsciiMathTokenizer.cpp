@@ -665,6 +665,8 @@ bool CMlAsciiMath::ReadFontWord(Span span, size_t& position, Record& record) {
     if (ReadQuoted(span, pos, record.name)) {
         // Quoted text is upright: the italic bit goes, the rest stays.
         attribute.m_iFace = attribute.m_iFace == ML_FACE_UNSET ? ML_FACE_NONE : attribute.m_iFace & ~ML_FACE_ITALIC;
+        // In a face ("bb\"a b\""), it stays text: bold text.
+        if (font->style < 0) attribute.m_iStyle = ML_STYLE_TEXT;
         SetOwnLook(record, attribute);
         position = pos;
         return true;

@@ -297,13 +297,11 @@ private:
                     size_t* next);
     bool ReadText(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent);
     bool ReadVerbatim(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent);
-    bool ReadMBox(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent);
+    // Text, in the face given (the text commands' bold and italic; none for
+    // \\text, \\mbox and \\textrm).
+    bool ReadMBox(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int face = ML_FACE_NONE);
     bool ReadTextMode(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent);
     bool ReadFontFace(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode);
-    // The argument of a text command (\\textrm, \\textbf, \\textit): words
-    // read in the face given, each run of blanks a space; an argument holding
-    // commands or groups is read as contents.
-    bool ReadTextWords(const std::string& argument, const CMlAttribute& a, CMlTemplate* parent, int mode);
     bool ReadColor(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode);
     bool ReadPhantom(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode);
     bool ReadTrigon(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent);

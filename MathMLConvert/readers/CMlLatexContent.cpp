@@ -500,6 +500,7 @@ bool CMlLatex::CreateCharacter(const std::string& text, const CMlAttribute& attr
             continue;
         }
         CMlAttribute copy = attribute;
+        if (copy.m_iStyle == ML_STYLE_VARIABLE) copy.m_iStyle = -1;
         if (!m_strLocaleFont.empty()) {
             copy.m_bExist = true;
             copy.m_strFontName = m_strLocaleFont;
@@ -560,6 +561,7 @@ bool CMlLatex::CreateWideCharacter(uint32_t code, const CMlAttribute& attribute,
     if (code > 0xFFFF) return false;
     // At the size of where it stands (a script's character is a script's size).
     CMlAttribute copy = attribute.m_bExist ? attribute : GetStyleSlot(ML_SLOT_TEXT);
+    if (copy.m_iStyle == ML_STYLE_VARIABLE) copy.m_iStyle = -1;
     if (copy.m_dSize == GetStyleSlot(ML_SLOT_TEXT).m_dSize) copy.m_dSize = -1;
     LatexAdd<CMlUnicode>(parent, copy, static_cast<uint16_t>(code), 0);
     return true;
@@ -569,7 +571,9 @@ void CMlLatex::ReplaceBeyondPlane(const std::string& character, const CMlAttribu
     // Equations hold 16-bit codes: a character beyond them is a question
     // mark in its place, and said.
     SetWarning(kBeyondPlane, character);
-    LatexAdd<CMlCharacter>(parent, attribute, std::string("?"), false, 0);
+    CMlAttribute copy = attribute;
+    if (copy.m_iStyle == ML_STYLE_VARIABLE) copy.m_iStyle = -1;
+    LatexAdd<CMlCharacter>(parent, copy, std::string("?"), false, 0);
 }
 
 CMlAttribute CMlLatex::GetCharacterAttribute(const std::string& text, const CMlAttribute& attribute) {
@@ -578,6 +582,10 @@ CMlAttribute CMlLatex::GetCharacterAttribute(const std::string& text, const CMlA
     const bool letter = IsAsciiLetter(static_cast<unsigned char>(c));
     const bool digit = c >= '0' && c <= '9';
     const bool alphabet = copy.m_iStyle != -1 && (copy.m_iStyle & ML_STYLE_ALPHABET_BIT) != 0;
+    // The variable style given ("\\mathit") holds for letters only, and
+    // keeps their record: it says they are no function's name.
+    if (!letter && copy.m_iStyle == ML_STYLE_VARIABLE) copy.m_iStyle = -1;
+    const bool variable = letter && copy.m_iStyle == ML_STYLE_VARIABLE;
     if (letter && copy.m_iFace == ML_FACE_NONE && !alphabet) copy.m_iFace = ML_FACE_ITALIC;
     // A bold symbol's letters are bold math letters: slanted (a function's
     // name stays upright).
@@ -592,7 +600,7 @@ CMlAttribute CMlLatex::GetCharacterAttribute(const std::string& text, const CMlA
                                   : ML_SLOT_CHARACTER;
     const CMlAttribute& slot = GetStyleSlot(slotIndex);
     if (copy.m_bExist && copy == slot && copy.m_iNudgeX == 0 && copy.m_iNudgeY == 0) copy.m_bExist = false;
-    if (copy.m_bExist && copy.m_iNudgeX == 0 && copy.m_iNudgeY == 0 && copy.IsEqualSizeFaceColor(slot)) {
+    if (copy.m_bExist && !variable && copy.m_iNudgeX == 0 && copy.m_iNudgeY == 0 && copy.IsEqualSizeFaceColor(slot)) {
         copy.m_bExist = false;
     } else {
         if (copy.m_dSize == slot.m_dSize) copy.m_dSize = -1;
@@ -605,6 +613,8 @@ CMlAttribute CMlLatex::GetCharacterAttribute(const std::string& text, const CMlA
 
 bool CMlLatex::CreateSymbol(int symbolId, int spacing, const CMlAttribute& attribute, CMlTemplate* parent) {
     CMlAttribute copy = attribute;
+    // The variable style given ("\\mathit") is for Latin letters.
+    if (copy.m_iStyle == ML_STYLE_VARIABLE) copy.m_iStyle = -1;
     if (copy.m_bExist) {
         int slot = ML_SLOT_CHARACTER;
         if (CMlEntities::IsUpperGreek(symbolId)) slot = ML_SLOT_UPPER_GREEK;

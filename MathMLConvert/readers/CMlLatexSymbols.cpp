@@ -160,7 +160,7 @@ bool CMlLatex::ReadVerbatim(const st_latexconvertcommand& c, const CMlAttribute&
     return text.empty() || CreateCharacter(text, copy, parent);
 }
 
-bool CMlLatex::ReadMBox(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent) {
+bool CMlLatex::ReadMBox(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int face) {
     // Text: its blanks are kept; math inside "$...$" and commands are read
     // as contents.
     const CMlAttribute upright = UprightCopy(a);
@@ -179,7 +179,7 @@ bool CMlLatex::ReadMBox(const st_latexconvertcommand& c, const CMlAttribute& a, 
                 CMlAttribute text = a;
                 text.m_bExist = true;
                 text.m_iStyle = kTextStyle;
-                text.m_iFace = ML_FACE_NONE;
+                text.m_iFace = face;
                 // The size follows the script level unless it was asked for.
                 if (text.m_dSize == GetStyleSlot(ML_SLOT_TEXT).m_dSize) text.m_dSize = -1;
                 // Blanks at the ends of a text are kept as spaces.
@@ -238,17 +238,22 @@ bool CMlLatex::ReadFontFace(const st_latexconvertcommand& c, const CMlAttribute&
         // Bold upright, as "\\mathbf" sets it.
         copy.m_bExist = true;
         copy.m_iFace = ML_FACE_BOLD;
+        if (copy.m_iStyle == ML_STYLE_VARIABLE) copy.m_iStyle = -1;
     } else if (n == "\\boldsymbol") {
         copy.m_bExist = true;
         copy.m_iFace = face | ML_FACE_BOLD;
     } else if (n == "\\mathit" || n == "\\textit") {
         copy.m_bExist = true;
         copy.m_iFace = face | ML_FACE_ITALIC;
+        // Letters set italic are variables: no function's name is looked
+        // for among them ("\\mathit{cost}"), by the editor or by any reader.
+        if (n == "\\mathit" && copy.m_iStyle == -1) copy.m_iStyle = ML_STYLE_VARIABLE;
     } else if (n == "\\operatorname" || n == "\\operatorname*") {
         return ReadOperatorName(Argument(c, 0), a, parent, mode);
     } else if (n == "\\mathrm" || n == "\\textrm") {
         copy.m_bExist = true;
         copy.m_iFace = ML_FACE_PLAIN;
+        if (copy.m_iStyle == ML_STYLE_VARIABLE) copy.m_iStyle = -1;
         // Upright letters side by side are one word ("\\mathrm{cost}",
         // "\\mathrm{sinc}"): in the math style given, no function's name is
         // looked for among them, by the editor or by any reader.
@@ -270,31 +275,13 @@ bool CMlLatex::ReadFontFace(const st_latexconvertcommand& c, const CMlAttribute&
     } else if (n == "\\mathtt") {
         alphabet(ML_STYLE_MONOSPACE);
     }
-    // The text commands set text: the blanks between its words and at its
-    // ends are spaces ("\\textrm{if } x"), as in "\\text".
-    if (n == "\\textrm" || n == "\\textbf" || n == "\\textit") return ReadTextWords(Argument(c, 0), copy, parent, mode);
+    // The text commands set text, as "\\text" does ("\\textbf{a b}" is bold
+    // text, not bold letters): its blanks are kept, at its ends as spaces
+    // ("\\textrm{if } x").
+    if (n == "\\textrm") return ReadMBox(c, copy, parent);
+    if (n == "\\textbf") return ReadMBox(c, copy, parent, ML_FACE_BOLD);
+    if (n == "\\textit") return ReadMBox(c, copy, parent, ML_FACE_ITALIC);
     return ReadContent(Argument(c, 0), copy, parent, mode, false, false);
-}
-
-bool CMlLatex::ReadTextWords(const std::string& argument, const CMlAttribute& a, CMlTemplate* parent, int mode) {
-    std::string text = RemoveBlank(argument);
-    if (text.size() >= 2 && text.front() == '{' && text.back() == '}') text = text.substr(1, text.size() - 2);
-    const int blank = CMlSpace::GetEqSpaceByLatex("\\ ", m_stParam.iPlatform, m_stParam.iVersion);
-    if (blank == -1 || text.find_first_of("\\{}^_~&#%$") != std::string::npos)
-        return ReadContent(argument, a, parent, mode, false, false);
-    size_t at = 0;
-    while (at < text.size()) {
-        if (IsBlank(text[at])) {
-            // A run of blanks is one space.
-            while (at < text.size() && IsBlank(text[at])) ++at;
-            LatexAdd<CMlSpace>(parent, CMlAttribute(), blank);
-            continue;
-        }
-        const size_t from = at;
-        while (at < text.size() && !IsBlank(text[at])) ++at;
-        if (!ReadContent(text.substr(from, at - from), a, parent, mode, false, false)) return false;
-    }
-    return true;
 }
 
 bool CMlLatex::ReadOperatorName(const std::string& text, const CMlAttribute& a, CMlTemplate* parent, int mode) {

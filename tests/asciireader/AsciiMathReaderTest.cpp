@@ -112,8 +112,10 @@ TEST_F(AsciiMathReader, MendedFaults) {
         {"`x+1", "\\B{\\C(x)\\S(378)\\C(1)}"},
         // stackrel over anything but an arrow sets the first part over the second.
         {"stackrel(f)(=)", "\\B{\\T(23){\\B{\\S(187)}\\B{\\C(f)}}}"},
-        // A quoted font target is upright, keeping the font word's face.
-        {"bb\"AB\"", "\\B{\\C[,,,,,0,,2,,1](AB)}"},
+        // A quoted font target is text, as MathJax reads it, keeping the
+        // font word's face: bold text.
+        {"bb\"AB\"", "\\B{\\C[,,,7,,,,2,,1](AB)}"},
+        {"bb\"a b\" x", "\\B{\\C[,,,7,,,,2,,1](a b)\\C(x)}"},
         // A font word with nothing after it adds nothing.
         {"bb", "\\B{}"},
         // The scripts of a large operator's operand are the operand's.

@@ -73,9 +73,11 @@ std::string SavedByTheEditor(const std::string& qnf) {
     return eqn.eq_save_all_text();
 }
 
-// The letter drawn in a font named outright, in its plain face.
-std::string InFont(const std::string& font, char letter) {
-    return Document(std::string("\\B{\\C[,,,,,1,,1](") + letter + ")}", "\\FONT(1," + font + ")");
+// The letter drawn in a font named outright, in its plain face (or the face
+// given: 2 bold).
+std::string InFont(const std::string& font, char letter, int face = 1) {
+    return Document(std::string("\\B{\\C[,,,,,1,,") + std::to_string(face) + ",,1](" + letter + ")}",
+                    "\\FONT(1," + font + ")");
 }
 
 std::unique_ptr<Surface> Draw(const std::string& qnf) {
@@ -115,7 +117,9 @@ double InkDifference(const Surface& a, const Surface& b) {
     return qndraw::picture_difference(*cut(a, ra), *cut(b, rb));
 }
 
-enum class Look { BoldUpright, BoldItalic };
+// Bold upright and bold italic letters, and bold text (drawn in the text
+// style's font, bold).
+enum class Look { BoldUpright, BoldItalic, BoldText };
 
 struct Case {
     const char* what;
@@ -147,7 +151,9 @@ TEST_F(PastedFaces, BoldLettersDrawInTheMemberTheirSourceNames) {
     const Case cases[] = {
         {"latex mathbf", FromLatex("\\[\\mathbf{A}\\]"), 'A', Look::BoldUpright},
         {"latex mathbf small letter", FromLatex("\\[\\mathbf{v}\\]"), 'v', Look::BoldUpright},
-        {"latex textbf", FromLatex("\\[\\textbf{A}\\]"), 'A', Look::BoldUpright},
+        {"latex textbf", FromLatex("\\[\\textbf{A}\\]"), 'A', Look::BoldText},
+        {"latex textbf small letter", FromLatex("\\[\\textbf{v}\\]"), 'v', Look::BoldText},
+        {"mathml bold text", FromMathML("<mtext mathvariant=\"bold\">A</mtext>"), 'A', Look::BoldText},
         {"latex bf", FromLatex("\\[{\\bf v}\\]"), 'v', Look::BoldUpright},
         {"latex bold letter character", FromLatex("\\[\xF0\x9D\x90\x80\\]"), 'A', Look::BoldUpright},
         {"latex boldsymbol", FromLatex("\\[\\boldsymbol{A}\\]"), 'A', Look::BoldItalic},
@@ -161,16 +167,21 @@ TEST_F(PastedFaces, BoldLettersDrawInTheMemberTheirSourceNames) {
         {"toolbar bold", Document("\\B{\\C[,,,,,,,2,](A)}"), 'A', Look::BoldItalic},
         {"toolbar bold small letter", Document("\\B{\\C[,,,,,,,2,](v)}"), 'v', Look::BoldItalic},
     };
+    const STYLE_TABLE& textStyle = CEqn::m_FactoryEqDefineStyleTbl[EQSTYLE_TEXT];
+    const std::string textFont(reinterpret_cast<const char*>(textStyle.m_FontName + 1), textStyle.m_FontName[0]);
     struct Members {
-        std::unique_ptr<Surface> upright, italic;
+        std::unique_ptr<Surface> upright, italic, text, boldText;
     };
     Members members[2];
     const char letters[2] = {'A', 'v'};
     for (int k = 0; k < 2; ++k) {
-        members[k] = {Draw(InFont(kBoldUpright, letters[k])), Draw(InFont(kBoldItalic, letters[k]))};
-        ASSERT_TRUE(members[k].upright && members[k].italic);
+        members[k] = {Draw(InFont(kBoldUpright, letters[k])), Draw(InFont(kBoldItalic, letters[k])),
+                      Draw(InFont(textFont, letters[k])), Draw(InFont(textFont, letters[k], 2))};
+        ASSERT_TRUE(members[k].upright && members[k].italic && members[k].text && members[k].boldText);
         // The two members draw the letter differently: the comparison tells them apart.
         ASSERT_GT(InkDifference(*members[k].upright, *members[k].italic), 0.1) << letters[k];
+        // And the text font's bold face is not its plain one.
+        ASSERT_GT(InkDifference(*members[k].boldText, *members[k].text), 0.02) << letters[k];
     }
 
     for (const Case& c : cases) {
@@ -178,6 +189,17 @@ TEST_F(PastedFaces, BoldLettersDrawInTheMemberTheirSourceNames) {
         ASSERT_FALSE(c.qnf.empty()) << "the reader refused the source";
         const Members& m = members[c.letter == 'A' ? 0 : 1];
         const bool upright = c.look == Look::BoldUpright;
+        if (c.look == Look::BoldText) {
+            for (const std::string& qnf : {c.qnf, SavedByTheEditor(c.qnf)}) {
+                SCOPED_TRACE(qnf.substr(std::min(qnf.size(), qnf.find("\\CONTENT"))));
+                const auto drawn = Draw(qnf);
+                ASSERT_TRUE(drawn);
+                EXPECT_LT(InkDifference(*drawn, *m.boldText), 0.02)
+                    << "drawn unlike the " << textFont << " bold letter (plain " << InkDifference(*drawn, *m.text)
+                    << ")";
+            }
+            continue;
+        }
         // Pasted, and after the editor's save and reopening.
         for (const std::string& qnf : {c.qnf, SavedByTheEditor(c.qnf)}) {
             SCOPED_TRACE(qnf.substr(std::min(qnf.size(), qnf.find("\\CONTENT"))));

@@ -59,7 +59,12 @@ TEST(FunctionNameRuns, NamesInsideRunsAreWrittenAsTheEditorShowsThem) {
         {"\\C(xyz)", "xyz", "<mi>x</mi><mi>y</mi><mi>z</mi>"},
         {"\\C(s)\\C(i)", "si", "<mi>s</mi><mi>i</mi>"},
         // A run whose style is given keeps its letters: a variable style, text.
-        {"\\C[,,,2,,,,4,,](sinx)", nullptr, "<mi>s</mi><mi>i</mi><mi>n</mi><mi>x</mi>"},
+        // Variables holding a name say they are italic, which a reader that
+        // styles plain letters as typed ones would not find a name in.
+        {"\\C[,,,2,,,,4,,](sinx)", "\\mathit{sinx}",
+         "<mi mathvariant=\"italic\">s</mi><mi mathvariant=\"italic\">i</mi><mi mathvariant=\"italic\">n</mi>"
+         "<mi mathvariant=\"italic\">x</mi>"},
+        {"\\C[,,,2,,,,4,,](xy)", "xy", "<mi>x</mi><mi>y</mi>"},
         {"\\C[,,,7,,,,0,,1](sin x)", "\\mbox{sin x}", "<mtext>sin&#xa0;x</mtext>"},
         // A function name that takes a script is the script's base, as in
         // the run the editor saves ("\\C(sin)").
@@ -91,5 +96,37 @@ TEST(FunctionNameRuns, PlainLettersOfLatexComeBackAsFunctionNames) {
         bool block = false;
         ASSERT_TRUE(ImportFromLatex(in, qnf, ltxtest::Param(), block, tex)) << in;
         EXPECT_EQ(Latex(qnf), expected) << in;
+    }
+}
+
+// Letters set italic ("\mathit") are variables: their record says so, and
+// they come back as italic letters, never as a function's name; plain
+// letters are styled as typed ones.  The text commands are text in their
+// face: one run in the text style, bold or italic, written back with the
+// same command; "\mathbf" stays bold upright letters.
+TEST(FunctionNameRuns, ItalicLettersAndTextCommandsKeepWhatTheySay) {
+    ltxtest::Install();
+    const struct {
+        const char* latex;
+        const char* content; // the QNF content read
+        const char* back;    // the LaTeX written of it
+    } rows[] = {
+        {"\\mathit{cost}", "\\B{\\C[,,,2,,,,,,1](c)\\C[,,,2,,,,,,1](o)\\C[,,,2,,,,,,1](s)\\C[,,,2,,,,,,1](t)}",
+         "\\mathit{c}\\mathit{o}\\mathit{s}\\mathit{t}"},
+        {"\\mathit{xy}", "\\B{\\C[,,,2,,,,,,1](x)\\C[,,,2,,,,,,1](y)}", "xy"},
+        {"\\mathit{x2}", "\\B{\\C[,,,2,,,,,,1](x)\\C[,,,,,,,4,,1](2)}", nullptr},
+        {"cost", "\\B{\\C(c)\\C(o)\\C(s)\\C(t)}", "\\cos t"},
+        {"\\textbf{a b}x", "\\B{\\C[,,,7,,,,2,,1](a b)\\C(x)}", "\\textbf{a b}x"},
+        {"\\textit{a b}x", "\\B{\\C[,,,7,,,,4,,1](a b)\\C(x)}", "\\textit{a b}x"},
+        {"\\textrm{a b}x", "\\B{\\C[,,,7,,,,0,,1](a b)\\C(x)}", "\\mbox{a b}x"},
+        {"\\mathbf{ab}", "\\B{\\C[,,,,,0,,2,,1](a)\\C[,,,,,0,,2,,1](b)}", "\\mathbf{a}\\mathbf{b}"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.latex);
+        std::string qnf, tex;
+        bool block = false;
+        ASSERT_TRUE(ImportFromLatex(row.latex, qnf, ltxtest::Param(), block, tex));
+        EXPECT_EQ(ltxtest::Content(qnf), row.content);
+        if (row.back) EXPECT_EQ(Latex(qnf), row.back);
     }
 }

@@ -208,3 +208,23 @@ TEST_F(Presentation, PrimesOnNothingAreWrittenAgain) {
     EXPECT_TRUE(ExportToAsciiMath(qnf, out, st_export_param_asciimath())) << mmltest::ErrorCode();
     EXPECT_TRUE(ExportToMathSpeech(qnf, out, st_export_param_mathspeech())) << mmltest::ErrorCode();
 }
+
+// An identifier set italic is variables, however many letters it holds: the
+// record gives them the variable style, so that no function's name is
+// looked for among them; without the variant a word is a name.  A bold
+// text stays bold text.
+TEST_F(Presentation, ItalicIdentifiersAreVariablesAndBoldTextStaysText) {
+    const struct {
+        const char* mathml;
+        const char* qnf;
+    } cases[] = {
+        {R"x(<mi mathvariant="italic">cost</mi>)x", R"x(\B{\C[,,,2,,,,0,,1](cost)})x"},
+        {R"x(<mi mathvariant="italic">c</mi><mi mathvariant="italic">o</mi>)x",
+         R"x(\B{\C[,,,2,,,,0,,1](c)\C[,,,2,,,,0,,1](o)})x"},
+        {R"x(<mi>cost</mi>)x", R"x(\B{\C[,,,1,,,,0,,1](cost)})x"},
+        {R"x(<mi>c</mi><mi>o</mi>)x", R"x(\B{\C(c)\C(o)})x"},
+        {R"x(<mtext mathvariant="bold">a b</mtext>)x", R"x(\B{\C[,,,7,,,,2,,1](a b)})x"},
+        {R"x(<mtext mathvariant="italic">a b</mtext>)x", R"x(\B{\C[,,,7,,,,4,,1](a b)})x"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(mmltest::Import(mmltest::Math(c.mathml)), c.qnf) << c.mathml;
+}

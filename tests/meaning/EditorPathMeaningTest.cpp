@@ -264,7 +264,7 @@ std::vector<Case> WordSubscriptCases() {
 std::vector<Case> ImportClassCases() {
     std::vector<Case> cases;
     for (const char* latex : {"\\heartsuit+\\diamondsuit", "\\spadesuit\\clubsuit\\heartsuit_2",
-                              "f(n)=\\textrm{if } n \\textrm{ is even}", "\\textbf{a b} x"}) {
+                              "f(n)=\\textrm{if } n \\textrm{ is even}", "\\textbf{a b} x", "\\textit{a b} x"}) {
         Case c;
         c.name = c.source = latex;
         c.saved = SavedByEditor(QnfOfLatex("\\[" + c.source + "\\]"));
@@ -411,16 +411,14 @@ const std::map<std::string, Known>& KnownDifferences() {
     static const char* const kKatexTex = "KaTeX cannot read the TeX this template is written in (\\raise, \\hbox, "
                                          "math in \\mbox, \\atop around \\left, array[t], \\rlap)";
     static const char* const kNoBoldItalic = "AsciiMath has no bold italic: a bold italic letter is written bold, bb";
+    static const char* const kNoItalicLetters =
+        "AsciiMath has no mark for italic letters: letters set as variables are written apart (c ost), which MathJax "
+        "reads as variables and our reader of AsciiMath, like pasted letters, styles as typed letters";
     static const char* const kKatexSlashStrike =
         "LaTeX has no slash through a box without the cancel package (not in TeX Live's smaller sets): written as a "
         "solidus set over it (\\rlap{/}), which KaTeX reads as a solidus before the box, not as a strike";
     static const char* const kKatexSuits = "KaTeX has no \\varheartsuit, \\vardiamondsuit (txfonts, pxfonts), "
                                            "LaTeX's black heart and diamond";
-    static const char* const kCaretRowStyling =
-        "letters pasted into the caret's row are styled as typed letters are: a function's name among them is set "
-        "upright, \\mathit{cost} too";
-    static const char* const kBoldText =
-        "\\textbf is read as bold upright letters (drawn and written back as \\mathbf), not as bold text";
     static const std::map<std::string, Known> known = {
         {R"(peer|AsciiMath|\iint_D f(x,y)\,dx\,dy)", {kNoMultipleIntegral, "msub(∫∫; D) f(x,y)dxdy"}},
         {"peer|AsciiMath|template_31", {kNoMultipleIntegral, "a msub(∫∫; y) xb"}},
@@ -474,13 +472,7 @@ const std::map<std::string, Known>& KnownDifferences() {
         {"peer|LaTeX|mathsize px and factor", {kKatexTex, "merror()"}},
         {"peer|LaTeX|black suits", {kKatexSuits, "merror()"}},
 
-        {R"(peer|MathML|\mathit{cost})", {kCaretRowStyling, R"~("cos" t)~"}},
-        {R"(peer|LaTeX|\mathit{cost})", {kCaretRowStyling, R"~("cos" t)~"}},
-        {R"(peer|AsciiMath|\mathit{cost})", {kCaretRowStyling, R"~("cos" t)~"}},
-
-        // \textbf is read as bold upright letters (drawn and written back so), which KaTeX reads as text.
-        {R"(peer|MathML|\textbf{a b} x)", {kBoldText, "[bold]a[bold]bx"}},
-        {R"(peer|LaTeX|\textbf{a b} x)", {kBoldText, "[bold]a[bold]bx"}},
+        {R"(ours|AsciiMath|\mathit{cost})", {kNoItalicLetters, R"~("cos" t)~"}},
 
         {R"(ours|AsciiMath|\boldsymbol{A}x+\boldsymbol{v})", {kNoBoldItalic, "[bold]Ax+[bold]v"}},
         {R"(peer|AsciiMath|\boldsymbol{A}x+\boldsymbol{v})", {kNoBoldItalic, "[bold]Ax+[bold]v"}},

@@ -663,7 +663,16 @@ void ItemsOf(const XmlNode& n, bool meaning, std::vector<Item>& out, bool& lastI
             const bool uprightLetter = n.name == "mi" && text.size() == 1 && Word(text + text) && variant == "normal";
             const bool word = n.name == "mtext" || (n.name == "mi" && characters > 1) ||
                               (n.name == "mo" && Word(text)) || uprightLetter;
-            if (!variant.empty() && variant != "normal" && variant != "italic") text = "[" + variant + "]" + text;
+            // The alphabet is each character's, however the row is cut into
+            // tokens (one bold text "a b", or a bold token a word).
+            if (!variant.empty() && variant != "normal" && variant != "italic") {
+                std::string marked;
+                for (const char c : text) {
+                    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) marked += "[" + variant + "]";
+                    marked += c;
+                }
+                text = marked;
+            }
             if (word)
                 AddWord(out, lastIsText, text, characters);
             else

@@ -86,9 +86,9 @@ TEST_F(PastedClasses, MathMLSizesAreReadInTheirUnits) {
     }
 }
 
-// The text commands set text: the blanks between the words of \textrm,
-// \textbf and \textit and at their ends are spaces, as in \text, kept
-// through the save and every export.
+// The text commands set text, as \text does: \textrm, \textbf and \textit
+// are one text run in the text style, bold or italic, their blanks inside it
+// and at their ends spaces, kept through the save and every export.
 TEST_F(PastedClasses, TextCommandsKeepTheirBlanks) {
     const struct {
         const char* latex;
@@ -96,8 +96,9 @@ TEST_F(PastedClasses, TextCommandsKeepTheirBlanks) {
     } cases[] = {
         {"\\textrm{if } x", R"(\(if\)\\SP\(\d+\)\\C\(x\))"},
         {"\\text{if } x", R"(\(if\)\\SP\(\d+\)\\C\(x\))"},
-        {"n \\textrm{ is even}", R"(\(n\)\\SP\(\d+\)\\C\[[^\]]*\]\(is\)\\SP\(\d+\)\\C\[[^\]]*\]\(even\))"},
-        {"\\textbf{a b}x", R"(\(a\)\\SP\(\d+\)\\C\[[^\]]*\]\(b\)\\C\(x\))"},
+        {"n \\textrm{ is even}", R"(\(n\)\\SP\(\d+\)\\C\[,,,7,[^\]]*\]\(is even\))"},
+        {"\\textbf{a b}x", R"(\\C\[,,,7,,,,2,[^\]]*\]\(a b\)\\C\(x\))"},
+        {"\\textit{a b}x", R"(\\C\[,,,7,,,,4,[^\]]*\]\(a b\)\\C\(x\))"},
         {"\\textit{word }y", R"(\(word\)\\SP\(\d+\)\\C\(y\))"},
     };
     for (const auto& c : cases) {

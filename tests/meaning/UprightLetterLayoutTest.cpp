@@ -68,18 +68,24 @@ TEST(UprightLetterLayout, UprightLettersDrawUprightAndVariablesStayItalic) {
     ASSERT_TRUE(qn_model::hooks().fontInstalled(kUpright));
 
     const std::string U = kUpright, I = kItalic;
+    const std::string T(reinterpret_cast<const char*>(CEqn::m_FactoryEqDefineStyleTbl[EQSTYLE_TEXT].m_FontName + 1),
+                        CEqn::m_FactoryEqDefineStyleTbl[EQSTYLE_TEXT].m_FontName[0]);
     const FontCase cases[] = {
         // Upright letters.
         {"latex mathrm d", QnfOfLatex("\\[\\mathrm{d}x\\]"), {U, I}},
         {"latex mathrm tr", QnfOfLatex("\\[\\mathrm{tr}A\\]"), {U, U, I}},
-        {"latex textrm", QnfOfLatex("\\[\\textrm{ab}\\]"), {U, U}},
         {"latex rm group", QnfOfLatex("\\[{\\rm x}y\\]"), {U, I}},
         {"latex rm", QnfOfLatex("\\[\\rm x\\]"), {U}},
         {"latex coloured mathrm", QnfOfLatex("\\[\\color{red}\\mathrm{x}\\]"), {U}},
         {"mathml normal", QnfOfMathML(Math("<mi mathvariant=\"normal\">d</mi><mi>x</mi>")), {U, I}},
+        // Text (\textrm is text, as \text is): the text style's font.
+        {"latex textrm", QnfOfLatex("\\[\\textrm{ab}\\]"), {T, T}},
+        {"latex text", QnfOfLatex("\\[\\text{ab}\\]"), {T, T}},
         // Letters that keep their look.
         {"latex plain", QnfOfLatex("\\[x\\]"), {I}},
         {"latex mathit", QnfOfLatex("\\[\\mathit{d}\\]"), {I}},
+        {"latex mathit holding a name", QnfOfLatex("\\[\\mathit{cost}\\]"), {I, I, I, I}},
+        {"mathml italic word", QnfOfMathML(Math("<mi mathvariant=\"italic\">cost</mi>")), {I, I, I, I}},
         {"latex operatorname", QnfOfLatex("\\[\\operatorname{tr}A\\]"), {U, U, I}},
         {"mathml coloured variable", QnfOfMathML(Math("<mi mathcolor=\"red\">x</mi>")), {I}},
         {"mathml sized variable", QnfOfMathML(Math("<mstyle mathsize=\"1.2em\"><mi>x</mi></mstyle>")), {I}},
