@@ -75,6 +75,17 @@ void logError(std::FILE* log, int16_t error, const std::string& why = std::strin
     if (!why.empty()) WriteLogLine(log, kLogLineBytes, "       (%s)\n", why.c_str());
 }
 
+// What the read of a converted source left out or replaced, one line a note.
+void logReadNotes(std::FILE* log, const std::string& notes) {
+    size_t from = 0;
+    while (from < notes.size()) {
+        size_t end = notes.find('\n', from);
+        if (end == std::string::npos) end = notes.size();
+        if (end > from) WriteLogLine(log, kLogLineBytes, "   Note: %s\n", notes.substr(from, end - from).c_str());
+        from = end + 1;
+    }
+}
+
 } // namespace
 
 void WriteLogLine(std::FILE* log, size_t limit, const char* format, ...) {
@@ -174,9 +185,12 @@ bool BatchConvert::ConvertFile(ConvertParam& param, const std::string& src, uint
     }
     std::string qnf, why, bytes;
     bool ok = param.readInput ? param.readInput(src, kind, qnf, why) : ReadEquationFile(src, kind, qnf, why);
+    // A source read with parts left out says so in `why`: kept for the log.
+    std::string readNotes;
     if (!ok) {
         error = kBatchNotAnEquation;
     } else {
+        readNotes.swap(why);
         OutputChoice choice;
         choice.saveType = param.saveType;
         choice.keepColour = param.keepColour;
@@ -189,6 +203,7 @@ bool BatchConvert::ConvertFile(ConvertParam& param, const std::string& src, uint
         if (!param.writeOutput) why = "no writer for the outputs";
     }
     if (!ok && reason) *reason = why;
+    if (ok && reason) *reason = readNotes;
     if (ok) {
         size_t done = 0;
         int err = 0;
@@ -311,6 +326,7 @@ void BatchConvert::ConvertWord(ConvertParam& param, const std::string& src, cons
         WriteLogLine(param.logFile, kWordLineBytes, "  Extract MS Word equation to: %s\n", name.c_str());
         logError(param.logFile, eqError,
                  eqError != kBatchDuplicateName && eqError != kBatchBadName ? why : std::string());
+        if (eqError == kBatchOk) logReadNotes(param.logFile, why);
         if (!done && eq.object)
             WriteLogLine(param.logFile, kWordLineBytes, "      Refused: the equation object %s\n",
                          BaseName(eq.path).c_str());
@@ -396,6 +412,7 @@ BatchConvert::Counts BatchConvert::DoConvert(ConvertParam& param) {
                 WriteLogLine(log, kLogLineBytes, "\n  Convert: %s\n       to: %s/%s\n", item.c_str(), folder.c_str(),
                              name.c_str());
                 logError(log, error, error != kBatchDuplicateName && error != kBatchBadName ? why : std::string());
+                if (error == kBatchOk) logReadNotes(log, why);
                 ++counts.processed;
             }
         }

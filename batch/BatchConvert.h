@@ -54,6 +54,8 @@ struct ConvertParam {
     // import/export options, export scale and style sets.
     OutputWriter writeOutput;
     // Reads each source as an equation's QNF text; empty: ReadEquationFile.
+    // A read that succeeds with parts of the source left out or replaced
+    // says so in `why` (one note a line), for the log.
     // The editor reads through its documents' open path, with the user's
     // import options.
     std::function<bool(const std::string& path, uint32_t kind, std::string& qnf, std::string& why)> readInput;
@@ -97,7 +99,8 @@ public:
     Counts DoConvert(ConvertParam& param);
 
     // Converts one file (not a Word document) of the given kind into folder/name;
-    // when the source or the writer fails, `why` (when given) says why.
+    // when the source or the writer fails, `why` (when given) says why; when
+    // it succeeds, `why` holds what the read left out (empty when nothing).
     static bool ConvertFile(ConvertParam& param, const std::string& src, uint32_t kind, const std::string& folder,
                             const std::string& name, int16_t& error, std::string* why = nullptr);
     // Gives an existing folder/name a new name "stem old n.ext" and logs it;

@@ -108,6 +108,10 @@ CEqDocument::CEqDocument(LCommander* super, const fs::path* file)
             mOpenFailed = true;
             if (!mOpenFailureSaid) SayOpenFailed();
             NameNewDoc();
+        } else if (!mOpenLoadNotes.empty()) {
+            // A damaged or foreign file opens with what could be read; the
+            // user is told, in one note, what was left out (as a paste is).
+            say_notify("%s", mOpenLoadNotes.c_str());
         }
     } else {
         NameNewDoc();

@@ -150,6 +150,10 @@ public:
 
     // ---- opening ----
     bool OpenFile(const std::filesystem::path& file);
+    // What the load of the QNF file last opened left out or replaced (the
+    // notes of CEqn::LastLoadNotes, one a line); empty when it read it all.
+    // A document made with its file says them; batch conversion logs them.
+    const std::string& OpenLoadNotes() const { return mOpenLoadNotes; }
     // Gives the editor a new, empty colour table, for the colours of a file
     // about to be opened (a new document's table holds the user's colours).
     void UseFileColours();
@@ -300,6 +304,7 @@ private:
     // Why the file's bytes could not be read ("it is not a regular file"),
     // when that is why it did not open.
     std::string mUnreadBecause;
+    std::string mOpenLoadNotes;
     // The fonts the opened file's own text names (its font records) that the
     // system lacked when it was read, each once.
     std::vector<std::string> mFileMissingFonts;

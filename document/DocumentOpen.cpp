@@ -99,6 +99,7 @@ bool CEqDocument::InstallConverted(const std::string& qnf, const fs::path& file)
 bool CEqDocument::OpenFile(const fs::path& file) {
     mFile.reset();
     mUnreadBecause.clear();
+    mOpenLoadNotes.clear();
     mSpecified = false;
     g_missing_doc_fonts.clear();
     mFileMissingFonts.clear();
@@ -120,6 +121,9 @@ bool CEqDocument::ReadFileContent(const fs::path& file) {
         std::string text;
         if (!QNFile::ReadWhole(file, text, kMaxDocumentFileBytes, &mUnreadBecause)) return false;
         if (!LoadQnfText(text)) return false;
+        // Parts the load left out, or characters it replaced, are kept for
+        // the user to be told once the file is open.
+        mOpenLoadNotes = CEqn::LastLoadNotes();
         MarkClean();
         SetTitle(file.filename().string());
         mSpecified = true;

@@ -124,7 +124,10 @@ InputReader DocumentInputReader() {
         }
         OwnInformation information(document.GetTitle());
         qnf = editor->eq_save_all_text();
-        if (qnf.empty()) why = "holds an equation that cannot be written";
+        if (qnf.empty())
+            why = "holds an equation that cannot be written";
+        else
+            why = document.OpenLoadNotes(); // for the log: what the read left out
         return !qnf.empty();
     };
 }

@@ -299,9 +299,10 @@ void CMlCharacter::WriteToken(CMlXMLDocument& doc, CMlXMLElement& container, boo
     // attributes too.
     if (!bContent && tag == "mi" && UprightLetter(text))
         SetAttr(target, "mathvariant", (m_Attribute.m_iFace & ML_FACE_BOLD) != 0 ? "bold" : "normal");
-    // A bold italic letter (\boldsymbol{A}) says so too: without it a reader
-    // sets the plain italic.
-    else if (!bContent && tag == "mi" && text.size() == 1 && IsLetter(static_cast<unsigned char>(text[0])) &&
+    // Bold italic letters (\boldsymbol{A}, a bold italic word) say so too:
+    // without it a reader sets the plain italic, or an upright word.
+    else if (!bContent && tag == "mi" && !text.empty() &&
+             std::all_of(text.begin(), text.end(), [](char c) { return IsLetter(static_cast<unsigned char>(c)); }) &&
              m_Attribute.m_bExist && m_Attribute.m_iFace > 0 && (m_Attribute.m_iFace & ML_FACE_BOLD) != 0 &&
              (m_Attribute.m_iFace & ML_FACE_ITALIC) != 0 && !(fc && !param.bMinimizeAttr))
         SetAttr(target, "mathvariant", "bold-italic");

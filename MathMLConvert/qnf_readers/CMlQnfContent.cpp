@@ -421,6 +421,16 @@ bool CMlQnfReaderBase::RunHasFunctionAcross(const std::string& bytes, std::strin
     return false;
 }
 
+int32_t CMlQnfReaderBase::BoldOnStyle(int32_t styleFace, int32_t ownFace) {
+    // The editor draws a bold of the character's own in its style's font:
+    // the style's slant stays (a bold letter of the italic Greek style is
+    // bold italic) and a slant of its own is added (a bold italic word in
+    // the function style).  A face of its own that is not bold is the
+    // style's.
+    if (ownFace <= 0 || (ownFace & ML_FACE_BOLD) == 0) return styleFace;
+    return ML_FACE_BOLD | (ownFace & ML_FACE_ITALIC) | (styleFace > 0 ? styleFace & ML_FACE_ITALIC : 0);
+}
+
 int CMlQnfReaderBase::RunCharacterClass(unsigned char c) { return characterClass(c); }
 
 CMlAttribute CMlQnfReaderBase::RunPieceAttribute(const CMlAttribute& list, int cls, const std::string& text,
@@ -442,6 +452,9 @@ CMlAttribute CMlQnfReaderBase::RunPieceAttribute(const CMlAttribute& list, int c
         // Letters of a style without a face are upright, but variables,
         // which are drawn as letters without a record are.
         if (!IsMathML() && a.m_iFace == 0 && cls == 2 && style != ML_STYLE_VARIABLE) a.m_iFace = 1;
+        // A character's own bold stands on its style's face, as the editor
+        // draws it; text without a face of its own keeps its style's.
+        if (style != ML_STYLE_TEXT) a.m_iFace = BoldOnStyle(a.m_iFace, list.m_iFace);
     } else if (a.m_iFace == 0) {
         a.m_iFace = m_aStyleAttribute[cls].m_iFace;
     }
@@ -581,7 +594,10 @@ bool CMlQnfReaderBase::ReadSymbol(std::string_view attr, std::string_view params
         CMlAttribute a;
         if (list.m_bExist) {
             a = list;
-            if (a.m_iFace == 0) a.m_iFace = m_aStyleAttribute[style].m_iFace;
+            if (a.m_iFace == 0)
+                a.m_iFace = m_aStyleAttribute[style].m_iFace;
+            else if (style != 0 && a.m_iFace > 0 && (a.m_iFace & ML_FACE_BOLD) != 0)
+                a.m_iFace = BoldOnStyle(m_aStyleAttribute[style].m_iFace, a.m_iFace);
         } else {
             a = m_aStyleAttribute[style];
         }
@@ -609,7 +625,8 @@ CMlAttribute CMlQnfReaderBase::TwoByteAttribute(const CMlAttribute& list) const 
         if (style >= 0 && (style & 0x20))
             a.m_iFace = 0;
         else if (style >= 0 && style <= 10)
-            a.m_iFace = m_aStyleAttribute[style].m_iFace;
+            a.m_iFace = style == ML_STYLE_TEXT ? m_aStyleAttribute[style].m_iFace
+                                               : BoldOnStyle(m_aStyleAttribute[style].m_iFace, list.m_iFace);
         else if (a.m_iFace == 0)
             a.m_iFace = m_aStyleAttribute[0].m_iFace;
     }

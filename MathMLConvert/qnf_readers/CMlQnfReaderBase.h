@@ -144,6 +144,9 @@ public:
     bool ReadBox(std::string_view content, CMlTemplate* parent);
     bool ReadMultiBox(std::string_view params, std::string_view content, CMlTemplate* parent);
     bool ReadCharacter(std::string_view attr, std::string_view params, int strut, CMlTemplate* parent);
+    // The face a character of a style draws in when its record gives a bold
+    // of its own as well (a face of its own that is not bold is the style's).
+    static int32_t BoldOnStyle(int32_t styleFace, int32_t ownFace);
     // The record a piece of a character run takes: from the style set by the
     // class of its first character (0 other, 2 letter, 6 digit) when the run
     // has no attribute list, else the list with the face its style gives;

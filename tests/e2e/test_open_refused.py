@@ -1,6 +1,9 @@
 """Files that are there but do not open as an equation, handed to the running editor by a second
 start: a TIFF picture without the editor's data and a MathML file its reader refuses each give one
-alert, naming no function of the program, and no window opens for them (no empty "Untitled 2")."""
+alert, naming no function of the program, and no window opens for them (no empty "Untitled 2").
+A QNF file written by another program, holding a matrix larger than a document holds and a character
+beyond the Basic Multilingual Plane, opens with the rest after one note that says what was left out
+and what was put in as "?"."""
 import os
 import re
 import subprocess
@@ -41,4 +44,23 @@ def run(ed: Editor):
         ed.check_equal(ed.equation(), "{q}", f"{name}: typing goes on in the document")
         ed.check_equal(ed.windows(ALERT_TITLE), [], f"{name}: one alert, not two")
         ed.check_equal(ed.windows(r"Untitled|picture|broken"), before, f"{name}: no window opened for it")
+
+    # A damaged QNF file from elsewhere: one note naming both losses, then its window.
+    column = "\\R(0,1){" + "\\B{\\C(m)}" * 1025 + "}"
+    foreign = os.path.join(ed.home, "foreign.qnf")
+    with open(foreign, "w") as f:
+        f.write("\\INFORMATION\r{\r\\VER(9.33)\r}\r\\SETTING\r{\r}\r\\CONTENT\r{\r\\B{\\C(a)\\u(128512)"
+                "\\T(47,1025,1,0,1){\\HL(23,0,0,0)" + column + "}\\C(b)}\r}\r")
+    second = subprocess.run([ed.exe, "foreign.qnf"], env=ed.env(), cwd=ed.home, timeout=60,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    ed.check_equal(second.returncode, 0, "foreign.qnf: the second start handed the file over")
+    text = alert_text(ed, "foreign.qnf")
+    ed.check("U+1F600" in text and "'?'" in text, f"foreign.qnf: the note names the character: {text!r}")
+    ed.check("more than a matrix holds" in text, f"foreign.qnf: the note names the matrix: {text!r}")
+    win = ed.wait_window(r"^foreign")
+    ed.check_equal(ed.windows(ALERT_TITLE), [], "foreign.qnf: one note, not two")
+    ed.raise_window(win)
+    ed.focus(win)
+    shown = ed.equation()
+    ed.check(shown.startswith("{a") and shown.endswith("b}"), f"foreign.qnf: the rest is open: {shown!r}")
     ed.quit_discarding()

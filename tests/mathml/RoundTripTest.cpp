@@ -393,3 +393,34 @@ TEST_F(RoundTrip, MatrixLinesWithoutAColourOfTheirOwnStayUncoloured) {
     const std::string resaved = qnfcanon::Content(qnfcanon::Resaved(qnf));
     EXPECT_NE(resaved.find("\\HL(23,0,0,1)\\VL(22,0,0,1)"), std::string::npos) << resaved;
 }
+
+// Bold italic letters (a letter, a word, a Greek letter, a letter of the
+// Unicode bold italic alphabet) come back from the editor's own save as bold
+// italic, and the export read again gives the same equation; bold upright
+// letters stay bold upright.
+TEST_F(RoundTrip, BoldItalicLettersKeepTheirFaceThroughTheSave) {
+    const struct {
+        const char* pasted;
+        const char* written; // the token the export writes
+    } cases[] = {
+        {R"(<mi mathvariant="bold-italic">A</mi>)", R"(<mi mathvariant="bold-italic">A</mi>)"},
+        {R"(<mi>&#x1D468;</mi>)", R"(<mi mathvariant="bold-italic">A</mi>)"},
+        {R"(<mi mathvariant="bold-italic">AB</mi>)", R"(<mi mathvariant="bold-italic">AB</mi>)"},
+        {R"(<mi mathvariant="bold-italic">&#x3b1;</mi>)", R"(<mi mathvariant="bold-italic">&#x3b1;</mi>)"},
+        {R"(<mi>&#x1D736;</mi>)", R"(<mi mathvariant="bold-italic">&#x3b1;</mi>)"},
+        {R"(<mi mathvariant="bold">A</mi>)", R"(<mi mathvariant="bold">A</mi>)"},
+        {R"(<mi mathvariant="bold">&#x393;</mi>)", R"(<mi mathvariant="bold">&#x393;</mi>)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pasted);
+        std::string qnf;
+        ASSERT_TRUE(
+            ImportFromMathML(mmltest::Math(std::string(c.pasted) + "<mo>+</mo><mi>x</mi>"), qnf, mmltest::MacParam()));
+        const std::string saved = qnfcanon::Resaved(qnf);
+        std::string mathml;
+        const std::string back = Back(saved, mathml);
+        EXPECT_NE(mathml.find(c.written), std::string::npos) << mathml;
+        EXPECT_NE(mathml.find("<mi>x</mi>"), std::string::npos) << mathml;
+        EXPECT_EQ(qnfcanon::Content(qnfcanon::Resaved(back)), qnfcanon::Content(saved)) << mathml;
+    }
+}

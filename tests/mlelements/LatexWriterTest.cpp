@@ -464,6 +464,47 @@ TEST_F(LatexTest, FramesStrikesSpacesSlotsAndMiddleBars) {
 
 namespace {
 
+// Bold italic letters in every dialect: \boldsymbol where the dialect has
+// it (AMS-LaTeX, MediaWiki's texvc, a bare formula), \boldmath in a box in
+// LaTeX without packages; a bold italic word and a bold italic Greek
+// letter the same, never \mathit or \mathbf (which leaves \alpha as it is).
+TEST_F(LatexTest, BoldItalicLettersByDialect) {
+    CMlAttribute boldItalic;
+    boldItalic.m_bExist = true;
+    boldItalic.m_iFace = ML_FACE_BOLD | ML_FACE_ITALIC;
+    const auto letter = [&] { return std::unique_ptr<CMlBase>(Face("A", ML_FACE_BOLD | ML_FACE_ITALIC)); };
+    const auto word = [&] {
+        CMlAttribute a = boldItalic;
+        a.m_iStyle = ML_STYLE_FUNCTION;
+        auto c = std::make_unique<CMlCharacter>("AB", false, 0);
+        c->SetAttribute(a);
+        return std::unique_ptr<CMlBase>(std::move(c));
+    };
+    const auto greek = [&] {
+        auto c = std::make_unique<CMlSymbol>(57, 0);
+        c->SetAttribute(boldItalic);
+        return std::unique_ptr<CMlBase>(std::move(c));
+    };
+    const struct {
+        int dialect;
+        const char* letter;
+        const char* word;
+        const char* greek;
+    } cases[] = {
+        {0, "\\mbox{\\boldmath $A$}", "\\mbox{\\boldmath $AB$}", "\\mbox{\\boldmath $\\alpha$}"},
+        {1, "\\boldsymbol{A}", "\\boldsymbol{AB}", "\\boldsymbol{\\alpha}"},
+        {2, "\\boldsymbol{A}", "\\boldsymbol{AB}", "\\boldsymbol{\\alpha}"},
+        {3, "\\boldsymbol{A}", "\\boldsymbol{AB}", "\\boldsymbol{\\alpha}"},
+        {4, "\\boldsymbol{A}", "\\boldsymbol{AB}", "\\boldsymbol{\\alpha}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("dialect " + std::to_string(c.dialect));
+        EXPECT_EQ(letter()->GenerateLatex(Ltx(c.dialect)), c.letter);
+        EXPECT_EQ(word()->GenerateLatex(Ltx(c.dialect)), c.word);
+        EXPECT_EQ(greek()->GenerateLatex(Ltx(c.dialect)), c.greek);
+    }
+}
+
 // Names and letters whose LaTeX must keep their meaning: a function's name
 // is its operator (bare before its scripts, so that it keeps its spacing),
 // a name LaTeX has no command for is an operatorname, an upright letter

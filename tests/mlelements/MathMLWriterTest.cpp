@@ -154,6 +154,31 @@ TEST_F(MathMLTest, TextFunctionAndUprightRuns) {
                        "<mi mathvariant=\"bold\">v</mi>");
 }
 
+// Bold italic (\boldsymbol, MathML's bold-italic) says so on a letter, on a
+// word of such letters and on a Greek letter, with the fewest attributes
+// too: without it a reader sets plain italic, or an upright word.
+TEST_F(MathMLTest, BoldItalicLettersSaySo) {
+    CMlAttribute boldItalic;
+    boldItalic.m_bExist = true;
+    boldItalic.m_iFace = ML_FACE_BOLD | ML_FACE_ITALIC;
+    Put(row, Face("A", ML_FACE_BOLD | ML_FACE_ITALIC));
+    Put(row, Var("x"));
+    CMlAttribute word = boldItalic;
+    word.m_iStyle = ML_STYLE_FUNCTION;
+    Put(row, new CMlCharacter("AB", false, 0))->SetAttribute(word);
+    Put(row, new CMlSymbol(57, 0))->SetAttribute(boldItalic);
+    const char* const want = "<mi mathvariant=\"bold-italic\">A</mi><mi>x</mi><mi mathvariant=\"bold-italic\">AB</mi>"
+                             "<mi mathvariant=\"bold-italic\">&#x3b1;</mi>";
+    EXPECT_EQ(Write(), want);
+    // With every attribute written, the same variants.
+    st_export_param all = Param();
+    all.bMinimizeAttr = 0;
+    const std::string written = Write(all);
+    for (const char* token : {"<mi mathvariant=\"bold-italic\">A</mi>", "<mi mathvariant=\"bold-italic\">AB</mi>",
+                              "<mi mathvariant=\"bold-italic\">&#x3b1;</mi>"})
+        EXPECT_NE(written.find(token), std::string::npos) << token << "\n" << written;
+}
+
 TEST_F(MathMLTest, SymbolsByEntityMode) {
     Put(row, new CMlSymbol(450, 0));
     EXPECT_EQ(Write(Param(0)), "<mo>&#x2211;</mo>");

@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -215,6 +217,42 @@ TEST_F(BatchSources, EachConvertedFileCarriesItsOwnInformation) {
     EXPECT_NE(converted.find("\\TITLE(plain.tex)"), std::string::npos) << converted.substr(0, 300);
     EXPECT_EQ(converted.find("11,22"), std::string::npos);
     EXPECT_EQ(converted.find("Default Style Set"), std::string::npos);
+}
+
+// What the read of a source left out (a damaged template, a character no
+// equation holds) goes into the log under the file's line, one note a line,
+// and the rest is converted; a source read whole has no note.
+TEST_F(BatchSources, WhatTheReadOfASourceLeftOutIsLogged) {
+    const auto qnf = [](const std::string& content) {
+        return "\\INFORMATION\r{\r\\VER(9.33)\r}\r\\CONTENT\r{\r\\B{\\C(a)" + content + "\\C(b)}\r}\r";
+    };
+    {
+        std::ofstream(dir / "damaged.qnf", std::ios::binary) << qnf("\\u(128512)\\T(11){\\B{\\C(x)}\\V(0)}");
+        std::ofstream(dir / "whole.qnf", std::ios::binary) << qnf("\\C(x)");
+    }
+    ConvertParam p;
+    p.saveType = kQNFF;
+    p.useLocation = true;
+    p.locationPath = (dir / "out").string();
+    p.readInput = DocumentInputReader();
+    p.writeOutput = DocumentOutputWriter(std::nullopt);
+    std::string logText(8192, 0);
+    std::FILE* log = fmemopen(logText.data(), logText.size(), "w");
+    ASSERT_NE(log, nullptr);
+    p.logFile = log;
+    BatchConvert run;
+    run.CollectItem((dir / "damaged.qnf").string());
+    run.CollectItem((dir / "whole.qnf").string());
+    EXPECT_EQ(run.DoConvert(p).converted, 2);
+    std::fclose(log);
+    logText.resize(std::strlen(logText.c_str()));
+    const size_t damaged = logText.find("damaged.qnf\n"), whole = logText.find("whole.qnf\n");
+    ASSERT_NE(damaged, std::string::npos) << logText;
+    ASSERT_NE(whole, std::string::npos) << logText;
+    const std::string damagedPart = logText.substr(damaged, whole - damaged);
+    EXPECT_NE(damagedPart.find("\n   Note: The character U+1F600 "), std::string::npos) << logText;
+    EXPECT_NE(damagedPart.find("\n   Note: A template (kind 11) is incomplete"), std::string::npos) << logText;
+    EXPECT_EQ(logText.find("Note:", whole), std::string::npos) << logText;
 }
 
 } // namespace
