@@ -3,6 +3,8 @@
 #include "MathMLConvert/elements/MlElemUtil.h"
 #include "foundation/XMLTranscode.h"
 
+#include <algorithm>
+#include <cctype>
 #include <string_view>
 
 using namespace mlelem;
@@ -237,6 +239,22 @@ constexpr ArrowName kLongArrowNames[] = {
 
 } // namespace
 
+namespace {
+
+// Whether an AsciiMath name is a Greek letter's ("alpha", "Gamma", "vartheta").
+bool IsGreekLetterName(const std::string& name) {
+    if (name.empty() || !std::all_of(name.begin(), name.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); }))
+        return false;
+    std::string matched;
+    const int32_t id = CMlEntities::GetSymbolIdByAsciiMath(name, matched);
+    if (id < 0 || matched != name) return false;
+    const int row = CMlEntities::GetFirstSymbolRow(id);
+    const uint32_t code = row < 0 ? 0 : CMlEntities::GetSymbolRow(row).ulCode;
+    return (code >= 0x0391 && code <= 0x03C9) || (code >= 0x03D0 && code <= 0x03F6);
+}
+
+} // namespace
+
 std::string CMlSymbol::GenerateAsciiMath(const st_export_param_asciimath&) const {
     for (const ArrowName& row : kLongArrowNames)
         if (row.symbol == m_iSymbolId) return std::string(" ") + row.name + " ";
@@ -257,6 +275,9 @@ std::string CMlSymbol::GenerateAsciiMath(const st_export_param_asciimath&) const
     // A reader may leave out "*" (as implied multiplication): the dot is
     // written by its name.
     if (t == "*") t = "cdot";
+    // A bold Greek letter is its name in the bold face ("bb alpha"), which
+    // readers take as one bold letter.
+    if (m_Attribute.m_iFace > 0 && (m_Attribute.m_iFace & ML_FACE_BOLD) && IsGreekLetterName(t)) t = "bb " + t;
     return " " + t + " ";
 }
 

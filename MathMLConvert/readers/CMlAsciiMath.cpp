@@ -36,11 +36,12 @@ bool CMlAsciiMath::Look::SameAs(const CMlAttribute& a) const {
 void CMlAsciiMath::SetOwnLook(Record& record, const CMlAttribute& look) {
     if (!m_LastOwnLook.SameAs(look)) m_LastOwnLook = look;
     record.attribute = m_LastOwnLook;
+    record.ownLook = true;
 }
 
 CMlAsciiMath::Record::Record(const Record& other)
     : kind(other.kind), signs(other.signs), hasInside(other.hasInside), hasNumerSpan(other.hasNumerSpan),
-      name(other.name), source(other.source), inside(other.inside), attribute(other.attribute),
+      ownLook(other.ownLook), name(other.name), source(other.source), inside(other.inside), attribute(other.attribute),
       m_parts(other.m_parts ? std::make_unique<Parts>(*other.m_parts) : nullptr) {}
 
 CMlAsciiMath::Record& CMlAsciiMath::Record::operator=(const Record& other) {

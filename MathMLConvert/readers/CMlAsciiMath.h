@@ -93,6 +93,7 @@ public:
         int signs = 1;             // an integral sign: how many stand in a row ("int int")
         bool hasInside = false;    // the name is the inside span, not `name`
         bool hasNumerSpan = false; // the numerator is `numerSpan`
+        bool ownLook = false;      // `attribute` is the token's own (a font word's), not its content's
         std::string name;          // word, written form, character or run, quoted or font-target text
         Span source;               // where the token stood, blanks before it included
         Span inside;               // bracket pair or group: the text between the brackets

@@ -227,7 +227,10 @@ bool CMlAsciiMath::ReadCommand(const Record& record, const CMlAttribute& attribu
     case AK_ACCENT: return ReadAccentUpper(record, attribute, parent);
     case AK_SPACE: return ReadSpace(record, parent);
     case AK_FENCE: return ReadFence(record, attribute, parent);
-    case AK_SYMBOL: return ReadSymbol(record, attribute, parent, next, used);
+    case AK_SYMBOL:
+        // A symbol after a font word ("bb alpha") takes the font word's look.
+        return ReadSymbol(record, record.ownLook ? static_cast<const CMlAttribute&>(record.attribute) : attribute,
+                          parent, next, used);
     case AK_CHARACTER:
         // A font word with nothing after it adds nothing.
         if (!record.name.empty()) CreateCharacters(record, parent);

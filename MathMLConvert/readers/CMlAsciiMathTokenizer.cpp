@@ -657,6 +657,11 @@ bool CMlAsciiMath::ReadFontWord(Span span, size_t& position, Record& record) {
         const size_t end = FindClose(pos, span.end, close);
         if (end != std::string::npos) {
             record.name = m_strLine.substr(pos + opening.size(), end - close.size() - pos - opening.size());
+            // "bb(alpha)": a symbol's name alone is the symbol in the font word's look.
+            std::string whole;
+            if (record.name.size() > 1 && CMlEntities::GetSymbolIdByAsciiMath(record.name, whole) >= 0 &&
+                whole == record.name && std::all_of(whole.begin(), whole.end(), [](char ch) { return isLetter(ch); }))
+                record.kind = AK_SYMBOL;
             SetOwnLook(record, attribute);
             position = end;
             return true;
@@ -669,6 +674,19 @@ bool CMlAsciiMath::ReadFontWord(Span span, size_t& position, Record& record) {
         if (font->style < 0) attribute.m_iStyle = ML_STYLE_TEXT;
         SetOwnLook(record, attribute);
         position = pos;
+        return true;
+    }
+    // A symbol's name is one token ("bb alpha" is a bold alpha), as readers
+    // of AsciiMath take it, not the first of its letters.
+    std::string symbol;
+    if (CMlEntities::GetSymbolIdByAsciiMath(m_strLine.substr(pos, std::min(kLongestSymbol, span.end - pos)), symbol) >=
+            0 &&
+        symbol.size() > 1 && std::all_of(symbol.begin(), symbol.end(), [](char ch) { return isLetter(ch); }) &&
+        !(pos + symbol.size() < span.end && isLetter(m_strLine[pos + symbol.size()]))) {
+        record.kind = AK_SYMBOL;
+        record.name = symbol;
+        SetOwnLook(record, attribute);
+        position = pos + symbol.size();
         return true;
     }
     const unsigned char c = static_cast<unsigned char>(m_strLine[pos]);

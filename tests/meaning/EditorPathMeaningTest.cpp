@@ -415,9 +415,6 @@ const std::map<std::string, Known>& KnownDifferences() {
     static const char* const kNoItalicLetters =
         "AsciiMath has no mark for italic letters: letters set as variables are written apart (c ost), which MathJax "
         "reads as variables and our reader of AsciiMath, like pasted letters, styles as typed letters";
-    static const char* const kNoBoldGreek =
-        "AsciiMath export writes a bold Greek letter without bb: our AsciiMath reader would read bb before a Greek "
-        "letter's name as the name's Latin letters";
     static const char* const kKatexSlashStrike =
         "LaTeX has no slash through a box without the cancel package (not in TeX Live's smaller sets): written as a "
         "solidus set over it (\\rlap{/}), which KaTeX reads as a solidus before the box, not as a strike";
@@ -482,8 +479,7 @@ const std::map<std::string, Known>& KnownDifferences() {
         {R"(peer|AsciiMath|\boldsymbol{A}x+\boldsymbol{v})", {kNoBoldItalic, "[bold]Ax+[bold]v"}},
         {R"(ours|AsciiMath|\mathbf{F}=m\boldsymbol{a})", {kNoBoldItalic, "[bold]F=m[bold]a"}},
         {R"(peer|AsciiMath|\mathbf{F}=m\boldsymbol{a})", {kNoBoldItalic, "[bold]F=m[bold]a"}},
-        {R"(ours|AsciiMath|\boldsymbol{\alpha}+\mathbf{\Gamma})", {kNoBoldGreek, "α+Γ"}},
-        {R"(peer|AsciiMath|\boldsymbol{\alpha}+\mathbf{\Gamma})", {kNoBoldGreek, "α+Γ"}},
+        {R"(peer|AsciiMath|\boldsymbol{\alpha}+\mathbf{\Gamma})", {kNoBoldItalic, "[bold]α+[bold]Γ"}},
 
     };
     return known;
