@@ -94,7 +94,9 @@ TEST_F(LatexFixture, FaceRules) {
     root.SetAttribute(MakeAttribute(2, 1, 12, 4, 0));
     a = inherited();
     a.m_iFace = 0;
-    EXPECT_EQ(with(a, "x"), "\\mathrm{x}");
+    // A letter of the variable style with no face of its own is drawn in the
+    // style's italic font: it is written as a variable.
+    EXPECT_EQ(with(a, "x"), "x");
     EXPECT_EQ(with(a, "2"), "2");
     a.m_iStyle = 1;
     EXPECT_EQ(with(a, "x"), "x");
