@@ -120,6 +120,56 @@ QPoint factoryCorner(FloatWindow which, const QRect& screen) {
     }
 }
 
+// Whether a window manager has framed a window (its frame then reaches past
+// its content; before, or with no window manager, the two are one).
+bool framed(const QWidget* w) { return w->frameGeometry() != w->geometry(); }
+
+// Moves `w` down until its frame stands below `above`'s (plus the gap) when
+// the two meet side by side; with `keepBottom`, its top only, so that it
+// keeps clear of the windows tiled below and beside it.
+void putBelow(QWidget* w, const QRect& above, bool keepBottom) {
+    const QRect frame = w->frameGeometry();
+    const int below = above.top() + above.height() + kFloatGap;
+    if (frame.top() >= below || frame.left() >= above.left() + above.width() ||
+        above.left() >= frame.left() + frame.width())
+        return;
+    const int down = below - frame.top();
+    w->move(w->pos() + QPoint(0, down));
+    if (keepBottom) w->resize(w->width(), std::max(w->height() - down, w->minimumHeight()));
+}
+
+// A window shown under a window manager that has not framed it yet: its
+// frame is known only once the window manager moves it into one, so it is
+// put below `above` then (on its first move or show that finds it framed).
+class PutBelowWhenFramed : public QObject {
+public:
+    PutBelowWhenFramed(QWidget* w, QWidget* above, bool keepBottom)
+        : QObject(w), mWindow(w), mAbove(above), mKeepBottom(keepBottom) {
+        w->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if ((e->type() == QEvent::Move || e->type() == QEvent::Show) && !mQueued) {
+            mQueued = true;
+            QTimer::singleShot(0, this, [this] { check(); });
+        }
+        return false;
+    }
+
+private:
+    void check() {
+        mQueued = false;
+        if (!mWindow || !mAbove) return deleteLater();
+        if (!framed(mWindow)) return;
+        if (mWindow->isVisible() && mAbove->isVisible()) putBelow(mWindow, mAbove->frameGeometry(), mKeepBottom);
+        mWindow->removeEventFilter(this);
+        deleteLater();
+    }
+
+    QPointer<QWidget> mWindow, mAbove;
+    bool mKeepBottom;
+    bool mQueued = false;
+};
+
 // A window manager frames a window only once it is shown, and may take the
 // corner asked for a new window as its frame's rather than its content's, so
 // the places under the toolbars, worked out before, are known for sure only
@@ -128,6 +178,8 @@ QPoint factoryCorner(FloatWindow which, const QRect& screen) {
 // it down if it was put at its factory place and its frame reaches into the
 // main toolbar's, and the top of a document window down if its frame reaches
 // into the user toolbar's (its bottom stays, clear of the windows beside it).
+// Under a window manager (a toolbar stands framed), a window not framed yet
+// is put below once it is.
 class UnderTheToolbars : public QObject {
 public:
     UnderTheToolbars(QWidget* user, bool atFactoryPlace) : QObject(user), mUser(user), mFactory(atFactoryPlace) {}
@@ -140,28 +192,21 @@ public:
     }
 
 private:
-    // Moves `w` down until its frame stands below `above`'s (plus the gap)
-    // when the two meet side by side; with `keepBottom`, its top only, so
-    // that it keeps clear of the windows tiled below and beside it.
-    static void putBelow(QWidget* w, const QRect& above, bool keepBottom) {
-        const QRect frame = w->frameGeometry();
-        const int below = above.top() + above.height() + kFloatGap;
-        if (frame.top() >= below || frame.left() >= above.left() + above.width() ||
-            above.left() >= frame.left() + frame.width())
-            return;
-        const int down = below - frame.top();
-        w->move(w->pos() + QPoint(0, down));
-        if (keepBottom) w->resize(w->width(), std::max(w->height() - down, w->minimumHeight()));
-    }
-
     void settle() {
         LWindow* main = registry()[std::size_t(kFloatMainToolbar)].window;
         QWidget* top = main ? main->GetWidget() : nullptr;
         if (mUser && mUser->isVisible()) {
-            if (mFactory && top && top->isVisible()) putBelow(mUser, top->frameGeometry(), false);
+            const bool windowManager = framed(mUser) || (top && top->isVisible() && framed(top));
+            auto below = [windowManager](QWidget* w, QWidget* above, bool keepBottom) {
+                if (windowManager && !framed(w))
+                    new PutBelowWhenFramed(w, above, keepBottom);
+                else
+                    putBelow(w, above->frameGeometry(), keepBottom);
+            };
+            if (mFactory && top && top->isVisible()) below(mUser, top, false);
             for (LWindow* w : LWindow::WindowOrder())
                 if (w->GetKind() == WindowKind::Document && w->GetWidget() && w->GetWidget()->isVisible())
-                    putBelow(w->GetWidget(), mUser->frameGeometry(), true);
+                    below(w->GetWidget(), mUser, true);
         }
         deleteLater();
     }

@@ -4,7 +4,7 @@ pictures of windows drawn with the fonts, compared pixel for pixel."""
 import os
 import re
 
-from qnharness import wait_for
+from qnharness import ScenarioFailure, wait_for
 
 # The folder Install copies the program's fonts into, inside the user's font folder.
 INSTALLED = "Quillnote Deskmate Fonts"
@@ -130,20 +130,35 @@ def settled_picture(ed, win, name):
 INFO_PANES_HEIGHT = 5 * 16 + 4
 
 
-def info_panes_picture(ed, win, name):
+def info_panes_picture(ed, win, name, like=None):
     """The character-information panes of a document window (its last rows, which the blinking
     caret never reaches) once two looks in a row see the same; a PPM picture, kept as <name>.png
-    in the scenario's folder."""
+    in the scenario's folder.  With `like`, the panes are first awaited in that picture: the
+    editor writes them again only once it has handled what changed them (fonts made usable are
+    read after their question has gone, which takes a while on a busy machine), so the panes
+    stand still in their old text meanwhile; when that picture does not come, the settled one is
+    answered for the caller's comparison to tell."""
     last = [None]
 
-    def settled():
+    def look():
         width, height, rows = ed.window_pixels(win)
         top = max(0, height - INFO_PANES_HEIGHT)
-        now = b"P6 %d %d 255\n" % (width, height - top) + b"".join(rows[top:])
+        return b"P6 %d %d 255\n" % (width, height - top) + b"".join(rows[top:])
+
+    def settled():
+        now = look()
         same = now == last[0]
         last[0] = now
         return now if same else None
-    picture = wait_for(settled, f"the information panes of {name} to settle", 30)
+    picture = None
+    if like is not None:
+        try:
+            picture = wait_for(lambda: (lambda now: now if now == like else None)(look()),
+                               f"the information panes of {name} to read as expected", 30)
+        except ScenarioFailure:
+            picture = None
+    if picture is None:
+        picture = wait_for(settled, f"the information panes of {name} to settle", 30)
     ed.tool("convert", "ppm:-", os.path.join(ed.out, name + ".png"), input=picture, check=False)
     return picture
 

@@ -21,12 +21,20 @@ def menu_height(ed, win):
         return ed.geometry(win)[3] - CONTENT_HEIGHT
     # Under a window manager the first document window may stand shorter than its layout (the
     # editor moves its top below the toolbars once they are framed): the menu bar ends where the
-    # editing area's white, seen down a column between the palettes' buttons, begins.
-    _w, height, rows = ed.window_pixels(win)
-    for y in range(height):
-        if rows[y][3 * GAP_COLUMN:3 * GAP_COLUMN + 3] == b"\xff\xff\xff":
-            return y - EDIT_AREA_TOP
-    return ed.geometry(win)[3] - CONTENT_HEIGHT
+    # editing area's white, seen down a column between the palettes' buttons, begins.  The window
+    # is drawn again after that move, so the picture is read until it shows that white at the
+    # same height twice running (a window not drawn yet, or drawn before the move, would put the
+    # buttons elsewhere).
+    seen = {}
+
+    def steady():
+        _w, height, rows = ed.window_pixels(win)
+        now = next((y - EDIT_AREA_TOP for y in range(height)
+                    if rows[y][3 * GAP_COLUMN:3 * GAP_COLUMN + 3] == b"\xff\xff\xff"), None)
+        done = now is not None and now > 0 and now == seen.get("last")
+        seen["last"] = now
+        return done and (now,)
+    return wait_for(steady, "the document window's editing area to be drawn below its menu bar", 30)[0]
 
 
 def top_button(ed, win, index, row=0):

@@ -40,10 +40,11 @@ def pictures(ed, doc, what):
     return first, second, screen
 
 
-def start_with_document(ed, path, keys, what):
+def start_with_document(ed, path, keys, what, at_hand_info):
     """Starts the editor with the document on its command line, answers the missing-fonts
     question with keys, and checks that no alert is left standing.  Answers the document's window
-    and the picture of its character information taken before any key reached it."""
+    and the picture of its character information taken before any key reached it, once it reads
+    as at a start with the fonts at hand (or, when it never does, once it stands still)."""
     ed.start(path, title=r"^greek")
     doc = ed.main_window
     alert = ed.wait_window(ALERT_TITLE, timeout=60)
@@ -58,7 +59,7 @@ def start_with_document(ed, path, keys, what):
     # What the panes say of the letter at the caret once the fonts are in, no key pressed (the
     # window given the keyboard, as the start of the reference gives it).
     ed.focus(doc)
-    info = info_panes_picture(ed, doc, f"{what.replace(' ', '-')}-information")
+    info = info_panes_picture(ed, doc, f"{what.replace(' ', '-')}-information", like=at_hand_info)
     ed.key("End")
     ed.equation()  # answered once the window takes keys: nothing modal in front
     ed.check(not ed.windows(ALERT_TITLE), f"{what}: no alert comes after the answer")
@@ -75,13 +76,19 @@ def run(ed: Editor):
     ed.check("QN" in qnf, "the pasted formula names the program's fonts")
     path = ed.save_as(NAME)
     ed.quit_discarding()
+    # What the character information says of the letter at the caret when the document opens
+    # with the fonts at hand: what the answers below must come to without a key.
+    ed.start(path, title=r"^greek")
+    at_hand_info = info_panes_picture(ed, ed.main_window, "at-hand-information")
+    ed.quit_discarding()
 
     hide_product_fonts(ed)
-    session_doc, session_info = start_with_document(ed, path, "alt+u", "use for this session")
+    session_doc, session_info = start_with_document(ed, path, "alt+u", "use for this session",
+                                                       at_hand_info)
     for_session = pictures(ed, session_doc, "session")
     ed.quit_discarding()
 
-    install_doc, install_info = start_with_document(ed, path, "alt+i", "install")
+    install_doc, install_info = start_with_document(ed, path, "alt+i", "install", at_hand_info)
     after_install = pictures(ed, install_doc, "install")
     check_installed_fonts(ed)
     ed.quit_discarding()

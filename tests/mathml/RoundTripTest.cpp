@@ -19,6 +19,8 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -75,6 +77,13 @@ TEST_F(RoundTrip, EveryQnfFixtureImportsAndComesBackUnlessItsConstructHasNoMathM
         // carries the character, which comes back as the character itself.
         "formulas.qnf",
     };
+    // Fixtures that come back with a character spelled another way and
+    // nothing else changed: a symbol the text font also holds (the plus or
+    // minus sign) comes back as the text font's character, as the import
+    // takes every character that font has.
+    const std::map<std::string, std::vector<std::pair<std::string, std::string>>> respelled = {
+        {"formulas.qnf", {{"\\S(379)", "\\u(177)"}}},
+    };
     int same = 0, total = 0;
     std::string report;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(qntest::TestDataDir())) {
@@ -88,9 +97,17 @@ TEST_F(RoundTrip, EveryQnfFixtureImportsAndComesBackUnlessItsConstructHasNoMathM
         }
         ++total;
         ASSERT_EQ(back.rfind("IMPORT FAILED", 0), std::string::npos) << entry.path() << "\n" << mathml << "\n" << back;
-        const std::string want = Canonical(qnf);
+        std::string want = Canonical(qnf);
         const std::string got = Canonical(back);
         const std::string name = entry.path().filename().string();
+        if (const auto r = respelled.find(name); r != respelled.end()) {
+            EXPECT_NE(want, got) << name << " now comes back as it was; take it off the respelled list";
+            for (const auto& [from, to] : r->second) {
+                EXPECT_NE(want.find(from), std::string::npos) << name << " no longer holds " << from;
+                for (std::size_t at = want.find(from); at != std::string::npos; at = want.find(from, at + to.size()))
+                    want.replace(at, from.size(), to);
+            }
+        }
         if (want == got) {
             ++same;
             EXPECT_FALSE(lossy.count(name)) << name << " now comes back; take it off the list";
