@@ -73,9 +73,6 @@ TEST_F(RoundTrip, EveryQnfFixtureImportsAndComesBackUnlessItsConstructHasNoMathM
         "golden_shape_83.qnf",
         "golden_shape_86.qnf",
         "golden_shape_93.qnf",
-        // A recovery file whose ± was typed from the symbol palette: MathML
-        // carries the character, which comes back as the character itself.
-        "formulas.qnf",
     };
     // Fixtures that come back with a character spelled another way and
     // nothing else changed: a symbol the text font also holds (the plus or
