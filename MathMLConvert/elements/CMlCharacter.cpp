@@ -14,6 +14,21 @@ using namespace mlelem;
 
 namespace {
 
+// The characters LaTeX reads as markup in math and text mode alike, which a
+// backslash before them prints as themselves.
+bool IsLatexSpecial(char c) {
+    switch (c) {
+    case '$':
+    case '%':
+    case '_':
+    case '}':
+    case '&':
+    case '#':
+    case '{': return true;
+    default: return false;
+    }
+}
+
 bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsCapital(unsigned char c) { return c >= 'A' && c <= 'Z'; }
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
@@ -454,17 +469,12 @@ std::string CMlCharacter::GenerateLatex(const st_export_param_ltx& param) const 
             --i;
             continue;
         }
-        switch (c) {
-        case '$':
-        case '%':
-        case '_':
-        case '}':
-        case '&':
-        case '#':
-        case '{':
+        if (IsLatexSpecial(c)) {
             t += '\\';
             t += c;
-            break;
+            continue;
+        }
+        switch (c) {
         case '\\': t += "\\backslash{}"; break;
         case '^': t += "\\hat{}"; break;
         case '~': t += "\\sim{}"; break;
@@ -513,17 +523,12 @@ std::string CMlCharacter::LatexText(const st_export_param_ltx& param) const {
             }
             continue;
         }
-        switch (c) {
-        case '$':
-        case '%':
-        case '_':
-        case '}':
-        case '&':
-        case '#':
-        case '{':
+        if (IsLatexSpecial(c)) {
             text += '\\';
             text += c;
-            break;
+            continue;
+        }
+        switch (c) {
         case '\\': text += "\\textbackslash{}"; break;
         case '^': text += "\\textasciicircum{}"; break;
         case '~': text += "\\textasciitilde{}"; break;
