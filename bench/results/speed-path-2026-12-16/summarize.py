@@ -3,8 +3,9 @@
 # Markdown table: per corpus and path, each run's median (least-greatest) of
 # KaTeX's time over ours, wall clock and processor time, our microseconds a
 # formula (wall), and the load average at the run's start.
-import glob, re, os
-here = os.path.dirname(os.path.abspath(__file__))
+# A folder given as the argument is summarized instead (first-cut/).
+import glob, re, os, sys
+here = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
 rows = {}
 runs = []
 for path in sorted(glob.glob(os.path.join(here, "race-*-r*.txt"))):
