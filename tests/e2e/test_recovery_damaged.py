@@ -40,6 +40,16 @@ def crash_with_work(ed, what):
     return path, shape, place
 
 
+def answer_note(ed):
+    """Answers the note that has the keyboard; answers the recovered window, which then has it."""
+    ed.key("Return")
+    ed.wait_no_window(ALERT)
+    win = ed.wait_window(r"^Recovered: ")
+    ed.main_window = win
+    ed.refocus()
+    return win
+
+
 def restart(ed, what):
     """Starts after a crash, waits for the note and answers it; answers the note's size and the
     recovered window."""
@@ -51,12 +61,7 @@ def restart(ed, what):
              f"the note to be drawn ({what})", 30)
     ed.screenshot(f"note-{what}.png")
     ed.focus(alert)
-    ed.key("Return")
-    ed.wait_no_window(ALERT)
-    win = ed.wait_window(r"^Recovered: ")
-    ed.main_window = win
-    ed.refocus()
-    return size, win
+    return size, answer_note(ed)
 
 
 def restart_reading_note(ed, what):
@@ -65,12 +70,7 @@ def restart_reading_note(ed, what):
     ed.start(title=r"Recovered|Untitled")
     text = ed.alert_text(f"the note ({what})", title=ALERT, timeout=60)
     ed.screenshot(f"note-{what}.png")
-    ed.key("Return")
-    ed.wait_no_window(ALERT)
-    win = ed.wait_window(r"^Recovered: ")
-    ed.main_window = win
-    ed.refocus()
-    return text, win
+    return text, answer_note(ed)
 
 
 @scenario
