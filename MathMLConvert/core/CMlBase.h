@@ -212,6 +212,10 @@ public:
     // a name: a blank after a letter where a name that holds a letter would
     // begin ("in" is "i n", "net" is "n et", "o+b" is "o +b").
     static std::string AsciiMathLettersApart(const std::string& text);
+    // The letters of variables so written, and apart too where the editor
+    // would find a function's name among them ("arg" is "a rg"): our
+    // reader reads letters kept apart across such a name as variables.
+    static std::string AsciiMathVariablesApart(const std::string& text);
     // Whether AsciiMath readers read a word as the function of that name
     // ("sin", "max"; not "inf", which they read as the element sign and f).
     static bool IsAsciiMathFunctionWord(const std::string& word);

@@ -1,7 +1,9 @@
 // Helpers of the plain-text formats: AsciiMath, WolframAlpha and speech.
 #include "MathMLConvert/core/CMlBase.h"
 #include "MathMLConvert/core/CMlEntities.h"
+#include "foundation/FunctionNames.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string_view>
 
@@ -117,11 +119,18 @@ size_t CMlBase::AsciiMathNameLength(const std::string& text, size_t pos) {
     return best;
 }
 
-std::string CMlBase::AsciiMathLettersApart(const std::string& text) {
+namespace {
+
+// Letters written apart where a name begins: AsciiMath's names, and the
+// function names the editor sets upright among letters where asked.
+std::string LettersApart(const std::string& text, bool functionNames) {
     std::string out;
     out.reserve(text.size() + text.size() / 2);
     for (size_t pos = 0; pos < text.size();) {
-        const size_t length = AsciiMathNameLength(text, pos);
+        size_t length = CMlBase::AsciiMathNameLength(text, pos);
+        long index = 0, nameLength = 0;
+        if (functionNames && qn::eq_is_function_str(text.data() + pos, text.size() - pos, index, nameLength))
+            length = std::max(length, static_cast<size_t>(nameLength));
         bool letters = false;
         for (size_t k = pos; k < pos + length; ++k) letters = letters || IsAsciiLetter(text[k]);
         if (length >= 2 && letters) {
@@ -137,6 +146,12 @@ std::string CMlBase::AsciiMathLettersApart(const std::string& text) {
     }
     return out;
 }
+
+} // namespace
+
+std::string CMlBase::AsciiMathLettersApart(const std::string& text) { return LettersApart(text, false); }
+
+std::string CMlBase::AsciiMathVariablesApart(const std::string& text) { return LettersApart(text, true); }
 
 bool CMlBase::IsAsciiMathFunctionWord(const std::string& word) {
     static constexpr std::string_view kFunctions[] = {

@@ -652,7 +652,7 @@ std::string CMlCharacter::GenerateAsciiMath(const st_export_param_asciimath&) co
         case 6:
             r = m_strText.size() < 2 ? "bb" + m_strText : "bb(" + AsciiMathLettersApart(m_strText) + ")";
             break;
-        case 4: r = AsciiMathLettersApart(m_strText); break;
+        case 4: r = AsciiMathVariablesApart(m_strText); break;
         default:
             // A function's name is its word where the readers know the
             // function, and where they read its letters as letters ("arg");

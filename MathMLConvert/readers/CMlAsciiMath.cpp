@@ -8,11 +8,15 @@
 #include "MathMLConvert/elements/CMlMultiLine.h"
 #include "MathMLConvert/elements/CMlMultiScript.h"
 #include "MathMLConvert/elements/CMlTopEquation.h"
+#include "MathMLConvert/qnf_readers/CMlQnfReaderBase.h"
 #include "MathMLConvert/readers/CMlReaderLimits.h"
 #include "MathMLConvert/readers/MlReaderKinds.h"
 #include "foundation/EquationKinds.h"
+#include "foundation/FunctionNames.h"
 
+#include <cctype>
 #include <string_view>
+#include <vector>
 
 CMlAsciiMath::CMlAsciiMath(const st_import_param& param) : CMlTextReader(param) { m_bBoldUpright = true; }
 
@@ -191,7 +195,82 @@ CMlAsciiMath::Records CMlAsciiMath::OperandAt(const Records& records, size_t at)
     return Records(records.begin() + static_cast<long>(at), records.begin() + static_cast<long>(end));
 }
 
+namespace {
+
+// A letter of the content's look, as a token of its own ("c", not "cos" or
+// a font word's "bb c").
+bool IsPlainLetter(const CMlAsciiMath::Record& r) {
+    if (r.kind != AK_CHARACTER || r.ownLook || r.name.size() != 1 || r.source.empty()) return false;
+    const unsigned char c = static_cast<unsigned char>(r.name[0]);
+    const CMlAttribute& look = r.attribute;
+    return c < 0x80 && std::isalpha(c) && !(look.m_bExist && look.m_iStyle >= 0);
+}
+
+} // namespace
+
+// AsciiMath reads each letter that begins no name of its own as a variable:
+// "c ost" is c, o, s and t.  Pasted, the letters of the equation's own rows
+// join the editor's row, which, as for typed letters, sets a function's name
+// among them upright ("arg" written for the function is the editor's "arg").
+// Where the text keeps letters apart (a blank between them) and the editor
+// would find a name across that gap, the writer meant them as variables: the
+// run takes the variable style, in which no name is looked for.
+void CMlAsciiMath::KeepLettersApart(Records& records) {
+    // A token that adds nothing to the row (an empty text "") keeps the
+    // letters on either side in one run, apart.
+    const auto empty = [](const Record& r) { return r.kind == AK_CHARACTER && r.name.empty(); };
+    for (size_t from = 0; from < records.size();) {
+        if (!IsPlainLetter(records[from])) {
+            ++from;
+            continue;
+        }
+        // The run's letters, and after which of them the text has a gap (a
+        // letter's token ends with the letter: anything before it in the
+        // token is a blank).
+        std::vector<size_t> run{from};
+        std::string letters = records[from].name;
+        std::vector<bool> gapAfter;
+        size_t to = from + 1;
+        for (bool gap = false; to < records.size(); ++to) {
+            const Record& r = records[to];
+            if (empty(r)) {
+                gap = true;
+                continue;
+            }
+            if (!IsPlainLetter(r)) break;
+            gapAfter.push_back(gap || r.source.end - 1 > records[run.back()].source.end);
+            gap = false;
+            run.push_back(to);
+            letters += r.name;
+        }
+        gapAfter.push_back(false);
+        // The names the editor finds, as it scans the run from its start.
+        bool nameAcrossGap = false;
+        for (size_t at = 0; at < letters.size() && !nameAcrossGap;) {
+            long index = 0, length = 0;
+            if (!qn::eq_is_function_str(letters.data() + at, letters.size() - at, index, length) || length <= 0) {
+                ++at;
+                continue;
+            }
+            for (size_t k = at; k + 1 < at + static_cast<size_t>(length); ++k) nameAcrossGap |= gapAfter[k];
+            at += static_cast<size_t>(length);
+        }
+        if (nameAcrossGap) {
+            CMlAttribute variable = records[from].attribute;
+            variable.m_bExist = true;
+            variable.m_iStyle = ML_STYLE_VARIABLE;
+            Look look;
+            look = variable;
+            for (const size_t k : run) records[k].attribute = look;
+        }
+        from = to;
+    }
+}
+
 bool CMlAsciiMath::ReadRecords(Records& records, const CMlAttribute& attribute, CMlTemplate* parent) {
+    // Only in the equation's own rows does the editor look for a name
+    // across letters (a script's letters keep apart as they are read).
+    if (CMlQnfReaderBase::RowStyledOnPaste(parent)) KeepLettersApart(records);
     const auto isScript = [](const Record& r) { return r.kind == AK_SUBSCRIPT || r.kind == AK_SUPERSCRIPT; };
     size_t i = 0;
     // Whether the last record read was a script (the records read are

@@ -135,6 +135,9 @@ public:
     bool ReadContent(Span span, const CMlAttribute& attribute, CMlTemplate* parent, bool matrixCheck);
     // The walk over the records of one content: scripts join their base.
     bool ReadRecords(Records& records, const CMlAttribute& attribute, CMlTemplate* parent);
+    // Letters written apart that the editor would join into a function's
+    // name ("c ost") become variables (for the equation's own rows).
+    static void KeepLettersApart(Records& records);
     // Reads a command's argument (or a fraction's part) into a row.
     // Scripts on an empty group before an item: the left scripts of `base`
     // (the item with its own scripts; none at the end of a row).

@@ -59,6 +59,10 @@ CMlAttribute CMlTextReader::GetCharacterAttribute(const std::string& text, const
         look.m_iFontIndex = -1;
         look.m_iFace = ML_FACE_NONE;
     }
+    // Letters given the variable style keep it: no function's name is
+    // looked for among them.
+    if (attribute.m_bExist && attribute.m_iStyle == ML_STYLE_VARIABLE && slot == ML_SLOT_VARIABLE && !alphabet)
+        look.m_iStyle = ML_STYLE_VARIABLE;
     if (attribute.m_bExist && attribute.m_iFace != ML_FACE_UNSET) look.m_iFace = attribute.m_iFace;
     if (attribute.m_bExist && attribute.m_iColorIndex != 0) {
         look.m_uiColor = attribute.m_uiColor;

@@ -162,6 +162,32 @@ TEST_F(AsciiMathReader, MendedFaults) {
     for (const Case& c : cases) EXPECT_EQ(Ascii(c.text), c.qnf) << c.text;
 }
 
+// AsciiMath reads each letter that begins no name as a variable.  Letters
+// side by side in the equation's own rows are left to the editor, which sets
+// a function's name among them upright as it does for typed letters ("arg");
+// letters the text keeps apart across such a name ("c ost", how the
+// AsciiMath export writes the variables c, o, s, t) are variables, in which
+// no name is looked for.
+TEST_F(AsciiMathReader, LettersKeptApartAcrossAFunctionsNameAreVariables) {
+    const std::string v = "\\C[,,,2,,,,,,1]";
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"c ost", "\\B{" + v + "(c)" + v + "(o)" + v + "(s)" + v + "(t)}"},
+        {"c o s t", "\\B{" + v + "(c)" + v + "(o)" + v + "(s)" + v + "(t)}"},
+        {"c\"\"ost", "\\B{" + v + "(c)" + v + "(o)" + v + "(s)" + v + "(t)}"},
+        {"ta rg et", "\\B{" + v + "(t)" + v + "(a)" + v + "(r)" + v + "(g)" + v + "(e)" + v + "(t)}"},
+        // AsciiMath's own name, read as the function.
+        {"cost", "\\B{\\C[,,,,,,,0,,1](cos)\\C(t)}"},
+        // Letters side by side, or apart where no name spans the gap.
+        {"arg", "\\B{\\C(a)\\C(r)\\C(g)}"},
+        {"x arg", "\\B{\\C(x)\\C(a)\\C(r)\\C(g)}"},
+        {"a b", "\\B{\\C(a)\\C(b)}"},
+        // A script's letters keep apart as read: the editor looks for no
+        // name across them.
+        {"x_(c ost)", "\\B{\\C(x)\\T(16){\\B{\\C(c)\\C(o)\\C(s)\\C(t)}}}"},
+    };
+    for (const auto& [text, qnf] : cases) EXPECT_EQ(Ascii(text), qnf) << text;
+}
+
 TEST_F(AsciiMathReader, SegmentsAndLines) {
     EXPECT_EQ(Ascii("`a`\n`b`"), "\\M(0,0){\\B{\\C(a)}\\B{\\C(b)}}");
     EXPECT_EQ(Ascii("`a` and `b`"), "\\B{\\C(a)\\C(b)}");

@@ -142,6 +142,11 @@ TEST_F(WriterText, AsciiMathKeepsLettersNormsDigitsAndBareScripts) {
         {"\\B{\\C(e)\\T(17){\\B{\\C(inx)}}}", " e ^( i nx )", "\\B{\\C(e)\\T(17){\\B{\\C(i)\\C(n)\\C(x)}}}"},
         {"\\B{\\C(u)\\T(16){\\B{\\C(tt)}}}", " u _( t t )", "\\B{\\C(u)\\T(16){\\B{\\C(t)\\C(t)}}}"},
         {"\\B{\\C(F)\\T(16){\\B{\\C(net)}}}", " F _( n et )", "\\B{\\C(F)\\T(16){\\B{\\C(n)\\C(e)\\C(t)}}}"},
+        // Variables holding a function's name the editor knows ("arg"), apart
+        // across it: read back, still variables.
+        {"\\B{\\C[,,,2,,,,,,](target)}", " ta rg et ",
+         "\\B{\\C[,,,2,,,,,,1](t)\\C[,,,2,,,,,,1](a)\\C[,,,2,,,,,,1](r)"
+         "\\C[,,,2,,,,,,1](g)\\C[,,,2,,,,,,1](e)\\C[,,,2,,,,,,1](t)}"},
         // A norm's scripts stand on the whole norm.
         {"\\B{\\S(50)\\C(v)\\S(50)\\T(17){\\B{\\C(2)}}}", "norm( v )^2",
          "\\B{\\T(0,3){\\B{\\C(v)}\\V(24)\\V(24)}\\T(17){\\B{\\C(2)}}}"},

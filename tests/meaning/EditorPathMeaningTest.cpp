@@ -252,7 +252,7 @@ std::vector<Case> BoldLetterCases() {
 }
 std::vector<Case> WordSubscriptCases() {
     static const char* const kFormulas[] = {
-        "x_{cost}", "t_{exposure}", "\\mathit{cost}", "x_{max}", "P_{signal}", "k_{detail}",
+        "x_{cost}", "t_{exposure}", "\\mathit{cost}", "\\mathit{target}", "x_{max}", "P_{signal}", "k_{detail}",
     };
     return PastedLatexCases(kFormulas);
 }
@@ -412,9 +412,6 @@ const std::map<std::string, Known>& KnownDifferences() {
     static const char* const kKatexTex = "KaTeX cannot read the TeX this template is written in (\\raise, \\hbox, "
                                          "math in \\mbox, \\atop around \\left, array[t], \\rlap)";
     static const char* const kNoBoldItalic = "AsciiMath has no bold italic: a bold italic letter is written bold, bb";
-    static const char* const kNoItalicLetters =
-        "AsciiMath has no mark for italic letters: letters set as variables are written apart (c ost), which MathJax "
-        "reads as variables and our reader of AsciiMath, like pasted letters, styles as typed letters";
     static const char* const kKatexSlashStrike =
         "LaTeX has no slash through a box without the cancel package (not in TeX Live's smaller sets): written as a "
         "solidus set over it (\\rlap{/}), which KaTeX reads as a solidus before the box, not as a strike";
@@ -472,8 +469,6 @@ const std::map<std::string, Known>& KnownDifferences() {
         {"peer|LaTeX|mathsize em", {kKatexTex, "merror()"}},
         {"peer|LaTeX|mathsize px and factor", {kKatexTex, "merror()"}},
         {"peer|LaTeX|black suits", {kKatexSuits, "merror()"}},
-
-        {R"(ours|AsciiMath|\mathit{cost})", {kNoItalicLetters, R"~("cos" t)~"}},
 
         {R"(ours|AsciiMath|\boldsymbol{A}x+\boldsymbol{v})", {kNoBoldItalic, "[bold]Ax+[bold]v"}},
         {R"(peer|AsciiMath|\boldsymbol{A}x+\boldsymbol{v})", {kNoBoldItalic, "[bold]Ax+[bold]v"}},
