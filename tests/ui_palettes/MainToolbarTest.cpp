@@ -176,8 +176,10 @@ TEST(MainToolbar, ShownAtAKeptOrFactorySizeItEndsAtTheSizeItsButtonsNeed) {
 #include "actions/CActionMgr.h"
 #include "document/CommandNumbers.h"
 #include "foundation/Alerts.h"
+#include "foundation/Clipboard.h"
 #include "foundation/EquationKinds.h"
 #include "foundation/Keys.h"
+#include "layout/CEqLayout.h"
 #include "ui/MainToolbarPopups.h"
 
 #include "app/AppCommands.h"
@@ -469,3 +471,94 @@ TEST_F(MainToolbarWindow, TheUndoAndRedoCountersAreTextButtons) {
 }
 
 } // namespace
+
+namespace {
+
+// What a Copy As command put on the clipboard, without the QNF text it carries.
+std::string CopiedText() {
+    std::string text;
+    const auto size = qn::defaultClipboard().flavorSize(qn_fourcc("utf8"));
+    if (!size) return text;
+    text.assign(*size, '\0');
+    qn::defaultClipboard().readFlavor(qn_fourcc("utf8"), text.data(), text.size());
+    for (const char* mark : {"%Quillnote", "<annotation"})
+        if (const size_t cut = text.find(mark); cut != std::string::npos) text.erase(cut);
+    return text;
+}
+
+// The formula of a LaTeX copy: the line after the converter's comment.
+std::string LatexFormula(const std::string& copied) {
+    const size_t comment = copied.find("%Translator");
+    const size_t from = comment == std::string::npos ? comment : copied.find('\n', comment);
+    if (from == std::string::npos) return "! no formula in " + copied;
+    return copied.substr(from + 1, copied.find('\n', from + 1) - from - 1);
+}
+
+// The one token of a MathML copy, with its attributes.
+std::string MathMLToken(const std::string& copied) {
+    const size_t semantics = copied.find("<semantics>");
+    const size_t open = copied.find("<m", copied.find("<mstyle>", semantics) + 1);
+    const size_t close = copied.find("</", open);
+    if (semantics == std::string::npos || open == std::string::npos || close == std::string::npos)
+        return "! no token in " + copied;
+    return copied.substr(open, copied.find('>', close) + 1 - open);
+}
+
+// An AsciiMath copy without its backquotes and blanks.
+std::string AsciiMathFormula(const std::string& copied) {
+    std::string out;
+    for (const char c : copied)
+        if (c != '`' && c != ' ' && c != '\n') out += c;
+    return out;
+}
+
+} // namespace
+
+// A letter typed and given a face from the style pop-up, saved and opened
+// again, is drawn in the variable style's font (the face picks its member)
+// and exported in that face: Plain and Bold upright, Italic and Bold Italic
+// slanted (AsciiMath has quotes for upright letters, bb for bold, and no
+// bold italic: bold).
+TEST_F(MainToolbarWindow, FacesFromTheStylePopupReachEveryExport) {
+    const struct {
+        const char* face;
+        const char* drawnIn; // the font the letter is drawn in
+        const char* latex;
+        const char* mathml;
+        const char* asciimath;
+    } cases[] = {
+        {"Plain", "ZUZuvodurEzo Italic", "\\mathrm{x}", "<mi mathvariant=\"normal\">x</mi>", "\"x\""},
+        {"Bold", "ZUZuvodurEzo Bold Italic", "\\mathbf{x}", "<mi mathvariant=\"bold\">x</mi>", "bb\"x\""},
+        {"Italic", "ZUZuvodurEzo Italic", "x", "<mi>x</mi>", "x"},
+        {"Bold Italic", "ZUZuvodurEzo Bold Italic", "\\boldsymbol{x}", "<mi mathvariant=\"bold-italic\">x</mi>", "bbx"},
+    };
+    for (int k = 0; k < int(std::size(cases)); ++k) {
+        const auto& c = cases[k];
+        SCOPED_TRACE(c.face);
+        w->ProcessCommand(cmd_SelectAll, nullptr);
+        type(Qt::Key_Delete);
+        type(Qt::Key_X);
+        w->ProcessCommand(cmd_SelectAll, nullptr);
+        choose(kMsgStylePopup, kFirstFaceItem + k);
+        // Saved and opened again, as a document is.
+        const std::string saved = editor().eq_save_all_text();
+        CEq* root = editor().eq_load(std::string_view(saved), EQSIZE_FULL);
+        ASSERT_NE(root, nullptr) << saved;
+        editor().SetContent(root, 1);
+        CEq* letter = editor().m_Root;
+        while (letter && letter->m_Type != EQ_CHAR) letter = letter->m_Child;
+        ASSERT_NE(letter, nullptr) << content();
+        EXPECT_EQ(CEqLayout(editor()).font_name(letter), c.drawnIn) << content();
+        w->ProcessCommand(cmd_SelectAll, nullptr);
+        const CommandT commands[] = {cmd_CopyAsLaTeX1, cmd_CopyAsMathML, cmd_CopyAsAsciiMath};
+        std::string copied[3];
+        for (int f = 0; f < 3; ++f) {
+            qn::defaultClipboard().clear();
+            w->ProcessCommand(commands[f], nullptr);
+            copied[f] = CopiedText();
+        }
+        EXPECT_EQ(LatexFormula(copied[0]), c.latex) << content();
+        EXPECT_EQ(MathMLToken(copied[1]), c.mathml) << content();
+        EXPECT_EQ(AsciiMathFormula(copied[2]), c.asciimath) << content();
+    }
+}
