@@ -1,5 +1,7 @@
 #include "MathMLConvert/elements/CMlCharacter.h"
 
+#include "MathMLConvert/elements/CMlMultiScript.h"
+
 #include "MathMLConvert/elements/CMlUnicode.h"
 #include "MathMLConvert/elements/MlElemUtil.h"
 #include "foundation/FunctionNames.h"
@@ -170,14 +172,17 @@ bool CMlCharacter::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bo
         WriteToken(doc, container, bContent, IsDigit(first) ? "cn" : "ci", m_strText, param);
         return true;
     }
-    if (CMlEntities::IsFaceNoneString(m_strText)) {
-        WriteToken(doc, container, false, "mi", m_strText, param);
-        return true;
-    }
     // Text is one <mtext>: renderers set it upright and screen readers read
-    // it as words, not as a product of letters.
+    // it as words, not as a product of letters ("\\text{max}" too).
     if (m_Attribute.m_bExist && m_Attribute.m_iStyle == ML_STYLE_TEXT) {
         WriteToken(doc, container, false, "mtext", m_strText, param);
+        return true;
+    }
+    // A function's name is one <mi>, which renderers set upright and read
+    // as one name.  Letters set as variables or italic that spell a name
+    // ("\\mathit{max}") are variables: each its own <mi> below.
+    if (CMlEntities::IsFaceNoneString(m_strText) && !ItalicOrVariable()) {
+        WriteToken(doc, container, false, "mi", m_strText, param);
         return true;
     }
     // Where the run is the whole of a part that must be one element (a
@@ -549,27 +554,83 @@ bool CMlCharacter::VariableLetters() const {
                        [](char c) { return IsLetter(static_cast<unsigned char>(c)); });
 }
 
+bool CMlCharacter::ItalicOrVariable() const {
+    // A word the function or math style gives is a name, italic or not.
+    if (!m_Attribute.m_bExist || m_Attribute.m_iStyle == ML_STYLE_FUNCTION || m_Attribute.m_iStyle == ML_STYLE_MATH)
+        return false;
+    return m_Attribute.m_iStyle == ML_STYLE_VARIABLE ||
+           (m_Attribute.m_iFace > 0 && (m_Attribute.m_iFace & ML_FACE_ITALIC) != 0);
+}
+
+namespace {
+
+// The variable letters of an element of a row, or null.
+const CMlCharacter* VariableRun(const CMlBase* b) {
+    if (!b || b->GetType() != ML_TYPE_CHARACTER) return nullptr;
+    const auto* c = static_cast<const CMlCharacter*>(b);
+    return c->VariableLetters() ? c : nullptr;
+}
+
+// The scripts whose base is the row `box`, with no script before it, or null.
+const CMlMultiScript* RightScriptsOnBase(const CMlBase* box) {
+    const CMlBase* up = box ? box->GetParent() : nullptr;
+    if (!up || up->GetType() != ML_TYPE_MULTI_SCRIPT) return nullptr;
+    const auto* scripts = static_cast<const CMlMultiScript*>(up);
+    return scripts->m_pBaseBox == box && scripts->m_iLeftCount == 0 ? scripts : nullptr;
+}
+
+// The letters of a right script's base when they are all variable letters
+// (the last letter of a run, cut off as the script's base), else "".
+std::string VariableBaseLetters(const CMlBase* b) {
+    if (!b || b->GetType() != ML_TYPE_MULTI_SCRIPT) return std::string();
+    const auto* scripts = static_cast<const CMlMultiScript*>(b);
+    if (scripts->m_iLeftCount != 0 || !scripts->m_pBaseBox) return std::string();
+    std::string letters;
+    for (int k = 0; k < scripts->m_pBaseBox->GetNumOfChildren(); ++k) {
+        const CMlCharacter* c = VariableRun(scripts->m_pBaseBox->GetChild(k));
+        if (!c) return std::string();
+        letters += c->m_strText;
+    }
+    return letters;
+}
+
+} // namespace
+
 bool CMlCharacter::VariableLettersHoldName() const {
     if (!VariableLetters()) return false;
     // The word is every run of such letters side by side (a reader gives
-    // each letter a run of its own).
+    // each letter a run of its own), the last letter of a run that bears a
+    // right script ("\\mathit{max}_2") included: a reader joins the letters
+    // before the script to its base.
     std::string word = m_strText;
-    if (const auto* row = static_cast<const CMlTemplate*>(GetParent())) {
-        const auto variable = [](const CMlBase* b) -> const CMlCharacter* {
-            if (!b || b->GetType() != ML_TYPE_CHARACTER) return nullptr;
-            const auto* c = static_cast<const CMlCharacter*>(b);
-            return c->VariableLetters() ? c : nullptr;
-        };
-        const int at = row->IndexOfChild(this);
-        for (int k = at - 1; at >= 0 && k >= 0; --k) {
-            const CMlCharacter* c = variable(row->GetChild(k));
+    const CMlBase* from = this;
+    for (const CMlBase* row = GetParent(); row;) {
+        const auto* letters = static_cast<const CMlTemplate*>(row);
+        const int at = letters->IndexOfChild(from);
+        if (at < 0) break;
+        int k = at - 1;
+        for (; k >= 0; --k) {
+            const CMlCharacter* c = VariableRun(letters->GetChild(k));
             if (!c) break;
             word.insert(0, c->m_strText);
         }
+        // From the first letters of a script's base to the run before it.
+        const CMlMultiScript* scripts = k < 0 ? RightScriptsOnBase(row) : nullptr;
+        if (!scripts) break;
+        from = scripts;
+        row = scripts->GetParent();
+    }
+    if (const auto* row = static_cast<const CMlTemplate*>(GetParent())) {
+        const int at = row->IndexOfChild(this);
         for (int k = at + 1; at >= 0 && k < row->GetNumOfChildren(); ++k) {
-            const CMlCharacter* c = variable(row->GetChild(k));
-            if (!c) break;
-            word += c->m_strText;
+            const CMlCharacter* c = VariableRun(row->GetChild(k));
+            if (c) {
+                word += c->m_strText;
+                continue;
+            }
+            // The base of the script that ends the word.
+            word += VariableBaseLetters(row->GetChild(k));
+            break;
         }
     }
     for (size_t i = 0; i < word.size(); ++i) {

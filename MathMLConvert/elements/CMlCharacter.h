@@ -35,6 +35,10 @@ public:
     bool VariableLettersHoldName() const;
     // Whether the run is letters given the variable style.
     bool VariableLetters() const;
+    // Whether the run is given the variable style, or an italic face outside
+    // the function and math styles: its letters are variables even where
+    // they spell a function's name.
+    bool ItalicOrVariable() const;
     // The LaTeX of a function's name: "\\sin", or "\\operatorname{cov}".
     static std::string LatexOperatorName(const std::string& name);
 

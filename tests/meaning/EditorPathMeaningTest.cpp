@@ -257,6 +257,16 @@ std::vector<Case> WordSubscriptCases() {
     return PastedLatexCases(kFormulas);
 }
 
+// Italic letters that spell a function's name are variables, beside the
+// function itself.
+std::vector<Case> ItalicNameLetterCases() {
+    static const char* const kFormulas[] = {
+        "\\mathit{max}",  "\\mathit{sin}x",       "\\mathit{log}(n)",         "\\mathit{lim}",
+        "\\mathit{det}A", "x_{\\mathit{max}}", "\\max_x f+\\mathit{max}", "\\boldsymbol{max}",
+    };
+    return PastedLatexCases(kFormulas);
+}
+
 // Formulas of the classes the readers of pasted text are to keep: MathML's
 // fences with empty separators and sizes in its units, LaTeX's suits and
 // text commands with blanks, and fractions of two and three bars typed in the
@@ -373,6 +383,7 @@ std::vector<CaseSet> AllSets() {
     sets.push_back({"staggered indices before another item", StaggeredIndexCases()});
     sets.push_back({"two-letter elements", ElementCases()});
     sets.push_back({"word subscripts holding a function's name", WordSubscriptCases()});
+    sets.push_back({"italic letters that spell a function's name", ItalicNameLetterCases()});
     sets.push_back({"bold letters", BoldLetterCases()});
     sets.push_back({"import classes", ImportClassCases()});
     sets.push_back({"gallery templates", GalleryCases(), false});
@@ -475,6 +486,8 @@ const std::map<std::string, Known>& KnownDifferences() {
         {R"(ours|AsciiMath|\mathbf{F}=m\boldsymbol{a})", {kNoBoldItalic, "[bold]F=m[bold]a"}},
         {R"(peer|AsciiMath|\mathbf{F}=m\boldsymbol{a})", {kNoBoldItalic, "[bold]F=m[bold]a"}},
         {R"(peer|AsciiMath|\boldsymbol{\alpha}+\mathbf{\Gamma})", {kNoBoldItalic, "[bold]α+[bold]Γ"}},
+        {R"(ours|AsciiMath|\boldsymbol{max})", {kNoBoldItalic, "[bold]m[bold]a[bold]x"}},
+        {R"(peer|AsciiMath|\boldsymbol{max})", {kNoBoldItalic, "[bold]m[bold]a[bold]x"}},
 
     };
     return known;

@@ -179,6 +179,100 @@ TEST_F(MathMLTest, BoldItalicLettersSaySo) {
         EXPECT_NE(written.find(token), std::string::npos) << token << "\n" << written;
 }
 
+// Letters set as variables are italic letters, each its own <mi>, also
+// where they spell a function's name: a renderer sets an <mi> of several
+// letters upright and reads it as that name.  Letters the function or math
+// style gives, or that the editor found to be a name (no style of their
+// own), stay one <mi>; text is one <mtext>.  A variable's letters that hold
+// a name say they are italic, so that a reader styling plain letters as
+// typed ones keeps them variables; the letter cut off as a script's base
+// belongs to its run's word.
+TEST_F(MathMLTest, VariableLettersThatSpellANameStayLetters) {
+    const auto styled = [](const std::string& text, int style, int face) {
+        auto* c = new CMlCharacter(text, false, 0);
+        CMlAttribute a;
+        a.m_bExist = true;
+        a.m_iStyle = style;
+        a.m_iFace = face;
+        c->SetAttribute(a);
+        return c;
+    };
+    const auto italicLetters = [](const std::string& letters) {
+        std::string out;
+        for (const char c : letters) out += "<mi mathvariant=\"italic\">" + std::string(1, c) + "</mi>";
+        return out;
+    };
+    // A new equation for each row of letters.
+    const auto fresh = [this] {
+        top = Top();
+        row = new CMlBox();
+        top->AddChild(row);
+    };
+    const int kVariable = ML_STYLE_VARIABLE, kFunction = ML_STYLE_FUNCTION, kNoStyle = -1;
+    const struct {
+        const char* text;
+        int style;
+        int face;
+        std::string want;
+    } cases[] = {
+        // Variables that spell a function's name.
+        {"max", kVariable, ML_FACE_ITALIC, italicLetters("max")},
+        {"sin", kVariable, ML_FACE_ITALIC, italicLetters("sin")},
+        {"log", kVariable, ML_FACE_ITALIC, italicLetters("log")},
+        {"lim", kVariable, ML_FACE_ITALIC, italicLetters("lim")},
+        {"det", kVariable, ML_FACE_ITALIC, italicLetters("det")},
+        // Upright letters of the variable style are variables too.
+        {"max", kVariable, ML_FACE_PLAIN,
+         "<mi mathvariant=\"normal\">m</mi><mi mathvariant=\"normal\">a</mi><mi mathvariant=\"normal\">x</mi>"},
+        // Italic letters without a style of their own, bold italic ones.
+        {"max", kNoStyle, ML_FACE_ITALIC, "<mi>m</mi><mi>a</mi><mi>x</mi>"},
+        {"max", kNoStyle, ML_FACE_BOLD | ML_FACE_ITALIC,
+         "<mi mathvariant=\"bold-italic\">m</mi><mi mathvariant=\"bold-italic\">a</mi>"
+         "<mi mathvariant=\"bold-italic\">x</mi>"},
+        // Variables that do not: a name among them ("cos") is marked italic.
+        {"cost", kVariable, ML_FACE_ITALIC, italicLetters("cost")},
+        {"ab", kVariable, ML_FACE_ITALIC, "<mi>a</mi><mi>b</mi>"},
+        // Names: in the function style, found by the editor, in the function
+        // style set italic; text.
+        {"max", kFunction, ML_FACE_NONE, "<mi>max</mi>"},
+        {"det", kFunction, ML_FACE_PLAIN, "<mi>det</mi>"},
+        {"max", kNoStyle, ML_FACE_NONE, "<mi>max</mi>"},
+        {"max", kFunction, ML_FACE_ITALIC, "<mi>max</mi>"},
+        {"max", ML_STYLE_TEXT, ML_FACE_PLAIN, "<mtext>max</mtext>"},
+    };
+    for (const auto& c : cases) {
+        fresh();
+        Put(row, styled(c.text, c.style, c.face));
+        EXPECT_EQ(Write(), c.want) << c.text << " style " << c.style << " face " << c.face;
+    }
+
+    // Mixed: variables m, a, x beside the function max, and the variable
+    // runs "ma" and "x" side by side (a reader meets them as one word).
+    fresh();
+    Put(row, styled("max", kVariable, ML_FACE_ITALIC));
+    Put(row, styled("max", kFunction, ML_FACE_NONE));
+    Put(row, styled("ma", kVariable, ML_FACE_ITALIC));
+    Put(row, styled("x", kVariable, ML_FACE_ITALIC));
+    EXPECT_EQ(Write(), italicLetters("max") + "<mi>max</mi>" + italicLetters("max"));
+
+    // "max" with a subscript on its x: the run "ma" and the script's base.
+    fresh();
+    Put(row, styled("ma", kVariable, ML_FACE_ITALIC));
+    auto* scripted = Put(row, new CMlMultiScript(0, 1));
+    scripted->SetRightTemplateNumber(0, 16);
+    Put(scripted->m_pBaseBox, styled("x", kVariable, ML_FACE_ITALIC));
+    Put(scripted->GetRightDownScriptBox(0), Num("2"));
+    EXPECT_EQ(Write(), italicLetters("ma") + "<msub>" + italicLetters("x") + "<mn>2</mn></msub>");
+    // A letter after the script is not of the word: "ma" and "x" alone hold no name.
+    fresh();
+    auto* after = Put(row, new CMlMultiScript(0, 1));
+    after->SetRightTemplateNumber(0, 16);
+    Put(after->m_pBaseBox, styled("ma", kVariable, ML_FACE_ITALIC));
+    Put(after->GetRightDownScriptBox(0), Num("2"));
+    Put(row, styled("x", kVariable, ML_FACE_ITALIC));
+    EXPECT_EQ(Write(), "<msub><mrow><mi>m</mi><mi>a</mi></mrow><mn>2</mn></msub><mi>x</mi>");
+}
+
 TEST_F(MathMLTest, SymbolsByEntityMode) {
     Put(row, new CMlSymbol(450, 0));
     EXPECT_EQ(Write(Param(0)), "<mo>&#x2211;</mo>");

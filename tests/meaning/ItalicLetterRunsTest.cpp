@@ -1,0 +1,148 @@
+// Letters set as variables keep their italics in the MathML export, also
+// where they spell a function's name ("\mathit{max}", or m, a, x given the
+// Variable style): each letter is an <mi> of its own, which renderers set
+// italic, not one <mi>max</mi>, which they set upright and read as the name.
+// A function's name (the Function style, "\max", letters the editor found to
+// be a name) stays one <mi>.  Each formula goes the editor's way: pasted as
+// LaTeX or typed, saved, opened again and copied as MathML; that MathML is
+// pasted back, saved and copied again, and must come back the same, with the
+// same style in the document.  MathJax's MathML input, where installed, must
+// read the letters as italic variables and the name as a function's.
+#include "tests/meaning/MeaningUtil.h"
+#include "tests/meaning/PeerReaders.h"
+
+#include "model/CEqn.h"
+#include "tests/TestProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace meaning;
+
+// A namespace of its own: the test files of the folder are built together.
+namespace italicruns {
+
+// The text a document saves for an equation read from `qnf`.
+std::string SavedAsDocument(const std::string& qnf) {
+    CEqn e;
+    CEq* root = e.eq_load(qnf, 0);
+    if (!root) return std::string();
+    e.SetContent(root, 0);
+    return e.eq_save_all_text();
+}
+
+// The formula of a MathML export, inside the top equation's style.
+std::string Body(const std::string& mathml) {
+    const size_t open = mathml.find("<mstyle>");
+    const size_t close = mathml.rfind("</mstyle>");
+    if (open == std::string::npos || close == std::string::npos || close < open) return "NO BODY " + mathml;
+    return mathml.substr(open + 8, close - open - 8);
+}
+
+// The identifiers MathJax reads, as mathjax_identifiers.js gives them.
+std::string Italic(const std::string& letters) {
+    std::string out;
+    for (const char c : letters) out += std::string(out.empty() ? "" : " ") + c + ":italic:ORD";
+    return out;
+}
+std::string ItalicMi(const std::string& letters) {
+    std::string out;
+    for (const char c : letters) out += "<mi mathvariant=\"italic\">" + std::string(1, c) + "</mi>";
+    return out;
+}
+
+struct RunCase {
+    std::string input;   // LaTeX to paste, or QNF content as typed (a backslash and a capital first)
+    std::string mathml;  // the MathML export's formula
+    std::string mathjax; // MathJax's identifiers
+    std::string back;    // the document's content after the MathML is pasted back
+};
+
+// The document's row holding `content`, and runs of letters in the
+// Variable and Function styles, as the editor saves them.
+std::string Row(const std::string& content) { return "\\B[,,,,,,,,,1,]{" + content + "}"; }
+std::string Var(const std::string& letters) { return "\\C[,,,2,,,,,,](" + letters + ")"; }
+std::string Fn(const std::string& letters) { return "\\C[,,,1,,,,,,](" + letters + ")"; }
+
+std::vector<RunCase> Cases() {
+    return {
+        // Variables that spell a function's name: pasted, and typed in the Variable style.
+        {"\\mathit{max}", ItalicMi("max"), Italic("max"), Row(Var("max"))},
+        {"\\mathit{sin}x", ItalicMi("sin") + "<mi>x</mi>", Italic("sinx"), Row(Var("sin") + "\\C(x)")},
+        {"\\mathit{log}", ItalicMi("log"), Italic("log"), Row(Var("log"))},
+        {"\\mathit{lim}", ItalicMi("lim"), Italic("lim"), Row(Var("lim"))},
+        {"\\mathit{det}A", ItalicMi("det") + "<mi>A</mi>", Italic("detA"), Row(Var("det") + "\\C(A)")},
+        {"\\C[,,,2](max)", ItalicMi("max"), Italic("max"), Row(Var("max"))},
+        {"\\C[,,,2](det)", ItalicMi("det"), Italic("det"), Row(Var("det"))},
+        {"\\boldsymbol{max}",
+         "<mi mathvariant=\"bold-italic\">m</mi><mi mathvariant=\"bold-italic\">a</mi>"
+         "<mi mathvariant=\"bold-italic\">x</mi>",
+         "m:bold-italic:ORD a:bold-italic:ORD x:bold-italic:ORD", Row("\\C[,,,,,,,6,,](max)")},
+        // Variables that do not: a name among them ("cos") is marked; letters
+        // holding none come back as typed letters, which are variables.
+        {"\\mathit{cost}", ItalicMi("cost"), Italic("cost"), Row(Var("cost"))},
+        {"\\mathit{ab}", "<mi>a</mi><mi>b</mi>", Italic("ab"), Row("\\C(ab)")},
+        {"\\C[,,,2](ab)", "<mi>a</mi><mi>b</mi>", Italic("ab"), Row("\\C(ab)")},
+        // Names: the function pasted, typed in the Function style, typed
+        // letters in which the editor finds a name.  Text is text.
+        {"\\max", "<mi>max</mi>", "max:normal:OP", Row(Fn("max"))},
+        {"\\C[,,,1](max)", "<mi>max</mi>", "max:normal:OP", Row(Fn("max"))},
+        {"\\C(max)", "<mi>max</mi>", "max:normal:OP", Row(Fn("max"))},
+        {"\\operatorname{det}A", "<mi>det</mi><mi>A</mi>", "det:normal:OP A:italic:ORD", Row(Fn("det") + "\\C(A)")},
+        {"\\text{max}", "<mtext>max</mtext>", "", Row("\\C[,,,7,,,,,,](max)")},
+        // Mixed: variables beside the function, in a script, and bearing one.
+        {"\\C[,,,2](max)\\C[,,,1](max)", ItalicMi("max") + "<mi>max</mi>", Italic("max") + " max:normal:OP",
+         Row(Var("max") + Fn("max"))},
+        {"\\max_x f+\\mathit{max}",
+         "<munder><mi>max</mi><mi>x</mi></munder><mi>f</mi><mo>&#x2b;</mo>" + ItalicMi("max"),
+         "max:normal:OP x:italic:ORD f:italic:ORD " + Italic("max"),
+         Row("\\T[,,,,,,,,,](22){" + Row(Fn("max")) + Row("\\C(x)") + "}\\C(f)\\S(378)" + Var("max"))},
+        {"x_{\\mathit{max}}", "<msub><mi>x</mi><mrow>" + ItalicMi("max") + "</mrow></msub>", Italic("xmax"),
+         Row("\\C(x)\\T[,,,,,,,,,](16){" + Row(Var("max")) + "}")},
+        {"\\mathit{max}_2", ItalicMi("ma") + "<msub>" + ItalicMi("x") + "<mn>2</mn></msub>", Italic("max"),
+         Row(Var("max") + "\\T[,,,,,,,,,](16){" + Row("\\C(2)") + "}")},
+    };
+}
+
+} // namespace italicruns
+
+using namespace italicruns;
+
+TEST(ItalicLetterRuns, VariablesThatSpellANameStayItalicLetters) {
+    const std::vector<RunCase> cases = Cases();
+    std::vector<std::string> exported;
+    for (const RunCase& c : cases) {
+        const bool typed = c.input.size() > 1 && c.input[0] == '\\' && c.input[1] >= 'A' && c.input[1] <= 'Z';
+        const std::string pasted = typed ? qnftest::Doc("\\B{" + c.input + "}") : QnfOfLatex("\\[" + c.input + "\\]");
+        // Saved, and opened again.
+        const std::string reopened = SavedAsDocument(SavedAsDocument(pasted));
+        ASSERT_FALSE(reopened.empty()) << c.input;
+        const std::string mathml = MathMLOf(reopened);
+        EXPECT_EQ(Body(mathml), c.mathml) << c.input << "\n  saved " << Content(reopened);
+        // Pasted back: the same letters in the same style.
+        const std::string back = SavedAsDocument(QnfOfMathML(mathml));
+        EXPECT_EQ(Content(back), c.back) << c.input << "\n  " << mathml;
+        EXPECT_EQ(Body(MathMLOf(back)), Body(mathml)) << c.input << "\n  back " << Content(back);
+        exported.push_back(mathml);
+    }
+
+    const std::string modules = qntest::NodeModules();
+    if (!PeersInstalled(modules)) GTEST_SKIP() << "node or mathjax-full is not installed (tools/deps.sh)";
+    std::string output;
+    ASSERT_TRUE(qntest::RunNodeOnJson(qntest::SourceDir() + "/tests/meaning/mathjax_identifiers.js", modules,
+                                      qntest::JsonArray(exported), output))
+        << output;
+    ASSERT_NE(output.find("done\t" + std::to_string(cases.size())), std::string::npos) << output;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("done", 0) == 0) continue;
+        const size_t tab = line.find('\t');
+        ASSERT_NE(tab, std::string::npos) << line;
+        const size_t k = std::stoul(line.substr(0, tab));
+        ASSERT_LT(k, cases.size()) << line;
+        EXPECT_EQ(line.substr(tab + 1), cases[k].mathjax) << cases[k].input << "\n  " << exported[k];
+    }
+}
