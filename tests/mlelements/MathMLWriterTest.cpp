@@ -246,6 +246,15 @@ TEST_F(MathMLTest, VariableLettersThatSpellANameStayLetters) {
         EXPECT_EQ(Write(), c.want) << c.text << " style " << c.style << " face " << c.face;
     }
 
+    // With every attribute written, the same tokens.
+    st_export_param all = Param();
+    all.bMinimizeAttr = 0;
+    fresh();
+    Put(row, styled("max", kVariable, ML_FACE_ITALIC));
+    Put(row, styled("max", kFunction, ML_FACE_NONE));
+    const std::string written = Write(all);
+    EXPECT_NE(written.find(italicLetters("max") + "<mi>max</mi>"), std::string::npos) << written;
+
     // Mixed: variables m, a, x beside the function max, and the variable
     // runs "ma" and "x" side by side (a reader meets them as one word).
     fresh();
