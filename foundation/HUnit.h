@@ -35,7 +35,7 @@ void set_measurement_value(Measurement& m, float value);
 
 class HUnit {
 public:
-    HUnit() { set_value(0.0f); } // 0 points
+    HUnit() : m_Value{} {} // 0 points (the bytes of 0.0f)
     HUnit(char kind, float value) : m_Unit(static_cast<std::int8_t>(kind)) { set_value(value); }
 
     // The length in points: percent -> base * value / 100; any unknown kind 0.

@@ -10,6 +10,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "model/ModelHooks.h"
@@ -91,10 +92,11 @@ CEqn::CEqn()
       m_ShowEmptyBox(0), m_ShowMasterBaseline(0), m_ShowBaseline(0), m_ShowBounds(0), m_ShowFrames(0),
       m_ShowMasterCenterLine(0), m_ShowCenterLine(0), m_ShowBoldLargeSymbol(0), m_ShowMaxWidthLine(0), m_ShowBase(0),
       m_ShowNudgedParts(0), m_ShowNestLevel(0), m_OffscreenValid(0), m_OutlinePreferred(1),
-      m_PreserveGlyph(1), m_EqRelationTbl{}, m_EqFontTbl{}, m_EqDefineStyleTbl{}, m_RightArrowGlyph{},
-      m_RightArrowGlyphTbl{}, m_LeftArrowGlyph{}, m_LeftArrowGlyphTbl{}, m_UpArrowGlyph{}, m_UpArrowGlyphTbl{},
-      m_DownArrowGlyph{}, m_DownArrowGlyphTbl{}, m_SumSymbolIdx(0), m_IntSymbolIdx(0), m_UseGlyphVectorAccent(0),
+      m_PreserveGlyph(1), m_UpArrowGlyph{}, m_UpArrowGlyphTbl{}, m_DownArrowGlyph{}, m_DownArrowGlyphTbl{},
+      m_SumSymbolIdx(0), m_IntSymbolIdx(0), m_UseGlyphVectorAccent(0),
       m_noUCVariableForWord(0), m_ColorTable(nullptr), m_EqBkColor(0), m_CurrentColor(0) {
+    // The gap, font, style and arrow tables are not cleared first: each is
+    // filled whole below.
     Only_One_Initilize();
 
     const qn_model::ModelPrefs& p = prefs();
@@ -116,8 +118,9 @@ CEqn::CEqn()
 
     resolve_default_fonts();
 
-    for (int i = 0; i < EQ_SIZE_ENTRIES; ++i) m_EqDefineSizeTbl[i] = m_DefaultEqDefineSizeTbl[i];
-    for (int i = 0; i < EQ_SPACE_ENTRIES; ++i) m_EqDefineSpaceTbl[i] = m_DefaultEqDefineSpaceTbl[i];
+    static_assert(std::is_trivially_copyable_v<HUnit>, "the unit tables are copied as bytes");
+    std::memcpy(m_EqDefineSizeTbl, m_DefaultEqDefineSizeTbl, sizeof m_EqDefineSizeTbl);
+    std::memcpy(m_EqDefineSpaceTbl, m_DefaultEqDefineSpaceTbl, sizeof m_EqDefineSpaceTbl);
     m_SumSymbolIdx = m_DefaultSumSymbolIdx;
     m_IntSymbolIdx = m_DefaultIntSymbolIdx;
     m_UseGlyphVectorAccent = m_DefaultUseGlyphVectorAccent;

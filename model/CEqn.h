@@ -125,7 +125,8 @@ public:
     uint32_t m_EqBkColor;
     uint32_t m_CurrentColor;
     // The settings of this equation's last successful load (null before one).
-    std::unique_ptr<QNF_LOADED> m_Loaded;
+    // Never changed once made: loads of the same head share them.
+    std::shared_ptr<const QNF_LOADED> m_Loaded;
     // The fonts named by the last text this equation loaded (its \FONT
     // records) that the system lacks, each once, in the order read.  Each
     // load replaces it, so a document reads it right after its own load and
@@ -297,7 +298,8 @@ public:
     // out again as a read of the same text would now; true when it did, and
     // the equation must then be laid out anew.
     bool eq_follow_installed_fonts();
-    // The settings of the last successful load on the calling thread.
+    // The settings of the last successful load on the calling thread (as
+    // they stand until the next load on it).
     static const QNF_LOADED& LastLoaded();
     // The settings and facts of this equation's own last successful load; null
     // when it has loaded nothing.

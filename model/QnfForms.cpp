@@ -235,7 +235,7 @@ CEq* load_matrix(Reader& r, const std::vector<std::string_view>& p, EQSIZE S) {
             // the matrix's; only a colour it names is carried over from the
             // document's colour list.
             uint32_t c = static_cast<uint32_t>(color);
-            const int transferred = c ? r.ctx.colors.getTransferedColorIndex(c) : -1;
+            const int transferred = c ? r.ctx.read->colors.getTransferedColorIndex(c) : -1;
             if (transferred >= 0) c = static_cast<uint32_t>(transferred);
             line->m_Color = c;
             if (c) line->m_Flags |= EQF_COLOR;

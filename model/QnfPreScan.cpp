@@ -110,19 +110,25 @@ inline int bits16(unsigned m) { return kByteBits.n[m & 0xFF] + kByteBits.n[(m >>
 // two-byte character that is a brace or backslash is text when the byte
 // after it could not start an escape's partner.
 bool braces_too_deep(std::string_view text, int limit) {
+    DepthScan scan;
+    return depth_scan(text, text.size(), limit, scan);
+}
+
+bool depth_scan(std::string_view text, size_t stop, int limit, DepthScan& scan) {
     const char* t = text.data();
     const size_t n = text.size();
-    int depth = 0;
-    size_t i = 0; // the next byte not yet taken
+    if (stop > n) stop = n;
+    int depth = scan.depth;
+    size_t i = scan.next; // the next byte not yet taken
     // One stop: a backslash, a brace or the first byte of a two-byte
     // character at k; moves i past what it takes.  True when too deep.
-    auto stop = [&](size_t k) { return brace_depth_step(t, n, k, i, depth, limit); };
+    auto step = [&](size_t k) { return brace_depth_step(t, n, k, i, depth, limit); };
 #if defined(__SSE2__)
     // Sixteen bytes at a time: the stops of a block are found at once and
     // taken in order; one that an escape before it passed over is skipped.
     const __m128i backslash = _mm_set1_epi8('\\'), open = _mm_set1_epi8('{'), close = _mm_set1_epi8('}');
-    size_t base = 0;
-    while (base + 16 <= n) {
+    size_t base = i;
+    while (base + 16 <= stop) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + base));
         const unsigned escapes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, backslash)));
         const __m128i opening = _mm_cmpeq_epi8(v, open);
@@ -151,17 +157,19 @@ bool braces_too_deep(std::string_view text, int limit) {
         while (mask) {
             const size_t k = base + static_cast<size_t>(__builtin_ctz(mask));
             mask &= mask - 1;
-            if (k >= i && stop(k)) return true;
+            if (k >= i && step(k)) return true;
         }
         base = i > base + 16 ? i : base + 16;
     }
     if (i < base) i = base;
 #endif
-    while (i < n) {
-        const size_t k = next_stop(t, i, n, '\\', '{', '}');
-        if (k >= n) break;
-        if (stop(k)) return true;
+    while (i < stop) {
+        const size_t k = next_stop(t, i, stop, '\\', '{', '}');
+        if (k >= stop) break;
+        if (step(k)) return true;
     }
+    scan.next = i;
+    scan.depth = depth;
     return false;
 }
 
@@ -357,6 +365,12 @@ PreScanVerdict pre_scan(std::string_view text, int depthLimit, long nodeLimit) {
         if ((c == '\\' || c == '{' || c == '}' || c >= 128) && stop(k)) return PreScanVerdict::TooDeep;
     }
     return tooManyNodes ? PreScanVerdict::TooManyNodes : PreScanVerdict::Fine;
+}
+
+PreScanVerdict pre_scan_from(std::string_view text, int depthLimit, long nodeLimit, DepthScan from) {
+    // A text long enough to need the node count is checked whole.
+    if (!(nodeLimit >= 0 && text.size() <= static_cast<size_t>(nodeLimit))) return pre_scan(text, depthLimit, nodeLimit);
+    return depth_scan(text, text.size(), depthLimit, from) ? PreScanVerdict::TooDeep : PreScanVerdict::Fine;
 }
 
 } // namespace qnf

@@ -675,7 +675,7 @@ bool Reader::eq_load_attribute(EQATTRIB& a, uint32_t mask) {
     }
     if ((mask & EQF_COLOR) && param_int(8, 0, UINT32_MAX, v)) {
         a.color = static_cast<uint32_t>(v);
-        int t = ctx.colors.getTransferedColorIndex(a.color);
+        int t = ctx.read->colors.getTransferedColorIndex(a.color);
         if (t >= 0) a.color = static_cast<uint32_t>(t);
         a.bits |= EQF_COLOR;
     }
@@ -693,7 +693,7 @@ bool Reader::eq_load_attribute(EQATTRIB& a, uint32_t mask) {
     }
     if ((mask & EQF_BKCOLOR) && param_int(10, 0, UINT32_MAX, v) && v != 0) {
         a.bkcolor = static_cast<uint32_t>(v);
-        int t = ctx.colors.getTransferedColorIndex(a.bkcolor);
+        int t = ctx.read->colors.getTransferedColorIndex(a.bkcolor);
         if (t > 0) a.bkcolor = static_cast<uint32_t>(t);
         a.bits |= EQF_BKCOLOR;
     }
@@ -1178,8 +1178,8 @@ CEq* Reader::eq_load_integral(EQSIZE size) {
 void Reader::apply_char_attr(CEq* first, const EQATTRIB& a, bool hasStyleItem, bool textStyle, bool resetStyleOnFont) {
     const std::string* fontName = nullptr;
     if (a.bits & EQF_FONT) {
-        auto it = ctx.fonts.find(a.font);
-        if (it != ctx.fonts.end()) fontName = &it->second;
+        auto it = ctx.read->fonts.find(a.font);
+        if (it != ctx.read->fonts.end()) fontName = &it->second;
     }
     const bool fontFound = fontName != nullptr;
     if (fontFound && (fontName != sharedFontSource_ || sharedFontName_.view() != *fontName)) {
@@ -1208,10 +1208,10 @@ CEq* Reader::eq_load_symbol(EQSIZE size) {
     std::vector<std::string_view>& p = scratchParams_;
     if (!get_parameters(p, storage)) return nullptr;
     bool greekQuirk = false;
-    if (version() < (ctx.loaded.isWinFormat ? 4.1 : 4.21)) {
-        const uint8_t* cell = ctx.loaded.style_tbl[EQSTYLE_LGREEK].m_FontName;
+    if (version() < (ctx.read->loaded.isWinFormat ? 4.1 : 4.21)) {
+        const uint8_t* cell = ctx.read->loaded.style_tbl[EQSTYLE_LGREEK].m_FontName;
         std::string_view style3(reinterpret_cast<const char*>(cell + 1),
-                                std::min<size_t>(cell[0], sizeof ctx.loaded.style_tbl[EQSTYLE_LGREEK].m_FontName - 1));
+                                std::min<size_t>(cell[0], sizeof ctx.read->loaded.style_tbl[EQSTYLE_LGREEK].m_FontName - 1));
         greekQuirk = style3.substr(0, 8) == "QNa Gree" || style3.substr(0, 8) == "TS Greek";
     }
     CEq* first = nullptr;
@@ -1250,7 +1250,7 @@ uint32_t Reader::auto_style(uint32_t code, EQSIZE level, bool functionName, bool
     if (code == '+' || code == '<' || code == '=' || code == '>') return EQSTYLE_OPERATOR;
     if (code == 45 || code == 208 || code == 209 || code == 301 || code == 464 || code == 465) return EQSTYLE_TEXT;
     if (is_letter(code) && (A & 0x2) && levelAllows()) {
-        if (ctx.loaded.noUCVarForWord && wordStartsUpper) return EQSTYLE_MATH;
+        if (ctx.read->loaded.noUCVarForWord && wordStartsUpper) return EQSTYLE_MATH;
         return EQSTYLE_VARIABLE;
     }
     return EQSTYLE_MATH;
@@ -1425,7 +1425,7 @@ CEq* Reader::eq_load_accent(EQSIZE size) {
     long long position, accent;
     if (!param_int(p, 0, INT32_MIN, INT32_MAX, position) || !param_int(p, 1, 0, ACCENT_COUNT - 1, accent))
         return nullptr;
-    if (version() == 1.0 && position == 3 && qn_model::unit_value(ctx.loaded.space_tbl[kBoundsLeft]) == 0) position = 4;
+    if (version() == 1.0 && position == 3 && qn_model::unit_value(ctx.read->loaded.space_tbl[kBoundsLeft]) == 0) position = 4;
     EQACCENT pos = (position == 0 || position == 1 || position == 3 || position == 4) ? static_cast<EQACCENT>(position)
                                                                                       : EQACCENT_UPPER;
     CEq* n = eq_create_node_accent(pos, static_cast<ACCENT>(accent));

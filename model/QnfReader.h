@@ -3,6 +3,7 @@
 // use CEqn::eq_load and CEqn::eq_load_header_only.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -27,22 +28,32 @@ struct EQATTRIB {
     uint32_t bits = 0;
 };
 
-// Everything one load works with; a fresh context per load.
-struct LoadContext {
+// What reading a text's head (its INFORMATION and SETTING blocks) makes.
+// Once the head is read it is not changed: the content is read under it, and
+// a kept head's is shared by the later loads that take it.
+struct HeadRead {
     QNF_LOADED loaded;
     std::map<long long, std::string> fonts; // \FONT numbers
-    CColorTable colors;                     // the equation's colours as the load changes them
+    CColorTable colors;                     // the equation's colours as the head changes them
     std::vector<std::string> missingFonts; // absent fonts the \FONT records name, each once
-    bool headerOnly = false;
     bool clrRead = false;
     bool newColorLoaded = false;
-    long nodesBefore = 0; // nodes alive when the load began
-    bool tooLarge = false;
     // The window frame as the text gives it, before it is moved onto a screen.
     int16_t textWinLocation[4] = {};
     // The head asked something whose answer may change at any time (the
     // system font's name): what it read is not kept for the next load.
     bool headVolatile = false;
+};
+
+// Everything one load works with; a fresh context per load.
+struct LoadContext {
+    // The head this load reads; none when it takes a kept head's reading.
+    std::shared_ptr<HeadRead> own;
+    // What the content is read under: `own`, or the kept head's.
+    const HeadRead* read = nullptr;
+    bool headerOnly = false;
+    long nodesBefore = 0; // nodes alive when the load began
+    bool tooLarge = false;
 };
 
 // A parameter list of plain numbers ("12,1,0.5"), as the head's settings
@@ -78,7 +89,7 @@ public:
     int depth = 0;
     bool failed = false;
 
-    double version() const { return static_cast<double>(ctx.loaded.docVersion); }
+    double version() const { return static_cast<double>(ctx.read->loaded.docVersion); }
 
     // Marks the text malformed: the load fails.
     void fail();

@@ -7,8 +7,10 @@
 #include <map>
 #include <memory>
 #include <span>
+#include <type_traits>
 
 #include "foundation/QnfNesting.h"
+#include "foundation/RecentFew.h"
 #include "model/ModelHooks.h"
 #include "model/NodeFactory.h"
 #include "model/QnfPreScan.h"
@@ -22,9 +24,9 @@ thread_local bool CEqn::fromClipsWindow = false;
 
 namespace {
 
-// The settings of the last successful load on this thread.
-QNF_LOADED& last_loaded() {
-    thread_local QNF_LOADED l{};
+// The settings of the last successful load on this thread (none before one).
+std::shared_ptr<const QNF_LOADED>& last_loaded() {
+    thread_local std::shared_ptr<const QNF_LOADED> l;
     return l;
 }
 
@@ -135,8 +137,9 @@ std::string cut(std::string s, size_t n) {
 // The working tables of a load start from the user defaults.
 void reset_working(QNF_LOADED& w) {
     std::memcpy(w.style_tbl, CEqn::m_DefaultEqDefineStyleTbl, sizeof w.style_tbl);
-    for (int i = 0; i < EQ_SIZE_ENTRIES; ++i) w.size_tbl[i] = CEqn::m_DefaultEqDefineSizeTbl[i];
-    for (int i = 0; i < EQ_SPACE_ENTRIES; ++i) w.space_tbl[i] = CEqn::m_DefaultEqDefineSpaceTbl[i];
+    static_assert(std::is_trivially_copyable_v<HUnit>, "the unit tables are copied as bytes");
+    std::memcpy(w.size_tbl, CEqn::m_DefaultEqDefineSizeTbl, sizeof w.size_tbl);
+    std::memcpy(w.space_tbl, CEqn::m_DefaultEqDefineSpaceTbl, sizeof w.space_tbl);
     w.space_tbl[kFenceSuperGap] = CEqn::m_DefaultEqDefineSpaceTbl[kTemplateSuperGap];
     w.space_tbl[kFenceSubGap] = CEqn::m_DefaultEqDefineSpaceTbl[kTemplateSubGap];
     std::memcpy(w.gap_tbl, CEqn::m_DefaultEqRelationTbl, sizeof w.gap_tbl);
@@ -172,15 +175,19 @@ void reset_working(QNF_LOADED& w) {
 
 } // namespace
 
-const QNF_LOADED& CEqn::LastLoaded() { return last_loaded(); }
+const QNF_LOADED& CEqn::LastLoaded() {
+    static const QNF_LOADED none{};
+    const std::shared_ptr<const QNF_LOADED>& l = last_loaded();
+    return l ? *l : none;
+}
 
 namespace qnf {
 
 // ---- INFORMATION ----
 
 bool Reader::eq_load_information() {
-    ctx.loaded.docVersion = 0;
-    ctx.loaded.hasWinLocation = false;
+    ctx.own->loaded.docVersion = 0;
+    ctx.own->loaded.hasWinLocation = false;
     size_t at = text.find("\\INFORMATION");
     if (at == std::string_view::npos || at >= end) return false;
     pos = at;
@@ -196,12 +203,12 @@ bool Reader::eq_load_information() {
     pos = after;
     end = saveEnd;
     if (failed) return false;
-    if (prefs().alertDifferentFormat && ctx.loaded.docVersion > 0 && !CEqn::fromClipsWindow) {
-        long v = std::lround(static_cast<double>(ctx.loaded.docVersion) * 100);
+    if (prefs().alertDifferentFormat && ctx.own->loaded.docVersion > 0 && !CEqn::fromClipsWindow) {
+        long v = std::lround(static_cast<double>(ctx.own->loaded.docVersion) * 100);
         bool newer = v > 721, older = v < 721;
         if ((newer && prefs().showNewerFormatAlert) || (older && prefs().showOlderFormatAlert)) {
             if (hooks().formatVersionAlert &&
-                hooks().formatVersionAlert(newer, ctx.loaded.creatorName, ctx.loaded.docName)) {
+                hooks().formatVersionAlert(newer, ctx.own->loaded.creatorName, ctx.own->loaded.docName)) {
                 if (newer)
                     prefs().showNewerFormatAlert = 0;
                 else
@@ -224,7 +231,7 @@ bool Reader::eq_load_info() {
     if (!get_body('(', ')', body)) return false;
     std::vector<std::string_view>& p = scratchParams_;
     split(body, scratchStorage_, p);
-    QNF_LOADED& w = ctx.loaded;
+    QNF_LOADED& w = ctx.own->loaded;
     if (name == "\\CREATOR") {
         w.creatorName = cut(unescape(body), 255);
         w.isWinFormat = w.creatorName.find("Win") != std::string::npos;
@@ -266,7 +273,7 @@ bool Reader::eq_load_info() {
             param_int(p, 2, -32768, 32767, v[2]) && param_int(p, 3, -32768, 32767, v[3])) {
             qn_model::ModelHooks::Frame f{static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]),
                                           static_cast<int>(v[3])};
-            for (int k = 0; k < 4; ++k) ctx.textWinLocation[k] = static_cast<int16_t>(v[k]);
+            for (int k = 0; k < 4; ++k) ctx.own->textWinLocation[k] = static_cast<int16_t>(v[k]);
             if (hooks().moveFrameInsideScreen) hooks().moveFrameInsideScreen(f);
             w.winLocation[0] = static_cast<int16_t>(f.top);
             w.winLocation[1] = static_cast<int16_t>(f.left);
@@ -290,7 +297,7 @@ bool Reader::eq_load_settings() {
     size_t s, e;
     skip_ws();
     if (peek() != '{' || !get_body('{', '}', s, e) || s == e) return false;
-    ctx.colors.resetTransferedIndexCount();
+    ctx.own->colors.resetTransferedIndexCount();
     size_t after = pos, saveEnd = end;
     pos = s;
     end = e;
@@ -298,9 +305,9 @@ bool Reader::eq_load_settings() {
     pos = after;
     end = saveEnd;
     if (failed) return false;
-    if (!ctx.headerOnly && ctx.colors.getUsedCount() == 0) ctx.colors.setDefaultDocumentColor();
+    if (!ctx.headerOnly && ctx.own->colors.getUsedCount() == 0) ctx.own->colors.setDefaultDocumentColor();
 
-    QNF_LOADED& w = ctx.loaded;
+    QNF_LOADED& w = ctx.own->loaded;
     double v = version();
     if (v > 2.65 && v < 3.35) {
         w.gap_tbl[11][10] = static_cast<int8_t>(w.gap_tbl[11][10] | ((w.gap_tbl[11][1] * 2) & 6));
@@ -402,7 +409,7 @@ void Reader::set_style_row(STYLE_TABLE& row, std::string_view name, int16_t face
 
 void Reader::setting_command(std::string_view name) {
     forget_attribute_lists();
-    QNF_LOADED& w = ctx.loaded;
+    QNF_LOADED& w = ctx.own->loaded;
     const double v = version();
     // A list at the cursor; any other text after the name is passed over.
     auto at_list = [&] {
@@ -449,7 +456,7 @@ void Reader::setting_command(std::string_view name) {
         long long face = 0;
         if (!qnf::is_blank(q[2])) param_int(q, 2, -32768, 32767, face);
         if (i <= 32) {
-            if (q[1].empty() && hooks().systemFontName) ctx.headVolatile = true;
+            if (q[1].empty() && hooks().systemFontName) ctx.own->headVolatile = true;
             set_style_row(w.style_tbl[i], q[1], static_cast<int16_t>(face));
         } else {
             w.style_tbl[i].m_Face = 0;
@@ -499,12 +506,12 @@ void Reader::setting_command(std::string_view name) {
     } else if (name == "\\FONT") {
         if (!params(p, storage) || p.size() < 2 || !param_int(p, 0, 0, INT32_MAX, i) || p[1].empty()) return;
         std::string fname(p[1].substr(0, 255));
-        if (ctx.fonts.emplace(i, fname).second) {
+        if (ctx.own->fonts.emplace(i, fname).second) {
             // A name is listed once however many \FONT records carry it.
             if (hooks().fontInstalled && !hooks().fontInstalled(fname) &&
-                std::find(ctx.missingFonts.begin(), ctx.missingFonts.end(), fname) == ctx.missingFonts.end() &&
-                ctx.missingFonts.size() < qnf::kMaxListedMissingFonts)
-                ctx.missingFonts.push_back(fname);
+                std::find(ctx.own->missingFonts.begin(), ctx.own->missingFonts.end(), fname) == ctx.own->missingFonts.end() &&
+                ctx.own->missingFonts.size() < qnf::kMaxListedMissingFonts)
+                ctx.own->missingFonts.push_back(fname);
         }
     } else if (name == "\\ROOT") {
         if (!numbers() || l.size() < 5) return;
@@ -518,11 +525,11 @@ void Reader::setting_command(std::string_view name) {
         pstr_set(cell, q[1]);
         CEqn::FIX_VARF_FONT_NAME(cell);
         std::memcpy(w.qnfont_tbl[i], cell, sizeof cell);
-    } else if ((name == "\\CLR" || name == "\\COLOR") && !ctx.headerOnly && !(name == "\\COLOR" && ctx.clrRead)) {
+    } else if ((name == "\\CLR" || name == "\\COLOR") && !ctx.headerOnly && !(name == "\\COLOR" && ctx.own->clrRead)) {
         if (!params(p, storage)) return;
         // A full table takes no more colours (each would only be compared with
         // all the others to be dropped).
-        if (ctx.colors.getUsedCount() >= CColorTable::kMaxColors) return;
+        if (ctx.own->colors.getUsedCount() >= CColorTable::kMaxColors) return;
         COLOR_UNIT c{};
         long long id;
         bool clr = name == "\\CLR";
@@ -577,27 +584,27 @@ void Reader::setting_command(std::string_view name) {
             c.strength = static_cast<float>(opacity);
             c.overprint = 1;
         }
-        if (ctx.colors.appendWithFixedUID(c) == -8) {
-            int same = ctx.colors.hasSameColor(c);
+        if (ctx.own->colors.appendWithFixedUID(c) == -8) {
+            int same = ctx.own->colors.hasSameColor(c);
             // The same colour written another way (a converted text's Normal
             // Text is RGB black, a document's is grey black) is not a second
             // colour of that name.
-            if (same < 0) same = ctx.colors.hasSameNameAndLook(c);
+            if (same < 0) same = ctx.own->colors.hasSameNameAndLook(c);
             if (same < 0) {
-                ctx.colors.append(c);
-                same = ctx.colors.hasSameColor(c);
+                ctx.own->colors.append(c);
+                same = ctx.own->colors.hasSameColor(c);
             }
-            if (same >= 0) ctx.colors.transferColor(c.uid, static_cast<uint32_t>(same));
+            if (same >= 0) ctx.own->colors.transferColor(c.uid, static_cast<uint32_t>(same));
         }
         if (clr) {
-            ctx.clrRead = true;
-            ctx.newColorLoaded = true;
+            ctx.own->clrRead = true;
+            ctx.own->newColorLoaded = true;
         }
     } else if (name == "\\BKCLR") {
         if (!numbers()) return;
         w.backcolor = 0;
         if (l.integer(0, 0, UINT32_MAX, i) && i > 1) {
-            int t = ctx.colors.getTransferedColorIndex(static_cast<uint32_t>(i));
+            int t = ctx.own->colors.getTransferedColorIndex(static_cast<uint32_t>(i));
             w.backcolor = t > 0 ? static_cast<uint32_t>(t) : static_cast<uint32_t>(i);
         }
     } else if ((name == "\\ARROWLEFT" || name == "\\al") && v > 2.55) {
@@ -641,18 +648,21 @@ CEq* CEqn::eq_load(const char* text, EQSIZE size) {
 
 namespace {
 
-// ---- the head kept from the last load ----
+// ---- the heads kept from the last loads ----
 //
 // Texts made one after another by the same writer (a converter, an export
 // of many equations) open with the same INFORMATION and SETTING blocks, and
-// reading them is a good part of loading a small equation.  A thread keeps
-// what the last head it read made, with everything that reading depended
-// on: the head's bytes, the user defaults the load started from, the
-// equation's colours, the font answers.  A head is kept only when reading
-// it told the user nothing and asked nothing that may change unseen.
+// reading them is most of loading a small equation.  A thread keeps what
+// the last few heads it read made, each with everything that reading
+// depended on: the head's bytes (compared whole), the user defaults the load
+// started from, the equation's colours, the font answers.  A head is kept
+// only when reading it told the user nothing and asked nothing that may
+// change unseen, and when it is at most kMaxKeptHead bytes long.  What
+// reading it made is never changed again: the loads that take it read their
+// content under it and their equations share its settings.
 // Files the editor saved with the same settings differ in their INFORMATION
 // (the date at least): a text whose SETTING block and format version are
-// those kept takes the settings alone, after its INFORMATION is read.
+// those of a kept head takes the settings alone, after its INFORMATION is read.
 
 // The user defaults that a load starts from (reset_working).
 struct DefaultsSpan {
@@ -678,91 +688,68 @@ const std::array<DefaultsSpan, 13>& load_defaults() {
     return spans;
 }
 
-struct HeadMemo {
+struct KeptHead {
     bool valid = false;
-    std::string key;    // the text up to two bytes past the head (the reading looks that far)
+    std::string key;       // the text up to two bytes past the head (the reading looks that far)
     size_t settingsAt = 0; // where the reading of the SETTING block started
     size_t headEnd = 0;    // where the reading of the content starts
+    qnf::DepthScan scan;   // the depth check at headEnd
+    // What the reading depended on besides the bytes.
     std::string defaults;
     qn_model::FontHookState fonts;
     bool hadColors = false;
     CColorTable startColors;
     // What reading the head made.
-    QNF_LOADED loaded{};
-    CColorTable colors;
-    std::map<long long, std::string> fontNumbers;
-    std::vector<std::string> missingFonts;
-    int16_t textWinLocation[4] = {};
-    bool clrRead = false;
-    bool newColorLoaded = false;
+    std::shared_ptr<const qnf::HeadRead> read;
 };
-HeadMemo& head_memo() {
-    thread_local HeadMemo m;
-    return m;
+constexpr size_t kKeptHeads = 4;
+constexpr size_t kMaxKeptHead = 64 * 1024;
+
+RecentFew<KeptHead, kKeptHeads>& kept_heads() {
+    thread_local RecentFew<KeptHead, kKeptHeads> heads;
+    return heads;
 }
 
 constexpr size_t kHeadLookAhead = 2;
 
-// Sets up the context and the reader as reading the head would, from the
-// head kept; false when there is none for this text and these conditions.
 // Whether what the kept head's reading depended on besides its bytes is as
 // it was: the font answers, the user defaults, the equation's colours.
-bool same_conditions(const HeadMemo& m, const CColorTable* colors) {
+bool same_conditions(const KeptHead& k, const CColorTable* colors) {
     qn_model::FontHookState fonts;
-    if (!qn_model::font_hook_state(fonts) || !(fonts == m.fonts)) return false;
+    if (!qn_model::font_hook_state(fonts) || !(fonts == k.fonts)) return false;
     size_t at = 0;
     for (const DefaultsSpan& d : load_defaults()) {
-        if (std::memcmp(m.defaults.data() + at, d.at, d.size) != 0) return false;
+        if (std::memcmp(k.defaults.data() + at, d.at, d.size) != 0) return false;
         at += d.size;
     }
-    return (colors != nullptr) == m.hadColors && (!colors || colors->sameAs(m.startColors));
+    return (colors != nullptr) == k.hadColors && (!colors || colors->sameAs(k.startColors));
 }
 
-// Sets up the context and the reader as reading what the kept head made
-// from its SETTING block on would.
-void take_settings_read(const HeadMemo& m, qnf::Reader& r, qnf::LoadContext& ctx) {
-    ctx.colors.CopyFrom(m.colors);
-    ctx.fonts = m.fontNumbers;
-    ctx.missingFonts = m.missingFonts;
-    ctx.clrRead = m.clrRead;
-    ctx.newColorLoaded = m.newColorLoaded;
-    r.pos += m.headEnd - m.settingsAt;
-}
-
-bool take_head(std::string_view text, const CColorTable* colors, qnf::Reader& r, qnf::LoadContext& ctx) {
-    HeadMemo& m = head_memo();
-    if (!m.valid || text.size() < m.key.size() || std::memcmp(text.data(), m.key.data(), m.key.size()) != 0 ||
-        !same_conditions(m, colors))
-        return false;
-    ctx.loaded = m.loaded;
-    if (ctx.loaded.hasWinLocation) {
-        // The screens may have changed since: the frame is moved again.
-        qn_model::ModelHooks::Frame f{m.textWinLocation[0], m.textWinLocation[1], m.textWinLocation[2],
-                                      m.textWinLocation[3]};
-        if (hooks().moveFrameInsideScreen) hooks().moveFrameInsideScreen(f);
-        ctx.loaded.winLocation[0] = static_cast<int16_t>(f.top);
-        ctx.loaded.winLocation[1] = static_cast<int16_t>(f.left);
-        ctx.loaded.winLocation[2] = static_cast<int16_t>(f.bottom);
-        ctx.loaded.winLocation[3] = static_cast<int16_t>(f.right);
-    }
-    std::memcpy(ctx.textWinLocation, m.textWinLocation, sizeof ctx.textWinLocation);
-    r.pos = m.settingsAt;
-    take_settings_read(m, r, ctx);
-    return true;
+// The kept head this text begins with, kept under these conditions; null
+// when there is none.
+const KeptHead* find_head(std::string_view text, const CColorTable* colors) {
+    return kept_heads().Find([&](const KeptHead& k) {
+        return k.valid && text.size() >= k.key.size() && std::memcmp(text.data(), k.key.data(), k.key.size()) == 0 &&
+               same_conditions(k, colors);
+    });
 }
 
 // With the text's INFORMATION read (the reader at its SETTING block): sets
-// up the context and the reader as reading that block would, from the head
-// kept; false when it is not the kept head's block, of the same format
+// up the load's head and the reader as reading that block would, from a
+// head kept; false when no kept head has this block, of the same format
 // version, under the same conditions.
 bool take_settings(std::string_view text, const CColorTable* colors, qnf::Reader& r, qnf::LoadContext& ctx) {
-    const HeadMemo& m = head_memo();
-    if (!m.valid) return false;
-    const std::string_view key = std::string_view(m.key).substr(m.settingsAt);
-    QNF_LOADED& w = ctx.loaded;
-    if (text.size() - r.pos < key.size() || std::memcmp(text.data() + r.pos, key.data(), key.size()) != 0 ||
-        std::memcmp(&w.docVersion, &m.loaded.docVersion, sizeof w.docVersion) != 0 || !same_conditions(m, colors))
-        return false;
+    qnf::HeadRead& own = *ctx.own;
+    QNF_LOADED& w = own.loaded;
+    const KeptHead* found = kept_heads().Find([&](const KeptHead& k) {
+        if (!k.valid) return false;
+        const std::string_view key = std::string_view(k.key).substr(k.settingsAt);
+        return text.size() - r.pos >= key.size() && std::memcmp(text.data() + r.pos, key.data(), key.size()) == 0 &&
+               std::memcmp(&w.docVersion, &k.read->loaded.docVersion, sizeof w.docVersion) == 0 &&
+               same_conditions(k, colors);
+    });
+    if (!found) return false;
+    const qnf::HeadRead& m = *found->read;
     // What the INFORMATION block gave stays.
     std::string creator = std::move(w.creatorName), doc = std::move(w.docName), date = std::move(w.savedDate);
     int16_t place[4];
@@ -775,39 +762,46 @@ bool take_settings(std::string_view text, const CColorTable* colors, qnf::Reader
     std::memcpy(w.winLocation, place, sizeof place);
     w.hasWinLocation = hasPlace;
     w.isWinFormat = windows;
-    take_settings_read(m, r, ctx);
+    own.colors.CopyFrom(m.colors);
+    own.fonts = m.fonts;
+    own.missingFonts = m.missingFonts;
+    own.clrRead = m.clrRead;
+    own.newColorLoaded = m.newColorLoaded;
+    r.pos += found->headEnd - found->settingsAt;
     return true;
 }
 
 // Keeps what reading a text's head made, when nothing in it may read
-// differently next time.
+// differently next time.  A head read again under other conditions takes
+// the place of the one kept with the same bytes.
 void keep_head(std::string_view text, size_t settingsAt, const CColorTable* colors, const qnf::Reader& r,
                const qnf::LoadContext& ctx, const qn_model::FontHookState& fontsBefore) {
-    HeadMemo& m = head_memo();
     qn_model::FontHookState fonts;
-    if (r.failed || r.alerts != 0 || ctx.headVolatile || text.size() < r.pos + kHeadLookAhead ||
+    const size_t size = r.pos + kHeadLookAhead;
+    if (r.failed || r.alerts != 0 || ctx.own->headVolatile || text.size() < size || size > kMaxKeptHead ||
         !qn_model::font_hook_state(fonts) || !(fonts == fontsBefore))
         return;
     // A head whose version differs from this program's may ask the user.
-    const double v = static_cast<double>(ctx.loaded.docVersion);
+    const double v = static_cast<double>(ctx.own->loaded.docVersion);
     if (v > 0 && std::lround(v * 100) != 721) return;
-    m.valid = false;
-    m.key.assign(text.data(), r.pos + kHeadLookAhead);
-    m.settingsAt = settingsAt;
-    m.headEnd = r.pos;
-    m.defaults.clear();
-    for (const DefaultsSpan& d : load_defaults()) m.defaults.append(static_cast<const char*>(d.at), d.size);
-    m.fonts = fonts;
-    m.hadColors = colors != nullptr;
-    if (colors) m.startColors.CopyFrom(*colors);
-    m.loaded = ctx.loaded;
-    m.colors.CopyFrom(ctx.colors);
-    m.fontNumbers = ctx.fonts;
-    m.missingFonts = ctx.missingFonts;
-    std::memcpy(m.textWinLocation, ctx.textWinLocation, sizeof m.textWinLocation);
-    m.clrRead = ctx.clrRead;
-    m.newColorLoaded = ctx.newColorLoaded;
-    m.valid = true;
+    qnf::DepthScan scan;
+    if (qnf::depth_scan(text, r.pos, qn::kMaxQnfBraceDepth, scan)) return;
+    const std::string_view key = text.substr(0, size);
+    RecentFew<KeptHead, kKeptHeads>& heads = kept_heads();
+    KeptHead* same = heads.Find([&](const KeptHead& k) { return k.valid && k.key == key; });
+    KeptHead& k = same ? *same : heads.Replace();
+    k.valid = false;
+    k.key.assign(key);
+    k.settingsAt = settingsAt;
+    k.headEnd = r.pos;
+    k.scan = scan;
+    k.defaults.clear();
+    for (const DefaultsSpan& d : load_defaults()) k.defaults.append(static_cast<const char*>(d.at), d.size);
+    k.fonts = fonts;
+    k.hadColors = colors != nullptr;
+    if (colors) k.startColors.CopyFrom(*colors);
+    k.read = ctx.own;
+    k.valid = true;
 }
 
 std::string& load_refusal() {
@@ -845,7 +839,20 @@ CEq* CEqn::eq_load(std::string_view text, EQSIZE size) {
         return nullptr;
     }
     if (text.size() < 10 || size >= EQSIZE_COUNT) return nullptr;
-    const qnf::PreScanVerdict verdict = qnf::pre_scan(text, qn::kMaxQnfBraceDepth, kMaxQnfNodes);
+    // A head read before under the same conditions gives what reading it
+    // made (held for this load: a load the content's hooks start may replace
+    // the kept heads), and where the depth check stands after it.
+    std::shared_ptr<const qnf::HeadRead> keptRead;
+    size_t keptEnd = 0;
+    qnf::DepthScan keptScan;
+    if (const KeptHead* kept = find_head(text, m_ColorTable)) {
+        keptRead = kept->read;
+        keptEnd = kept->headEnd;
+        keptScan = kept->scan;
+    }
+    const qnf::PreScanVerdict verdict =
+        keptRead ? qnf::pre_scan_from(text, qn::kMaxQnfBraceDepth, kMaxQnfNodes, keptScan)
+                 : qnf::pre_scan(text, qn::kMaxQnfBraceDepth, kMaxQnfNodes);
     if (verdict == qnf::PreScanVerdict::TooDeep) {
         load_refusal() = "The document is nested too deeply to open: more than " +
                          std::to_string(qn::kMaxQnfBraceDepth) + " levels.";
@@ -857,7 +864,7 @@ CEq* CEqn::eq_load(std::string_view text, EQSIZE size) {
         return nullptr;
     }
     // The context lives on the stack: a load makes no large block of its own
-    // before the tree's nodes are made.
+    // before the tree's nodes are made, but for the head it reads.
     qnf::LoadContext context;
     qnf::LoadContext* ctx = &context;
     ctx->nodesBefore = eq_live_node_count();
@@ -869,15 +876,18 @@ CEq* CEqn::eq_load(std::string_view text, EQSIZE size) {
     CEq* root = nullptr;
     try {
         qnf::Reader r(*this, text, *ctx);
-        if (!take_head(text, m_ColorTable, r, *ctx)) {
-            reset_working(ctx->loaded);
-            if (m_ColorTable) ctx->colors.CopyFrom(*m_ColorTable);
+        if (keptRead) {
+            ctx->read = keptRead.get();
+            r.pos = keptEnd;
+        } else {
+            ctx->own = std::make_shared<qnf::HeadRead>();
+            ctx->read = ctx->own.get();
+            reset_working(ctx->own->loaded);
+            if (m_ColorTable) ctx->own->colors.CopyFrom(*m_ColorTable);
             qn_model::FontHookState fonts;
             const bool fontsKnown = qn_model::font_hook_state(fonts);
             const bool information = r.eq_load_information();
             if (r.failed) return nullptr;
-            ctx->headerOnly = false;
-            ctx->newColorLoaded = false;
             if (!(fontsKnown && information && take_settings(text, m_ColorTable, r, *ctx))) {
                 const size_t settingsAt = r.pos;
                 const bool settings = r.eq_load_settings();
@@ -896,11 +906,31 @@ CEq* CEqn::eq_load(std::string_view text, EQSIZE size) {
         return nullptr;
     }
     if (!root) return nullptr;
-    last_loaded() = ctx->loaded;
-    if (!m_Loaded) m_Loaded = std::make_unique<QNF_LOADED>();
-    *m_Loaded = ctx->loaded;
-    if (m_ColorTable) m_ColorTable->CopyFrom(ctx->colors);
-    m_LoadMissingFonts = std::move(ctx->missingFonts);
+    const qnf::HeadRead& read = *ctx->read;
+    std::shared_ptr<const QNF_LOADED> loaded;
+    if (keptRead) {
+        loaded = std::shared_ptr<const QNF_LOADED>(keptRead, &read.loaded);
+        if (read.loaded.hasWinLocation) {
+            // The screens may have changed since the head was read: its frame
+            // is moved onto them again.
+            qn_model::ModelHooks::Frame f{read.textWinLocation[0], read.textWinLocation[1],
+                                          read.textWinLocation[2], read.textWinLocation[3]};
+            if (hooks().moveFrameInsideScreen) hooks().moveFrameInsideScreen(f);
+            const int16_t place[4] = {static_cast<int16_t>(f.top), static_cast<int16_t>(f.left),
+                                      static_cast<int16_t>(f.bottom), static_cast<int16_t>(f.right)};
+            if (std::memcmp(place, read.loaded.winLocation, sizeof place) != 0) {
+                auto moved = std::make_shared<QNF_LOADED>(read.loaded);
+                std::memcpy(moved->winLocation, place, sizeof place);
+                loaded = std::move(moved);
+            }
+        }
+    } else {
+        loaded = std::shared_ptr<const QNF_LOADED>(ctx->own, &read.loaded);
+    }
+    last_loaded() = loaded;
+    m_Loaded = std::move(loaded);
+    if (m_ColorTable) m_ColorTable->CopyFrom(read.colors);
+    m_LoadMissingFonts = read.missingFonts;
     return root;
 }
 
@@ -913,11 +943,13 @@ bool CEqn::eq_load_header_only(std::string_view text) {
     size_t nul = text.find('\0');
     if (nul != std::string_view::npos) text = text.substr(0, nul);
     if (text.size() < 10) return false;
-    auto ctx = std::make_unique<qnf::LoadContext>();
-    reset_working(ctx->loaded);
+    qnf::LoadContext ctx;
+    ctx.own = std::make_shared<qnf::HeadRead>();
+    ctx.read = ctx.own.get();
+    reset_working(ctx.own->loaded);
     bool ok = false;
     try {
-        qnf::Reader r(*this, text, *ctx);
+        qnf::Reader r(*this, text, ctx);
         {
             // No format alerts while only the header is read; a copy of the
             // preferences is in force so that no other thread sees the change.
@@ -927,32 +959,31 @@ bool CEqn::eq_load_header_only(std::string_view text) {
             r.eq_load_information();
         }
         if (r.failed) return false;
-        ctx->headerOnly = true;
+        ctx.headerOnly = true;
         ok = r.eq_load_settings() && !r.failed;
     } catch (...) {
         return false;
     }
     if (ok) {
-        last_loaded() = ctx->loaded;
-        if (!m_Loaded) m_Loaded = std::make_unique<QNF_LOADED>();
-        *m_Loaded = ctx->loaded;
+        std::shared_ptr<const QNF_LOADED> loaded(ctx.own, &ctx.own->loaded);
+        last_loaded() = loaded;
+        m_Loaded = std::move(loaded);
     }
     return ok;
 }
 
 void CEqn::eq_load_style_copy() {
-    const QNF_LOADED& w = m_Loaded ? *m_Loaded : last_loaded();
+    const QNF_LOADED& w = m_Loaded ? *m_Loaded : LastLoaded();
     const double v = static_cast<double>(w.docVersion);
     std::memcpy(m_EqDefineStyleTbl, w.style_tbl, sizeof m_EqDefineStyleTbl);
     m_StyleFontsGeneration = w.fontsGeneration;
-    for (int i = 0; i < EQ_SIZE_ENTRIES; ++i) m_EqDefineSizeTbl[i] = w.size_tbl[i];
-    for (int i = 0; i < EQ_SPACE_ENTRIES; ++i) m_EqDefineSpaceTbl[i] = w.space_tbl[i];
+    std::memcpy(m_EqDefineSizeTbl, w.size_tbl, sizeof m_EqDefineSizeTbl);
+    std::memcpy(m_EqDefineSpaceTbl, w.space_tbl, sizeof m_EqDefineSpaceTbl);
     if (v > 2.2) {
-        for (int i = 0; i < EQ_FONT_SLOTS; ++i) {
-            if (!w.qnfont_tbl[i][0]) continue;
-            std::memcpy(m_EqFontTbl[i], w.qnfont_tbl[i], EQ_FONT_CELL);
-            FIX_VARF_FONT_NAME(m_EqFontTbl[i]);
-        }
+        // The loaded cells hold their names as FIX_VARF_FONT_NAME leaves them
+        // (each is fixed as it is read, the defaults as a load starts).
+        for (int i = 0; i < EQ_FONT_SLOTS; ++i)
+            if (w.qnfont_tbl[i][0]) std::memcpy(m_EqFontTbl[i], w.qnfont_tbl[i], EQ_FONT_CELL);
     }
     if (v > 2.5) std::memcpy(m_EqRelationTbl, w.gap_tbl, sizeof m_EqRelationTbl);
     m_SumSymbolIdx = w.sumidx;

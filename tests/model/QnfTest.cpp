@@ -2023,6 +2023,135 @@ TEST_F(Qnf, AHeadReadAgainReadsAsBefore) {
     CEqn::m_DefaultSumSymbolIdx = savedSum, CEqn::m_DefaultIntSymbolIdx = savedInt;
 }
 
+// A head read before is taken from what reading it made only for a text
+// that begins with the same bytes, compared whole; a few heads are kept and
+// each load takes its own.  Each case loads a first text and a second, then
+// each again with other content, then the second with content nested one
+// level too deep: every load gives what a thread that never loaded gives
+// (the text written back, the loaded and the equation's tables, the colours,
+// the missing fonts, the alerts, the refusal).  A kept head asks the font
+// catalogue nothing: the first text's head is taken when read again, and the
+// second's when it can be kept.
+TEST_F(Qnf, AHeadIsTakenOnlyFromTheKeptHeadOfTheSameBytes) {
+    struct Head {
+        std::string creator = "Quillnote QNF converter Mac v9.33";
+        std::string version = "7, 2, 1";
+        std::string style = "\\STYLE(1,Times,2)";
+        std::string size = "\\SIZE(1,1,58)";
+        std::string colour = "\\CLR(2,RGB-Red,1,1,65535,0,0,0,1.0,1)";
+        std::string extra;                  // more settings
+        std::string last = "\\NOUCVAR(0)"; // the block's last setting
+        std::string lineEnd = "\r";
+        std::string beforeContent = "\r";   // the head's last byte
+    };
+    auto padding = [](size_t bytes) {
+        std::string s;
+        while (s.size() < bytes) s += "\\GLYPH(1,2,3)\n";
+        return s;
+    };
+    // The settings that differ stand a kilobyte apart, the last at the end.
+    auto text = [&](const Head& h, const std::string& content) {
+        std::string s = "\\INFORMATION\n{\n\\CREATOR(" + h.creator + ")\n\\VERSION(" + h.version +
+                        ")\n}\n\\SETTING\n{\n\\FONT(3,Times)\n\\FONT(4,Nowhere)\n" + h.style + "\n" + padding(1024) +
+                        h.size + "\n" + padding(1024) + "\\CLR(0,Normal Text,1,1,0,0,0,0,1.0)\n" + h.colour + "\n" +
+                        padding(1024) + h.extra + h.last + "\n}";
+        std::string out;
+        for (char c : s) {
+            if (c == '\n')
+                out += h.lineEnd;
+            else
+                out += c;
+        }
+        return out + h.beforeContent + "\\CONTENT" + h.lineEnd + "{" + content + "}" + h.lineEnd;
+    };
+    const int deepest = (qn::kMaxQnfBraceDepth - 2) / 2;
+    const std::string contents[] = {"\\B{\\C(x)}", "\\B{\\C[,,,,,4,,,2,](y)\\C(+)}", "\\B{\\C[,,,,,3,,,,](z)}",
+                                    qnfsample::nested_fractions(deepest), qnfsample::nested_fractions(deepest + 1)};
+    const Head base;
+    auto with = [&](auto change) {
+        Head h = base;
+        change(h);
+        return h;
+    };
+    struct Case {
+        const char* what;
+        Head second;
+        bool secondKept;
+    };
+    const Case cases[] = {
+        {"the same head", base, true},
+        {"another style", with([](Head& h) { h.style = "\\STYLE(1,Times,3)"; }), true},
+        {"another size", with([](Head& h) { h.size = "\\SIZE(1,1,59)"; }), true},
+        {"another colour", with([](Head& h) { h.colour = "\\CLR(2,RGB-Red,1,1,65534,0,0,0,1.0,1)"; }), true},
+        {"another platform", with([](Head& h) { h.creator = "Quillnote QNF converter Win v9.33"; }), true},
+        {"another version", with([](Head& h) { h.version = "7, 2, 0"; }), false},
+        {"LF line ends", with([](Head& h) { h.lineEnd = "\n"; h.beforeContent = "\n"; }), true},
+        {"CR LF line ends", with([](Head& h) { h.lineEnd = "\r\n"; h.beforeContent = "\r\n"; }), true},
+        {"another last byte", with([](Head& h) { h.beforeContent = " "; }), true},
+        {"another last setting", with([](Head& h) { h.last = "\\NOUCVAR(1)"; }), true},
+        {"a long setting block that is kept", with([&](Head& h) { h.extra = padding(56 * 1024); }), true},
+        {"a setting block too long to keep", with([&](Head& h) { h.extra = padding(64 * 1024); }), false},
+        {"a damaged head", with([](Head& h) { h.last = "\\CLR(3,x,1,1,1,1,1,1,1.0,1"; }), false},
+    };
+    int alerts = 0, fontQuestions = 0;
+    auto& hk = qn_model::hooks();
+    hk.malformedTextAlert = [&] { ++alerts; };
+    hk.fontInstalled = [&](const std::string& name) {
+        ++fontQuestions;
+        return name != "Nowhere";
+    };
+    hk.fontsGeneration = [] { return uint64_t{7}; };
+    struct Outcome {
+        LoadOutcome load;
+        std::string refusal, colours, tables;
+        bool operator==(const Outcome&) const = default;
+    };
+    auto load = [&](const std::string& t) {
+        Outcome o;
+        alerts = 0;
+        CEqn e;
+        CEq* root = e.eq_load(t, 0);
+        o.refusal = CEqn::LastLoadRefusal();
+        o.load.alerts = alerts;
+        if (!root) return o;
+        o.load.loaded = describe(CEqn::LastLoaded());
+        o.load.missing = e.m_LoadMissingFonts;
+        for (unsigned i = 0; i < e.m_ColorTable->getUsedCount(); ++i) {
+            COLOR_UNIT c{};
+            e.m_ColorTable->getByIndex(i, &c);
+            o.colours.append(reinterpret_cast<const char*>(&c), sizeof c);
+        }
+        e.eq_load_style_copy();
+        o.tables.append(reinterpret_cast<const char*>(e.m_EqDefineStyleTbl), sizeof e.m_EqDefineStyleTbl);
+        o.tables.append(reinterpret_cast<const char*>(e.m_EqDefineSizeTbl), sizeof e.m_EqDefineSizeTbl);
+        o.tables.append(reinterpret_cast<const char*>(e.m_EqFontTbl), sizeof e.m_EqFontTbl);
+        o.tables += std::to_string(e.m_noUCVariableForWord);
+        e.SetContent(root, 0);
+        o.load.back = e.eq_save_all_text();
+        return o;
+    };
+    for (const Case& c : cases) {
+        const std::string steps[] = {text(base, contents[0]), text(c.second, contents[1]), text(base, contents[2]),
+                                     text(c.second, contents[3]), text(c.second, contents[4])};
+        // Each load on a thread that never loaded.
+        std::vector<Outcome> fresh;
+        for (const std::string& t : steps) std::thread([&] { fresh.push_back(load(t)); }).join();
+        // The same loads one after another on one thread.
+        std::thread([&] {
+            for (size_t k = 0; k < std::size(steps); ++k) {
+                fontQuestions = 0;
+                const Outcome o = load(steps[k]);
+                EXPECT_EQ(o, fresh[k]) << c.what << ", load " << k + 1;
+                if (k == 2) EXPECT_EQ(fontQuestions, 0) << c.what << ": the first head was not taken";
+                if (k == 3) EXPECT_EQ(fontQuestions == 0, c.secondKept) << c.what;
+            }
+        }).join();
+        EXPECT_EQ(fresh[1].load.alerts, std::string_view(c.what) == "a damaged head" ? 1 : 0) << c.what;
+        EXPECT_TRUE(fresh[3].refusal.empty()) << c.what;
+        EXPECT_NE(fresh[4].refusal.find("nested too deeply"), std::string::npos) << c.what;
+    }
+}
+
 // Characters whose bytes some reader of QNF text would not take as
 // themselves are written as Unicode numbers: a zero byte ends the text, CR
 // and LF are dropped by the export's reader and break the comment lines of
