@@ -10,9 +10,9 @@
 #include <cstring>
 #include <mutex>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace qn_model {
@@ -185,47 +185,25 @@ bool read_small_file(const char* path, char* text, size_t size) noexcept {
     return true;
 }
 
-// Whether a virtual machine's memory balloon hands the system's free blocks
-// back to the host as they become free (the balloon's free page reporting,
-// feature bit 5, for free blocks of a large page and more): a large page is
-// such a block, so that its first touch waits for the host to give the
-// memory again (5–7 ms a large page measured, against some 0.6 ms for the
-// same memory in small pages, which come from smaller free blocks that the
-// host keeps).
-bool free_blocks_go_to_the_host() noexcept {
-    constexpr size_t kReportingBit = 5;
-    DIR* devices = opendir("/sys/bus/virtio/drivers/virtio_balloon");
-    if (!devices) return false;
-    bool reporting = false;
-    while (const dirent* d = readdir(devices)) {
-        if (std::strncmp(d->d_name, "virtio", 6) != 0) continue;
-        char path[300];
-        std::snprintf(path, sizeof path, "/sys/bus/virtio/drivers/virtio_balloon/%.64s/features", d->d_name);
-        char features[160];
-        if (read_small_file(path, features, sizeof features) && std::strlen(features) > kReportingBit &&
-            features[kReportingBit] == '1')
-            reporting = true;
-    }
-    closedir(devices);
-    return reporting;
+// Whether the system gives large pages to a range that asks for them; yes
+// when that cannot be read.  Judged once.
+bool large_pages_given() noexcept {
+    static const bool given = [] {
+        char enabled[128];
+        return !(read_small_file("/sys/kernel/mm/transparent_hugepage/enabled", enabled, sizeof enabled) &&
+                 std::strstr(enabled, "[never]"));
+    }();
+    return given;
 }
 
-// Whether large pages are worth asking for at all: the system gives them to
-// a range that asks, and does not take its free ones back; yes when that
-// cannot be read.  Judged once.
-bool large_pages_worth_asking() noexcept {
-    static const bool worth = [] {
-        char enabled[128];
-        if (read_small_file("/sys/kernel/mm/transparent_hugepage/enabled", enabled, sizeof enabled) &&
-            std::strstr(enabled, "[never]"))
-            return false;
-        return !free_blocks_go_to_the_host();
-    }();
-    return worth;
+double thread_seconds() noexcept {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
 bool large_pages_free(size_t bytes) noexcept {
-    if (!large_pages_worth_asking()) return false;
+    if (!large_pages_given()) return false;
     const long page = sysconf(_SC_PAGESIZE);
     if (page <= 0 || bytes % static_cast<size_t>(page) != 0) return true;
     unsigned order = 0;
@@ -338,12 +316,20 @@ LargeChunk map_large_chunk(size_t bytes) noexcept {
     constexpr size_t kFirstReservation = size_t(16) << 20;
     constexpr size_t kLastReservation = size_t(1) << 30;
     constexpr unsigned kChunksAJudgement = 8;
+    // A chunk of large pages is made resident when it is made, and timed: a
+    // large page given at once takes 0.2–0.6 ms of processor time to make
+    // ready on a loaded machine, the same memory in small pages 1.2–1.6 ms,
+    // and a large page that the system stopped to compact memory for, or
+    // that the host of a virtual machine had taken back when it was free,
+    // 5–7 ms.  After one such page this process takes small pages.
+    constexpr double kSlowLargeChunkSeconds = 2e-3;
     static std::mutex lock;
     static char* next = nullptr;
     static char* stop = nullptr;
     static size_t reservation = kFirstReservation;
     static unsigned judged = 0;
     static bool largePages = false;
+    static bool largePagesSlow = false;
     std::lock_guard<std::mutex> guard(lock);
     if (next) next = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(next) + bytes - 1) & ~uintptr_t(bytes - 1));
     if (!next || next > stop || static_cast<size_t>(stop - next) < bytes) {
@@ -354,15 +340,21 @@ LargeChunk map_large_chunk(size_t bytes) noexcept {
         stop = start + span;
         if (reservation < kLastReservation) reservation *= 2;
     }
-    if (judged == 0) largePages = large_pages_free(bytes);
+    if (judged == 0) largePages = !largePagesSlow && large_pages_free(bytes);
     judged = (judged + 1) % kChunksAJudgement;
     LargeChunk chunk{next, false};
+    next += bytes;
 #if defined(MADV_HUGEPAGE) && defined(MADV_NOHUGEPAGE)
     // Without large pages the chunk says so, lest a system that gives them
     // unasked stop to compact memory for them.
-    chunk.largePages = madvise(chunk.base, bytes, largePages ? MADV_HUGEPAGE : MADV_NOHUGEPAGE) == 0 && largePages;
+    if (madvise(chunk.base, bytes, largePages ? MADV_HUGEPAGE : MADV_NOHUGEPAGE) != 0 || !largePages) return chunk;
+    chunk.largePages = true;
+    const double started = thread_seconds();
+    if (make_resident(chunk.base, bytes) && thread_seconds() - started > kSlowLargeChunkSeconds) {
+        largePagesSlow = true;
+        largePages = false;
+    }
 #endif
-    next += bytes;
     return chunk;
 }
 

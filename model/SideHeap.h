@@ -57,12 +57,11 @@ struct LargeChunk {
 };
 
 // Maps `bytes` (a multiple of the large page) at a multiple of its size.  It
-// is marked for large pages only while the system holds enough free blocks
-// of that size to give them at once (where it holds none, the system would
-// stop the first touch of each large page to compact memory for it), and
-// not in a virtual machine whose host takes the free blocks back (there the
-// first touch of each large page waits for the host): in both cases small
-// pages cost far less.
+// is of large pages, resident at once, while the system holds enough free
+// blocks of that size to give them without stopping to compact memory, and
+// until one such chunk took longer to make ready than small pages would (a
+// virtual machine's host may have taken the free blocks back); else of small
+// pages, which its user makes resident a part at a time.
 LargeChunk map_large_chunk(size_t bytes) noexcept;
 
 // Makes the pages of [from, from + bytes) resident and writable at once: one

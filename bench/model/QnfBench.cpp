@@ -11,11 +11,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "MathMLConvert/core/CMlConvert.h"
@@ -447,6 +449,32 @@ void BM_QnfReadCold(benchmark::State& state) {
 }
 // 10, 11, 12: the saved texts of BM_QnfReadSaved, read in a fresh process.
 BENCHMARK(BM_QnfReadCold)->Arg(0)->Arg(1)->Arg(10)->Arg(11)->Arg(12)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The same, each start a few seconds after the last, as a user opens a
+// document: starts in quick succession take the memory the last one gave
+// back while the system still holds it ready, where a start after a pause
+// takes memory the system (or, in a virtual machine, its host) has set aside
+// and must make ready again at its first touch.
+void BM_QnfReadColdAfterPause(benchmark::State& state) {
+    const int which = static_cast<int>(state.range(0));
+    const size_t bytes = which >= 10 ? saved(which - 10).bytes : sample(which).text.size();
+    cold_file(which);
+    ColdRead last;
+    double slowest = 0;
+    for (auto _ : state) {
+        std::this_thread::sleep_for(std::chrono::seconds(4));
+        if (!run_cold_read(which, last)) {
+            state.SkipWithError("the cold read did not report");
+            break;
+        }
+        state.SetIterationTime(last.seconds);
+        slowest = std::max(slowest, last.seconds);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+    state.counters["page_faults"] = last.faults;
+    state.counters["slowest_start_ms"] = slowest * 1e3;
+}
+BENCHMARK(BM_QnfReadColdAfterPause)->Arg(12)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
