@@ -168,9 +168,6 @@ char* map_aligned(size_t span, size_t align) noexcept {
     return start;
 }
 
-// Whether the system holds enough free blocks of `bytes` to give large pages
-// now, from /proc/buddyinfo; yes when that cannot be read (large pages were
-// always asked for before the check was made).
 // Reads at most `size` - 1 bytes of a small system file into `text`, ended
 // by a zero; false when it cannot be read.
 bool read_small_file(const char* path, char* text, size_t size) noexcept {
@@ -202,6 +199,9 @@ double thread_seconds() noexcept {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
+// Whether the system holds enough free blocks of `bytes` to give large pages
+// now, from /proc/buddyinfo; yes when that cannot be read (large pages were
+// always asked for before the check was made).
 bool large_pages_free(size_t bytes) noexcept {
     if (!large_pages_given()) return false;
     const long page = sysconf(_SC_PAGESIZE);
@@ -329,31 +329,35 @@ LargeChunk map_large_chunk(size_t bytes) noexcept {
     static size_t reservation = kFirstReservation;
     static unsigned judged = 0;
     static bool largePages = false;
-    static bool largePagesSlow = false;
-    std::lock_guard<std::mutex> guard(lock);
-    if (next) next = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(next) + bytes - 1) & ~uintptr_t(bytes - 1));
-    if (!next || next > stop || static_cast<size_t>(stop - next) < bytes) {
-        const size_t span = reservation > bytes ? reservation : bytes;
-        char* start = map_aligned(span, bytes);
-        if (!start) return {};
-        next = start;
-        stop = start + span;
-        if (reservation < kLastReservation) reservation *= 2;
+    static std::atomic<bool> largePagesSlow{false};
+    LargeChunk chunk;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        if (next)
+            next = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(next) + bytes - 1) & ~uintptr_t(bytes - 1));
+        if (!next || next > stop || static_cast<size_t>(stop - next) < bytes) {
+            const size_t span = reservation > bytes ? reservation : bytes;
+            char* start = map_aligned(span, bytes);
+            if (!start) return {};
+            next = start;
+            stop = start + span;
+            if (reservation < kLastReservation) reservation *= 2;
+        }
+        if (judged == 0) largePages = large_pages_free(bytes);
+        judged = (judged + 1) % kChunksAJudgement;
+        chunk = LargeChunk{next, largePages && !largePagesSlow.load(std::memory_order_relaxed)};
+        next += bytes;
     }
-    if (judged == 0) largePages = !largePagesSlow && large_pages_free(bytes);
-    judged = (judged + 1) % kChunksAJudgement;
-    LargeChunk chunk{next, false};
-    next += bytes;
 #if defined(MADV_HUGEPAGE) && defined(MADV_NOHUGEPAGE)
     // Without large pages the chunk says so, lest a system that gives them
     // unasked stop to compact memory for them.
-    if (madvise(chunk.base, bytes, largePages ? MADV_HUGEPAGE : MADV_NOHUGEPAGE) != 0 || !largePages) return chunk;
-    chunk.largePages = true;
+    if (madvise(chunk.base, bytes, chunk.largePages ? MADV_HUGEPAGE : MADV_NOHUGEPAGE) != 0) chunk.largePages = false;
+    if (!chunk.largePages) return chunk;
     const double started = thread_seconds();
-    if (make_resident(chunk.base, bytes) && thread_seconds() - started > kSlowLargeChunkSeconds) {
-        largePagesSlow = true;
-        largePages = false;
-    }
+    if (make_resident(chunk.base, bytes) && thread_seconds() - started > kSlowLargeChunkSeconds)
+        largePagesSlow.store(true, std::memory_order_relaxed);
+#else
+    chunk.largePages = false;
 #endif
     return chunk;
 }
