@@ -97,13 +97,19 @@ private:
         if (!spareLeft_) {
             // The first slabs are small, for the many small equations; a large
             // load goes on in slabs of one large page each, where the system
-            // gives such pages: a first touch of each small page of a fresh slab
-            // costs more than the node's whole making.
+            // has such pages free: a first touch of each small page of a fresh
+            // slab costs more than the node's whole making.  A slab of small
+            // pages is made resident a batch at a time, as its nodes are listed.
             size_t per = kPerSlab;
             char* slab = nullptr;
+            spareFaults_ = false;
             if (slabs_.size() >= kSmallSlabs) {
-                slab = map_large_slab();
-                if (slab) per = kLargeSlab / stride_;
+                const qn_model::LargeChunk large = map_large_slab();
+                slab = large.base;
+                if (slab) {
+                    per = kLargeSlab / stride_;
+                    spareFaults_ = !large.largePages;
+                }
             }
             // A small slab is made resident at once: one system call instead of a
             // fault at each of its pages as the nodes reach them.
@@ -117,6 +123,9 @@ private:
         // listing all of a large slab's thousands at once would write to every
         // line of it, where a small load needs a few hundred nodes.
         const size_t batch = spareLeft_ < kPerSlab ? spareLeft_ : kPerSlab;
+        // A slab of small pages: the batch's pages made resident in one call
+        // before the list touches each of them.
+        if (spareFaults_) qn_model::make_resident(spare_, batch * stride_);
         for (size_t i = batch; i-- > 0;) {
             Free* f = reinterpret_cast<Free*>(spare_ + i * stride_);
             f->next = free_;
@@ -132,9 +141,9 @@ private:
         spareLeft_ -= batch;
         capacity_ += batch;
     }
-    // A slab of kLargeSlab bytes at a multiple of its size, marked for large
-    // pages; null when the system gives no such mapping.
-    static char* map_large_slab() { return qn_model::map_large_chunk(kLargeSlab); }
+    // A slab of kLargeSlab bytes at a multiple of its size, of large pages
+    // where the system has them free; null when it gives no such mapping.
+    static qn_model::LargeChunk map_large_slab() { return qn_model::map_large_chunk(kLargeSlab); }
     void rebuild() {
         freed_ = 0;
         std::sort(slabs_.begin(), slabs_.end(), [](const Slab& a, const Slab& b) { return a.base < b.base; });
@@ -162,6 +171,8 @@ private:
     char* spareSlab_ = nullptr;
     char* spare_ = nullptr;
     size_t spareLeft_ = 0;
+    // The newest slab is of small pages, not yet resident.
+    bool spareFaults_ = false;
     size_t capacity_ = 0;
     size_t freed_ = 0;
     size_t stride_ = 0;

@@ -2,15 +2,30 @@
 
 #include "foundation/Compiler.h"
 
+#include <atomic>
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <time.h>
+#include <unistd.h>
 
 namespace qn_model {
 
 namespace {
+
+// Asks the system to fault a range in for writing (Linux 5.14 on); older C
+// libraries do not name it.
+#ifdef MADV_POPULATE_WRITE
+constexpr int kPopulateWrite = MADV_POPULATE_WRITE;
+#else
+constexpr int kPopulateWrite = 23;
+#endif
 
 #if QN_ADDRESS_SANITIZER
 constexpr bool kPooled = false;
@@ -57,11 +72,12 @@ bool SideHeap::refill() noexcept {
         return false;
     }
     Chunk c{nullptr, kSmallChunk, false};
+    bool smallPages = false;
     if (m_Chunks.size() >= kSmallChunks) {
-        c.base = map_large_chunk(kLargeChunk);
-        if (c.base) {
-            c.size = kLargeChunk;
-            c.mapped = true;
+        const LargeChunk large = map_large_chunk(kLargeChunk);
+        if (large.base) {
+            c = Chunk{large.base, kLargeChunk, true};
+            smallPages = !large.largePages;
         }
     }
     if (!c.base) {
@@ -73,7 +89,16 @@ bool SideHeap::refill() noexcept {
     m_Chunks.push_back(c);
     m_Cur = c.base;
     m_End = c.base + c.size;
+    m_Ready = smallPages ? m_Cur : m_End;
     return true;
+}
+
+void SideHeap::ready_more(size_t bytes) noexcept {
+    char* to = m_Ready + kReadyStep;
+    while (to < m_Cur + bytes) to += kReadyStep;
+    if (to > m_End) to = m_End;
+    make_resident(m_Ready, static_cast<size_t>(to - m_Ready));
+    m_Ready = to;
 }
 
 void* SideHeap::take(size_t bytes) noexcept {
@@ -93,6 +118,7 @@ void* SideHeap::take(size_t bytes) noexcept {
         if (next) __builtin_prefetch(next, 1);
     } else {
         if (static_cast<size_t>(m_End - m_Cur) < size && !refill()) return nullptr;
+        if (static_cast<size_t>(m_Ready - m_Cur) < size) ready_more(size);
         p = m_Cur;
         m_Cur += size;
     }
@@ -127,8 +153,8 @@ size_t side_live_bytes() noexcept { return kPooled ? heap().live_bytes() : 0; }
 
 namespace {
 
-// Maps `span` bytes at a multiple of `align`, marked for large pages, without
-// committing them (only the pages touched take memory); null on failure.
+// Maps `span` bytes at a multiple of `align` without committing them (only
+// the pages touched take memory); null on failure.
 char* map_aligned(size_t span, size_t align) noexcept {
     const size_t whole = span + align;
     void* m = mmap(nullptr, whole, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
@@ -139,13 +165,123 @@ char* map_aligned(size_t span, size_t align) noexcept {
     if (start > base) munmap(base, size_t(start - base));
     char* stop = start + span;
     if (stop < base + whole) munmap(stop, size_t(base + whole - stop));
-#ifdef MADV_HUGEPAGE
-    madvise(start, span, MADV_HUGEPAGE);
-#endif
     return start;
 }
 
+// Reads at most `size` - 1 bytes of a small system file into `text`, ended
+// by a zero; false when it cannot be read.
+bool read_small_file(const char* path, char* text, size_t size) noexcept {
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    ssize_t n;
+    do n = read(fd, text, size - 1);
+    while (n < 0 && errno == EINTR);
+    close(fd);
+    if (n < 0) return false;
+    text[n] = '\0';
+    return true;
+}
+
+// Whether the system gives large pages to a range that asks for them; yes
+// when that cannot be read.  Judged once.
+bool large_pages_given() noexcept {
+    static const bool given = [] {
+        char enabled[128];
+        return !(read_small_file("/sys/kernel/mm/transparent_hugepage/enabled", enabled, sizeof enabled) &&
+                 std::strstr(enabled, "[never]"));
+    }();
+    return given;
+}
+
+double thread_seconds() noexcept {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// Whether the system holds enough free blocks of `bytes` to give large pages
+// now, from /proc/buddyinfo; yes when that cannot be read (large pages were
+// always asked for before the check was made).
+bool large_pages_free(size_t bytes) noexcept {
+    if (!large_pages_given()) return false;
+    const long page = sysconf(_SC_PAGESIZE);
+    if (page <= 0 || bytes % static_cast<size_t>(page) != 0) return true;
+    unsigned order = 0;
+    while ((static_cast<size_t>(page) << order) < bytes) ++order;
+    const int fd = open("/proc/buddyinfo", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return true;
+    // One line a zone of each memory node: a machine of many nodes lists
+    // more than this holds, and the first zones are enough to judge by.
+    char text[8192];
+    size_t length = 0;
+    for (ssize_t n; length < sizeof text && (n = read(fd, text + length, sizeof text - length)) != 0;) {
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        length += static_cast<size_t>(n);
+    }
+    close(fd);
+    const long blocks = free_blocks_of_order(text, length, order);
+    return blocks < 0 || blocks >= kFreeLargePagesWanted;
+}
+
 } // namespace
+
+long free_blocks_of_order(const char* text, size_t length, unsigned order) noexcept {
+    constexpr long kCap = long(1) << 40;
+    const char* p = text;
+    const char* const end = text + length;
+    long total = 0;
+    bool anyZone = false;
+    while (p < end) {
+        const char* eol = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+        if (!eol) eol = end;
+        // "Node 0, zone   Normal   c0 c1 c2 ..."
+        const char* zone = nullptr;
+        for (const char* q = p; q + 5 <= eol; ++q)
+            if (std::memcmp(q, "zone ", 5) == 0) {
+                zone = q + 5;
+                break;
+            }
+        if (zone) {
+            while (zone < eol && *zone == ' ') ++zone;
+            const char* name = zone;
+            while (zone < eol && *zone != ' ') ++zone;
+            const bool dma = zone - name == 3 && std::memcmp(name, "DMA", 3) == 0;
+            long sum = 0;
+            unsigned k = 0;
+            bool numbers = false;
+            for (const char* q = zone; q < eol;) {
+                while (q < eol && *q == ' ') ++q;
+                if (q == eol) break;
+                long count = 0;
+                bool digits = false;
+                for (; q < eol && *q >= '0' && *q <= '9'; ++q) {
+                    digits = true;
+                    count = count < kCap ? count * 10 + (*q - '0') : kCap;
+                }
+                if (!digits || (q < eol && *q != ' ')) {
+                    numbers = false; // not a line of counts
+                    break;
+                }
+                numbers = true;
+                if (k >= order) {
+                    const unsigned up = k - order < 20 ? k - order : 20;
+                    const long weighted = count < (kCap >> up) ? count << up : kCap;
+                    sum = sum < kCap - weighted ? sum + weighted : kCap;
+                }
+                ++k;
+            }
+            if (numbers && !dma) {
+                anyZone = true;
+                total = total < kCap - sum ? total + sum : kCap;
+            }
+        }
+        p = eol + 1;
+    }
+    return anyZone ? total : -1;
+}
 
 char* map_resident_chunk(size_t bytes) noexcept {
 #ifdef MAP_POPULATE
@@ -157,30 +293,72 @@ char* map_resident_chunk(size_t bytes) noexcept {
 #endif
 }
 
-char* map_large_chunk(size_t bytes) noexcept {
+bool make_resident(char* from, size_t bytes) noexcept {
+    // Whole pages of the range; a system older than the call (Linux 5.14)
+    // answers EINVAL once and is not asked again.
+    static std::atomic<bool> unknown{false};
+    if (!bytes || unknown.load(std::memory_order_relaxed)) return false;
+    static const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t start = reinterpret_cast<uintptr_t>(from) & ~(page - 1);
+    const uintptr_t stop = (reinterpret_cast<uintptr_t>(from) + bytes + page - 1) & ~(page - 1);
+    if (madvise(reinterpret_cast<void*>(start), stop - start, kPopulateWrite) == 0) return true;
+    if (errno == EINVAL) unknown.store(true, std::memory_order_relaxed);
+    return false;
+}
+
+LargeChunk map_large_chunk(size_t bytes) noexcept {
     // Chunks are cut in address order from reservations of address space,
     // each twice the last (16 MB, then 32 MB, ... up to 1 GB): a large load
     // takes a few mappings instead of three or four system calls for every
     // chunk.  A reservation takes memory only for the pages its chunks touch;
-    // what is left of one when the next is made is never touched.
+    // what is left of one when the next is made is never touched.  Whether
+    // the system has large pages free is asked again every few chunks.
     constexpr size_t kFirstReservation = size_t(16) << 20;
     constexpr size_t kLastReservation = size_t(1) << 30;
+    constexpr unsigned kChunksAJudgement = 8;
+    // A chunk of large pages is made resident when it is made, and timed: a
+    // large page given at once takes 0.2–0.6 ms of processor time to make
+    // ready on a loaded machine, the same memory in small pages 1.2–1.6 ms,
+    // and a large page that the system stopped to compact memory for, or
+    // that the host of a virtual machine had taken back when it was free,
+    // 5–7 ms.  After one such page this process takes small pages.
+    constexpr double kSlowLargeChunkSeconds = 2e-3;
     static std::mutex lock;
     static char* next = nullptr;
     static char* stop = nullptr;
     static size_t reservation = kFirstReservation;
-    std::lock_guard<std::mutex> guard(lock);
-    if (next) next = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(next) + bytes - 1) & ~uintptr_t(bytes - 1));
-    if (!next || next > stop || static_cast<size_t>(stop - next) < bytes) {
-        const size_t span = reservation > bytes ? reservation : bytes;
-        char* start = map_aligned(span, bytes);
-        if (!start) return nullptr;
-        next = start;
-        stop = start + span;
-        if (reservation < kLastReservation) reservation *= 2;
+    static unsigned judged = 0;
+    static bool largePages = false;
+    static std::atomic<bool> largePagesSlow{false};
+    LargeChunk chunk;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        if (next)
+            next = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(next) + bytes - 1) & ~uintptr_t(bytes - 1));
+        if (!next || next > stop || static_cast<size_t>(stop - next) < bytes) {
+            const size_t span = reservation > bytes ? reservation : bytes;
+            char* start = map_aligned(span, bytes);
+            if (!start) return {};
+            next = start;
+            stop = start + span;
+            if (reservation < kLastReservation) reservation *= 2;
+        }
+        if (judged == 0) largePages = large_pages_free(bytes);
+        judged = (judged + 1) % kChunksAJudgement;
+        chunk = LargeChunk{next, largePages && !largePagesSlow.load(std::memory_order_relaxed)};
+        next += bytes;
     }
-    char* chunk = next;
-    next += bytes;
+#if defined(MADV_HUGEPAGE) && defined(MADV_NOHUGEPAGE)
+    // Without large pages the chunk says so, lest a system that gives them
+    // unasked stop to compact memory for them.
+    if (madvise(chunk.base, bytes, chunk.largePages ? MADV_HUGEPAGE : MADV_NOHUGEPAGE) != 0) chunk.largePages = false;
+    if (!chunk.largePages) return chunk;
+    const double started = thread_seconds();
+    if (make_resident(chunk.base, bytes) && thread_seconds() - started > kSlowLargeChunkSeconds)
+        largePagesSlow.store(true, std::memory_order_relaxed);
+#else
+    chunk.largePages = false;
+#endif
     return chunk;
 }
 

@@ -6,7 +6,8 @@
 // block costs no header, a load that makes a hundred thousand of them pays
 // no general allocator, and a load takes no page fault per fresh page: the
 // first small chunks are made resident at once, each later chunk is one
-// large page where the system gives them.  Larger blocks go to the general
+// large page where the system has them free, or else is made resident a
+// part at a time as blocks are cut from it.  Larger blocks go to the general
 // allocator.  The equation object and what a load keeps with it (some 5 KB
 // each) come from here too, so that opening many small files does not fault
 // in their pages one at a time.
@@ -46,9 +47,39 @@ struct SideHeapObject {
 // system gives no such mapping.
 char* map_resident_chunk(size_t bytes) noexcept;
 
-// Maps `bytes` (a multiple of the large page) at a multiple of its size,
-// marked for large pages; null when the system gives no such mapping.
-char* map_large_chunk(size_t bytes) noexcept;
+// A chunk of map_large_chunk: where it starts (null when the system gave
+// none) and whether it is marked for large pages.  A chunk of small pages
+// is made resident by its user a part at a time, just before it fills the
+// part (make_resident), rather than page by page as it is first touched.
+struct LargeChunk {
+    char* base = nullptr;
+    bool largePages = false;
+};
+
+// Maps `bytes` (a multiple of the large page) at a multiple of its size.  It
+// is of large pages, resident at once, while the system holds enough free
+// blocks of that size to give them without stopping to compact memory, and
+// until one such chunk took longer to make ready than small pages would (a
+// virtual machine's host may have taken the free blocks back); else of small
+// pages, which its user makes resident a part at a time.
+LargeChunk map_large_chunk(size_t bytes) noexcept;
+
+// Makes the pages of [from, from + bytes) resident and writable at once: one
+// system call instead of a fault at each page's first touch.  False where the
+// system cannot (its pages then fault in as they are touched, as before).
+bool make_resident(char* from, size_t bytes) noexcept;
+
+// The free blocks of 2^order pages in a text laid out as /proc/buddyinfo
+// (a line a zone: "Node 0, zone   Normal", then the free blocks of order 0,
+// 1, 2 ...), counted in blocks of that order (a block of order + 1 counts
+// two) over every zone but DMA, which ordinary memory never comes from;
+// -1 when the text lists no such zone.
+long free_blocks_of_order(const char* text, size_t length, unsigned order) noexcept;
+
+// Free large pages the system must hold for a new chunk to be marked for
+// them, in large pages: what the next few chunks take, with room for other
+// programs taking some at the same time.
+inline constexpr long kFreeLargePagesWanted = 16;
 
 // The heap behind side_take and side_give; a heap of one's own frees its
 // chunks when it goes.
@@ -68,6 +99,8 @@ public:
     static constexpr size_t kSmallChunk = size_t(64) << 10;
     static constexpr size_t kSmallChunks = 4;
     static constexpr size_t kLargeChunk = size_t(2) << 20;
+    // The part of a chunk of small pages made resident at a time.
+    static constexpr size_t kReadyStep = size_t(64) << 10;
 
 private:
     struct Free {
@@ -78,12 +111,18 @@ private:
         size_t size;
         bool mapped;
     };
+    // Makes the next part of a chunk of small pages resident before a block
+    // is cut from it.
+    void ready_more(size_t bytes) noexcept;
     static constexpr size_t kClasses = kSideMaxBytes / kStep;
     bool refill() noexcept;
 
     Free* m_Free[kClasses + 1] = {};
     char* m_Cur = nullptr;
     char* m_End = nullptr;
+    // The end of the resident part of the chunk being cut (its end where the
+    // chunk is resident from the start or of large pages).
+    char* m_Ready = nullptr;
     std::vector<Chunk> m_Chunks;
     size_t m_Live = 0;
 };

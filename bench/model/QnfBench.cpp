@@ -5,15 +5,19 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "MathMLConvert/core/CMlConvert.h"
@@ -311,13 +315,15 @@ BENCHMARK(BM_QnfTreeMemory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iter
 // texts, written once by the parent: the child reads
 // the file's bytes, then reads each text once, the first QNF read, save or
 // import of that process, and writes the processor time of the read (the
-// equation objects made first included), the growth of its resident memory
-// and the number of nodes read.  The figure is that processor time, beside
+// equation objects made first included), the growth of its resident memory,
+// the number of nodes read and the page faults the read took.  The figure is
+// that processor time, beside
 // the warm figure of BM_QnfReadSaved for the same texts.
 struct ColdRead {
     double seconds = 0;
     double residentBytes = 0;
     double nodes = 0;
+    double faults = 0;
 };
 
 long resident_pages() {
@@ -370,6 +376,8 @@ int cold_read_child(const char* file) {
     const std::vector<std::string> texts = read_texts(file);
     if (texts.empty()) return 1;
     const long pagesBefore = resident_pages();
+    rusage usageBefore{};
+    getrusage(RUSAGE_SELF, &usageBefore);
     const double start = cpu_seconds();
     std::vector<CEq*> roots;
     for (const std::string& text : texts) {
@@ -377,10 +385,13 @@ int cold_read_child(const char* file) {
         roots.push_back(e->eq_load(text, 0));
     }
     const double seconds = cpu_seconds() - start;
+    rusage usageAfter{};
+    getrusage(RUSAGE_SELF, &usageAfter);
     const long pagesAfter = resident_pages();
     long nodes = 0;
     for (CEq* root : roots) nodes += count_nodes(root);
-    std::printf("%.9f %ld %ld\n", seconds, (pagesAfter - pagesBefore) * sysconf(_SC_PAGESIZE), nodes);
+    std::printf("%.9f %ld %ld %ld\n", seconds, (pagesAfter - pagesBefore) * sysconf(_SC_PAGESIZE), nodes,
+                usageAfter.ru_minflt - usageBefore.ru_minflt);
     std::fflush(stdout);
     std::_Exit(0); // the tree is the process's: no time spent freeing it
 }
@@ -412,30 +423,74 @@ bool run_cold_read(int which, ColdRead& out) {
     close(fd[0]);
     int status = 0;
     if (rc == 0) waitpid(pid, &status, 0);
-    return rc == 0 && std::sscanf(reply.c_str(), "%lf %lf %lf", &out.seconds, &out.residentBytes, &out.nodes) == 3;
+    return rc == 0 &&
+           std::sscanf(reply.c_str(), "%lf %lf %lf %lf", &out.seconds, &out.residentBytes, &out.nodes, &out.faults) == 4;
 }
 
 void BM_QnfReadCold(benchmark::State& state) {
     const int which = static_cast<int>(state.range(0));
     const size_t bytes = which >= 10 ? saved(which - 10).bytes : sample(which).text.size();
     ColdRead last;
+    double slowest = 0;
     for (auto _ : state) {
         if (!run_cold_read(which, last)) {
             state.SkipWithError("the cold read did not report");
             break;
         }
         state.SetIterationTime(last.seconds);
+        slowest = std::max(slowest, last.seconds);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
     if (last.nodes > 0) state.counters["resident_bytes_per_node"] = last.residentBytes / last.nodes;
+    // The page faults of the last start's read, and its slowest start (a
+    // start the system stopped to find memory for stands out here).
+    state.counters["page_faults"] = last.faults;
+    state.counters["slowest_start_ms"] = slowest * 1e3;
 }
 // 10, 11, 12: the saved texts of BM_QnfReadSaved, read in a fresh process.
 BENCHMARK(BM_QnfReadCold)->Arg(0)->Arg(1)->Arg(10)->Arg(11)->Arg(12)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The same, each start a few seconds after the last, as a user opens a
+// document: starts in quick succession take the memory the last one gave
+// back while the system still holds it ready, where a start after a pause
+// takes memory the system (or, in a virtual machine, its host) has set aside
+// and must make ready again at its first touch.
+void BM_QnfReadColdAfterPause(benchmark::State& state) {
+    const int which = static_cast<int>(state.range(0));
+    const size_t bytes = which >= 10 ? saved(which - 10).bytes : sample(which).text.size();
+    cold_file(which);
+    ColdRead last;
+    double slowest = 0;
+    for (auto _ : state) {
+        std::this_thread::sleep_for(std::chrono::seconds(4));
+        if (!run_cold_read(which, last)) {
+            state.SkipWithError("the cold read did not report");
+            break;
+        }
+        state.SetIterationTime(last.seconds);
+        slowest = std::max(slowest, last.seconds);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+    state.counters["page_faults"] = last.faults;
+    state.counters["slowest_start_ms"] = slowest * 1e3;
+}
+BENCHMARK(BM_QnfReadColdAfterPause)->Arg(12)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
     if (const char* file = std::getenv("QN_QNF_COLD_FILE")) return cold_read_child(file);
+    // QN_QNF_COLD_TEXTS=<folder> writes the cold read's files there (named
+    // cold-0, cold-1, cold-10 ...) and ends: a child started by hand with
+    // QN_QNF_COLD_FILE naming one of them prints the figures of one start.
+    if (const char* dir = std::getenv("QN_QNF_COLD_TEXTS")) {
+        for (int which : {0, 1, 10, 11, 12}) {
+            const std::string path = std::string(dir) + "/cold-" + std::to_string(which);
+            write_texts(path, which >= 10 ? saved(which - 10).texts
+                                          : std::vector<std::string>{which ? make_text(kPieces) : make_text(kRichPieces)});
+        }
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
