@@ -10,7 +10,22 @@
 #include <cstdlib>
 #include <vector>
 
-CMlReaderFrame::CMlReaderFrame(const st_import_param& param) : m_stParam(param) {}
+struct CMlReaderFrame::ReadStart {
+    int16_t platform = 0;
+    int32_t version = 0;
+    // Whether the thread may start the next read for the same platform and
+    // release from this one.
+    bool reusable = false;
+    CMlInformation information;
+    CMlAttribute slots[ML_SLOT_COUNT];
+};
+
+namespace {
+// The slots of a reader that has not read yet.
+const CMlAttribute kNoSlots[ML_SLOT_COUNT];
+} // namespace
+
+CMlReaderFrame::CMlReaderFrame(const st_import_param& param) : m_stParam(param), m_aStyleAttribute(kNoSlots) {}
 
 CMlReaderFrame::~CMlReaderFrame() {
     // The writers' style set must not outlive this reader's.
@@ -52,27 +67,24 @@ bool CMlReaderFrame::BeginRead(const char* place) {
 
     // The information block and the style slots depend on the platform and
     // release alone: made once per thread for the last pair asked for.
-    struct Start {
-        bool valid = false;
-        int16_t platform = 0;
-        int32_t version = 0;
-        CMlInformation information;
-        CMlAttribute slots[ML_SLOT_COUNT];
-        // Which filling of the record this is (never 0).
-        uint64_t generation = 0;
-    };
-    thread_local Start start;
-    thread_local uint64_t generations = 0;
-    const bool known = start.valid && start.platform == m_stParam.iPlatform && start.version == m_stParam.iVersion;
+    thread_local std::shared_ptr<const ReadStart> last;
+    const bool known =
+        last && last->reusable && last->platform == m_stParam.iPlatform && last->version == m_stParam.iVersion;
     if (known) {
-        if (m_pInformation)
-            *m_pInformation = start.information;
-        else
-            m_pInformation = std::make_unique<CMlInformation>(start.information);
-    } else {
-        m_pInformation.reset();
-        m_pInformation = std::make_unique<CMlInformation>();
-        if (!m_pInformation->SetVersionNumber(m_stParam.iPlatform, m_stParam.iVersion)) {
+        m_start = last;
+        m_pInformation = &last->information;
+        m_aStyleAttribute = last->slots;
+    }
+    // A start being made: the slots begin as this reader's last ones, which
+    // a read that fails before filling them keeps.
+    std::shared_ptr<ReadStart> made;
+    if (!known) {
+        made = std::make_shared<ReadStart>();
+        for (int i = 0; i < ML_SLOT_COUNT; ++i) made->slots[i] = m_aStyleAttribute[i];
+        m_start = made;
+        m_pInformation = &made->information;
+        m_aStyleAttribute = made->slots;
+        if (!made->information.SetVersionNumber(m_stParam.iPlatform, m_stParam.iVersion)) {
             SetMlError(ML_ERR_QNF_VERSION, place);
             return false;
         }
@@ -81,16 +93,7 @@ bool CMlReaderFrame::BeginRead(const char* place) {
 
     m_strLocaleFont = LocaleFont(m_stParam.iPlatform);
 
-    if (known) {
-        // Only this function sets the slots: a reader kept from a read that
-        // took them from this record still holds them.
-        if (m_slotsGeneration != start.generation) {
-            for (int i = 0; i < ML_SLOT_COUNT; ++i) m_aStyleAttribute[i] = start.slots[i];
-            m_slotsGeneration = start.generation;
-        }
-    } else {
-        start.valid = false;
-        m_slotsGeneration = 0;
+    if (!known) {
         double size = 0;
         std::string unit;
         uint32_t color = 0;
@@ -98,7 +101,7 @@ bool CMlReaderFrame::BeginRead(const char* place) {
             return false;
 
         for (int i = 0; i < ML_SLOT_COUNT; ++i) {
-            CMlAttribute& slot = m_aStyleAttribute[i];
+            CMlAttribute& slot = made->slots[i];
             slot = CMlAttribute();
             const ststyle* found = m_pPreference->FindStyle(i);
             if (!found) continue;
@@ -117,13 +120,10 @@ bool CMlReaderFrame::BeginRead(const char* place) {
             slot.m_iFontIndex = -1;
             slot.m_iStyle = -1;
         }
-        start.platform = m_stParam.iPlatform;
-        start.version = m_stParam.iVersion;
-        start.information = *m_pInformation;
-        for (int i = 0; i < ML_SLOT_COUNT; ++i) start.slots[i] = m_aStyleAttribute[i];
-        start.generation = ++generations;
-        m_slotsGeneration = start.generation;
-        start.valid = true;
+        made->platform = m_stParam.iPlatform;
+        made->version = m_stParam.iVersion;
+        made->reusable = true;
+        last = made;
     }
 
     CMlSymbol::m_uiErrorColor = 0xff0000;
@@ -174,13 +174,40 @@ bool CMlReaderFrame::OutputQnf(std::string& out) {
     CMlBase::m_pPreference = m_pPreference.get();
     // An equation with nothing in it is one empty row, which QNF can hold.
     if (m_pTopEquation->GetNumOfChildren() == 0) m_pTopEquation->AddChild(new CMlBox());
-    // Into the room `out` has: the tree first, since writing it may add to
-    // the settings (a colour), then the head before it.
+    // The tree first, since writing it may add to the settings (a colour),
+    // into the room the thread keeps for it; then the head and the tree into
+    // `out` at once.  A tree written while another is (a reader inside an
+    // element's writer) goes into `out` and the head before it.
+    thread_local std::string room;
+    thread_local bool writing = false;
+    if (writing) {
+        out.clear();
+        m_pTopEquation->AppendQnf(out, m_stParam);
+        if (out.empty()) return false;
+        out.insert(0, m_pPreference->QnfBlock(m_stParam));
+        out.insert(0, m_pInformation->QnfBlock(m_stParam));
+        return true;
+    }
+    struct Writing {
+        Writing() { writing = true; }
+        ~Writing() {
+            writing = false;
+            // A very large tree's room is not kept.
+            constexpr size_t kKeptRoom = size_t(1) << 20;
+            if (room.capacity() > kKeptRoom) std::string().swap(room);
+        }
+    } scope;
+    room.clear();
+    m_pTopEquation->AppendQnf(room, m_stParam);
+    if (room.empty()) {
+        out.clear();
+        return false;
+    }
+    const std::string& information = m_pInformation->QnfBlock(m_stParam);
+    const std::string& settings = m_pPreference->QnfBlock(m_stParam);
     out.clear();
-    m_pTopEquation->AppendQnf(out, m_stParam);
-    if (out.empty()) return false;
-    out.insert(0, m_pPreference->QnfBlock(m_stParam));
-    out.insert(0, m_pInformation->QnfBlock(m_stParam));
+    out.reserve(information.size() + settings.size() + room.size());
+    out.append(information).append(settings).append(room);
     return true;
 }
 

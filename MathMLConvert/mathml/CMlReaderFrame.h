@@ -88,12 +88,20 @@ protected:
     static const std::string& LocaleFont(int16_t iPlatform);
 
     st_import_param m_stParam;
-    std::unique_ptr<CMlInformation> m_pInformation;
     std::unique_ptr<CMlPreference> m_pPreference;
     std::unique_ptr<CMlTopEquation> m_pTopEquation;
     std::string m_strLocaleFont;
-    CMlAttribute m_aStyleAttribute[ML_SLOT_COUNT];
-    // The filling of BeginRead's record of slots that m_aStyleAttribute
-    // holds; 0 for none.
-    uint64_t m_slotsGeneration = 0;
+
+private:
+    // What BeginRead starts a read from (the information block and the
+    // style slots): the thread keeps the last one made and every reader that
+    // starts from it shares it, as it is not changed once made.
+    struct ReadStart;
+    std::shared_ptr<const ReadStart> m_start;
+
+protected:
+    // The information and the slots of m_start (none and empty slots before
+    // the first read).
+    const CMlInformation* m_pInformation = nullptr;
+    const CMlAttribute* m_aStyleAttribute;
 };

@@ -306,6 +306,7 @@ bool CMlLatex::ReadLatex(const std::string& text, bool& isDisplayText, std::stri
     if (!BeginRead("CMlLatex::ReadLatex")) return false;
     m_iDepth = 0;
     m_bTooDeep = false;
+    m_bReadPhantom = false;
     m_uTokenizeBudget = kTokenizeAllowance + kTokenizeFactor * text.size();
 
     const int ordinal = m_stParam.iMathIndex;
@@ -368,8 +369,11 @@ bool CMlLatex::ReadLatex(const std::string& text, bool& isDisplayText, std::stri
         }
     }
     if (!read) return false;
-    m_pTopEquation->SetPhantomColor(kWhite, kPhantomWhite, false);
-    SettlePhantomWhite();
+    // Only a phantom's content is coloured: a tree without one is not walked.
+    if (m_bReadPhantom) {
+        m_pTopEquation->SetPhantomColor(kWhite, kPhantomWhite, false);
+        SettlePhantomWhite();
+    }
     return true;
 }
 

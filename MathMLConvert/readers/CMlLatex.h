@@ -352,6 +352,9 @@ private:
     bool m_bBoldSymbol = false;
     int m_iDepth = 0;
     bool m_bTooDeep = false;
+    // Whether the read made a phantom, whose content is then given the
+    // phantom white once the tree is read.
+    bool m_bReadPhantom = false;
     size_t m_uTokenizeBudget = kTokenizeAllowance;
 };
 

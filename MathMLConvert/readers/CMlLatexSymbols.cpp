@@ -361,6 +361,7 @@ bool CMlLatex::ReadColor(const st_latexconvertcommand& c, const CMlAttribute& a,
 
 bool CMlLatex::ReadPhantom(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode) {
     auto* phantom = LatexAdd<CMlPhantom>(parent, a);
+    m_bReadPhantom = true;
     return ReadContent(Argument(c, 0), a, phantom, mode, true, false);
 }
 
