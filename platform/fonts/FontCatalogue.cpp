@@ -172,13 +172,20 @@ FontCatalogue::FontCatalogue() {
     });
     std::lock_guard lock(m_mutex);
     m_families.resize(2); // the system and application fonts
+    // The data directories may name one folder twice ("bin/../share" beside
+    // the build's own path): each folder is given to fontconfig once, by the
+    // path registerFontFolder compares with, or every face would be listed
+    // twice and the product fonts registered again at the engine's set-up.
     for (const fs::path& dir : qn::dataDirectories()) {
         fs::path fonts = dir / "fonts";
-        if (hasFontFiles(fonts) && FcConfigAppFontAddDir(nullptr, reinterpret_cast<const FcChar8*>(fonts.c_str()))) {
-            m_registered.push_back(fonts);
-            std::error_code ec;
-            fs::path canonical = fs::weakly_canonical(fonts, ec);
-            m_productFolders.push_back(ec ? fonts : canonical);
+        if (!hasFontFiles(fonts)) continue;
+        std::error_code ec;
+        fs::path canonical = fs::weakly_canonical(fonts, ec);
+        if (ec) canonical = fonts;
+        if (std::find(m_registered.begin(), m_registered.end(), canonical) != m_registered.end()) continue;
+        if (FcConfigAppFontAddDir(nullptr, reinterpret_cast<const FcChar8*>(canonical.c_str()))) {
+            m_registered.push_back(canonical);
+            m_productFolders.push_back(canonical);
         }
     }
     rebuildLocked();
