@@ -103,11 +103,23 @@ public:
     FilledWhenOpened(QWidget* parent, std::function<void()> fill) : QComboBox(parent), mFill(std::move(fill)) {}
     void showPopup() override {
         if (mFill) mFill();
+        settleList();
         QComboBox::showPopup();
+    }
+    // The list's settings.  Qt makes a pop-up's list view at the first of
+    // them, so a pop-up whose face does not depend on them is given them when
+    // first opened.  The width is fixed: the size hint need not measure every
+    // item's text (the font pop-up lists every family).
+    void settleList() {
+        if (mSettled) return;
+        mSettled = true;
+        setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        setIconSize(QSize(kMarkSize, kMarkSize));
     }
 
 private:
     std::function<void()> mFill;
+    bool mSettled = false;
 };
 
 } // namespace
@@ -140,12 +152,9 @@ void LTopFloatToolbar::buildPopups(QWidget* content) {
 void LTopFloatToolbar::fillPopups() {
     if (mPopupsFilled) return;
     mPopupsFilled = true;
-    for (auto& [message, combo] : mPopups) {
-        // The width is fixed: the size hint need not measure every item's
-        // text (the font pop-up lists every family).
-        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        combo->setIconSize(QSize(kMarkSize, kMarkSize));
-    }
+    // The style-set pop-up shows its item's mark on its face, at the marks'
+    // size; the others show text alone, so their lists wait until opened.
+    static_cast<FilledWhenOpened*>(mPopups[kMsgStyleSetPopup])->settleList();
     fillFontPopup();
     fillSizeAndStylePopups();
     updateStyleSetPopup();

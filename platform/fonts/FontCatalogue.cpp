@@ -254,6 +254,8 @@ int FontCatalogue::registerProductFonts() {
 
 void FontCatalogue::rebuildLocked() {
     dropFallbacksLocked();
+    m_menuFamilies.clear();
+    m_menuFamiliesMade = false;
     m_allFaces.clear();
     m_byFamily.clear();
     m_byFullName.clear();
@@ -556,6 +558,9 @@ std::vector<std::string> FontCatalogue::menuFamilyNames() {
     // text, and menus leave them out.
     static const char* const kProductTextFamilies[] = {"zuzuvodurezo", "qncenturyoldgreek"};
     std::lock_guard lock(m_mutex);
+    // A start asks several times (the font menu, its count, each new
+    // document's check) between two builds of the table.
+    if (m_menuFamiliesMade) return m_menuFamilies;
     std::vector<std::string> names;
     names.reserve(m_canonical.size());
     for (const auto& [key, name] : m_canonical) {
@@ -569,6 +574,8 @@ std::vector<std::string> FontCatalogue::menuFamilyNames() {
         names.push_back(name);
     }
     std::sort(names.begin(), names.end());
+    m_menuFamilies = names;
+    m_menuFamiliesMade = true;
     return names;
 }
 

@@ -150,6 +150,9 @@ private:
     std::unordered_map<std::string, int> m_fileOrder;        // file path -> registration order
     std::vector<std::filesystem::path> m_productFolders;    // the product's own font folders
     std::vector<std::filesystem::path> m_registered;
+    // The font menus' families, made at the first asking after each build of the table.
+    std::vector<std::string> m_menuFamilies;
+    bool m_menuFamiliesMade = false;
 };
 
 } // namespace qn::fonts
