@@ -22,10 +22,14 @@
 #include "ui/LineSpacingSteps.h"
 
 #include <QComboBox>
+#include <QFontMetricsF>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QPainter>
 #include <QPixmap>
 #include <QStandardItemModel>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -38,6 +42,8 @@ constexpr int kCommandRole = Qt::UserRole;
 constexpr int kMarkRole = Qt::UserRole + 1;
 constexpr int kNameRole = Qt::UserRole + 2;
 constexpr int kMarkSize = 12;
+// The least text height a pop-up's face is given (as Qt does).
+constexpr int kMinimumTextHeight = 14;
 
 // The texts the menus give these items when there is no menu bar.
 const char* const kSizeTexts[kSizeItems] = {"9", "10", "11", "12", "14", "18", "24", "36", "48", "72"};
@@ -116,8 +122,22 @@ public:
         setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         setIconSize(QSize(kMarkSize, kMarkSize));
     }
+    // Until then, the height those settings give (Qt's own rule for them: the
+    // text's or a mark's height in the style's frame; the width is fixed), so
+    // that the layout never measures every item's text meanwhile.
+    QSize sizeHint() const override { return mSettled ? QComboBox::sizeHint() : settledSize(); }
+    QSize minimumSizeHint() const override { return mSettled ? QComboBox::minimumSizeHint() : settledSize(); }
 
 private:
+    QSize settledSize() const {
+        QSize size(0, std::max(int(std::ceil(QFontMetricsF(fontMetrics()).height())), kMinimumTextHeight) + 2);
+        size.setHeight(std::max(size.height(), kMarkSize + 2));
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        option.iconSize = QSize(kMarkSize, kMarkSize);
+        return style()->sizeFromContents(QStyle::CT_ComboBox, &option, size, this);
+    }
+
     std::function<void()> mFill;
     bool mSettled = false;
 };
