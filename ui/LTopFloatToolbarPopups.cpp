@@ -209,12 +209,20 @@ void LTopFloatToolbar::fillFontPopup() {
 void LTopFloatToolbar::fillSizeAndStylePopups() {
     QComboBox* size = mPopups[kMsgSizePopup];
     const QString current = size->count() >= kSizeCurrentItem ? size->itemText(kSizeCurrentItem - 1) : QString();
-    size->clear();
-    for (int i = 1; i <= kSizeItems; ++i)
-        size->addItem(menuText(ConvertIndex2Command(i, kSizePopupKind), kSizeTexts[i - 1]));
-    size->insertSeparator(size->count());
-    size->addItem(current);
-    size->addItem(menuText(cmd_OtherSize, "Other\u2026"));
+    // The items' texts follow the Size menu's; the list is made again only
+    // when one of them changed (every activation of a document asks).
+    QStringList texts;
+    for (int i = 1; i <= kSizeItems; ++i) texts << menuText(ConvertIndex2Command(i, kSizePopupKind), kSizeTexts[i - 1]);
+    const QString other = menuText(cmd_OtherSize, "Other\u2026");
+    bool same = size->count() == kSizeOtherItem && size->itemText(kSizeOtherItem - 1) == other;
+    for (int i = 0; same && i < kSizeItems; ++i) same = size->itemText(i) == texts[i];
+    if (!same) {
+        size->clear();
+        for (const QString& text : texts) size->addItem(text);
+        size->insertSeparator(size->count());
+        size->addItem(current);
+        size->addItem(other);
+    }
 
     QComboBox* style = mPopups[kMsgStylePopup];
     if (style->count() > 0) return;
