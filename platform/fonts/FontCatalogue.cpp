@@ -325,7 +325,30 @@ void FontCatalogue::rebuildLocked() {
     }
     m_canonical = std::move(canonicalFamily);
 
-    // The system and application fonts: what fontconfig picks for sans-serif.
+    // The system and application fonts (what fontconfig picks for
+    // sans-serif) are worked out when first asked for: a fontconfig match
+    // over every font that a start seldom needs before its first window.
+    m_defaultsReady = false;
+    m_default.clear();
+    for (int i = 0; i < 2; ++i) m_families[i] = Family{};
+
+    // Numbered families keep their numbers; their faces follow the new fonts.
+    for (size_t i = 2; i < m_families.size(); ++i) {
+        std::string name;
+        std::shared_ptr<const FaceInfo> exact;
+        auto faces = resolveLocked(m_families[i].key, name, &exact);
+        if (!faces.empty()) {
+            m_families[i].faces = std::move(faces);
+            m_families[i].exact = exact;
+            m_families[i].baseBits = exact ? bitsOf(*exact) : 0;
+        }
+    }
+    m_generation.fetch_add(1, std::memory_order_acq_rel);
+}
+
+void FontCatalogue::ensureDefaultsLocked() {
+    if (m_defaultsReady) return;
+    m_defaultsReady = true;
     std::vector<std::shared_ptr<const FaceInfo>> defaults;
     std::string defaultName;
     if (FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"))) {
@@ -348,19 +371,6 @@ void FontCatalogue::rebuildLocked() {
     }
     m_default = defaults;
     for (int i = 0; i < 2; ++i) m_families[i] = Family{defaultName, lowerTrimmed(defaultName), defaults, nullptr, 0};
-
-    // Numbered families keep their numbers; their faces follow the new fonts.
-    for (size_t i = 2; i < m_families.size(); ++i) {
-        std::string name;
-        std::shared_ptr<const FaceInfo> exact;
-        auto faces = resolveLocked(m_families[i].key, name, &exact);
-        if (!faces.empty()) {
-            m_families[i].faces = std::move(faces);
-            m_families[i].exact = exact;
-            m_families[i].baseBits = exact ? bitsOf(*exact) : 0;
-        }
-    }
-    m_generation.fetch_add(1, std::memory_order_acq_rel);
 }
 
 FontCatalogue::Faces FontCatalogue::resolveLocked(const std::string& key, std::string& name,
@@ -462,8 +472,9 @@ FamilyNumber FontCatalogue::findFamily(std::string_view name) {
     return findFamilyLocked(name);
 }
 
-const FontCatalogue::Family* FontCatalogue::familyLocked(FamilyNumber family) const {
+const FontCatalogue::Family* FontCatalogue::familyLocked(FamilyNumber family) {
     if (family < 0 || size_t(family) >= m_families.size()) return nullptr;
+    if (family == kSystemFamily || family == kApplicationFamily) ensureDefaultsLocked();
     return &m_families[size_t(family)];
 }
 
@@ -504,6 +515,7 @@ bool FontCatalogue::isInstalled(std::string_view name) {
 FaceChoice FontCatalogue::chooseFace(FamilyNumber family, uint16_t faceBits) {
     std::lock_guard lock(m_mutex);
     const Family* f = familyLocked(family);
+    if (!f || f->faces.empty()) ensureDefaultsLocked();
     const auto& faces = (f && !f->faces.empty()) ? f->faces : m_default;
     FaceChoice choice;
     uint16_t styleBits = kFaceBold | kFaceItalic | kFaceCondensed | kFaceExtended | kFaceExtraWeight;

@@ -181,6 +181,40 @@ TEST(FontCatalogue, AProductFolderNamedTwiceIsRegisteredOnce) {
     EXPECT_EXIT(registerAndCount(), ::testing::ExitedWithCode(0), "");
 }
 
+// The system and application fonts are what fontconfig picks for
+// sans-serif, worked out when first asked for after each build of the table:
+// by their numbers, and for a family the catalogue does not know.
+TEST(FontCatalogue, TheDefaultFontsAreFontconfigsSansSerifAfterEachBuild) {
+    auto sansSerif = [] {
+        std::string family;
+        if (FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"))) {
+            FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+            FcDefaultSubstitute(pat);
+            FcResult result;
+            if (FcPattern* match = FcFontMatch(nullptr, pat, &result)) {
+                FcChar8* name = nullptr;
+                if (FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch && name)
+                    family = reinterpret_cast<const char*>(name);
+                FcPatternDestroy(match);
+            }
+            FcPatternDestroy(pat);
+        }
+        return family;
+    };
+    auto& cat = FontCatalogue::instance();
+    const std::string expected = sansSerif();
+    ASSERT_FALSE(expected.empty());
+    for (int build = 0; build < 2; ++build) {
+        if (build == 1) ASSERT_TRUE(cat.registerFontFolder(std::filesystem::path(qntest::TestDataDir()) / "fonts"));
+        const auto unknown = cat.chooseFace(qn::fonts::FamilyNumber(30000), 0);
+        ASSERT_TRUE(unknown.face) << build;
+        EXPECT_EQ(unknown.face->family, expected) << build;
+        EXPECT_EQ(cat.familyName(qn::fonts::kApplicationFamily), expected) << build;
+        EXPECT_EQ(cat.familyName(qn::fonts::kSystemFamily), expected) << build;
+        EXPECT_EQ(cat.chooseFace(qn::fonts::kApplicationFamily, 0).face->family, expected) << build;
+    }
+}
+
 TEST(FontMetrics, LineAndGlyphMetricsArePlausibleAndStable) {
     HCharInfo a;
     a.get_char_info(familyOf("DejaVu Sans"), 0, 12, 'x');
