@@ -94,6 +94,7 @@ CEqApp::CEqApp(const fs::path& prefsFolder) : mPref(prefsFolder), mStyleSets(std
 
 CEqApp::~CEqApp() {
     delete mRestOfStartWatch;
+    LMenuBar::HoldUpdates(false);
     qn::speech::gCurSpeechChannel.reset();
     mWindowList.clear();
     ForgetFloatingWindows();
@@ -197,6 +198,9 @@ void CEqApp::StartingUp(bool newDocument) {
         for (CommandT c : {cmd_MakeMainToolbar, cmd_MakeUserToolbar}) ProcessCommand(c);
         mStartedUp = true;
         mRestOfStartPending = true;
+        // The menus' status (every item asked for its enabling and mark, the
+        // clipboard's formats for Paste) waits for the rest of the start.
+        LMenuBar::HoldUpdates(true);
     }
     if (newDocument) ProcessCommand(cmd_New);
     mStyleSets->Initialize();
@@ -274,6 +278,7 @@ void CEqApp::MakeRestOfStartWhenShown() {
 void CEqApp::MakeRestOfStart() {
     if (!mRestOfStartPending) return;
     mRestOfStartPending = false;
+    LMenuBar::HoldUpdates(false);
     if (IsQuitting() || IsTerminating()) return;
     // The floating windows that are not toolbars, in the order of their
     // first places (each one placed for the first time stands clear of those

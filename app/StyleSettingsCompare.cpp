@@ -29,6 +29,14 @@ QString decode(const std::string& text) {
     return s;
 }
 
+// Font names the same as the user reads them: byte-equal names need no
+// folding (the pop-ups compare the front document with the factory and the
+// default settings at every activation, and the names are nearly always
+// byte for byte the same).
+bool sameFoldedName(const std::string& a, const std::string& b, bool dropDiacritics) {
+    return a == b || FoldForCompare(a, dropDiacritics) == FoldForCompare(b, dropDiacritics);
+}
+
 } // namespace
 
 std::string FoldForCompare(const std::string& text, bool dropDiacritics) {
@@ -49,16 +57,14 @@ bool SameStyleTables(const EqStyleSettings& a, const EqStyleSettings& b) {
         if (!sameUnit(a.sizes[i], b.sizes[i])) return false;
     for (int i = 0; i < EQ_STYLE_ROWS; ++i) {
         if (a.styles[i].m_Face != b.styles[i].m_Face) return false;
-        if (FoldForCompare(pstr_get(a.styles[i].m_FontName), false) !=
-            FoldForCompare(pstr_get(b.styles[i].m_FontName), false))
-            return false;
+        if (!sameFoldedName(pstr_get(a.styles[i].m_FontName), pstr_get(b.styles[i].m_FontName), false)) return false;
     }
     return std::memcmp(a.gaps, b.gaps, sizeof a.gaps) == 0;
 }
 
 bool SameFontTable(const EqStyleSettings& a, const EqStyleSettings& b) {
     for (int i = 0; i < EQ_FONT_SLOTS; ++i)
-        if (FoldForCompare(pstr_get(a.fonts[i]), true) != FoldForCompare(pstr_get(b.fonts[i]), true)) return false;
+        if (!sameFoldedName(pstr_get(a.fonts[i]), pstr_get(b.fonts[i]), true)) return false;
     return true;
 }
 

@@ -22,10 +22,14 @@
 #include "ui/LineSpacingSteps.h"
 
 #include <QComboBox>
+#include <QFontMetricsF>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QPainter>
 #include <QPixmap>
 #include <QStandardItemModel>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -38,6 +42,8 @@ constexpr int kCommandRole = Qt::UserRole;
 constexpr int kMarkRole = Qt::UserRole + 1;
 constexpr int kNameRole = Qt::UserRole + 2;
 constexpr int kMarkSize = 12;
+// The least text height a pop-up's face is given (as Qt does).
+constexpr int kMinimumTextHeight = 14;
 
 // The texts the menus give these items when there is no menu bar.
 const char* const kSizeTexts[kSizeItems] = {"9", "10", "11", "12", "14", "18", "24", "36", "48", "72"};
@@ -103,11 +109,37 @@ public:
     FilledWhenOpened(QWidget* parent, std::function<void()> fill) : QComboBox(parent), mFill(std::move(fill)) {}
     void showPopup() override {
         if (mFill) mFill();
+        settleList();
         QComboBox::showPopup();
     }
+    // The list's settings.  Qt makes a pop-up's list view at the first of
+    // them, so a pop-up whose face does not depend on them is given them when
+    // first opened.  The width is fixed: the size hint need not measure every
+    // item's text (the font pop-up lists every family).
+    void settleList() {
+        if (mSettled) return;
+        mSettled = true;
+        setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        setIconSize(QSize(kMarkSize, kMarkSize));
+    }
+    // Until then, the height those settings give (Qt's own rule for them: the
+    // text's or a mark's height in the style's frame; the width is fixed), so
+    // that the layout never measures every item's text meanwhile.
+    QSize sizeHint() const override { return mSettled ? QComboBox::sizeHint() : settledSize(); }
+    QSize minimumSizeHint() const override { return mSettled ? QComboBox::minimumSizeHint() : settledSize(); }
 
 private:
+    QSize settledSize() const {
+        QSize size(0, std::max(int(std::ceil(QFontMetricsF(fontMetrics()).height())), kMinimumTextHeight) + 2);
+        size.setHeight(std::max(size.height(), kMarkSize + 2));
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        option.iconSize = QSize(kMarkSize, kMarkSize);
+        return style()->sizeFromContents(QStyle::CT_ComboBox, &option, size, this);
+    }
+
     std::function<void()> mFill;
+    bool mSettled = false;
 };
 
 } // namespace
@@ -140,12 +172,9 @@ void LTopFloatToolbar::buildPopups(QWidget* content) {
 void LTopFloatToolbar::fillPopups() {
     if (mPopupsFilled) return;
     mPopupsFilled = true;
-    for (auto& [message, combo] : mPopups) {
-        // The width is fixed: the size hint need not measure every item's
-        // text (the font pop-up lists every family).
-        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        combo->setIconSize(QSize(kMarkSize, kMarkSize));
-    }
+    // The style-set pop-up shows its item's mark on its face, at the marks'
+    // size; the others show text alone, so their lists wait until opened.
+    static_cast<FilledWhenOpened*>(mPopups[kMsgStyleSetPopup])->settleList();
     fillFontPopup();
     fillSizeAndStylePopups();
     updateStyleSetPopup();
@@ -180,12 +209,20 @@ void LTopFloatToolbar::fillFontPopup() {
 void LTopFloatToolbar::fillSizeAndStylePopups() {
     QComboBox* size = mPopups[kMsgSizePopup];
     const QString current = size->count() >= kSizeCurrentItem ? size->itemText(kSizeCurrentItem - 1) : QString();
-    size->clear();
-    for (int i = 1; i <= kSizeItems; ++i)
-        size->addItem(menuText(ConvertIndex2Command(i, kSizePopupKind), kSizeTexts[i - 1]));
-    size->insertSeparator(size->count());
-    size->addItem(current);
-    size->addItem(menuText(cmd_OtherSize, "Other\u2026"));
+    // The items' texts follow the Size menu's; the list is made again only
+    // when one of them changed (every activation of a document asks).
+    QStringList texts;
+    for (int i = 1; i <= kSizeItems; ++i) texts << menuText(ConvertIndex2Command(i, kSizePopupKind), kSizeTexts[i - 1]);
+    const QString other = menuText(cmd_OtherSize, "Other\u2026");
+    bool same = size->count() == kSizeOtherItem && size->itemText(kSizeOtherItem - 1) == other;
+    for (int i = 0; same && i < kSizeItems; ++i) same = size->itemText(i) == texts[i];
+    if (!same) {
+        size->clear();
+        for (const QString& text : texts) size->addItem(text);
+        size->insertSeparator(size->count());
+        size->addItem(current);
+        size->addItem(other);
+    }
 
     QComboBox* style = mPopups[kMsgStylePopup];
     if (style->count() > 0) return;

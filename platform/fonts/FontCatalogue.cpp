@@ -172,13 +172,20 @@ FontCatalogue::FontCatalogue() {
     });
     std::lock_guard lock(m_mutex);
     m_families.resize(2); // the system and application fonts
+    // The data directories may name one folder twice ("bin/../share" beside
+    // the build's own path): each folder is given to fontconfig once, by the
+    // path registerFontFolder compares with, or every face would be listed
+    // twice and the product fonts registered again at the engine's set-up.
     for (const fs::path& dir : qn::dataDirectories()) {
         fs::path fonts = dir / "fonts";
-        if (hasFontFiles(fonts) && FcConfigAppFontAddDir(nullptr, reinterpret_cast<const FcChar8*>(fonts.c_str()))) {
-            m_registered.push_back(fonts);
-            std::error_code ec;
-            fs::path canonical = fs::weakly_canonical(fonts, ec);
-            m_productFolders.push_back(ec ? fonts : canonical);
+        if (!hasFontFiles(fonts)) continue;
+        std::error_code ec;
+        fs::path canonical = fs::weakly_canonical(fonts, ec);
+        if (ec) canonical = fonts;
+        if (std::find(m_registered.begin(), m_registered.end(), canonical) != m_registered.end()) continue;
+        if (FcConfigAppFontAddDir(nullptr, reinterpret_cast<const FcChar8*>(canonical.c_str()))) {
+            m_registered.push_back(canonical);
+            m_productFolders.push_back(canonical);
         }
     }
     rebuildLocked();
@@ -247,6 +254,8 @@ int FontCatalogue::registerProductFonts() {
 
 void FontCatalogue::rebuildLocked() {
     dropFallbacksLocked();
+    m_menuFamilies.clear();
+    m_menuFamiliesMade = false;
     m_allFaces.clear();
     m_byFamily.clear();
     m_byFullName.clear();
@@ -316,7 +325,30 @@ void FontCatalogue::rebuildLocked() {
     }
     m_canonical = std::move(canonicalFamily);
 
-    // The system and application fonts: what fontconfig picks for sans-serif.
+    // The system and application fonts (what fontconfig picks for
+    // sans-serif) are worked out when first asked for: a fontconfig match
+    // over every font that a start seldom needs before its first window.
+    m_defaultsReady = false;
+    m_default.clear();
+    for (int i = 0; i < 2; ++i) m_families[i] = Family{};
+
+    // Numbered families keep their numbers; their faces follow the new fonts.
+    for (size_t i = 2; i < m_families.size(); ++i) {
+        std::string name;
+        std::shared_ptr<const FaceInfo> exact;
+        auto faces = resolveLocked(m_families[i].key, name, &exact);
+        if (!faces.empty()) {
+            m_families[i].faces = std::move(faces);
+            m_families[i].exact = exact;
+            m_families[i].baseBits = exact ? bitsOf(*exact) : 0;
+        }
+    }
+    m_generation.fetch_add(1, std::memory_order_acq_rel);
+}
+
+void FontCatalogue::ensureDefaultsLocked() {
+    if (m_defaultsReady) return;
+    m_defaultsReady = true;
     std::vector<std::shared_ptr<const FaceInfo>> defaults;
     std::string defaultName;
     if (FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"))) {
@@ -339,19 +371,6 @@ void FontCatalogue::rebuildLocked() {
     }
     m_default = defaults;
     for (int i = 0; i < 2; ++i) m_families[i] = Family{defaultName, lowerTrimmed(defaultName), defaults, nullptr, 0};
-
-    // Numbered families keep their numbers; their faces follow the new fonts.
-    for (size_t i = 2; i < m_families.size(); ++i) {
-        std::string name;
-        std::shared_ptr<const FaceInfo> exact;
-        auto faces = resolveLocked(m_families[i].key, name, &exact);
-        if (!faces.empty()) {
-            m_families[i].faces = std::move(faces);
-            m_families[i].exact = exact;
-            m_families[i].baseBits = exact ? bitsOf(*exact) : 0;
-        }
-    }
-    m_generation.fetch_add(1, std::memory_order_acq_rel);
 }
 
 FontCatalogue::Faces FontCatalogue::resolveLocked(const std::string& key, std::string& name,
@@ -453,8 +472,9 @@ FamilyNumber FontCatalogue::findFamily(std::string_view name) {
     return findFamilyLocked(name);
 }
 
-const FontCatalogue::Family* FontCatalogue::familyLocked(FamilyNumber family) const {
+const FontCatalogue::Family* FontCatalogue::familyLocked(FamilyNumber family) {
     if (family < 0 || size_t(family) >= m_families.size()) return nullptr;
+    if (family == kSystemFamily || family == kApplicationFamily) ensureDefaultsLocked();
     return &m_families[size_t(family)];
 }
 
@@ -495,6 +515,7 @@ bool FontCatalogue::isInstalled(std::string_view name) {
 FaceChoice FontCatalogue::chooseFace(FamilyNumber family, uint16_t faceBits) {
     std::lock_guard lock(m_mutex);
     const Family* f = familyLocked(family);
+    if (!f || f->faces.empty()) ensureDefaultsLocked();
     const auto& faces = (f && !f->faces.empty()) ? f->faces : m_default;
     FaceChoice choice;
     uint16_t styleBits = kFaceBold | kFaceItalic | kFaceCondensed | kFaceExtended | kFaceExtraWeight;
@@ -549,6 +570,9 @@ std::vector<std::string> FontCatalogue::menuFamilyNames() {
     // text, and menus leave them out.
     static const char* const kProductTextFamilies[] = {"zuzuvodurezo", "qncenturyoldgreek"};
     std::lock_guard lock(m_mutex);
+    // A start asks several times (the font menu, its count, each new
+    // document's check) between two builds of the table.
+    if (m_menuFamiliesMade) return m_menuFamilies;
     std::vector<std::string> names;
     names.reserve(m_canonical.size());
     for (const auto& [key, name] : m_canonical) {
@@ -562,6 +586,8 @@ std::vector<std::string> FontCatalogue::menuFamilyNames() {
         names.push_back(name);
     }
     std::sort(names.begin(), names.end());
+    m_menuFamilies = names;
+    m_menuFamiliesMade = true;
     return names;
 }
 

@@ -122,7 +122,9 @@ private:
     void rebuildLocked();
     Faces resolveLocked(const std::string& key, std::string& name, std::shared_ptr<const FaceInfo>* exact = nullptr);
     FamilyNumber findFamilyLocked(std::string_view name);
-    const Family* familyLocked(FamilyNumber family) const;
+    const Family* familyLocked(FamilyNumber family);
+    // Works out the system and application fonts after a build of the table.
+    void ensureDefaultsLocked();
 
     mutable std::mutex m_mutex;
     std::atomic<uint64_t> m_generation{1};
@@ -133,6 +135,7 @@ private:
     std::unordered_map<std::string, std::string> m_canonical; // lower-case family -> its name
     std::unordered_map<std::string, Named> m_byFullName;
     Faces m_default;
+    bool m_defaultsReady = false;
     // Numbered families; index = number.
     std::vector<Family> m_families;
     std::unordered_map<std::string, FamilyNumber> m_numbers; // lower-case name -> number
@@ -150,6 +153,9 @@ private:
     std::unordered_map<std::string, int> m_fileOrder;        // file path -> registration order
     std::vector<std::filesystem::path> m_productFolders;    // the product's own font folders
     std::vector<std::filesystem::path> m_registered;
+    // The font menus' families, made at the first asking after each build of the table.
+    std::vector<std::string> m_menuFamilies;
+    bool m_menuFamiliesMade = false;
 };
 
 } // namespace qn::fonts

@@ -12,8 +12,38 @@
 #include <cstring>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace qn::fonts {
+
+namespace {
+
+// The slant of a synthesised italic, as renderers usually draw it.
+constexpr double kObliqueSlant = 0.2126;
+
+// Loads a glyph in design units with the synthetic styles applied; false when
+// the font cannot give it.
+bool loadDesignGlyph(FT_Face face, uint32_t glyph, const FaceChoice& choice, double unitsPerEm, FT_Pos& advance,
+                     FT_Pos& bearing) {
+    if (!face || FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0)
+        return false;
+    FT_GlyphSlot slot = face->glyph;
+    advance = slot->metrics.horiAdvance;
+    bearing = slot->metrics.horiBearingX;
+    if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return true;
+    if (choice.syntheticBold) {
+        FT_Pos strength = FT_Pos(unitsPerEm / 24.0);
+        FT_Outline_EmboldenXY(&slot->outline, strength, strength);
+        advance += strength;
+    }
+    if (choice.syntheticItalic) {
+        FT_Matrix shear{0x10000, FT_Fixed(kObliqueSlant * 0x10000), 0, 0x10000};
+        FT_Outline_Transform(&slot->outline, &shear);
+    }
+    return true;
+}
+
+} // namespace
 
 // One font file opened through FreeType on one thread, with the table that
 // turns one-byte codes into glyphs.
@@ -42,6 +72,66 @@ public:
     double unitsPerEm() const {
         if (!m_face || m_face->units_per_EM == 0) return 1000.0;
         return m_face->units_per_EM;
+    }
+
+    // A glyph as loaded in design units with the synthetic styles applied,
+    // and its outline as FreeType walks it: kept for every size of the face
+    // (the sizes of an equation ask for the same glyphs, and the metrics and
+    // the outline of a glyph come from one loading).
+    struct DesignSegment {
+        OutlineSegment::Kind kind;
+        FT_Vector p1{}, p2{}, p3{};
+    };
+    struct DesignGlyph {
+        bool loaded = false;  // the font gave the glyph
+        bool outline = false; // as an outline
+        FT_Pos advance = 0, bearing = 0;
+        bool boxed = false; // an outline with points: its ink box
+        FT_BBox box{};
+        std::vector<DesignSegment> segments;
+        bool closed = false; // the walk left a contour open, closed after it
+    };
+    const DesignGlyph& design(uint32_t glyph, const FaceChoice& choice) {
+        // A document that asks for every glyph of a large font starts over.
+        constexpr size_t kMaxKeptGlyphs = 4096;
+        const uint64_t key = uint64_t(glyph) << 2 | (choice.syntheticBold ? 1u : 0u) | (choice.syntheticItalic ? 2u : 0u);
+        if (auto it = m_design.find(key); it != m_design.end()) return it->second;
+        if (m_design.size() >= kMaxKeptGlyphs) m_design.clear();
+        DesignGlyph& d = m_design[key];
+        d.loaded = loadDesignGlyph(m_face, glyph, choice, unitsPerEm(), d.advance, d.bearing);
+        if (!d.loaded || m_face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) return d;
+        d.outline = true;
+        if (m_face->glyph->outline.n_points > 0) {
+            d.boxed = true;
+            FT_Outline_Get_BBox(&m_face->glyph->outline, &d.box);
+        }
+        struct Walk {
+            DesignGlyph* d;
+            bool open = false;
+        } walk{&d};
+        FT_Outline_Funcs funcs{};
+        funcs.move_to = [](const FT_Vector* to, void* user) -> int {
+            auto* w = static_cast<Walk*>(user);
+            if (w->open) w->d->segments.push_back({OutlineSegment::Close});
+            w->d->segments.push_back({OutlineSegment::MoveTo, *to});
+            w->open = true;
+            return 0;
+        };
+        funcs.line_to = [](const FT_Vector* to, void* user) -> int {
+            static_cast<Walk*>(user)->d->segments.push_back({OutlineSegment::LineTo, *to});
+            return 0;
+        };
+        funcs.conic_to = [](const FT_Vector* control, const FT_Vector* to, void* user) -> int {
+            static_cast<Walk*>(user)->d->segments.push_back({OutlineSegment::QuadTo, *control, *to});
+            return 0;
+        };
+        funcs.cubic_to = [](const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) -> int {
+            static_cast<Walk*>(user)->d->segments.push_back({OutlineSegment::CubicTo, *c1, *c2, *to});
+            return 0;
+        };
+        FT_Outline_Decompose(&m_face->glyph->outline, &funcs, &walk);
+        d.closed = walk.open;
+        return d;
     }
 
 private:
@@ -104,34 +194,10 @@ private:
     FT_Face m_face = nullptr;
     FT_CharMap m_unicode = nullptr;
     uint32_t m_byteGlyph[256] = {};
+    std::unordered_map<uint64_t, DesignGlyph> m_design;
 };
 
 namespace {
-
-// The slant of a synthesised italic, as renderers usually draw it.
-constexpr double kObliqueSlant = 0.2126;
-
-// Loads a glyph in design units with the synthetic styles applied; false when
-// the font cannot give it.
-bool loadDesignGlyph(FT_Face face, uint32_t glyph, const FaceChoice& choice, double unitsPerEm, FT_Pos& advance,
-                     FT_Pos& bearing) {
-    if (!face || FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0)
-        return false;
-    FT_GlyphSlot slot = face->glyph;
-    advance = slot->metrics.horiAdvance;
-    bearing = slot->metrics.horiBearingX;
-    if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return true;
-    if (choice.syntheticBold) {
-        FT_Pos strength = FT_Pos(unitsPerEm / 24.0);
-        FT_Outline_EmboldenXY(&slot->outline, strength, strength);
-        advance += strength;
-    }
-    if (choice.syntheticItalic) {
-        FT_Matrix shear{0x10000, FT_Fixed(kObliqueSlant * 0x10000), 0, 0x10000};
-        FT_Outline_Transform(&slot->outline, &shear);
-    }
-    return true;
-}
 
 struct ThreadCache {
     FT_Library library = nullptr;
@@ -204,18 +270,16 @@ uint32_t ScaledFont::glyphForUnicode(char32_t character) const {
 GlyphMetrics ScaledFont::glyphMetrics(uint32_t glyph) {
     GlyphMetrics m;
     m.glyph = glyph;
-    FT_Pos advance = 0, bearing = 0;
-    FT_Face f = ftFace();
-    if (!loadDesignGlyph(f, glyph, m_choice, m_face ? m_face->unitsPerEm() : 1000.0, advance, bearing)) return m;
-    m.advance = advance * m_scale;
-    m.lsb = bearing * m_scale;
-    if (f->glyph->format == FT_GLYPH_FORMAT_OUTLINE && f->glyph->outline.n_points > 0) {
-        FT_BBox box;
-        FT_Outline_Get_BBox(&f->glyph->outline, &box);
-        m.xMin = box.xMin * m_scale;
-        m.yMin = box.yMin * m_scale;
-        m.xMax = box.xMax * m_scale;
-        m.yMax = box.yMax * m_scale;
+    if (!ftFace()) return m;
+    const OpenFace::DesignGlyph& d = m_face->design(glyph, m_choice);
+    if (!d.loaded) return m;
+    m.advance = d.advance * m_scale;
+    m.lsb = d.bearing * m_scale;
+    if (d.boxed) {
+        m.xMin = d.box.xMin * m_scale;
+        m.yMin = d.box.yMin * m_scale;
+        m.xMax = d.box.xMax * m_scale;
+        m.yMax = d.box.yMax * m_scale;
         if (m_choice.syntheticItalic || m_choice.syntheticBold) m.lsb = m.xMin;
     }
     return m;
@@ -239,59 +303,38 @@ const GlyphOutline& ScaledFont::outline(uint32_t glyph) const {
     if (auto it = m_outlines.find(glyph); it != m_outlines.end()) return it->second;
     if (m_outlines.size() >= kMaxKeptOutlines) m_outlines.clear();
     GlyphOutline& out = m_outlines[glyph];
-    FT_Face f = ftFace();
-    FT_Pos advance = 0, bearing = 0;
-    if (!loadDesignGlyph(f, glyph, m_choice, m_face ? m_face->unitsPerEm() : 1000.0, advance, bearing)) return out;
-    if (f->glyph->format != FT_GLYPH_FORMAT_OUTLINE) return out;
-
-    struct Ctx {
-        GlyphOutline* out;
-        double scale;
-        bool open = false;
-    } ctx{&out, m_scale};
-    FT_Outline_Funcs funcs{};
-    funcs.move_to = [](const FT_Vector* to, void* user) -> int {
-        auto* c = static_cast<Ctx*>(user);
-        if (c->open) c->out->push_back({OutlineSegment::Close});
-        OutlineSegment s{OutlineSegment::MoveTo};
-        s.x1 = to->x * c->scale;
-        s.y1 = to->y * c->scale;
-        c->out->push_back(s);
-        c->open = true;
-        return 0;
-    };
-    funcs.line_to = [](const FT_Vector* to, void* user) -> int {
-        auto* c = static_cast<Ctx*>(user);
-        OutlineSegment s{OutlineSegment::LineTo};
-        s.x1 = to->x * c->scale;
-        s.y1 = to->y * c->scale;
-        c->out->push_back(s);
-        return 0;
-    };
-    funcs.conic_to = [](const FT_Vector* control, const FT_Vector* to, void* user) -> int {
-        auto* c = static_cast<Ctx*>(user);
-        OutlineSegment s{OutlineSegment::QuadTo};
-        s.x1 = control->x * c->scale;
-        s.y1 = control->y * c->scale;
-        s.x2 = to->x * c->scale;
-        s.y2 = to->y * c->scale;
-        c->out->push_back(s);
-        return 0;
-    };
-    funcs.cubic_to = [](const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) -> int {
-        auto* c = static_cast<Ctx*>(user);
-        OutlineSegment s{OutlineSegment::CubicTo};
-        s.x1 = c1->x * c->scale;
-        s.y1 = c1->y * c->scale;
-        s.x2 = c2->x * c->scale;
-        s.y2 = c2->y * c->scale;
-        s.x3 = to->x * c->scale;
-        s.y3 = to->y * c->scale;
-        c->out->push_back(s);
-        return 0;
-    };
-    FT_Outline_Decompose(&f->glyph->outline, &funcs, &ctx);
-    if (ctx.open) out.push_back({OutlineSegment::Close});
+    if (!ftFace()) return out;
+    const OpenFace::DesignGlyph& d = m_face->design(glyph, m_choice);
+    if (!d.outline) return out;
+    const double scale = m_scale;
+    out.reserve(d.segments.size() + (d.closed ? 1 : 0));
+    for (const OpenFace::DesignSegment& g : d.segments) {
+        OutlineSegment s{g.kind};
+        switch (g.kind) {
+        case OutlineSegment::MoveTo:
+        case OutlineSegment::LineTo:
+            s.x1 = g.p1.x * scale;
+            s.y1 = g.p1.y * scale;
+            break;
+        case OutlineSegment::QuadTo:
+            s.x1 = g.p1.x * scale;
+            s.y1 = g.p1.y * scale;
+            s.x2 = g.p2.x * scale;
+            s.y2 = g.p2.y * scale;
+            break;
+        case OutlineSegment::CubicTo:
+            s.x1 = g.p1.x * scale;
+            s.y1 = g.p1.y * scale;
+            s.x2 = g.p2.x * scale;
+            s.y2 = g.p2.y * scale;
+            s.x3 = g.p3.x * scale;
+            s.y3 = g.p3.y * scale;
+            break;
+        case OutlineSegment::Close: break;
+        }
+        out.push_back(s);
+    }
+    if (d.closed) out.push_back({OutlineSegment::Close});
     return out;
 }
 

@@ -25,6 +25,7 @@ using qn::framework::ParseInt;
 
 LMenuBar* LMenuBar::sCurrent = nullptr;
 bool LMenuBar::sUpdateNeeded = true;
+bool LMenuBar::sUpdatesHeld = false;
 
 namespace {
 
@@ -298,7 +299,7 @@ void LMenuBar::UpdateMenus() {
 }
 
 void LMenuBar::UpdateIfNeeded() {
-    if (sUpdateNeeded && sCurrent) sCurrent->UpdateMenus();
+    if (sUpdateNeeded && sCurrent && !sUpdatesHeld) sCurrent->UpdateMenus();
 }
 
 bool LMenuBar::DispatchMenuCommand(CommandT command) {

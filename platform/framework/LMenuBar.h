@@ -80,6 +80,10 @@ public:
     static void SetUpdateCommandStatus() { sUpdateNeeded = true; }
     static bool UpdateCommandStatusNeeded() { return sUpdateNeeded; }
     static void UpdateIfNeeded();
+    // While held, UpdateIfNeeded leaves the stale status for later: a start
+    // holds it until its first window is drawn.  A menu that opens, or a key
+    // matched against the shortcuts, still asks for the status it shows.
+    static void HoldUpdates(bool held) { sUpdatesHeld = held; }
 
     // Sends a menu command to the target commander (the top commander when
     // there is no target), refusing it when its status says disabled.
@@ -95,6 +99,7 @@ private:
     bool mKeyedMenusMade = false;
     static LMenuBar* sCurrent;
     static bool sUpdateNeeded;
+    static bool sUpdatesHeld;
 };
 
 // Runs a command or event handler and keeps framework errors and other

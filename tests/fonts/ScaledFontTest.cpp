@@ -56,3 +56,43 @@ TEST(ScaledFont, ByteMetricsAreTheGlyphsMetricsInAnyOrderAndStayPut) {
 TEST(ScaledFont, AFontHoldsLittleBeforeItsCodesAreAskedFor) {
     EXPECT_LT(sizeof(qn::fonts::ScaledFont), 1024u);
 }
+
+// The sizes of one face share what a glyph is in design units: a glyph's
+// metrics and outline at twice the size are exactly twice those at the size,
+// whichever size asked first, and a synthesised bold or italic keeps its own
+// (the same glyph of the plain face differs).
+TEST(ScaledFont, TheSizesOfAFaceShareTheGlyphsDesignButNotItsSyntheticStyles) {
+    using qn::fonts::GlyphOutline;
+    const auto family = fonttest::family("ZUZuvodurEzo");
+    const uint16_t styles[] = {0, qn::fonts::kFaceBold, qn::fonts::kFaceBold | qn::fonts::kFaceItalic};
+    std::vector<GlyphOutline> bySize;
+    for (uint16_t style : styles) {
+        qn::fonts::ScaledFont& big = qn::fonts::scaledFont(family, style, 26.0);
+        qn::fonts::ScaledFont& small = qn::fonts::scaledFont(family, style, 13.0);
+        const uint32_t glyph = big.glyphForByte('R');
+        ASSERT_NE(glyph, 0u);
+        const GlyphOutline first = big.outline(glyph);
+        const GlyphMetrics m2 = big.glyphMetrics(glyph), m1 = small.glyphMetrics(glyph);
+        const GlyphOutline& half = small.outline(glyph);
+        ASSERT_FALSE(first.empty()) << style;
+        ASSERT_EQ(first.size(), half.size()) << style;
+        for (std::size_t i = 0; i < first.size(); ++i) {
+            EXPECT_EQ(first[i].kind, half[i].kind) << style << " " << i;
+            EXPECT_EQ(first[i].x1, 2 * half[i].x1) << style << " " << i;
+            EXPECT_EQ(first[i].y1, 2 * half[i].y1) << style << " " << i;
+            EXPECT_EQ(first[i].x3, 2 * half[i].x3) << style << " " << i;
+        }
+        EXPECT_EQ(m2.advance, 2 * m1.advance) << style;
+        EXPECT_EQ(m2.xMax, 2 * m1.xMax) << style;
+        EXPECT_EQ(m2.yMin, 2 * m1.yMin) << style;
+        bySize.push_back(first);
+    }
+    auto sameOutline = [](const GlyphOutline& a, const GlyphOutline& b) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (a[i].kind != b[i].kind || a[i].x1 != b[i].x1 || a[i].y1 != b[i].y1) return false;
+        return true;
+    };
+    EXPECT_FALSE(sameOutline(bySize[0], bySize[1]));
+    EXPECT_FALSE(sameOutline(bySize[1], bySize[2]));
+}

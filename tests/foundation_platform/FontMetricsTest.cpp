@@ -5,11 +5,15 @@
 #include "platform/fonts/ScaledFont.h"
 #include "platform/graphics/Port.h"
 
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include "tests/TestPaths.h"
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <string>
 
 using qn::fonts::FontCatalogue;
 
@@ -141,6 +145,74 @@ TEST(FontCatalogue, RegisteredFolderMakesItsFontsFindable) {
     HCharInfo info;
     info.get_char_info(fixture, 0, 100, 'M');
     EXPECT_EQ(info.width, probe.width);
+}
+
+// The data directories may name the product's font folder by two paths (the
+// installed "bin/../share" and the folder itself).  Run in a fresh process
+// whose first data directory is such a second path, before anything made the
+// catalogue: the folder's faces must each be given to fontconfig once (every
+// face listed twice before), and the engine's later registration of the
+// product fonts must find them there and start no second build of the table.
+TEST(FontCatalogue, AProductFolderNamedTwiceIsRegisteredOnce) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto fonts = qn::findDataFolder("fonts");
+    ASSERT_TRUE(fonts);
+    const std::filesystem::path folder = std::filesystem::canonical(*fonts);
+    // Exits with 1 when fontconfig lists no product face, 2 when it lists one
+    // twice, 4 when the later registration built the table again.
+    auto registerAndCount = [&folder] {
+        ::setenv("QN_DATA_DIR", (folder / "..").c_str(), 1);
+        auto& cat = FontCatalogue::instance();
+        std::map<std::string, int> listed; // a face (file and index) and how often fontconfig lists it
+        if (FcFontSet* set = FcConfigGetFonts(nullptr, FcSetApplication))
+            for (int i = 0; i < set->nfont; ++i) {
+                FcChar8* file = nullptr;
+                int index = 0;
+                FcPatternGetString(set->fonts[i], FC_FILE, 0, &file);
+                FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index);
+                if (file) ++listed[reinterpret_cast<const char*>(file) + std::string("#") + std::to_string(index)];
+            }
+        int twice = 0;
+        for (const auto& entry : listed) twice += entry.second > 1;
+        const auto generation = cat.generation();
+        cat.registerProductFonts();
+        std::exit((listed.empty() ? 1 : 0) | (twice ? 2 : 0) | (cat.generation() != generation ? 4 : 0));
+    };
+    EXPECT_EXIT(registerAndCount(), ::testing::ExitedWithCode(0), "");
+}
+
+// The system and application fonts are what fontconfig picks for
+// sans-serif, worked out when first asked for after each build of the table:
+// by their numbers, and for a family the catalogue does not know.
+TEST(FontCatalogue, TheDefaultFontsAreFontconfigsSansSerifAfterEachBuild) {
+    auto sansSerif = [] {
+        std::string family;
+        if (FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"))) {
+            FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+            FcDefaultSubstitute(pat);
+            FcResult result;
+            if (FcPattern* match = FcFontMatch(nullptr, pat, &result)) {
+                FcChar8* name = nullptr;
+                if (FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch && name)
+                    family = reinterpret_cast<const char*>(name);
+                FcPatternDestroy(match);
+            }
+            FcPatternDestroy(pat);
+        }
+        return family;
+    };
+    auto& cat = FontCatalogue::instance();
+    const std::string expected = sansSerif();
+    ASSERT_FALSE(expected.empty());
+    for (int build = 0; build < 2; ++build) {
+        if (build == 1) ASSERT_TRUE(cat.registerFontFolder(std::filesystem::path(qntest::TestDataDir()) / "fonts"));
+        const auto unknown = cat.chooseFace(qn::fonts::FamilyNumber(30000), 0);
+        ASSERT_TRUE(unknown.face) << build;
+        EXPECT_EQ(unknown.face->family, expected) << build;
+        EXPECT_EQ(cat.familyName(qn::fonts::kApplicationFamily), expected) << build;
+        EXPECT_EQ(cat.familyName(qn::fonts::kSystemFamily), expected) << build;
+        EXPECT_EQ(cat.chooseFace(qn::fonts::kApplicationFamily, 0).face->family, expected) << build;
+    }
 }
 
 TEST(FontMetrics, LineAndGlyphMetricsArePlausibleAndStable) {

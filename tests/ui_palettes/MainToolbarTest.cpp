@@ -385,6 +385,41 @@ TEST_F(MainToolbarWindow, TheFontPopupListsTheFontMenuAndSetsTheFont) {
     EXPECT_EQ(font->currentIndex(), 0);
 }
 
+// A start fills the pop-ups before the first document window is drawn; the
+// three whose faces show text alone make their lists (a list view and its
+// pop-up frame each) only when first opened, then with the settings every
+// pop-up has; until then their size hints give the heights of those
+// settings, and measure none of their items (the font pop-up lists every
+// family).  The style-set pop-up shows its item's mark on its face and is
+// settled at once.
+TEST_F(MainToolbarWindow, TextPopupsMakeTheirListsWhenFirstOpened) {
+    bar->UpdateAll();
+    const QSize marks(12, 12);
+    QComboBox* sets = bar->Popup(kMsgStyleSetPopup);
+    EXPECT_EQ(sets->iconSize(), marks);
+    EXPECT_EQ(sets->sizeAdjustPolicy(), QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    for (int message : {kMsgFontPopup, kMsgSizePopup, kMsgStylePopup}) {
+        QComboBox* combo = bar->Popup(message);
+        ASSERT_GT(combo->count(), 0) << message;
+        const QSize face = combo->size();
+        const QSize hint = combo->sizeHint(), least = combo->minimumSizeHint();
+        EXPECT_TRUE(combo->findChildren<QAbstractItemView*>().isEmpty()) << message;
+        combo->showPopup();
+        qntest::ProcessEvents();
+        EXPECT_FALSE(combo->findChildren<QAbstractItemView*>().isEmpty()) << message;
+        EXPECT_EQ(combo->iconSize(), marks) << message;
+        EXPECT_EQ(combo->sizeAdjustPolicy(), QComboBox::AdjustToMinimumContentsLengthWithIcon) << message;
+        combo->hidePopup();
+        qntest::ProcessEvents();
+        EXPECT_EQ(combo->size(), face) << message;
+        // Meanwhile the pop-up answered the heights its settings give (its
+        // width is fixed, whatever its hints say).
+        EXPECT_EQ(combo->minimumWidth(), combo->maximumWidth()) << message;
+        EXPECT_EQ(combo->sizeHint().height(), hint.height()) << message;
+        EXPECT_EQ(combo->minimumSizeHint().height(), least.height()) << message;
+    }
+}
+
 TEST_F(MainToolbarWindow, StyleSetMarksFollowTheDocument) {
     QComboBox* sets = bar->Popup(kMsgStyleSetPopup);
     ASSERT_GE(sets->count(), kStyleSetSeparatorItem);

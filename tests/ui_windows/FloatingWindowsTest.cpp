@@ -12,6 +12,7 @@
 #include "document/DocumentClasses.h"
 #include "model/CEq.h"
 #include "platform/framework/LEditText.h"
+#include "platform/framework/LMenuBar.h"
 #include "platform/framework/LDialogBox.h"
 #include "platform/framework/StdControls.h"
 #include "platform/framework/UAnswerService.h"
@@ -237,6 +238,40 @@ TEST_F(FloatingWindows, TheToolbarsComeAtTheStartTheOthersOnceItIsShown) {
     app.reset();
     qntest::ProcessEvents();
     EXPECT_EQ(GetFloatingWindow(kFloatSizeWindow), nullptr);
+}
+
+// The menus' status (every item asked for its enabling and mark, Paste
+// reading the clipboard's formats) is left stale until the rest of the start:
+// the first document window is drawn without it.  Then the loop's pass brings
+// it up to date as before.
+TEST_F(FloatingWindows, TheMenusStatusWaitsForTheRestOfTheStart) {
+    InstallHotKeyAndMacroServices();
+    qn_palette::InstallPaletteShell();
+    CEqPref::sMathClipWinLocation.place = Rect{30, 400, 360, 730}; // the test screen is small
+    app->MakeMenuBar();
+    ASSERT_NE(LMenuBar::GetCurrentMenuBar(), nullptr);
+    app->StartingUp(false);
+    LMenuBar::SetUpdateCommandStatus();
+    LMenuBar::UpdateIfNeeded();
+    EXPECT_TRUE(LMenuBar::UpdateCommandStatusNeeded());
+    app->MakeRestOfStartWhenShown();
+    qntest::ProcessEvents();
+    ASSERT_FALSE(app->IsRestOfStartPending());
+    LMenuBar::UpdateIfNeeded();
+    EXPECT_FALSE(LMenuBar::UpdateCommandStatusNeeded());
+    // An application that ends before the rest of its start holds nothing back.
+    while (!LWindow::WindowOrder().empty()) delete LWindow::WindowOrder().back();
+    ForgetFloatingWindows();
+    app = std::make_unique<CEqApp>(dir);
+    app->StartingUp(false);
+    app.reset();
+    while (!LWindow::WindowOrder().empty()) delete LWindow::WindowOrder().back();
+    ForgetFloatingWindows();
+    app = std::make_unique<CEqApp>(dir);
+    app->MakeMenuBar();
+    LMenuBar::SetUpdateCommandStatus();
+    LMenuBar::UpdateIfNeeded();
+    EXPECT_FALSE(LMenuBar::UpdateCommandStatusNeeded());
 }
 
 TEST_F(FloatingWindows, ToolbarsMacrosAndTornOffPalettesAnswerTheWindowMenu) {
