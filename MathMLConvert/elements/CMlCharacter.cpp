@@ -443,7 +443,8 @@ void CMlCharacter::AppendQnf(std::string& out, const st_import_param& param) con
 std::string CMlCharacter::GenerateLatex(const st_export_param_ltx& param) const {
     // A function's name is its operator ("\\sin"), unless it is set italic.
     const bool italic = m_Attribute.m_bExist && m_Attribute.m_iFace > 0 && (m_Attribute.m_iFace & ML_FACE_ITALIC) != 0;
-    if (!italic && CMlEntities::IsFaceNoneString(m_strText)) return LatexOperatorName(m_strText);
+    // Bold letters that spell a name ("\\mathbf{max}") are bold letters.
+    if (!italic && !BoldLetters() && CMlEntities::IsFaceNoneString(m_strText)) return LatexOperatorName(m_strText);
     // Upright letters other than a function's name, and text.
     const bool letters = !m_strText.empty() && std::all_of(m_strText.begin(), m_strText.end(), [](char c) {
         return IsLetter(static_cast<unsigned char>(c)) || c == ' ';
