@@ -180,8 +180,9 @@ bool CMlCharacter::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bo
     }
     // A function's name is one <mi>, which renderers set upright and read
     // as one name.  Letters set as variables or italic that spell a name
-    // ("\\mathit{max}") are variables: each its own <mi> below.
-    if (CMlEntities::IsFaceNoneString(m_strText) && !ItalicOrVariable()) {
+    // ("\\mathit{max}"), and bold letters ("\\mathbf{max}"), are
+    // variables: each its own <mi> below, which keeps its face.
+    if (CMlEntities::IsFaceNoneString(m_strText) && !ItalicOrVariable() && !BoldLetters()) {
         WriteToken(doc, container, false, "mi", m_strText, param);
         return true;
     }
@@ -326,6 +327,10 @@ void CMlCharacter::WriteToken(CMlXMLDocument& doc, CMlXMLElement& container, boo
              m_Attribute.m_bExist && m_Attribute.m_iFace > 0 && (m_Attribute.m_iFace & ML_FACE_BOLD) != 0 &&
              (m_Attribute.m_iFace & ML_FACE_ITALIC) != 0 && !(fc && !param.bMinimizeAttr))
         SetAttr(target, "mathvariant", "bold-italic");
+    // A bold name (the Function style set bold, "\\mathbf{\\max}") and bold
+    // digits ("\\mathbf{12}") say so: without it a reader sets them plain.
+    else if (!bContent && (tag == "mi" || tag == "mn") && BoldToken(text) && !(fc && !param.bMinimizeAttr))
+        SetAttr(target, "mathvariant", GetFontFace());
     // Bold or italic text says so (KaTeX's "\\textbf"): it is the text's
     // meaning, kept with the fewest attributes too.
     else if (!bContent && tag == "mtext" && m_Attribute.m_bExist && m_Attribute.m_iStyle == ML_STYLE_TEXT &&
@@ -438,7 +443,8 @@ void CMlCharacter::AppendQnf(std::string& out, const st_import_param& param) con
 std::string CMlCharacter::GenerateLatex(const st_export_param_ltx& param) const {
     // A function's name is its operator ("\\sin"), unless it is set italic.
     const bool italic = m_Attribute.m_bExist && m_Attribute.m_iFace > 0 && (m_Attribute.m_iFace & ML_FACE_ITALIC) != 0;
-    if (!italic && CMlEntities::IsFaceNoneString(m_strText)) return LatexOperatorName(m_strText);
+    // Bold letters that spell a name ("\\mathbf{max}") are bold letters.
+    if (!italic && !BoldLetters() && CMlEntities::IsFaceNoneString(m_strText)) return LatexOperatorName(m_strText);
     // Upright letters other than a function's name, and text.
     const bool letters = !m_strText.empty() && std::all_of(m_strText.begin(), m_strText.end(), [](char c) {
         return IsLetter(static_cast<unsigned char>(c)) || c == ' ';
@@ -560,6 +566,26 @@ bool CMlCharacter::ItalicOrVariable() const {
         return false;
     return m_Attribute.m_iStyle == ML_STYLE_VARIABLE ||
            (m_Attribute.m_iFace > 0 && (m_Attribute.m_iFace & ML_FACE_ITALIC) != 0);
+}
+
+bool CMlCharacter::BoldToken(std::string_view text) const {
+    if (!m_Attribute.m_bExist || m_Attribute.m_iFace <= 0 || (m_Attribute.m_iFace & ML_FACE_BOLD) == 0) return false;
+    if (text.empty()) return false;
+    // The several letters of a name, upright (a bold italic one says so above).
+    if (IsLetter(static_cast<unsigned char>(text[0])))
+        return text.size() > 1 && (m_Attribute.m_iFace & ML_FACE_ITALIC) == 0 &&
+               std::all_of(text.begin(), text.end(), [](char c) { return IsLetter(static_cast<unsigned char>(c)); });
+    // A number, with its decimal point.
+    return std::all_of(text.begin(), text.end(), [](char c) { return IsDigit(static_cast<unsigned char>(c)) || c == '.'; });
+}
+
+bool CMlCharacter::BoldLetters() const {
+    // Bold letters of no style of their own ("\\mathbf{max}", Bold from the
+    // toolbar) or of a bold style (the vector style) are letters, as italic
+    // ones are; a name in the function or math style set bold stays a name.
+    if (!m_Attribute.m_bExist || m_Attribute.m_iFace <= 0 || (m_Attribute.m_iFace & ML_FACE_BOLD) == 0) return false;
+    const int style = m_Attribute.m_iStyle;
+    return style != ML_STYLE_FUNCTION && style != ML_STYLE_MATH && style != ML_STYLE_TEXT;
 }
 
 namespace {

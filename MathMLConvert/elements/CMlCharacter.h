@@ -39,6 +39,13 @@ public:
     // the function and math styles: its letters are variables even where
     // they spell a function's name.
     bool ItalicOrVariable() const;
+    // Whether the run is bold letters outside the function, math and text
+    // styles ("\\mathbf{max}", the vector style): its letters are variables
+    // even where they spell a function's name.
+    bool BoldLetters() const;
+    // Whether the token `text` of the run is a bold number or the several
+    // upright letters of a bold name, which say their face.
+    bool BoldToken(std::string_view text) const;
     // The LaTeX of a function's name: "\\sin", or "\\operatorname{cov}".
     static std::string LatexOperatorName(const std::string& name);
 

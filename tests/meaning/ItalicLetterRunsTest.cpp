@@ -54,6 +54,18 @@ std::string ItalicMi(const std::string& letters) {
     return out;
 }
 
+// Bold upright letters, each an <mi> of its own, and as MathJax reads them.
+std::string BoldMi(const std::string& letters) {
+    std::string out;
+    for (const char c : letters) out += "<mi mathvariant=\"bold\">" + std::string(1, c) + "</mi>";
+    return out;
+}
+std::string Bold(const std::string& letters) {
+    std::string out;
+    for (const char c : letters) out += std::string(out.empty() ? "" : " ") + c + ":bold:ORD";
+    return out;
+}
+
 struct RunCase {
     std::string input;   // LaTeX to paste, or QNF content as typed (a backslash and a capital first)
     std::string mathml;  // the MathML export's formula
@@ -66,6 +78,9 @@ struct RunCase {
 std::string Row(const std::string& content) { return "\\B[,,,,,,,,,1,]{" + content + "}"; }
 std::string Var(const std::string& letters) { return "\\C[,,,2,,,,,,](" + letters + ")"; }
 std::string Fn(const std::string& letters) { return "\\C[,,,1,,,,,,](" + letters + ")"; }
+// Bold upright letters as the editor holds them pasted ("\\mathbf"), and a bold run.
+std::string BoldLetters(const std::string& letters) { return "\\C[,,,,,0,,2,,](" + letters + ")"; }
+std::string BoldRun(const std::string& text) { return "\\C[,,,,,,,2,,](" + text + ")"; }
 
 std::vector<RunCase> Cases() {
     return {
@@ -102,17 +117,41 @@ std::vector<RunCase> Cases() {
          Row("\\T[,,,,,,,,,](22){" + Row(Fn("max")) + Row("\\C(x)") + "}\\C(f)\\S(378)" + Var("max"))},
         {"x_{\\mathit{max}}", "<msub><mi>x</mi><mrow>" + ItalicMi("max") + "</mrow></msub>", Italic("xmax"),
          Row("\\C(x)\\T[,,,,,,,,,](16){" + Row(Var("max")) + "}")},
-        {"\\mathit{max}_2", ItalicMi("ma") + "<msub>" + ItalicMi("x") + "<mn>2</mn></msub>", Italic("max"),
+        {"\\mathit{max}_2", ItalicMi("ma") + "<msub>" + ItalicMi("x") + "<mn>2</mn></msub>", Italic("max") + " 2:normal:ORD",
          Row(Var("max") + "\\T[,,,,,,,,,](16){" + Row("\\C(2)") + "}")},
     };
 }
 
-} // namespace italicruns
+std::vector<RunCase> BoldCases() {
+    return {
+        // Bold upright letters, each letter its own <mi>,
+        // also where they spell a function's name: pasted ("\\mathbf"), set
+        // Bold from the toolbar (a face and no style), in the bold vector style.
+        {"\\mathbf{max}", BoldMi("max"), Bold("max"), Row(BoldLetters("max"))},
+        {"\\mathbf{sin}x", BoldMi("sin") + "<mi>x</mi>", Bold("sin") + " x:italic:ORD",
+         Row(BoldLetters("sin") + "\\C(x)")},
+        {"\\mathbf{x}", BoldMi("x"), Bold("x"), Row(BoldLetters("x"))},
+        {"\\mathbf{ab}", BoldMi("ab"), Bold("ab"), Row(BoldLetters("ab"))},
+        {"\\C[,,,,,,,2,,](max)", BoldMi("max"), Bold("max"), Row(BoldLetters("max"))},
+        {"\\C[,,,,,,,2,,](ab)", BoldMi("ab"), Bold("ab"), Row(BoldLetters("ab"))},
+        {"\\C[,,,5](max)", BoldMi("max"), Bold("max"), Row(BoldLetters("max"))},
+        // Bold italic letters, bold Greek letters, bold digits.
+        {"\\boldsymbol{x}", "<mi mathvariant=\"bold-italic\">x</mi>", "x:bold-italic:ORD", Row("\\C[,,,,,,,6,,](x)")},
+        {"\\boldsymbol{\\alpha}", "<mi mathvariant=\"bold-italic\">&#x3b1;</mi>", "\u03b1:bold-italic:ORD",
+         Row("\\S[,,,,,,,2,,](57)")},
+        {"\\mathbf{\\Gamma}", "<mi mathvariant=\"bold\">&#x393;</mi>", "\u0393:bold:ORD", Row("\\S[,,,,,,,2,,](14)")},
+        {"\\mathbf{12}", "<mn mathvariant=\"bold\">12</mn>", "12:bold:ORD", Row(BoldRun("12"))},
+        {"\\C[,,,,,,,2,,](2.5)", "<mn mathvariant=\"bold\">2.5</mn>", "2.5:bold:ORD",
+         Row(BoldRun("2") + BoldRun(".") + BoldRun("5"))},
+        {"\\mathbf{x2}", BoldMi("x") + "<mn mathvariant=\"bold\">2</mn>", "x:bold:ORD 2:bold:ORD",
+         Row(BoldLetters("x") + BoldRun("2"))},
+        // A name in the Function style set bold stays one name, bold.
+        {"\\C[,,,1,,,,2,,](max)", "<mi mathvariant=\"bold\">max</mi>", "max:bold:ORD", Row("\\C[,,,1,,,,2,,](max)")},
+    };
+}
 
-using namespace italicruns;
-
-TEST(ItalicLetterRuns, VariablesThatSpellANameStayItalicLetters) {
-    const std::vector<RunCase> cases = Cases();
+// Each case on the editor's path, and MathJax reading the exports.
+void CheckRuns(const std::vector<RunCase>& cases) {
     std::vector<std::string> exported;
     for (const RunCase& c : cases) {
         const bool typed = c.input.size() > 1 && c.input[0] == '\\' && c.input[1] >= 'A' && c.input[1] <= 'Z';
@@ -146,3 +185,15 @@ TEST(ItalicLetterRuns, VariablesThatSpellANameStayItalicLetters) {
         EXPECT_EQ(line.substr(tab + 1), cases[k].mathjax) << cases[k].input << "\n  " << exported[k];
     }
 }
+
+} // namespace italicruns
+
+using namespace italicruns;
+
+TEST(ItalicLetterRuns, VariablesThatSpellANameStayItalicLetters) { CheckRuns(Cases()); }
+
+// Bold letters (pasted "\\mathbf", set Bold from the toolbar, in the vector
+// style), bold Greek letters and bold digits keep their bold through the
+// MathML export and back, and MathJax reads them bold; a bold letter run
+// that spells a name is letters, a bold name in the Function style one <mi>.
+TEST(ItalicLetterRuns, BoldLettersKeepTheirBold) { CheckRuns(BoldCases()); }

@@ -1,6 +1,6 @@
 // Reads a JSON array of MathML documents with MathJax's MathML input and
 // prints, for each, its index, a tab and the identifiers MathJax made of it,
-// one line: each <mi> as text:variant:class, blank-separated, where variant is
+// one line: each <mi> and <mn> as text:variant:class, blank-separated, where variant is
 // the mathvariant MathJax draws it in (a single letter is italic unless it
 // says otherwise, several letters are upright) and class its TeX class (OP for
 // a name MathJax spaces as a function's, ORD for a variable).  A document
@@ -30,7 +30,7 @@ documents.forEach((mathml, i) => {
     tree.setTeXclass(null);
     const identifiers = [];
     tree.walkTree((node) => {
-      if (node.isKind('mi'))
+      if (node.isKind('mi') || node.isKind('mn'))
         identifiers.push(node.getText() + ':' + node.attributes.get('mathvariant') + ':' + TEXCLASSNAMES[node.texClass]);
     });
     process.stdout.write(i + '\t' + identifiers.join(' ') + '\n');

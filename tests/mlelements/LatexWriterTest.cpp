@@ -507,6 +507,7 @@ TEST_F(LatexTest, BoldItalicLettersByDialect) {
 
 // Names and letters whose LaTeX must keep their meaning: a function's name
 // is its operator (bare before its scripts, so that it keeps its spacing),
+// bold letters spelling one are bold letters,
 // a name LaTeX has no command for is an operatorname, an upright letter
 // is \mathrm, a Greek capital drawn as a Latin one is that Latin letter.
 TEST_F(LatexTest, FunctionNamesAndUprightLetters) {
@@ -515,6 +516,10 @@ TEST_F(LatexTest, FunctionNamesAndUprightLetters) {
     EXPECT_EQ(std::unique_ptr<CMlCharacter>(Face("Im", 0))->GenerateLatex(Ltx(1, 0x1)), "\\operatorname{Im}");
     EXPECT_EQ(std::unique_ptr<CMlCharacter>(Face("d", 1))->GenerateLatex(Ltx(1, 0x1)), "\\mathrm{d}");
     EXPECT_EQ(std::unique_ptr<CMlCharacter>(Var("sin"))->GenerateLatex(Ltx(1, 0x1)), "sin");
+    // Bold letters that spell a name ("\\mathbf{max}", Bold from the
+    // toolbar) are bold letters, not the plain name.
+    EXPECT_EQ(std::unique_ptr<CMlCharacter>(Face("max", ML_FACE_BOLD))->GenerateLatex(Ltx(1, 0x1)), "\\mathbf{max}");
+    EXPECT_EQ(std::unique_ptr<CMlCharacter>(Face("sin", ML_FACE_BOLD))->GenerateLatex(Ltx(1, 0x1)), "\\mathbf{sin}");
     auto* s = Put(row, new CMlMultiScript(0, 1));
     s->SetRightTemplateNumber(0, 17);
     Put(s->m_pBaseBox, Face("sin", 0));

@@ -208,6 +208,13 @@ TEST_F(MathMLTest, VariableLettersThatSpellANameStayLetters) {
         row = new CMlBox();
         top->AddChild(row);
     };
+    const auto boldLetters = [](const std::string& letters) {
+        std::string out;
+        for (const char c : letters) out += "<mi mathvariant=\"bold\">" + std::string(1, c) + "</mi>";
+        return out;
+    };
+    // The vector style, bold in the editor's style table.
+    const int kVector = 5;
     const int kVariable = ML_STYLE_VARIABLE, kFunction = ML_STYLE_FUNCTION, kNoStyle = -1;
     const struct {
         const char* text;
@@ -239,6 +246,17 @@ TEST_F(MathMLTest, VariableLettersThatSpellANameStayLetters) {
         {"max", kNoStyle, ML_FACE_NONE, "<mi>max</mi>"},
         {"max", kFunction, ML_FACE_ITALIC, "<mi>max</mi>"},
         {"max", ML_STYLE_TEXT, ML_FACE_PLAIN, "<mtext>max</mtext>"},
+        // Bold letters ("\\mathbf{max}", Bold from the toolbar, the bold
+        // vector style) are bold letters; a bold name is one bold <mi>; bold
+        // digits say so.
+        {"max", kNoStyle, ML_FACE_BOLD, boldLetters("max")},
+        {"sin", kNoStyle, ML_FACE_BOLD, boldLetters("sin")},
+        {"ab", kNoStyle, ML_FACE_BOLD, boldLetters("ab")},
+        {"max", kVector, ML_FACE_BOLD, boldLetters("max")},
+        {"max", kFunction, ML_FACE_BOLD, "<mi mathvariant=\"bold\">max</mi>"},
+        {"sinc", kFunction, ML_FACE_BOLD, "<mi mathvariant=\"bold\">sinc</mi>"},
+        {"12", kNoStyle, ML_FACE_BOLD, "<mn mathvariant=\"bold\">12</mn>"},
+        {"x2.5", kNoStyle, ML_FACE_BOLD, boldLetters("x") + "<mn mathvariant=\"bold\">2.5</mn>"},
     };
     for (const auto& c : cases) {
         fresh();
@@ -252,8 +270,9 @@ TEST_F(MathMLTest, VariableLettersThatSpellANameStayLetters) {
     fresh();
     Put(row, styled("max", kVariable, ML_FACE_ITALIC));
     Put(row, styled("max", kFunction, ML_FACE_NONE));
+    Put(row, styled("max", kNoStyle, ML_FACE_BOLD));
     const std::string written = Write(all);
-    EXPECT_NE(written.find(italicLetters("max") + "<mi>max</mi>"), std::string::npos) << written;
+    EXPECT_NE(written.find(italicLetters("max") + "<mi>max</mi>" + boldLetters("max")), std::string::npos) << written;
 
     // Mixed: variables m, a, x beside the function max, and the variable
     // runs "ma" and "x" side by side (a reader meets them as one word).
