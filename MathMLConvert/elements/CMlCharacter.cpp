@@ -714,6 +714,14 @@ std::string CMlCharacter::AsciiMathQuoted(const std::string& text) {
     return out;
 }
 
+std::string CMlCharacter::AsciiMathBold(const std::string& letters) {
+    // A lone letter after a blank ("bbb" is the double-struck face); several
+    // in parentheses, apart where a name would form among them ("bb(max)"
+    // is the bold function's name, "bb(m a x)" three bold letters).
+    if (letters.size() < 2) return "bb " + letters;
+    return "bb(" + AsciiMathLettersApart(letters) + ")";
+}
+
 std::string CMlCharacter::GenerateAsciiMath(const st_export_param_asciimath&) const {
     std::string r;
     const int style = m_Attribute.m_iStyle;
@@ -735,10 +743,11 @@ std::string CMlCharacter::GenerateAsciiMath(const st_export_param_asciimath&) co
         // some of them for a name ("in" for the element sign, "xx" for the
         // cross, "tt" for the typewriter font).
         switch (m_Attribute.m_iFace) {
-        case 2: r = "bb\"" + m_strText + "\""; break;
-        case 6:
-            r = m_strText.size() < 2 ? "bb" + m_strText : "bb(" + AsciiMathLettersApart(m_strText) + ")";
+        case 2:
+            // Bold letters are letters; a bold name or word is bold text.
+            r = BoldLetters() ? AsciiMathBold(m_strText) : "bb\"" + m_strText + "\"";
             break;
+        case 6: r = AsciiMathBold(m_strText); break;
         case 4: r = AsciiMathVariablesApart(m_strText); break;
         default:
             // A function's name is its word where the readers know the
@@ -757,6 +766,10 @@ std::string CMlCharacter::GenerateAsciiMath(const st_export_param_asciimath&) co
             if (m_Attribute.m_iStyle != ML_STYLE_TEXT) SetWarning("Upright letters were written as text", m_strText);
             break;
         }
+    } else if (BoldToken(m_strText)) {
+        // A bold number, or its decimal point: "bb 12" would set only the
+        // first digit bold in some readers.
+        r = "bb(" + m_strText + ")";
     } else {
         // A typed asterisk is "**": a reader may drop a lone "*" as the
         // multiplication it stands for.  A typed solidus is "//", the

@@ -186,6 +186,29 @@ void CheckRuns(const std::vector<RunCase>& cases) {
     }
 }
 
+// Bold upright letters and bold digits in AsciiMath: "bb" on the letters
+// (apart where a name would form among them) and on the number, which our
+// reader and MathJax's read as bold letters and digits, not as bold text.
+struct AsciiCase {
+    std::string input; // as in RunCase
+    std::string ascii; // the AsciiMath export
+    std::string back;  // the document's content after it is pasted back
+};
+
+void CheckAsciiMath(const std::vector<AsciiCase>& cases) {
+    for (const AsciiCase& c : cases) {
+        const bool typed = c.input.size() > 1 && c.input[0] == '\\' && c.input[1] >= 'A' && c.input[1] <= 'Z';
+        const std::string pasted = typed ? qnftest::Doc("\\B{" + c.input + "}") : QnfOfLatex("\\[" + c.input + "\\]");
+        const std::string saved = SavedAsDocument(pasted);
+        ASSERT_FALSE(saved.empty()) << c.input;
+        const std::string ascii = AsciiMathOf(saved);
+        EXPECT_EQ(ascii, c.ascii) << c.input << "\n  saved " << Content(saved);
+        const std::string back = SavedAsDocument(QnfOfAsciiMath(ascii));
+        EXPECT_EQ(Content(back), c.back) << c.input << "\n  " << ascii;
+        EXPECT_EQ(AsciiMathOf(back), ascii) << c.input << "\n  back " << Content(back);
+    }
+}
+
 } // namespace italicruns
 
 using namespace italicruns;
@@ -197,3 +220,24 @@ TEST(ItalicLetterRuns, VariablesThatSpellANameStayItalicLetters) { CheckRuns(Cas
 // MathML export and back, and MathJax reads them bold; a bold letter run
 // that spells a name is letters, a bold name in the Function style one <mi>.
 TEST(ItalicLetterRuns, BoldLettersKeepTheirBold) { CheckRuns(BoldCases()); }
+
+// Bold upright letters, also where they spell a function's name, and bold
+// digits go through AsciiMath and back as the same bold letters and digits.
+TEST(ItalicLetterRuns, BoldLettersAndDigitsInAsciiMath) {
+    CheckAsciiMath({
+        {"\\mathbf{max}", " bb(m ax) ", Row(BoldLetters("max"))},
+        {"\\mathbf{sin}x", " bb(s i n) x ", Row(BoldLetters("sin") + "\\C(x)")},
+        {"\\mathbf{x}", " bb x ", Row(BoldLetters("x"))},
+        {"\\mathbf{b}", " bb b ", Row(BoldLetters("b"))},
+        {"\\mathbf{ab}", " bb(ab) ", Row(BoldLetters("ab"))},
+        // The writer cuts the run where the name begins: the same letters.
+        {"\\mathbf{cost}", " bb(c os) bb t ", Row(BoldLetters("cos") + BoldLetters("t"))},
+        {"\\C[,,,,,,,2,,](max)", " bb(m ax) ", Row(BoldLetters("max"))},
+        {"\\C[,,,5](max)", " bb(m ax) ", Row(BoldLetters("max"))},
+        {"\\mathbf{12}x", " bb(12) x ", Row(BoldRun("12") + "\\C(x)")},
+        {"\\C[,,,,,,,2,,](2.5)", " bb(2) bb(.) bb(5) ", Row(BoldRun("2") + BoldRun(".") + BoldRun("5"))},
+        {"\\mathbf{x2}", " bb x bb(2) ", Row(BoldLetters("x") + BoldRun("2"))},
+        // Bold text stays bold text.
+        {"\\text{\\textbf{max}}", " bb\"max\" ", Row("\\C[,,,7,,,,2,,](max)")},
+    });
+}
