@@ -209,6 +209,47 @@ void CheckAsciiMath(const std::vector<AsciiCase>& cases) {
     }
 }
 
+// A name in the Function style set bold, through LaTeX and back: the bold
+// name, which KaTeX draws as a bold operator.
+struct LatexCase {
+    std::string input; // QNF content as typed
+    std::string latex; // the LaTeX export's formula
+};
+
+void CheckLatex(const std::vector<LatexCase>& cases) {
+    std::vector<std::string> exported;
+    for (const LatexCase& c : cases) {
+        const std::string saved = SavedAsDocument(qnftest::Doc("\\B{" + c.input + "}"));
+        ASSERT_FALSE(saved.empty()) << c.input;
+        std::string latex = LatexOf(saved, 1);
+        while (!latex.empty() && (latex.back() == '\n' || latex.back() == '$')) latex.pop_back();
+        latex.erase(0, latex.find_first_not_of("$\n"));
+        EXPECT_EQ(latex, c.latex) << c.input << "\n  saved " << Content(saved);
+        // Pasted back: the same bold name (the font the reader names for it
+        // is the function style's own), written the same.
+        const std::string back = SavedAsDocument(QnfOfLatex("\\[" + latex + "\\]"));
+        EXPECT_EQ(Body(MathMLOf(back)), Body(MathMLOf(saved))) << c.input << "\n  back " << Content(back);
+        EXPECT_EQ(LatexOf(back, 1), LatexOf(saved, 1)) << c.input << "\n  back " << Content(back);
+        exported.push_back(latex);
+    }
+    const std::string modules = qntest::NodeModules();
+    if (!PeersInstalled(modules)) GTEST_SKIP() << "node or katex is not installed (tools/deps.sh)";
+    std::string output;
+    ASSERT_TRUE(qntest::RunNodeOnJson(qntest::SourceDir() + "/tests/meaning/katex_operators.js", modules,
+                                      qntest::JsonArray(exported), output))
+        << output;
+    ASSERT_NE(output.find("done\t" + std::to_string(cases.size())), std::string::npos) << output;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("done", 0) == 0) continue;
+        const size_t tab = line.find('\t');
+        ASSERT_NE(tab, std::string::npos) << line;
+        const size_t k = std::stoul(line.substr(0, tab));
+        ASSERT_LT(k, cases.size()) << line;
+        EXPECT_EQ(line.substr(tab + 1), "bold") << cases[k].input << "\n  " << exported[k];
+    }
+}
+
 } // namespace italicruns
 
 using namespace italicruns;
@@ -239,5 +280,17 @@ TEST(ItalicLetterRuns, BoldLettersAndDigitsInAsciiMath) {
         {"\\mathbf{x2}", " bb x bb(2) ", Row(BoldLetters("x") + BoldRun("2"))},
         // Bold text stays bold text.
         {"\\text{\\textbf{max}}", " bb\"max\" ", Row("\\C[,,,7,,,,2,,](max)")},
+    });
+}
+
+// A name in the Function style set bold keeps its bold in LaTeX: an
+// operator's name in bold, read back as the same bold name.
+TEST(ItalicLetterRuns, BoldFunctionNamesInLatex) {
+    CheckLatex({
+        {"\\C[,,,1,,,,2,,](max)", "\\operatorname{\\mathbf{max}}"},
+        {"\\C[,,,1,,,,2,,](sin)\\C(x)", "\\operatorname{\\mathbf{sin}}x"},
+        {"\\C[,,,1,,,,2,,](tr)\\C(A)", "\\operatorname{\\mathbf{tr}}A"},
+        // Bare before its scripts, as the plain name is.
+        {"\\C[,,,1,,,,2,,](sin)\\T(17){\\B{\\C(2)}}\\C(x)", "\\operatorname{\\mathbf{sin}}^{2}x"},
     });
 }
