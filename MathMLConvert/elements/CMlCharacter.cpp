@@ -443,12 +443,19 @@ void CMlCharacter::AppendQnf(std::string& out, const st_import_param& param) con
 std::string CMlCharacter::GenerateLatex(const st_export_param_ltx& param) const {
     // A function's name is its operator ("\\sin"), unless it is set italic.
     const bool italic = m_Attribute.m_bExist && m_Attribute.m_iFace > 0 && (m_Attribute.m_iFace & ML_FACE_ITALIC) != 0;
-    // Bold letters that spell a name ("\\mathbf{max}") are bold letters.
-    if (!italic && !BoldLetters() && CMlEntities::IsFaceNoneString(m_strText)) return LatexOperatorName(m_strText);
+    const bool bold = m_Attribute.m_iFace > 0 && (m_Attribute.m_iFace & ML_FACE_BOLD) != 0;
     // Upright letters other than a function's name, and text.
     const bool letters = !m_strText.empty() && std::all_of(m_strText.begin(), m_strText.end(), [](char c) {
         return IsLetter(static_cast<unsigned char>(c)) || c == ' ';
     });
+    // A function's name set bold: "\\mathbf{\\max}" would not reach the
+    // operator's own font, which "\\operatorname" sets; bold inside it does.
+    if (!italic && bold && !BoldLetters() && letters && m_strText.size() > 1 && m_Attribute.m_iStyle != ML_STYLE_TEXT &&
+        m_strText.find(' ') == std::string::npos &&
+        (CMlEntities::IsFaceNoneString(m_strText) || m_Attribute.m_iStyle == ML_STYLE_FUNCTION))
+        return GenarateLatexAttribute("\\operatorname{\\mathbf{" + m_strText + "}}", param, true);
+    // Bold letters that spell a name ("\\mathbf{max}") are bold letters.
+    if (!italic && !BoldLetters() && CMlEntities::IsFaceNoneString(m_strText)) return LatexOperatorName(m_strText);
     // A word of letters in the function style ("tr", "sinc") is a name the
     // table lacks: an operator name, one base for its scripts and spaced as a
     // function.  One letter in that style is only an upright letter ("d").
@@ -457,7 +464,6 @@ std::string CMlCharacter::GenerateLatex(const st_export_param_ltx& param) const 
         return GenarateLatexAttribute(LatexOperatorName(m_strText), param);
     if (m_Attribute.m_bExist && m_Attribute.m_iStyle == ML_STYLE_TEXT && !m_strText.empty())
         return GenarateLatexAttribute(LatexText(param), param, TextFace() != ML_FACE_NONE);
-    const bool bold = m_Attribute.m_iFace > 0 && (m_Attribute.m_iFace & ML_FACE_BOLD) != 0;
     // Letters set as variables that hold a function's name are italic
     // letters ("\\mathit{cost}"): written bare, a reader that styles plain
     // letters as typed ones would find the name among them.
@@ -714,6 +720,14 @@ std::string CMlCharacter::AsciiMathQuoted(const std::string& text) {
     return out;
 }
 
+std::string CMlCharacter::AsciiMathBold(const std::string& letters) {
+    // A lone letter after a blank ("bbb" is the double-struck face); several
+    // in parentheses, apart where a name would form among them ("bb(max)"
+    // is the bold function's name, "bb(m a x)" three bold letters).
+    if (letters.size() < 2) return "bb " + letters;
+    return "bb(" + AsciiMathLettersApart(letters) + ")";
+}
+
 std::string CMlCharacter::GenerateAsciiMath(const st_export_param_asciimath&) const {
     std::string r;
     const int style = m_Attribute.m_iStyle;
@@ -735,10 +749,11 @@ std::string CMlCharacter::GenerateAsciiMath(const st_export_param_asciimath&) co
         // some of them for a name ("in" for the element sign, "xx" for the
         // cross, "tt" for the typewriter font).
         switch (m_Attribute.m_iFace) {
-        case 2: r = "bb\"" + m_strText + "\""; break;
-        case 6:
-            r = m_strText.size() < 2 ? "bb" + m_strText : "bb(" + AsciiMathLettersApart(m_strText) + ")";
+        case 2:
+            // Bold letters are letters; a bold name or word is bold text.
+            r = BoldLetters() ? AsciiMathBold(m_strText) : "bb\"" + m_strText + "\"";
             break;
+        case 6: r = AsciiMathBold(m_strText); break;
         case 4: r = AsciiMathVariablesApart(m_strText); break;
         default:
             // A function's name is its word where the readers know the
@@ -757,6 +772,10 @@ std::string CMlCharacter::GenerateAsciiMath(const st_export_param_asciimath&) co
             if (m_Attribute.m_iStyle != ML_STYLE_TEXT) SetWarning("Upright letters were written as text", m_strText);
             break;
         }
+    } else if (BoldToken(m_strText)) {
+        // A bold number, or its decimal point: "bb 12" would set only the
+        // first digit bold in some readers.
+        r = "bb(" + m_strText + ")";
     } else {
         // A typed asterisk is "**": a reader may drop a lone "*" as the
         // multiplication it stands for.  A typed solidus is "//", the

@@ -49,6 +49,8 @@ public:
     // The LaTeX of a function's name: "\\sin", or "\\operatorname{cov}".
     static std::string LatexOperatorName(const std::string& name);
 
+    // Bold letters in AsciiMath: "bb x", or "bb(m a x)" for several.
+    static std::string AsciiMathBold(const std::string& letters);
     // Text in AsciiMath: quoted, or in text(…) when it holds a quote.
     static std::string AsciiMathQuoted(const std::string& text);
 

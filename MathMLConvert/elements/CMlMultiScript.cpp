@@ -248,6 +248,11 @@ void CMlMultiScript::AppendQnf(std::string& out, const st_import_param& param) c
 
 bool CMlMultiScript::IsLatexOperatorWord(const std::string& latex) {
     if (latex.size() < 2 || latex[0] != '\\') return false;
+    // A bold name: "\\operatorname{\\mathbf{max}}".
+    constexpr std::string_view kBold = "\\operatorname{\\mathbf{";
+    if (latex.rfind(kBold, 0) == 0 && latex.size() > kBold.size() + 2 && latex.ends_with("}}"))
+        return std::all_of(latex.begin() + kBold.size(), latex.end() - 2,
+                           [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; });
     for (size_t i = 1; i < latex.size(); ++i)
         if (!std::isalpha(static_cast<unsigned char>(latex[i]))) return latex.rfind("\\operatorname{", 0) == 0 &&
                                                                        latex.find('}') == latex.size() - 1;

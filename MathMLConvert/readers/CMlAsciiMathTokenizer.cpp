@@ -657,6 +657,9 @@ bool CMlAsciiMath::ReadFontWord(Span span, size_t& position, Record& record) {
         const size_t end = FindClose(pos, span.end, close);
         if (end != std::string::npos) {
             record.name = m_strLine.substr(pos + opening.size(), end - close.size() - pos - opening.size());
+            // Blanks only separate ("bb(m a x)": three bold letters, kept
+            // apart from the name "max"), except in a line of words beyond ASCII.
+            if (!m_bTextLine) std::erase_if(record.name, [](char ch) { return isBlank(ch); });
             // "bb(alpha)": a symbol's name alone is the symbol in the font word's look.
             std::string whole;
             if (record.name.size() > 1 && CMlEntities::GetSymbolIdByAsciiMath(record.name, whole) >= 0 &&

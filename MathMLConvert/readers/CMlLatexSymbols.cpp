@@ -290,6 +290,18 @@ bool CMlLatex::ReadOperatorName(const std::string& text, const CMlAttribute& a, 
     // A class around an operator made of a symbol ("\\mathrel{\\mathop{
     // \\longrightarrow}\\limits^{a}}", an arrow with a label) is read as it stands.
     if (word.rfind("\\mathop", 0) == 0) return ReadContent(text, a, parent, mode, false, false);
+    // A bold name ("\\operatorname{\\mathbf{max}}") is the name in the
+    // function style, set bold.
+    constexpr std::string_view kBold = "\\mathbf{";
+    if (word.rfind(kBold, 0) == 0 && word.size() > kBold.size() + 2 && word.back() == '}' &&
+        std::all_of(word.begin() + kBold.size(), word.end() - 1,
+                    [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)) != 0; })) {
+        CMlAttribute name = a;
+        name.m_bExist = true;
+        name.m_iStyle = ML_STYLE_FUNCTION;
+        name.m_iFace = ML_FACE_BOLD;
+        return CreateCharacter(word.substr(kBold.size(), word.size() - kBold.size() - 1), name, parent);
+    }
     const bool letters = !word.empty() && std::all_of(word.begin(), word.end(), [](char ch) {
         return std::isalpha(static_cast<unsigned char>(ch)) != 0;
     });

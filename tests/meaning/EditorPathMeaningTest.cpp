@@ -250,6 +250,7 @@ std::vector<Case> BoldLetterCases() {
         // Bold letters that spell a function's name, and bold digits.
         "\\mathbf{max}+\\mathbf{sin}x",
         "\\mathbf{12}x",
+        "\\mathbf{b}+\\mathbf{cost}-\\mathbf{2.5}",
     };
     return PastedLatexCases(kFormulas);
 }
@@ -426,9 +427,6 @@ const std::map<std::string, Known>& KnownDifferences() {
     static const char* const kKatexTex = "KaTeX cannot read the TeX this template is written in (\\raise, \\hbox, "
                                          "math in \\mbox, \\atop around \\left, array[t], \\rlap)";
     static const char* const kNoBoldItalic = "AsciiMath has no bold italic: a bold italic letter is written bold, bb";
-    static const char* const kNoBoldUpright =
-        "AsciiMath marks upright letters with quotes only: bold upright letters are bold text, bb\"max\", and bold "
-        "digits are written plain";
     static const char* const kKatexSlashStrike =
         "LaTeX has no slash through a box without the cancel package (not in TeX Live's smaller sets): written as a "
         "solidus set over it (\\rlap{/}), which KaTeX reads as a solidus before the box, not as a strike";
@@ -494,10 +492,6 @@ const std::map<std::string, Known>& KnownDifferences() {
         {R"(peer|AsciiMath|\boldsymbol{\alpha}+\mathbf{\Gamma})", {kNoBoldItalic, "[bold]α+[bold]Γ"}},
         {R"(ours|AsciiMath|\boldsymbol{max})", {kNoBoldItalic, "[bold]m[bold]a[bold]x"}},
         {R"(peer|AsciiMath|\boldsymbol{max})", {kNoBoldItalic, "[bold]m[bold]a[bold]x"}},
-        {R"(ours|AsciiMath|\mathbf{max}+\mathbf{sin}x)", {kNoBoldUpright, "\"[bold]m[bold]a[bold]x\" + \"[bold]s[bold]i[bold]n\" x"}},
-        {R"(peer|AsciiMath|\mathbf{max}+\mathbf{sin}x)", {kNoBoldUpright, "\"[bold]m[bold]a[bold]x\" + \"[bold]s[bold]i[bold]n\" x"}},
-        {R"(ours|AsciiMath|\mathbf{12}x)", {kNoBoldUpright, "12x"}},
-        {R"(peer|AsciiMath|\mathbf{12}x)", {kNoBoldUpright, "12x"}},
 
     };
     return known;

@@ -186,6 +186,70 @@ void CheckRuns(const std::vector<RunCase>& cases) {
     }
 }
 
+// Bold upright letters and bold digits in AsciiMath: "bb" on the letters
+// (apart where a name would form among them) and on the number, which our
+// reader and MathJax's read as bold letters and digits, not as bold text.
+struct AsciiCase {
+    std::string input; // as in RunCase
+    std::string ascii; // the AsciiMath export
+    std::string back;  // the document's content after it is pasted back
+};
+
+void CheckAsciiMath(const std::vector<AsciiCase>& cases) {
+    for (const AsciiCase& c : cases) {
+        const bool typed = c.input.size() > 1 && c.input[0] == '\\' && c.input[1] >= 'A' && c.input[1] <= 'Z';
+        const std::string pasted = typed ? qnftest::Doc("\\B{" + c.input + "}") : QnfOfLatex("\\[" + c.input + "\\]");
+        const std::string saved = SavedAsDocument(pasted);
+        ASSERT_FALSE(saved.empty()) << c.input;
+        const std::string ascii = AsciiMathOf(saved);
+        EXPECT_EQ(ascii, c.ascii) << c.input << "\n  saved " << Content(saved);
+        const std::string back = SavedAsDocument(QnfOfAsciiMath(ascii));
+        EXPECT_EQ(Content(back), c.back) << c.input << "\n  " << ascii;
+        EXPECT_EQ(AsciiMathOf(back), ascii) << c.input << "\n  back " << Content(back);
+    }
+}
+
+// A name in the Function style set bold, through LaTeX and back: the bold
+// name, which KaTeX draws as a bold operator.
+struct LatexCase {
+    std::string input; // QNF content as typed
+    std::string latex; // the LaTeX export's formula
+};
+
+void CheckLatex(const std::vector<LatexCase>& cases) {
+    std::vector<std::string> exported;
+    for (const LatexCase& c : cases) {
+        const std::string saved = SavedAsDocument(qnftest::Doc("\\B{" + c.input + "}"));
+        ASSERT_FALSE(saved.empty()) << c.input;
+        std::string latex = LatexOf(saved, 1);
+        while (!latex.empty() && (latex.back() == '\n' || latex.back() == '$')) latex.pop_back();
+        latex.erase(0, latex.find_first_not_of("$\n"));
+        EXPECT_EQ(latex, c.latex) << c.input << "\n  saved " << Content(saved);
+        // Pasted back: the same bold name (the font the reader names for it
+        // is the function style's own), written the same.
+        const std::string back = SavedAsDocument(QnfOfLatex("\\[" + latex + "\\]"));
+        EXPECT_EQ(Body(MathMLOf(back)), Body(MathMLOf(saved))) << c.input << "\n  back " << Content(back);
+        EXPECT_EQ(LatexOf(back, 1), LatexOf(saved, 1)) << c.input << "\n  back " << Content(back);
+        exported.push_back(latex);
+    }
+    const std::string modules = qntest::NodeModules();
+    if (!PeersInstalled(modules)) GTEST_SKIP() << "node or katex is not installed (tools/deps.sh)";
+    std::string output;
+    ASSERT_TRUE(qntest::RunNodeOnJson(qntest::SourceDir() + "/tests/meaning/katex_operators.js", modules,
+                                      qntest::JsonArray(exported), output))
+        << output;
+    ASSERT_NE(output.find("done\t" + std::to_string(cases.size())), std::string::npos) << output;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("done", 0) == 0) continue;
+        const size_t tab = line.find('\t');
+        ASSERT_NE(tab, std::string::npos) << line;
+        const size_t k = std::stoul(line.substr(0, tab));
+        ASSERT_LT(k, cases.size()) << line;
+        EXPECT_EQ(line.substr(tab + 1), "bold") << cases[k].input << "\n  " << exported[k];
+    }
+}
+
 } // namespace italicruns
 
 using namespace italicruns;
@@ -197,3 +261,36 @@ TEST(ItalicLetterRuns, VariablesThatSpellANameStayItalicLetters) { CheckRuns(Cas
 // MathML export and back, and MathJax reads them bold; a bold letter run
 // that spells a name is letters, a bold name in the Function style one <mi>.
 TEST(ItalicLetterRuns, BoldLettersKeepTheirBold) { CheckRuns(BoldCases()); }
+
+// Bold upright letters, also where they spell a function's name, and bold
+// digits go through AsciiMath and back as the same bold letters and digits.
+TEST(ItalicLetterRuns, BoldLettersAndDigitsInAsciiMath) {
+    CheckAsciiMath({
+        {"\\mathbf{max}", " bb(m ax) ", Row(BoldLetters("max"))},
+        {"\\mathbf{sin}x", " bb(s i n) x ", Row(BoldLetters("sin") + "\\C(x)")},
+        {"\\mathbf{x}", " bb x ", Row(BoldLetters("x"))},
+        {"\\mathbf{b}", " bb b ", Row(BoldLetters("b"))},
+        {"\\mathbf{ab}", " bb(ab) ", Row(BoldLetters("ab"))},
+        // The writer cuts the run where the name begins: the same letters.
+        {"\\mathbf{cost}", " bb(c os) bb t ", Row(BoldLetters("cos") + BoldLetters("t"))},
+        {"\\C[,,,,,,,2,,](max)", " bb(m ax) ", Row(BoldLetters("max"))},
+        {"\\C[,,,5](max)", " bb(m ax) ", Row(BoldLetters("max"))},
+        {"\\mathbf{12}x", " bb(12) x ", Row(BoldRun("12") + "\\C(x)")},
+        {"\\C[,,,,,,,2,,](2.5)", " bb(2) bb(.) bb(5) ", Row(BoldRun("2") + BoldRun(".") + BoldRun("5"))},
+        {"\\mathbf{x2}", " bb x bb(2) ", Row(BoldLetters("x") + BoldRun("2"))},
+        // Bold text stays bold text.
+        {"\\text{\\textbf{max}}", " bb\"max\" ", Row("\\C[,,,7,,,,2,,](max)")},
+    });
+}
+
+// A name in the Function style set bold keeps its bold in LaTeX: an
+// operator's name in bold, read back as the same bold name.
+TEST(ItalicLetterRuns, BoldFunctionNamesInLatex) {
+    CheckLatex({
+        {"\\C[,,,1,,,,2,,](max)", "\\operatorname{\\mathbf{max}}"},
+        {"\\C[,,,1,,,,2,,](sin)\\C(x)", "\\operatorname{\\mathbf{sin}}x"},
+        {"\\C[,,,1,,,,2,,](tr)\\C(A)", "\\operatorname{\\mathbf{tr}}A"},
+        // Bare before its scripts, as the plain name is.
+        {"\\C[,,,1,,,,2,,](sin)\\T(17){\\B{\\C(2)}}\\C(x)", "\\operatorname{\\mathbf{sin}}^{2}x"},
+    });
+}

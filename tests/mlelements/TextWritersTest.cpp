@@ -37,7 +37,7 @@ protected:
 
 TEST_F(TextTest, CharacterRuns) {
     EXPECT_EQ(Put(row, Var("x"))->GenerateAsciiMath(am), " x ");
-    EXPECT_EQ(Put(row, Face("x", 2))->GenerateAsciiMath(am), " bb\"x\" ");
+    EXPECT_EQ(Put(row, Face("x", 2))->GenerateAsciiMath(am), " bb x ");
     EXPECT_EQ(Put(row, Face("abc", 0))->GenerateAsciiMath(am), " \"abc\" ");
     EXPECT_EQ(Put(row, Face("sin", 0))->GenerateAsciiMath(am), " sin ");
     EXPECT_EQ(Put(row, Num("12"))->GenerateAsciiMath(am), "12");
