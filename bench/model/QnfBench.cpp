@@ -427,12 +427,15 @@ bool run_cold_read(int which, ColdRead& out) {
            std::sscanf(reply.c_str(), "%lf %lf %lf %lf", &out.seconds, &out.residentBytes, &out.nodes, &out.faults) == 4;
 }
 
-void BM_QnfReadCold(benchmark::State& state) {
+// Times the reads of text `which` in fresh processes, `pause` before each
+// start.
+void TimeColdReads(benchmark::State& state, std::chrono::seconds pause) {
     const int which = static_cast<int>(state.range(0));
     const size_t bytes = which >= 10 ? saved(which - 10).bytes : sample(which).text.size();
     ColdRead last;
     double slowest = 0;
     for (auto _ : state) {
+        if (pause.count() > 0) std::this_thread::sleep_for(pause);
         if (!run_cold_read(which, last)) {
             state.SkipWithError("the cold read did not report");
             break;
@@ -447,6 +450,8 @@ void BM_QnfReadCold(benchmark::State& state) {
     state.counters["page_faults"] = last.faults;
     state.counters["slowest_start_ms"] = slowest * 1e3;
 }
+
+void BM_QnfReadCold(benchmark::State& state) { TimeColdReads(state, std::chrono::seconds(0)); }
 // 10, 11, 12: the saved texts of BM_QnfReadSaved, read in a fresh process.
 BENCHMARK(BM_QnfReadCold)->Arg(0)->Arg(1)->Arg(10)->Arg(11)->Arg(12)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
@@ -456,23 +461,8 @@ BENCHMARK(BM_QnfReadCold)->Arg(0)->Arg(1)->Arg(10)->Arg(11)->Arg(12)->UseManualT
 // takes memory the system (or, in a virtual machine, its host) has set aside
 // and must make ready again at its first touch.
 void BM_QnfReadColdAfterPause(benchmark::State& state) {
-    const int which = static_cast<int>(state.range(0));
-    const size_t bytes = which >= 10 ? saved(which - 10).bytes : sample(which).text.size();
-    cold_file(which);
-    ColdRead last;
-    double slowest = 0;
-    for (auto _ : state) {
-        std::this_thread::sleep_for(std::chrono::seconds(4));
-        if (!run_cold_read(which, last)) {
-            state.SkipWithError("the cold read did not report");
-            break;
-        }
-        state.SetIterationTime(last.seconds);
-        slowest = std::max(slowest, last.seconds);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
-    state.counters["page_faults"] = last.faults;
-    state.counters["slowest_start_ms"] = slowest * 1e3;
+    cold_file(static_cast<int>(state.range(0)));
+    TimeColdReads(state, std::chrono::seconds(4));
 }
 BENCHMARK(BM_QnfReadColdAfterPause)->Arg(12)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 

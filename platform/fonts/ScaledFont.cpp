@@ -310,25 +310,20 @@ const GlyphOutline& ScaledFont::outline(uint32_t glyph) const {
     out.reserve(d.segments.size() + (d.closed ? 1 : 0));
     for (const OpenFace::DesignSegment& g : d.segments) {
         OutlineSegment s{g.kind};
+        // A segment uses as many of its points as its kind has.
         switch (g.kind) {
+        case OutlineSegment::CubicTo:
+            s.x3 = g.p3.x * scale;
+            s.y3 = g.p3.y * scale;
+            [[fallthrough]];
+        case OutlineSegment::QuadTo:
+            s.x2 = g.p2.x * scale;
+            s.y2 = g.p2.y * scale;
+            [[fallthrough]];
         case OutlineSegment::MoveTo:
         case OutlineSegment::LineTo:
             s.x1 = g.p1.x * scale;
             s.y1 = g.p1.y * scale;
-            break;
-        case OutlineSegment::QuadTo:
-            s.x1 = g.p1.x * scale;
-            s.y1 = g.p1.y * scale;
-            s.x2 = g.p2.x * scale;
-            s.y2 = g.p2.y * scale;
-            break;
-        case OutlineSegment::CubicTo:
-            s.x1 = g.p1.x * scale;
-            s.y1 = g.p1.y * scale;
-            s.x2 = g.p2.x * scale;
-            s.y2 = g.p2.y * scale;
-            s.x3 = g.p3.x * scale;
-            s.y3 = g.p3.y * scale;
             break;
         case OutlineSegment::Close: break;
         }

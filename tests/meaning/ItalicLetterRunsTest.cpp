@@ -151,6 +151,28 @@ std::vector<RunCase> BoldCases() {
 }
 
 // Each case on the editor's path, and MathJax reading the exports.
+// Runs a peer's script of this folder over the exported texts and gives its
+// answer for each, by the text's index; fails when a line is not "index<TAB>
+// answer" or when the script did not get through every text.
+void PeerAnswers(const std::string& script, const std::string& modules, const std::vector<std::string>& exported,
+                 std::vector<std::string>& answers) {
+    std::string output;
+    ASSERT_TRUE(qntest::RunNodeOnJson(qntest::SourceDir() + "/tests/meaning/" + script, modules,
+                                      qntest::JsonArray(exported), output))
+        << output;
+    ASSERT_NE(output.find("done\t" + std::to_string(exported.size())), std::string::npos) << output;
+    answers.assign(exported.size(), "(no answer)");
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("done", 0) == 0) continue;
+        const size_t tab = line.find('\t');
+        ASSERT_NE(tab, std::string::npos) << line;
+        const size_t k = std::stoul(line.substr(0, tab));
+        ASSERT_LT(k, exported.size()) << line;
+        answers[k] = line.substr(tab + 1);
+    }
+}
+
 void CheckRuns(const std::vector<RunCase>& cases) {
     std::vector<std::string> exported;
     for (const RunCase& c : cases) {
@@ -170,20 +192,10 @@ void CheckRuns(const std::vector<RunCase>& cases) {
 
     const std::string modules = qntest::NodeModules();
     if (!PeersInstalled(modules)) GTEST_SKIP() << "node or mathjax-full is not installed (tools/deps.sh)";
-    std::string output;
-    ASSERT_TRUE(qntest::RunNodeOnJson(qntest::SourceDir() + "/tests/meaning/mathjax_identifiers.js", modules,
-                                      qntest::JsonArray(exported), output))
-        << output;
-    ASSERT_NE(output.find("done\t" + std::to_string(cases.size())), std::string::npos) << output;
-    std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("done", 0) == 0) continue;
-        const size_t tab = line.find('\t');
-        ASSERT_NE(tab, std::string::npos) << line;
-        const size_t k = std::stoul(line.substr(0, tab));
-        ASSERT_LT(k, cases.size()) << line;
-        EXPECT_EQ(line.substr(tab + 1), cases[k].mathjax) << cases[k].input << "\n  " << exported[k];
-    }
+    std::vector<std::string> answers;
+    ASSERT_NO_FATAL_FAILURE(PeerAnswers("mathjax_identifiers.js", modules, exported, answers));
+    for (size_t k = 0; k < cases.size(); ++k)
+        EXPECT_EQ(answers[k], cases[k].mathjax) << cases[k].input << "\n  " << exported[k];
 }
 
 // Bold upright letters and bold digits in AsciiMath: "bb" on the letters
@@ -234,20 +246,10 @@ void CheckLatex(const std::vector<LatexCase>& cases) {
     }
     const std::string modules = qntest::NodeModules();
     if (!PeersInstalled(modules)) GTEST_SKIP() << "node or katex is not installed (tools/deps.sh)";
-    std::string output;
-    ASSERT_TRUE(qntest::RunNodeOnJson(qntest::SourceDir() + "/tests/meaning/katex_operators.js", modules,
-                                      qntest::JsonArray(exported), output))
-        << output;
-    ASSERT_NE(output.find("done\t" + std::to_string(cases.size())), std::string::npos) << output;
-    std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("done", 0) == 0) continue;
-        const size_t tab = line.find('\t');
-        ASSERT_NE(tab, std::string::npos) << line;
-        const size_t k = std::stoul(line.substr(0, tab));
-        ASSERT_LT(k, cases.size()) << line;
-        EXPECT_EQ(line.substr(tab + 1), "bold") << cases[k].input << "\n  " << exported[k];
-    }
+    std::vector<std::string> answers;
+    ASSERT_NO_FATAL_FAILURE(PeerAnswers("katex_operators.js", modules, exported, answers));
+    for (size_t k = 0; k < cases.size(); ++k)
+        EXPECT_EQ(answers[k], "bold") << cases[k].input << "\n  " << exported[k];
 }
 
 } // namespace italicruns

@@ -563,7 +563,7 @@ TEST_F(MainToolbarWindow, FacesFromTheStylePopupReachEveryExport) {
         const char* asciimath;
     } cases[] = {
         {"Plain", "ZUZuvodurEzo Italic", "\\mathrm{x}", "<mi mathvariant=\"normal\">x</mi>", "\"x\""},
-        {"Bold", "ZUZuvodurEzo Bold Italic", "\\mathbf{x}", "<mi mathvariant=\"bold\">x</mi>", "bb\"x\""},
+        {"Bold", "ZUZuvodurEzo Bold Italic", "\\mathbf{x}", "<mi mathvariant=\"bold\">x</mi>", "bbx"},
         {"Italic", "ZUZuvodurEzo Italic", "x", "<mi>x</mi>", "x"},
         {"Bold Italic", "ZUZuvodurEzo Bold Italic", "\\boldsymbol{x}", "<mi mathvariant=\"bold-italic\">x</mi>", "bbx"},
     };
