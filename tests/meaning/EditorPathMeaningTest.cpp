@@ -34,17 +34,6 @@ using namespace meaning;
 
 namespace {
 
-// The text a document saves for an equation read from `qnf`: the path of
-// every export in the editor (a typed, pasted or opened equation is saved,
-// copied and exported from its tree).
-std::string SavedByEditor(const std::string& qnf) {
-    CEqn e;
-    CEq* root = e.eq_load(qnf, 0);
-    if (!root) return std::string();
-    e.SetContent(root, 0);
-    return e.eq_save_all_text();
-}
-
 // The formula of a LaTeX export, without the lines of "$" around it.
 std::string Formula(std::string latex) {
     while (!latex.empty() && (latex.back() == '\n' || latex.back() == '$')) latex.pop_back();
@@ -91,7 +80,7 @@ std::vector<Case> EverydayCases() {
         if (line.empty()) continue;
         Case c;
         c.name = c.source = line;
-        c.saved = SavedByEditor(QnfOfLatex("\\[" + line + "\\]"));
+        c.saved = SavedAsDocument(QnfOfLatex("\\[" + line + "\\]"));
         Export(c);
         cases.push_back(std::move(c));
     }
@@ -106,7 +95,7 @@ std::vector<Case> PastedLatexCases(std::span<const char* const> formulas) {
     for (const char* formula : formulas) {
         Case c;
         c.name = c.source = formula;
-        c.saved = SavedByEditor(QnfOfLatex("\\[" + c.source + "\\]"));
+        c.saved = SavedAsDocument(QnfOfLatex("\\[" + c.source + "\\]"));
         Export(c);
         cases.push_back(std::move(c));
     }
@@ -161,11 +150,11 @@ std::vector<Case> ScriptClassCases() {
         Case c;
         if (input.latex) {
             c.name = c.source = input.latex;
-            c.saved = SavedByEditor(QnfOfLatex("\\[" + c.source + "\\]"));
+            c.saved = SavedAsDocument(QnfOfLatex("\\[" + c.source + "\\]"));
         } else {
             c.name = input.mathml;
             c.mathml = Math(input.mathml);
-            c.saved = SavedByEditor(QnfOfMathML(c.mathml));
+            c.saved = SavedAsDocument(QnfOfMathML(c.mathml));
         }
         Export(c);
         cases.push_back(std::move(c));
@@ -282,7 +271,7 @@ std::vector<Case> ImportClassCases() {
                               "f(n)=\\textrm{if } n \\textrm{ is even}", "\\textbf{a b} x", "\\textit{a b} x"}) {
         Case c;
         c.name = c.source = latex;
-        c.saved = SavedByEditor(QnfOfLatex("\\[" + c.source + "\\]"));
+        c.saved = SavedAsDocument(QnfOfLatex("\\[" + c.source + "\\]"));
         Export(c);
         cases.push_back(std::move(c));
     }
@@ -312,7 +301,7 @@ std::vector<Case> ImportClassCases() {
         Case c;
         c.name = g.name;
         const std::string input = g.input;
-        c.saved = SavedByEditor(input.rfind("\\B{", 0) == 0 ? qnftest::Doc(input) : QnfOfMathML(Math(input)));
+        c.saved = SavedAsDocument(input.rfind("\\B{", 0) == 0 ? qnftest::Doc(input) : QnfOfMathML(Math(input)));
         c.want = Math(g.want);
         Export(c);
         cases.push_back(std::move(c));
@@ -325,7 +314,7 @@ std::vector<Case> GalleryCases() {
     for (const qnrender::Sample& s : qnrender::template_samples()) {
         Case c;
         c.name = s.name;
-        c.saved = SavedByEditor(s.qnf);
+        c.saved = SavedAsDocument(s.qnf);
         Export(c);
         cases.push_back(std::move(c));
     }
@@ -345,7 +334,7 @@ std::vector<Case> GalleryCases() {
     for (const auto& [name, content] : kSideAccents) {
         Case c;
         c.name = name;
-        c.saved = SavedByEditor(head + content + "}");
+        c.saved = SavedAsDocument(head + content + "}");
         Export(c);
         cases.push_back(std::move(c));
     }
@@ -360,7 +349,7 @@ std::string ReadBackByUs(const Case& c, int e) {
     if (e == kLatex) qnf = QnfOfLatex("\\[" + c.texts[e] + "\\]");
     if (e == kAsciiMath) qnf = QnfOfAsciiMath(c.texts[e]);
     if (qnf.rfind("ERR", 0) == 0 || qnf.rfind("BLOCK", 0) == 0) return "<merror>" + qnf + "</merror>";
-    return MathMLOf(SavedByEditor(qnf));
+    return MathMLOf(SavedAsDocument(qnf));
 }
 
 struct Tally {
@@ -700,7 +689,7 @@ TEST(EditorPathMeaning, ScriptBaseIsTheLastCharacterOfARun) {
         const std::string in = c.input;
         const bool typed = in.size() > 1 && in[0] == '\\' && in[1] >= 'A' && in[1] <= 'Z';
         const std::string saved =
-            SavedByEditor(typed ? qnftest::Doc("\\B{" + in + "}") : QnfOfLatex("\\[" + in + "\\]"));
+            SavedAsDocument(typed ? qnftest::Doc("\\B{" + in + "}") : QnfOfLatex("\\[" + in + "\\]"));
         ASSERT_FALSE(saved.empty()) << c.input;
         const std::string mathml = MathMLOf(saved);
         EXPECT_NE(mathml.find(c.mathml), std::string::npos)
@@ -815,7 +804,7 @@ TEST(EditorPathMeaning, UprightWordsAreOneIdentifier) {
         {"x_{\\mathrm{max}}", "fn:max"},
     };
     for (const auto& c : cases) {
-        const std::string mathml = MathMLOf(SavedByEditor(QnfOfLatex("\\[" + std::string(c.latex) + "\\]")));
+        const std::string mathml = MathMLOf(SavedAsDocument(QnfOfLatex("\\[" + std::string(c.latex) + "\\]")));
         const std::string written = WrittenForm(mathml);
         // The tokens of the written form, between blanks, brackets and semicolons.
         std::set<std::string> tokens;

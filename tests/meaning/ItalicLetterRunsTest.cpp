@@ -25,15 +25,6 @@ using namespace meaning;
 // A namespace of its own: the test files of the folder are built together.
 namespace italicruns {
 
-// The text a document saves for an equation read from `qnf`.
-std::string SavedAsDocument(const std::string& qnf) {
-    CEqn e;
-    CEq* root = e.eq_load(qnf, 0);
-    if (!root) return std::string();
-    e.SetContent(root, 0);
-    return e.eq_save_all_text();
-}
-
 // The formula of a MathML export, inside the top equation's style.
 std::string Body(const std::string& mathml) {
     const size_t open = mathml.find("<mstyle>");

@@ -11,6 +11,7 @@
 #include "MathMLConvert/readers/CMlAsciiMathReader.h"
 #include "MathMLConvert/readers/CMlLatexReader.h"
 #include "MathMLConvert/readers/CMlMathSpeechReader.h"
+#include "model/CEqn.h"
 #include "tests/mathtype/MtefBuilder.h"
 #include "tests/qnfreaders/QnfReaderTestUtil.h"
 
@@ -46,6 +47,17 @@ inline std::string Content(const std::string& qnf) {
     for (size_t i = open + 1; i < close; ++i)
         if (qnf[i] != '\r' && qnf[i] != '\n') out += qnf[i];
     return out;
+}
+
+// The text a document saves for an equation read from `qnf` (empty when it
+// does not load): the path of every export in the editor, where a typed,
+// pasted or opened equation is saved, copied and exported from its tree.
+inline std::string SavedAsDocument(const std::string& qnf) {
+    CEqn e;
+    CEq* root = e.eq_load(qnf, 0);
+    if (!root) return std::string();
+    e.SetContent(root, 0);
+    return e.eq_save_all_text();
 }
 
 // Whole QNF documents read from each text format.

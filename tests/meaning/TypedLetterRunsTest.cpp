@@ -48,15 +48,6 @@ std::vector<std::string> LetterRuns() {
     return runs;
 }
 
-// The text a document saves for an equation read from `qnf`.
-std::string SavedAsDocument(const std::string& qnf) {
-    CEqn e;
-    CEq* root = e.eq_load(qnf, 0);
-    if (!root) return std::string();
-    e.SetContent(root, 0);
-    return e.eq_save_all_text();
-}
-
 // The written form of a MathML text cut at its commas: one part per run.
 std::vector<std::string> PartsOf(const std::string& mathml) {
     std::vector<std::string> parts(1);

@@ -36,15 +36,6 @@ using namespace meaning;
 
 namespace writer_classes {
 
-// The text a document saves for an equation read from `qnf`.
-std::string Saved(const std::string& qnf) {
-    CEqn e;
-    CEq* root = e.eq_load(qnf, 0);
-    if (!root) return std::string();
-    e.SetContent(root, 0);
-    return e.eq_save_all_text();
-}
-
 // The formula of a LaTeX export, without the lines of "$" around it.
 std::string Formula(std::string latex) {
     while (!latex.empty() && (latex.back() == '\n' || latex.back() == '$')) latex.pop_back();
@@ -66,7 +57,7 @@ Exported OnEditorPath(const std::string& input) {
     Exported x;
     const bool typed = input.rfind("\\B{", 0) == 0;
     if (!typed) x.source = input;
-    x.saved = Saved(typed ? qnftest::Doc(input) : QnfOfLatex("\\[" + input + "\\]"));
+    x.saved = SavedAsDocument(typed ? qnftest::Doc(input) : QnfOfLatex("\\[" + input + "\\]"));
     Warnings();
     x.mathml = MathMLOf(x.saved);
     x.warnings[0] = Warnings();
@@ -82,12 +73,12 @@ Exported OnEditorPath(const std::string& input) {
 std::string OursOfLatex(const std::string& latex) {
     const std::string qnf = QnfOfLatex("\\[" + latex + "\\]");
     if (qnf.rfind("ERR", 0) == 0 || qnf.rfind("BLOCK", 0) == 0) return "<merror>" + qnf + "</merror>";
-    return MathMLOf(Saved(qnf));
+    return MathMLOf(SavedAsDocument(qnf));
 }
 std::string OursOfAsciiMath(const std::string& text) {
     const std::string qnf = QnfOfAsciiMath(text);
     if (qnf.rfind("ERR", 0) == 0) return "<merror>" + qnf + "</merror>";
-    return MathMLOf(Saved(qnf));
+    return MathMLOf(SavedAsDocument(qnf));
 }
 
 // What the peer readers make of texts: "katex" for LaTeX, "asciimath" for
@@ -310,7 +301,7 @@ TEST_F(WriterClasses, VariableLettersAreNoFunctionName) {
         EXPECT_EQ(Words(OursOfLatex(x.latex)), c.words) << x.latex;
         EXPECT_NE(x.speech.find(c.spoken), std::string::npos) << x.speech;
         // Opened and saved again, the document says the same.
-        const std::string again = Saved(x.saved);
+        const std::string again = SavedAsDocument(x.saved);
         const auto bare = [](std::string content) {
             for (size_t at = content.find("[,,,,,,,,,]"); at != std::string::npos; at = content.find("[,,,,,,,,,]"))
                 content.erase(at, 11);
@@ -388,7 +379,7 @@ TEST_F(WriterClasses, DivisionAndDiagonalFractionsAreWrittenAsReadersReadThem) {
     std::vector<std::pair<std::string, size_t>> divisions, diagonals;
     for (const char* name : {"template_13", "template_14", "template_54", "template_55", "template_60"}) {
         ASSERT_TRUE(samples.count(name)) << name;
-        const std::string ascii = AsciiMathOf(Saved(samples[name]));
+        const std::string ascii = AsciiMathOf(SavedAsDocument(samples[name]));
         EXPECT_NE(Warnings().find("long division"), std::string::npos) << name;
         for (const char* accent : {"\xC2\xAF", "_", "\xCC\xB2", "\xE2\x80\xBE"})
             EXPECT_EQ(MeaningForm(OursOfAsciiMath(ascii)).find(accent), std::string::npos) << name << " " << ascii;
@@ -396,7 +387,7 @@ TEST_F(WriterClasses, DivisionAndDiagonalFractionsAreWrittenAsReadersReadThem) {
     }
     for (const char* name : {"template_08", "template_09"}) {
         ASSERT_TRUE(samples.count(name)) << name;
-        const std::string saved = Saved(samples[name]);
+        const std::string saved = SavedAsDocument(samples[name]);
         const std::string latex = Formula(LatexOf(saved, 1));
         EXPECT_EQ(MeaningForm(OursOfLatex(latex)), MeaningForm(MathMLOf(saved))) << name << " " << latex;
         diagonals.emplace_back(name, peers.Add("katex", latex));
