@@ -442,7 +442,7 @@ void CMlCharacter::AppendQnf(std::string& out, const st_import_param& param) con
 
 std::string CMlCharacter::GenerateLatex(const st_export_param_ltx& param) const {
     // A function's name is its operator ("\\sin"), unless it is set italic.
-    const bool italic = m_Attribute.m_bExist && m_Attribute.m_iFace > 0 && (m_Attribute.m_iFace & ML_FACE_ITALIC) != 0;
+    const bool italic = HasFace(ML_FACE_ITALIC);
     const bool bold = m_Attribute.m_iFace > 0 && (m_Attribute.m_iFace & ML_FACE_BOLD) != 0;
     // Upright letters other than a function's name, and text.
     const bool letters = !m_strText.empty() && std::all_of(m_strText.begin(), m_strText.end(), [](char c) {
@@ -570,12 +570,11 @@ bool CMlCharacter::ItalicOrVariable() const {
     // A word the function or math style gives is a name, italic or not.
     if (!m_Attribute.m_bExist || m_Attribute.m_iStyle == ML_STYLE_FUNCTION || m_Attribute.m_iStyle == ML_STYLE_MATH)
         return false;
-    return m_Attribute.m_iStyle == ML_STYLE_VARIABLE ||
-           (m_Attribute.m_iFace > 0 && (m_Attribute.m_iFace & ML_FACE_ITALIC) != 0);
+    return m_Attribute.m_iStyle == ML_STYLE_VARIABLE || HasFace(ML_FACE_ITALIC);
 }
 
 bool CMlCharacter::BoldToken(std::string_view text) const {
-    if (!m_Attribute.m_bExist || m_Attribute.m_iFace <= 0 || (m_Attribute.m_iFace & ML_FACE_BOLD) == 0) return false;
+    if (!HasFace(ML_FACE_BOLD)) return false;
     if (text.empty()) return false;
     // The several letters of a name, upright (a bold italic one says so above).
     if (IsLetter(static_cast<unsigned char>(text[0])))
@@ -589,7 +588,7 @@ bool CMlCharacter::BoldLetters() const {
     // Bold letters of no style of their own ("\\mathbf{max}", Bold from the
     // toolbar) or of a bold style (the vector style) are letters, as italic
     // ones are; a name in the function or math style set bold stays a name.
-    if (!m_Attribute.m_bExist || m_Attribute.m_iFace <= 0 || (m_Attribute.m_iFace & ML_FACE_BOLD) == 0) return false;
+    if (!HasFace(ML_FACE_BOLD)) return false;
     const int style = m_Attribute.m_iStyle;
     return style != ML_STYLE_FUNCTION && style != ML_STYLE_MATH && style != ML_STYLE_TEXT;
 }

@@ -43,6 +43,11 @@ public:
     // styles ("\\mathbf{max}", the vector style): its letters are variables
     // even where they spell a function's name.
     bool BoldLetters() const;
+    // Whether the run's own attributes give it the face bit `face` (bold,
+    // italic).
+    bool HasFace(int face) const {
+        return m_Attribute.m_bExist && m_Attribute.m_iFace > 0 && (m_Attribute.m_iFace & face) != 0;
+    }
     // Whether the token `text` of the run is a bold number or the several
     // upright letters of a bold name, which say their face.
     bool BoldToken(std::string_view text) const;
