@@ -16,11 +16,14 @@
 #include "model/ModelHooks.h"
 #include "model/NodeFactory.h"
 #include "model/QnfForms.h"
+#include "model/QnfOut.h"
 #include "model/QnfText.h"
 #include "model/TemplateBuilders.h"
 
 using qn_model::hooks;
 using qn_model::prefs;
+using qnf::Out;
+using qnf::OutBlock;
 using qnf::put_int;
 
 thread_local bool CEqn::gUseQNFannoCompact = false;
@@ -85,121 +88,6 @@ int face_code(int16_t face) {
     return code ? code : 1;
 }
 
-// The text being written.  The writer puts a few bytes at a time, millions of
-// times: the bytes go through a cursor into a block that grows in large steps,
-// and the string gets its final length when the writer is done.  (The block
-// is filled with zeros as it grows: a small text starts with a small block.)
-class Out {
-public:
-    explicit Out(std::string& s) : s_(s), len_(s.size()) {
-        s_.resize(std::max<size_t>(s_.capacity(), len_ + kFirstRoom));
-        data_ = s_.data();
-        cap_ = s_.size();
-    }
-    ~Out() { s_.resize(len_); }
-    Out(const Out&) = delete;
-    Out& operator=(const Out&) = delete;
-
-    [[gnu::always_inline]] void need(size_t n) {
-        if (__builtin_expect(cap_ - len_ < n, 0)) grow(n);
-    }
-    [[gnu::always_inline]] Out& operator+=(char c) {
-        need(1);
-        data_[len_++] = c;
-        return *this;
-    }
-    [[gnu::always_inline]] Out& operator+=(const char* text) { return put(text, std::strlen(text)); }
-    Out& operator+=(std::string_view text) { return put(text.data(), text.size()); }
-    [[gnu::always_inline]] Out& put(const char* text, size_t n) {
-        need(n);
-        std::memcpy(data_ + len_, text, n);
-        len_ += n;
-        return *this;
-    }
-    [[gnu::always_inline]] void num(long long v) { end_write(write_int(begin_write(24), v)); }
-    // Raw writing: room for n bytes at the returned cursor; end_write takes the
-    // cursor after the bytes written.
-    [[gnu::always_inline]] char* begin_write(size_t n) {
-        need(n);
-        return data_ + len_;
-    }
-    [[gnu::always_inline]] void end_write(char* w) { len_ = static_cast<size_t>(w - data_); }
-    std::string& scratch_text() { return scratch_; }
-
-    // The longest point size written (a float in fixed notation with four decimals).
-    static constexpr size_t kMaxFloat4 = 64;
-
-    // Most numbers written are of one or two digits.
-    [[gnu::always_inline]] static char* write_int(char* w, long long v) {
-        if (static_cast<unsigned long long>(v) < 10) {
-            *w = static_cast<char>('0' + v);
-            return w + 1;
-        }
-        if (static_cast<unsigned long long>(v) < 100) {
-            w[0] = static_cast<char>('0' + v / 10);
-            w[1] = static_cast<char>('0' + v % 10);
-            return w + 2;
-        }
-        return std::to_chars(w, w + 24, v).ptr;
-    }
-
-    // At most four decimals, no trailing zeros (as qnf::put_float4).  A value
-    // whose ten-thousandths are a whole number is written here; any other goes
-    // through the general form.  At most kMaxFloat4 bytes for the value of a float.
-    static char* write_float4(char* w, double v, std::string& scratch) {
-        double scaled = v * 10000.0;
-        if (std::fabs(v) < 1e6 && scaled == std::floor(scaled)) {
-            long long n = static_cast<long long>(scaled);
-            if (n < 0) {
-                *w++ = '-';
-                n = -n;
-            }
-            w = write_int(w, n / 10000);
-            int frac = static_cast<int>(n % 10000);
-            if (frac) {
-                char digits[5] = {'.', static_cast<char>('0' + frac / 1000), static_cast<char>('0' + frac / 100 % 10),
-                                  static_cast<char>('0' + frac / 10 % 10), static_cast<char>('0' + frac % 10)};
-                size_t k = 5;
-                while (digits[k - 1] == '0') --k;
-                std::memcpy(w, digits, k);
-                w += k;
-            }
-            return w;
-        }
-        scratch.clear();
-        qnf::put_float4(scratch, v);
-        size_t k = std::min(scratch.size(), kMaxFloat4);
-        std::memcpy(w, scratch.data(), k);
-        return w + k;
-    }
-    void g(double v) {
-        scratch_.clear();
-        qnf::put_g(scratch_, v);
-        *this += std::string_view(scratch_);
-    }
-    // A string for the helpers that write into one; take_scratch appends what
-    // they wrote.
-    std::string& scratch() {
-        scratch_.clear();
-        return scratch_;
-    }
-    void take_scratch() { *this += std::string_view(scratch_); }
-
-private:
-    static constexpr size_t kFirstRoom = 256;
-    [[gnu::noinline]] void grow(size_t n) {
-        size_t want = std::max(cap_ * 2, len_ + n + kFirstRoom);
-        s_.resize(want);
-        data_ = s_.data();
-        cap_ = s_.size();
-    }
-    std::string& s_;
-    char* data_ = nullptr;
-    size_t len_ = 0;
-    size_t cap_ = 0;
-    std::string scratch_;
-};
-
 // Asks for the parts of a node that the writer reads: the links and kind,
 // the accents and the font.
 inline void prefetch_node(const CEq* n) {
@@ -227,7 +115,7 @@ inline void prefetch_ahead(const CEq* n, size_t stride) {
 class Writer {
 public:
     // Writes at the end of `out`; the text is complete when the writer goes.
-    explicit Writer(std::string& out) : o_(out) {}
+    explicit Writer(OutBlock& out) : o_(out) {}
 
     // For the writer's callers: text between the objects.
     void put(char c) { o_ += c; }
@@ -785,21 +673,25 @@ void put_arrow(std::string& o, const char* cmd, const GLYPH& g) {
     o += ")\r";
 }
 
-// An int as printf's "%*d" (pad ' ') or "%0*d" (pad '0') writes it at the width.
-void put_padded(std::string& o, int v, size_t width, char pad) {
+// An int as printf's "%*d" (pad ' ') or "%0*d" (pad '0') writes it at the
+// width: at most the width and 11 bytes.
+char* write_padded(char* w, int v, size_t width, char pad) {
     char digits[16];
     const long long x = v;
     const auto r = std::to_chars(digits, digits + sizeof digits, x < 0 ? -x : x);
     const size_t length = size_t(r.ptr - digits) + (x < 0 ? 1 : 0);
     const size_t fill = width > length ? width - length : 0;
-    if (pad != '0') o.append(fill, pad);
-    if (x < 0) o += '-';
-    if (pad == '0') o.append(fill, '0');
-    o.append(digits, r.ptr);
+    if (pad != '0') w = std::fill_n(w, fill, pad);
+    if (x < 0) *w++ = '-';
+    if (pad == '0') w = std::fill_n(w, fill, '0');
+    return std::copy(digits, r.ptr, w);
 }
 
+// The longest title written: its first 255 printable characters.
+constexpr size_t kTitleMax = 255;
+
 // Appends the information block.
-void put_information(std::string& o, const QNF_WINDOW* window = nullptr) {
+void put_information(Out& o, const QNF_WINDOW* window = nullptr) {
     o += "\\INFORMATION\r{\r\\CREATOR(Quillnote Deskmate Zerizaz Mac v9.33)\r";
     const bool compact = CEqn::gUseQNFannoCompact;
     if (!compact) {
@@ -809,12 +701,17 @@ void put_information(std::string& o, const QNF_WINDOW* window = nullptr) {
         else if (hooks().frontWindowTitle)
             title = hooks().frontWindowTitle();
         if (title) {
-            std::string clean;
-            for (char c : *title)
-                if (static_cast<unsigned char>(c) >= 32) clean += c;
-            if (clean.size() > 255) clean.resize(255);
             o += "\\TITLE(";
-            qnf::put_escaped(o, clean);
+            // Control characters are left out; each reserved one escaped.
+            char* w = o.begin_write(2 * kTitleMax);
+            size_t kept = 0;
+            for (const char c : *title) {
+                if (static_cast<unsigned char>(c) < 32) continue;
+                if (kept++ == kTitleMax) break;
+                if (qnf::is_reserved(static_cast<unsigned char>(c))) *w++ = '\\';
+                *w++ = c;
+            }
+            o.end_write(w);
             o += ")\r";
         } else {
             o += "\\TITLE(Quillnote Document)\r";
@@ -838,20 +735,24 @@ void put_information(std::string& o, const QNF_WINDOW* window = nullptr) {
             mi = tm.tm_min;
             s = tm.tm_sec;
         }
-        // "\DATE(%d, %d, %4d, %02d:%02d:%02d)"
-        o += "\\DATE(";
-        put_int(o, mo);
-        o += ", ";
-        put_int(o, d);
-        o += ", ";
-        put_padded(o, y, 4, ' ');
-        o += ", ";
-        put_padded(o, h, 2, '0');
-        o += ':';
-        put_padded(o, mi, 2, '0');
-        o += ':';
-        put_padded(o, s, 2, '0');
-        o += ")\r";
+        // "\DATE(%d, %d, %4d, %02d:%02d:%02d)": six numbers of at most 11
+        // characters (the padded ones no wider), the text between them.
+        char* w = o.begin_write(6 * 12 + 32);
+        auto text = [&w](std::string_view t) { w = std::copy(t.begin(), t.end(), w); };
+        text("\\DATE(");
+        w = Out::write_int(w, mo);
+        text(", ");
+        w = Out::write_int(w, d);
+        text(", ");
+        w = write_padded(w, y, 4, ' ');
+        text(", ");
+        w = write_padded(w, h, 2, '0');
+        *w++ = ':';
+        w = write_padded(w, mi, 2, '0');
+        *w++ = ':';
+        w = write_padded(w, s, 2, '0');
+        text(")\r");
+        o.end_write(w);
         std::optional<qn_model::ModelHooks::Frame> frame;
         if (window) {
             if (window->hasFrame)
@@ -861,13 +762,13 @@ void put_information(std::string& o, const QNF_WINDOW* window = nullptr) {
         }
         if (frame) {
             o += "\\WINLOC(";
-            put_int(o, frame->top);
+            o.num(frame->top);
             o += ',';
-            put_int(o, frame->left);
+            o.num(frame->left);
             o += ',';
-            put_int(o, frame->bottom);
+            o.num(frame->bottom);
             o += ',';
-            put_int(o, frame->right);
+            o.num(frame->right);
             o += ")\r";
         }
         o += "\\EXPLAIN()\r";
@@ -882,9 +783,12 @@ bool CEqn::eq_save_is_reserved_symbol(short code) {
 }
 
 int CEqn::eq_save_information(HString& out) {
-    std::string o;
-    put_information(o);
-    qn_model::hstring_append(out, o);
+    qnf::LeasedBlock b;
+    {
+        Out o(*b);
+        put_information(o);
+    }
+    qn_model::hstring_append(out, b->view());
     return 1;
 }
 
@@ -941,106 +845,136 @@ void put_table_lines(std::string& o, CEqn& e, bool shortNames, const std::string
     put_arrow(o, shortNames ? "\\ar(" : "\\ARROWRIGHT(", e.m_RightArrowGlyph);
 }
 
-// The bytes the table lines are made from, besides the font hooks: the raw
-// tables (a byte no line shows may differ, and only costs a fresh writing),
-// given to `piece` one span at a time.
-template <class Piece>
-void table_key_pieces(const CEqn& e, bool shortNames, const std::string& styleSetName, Piece&& piece) {
-    auto glyph = [&](const GLYPH& g) {
-        piece(&g.m_PointCount, sizeof g.m_PointCount);
-        piece(&g.m_Ratio, sizeof g.m_Ratio);
-        piece(&g.m_Width, sizeof g.m_Width);
-        piece(&g.m_Height, sizeof g.m_Height);
-        const char points = g.m_Points ? '\1' : '\0';
-        piece(&points, 1);
-        unsigned n = g.m_PointCount < unsigned(EQ_ARROW_POINTS) ? unsigned(g.m_PointCount) : unsigned(EQ_ARROW_POINTS);
-        if (g.m_Points) piece(g.m_Points, n * sizeof(GLYPH_POINT));
-    };
-    const char shortFlag = shortNames ? '\1' : '\0';
-    piece(&shortFlag, 1);
-    const uint64_t nameSize = styleSetName.size();
-    piece(&nameSize, sizeof nameSize);
-    piece(styleSetName.data(), styleSetName.size());
-    piece(e.m_EqDefineStyleTbl, sizeof e.m_EqDefineStyleTbl);
-    piece(e.m_EqDefineSizeTbl, sizeof e.m_EqDefineSizeTbl);
-    piece(e.m_EqDefineSpaceTbl, sizeof e.m_EqDefineSpaceTbl);
-    piece(e.m_EqRelationTbl, sizeof e.m_EqRelationTbl);
-    piece(e.m_EqFontTbl, sizeof e.m_EqFontTbl);
-    glyph(e.m_LeftArrowGlyph);
-    glyph(e.m_RightArrowGlyph);
-}
+// What the table lines are made from, besides the font hooks: the raw tables
+// (a byte no line shows may differ, and only costs a fresh writing), the
+// style set's name and the command names' form.
+struct ArrowKey {
+    uint16_t count = 0;
+    uint16_t ratio = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    bool points = false;
+    GLYPH_POINT point[EQ_ARROW_POINTS] = {};
 
-void table_key(std::string& k, const CEqn& e, bool shortNames, const std::string& styleSetName) {
-    k.clear();
-    table_key_pieces(e, shortNames, styleSetName,
-                     [&k](const void* p, size_t n) { k.append(static_cast<const char*>(p), n); });
-}
+    static unsigned written(const GLYPH& g) {
+        return g.m_PointCount < unsigned(EQ_ARROW_POINTS) ? unsigned(g.m_PointCount) : unsigned(EQ_ARROW_POINTS);
+    }
+    void take(const GLYPH& g) {
+        count = g.m_PointCount;
+        ratio = g.m_Ratio;
+        width = g.m_Width;
+        height = g.m_Height;
+        points = g.m_Points != nullptr;
+        if (points) std::memcpy(point, g.m_Points, written(g) * sizeof(GLYPH_POINT));
+    }
+    bool same(const GLYPH& g) const {
+        return count == g.m_PointCount && ratio == g.m_Ratio && width == g.m_Width && height == g.m_Height &&
+               points == (g.m_Points != nullptr) &&
+               (!points || std::memcmp(point, g.m_Points, written(g) * sizeof(GLYPH_POINT)) == 0);
+    }
+};
 
-// Whether the key of these tables is `k`, compared span by span where it
-// stands, without writing it out.
-bool same_table_key(const std::string& k, const CEqn& e, bool shortNames, const std::string& styleSetName) {
-    size_t at = 0;
-    bool same = true;
-    table_key_pieces(e, shortNames, styleSetName, [&](const void* p, size_t n) {
-        same = same && n <= k.size() - at && std::memcmp(k.data() + at, p, n) == 0;
-        if (same) at += n;
-    });
-    return same && at == k.size();
-}
+struct TableKey {
+    bool shortNames = false;
+    std::string styleSetName;
+    STYLE_TABLE style[EQ_STYLE_ROWS];
+    HUnit size[EQ_SIZE_ENTRIES];
+    HUnit space[EQ_SPACE_ENTRIES];
+    int8_t gap[EQ_GAP_ROWS][EQ_GAP_COLUMNS];
+    uint8_t fonts[EQ_FONT_SLOTS][EQ_FONT_CELL];
+    ArrowKey left;
+    ArrowKey right;
+
+    void take(const CEqn& e, bool shortForm, const std::string& name) {
+        shortNames = shortForm;
+        styleSetName = name;
+        std::memcpy(style, e.m_EqDefineStyleTbl, sizeof style);
+        std::memcpy(static_cast<void*>(size), e.m_EqDefineSizeTbl, sizeof size);
+        std::memcpy(static_cast<void*>(space), e.m_EqDefineSpaceTbl, sizeof space);
+        std::memcpy(gap, e.m_EqRelationTbl, sizeof gap);
+        std::memcpy(fonts, e.m_EqFontTbl, sizeof fonts);
+        left.take(e.m_LeftArrowGlyph);
+        right.take(e.m_RightArrowGlyph);
+    }
+    bool same(const CEqn& e, bool shortForm, const std::string& name) const {
+        static_assert(sizeof style == sizeof e.m_EqDefineStyleTbl && sizeof size == sizeof e.m_EqDefineSizeTbl &&
+                      sizeof space == sizeof e.m_EqDefineSpaceTbl && sizeof gap == sizeof e.m_EqRelationTbl &&
+                      sizeof fonts == sizeof e.m_EqFontTbl);
+        return shortNames == shortForm && styleSetName == name && left.same(e.m_LeftArrowGlyph) &&
+               right.same(e.m_RightArrowGlyph) && std::memcmp(gap, e.m_EqRelationTbl, sizeof gap) == 0 &&
+               std::memcmp(size, e.m_EqDefineSizeTbl, sizeof size) == 0 &&
+               std::memcmp(space, e.m_EqDefineSpaceTbl, sizeof space) == 0 &&
+               std::memcmp(style, e.m_EqDefineStyleTbl, sizeof style) == 0 &&
+               std::memcmp(fonts, e.m_EqFontTbl, sizeof fonts) == 0;
+    }
+};
 
 // The table lines of the last equation saved on this thread: equations loaded
 // with the same settings have the same lines, and writing them is most of the
 // work of saving a small equation.  Reused only while the tables' bytes, the
-// style set's name and the font hooks (their functions and generation) are
-// all the same; one text a thread.
+// style set's name, the command names' form and the font hooks (their
+// functions and generation) are all the same; one text a thread.
 struct TableLinesMemo {
     bool valid = false;
-    std::string key;
+    TableKey key;
     qn_model::FontHookState fonts;
     const std::type_info* simplify = nullptr;
     std::string text;
 };
 
-void append_table_lines(std::string& o, CEqn& e, bool shortNames) {
+// The table lines of the equation's settings: the kept text when it holds
+// them, else a fresh writing (kept for the next save when it may be).  The
+// text stays as it is until the next save on this thread.
+std::string_view table_lines(CEqn& e, bool shortNames) {
     const std::string styleSetName = hooks().styleSetName ? hooks().styleSetName() : std::string();
-    qn_model::FontHookState fonts;
-    if (!qn_model::font_hook_state(fonts)) {
-        put_table_lines(o, e, shortNames, styleSetName);
-        return;
-    }
     thread_local TableLinesMemo memo;
+    thread_local std::string unkept;
+    qn_model::FontHookState fonts;
+    const bool keepable = qn_model::font_hook_state(fonts);
     const std::type_info* simplify = &hooks().simplifyOTFName.target_type();
-    if (memo.valid && memo.fonts == fonts && *memo.simplify == *simplify &&
-        same_table_key(memo.key, e, shortNames, styleSetName)) {
-        o += memo.text;
-        return;
-    }
-    memo.valid = false;
-    thread_local std::string key;
-    table_key(key, e, shortNames, styleSetName);
-    memo.text.clear();
-    put_table_lines(memo.text, e, shortNames, styleSetName);
-    o += memo.text;
+    if (keepable && memo.valid && memo.fonts == fonts && *memo.simplify == *simplify &&
+        memo.key.same(e, shortNames, styleSetName))
+        return memo.text;
+    // Written apart from the kept text, which a hook that saves while the
+    // lines are written may use.
+    std::string lines;
+    put_table_lines(lines, e, shortNames, styleSetName);
     // Kept only when the font hooks did not move on while the lines were written.
     qn_model::FontHookState after;
-    if (!qn_model::font_hook_state(after) || !(after == fonts)) return;
-    memo.key.swap(key);
+    if (!keepable || !qn_model::font_hook_state(after) || !(after == fonts)) {
+        unkept.swap(lines);
+        return unkept;
+    }
+    memo.valid = false;
+    memo.key.take(e, shortNames, styleSetName);
+    memo.text.swap(lines);
     memo.fonts = fonts;
     memo.simplify = simplify;
     memo.valid = true;
+    return memo.text;
 }
 
-// Appends the settings block.
-void put_settings(std::string& o, CEqn& e, EQCOLOR_SAVEMODE mode, const EQSELECTION* selection = nullptr) {
+// The settings block is written but for its table lines, which go at `at`
+// of the text written (the caller puts them there).
+struct SettingsTables {
+    size_t at = 0;
+    std::string_view text;
+};
+
+// Appends the settings block but its table lines.
+SettingsTables put_settings(Out& o, CEqn& e, EQCOLOR_SAVEMODE mode, const EQSELECTION* selection = nullptr) {
     o += "\\SETTING\r{\r";
     const bool compact = CEqn::gUseQNFannoCompact;
     const bool shortNames = prefs().compactQNF != 0;
-    if (!compact) {
-        append_table_lines(o, e, shortNames);
-    }
+    SettingsTables tables;
+    tables.at = o.size();
     for (const auto& f : font_tree().byName) {
         if (f.first.empty()) continue;
-        put_name_line(o, "\\FONT(", f.second, f.first);
+        o += "\\FONT(";
+        o.num(f.second);
+        o += ',';
+        o.escaped(f.first);
+        o += ")\r";
     }
     if (mode != EQCOLOR_SAVE_NONE && e.m_ColorTable) {
         for (unsigned i = 0; i < e.m_ColorTable->getUsedCount(); ++i) {
@@ -1053,104 +987,127 @@ void put_settings(std::string& o, CEqn& e, EQCOLOR_SAVEMODE mode, const EQSELECT
             COLOR_UNIT c;
             if (e.m_ColorTable->getByIndex(i, &c) != 0) continue;
             o += "\\CLR(";
-            put_int(o, c.uid);
+            o.num(c.uid);
             o += ',';
-            qnf::put_escaped(o, pstr_get(c.name));
-            o += ',';
-            put_int(o, c.model);
-            o += ',';
-            put_int(o, c.kind);
+            o.escaped(std::string_view(reinterpret_cast<const char*>(c.name + 1),
+                                       std::min<size_t>(c.name[0], sizeof c.name - 1)));
+            // Six numbers of at most 11 characters and their commas.
+            char* w = o.begin_write(6 * 12);
+            *w++ = ',';
+            w = Out::write_int(w, c.model);
+            *w++ = ',';
+            w = Out::write_int(w, c.kind);
             for (int k = 0; k < 4; ++k) {
-                o += ',';
-                put_int(o, c.components[k]);
+                *w++ = ',';
+                w = Out::write_int(w, c.components[k]);
             }
+            *w++ = ',';
+            o.end_write(w);
+            qnf::put_fixed(o.scratch(), c.strength, 1);
+            o.take_scratch();
             o += ',';
-            qnf::put_fixed(o, c.strength, 1);
-            o += ',';
-            put_int(o, c.overprint);
+            o.num(c.overprint);
             o += ")\r";
         }
         o += "\\BKCLR(";
-        put_int(o, e.m_EqBkColor);
+        o.num(e.m_EqBkColor);
         o += ")\r";
     }
     if (!compact) {
         o += "\\SUM(";
-        put_int(o, e.m_SumSymbolIdx);
+        o.num(e.m_SumSymbolIdx);
         o += ")\r\\INT(";
-        put_int(o, e.m_IntSymbolIdx);
+        o.num(e.m_IntSymbolIdx);
         o += ")\r\\SHOWBASE(";
-        put_int(o, e.m_ShowBase);
+        o.num(e.m_ShowBase);
         o += ")\r\\VECACC(";
-        put_int(o, e.m_UseGlyphVectorAccent);
+        o.num(e.m_UseGlyphVectorAccent);
         o += ")\r";
     }
     o += "\\NOUCVAR(";
-    put_int(o, e.m_noUCVariableForWord);
+    o.num(e.m_noUCVariableForWord);
     o += ")\r}\r\r";
+    // The table lines last: nothing runs between their writing and their use.
+    if (!compact) tables.text = table_lines(e, shortNames);
+    return tables;
+}
+
+// A text whose head (information and settings but their table lines) is in
+// `head`, followed by `content`.
+std::string joined(const OutBlock& head, const SettingsTables& tables, std::string_view content) {
+    std::string all;
+    all.reserve(head.size() + tables.text.size() + content.size());
+    all.append(head.data(), tables.at);
+    all.append(tables.text);
+    all.append(head.data() + tables.at, head.size() - tables.at);
+    all.append(content);
+    return all;
 }
 
 } // namespace
 
 int CEqn::eq_save_setting(HString& out, EQCOLOR_SAVEMODE mode) {
-    std::string o;
-    put_settings(o, *this, mode);
-    qn_model::hstring_append(out, o);
+    qnf::LeasedBlock b;
+    SettingsTables tables;
+    {
+        Out o(*b);
+        tables = put_settings(o, *this, mode);
+    }
+    qn_model::hstring_append(out, joined(*b, tables, {}));
     return 1;
 }
 
 int CEqn::eq_save_content(HString& out) {
-    std::string o = "\\CONTENT\r{\r";
-    Writer(o).box_root(m_Root);
-    o += "\r}\r";
-    qn_model::hstring_append(out, o);
+    qnf::LeasedBlock b;
+    {
+        Writer w(*b);
+        w.put("\\CONTENT\r{\r");
+        w.box_root(m_Root);
+        w.put("\r}\r");
+    }
+    qn_model::hstring_append(out, b->view());
     return 1;
 }
 
 namespace {
 // The content part of a whole text, its fonts numbered from the first in the
 // font tree, which it leaves filled for the settings that name them.
-std::string content_text(CEq* root) {
+void content_text(CEq* root, OutBlock& out) {
     FontTree& fonts = font_tree();
     fonts.clear();
-    // Room for a text as long as the last one written.
-    static size_t lastSize = 0;
-    std::string content;
-    content.reserve(lastSize + lastSize / 16);
-    content = "\\CONTENT\r{\r";
     try {
-        Writer(content).box_root(root);
+        Writer w(out);
+        w.put("\\CONTENT\r{\r");
+        w.box_root(root);
+        w.put("\r}\r");
     } catch (...) {
         fonts.clear();
         throw;
     }
-    content += "\r}\r";
-    lastSize = content.size();
-    return content;
 }
 } // namespace
 
 std::string CEqn::eq_save_content_text() {
-    std::string content = content_text(m_Root);
+    qnf::LeasedBlock content;
+    content_text(m_Root, *content);
     font_tree().clear();
-    return content;
+    return std::string(content->view());
 }
 
 std::string CEqn::eq_save_all_text(const QNF_WINDOW* window) {
     FontTree& fonts = font_tree();
-    // The content first: it numbers the fonts that the settings list.  The
-    // head is written straight into the text, with room for one as long as
-    // the last.
-    const std::string content = content_text(m_Root);
-    thread_local size_t lastHead = 0;
-    std::string all;
-    all.reserve(lastHead + content.size());
-    put_information(all, window);
-    put_settings(all, *this, EQCOLOR_SAVE_ALL);
+    // The content first: it numbers the fonts that the settings list.
+    qnf::LeasedBlock content;
+    content_text(m_Root, *content);
+    qnf::LeasedBlock head;
+    SettingsTables tables;
+    {
+        Out o(*head);
+        put_information(o, window);
+        tables = put_settings(o, *this, EQCOLOR_SAVE_ALL);
+    }
     fonts.clear();
-    lastHead = all.size();
-    all += content;
-    return all;
+    return joined(*head, tables, content->view());
 }
 
 int CEqn::eq_save_all(HString& out) {
@@ -1167,9 +1124,10 @@ bool CEqn::ed_block_to_export(HString& out, const EQSELECTION& sel) {
 
     FontTree& fonts = font_tree();
     fonts.clear();
-    std::string c = "\\CONTENT\r{\r";
+    qnf::LeasedBlock c;
     {
-        Writer w(c);
+        Writer w(*c);
+        w.put("\\CONTENT\r{\r");
         CEq* sb = sel.startBox;
         if (sb->m_Type == EQ_MULTIBOX) {
             w.multibox(sb);
@@ -1215,10 +1173,14 @@ bool CEqn::ed_block_to_export(HString& out, const EQSELECTION& sel) {
         }
         w.put("\r}\r");
     }
-    std::string all;
-    put_information(all);
-    put_settings(all, *this, EQCOLOR_SAVE_SELECTION, &sel);
-    all += c;
+    qnf::LeasedBlock head;
+    SettingsTables tables;
+    {
+        Out o(*head);
+        put_information(o);
+        tables = put_settings(o, *this, EQCOLOR_SAVE_SELECTION, &sel);
+    }
+    const std::string all = joined(*head, tables, c->view());
     fonts.clear();
     qn_model::hstring_append(out, all);
     return true;
