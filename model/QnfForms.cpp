@@ -107,15 +107,12 @@ constexpr Form kForms[] = {
 };
 static_assert(kind_rows_in_order(kForms, EQTEMP_COUNT), "one form per template kind, in kind order");
 
-void put_list(std::string& o, std::initializer_list<long long> values) {
-    o += '(';
-    bool first = true;
-    for (long long v : values) {
-        if (!first) o += ',';
-        put_int(o, v);
-        first = false;
-    }
-    o += ')';
+template <class... Values>
+ParamList list(Values... values) {
+    static_assert(sizeof...(Values) <= ParamList::kMax);
+    ParamList l;
+    ((l.value[l.count++] = static_cast<long long>(values)), ...);
+    return l;
 }
 
 bool value(const std::vector<std::string_view>& p, size_t i, long long lo, long long hi, long long& out) {
@@ -398,54 +395,29 @@ CEq* load_large_matrix(Reader& r, long long R, long long C, long long V, long lo
 
 } // namespace
 
-void save_template_params(std::string& o, CEq* n) {
+ParamList template_params(CEq* n) {
     if (!n || n->m_Type != EQ_TEMPLATE || n->m_SubType >= EQTEMP_COUNT) throw kEqAssertException;
     const long long k = n->m_SubType;
     const long long A = static_cast<int32_t>(n->m_TempAlign);
     const long long B = n->m_TempParam;
     switch (kForms[k].write) {
-    case W1:
-        if (B)
-            put_list(o, {k, A, B});
-        else
-            put_list(o, {k, A});
-        break;
-    case W2:
-        if (B)
-            put_list(o, {k, A, B});
-        else if (A)
-            put_list(o, {k, A});
-        else
-            put_list(o, {k});
-        break;
-    case W3:
-        if (A)
-            put_list(o, {k, A});
-        else
-            put_list(o, {k});
-        break;
-    case W4: put_list(o, {k, A}); break;
+    case W1: return B ? list(k, A, B) : list(k, A);
+    case W2: return B ? list(k, A, B) : A ? list(k, A) : list(k);
+    case W3: return A ? list(k, A) : list(k);
+    case W4: return list(k, A);
     case W5: {
-        long long m = static_cast<int8_t>(n->m_TempAlign & 0xFF);
-        if (m == 0)
-            put_list(o, {k});
-        else if (m == 5)
-            put_list(o, {k, 5, B});
-        else
-            put_list(o, {k, m});
-        break;
+        const long long m = static_cast<int8_t>(n->m_TempAlign & 0xFF);
+        return m == 0 ? list(k) : m == 5 ? list(k, 5, B) : list(k, m);
     }
-    case W6: put_list(o, {k}); break;
+    case W6: return list(k);
     case W7: {
         MATRIX_INFO* mi = n->GetMatrixInfo();
-        long long F = (mi->m_EqualWidth & 1) * 2 + (mi->m_Option2 & 1);
-        if (F)
-            put_list(o, {k, mi->m_Rows, mi->m_Columns, mi->m_AlignV, mi->m_AlignH, F});
-        else
-            put_list(o, {k, mi->m_Rows, mi->m_Columns, mi->m_AlignV, mi->m_AlignH});
-        break;
+        const long long F = (mi->m_EqualWidth & 1) * 2 + (mi->m_Option2 & 1);
+        return F ? list(k, mi->m_Rows, mi->m_Columns, mi->m_AlignV, mi->m_AlignH, F)
+                 : list(k, mi->m_Rows, mi->m_Columns, mi->m_AlignV, mi->m_AlignH);
     }
     }
+    throw kEqAssertException;
 }
 
 namespace {
@@ -518,15 +490,13 @@ CEq* load_template(Reader& r, const std::vector<std::string_view>& p, EQSIZE S) 
     return t;
 }
 
-void save_variable_params(std::string& o, CEq* n) {
+ParamList variable_params(CEq* n) {
     if (!n || n->m_Type != EQ_VARIABLE || n->m_SubType >= EQV_COUNT) throw kEqAssertException;
     long long k = n->m_SubType;
     if (k == EQV_INTEGRAL || k == EQV_OINTEGRAL || k == EQV_OINT_ARROWL || k == EQV_OINT_ARROWR)
-        put_list(o, {k, static_cast<int32_t>(n->m_Code)});
-    else if (k == EQV_BOX)
-        put_list(o, {k, n->m_ShapeStyle});
-    else
-        put_list(o, {k});
+        return list(k, static_cast<int32_t>(n->m_Code));
+    if (k == EQV_BOX) return list(k, n->m_ShapeStyle);
+    return list(k);
 }
 
 CEq* load_variable(const std::vector<std::string_view>& p, EQSIZE size) {

@@ -13,11 +13,17 @@ namespace qnf {
 
 class Reader;
 
-// Appends the parameter list "(kind,...)" of a template; throws 'asrt' when
-// the node is not a template of a known kind.
-void save_template_params(std::string& o, CEq* node);
-// Appends the parameter list "(shape,...)" of a stretchy shape.
-void save_variable_params(std::string& o, CEq* node);
+// The numbers of a parameter list "(kind,...)".
+struct ParamList {
+    static constexpr size_t kMax = 6;
+    long long value[kMax];
+    size_t count = 0;
+};
+// The parameter list of a template; throws 'asrt' when the node is not a
+// template of a known kind.
+ParamList template_params(CEq* node);
+// The parameter list "(shape,...)" of a stretchy shape.
+ParamList variable_params(CEq* node);
 
 // Reads the body of a template of the given kind (the reader's cursor stands
 // at the start of the body); null on malformed input (nothing is left

@@ -122,6 +122,8 @@ public:
     static constexpr size_t kMaxInt = 24;
     // The longest point size written (a float in fixed notation with four decimals).
     static constexpr size_t kMaxFloat4 = 64;
+    // The most zeros written after the point of a whole number.
+    static constexpr int kMaxDecimals = 16;
 
     // Most numbers written are of one or two digits.
     [[gnu::always_inline]] static char* write_int(char* w, long long v) {
@@ -165,6 +167,22 @@ public:
         size_t k = std::min(scratch.size(), kMaxFloat4);
         std::memcpy(w, scratch.data(), k);
         return w + k;
+    }
+    // "%.Nf" as qnf::put_fixed writes it; a whole number below a million
+    // (a colour's strength, most often) here.
+    void fixed(double v, int decimals) {
+        if (v > -1e6 && v < 1e6 && v == double(static_cast<long long>(v)) && !(v == 0 && std::signbit(v)) &&
+            decimals >= 0 && decimals <= kMaxDecimals) {
+            char* w = write_int(begin_write(kMaxInt + 1 + kMaxDecimals), static_cast<long long>(v));
+            if (decimals > 0) {
+                *w++ = '.';
+                w = std::fill_n(w, decimals, '0');
+            }
+            end_write(w);
+            return;
+        }
+        put_fixed(scratch(), v, decimals);
+        take_scratch();
     }
     void g(double v) {
         scratch_.clear();

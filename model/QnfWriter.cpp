@@ -121,9 +121,14 @@ public:
     void put(char c) { o_ += c; }
     void put(const char* text) { o_ += text; }
 
-    bool attribute(CEq* n, uint32_t mask) {
-        uint32_t bk = (mask & EQF_BKCOLOR) ? n->m_BkColor : 0;
-        if (!((mask & n->m_Flags & ~EQF_BKCOLOR) || n->m_NudgeX || n->m_NudgeY || n->m_Color || bk)) return false;
+    // The attribute list of a node, when it has one (most nodes have none:
+    // that is asked here, the list written apart).
+    [[gnu::always_inline]] void attribute(CEq* n, uint32_t mask) {
+        const uint32_t bk = (mask & EQF_BKCOLOR) ? n->m_BkColor : 0;
+        if ((mask & n->m_Flags & ~EQF_BKCOLOR) || n->m_NudgeX || n->m_NudgeY || n->m_Color || bk)
+            attribute_list(n, mask, bk);
+    }
+    [[gnu::noinline]] void attribute_list(CEq* n, uint32_t mask, uint32_t bk) {
         // Ten numbers of at most 11 characters, a point size, brackets and commas.
         char* w = o_.begin_write(10 * 12 + Out::kMaxFloat4 + 16);
         *w++ = '[';
@@ -163,7 +168,18 @@ public:
         }
         *w++ = ']';
         o_.end_write(w);
-        return true;
+    }
+
+    // A parameter list "(a,b,...)".
+    void params(const qnf::ParamList& l) {
+        char* w = o_.begin_write(qnf::ParamList::kMax * (Out::kMaxInt + 1) + 2);
+        *w++ = '(';
+        for (size_t i = 0; i < l.count; ++i) {
+            if (i) *w++ = ',';
+            w = Out::write_int(w, l.value[i]);
+        }
+        *w++ = ')';
+        o_.end_write(w);
     }
 
     // Writes the nodes from first to end (inclusive; null: to the last sibling).
@@ -208,8 +224,7 @@ public:
         case EQ_VARIABLE:
             o_ += "\\V";
             attribute(n, kMaskVariable);
-            qnf::save_variable_params(o_.scratch(), n);
-            o_.take_scratch();
+            params(qnf::variable_params(n));
             break;
         case EQ_LARGE_SYMBOL:
             o_ += "\\L";
@@ -349,8 +364,7 @@ public:
     void templ(CEq* n) {
         o_ += "\\T";
         attribute(n, kMaskTemplate);
-        qnf::save_template_params(o_.scratch(), n);
-        o_.take_scratch();
+        params(qnf::template_params(n));
         o_ += '{';
         if (n->m_SubType == EQTEMP_MATRIX) {
             MATRIX_INFO* mi = n->GetMatrixInfo();
@@ -537,6 +551,15 @@ public:
         }
         return true;
     }
+    static size_t shortest_name() {
+        static const size_t shortest = [] {
+            const qn_model::FunctionList& names = qn_model::function_list();
+            size_t n = SIZE_MAX;
+            for (int i = 0; i < names.count; ++i) n = std::min<size_t>(n, names.lengths[i]);
+            return n;
+        }();
+        return shortest;
+    }
     // Plans the word that starts at q in the run that `first` starts: its
     // letters, and before which of them the run breaks.
     void plan_word(CEq* q, CEq* first, bool unicode) {
@@ -545,6 +568,12 @@ public:
         for (CEq* n = q; n && n != run_stop_ && word_length_ < kWordMax && is_ascii_letter(n); n = n->m_Next) {
             if (n != q && !joins(first, n, unicode)) break;
             word_[word_length_++] = n;
+        }
+        // A word shorter than every name (a single letter, most often) holds
+        // none, and the run goes on through it.
+        if (word_length_ < shortest_name()) {
+            std::fill_n(cut_, word_length_, false);
+            return;
         }
         char text[kWordMax];
         for (size_t i = 0; i < word_length_; ++i) {
@@ -640,8 +669,9 @@ private:
     CEq* run_first_ = nullptr;
     CEq* run_stop_ = nullptr;
     bool names_ = false;
-    CEq* word_[kWordMax] = {};
-    bool cut_[kWordMax] = {};
+    // The word planned: only its first word_length_ places are read.
+    CEq* word_[kWordMax];
+    bool cut_[kWordMax];
     size_t word_length_ = 0;
     size_t word_index_ = 0;
 };
@@ -676,6 +706,16 @@ void put_arrow(std::string& o, const char* cmd, const GLYPH& g) {
 // An int as printf's "%*d" (pad ' ') or "%0*d" (pad '0') writes it at the
 // width: at most the width and 11 bytes.
 char* write_padded(char* w, int v, size_t width, char pad) {
+    // The times of day and years of four digits, digit by digit.
+    if (width == 2 && pad == '0' && v >= 0 && v < 100) {
+        w[0] = static_cast<char>('0' + v / 10);
+        w[1] = static_cast<char>('0' + v % 10);
+        return w + 2;
+    }
+    if (width == 4 && v >= 1000 && v < 10000) {
+        for (int k = 3; k >= 0; --k, v /= 10) w[k] = static_cast<char>('0' + v % 10);
+        return w + 4;
+    }
     char digits[16];
     const long long x = v;
     const auto r = std::to_chars(digits, digits + sizeof digits, x < 0 ? -x : x);
@@ -1003,8 +1043,7 @@ SettingsTables put_settings(Out& o, CEqn& e, EQCOLOR_SAVEMODE mode, const EQSELE
             }
             *w++ = ',';
             o.end_write(w);
-            qnf::put_fixed(o.scratch(), c.strength, 1);
-            o.take_scratch();
+            o.fixed(c.strength, 1);
             o += ',';
             o.num(c.overprint);
             o += ")\r";
