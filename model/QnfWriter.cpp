@@ -76,6 +76,8 @@ constexpr uint32_t kMaskVariable = 0x4000E2;
 constexpr uint32_t kMaskLargeOp = 0x4000E2;
 constexpr uint32_t kMaskWide = 0x4000E2;
 constexpr uint32_t kMaskSpace = 0x2;
+// The attribute flags that carry a value in the list.
+constexpr uint32_t kValueFlags = EQF_SIZE | EQF_STYLE | EQF_RELATION | EQF_FONT | EQF_POINT | EQF_FACE;
 
 int face_code(int16_t face) {
     int code = 0;
@@ -131,26 +133,34 @@ public:
     [[gnu::noinline]] void attribute_list(CEq* n, uint32_t mask, uint32_t bk) {
         // Ten numbers of at most 11 characters, a point size, brackets and commas.
         char* w = o_.begin_write(10 * 12 + Out::kMaxFloat4 + 16);
-        *w++ = '[';
-        if (n->m_NudgeX) w = Out::write_int(w, n->m_NudgeX);
-        *w++ = ',';
-        if (n->m_NudgeY) w = Out::write_int(w, n->m_NudgeY);
-        *w++ = ',';
-        uint32_t f = mask & n->m_Flags;
-        if (f & EQF_SIZE) w = Out::write_int(w, n->m_Size);
-        *w++ = ',';
-        if (f & EQF_STYLE) w = Out::write_int(w, n->m_Style);
-        *w++ = ',';
-        if (f & EQF_RELATION) w = Out::write_int(w, n->m_Relation);
-        *w++ = ',';
-        if (f & EQF_FONT) w = Out::write_int(w, font_tree().number(font_name_view(n)));
-        *w++ = ',';
-        if (f & EQF_POINT) w = Out::write_float4(w, qn_model::font_size(n->m_CharInfo), o_.scratch_text());
-        *w++ = ',';
-        if (f & EQF_FACE) w = Out::write_int(w, face_code(qn_model::font_face(n->m_CharInfo)));
-        *w++ = ',';
-        if (n->m_Color) w = Out::write_int(w, n->m_Color);
-        *w++ = ',';
+        const uint32_t f = mask & n->m_Flags;
+        if (!(f & kValueFlags) && !n->m_NudgeX && !n->m_NudgeY && !n->m_Color) {
+            // Flags alone (a box's options, most often): the nine fields
+            // before them are empty.
+            static constexpr std::string_view kNineEmpty = "[,,,,,,,,,";
+            std::memcpy(w, kNineEmpty.data(), kNineEmpty.size());
+            w += kNineEmpty.size();
+        } else {
+            *w++ = '[';
+            if (n->m_NudgeX) w = Out::write_int(w, n->m_NudgeX);
+            *w++ = ',';
+            if (n->m_NudgeY) w = Out::write_int(w, n->m_NudgeY);
+            *w++ = ',';
+            if (f & EQF_SIZE) w = Out::write_int(w, n->m_Size);
+            *w++ = ',';
+            if (f & EQF_STYLE) w = Out::write_int(w, n->m_Style);
+            *w++ = ',';
+            if (f & EQF_RELATION) w = Out::write_int(w, n->m_Relation);
+            *w++ = ',';
+            if (f & EQF_FONT) w = Out::write_int(w, font_tree().number(font_name_view(n)));
+            *w++ = ',';
+            if (f & EQF_POINT) w = Out::write_float4(w, qn_model::font_size(n->m_CharInfo), o_.scratch_text());
+            *w++ = ',';
+            if (f & EQF_FACE) w = Out::write_int(w, face_code(qn_model::font_face(n->m_CharInfo)));
+            *w++ = ',';
+            if (n->m_Color) w = Out::write_int(w, n->m_Color);
+            *w++ = ',';
+        }
         if (n->m_Type == EQ_BOX) {
             int opts = 0;
             if (n->m_Flags & EQF_MIN_ASCENT) opts += 1;
@@ -443,7 +453,13 @@ public:
     // characters.
     static bool twobyte_needs_unicode_form(uint32_t code) { return !qn::qnf_two_byte_fits_run(code); }
 
+    // A run of characters, inside the accents of its first.
     CEq* character(CEq* n, CEq* end) {
+        if (!n->GetAccentInfo().m_First) return run(n, end);
+        return accented(n, end);
+    }
+
+    [[gnu::noinline]] CEq* accented(CEq* n, CEq* end) {
         CEq* local[8];
         std::vector<CEq*> more;
         int count = 0;
@@ -499,8 +515,7 @@ public:
         // not make one in the run.  (A run with attributes of its own keeps
         // the function names the loader gives it: their letters are not
         // told apart in the tree.)
-        names_ = first->m_SubType == EQCHAR_ENGLISH && !unicode && !(first->m_Flags & EQF_ATTRIBUTE_MASK) &&
-                 (qn_model::prefs().autoApplyStyle & 0x1) != 0;
+        names_ = autoNames_ && first->m_SubType == EQCHAR_ENGLISH && !unicode && !(first->m_Flags & EQF_ATTRIBUTE_MASK);
         word_length_ = word_index_ = 0;
         CEq* q = first;
         bool firstChar = true;
@@ -669,6 +684,8 @@ private:
     CEq* run_first_ = nullptr;
     CEq* run_stop_ = nullptr;
     bool names_ = false;
+    // Whether the loader finds function names in runs whose style is left to the editor.
+    const bool autoNames_ = (qn_model::prefs().autoApplyStyle & 0x1) != 0;
     // The word planned: only its first word_length_ places are read.
     CEq* word_[kWordMax];
     bool cut_[kWordMax];
@@ -914,38 +931,58 @@ struct ArrowKey {
     }
 };
 
+// The five tables of an equation the lines are made from, in the order the
+// equation holds them: where they lie end to end there, one comparison
+// covers them all.
+struct TableSpan {
+    size_t offset;
+    size_t size;
+    const void* (*in)(const CEqn&);
+};
+constexpr TableSpan kTables[] = {
+    {0, sizeof CEqn::m_EqRelationTbl, [](const CEqn& e) -> const void* { return e.m_EqRelationTbl; }},
+    {sizeof CEqn::m_EqRelationTbl, sizeof CEqn::m_EqFontTbl, [](const CEqn& e) -> const void* { return e.m_EqFontTbl; }},
+    {sizeof CEqn::m_EqRelationTbl + sizeof CEqn::m_EqFontTbl, sizeof CEqn::m_EqDefineStyleTbl,
+     [](const CEqn& e) -> const void* { return e.m_EqDefineStyleTbl; }},
+    {sizeof CEqn::m_EqRelationTbl + sizeof CEqn::m_EqFontTbl + sizeof CEqn::m_EqDefineStyleTbl,
+     sizeof CEqn::m_EqDefineSizeTbl, [](const CEqn& e) -> const void* { return e.m_EqDefineSizeTbl; }},
+    {sizeof CEqn::m_EqRelationTbl + sizeof CEqn::m_EqFontTbl + sizeof CEqn::m_EqDefineStyleTbl +
+         sizeof CEqn::m_EqDefineSizeTbl,
+     sizeof CEqn::m_EqDefineSpaceTbl, [](const CEqn& e) -> const void* { return e.m_EqDefineSpaceTbl; }},
+};
+constexpr size_t kTableBytes = kTables[4].offset + kTables[4].size;
+
+// Whether the equation's tables lie end to end, from its gap table on.
+bool tables_end_to_end(const CEqn& e) {
+    const char* start = static_cast<const char*>(kTables[0].in(e));
+    for (const TableSpan& t : kTables)
+        if (static_cast<const char*>(t.in(e)) != start + t.offset) return false;
+    return true;
+}
+
 struct TableKey {
     bool shortNames = false;
     std::string styleSetName;
-    STYLE_TABLE style[EQ_STYLE_ROWS];
-    HUnit size[EQ_SIZE_ENTRIES];
-    HUnit space[EQ_SPACE_ENTRIES];
-    int8_t gap[EQ_GAP_ROWS][EQ_GAP_COLUMNS];
-    uint8_t fonts[EQ_FONT_SLOTS][EQ_FONT_CELL];
+    char tables[kTableBytes];
     ArrowKey left;
     ArrowKey right;
 
     void take(const CEqn& e, bool shortForm, const std::string& name) {
         shortNames = shortForm;
         styleSetName = name;
-        std::memcpy(style, e.m_EqDefineStyleTbl, sizeof style);
-        std::memcpy(static_cast<void*>(size), e.m_EqDefineSizeTbl, sizeof size);
-        std::memcpy(static_cast<void*>(space), e.m_EqDefineSpaceTbl, sizeof space);
-        std::memcpy(gap, e.m_EqRelationTbl, sizeof gap);
-        std::memcpy(fonts, e.m_EqFontTbl, sizeof fonts);
+        for (const TableSpan& t : kTables) std::memcpy(tables + t.offset, t.in(e), t.size);
         left.take(e.m_LeftArrowGlyph);
         right.take(e.m_RightArrowGlyph);
     }
+    bool same_tables(const CEqn& e) const {
+        if (tables_end_to_end(e)) return std::memcmp(tables, kTables[0].in(e), kTableBytes) == 0;
+        for (const TableSpan& t : kTables)
+            if (std::memcmp(tables + t.offset, t.in(e), t.size) != 0) return false;
+        return true;
+    }
     bool same(const CEqn& e, bool shortForm, const std::string& name) const {
-        static_assert(sizeof style == sizeof e.m_EqDefineStyleTbl && sizeof size == sizeof e.m_EqDefineSizeTbl &&
-                      sizeof space == sizeof e.m_EqDefineSpaceTbl && sizeof gap == sizeof e.m_EqRelationTbl &&
-                      sizeof fonts == sizeof e.m_EqFontTbl);
         return shortNames == shortForm && styleSetName == name && left.same(e.m_LeftArrowGlyph) &&
-               right.same(e.m_RightArrowGlyph) && std::memcmp(gap, e.m_EqRelationTbl, sizeof gap) == 0 &&
-               std::memcmp(size, e.m_EqDefineSizeTbl, sizeof size) == 0 &&
-               std::memcmp(space, e.m_EqDefineSpaceTbl, sizeof space) == 0 &&
-               std::memcmp(style, e.m_EqDefineStyleTbl, sizeof style) == 0 &&
-               std::memcmp(fonts, e.m_EqFontTbl, sizeof fonts) == 0;
+               right.same(e.m_RightArrowGlyph) && same_tables(e);
     }
 };
 

@@ -167,7 +167,8 @@ TEST_F(Qnf, DateAndFrameAreWrittenAsPrintfWritesThem) {
     const int rows[][6] = {{12, 12, 2026, 17, 30, 5}, {1, 2, 3, 4, 5, 6},       {0, 0, 0, 0, 0, 0},
                            {10, 31, 999, 9, 10, 59},  {-1, -2, -3, -4, -5, -6}, {-10, 7, -123, -45, 100, 99},
                            {13, 40, 12345, 24, 60, 61}, {kMin, kMax, kMin, kMin, kMax, kMax},
-                           {kMax, kMin, kMax, kMax, kMin, 7}, {7, 7, -999, -10, 7, 7}};
+                           {kMax, kMin, kMax, kMax, kMin, 7}, {7, 7, -999, -10, 7, 7},
+                           {1, 1, 1000, 0, 0, 0},     {9, 9, 9999, 99, 99, 99}, {5, 5, 10000, 100, -1, 1}};
     for (const auto& r : rows) {
         qn_model::hooks().localTime = [&r](int& mo, int& d, int& y, int& h, int& mi, int& s) {
             mo = r[0], d = r[1], y = r[2], h = r[3], mi = r[4], s = r[5];
@@ -181,6 +182,49 @@ TEST_F(Qnf, DateAndFrameAreWrittenAsPrintfWritesThem) {
         CEqn e;
         const std::string text = e.eq_save_all_text();
         EXPECT_NE(text.find(std::string(date) + frame), std::string::npos) << date << frame;
+    }
+}
+
+// A colour's strength is written as printf's "%.1f" writes it, whole numbers
+// at the edges of the integer writer's range and minus zero among them.
+TEST_F(Qnf, ColourStrengthIsWrittenAsPrintfWritesIt) {
+    const float strengths[] = {1.0f, 0.0f, -0.0f, 0.5f, 0.25f, -3.0f, 123.45f, 999999.0f, -999999.0f, 1e6f, 3e9f,
+                               std::numeric_limits<float>::infinity()};
+    for (float strength : strengths) {
+        CEqn e;
+        COLOR_UNIT c = CColorTable::kFactoryColors[3];
+        color_set_name(c, "Mine", 4);
+        c.strength = strength;
+        e.m_ColorTable->append(c);
+        char line[512];
+        std::snprintf(line, sizeof line, ",%.1f,%d)\r", double(strength), int(c.overprint));
+        const std::string text = e.eq_save_all_text();
+        const size_t at = text.find("\\CLR(128,Mine,");
+        ASSERT_NE(at, std::string::npos) << strength;
+        EXPECT_EQ(text.compare(text.find(')', at) + 2 - std::strlen(line), std::strlen(line), line), 0)
+            << strength << ": " << text.substr(at, text.find('\r', at) - at);
+    }
+}
+
+// The title keeps the window title's printable characters, the first 255 of
+// them, each reserved one escaped.
+TEST_F(Qnf, TitleKeepsTheFirstPrintableCharacters) {
+    const std::string reserved = "(a,b)[c]{d}\\";
+    const std::string titles[] = {"", "Plain", reserved, "tab\there\nnext\x01", std::string(254, 'x') + "()",
+                                  std::string(300, ','), "\x7f\xc3\xa9t\xc3\xa9"};
+    for (const std::string& title : titles) {
+        qn_model::hooks().frontWindowTitle = [&title] { return std::optional<std::string>(title); };
+        std::string expected = "\\TITLE(";
+        size_t kept = 0;
+        for (char c : title) {
+            if (static_cast<unsigned char>(c) < 32) continue;
+            if (kept++ == 255) break;
+            if (std::strchr("(),[\\]{}", c)) expected += '\\';
+            expected += c;
+        }
+        expected += ")\r";
+        CEqn e;
+        EXPECT_NE(e.eq_save_all_text().find(expected), std::string::npos) << title;
     }
 }
 
@@ -1734,6 +1778,27 @@ TEST_F(Qnf, EveryChangeOfTheSettingsShowsInTheNextSave) {
         {"a gap", [](CEqn& e) { e.m_EqRelationTbl[4][5] = static_cast<int8_t>(e.m_EqRelationTbl[4][5] + 1); }},
         {"a font slot", [](CEqn& e) { pstr_set(e.m_EqFontTbl[6], "Other Symbols"); }},
         {"an arrow's width", [](CEqn& e) { e.m_LeftArrowGlyph.m_Width += 3; }},
+        {"an arrow's height", [](CEqn& e) { e.m_RightArrowGlyph.m_Height += 3; }},
+        {"an arrow's ratio", [](CEqn& e) { e.m_LeftArrowGlyph.m_Ratio += 1; }},
+        {"an arrow's count of points", [](CEqn& e) { e.m_LeftArrowGlyph.m_PointCount -= 1; }},
+        {"an arrow's points dropped", [](CEqn& e) { e.m_LeftArrowGlyph.m_Points = nullptr; }},
+        {"the last font slot", [](CEqn& e) { pstr_set(e.m_EqFontTbl[EQ_FONT_SLOTS - 1], "Last Symbols"); }},
+        {"the last spacing", [](CEqn& e) {
+             HUnit& u = e.m_EqDefineSpaceTbl[EQ_SPACE_ENTRIES - 1];
+             u.set_value(u.value() + 1);
+         }},
+        {"a root spacing", [](CEqn& e) { e.m_EqDefineSpaceTbl[78].set_value(e.m_EqDefineSpaceTbl[78].value() + 1); }},
+        {"the last gap", [](CEqn& e) {
+             int8_t& g = e.m_EqRelationTbl[EQ_GAP_ROWS - 1][EQ_GAP_COLUMNS - 1];
+             g = static_cast<int8_t>(g + 1);
+         }},
+        {"the name simplifier", [](CEqn&) {
+             qn_model::hooks().simplifyOTFName = [](std::string& name, int16_t& face) {
+                 name += " Plain";
+                 face = 0;
+                 return true;
+             };
+         }},
         {"an arrow's point",
          [](CEqn& e) {
              e.m_RightArrowGlyph.m_Points = e.m_RightArrowGlyphTbl;
