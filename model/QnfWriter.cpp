@@ -130,6 +130,29 @@ public:
         if ((mask & n->m_Flags & ~EQF_BKCOLOR) || n->m_NudgeX || n->m_NudgeY || n->m_Color || bk)
             attribute_list(n, mask, bk);
     }
+    // The nine fields before the flags, some of them with values.
+    [[gnu::noinline]] char* value_fields(char* w, CEq* n, uint32_t f) {
+        *w++ = '[';
+        if (n->m_NudgeX) w = Out::write_int(w, n->m_NudgeX);
+        *w++ = ',';
+        if (n->m_NudgeY) w = Out::write_int(w, n->m_NudgeY);
+        *w++ = ',';
+        if (f & EQF_SIZE) w = Out::write_int(w, n->m_Size);
+        *w++ = ',';
+        if (f & EQF_STYLE) w = Out::write_int(w, n->m_Style);
+        *w++ = ',';
+        if (f & EQF_RELATION) w = Out::write_int(w, n->m_Relation);
+        *w++ = ',';
+        if (f & EQF_FONT) w = Out::write_int(w, font_tree().number(font_name_view(n)));
+        *w++ = ',';
+        if (f & EQF_POINT) w = Out::write_float4(w, qn_model::font_size(n->m_CharInfo), o_.scratch_text());
+        *w++ = ',';
+        if (f & EQF_FACE) w = Out::write_int(w, face_code(qn_model::font_face(n->m_CharInfo)));
+        *w++ = ',';
+        if (n->m_Color) w = Out::write_int(w, n->m_Color);
+        *w++ = ',';
+        return w;
+    }
     [[gnu::noinline]] void attribute_list(CEq* n, uint32_t mask, uint32_t bk) {
         // Ten numbers of at most 11 characters, a point size, brackets and commas.
         char* w = o_.begin_write(10 * 12 + Out::kMaxFloat4 + 16);
@@ -141,25 +164,7 @@ public:
             std::memcpy(w, kNineEmpty.data(), kNineEmpty.size());
             w += kNineEmpty.size();
         } else {
-            *w++ = '[';
-            if (n->m_NudgeX) w = Out::write_int(w, n->m_NudgeX);
-            *w++ = ',';
-            if (n->m_NudgeY) w = Out::write_int(w, n->m_NudgeY);
-            *w++ = ',';
-            if (f & EQF_SIZE) w = Out::write_int(w, n->m_Size);
-            *w++ = ',';
-            if (f & EQF_STYLE) w = Out::write_int(w, n->m_Style);
-            *w++ = ',';
-            if (f & EQF_RELATION) w = Out::write_int(w, n->m_Relation);
-            *w++ = ',';
-            if (f & EQF_FONT) w = Out::write_int(w, font_tree().number(font_name_view(n)));
-            *w++ = ',';
-            if (f & EQF_POINT) w = Out::write_float4(w, qn_model::font_size(n->m_CharInfo), o_.scratch_text());
-            *w++ = ',';
-            if (f & EQF_FACE) w = Out::write_int(w, face_code(qn_model::font_face(n->m_CharInfo)));
-            *w++ = ',';
-            if (n->m_Color) w = Out::write_int(w, n->m_Color);
-            *w++ = ',';
+            w = value_fields(w, n, f);
         }
         if (n->m_Type == EQ_BOX) {
             int opts = 0;
