@@ -210,23 +210,10 @@ public:
             box(n);
     }
 
-    CEq* object(CEq* n, CEq* end) {
-        if (!n) return nullptr;
-        CEq* next = n->m_Next;
-        // The walk is bound by memory latency: ask early for the nodes that come next.
-        if (next) prefetch_node(next);
-        if (n->m_Child) prefetch_node(n->m_Child);
-        prefetch_ahead(n, stride_);
+    // A node of the other kinds (not a box, template or run): false for a kind
+    // the format has no form for.
+    [[gnu::noinline]] bool leaf(CEq* n) {
         switch (n->m_Type) {
-        case EQ_BOX: box(n); break;
-        case EQ_MULTIBOX: multibox(n); break;
-        case EQ_ROWBOX: rowbox(n); break;
-        case EQ_TEMPLATE: templ(n); break;
-        case EQ_CHAR: {
-            next = character(n, end);
-            if (!next) return nullptr;
-            break;
-        }
         case EQ_ACCENT:
             o_ += "\\A";
             attribute(n, kMaskAccent);
@@ -297,7 +284,31 @@ public:
             o_.num(static_cast<int32_t>(n->m_Code));
             o_ += ')';
             break;
-        default: return nullptr;
+        default: return false;
+        }
+        return true;
+    }
+
+    CEq* object(CEq* n, CEq* end) {
+        if (!n) return nullptr;
+        CEq* next = n->m_Next;
+        // The walk is bound by memory latency: ask early for the nodes that come next.
+        if (next) prefetch_node(next);
+        if (n->m_Child) prefetch_node(n->m_Child);
+        prefetch_ahead(n, stride_);
+        switch (n->m_Type) {
+        case EQ_BOX: box(n); break;
+        case EQ_MULTIBOX: multibox(n); break;
+        case EQ_ROWBOX: rowbox(n); break;
+        case EQ_TEMPLATE: templ(n); break;
+        case EQ_CHAR: {
+            next = character(n, end);
+            if (!next) return nullptr;
+            break;
+        }
+        default:
+            if (!leaf(n)) return nullptr;
+            break;
         }
         if (end && next == end->m_Next) return nullptr;
         return next;
