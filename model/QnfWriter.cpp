@@ -765,14 +765,15 @@ constexpr size_t kTitleMax = 255;
 
 // Appends the information block.
 void put_information(Out& o, const QNF_WINDOW* window = nullptr) {
+    const qn_model::ModelHooks& h = hooks();
     o += "\\INFORMATION\r{\r\\CREATOR(Quillnote Deskmate Zerizaz Mac v9.33)\r";
     const bool compact = CEqn::gUseQNFannoCompact;
     if (!compact) {
         std::optional<std::string> title;
         if (window)
             title = window->title;
-        else if (hooks().frontWindowTitle)
-            title = hooks().frontWindowTitle();
+        else if (h.frontWindowTitle)
+            title = h.frontWindowTitle();
         if (title) {
             o += "\\TITLE(";
             // Control characters are left out; each reserved one escaped.
@@ -794,9 +795,9 @@ void put_information(Out& o, const QNF_WINDOW* window = nullptr) {
     // version 0 and misreads the order of the style rows.
     o += "\\VERSION(7, 2, 1)\r";
     if (!compact) {
-        int mo = 1, d = 1, y = 1970, h = 0, mi = 0, s = 0;
-        if (hooks().localTime) {
-            hooks().localTime(mo, d, y, h, mi, s);
+        int mo = 1, d = 1, y = 1970, hour = 0, mi = 0, s = 0;
+        if (h.localTime) {
+            h.localTime(mo, d, y, hour, mi, s);
         } else {
             std::time_t now = std::time(nullptr);
             std::tm tm{};
@@ -804,7 +805,7 @@ void put_information(Out& o, const QNF_WINDOW* window = nullptr) {
             mo = tm.tm_mon + 1;
             d = tm.tm_mday;
             y = tm.tm_year + 1900;
-            h = tm.tm_hour;
+            hour = tm.tm_hour;
             mi = tm.tm_min;
             s = tm.tm_sec;
         }
@@ -819,7 +820,7 @@ void put_information(Out& o, const QNF_WINDOW* window = nullptr) {
         text(", ");
         w = write_padded(w, y, 4, ' ');
         text(", ");
-        w = write_padded(w, h, 2, '0');
+        w = write_padded(w, hour, 2, '0');
         *w++ = ':';
         w = write_padded(w, mi, 2, '0');
         *w++ = ':';
@@ -830,8 +831,8 @@ void put_information(Out& o, const QNF_WINDOW* window = nullptr) {
         if (window) {
             if (window->hasFrame)
                 frame = qn_model::ModelHooks::Frame{window->top, window->left, window->bottom, window->right};
-        } else if (hooks().frontWindowFrame) {
-            frame = hooks().frontWindowFrame();
+        } else if (h.frontWindowFrame) {
+            frame = h.frontWindowFrame();
         }
         if (frame) {
             o += "\\WINLOC(";
@@ -1019,12 +1020,13 @@ struct TableLinesMemo {
 // them, else a fresh writing (kept for the next save when it may be).  The
 // text stays as it is until the next save on this thread.
 std::string_view table_lines(CEqn& e, bool shortNames) {
-    const std::string styleSetName = hooks().styleSetName ? hooks().styleSetName() : std::string();
+    const qn_model::ModelHooks& h = hooks();
+    const std::string styleSetName = h.styleSetName ? h.styleSetName() : std::string();
     thread_local TableLinesMemo memo;
     thread_local std::string unkept;
     qn_model::FontHookState fonts;
     const bool keepable = qn_model::font_hook_state(fonts);
-    const std::type_info* simplify = &hooks().simplifyOTFName.target_type();
+    const std::type_info* simplify = &h.simplifyOTFName.target_type();
     if (keepable && memo.valid && memo.fonts == fonts && *memo.simplify == *simplify &&
         memo.key.same(e, shortNames, styleSetName))
         return memo.text;
@@ -1124,16 +1126,30 @@ SettingsTables put_settings(Out& o, CEqn& e, EQCOLOR_SAVEMODE mode, const EQSELE
     return tables;
 }
 
-// A text whose head (information and settings but their table lines) is in
+// A text whose head (information and settings but their table lines) is
 // `head`, followed by `content`.
-std::string joined(const OutBlock& head, const SettingsTables& tables, std::string_view content) {
+std::string joined(std::string_view head, const SettingsTables& tables, std::string_view content) {
     std::string all;
     all.reserve(head.size() + tables.text.size() + content.size());
-    all.append(head.data(), tables.at);
+    all.append(head.substr(0, tables.at));
     all.append(tables.text);
-    all.append(head.data() + tables.at, head.size() - tables.at);
+    all.append(head.substr(tables.at));
     all.append(content);
     return all;
+}
+
+// The head of a text written after its content in one block: information
+// and settings, the table lines' place counted from the head's start.
+std::string_view put_head_after(OutBlock& b, SettingsTables& tables, CEqn& e, const QNF_WINDOW* window,
+                                EQCOLOR_SAVEMODE mode, const EQSELECTION* selection) {
+    const size_t start = b.size();
+    {
+        Out o(b);
+        put_information(o, window);
+        tables = put_settings(o, e, mode, selection);
+    }
+    tables.at -= start;
+    return b.view().substr(start);
 }
 
 } // namespace
@@ -1145,7 +1161,7 @@ int CEqn::eq_save_setting(HString& out, EQCOLOR_SAVEMODE mode) {
         Out o(*b);
         tables = put_settings(o, *this, mode);
     }
-    qn_model::hstring_append(out, joined(*b, tables, {}));
+    qn_model::hstring_append(out, joined(b->view(), tables, {}));
     return 1;
 }
 
@@ -1189,17 +1205,13 @@ std::string CEqn::eq_save_content_text() {
 std::string CEqn::eq_save_all_text(const QNF_WINDOW* window) {
     FontTree& fonts = font_tree();
     // The content first: it numbers the fonts that the settings list.
-    qnf::LeasedBlock content;
-    content_text(m_Root, *content);
-    qnf::LeasedBlock head;
+    qnf::LeasedBlock b;
+    content_text(m_Root, *b);
+    const size_t contentSize = b->size();
     SettingsTables tables;
-    {
-        Out o(*head);
-        put_information(o, window);
-        tables = put_settings(o, *this, EQCOLOR_SAVE_ALL);
-    }
+    const std::string_view head = put_head_after(*b, tables, *this, window, EQCOLOR_SAVE_ALL, nullptr);
     fonts.clear();
-    return joined(*head, tables, content->view());
+    return joined(head, tables, b->view().substr(0, contentSize));
 }
 
 int CEqn::eq_save_all(HString& out) {
@@ -1265,14 +1277,10 @@ bool CEqn::ed_block_to_export(HString& out, const EQSELECTION& sel) {
         }
         w.put("\r}\r");
     }
-    qnf::LeasedBlock head;
+    const size_t contentSize = c->size();
     SettingsTables tables;
-    {
-        Out o(*head);
-        put_information(o);
-        tables = put_settings(o, *this, EQCOLOR_SAVE_SELECTION, &sel);
-    }
-    const std::string all = joined(*head, tables, c->view());
+    const std::string_view head = put_head_after(*c, tables, *this, nullptr, EQCOLOR_SAVE_SELECTION, &sel);
+    const std::string all = joined(head, tables, c->view().substr(0, contentSize));
     fonts.clear();
     qn_model::hstring_append(out, all);
     return true;
