@@ -738,17 +738,7 @@ void put_arrow(std::string& o, const char* cmd, const GLYPH& g) {
 
 // An int as printf's "%*d" (pad ' ') or "%0*d" (pad '0') writes it at the
 // width: at most the width and 11 bytes.
-char* write_padded(char* w, int v, size_t width, char pad) {
-    // The times of day and years of four digits, digit by digit.
-    if (width == 2 && pad == '0' && v >= 0 && v < 100) {
-        w[0] = static_cast<char>('0' + v / 10);
-        w[1] = static_cast<char>('0' + v % 10);
-        return w + 2;
-    }
-    if (width == 4 && v >= 1000 && v < 10000) {
-        for (int k = 3; k >= 0; --k, v /= 10) w[k] = static_cast<char>('0' + v % 10);
-        return w + 4;
-    }
+[[gnu::noinline]] char* write_padded_general(char* w, int v, size_t width, char pad) {
     char digits[16];
     const long long x = v;
     const auto r = std::to_chars(digits, digits + sizeof digits, x < 0 ? -x : x);
@@ -758,6 +748,23 @@ char* write_padded(char* w, int v, size_t width, char pad) {
     if (x < 0) *w++ = '-';
     if (pad == '0') w = std::fill_n(w, fill, '0');
     return std::copy(digits, r.ptr, w);
+}
+
+[[gnu::always_inline]] inline char* write_padded(char* w, int v, size_t width, char pad) {
+    // The times of day and years of four digits, digit by digit.
+    if (width == 2 && pad == '0' && v >= 0 && v < 100) {
+        w[0] = static_cast<char>('0' + v / 10);
+        w[1] = static_cast<char>('0' + v % 10);
+        return w + 2;
+    }
+    if (width == 4 && v >= 1000 && v < 10000) {
+        w[0] = static_cast<char>('0' + v / 1000);
+        w[1] = static_cast<char>('0' + v / 100 % 10);
+        w[2] = static_cast<char>('0' + v / 10 % 10);
+        w[3] = static_cast<char>('0' + v % 10);
+        return w + 4;
+    }
+    return write_padded_general(w, v, width, pad);
 }
 
 // The longest title written: its first 255 printable characters.
