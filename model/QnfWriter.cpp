@@ -289,13 +289,20 @@ public:
         return true;
     }
 
+    // The walk of a large tree is bound by memory latency: past its first
+    // nodes (those of a small tree are in the cache already) the nodes that
+    // come next are asked for early.
+    static constexpr size_t kFetchAheadAfter = 256;
+    [[gnu::always_inline]] bool far() { return ++walked_ > kFetchAheadAfter; }
+
     CEq* object(CEq* n, CEq* end) {
         if (!n) return nullptr;
         CEq* next = n->m_Next;
-        // The walk is bound by memory latency: ask early for the nodes that come next.
-        if (next) prefetch_node(next);
-        if (n->m_Child) prefetch_node(n->m_Child);
-        prefetch_ahead(n, stride_);
+        if (far()) {
+            if (next) prefetch_node(next);
+            if (n->m_Child) prefetch_node(n->m_Child);
+            prefetch_ahead(n, stride_);
+        }
         switch (n->m_Type) {
         case EQ_BOX: box(n); break;
         case EQ_MULTIBOX: multibox(n); break;
@@ -536,8 +543,10 @@ public:
         CEq* q = first;
         bool firstChar = true;
         for (; q; q = q->m_Next) {
-            if (q->m_Next) prefetch_node(q->m_Next);
-            prefetch_ahead(q, stride_);
+            if (far()) {
+                if (q->m_Next) prefetch_node(q->m_Next);
+                prefetch_ahead(q, stride_);
+            }
             if (!firstChar) {
                 if (q == stop) {
                     o_ += ')';
@@ -697,6 +706,8 @@ public:
 private:
     Out o_;
     const size_t stride_ = eq_node_size();
+    // Nodes and characters walked so far (a count that cannot wrap).
+    size_t walked_ = 0;
     CEq* run_first_ = nullptr;
     CEq* run_stop_ = nullptr;
     bool names_ = false;
