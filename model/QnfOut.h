@@ -26,9 +26,12 @@ public:
 
 private:
     friend class Out;
-    // Room for at least `want` bytes, the first `keep` of them kept.
+    friend class LeasedBlock;
+    // Room for at least `want` bytes, the first `keep` of them kept.  The
+    // first growth makes room for the expected size at once.
     void grow(size_t want, size_t keep) {
-        const size_t cap = std::max(want, cap_ * 2);
+        const size_t cap = std::max({want, cap_ * 2, expected_ + expected_ / 16});
+        expected_ = 0;
         std::unique_ptr<char[]> more(new char[cap]);
         if (keep) std::memcpy(more.get(), data_.get(), keep);
         data_ = std::move(more);
@@ -37,6 +40,7 @@ private:
     std::unique_ptr<char[]> data_;
     size_t size_ = 0;
     size_t cap_ = 0;
+    size_t expected_ = 0;
 };
 
 // A block of the calling thread's for one text.  Blocks come back to the
@@ -44,19 +48,22 @@ private:
 // one did; a save within a save (a hook that saves) takes a block of its own.
 class LeasedBlock {
 public:
-    LeasedBlock() {
-        std::vector<std::unique_ptr<OutBlock>>& spare = spares();
-        if (spare.empty()) {
+    LeasedBlock() : thread_(this_thread()) {
+        if (thread_.spares.empty()) {
             block_ = std::make_unique<OutBlock>();
         } else {
-            block_ = std::move(spare.back());
-            spare.pop_back();
+            block_ = std::move(thread_.spares.back());
+            thread_.spares.pop_back();
         }
         block_->clear();
+        block_->expected_ = thread_.lastSize;
     }
     ~LeasedBlock() {
-        // A block grown for a very large text is not kept.
-        if (block_->capacity() <= kKeptCapacity) spares().push_back(std::move(block_));
+        // A block grown for a very large text is not kept; the next text is
+        // expected to be about as long.
+        thread_.lastSize = block_->size();
+        block_->expected_ = 0;
+        if (block_->capacity() <= kKeptCapacity) thread_.spares.push_back(std::move(block_));
     }
     LeasedBlock(const LeasedBlock&) = delete;
     LeasedBlock& operator=(const LeasedBlock&) = delete;
@@ -65,10 +72,15 @@ public:
 
 private:
     static constexpr size_t kKeptCapacity = size_t(1) << 20;
-    static std::vector<std::unique_ptr<OutBlock>>& spares() {
-        thread_local std::vector<std::unique_ptr<OutBlock>> s;
-        return s;
+    struct Thread {
+        std::vector<std::unique_ptr<OutBlock>> spares;
+        size_t lastSize = 0;
+    };
+    static Thread& this_thread() {
+        thread_local Thread t;
+        return t;
     }
+    Thread& thread_;
     std::unique_ptr<OutBlock> block_;
 };
 
