@@ -113,14 +113,7 @@ public:
     }
     [[gnu::always_inline]] void num(long long v) { end_write(write_int(begin_write(kMaxInt), v)); }
     // Text with a backslash before every reserved character.
-    void escaped(std::string_view text) {
-        char* w = begin_write(2 * text.size());
-        for (char c : text) {
-            if (is_reserved(static_cast<unsigned char>(c))) *w++ = '\\';
-            *w++ = c;
-        }
-        end_write(w);
-    }
+    void escaped(std::string_view text) { end_write(write_escaped(begin_write(2 * text.size()), text)); }
     // Raw writing: room for n bytes at the returned cursor; end_write takes the
     // cursor after the bytes written.
     [[gnu::always_inline]] char* begin_write(size_t n) {
@@ -136,6 +129,20 @@ public:
     static constexpr size_t kMaxFloat4 = 64;
     // The most zeros written after the point of a whole number.
     static constexpr int kMaxDecimals = 16;
+
+    // Raw writing of a literal, and of text escaped (at most twice its length).
+    template <size_t N>
+    [[gnu::always_inline]] static char* write_literal(char* w, const char (&text)[N]) {
+        std::memcpy(w, text, N - 1);
+        return w + N - 1;
+    }
+    static char* write_escaped(char* w, std::string_view text) {
+        for (char c : text) {
+            if (is_reserved(static_cast<unsigned char>(c))) *w++ = '\\';
+            *w++ = c;
+        }
+        return w;
+    }
 
     // Most numbers written are of one or two digits.
     [[gnu::always_inline]] static char* write_int(char* w, long long v) {

@@ -1099,13 +1099,14 @@ SettingsTables put_settings(Out& o, CEqn& e, EQCOLOR_SAVEMODE mode, const EQSELE
                 continue;
             COLOR_UNIT c;
             if (e.m_ColorTable->getByIndex(i, &c) != 0) continue;
-            o += "\\CLR(";
-            o.num(c.uid);
-            o += ',';
-            o.escaped(std::string_view(reinterpret_cast<const char*>(c.name + 1),
-                                       std::min<size_t>(c.name[0], sizeof c.name - 1)));
-            // Six numbers of at most 11 characters and their commas.
-            char* w = o.begin_write(6 * 12);
+            const std::string_view name(reinterpret_cast<const char*>(c.name + 1),
+                                        std::min<size_t>(c.name[0], sizeof c.name - 1));
+            // Seven numbers, the name escaped and the text between them.
+            char* w = o.begin_write(7 * Out::kMaxInt + 2 * name.size() + 16);
+            w = Out::write_literal(w, "\\CLR(");
+            w = Out::write_int(w, c.uid);
+            *w++ = ',';
+            w = Out::write_escaped(w, name);
             *w++ = ',';
             w = Out::write_int(w, c.model);
             *w++ = ',';
@@ -1117,28 +1118,35 @@ SettingsTables put_settings(Out& o, CEqn& e, EQCOLOR_SAVEMODE mode, const EQSELE
             *w++ = ',';
             o.end_write(w);
             o.fixed(c.strength, 1);
-            o += ',';
-            o.num(c.overprint);
-            o += ")\r";
+            w = o.begin_write(Out::kMaxInt + 8);
+            *w++ = ',';
+            w = Out::write_int(w, c.overprint);
+            w = Out::write_literal(w, ")\r");
+            o.end_write(w);
         }
-        o += "\\BKCLR(";
-        o.num(e.m_EqBkColor);
-        o += ")\r";
+        char* w = o.begin_write(Out::kMaxInt + 16);
+        w = Out::write_literal(w, "\\BKCLR(");
+        w = Out::write_int(w, e.m_EqBkColor);
+        w = Out::write_literal(w, ")\r");
+        o.end_write(w);
     }
+    // Five numbers and the text around them.
+    char* w = o.begin_write(5 * Out::kMaxInt + 64);
     if (!compact) {
-        o += "\\SUM(";
-        o.num(e.m_SumSymbolIdx);
-        o += ")\r\\INT(";
-        o.num(e.m_IntSymbolIdx);
-        o += ")\r\\SHOWBASE(";
-        o.num(e.m_ShowBase);
-        o += ")\r\\VECACC(";
-        o.num(e.m_UseGlyphVectorAccent);
-        o += ")\r";
+        w = Out::write_literal(w, "\\SUM(");
+        w = Out::write_int(w, e.m_SumSymbolIdx);
+        w = Out::write_literal(w, ")\r\\INT(");
+        w = Out::write_int(w, e.m_IntSymbolIdx);
+        w = Out::write_literal(w, ")\r\\SHOWBASE(");
+        w = Out::write_int(w, e.m_ShowBase);
+        w = Out::write_literal(w, ")\r\\VECACC(");
+        w = Out::write_int(w, e.m_UseGlyphVectorAccent);
+        w = Out::write_literal(w, ")\r");
     }
-    o += "\\NOUCVAR(";
-    o.num(e.m_noUCVariableForWord);
-    o += ")\r}\r\r";
+    w = Out::write_literal(w, "\\NOUCVAR(");
+    w = Out::write_int(w, e.m_noUCVariableForWord);
+    w = Out::write_literal(w, ")\r}\r\r");
+    o.end_write(w);
     // The table lines last: nothing runs between their writing and their use.
     if (!compact) tables.text = table_lines(e, shortNames);
     return tables;
