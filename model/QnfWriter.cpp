@@ -321,7 +321,7 @@ public:
         return next;
     }
 
-    void box_open(CEq* n) {
+    [[gnu::always_inline]] void box_open(CEq* n) {
         o_ += "\\B";
         attribute(n, kMaskBox);
         o_ += '{';
@@ -477,7 +477,7 @@ public:
     static bool twobyte_needs_unicode_form(uint32_t code) { return !qn::qnf_two_byte_fits_run(code); }
 
     // A run of characters, inside the accents of its first.
-    CEq* character(CEq* n, CEq* end) {
+    [[gnu::always_inline]] CEq* character(CEq* n, CEq* end) {
         if (!n->GetAccentInfo().m_First) return run(n, end);
         return accented(n, end);
     }
@@ -510,7 +510,7 @@ public:
         return next;
     }
 
-    CEq* run(CEq* first, CEq* end) {
+    [[gnu::noinline]] CEq* run(CEq* first, CEq* end) {
         CEq* stop = end ? end->m_Next : nullptr;
         bool unicode = false;
         switch (first->m_SubType) {
