@@ -482,6 +482,7 @@ public:
         return accented(n, end);
     }
 
+    // The accents of the run's first character, each around what follows.
     [[gnu::noinline]] CEq* accented(CEq* n, CEq* end) {
         CEq* local[8];
         std::vector<CEq*> more;
@@ -591,6 +592,7 @@ public:
         }
         return true;
     }
+    // The length of the shortest function name: a shorter word holds none.
     static size_t shortest_name() {
         static const size_t shortest = [] {
             const qn_model::FunctionList& names = qn_model::function_list();
@@ -830,20 +832,19 @@ void put_information(Out& o, const QNF_WINDOW* window = nullptr) {
         // "\DATE(%d, %d, %4d, %02d:%02d:%02d)": six numbers of at most 11
         // characters (the padded ones no wider), the text between them.
         char* w = o.begin_write(6 * 12 + 32);
-        auto text = [&w](std::string_view t) { w = std::copy(t.begin(), t.end(), w); };
-        text("\\DATE(");
+        w = Out::write_literal(w, "\\DATE(");
         w = Out::write_int(w, mo);
-        text(", ");
+        w = Out::write_literal(w, ", ");
         w = Out::write_int(w, d);
-        text(", ");
+        w = Out::write_literal(w, ", ");
         w = write_padded(w, y, 4, ' ');
-        text(", ");
+        w = Out::write_literal(w, ", ");
         w = write_padded(w, hour, 2, '0');
         *w++ = ':';
         w = write_padded(w, mi, 2, '0');
         *w++ = ':';
         w = write_padded(w, s, 2, '0');
-        text(")\r");
+        w = Out::write_literal(w, ")\r");
         o.end_write(w);
         std::optional<qn_model::ModelHooks::Frame> frame;
         if (window) {
