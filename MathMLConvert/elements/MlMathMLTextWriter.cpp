@@ -291,9 +291,19 @@ private:
         ++m_line;
     }
 
+    // Two spaces a level, in one move when the buffer has the room.
     void Indent(int level) {
-        if (m_parts.pretty)
-            for (int k = 0; k < 2 * level; ++k) Put(' ');
+        if (!m_parts.pretty || level <= 0) return;
+        const size_t count = 2 * static_cast<size_t>(level);
+        if (count > sizeof m_buffer - m_used) {
+            Flush();
+            if (count > sizeof m_buffer) {
+                m_out.append(count, ' ');
+                return;
+            }
+        }
+        std::memset(m_buffer + m_used, ' ', count);
+        m_used += count;
     }
 
     // Whether the text is written as it stands, escaped or not, resolved or
