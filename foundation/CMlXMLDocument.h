@@ -70,7 +70,7 @@ public:
 
     // The light tree while the document and its root element are still in
     // the light form; null otherwise.  For writers that build on it straight.
-    CMlXMLTree* LightTree() const;
+    CMlXMLTree* LightTree() const { return m_pLightRoot && !m_pLightRoot->twin ? m_pTree.get() : nullptr; }
 
 private:
     // The document in the library: parsed, made there, or moved there from the light form.
@@ -80,5 +80,6 @@ private:
 
     XERCES_CPP_NAMESPACE::DOMDocument* m_pDocument = nullptr; // when not light
     std::unique_ptr<CMlXMLTree> m_pTree;
+    CMlXMLTreeNode* m_pLightRoot = nullptr; // m_pTree's root element, while there is a tree
     std::string m_strPrefix;
 };

@@ -239,7 +239,9 @@ bool CMlXMLTree::Renew() {
         std::allocator<CMlXMLTreeNode>().deallocate(m_chunks[c], size);
     }
     m_chunks.resize(1);
+    m_lastChunk = m_chunks[0];
     m_lastChunkSize = kFirstChunk;
+    m_lastChunkBuilt = m_firstBuilt;
     // The document node and the root element, made again from the first
     // block's built nodes.
     m_lastChunkUsed = 0;
@@ -263,19 +265,25 @@ void CMlXMLTree::ReleaseNodes() {
         size = std::min<size_t>(size * 2, kLastChunk);
     }
     m_chunks.clear();
-    m_lastChunkUsed = m_lastChunkSize = 0;
+    m_lastChunk = nullptr;
+    m_lastChunkUsed = m_lastChunkSize = m_lastChunkBuilt = 0;
+}
+
+void CMlXMLTree::AddChunk() {
+    const size_t size = m_chunks.empty() ? kFirstChunk : std::min<size_t>(m_lastChunkSize * 2, kLastChunk);
+    m_chunks.reserve(m_chunks.size() + 1);
+    m_chunks.push_back(m_chunks.empty() ? takeFirstChunk() : std::allocator<CMlXMLTreeNode>().allocate(size));
+    m_lastChunk = m_chunks.back();
+    m_lastChunkSize = size;
+    m_lastChunkUsed = 0;
+    m_lastChunkBuilt = m_chunks.size() == 1 ? m_firstBuilt : 0;
 }
 
 CMlXMLTreeNode* CMlXMLTree::NewNode() {
-    if (m_chunks.empty() || m_lastChunkUsed == m_lastChunkSize) {
-        const size_t size = m_chunks.empty() ? kFirstChunk : std::min<size_t>(m_lastChunkSize * 2, kLastChunk);
-        m_chunks.reserve(m_chunks.size() + 1);
-        m_chunks.push_back(m_chunks.empty() ? takeFirstChunk() : std::allocator<CMlXMLTreeNode>().allocate(size));
-        m_lastChunkSize = size;
-        m_lastChunkUsed = 0;
-    }
-    CMlXMLTreeNode* node = &m_chunks.back()[m_lastChunkUsed];
-    if (m_chunks.size() == 1 && m_lastChunkUsed < m_firstBuilt) {
+    // With no block, size and use are both 0.
+    if (m_lastChunkUsed == m_lastChunkSize) AddChunk();
+    CMlXMLTreeNode* node = m_lastChunk + m_lastChunkUsed;
+    if (m_lastChunkUsed < m_lastChunkBuilt) {
         // A node of the first block left built by Renew: made new again.
         node->type = 0;
         node->parent = node->first = node->last = node->prev = node->next = nullptr;
@@ -325,6 +333,19 @@ CMlXMLTreeNode* CMlXMLTree::AppendNew(CMlXMLTreeNode* parent, int type, std::str
     (parent->last ? parent->last->next : parent->first) = &node;
     parent->last = &node;
     return &node;
+}
+
+CMlXMLTreeNode* CMlXMLTree::AppendNewText(CMlXMLTreeNode* parent, std::string_view text) {
+    CMlXMLTreeNode* node = AppendNew(parent, 3, {});
+    // ASCII without NUL, the usual text, is its own clean text.
+    size_t i = 0;
+    const size_t n = text.size();
+    while (i < n && static_cast<unsigned char>(text[i]) - 1u < 0x7Fu) ++i;
+    if (i == n)
+        node->text.assign(text.data(), n);
+    else
+        AppendCleanText(node->text, text);
+    return node;
 }
 
 bool CMlXMLTree::Append(CMlXMLTreeNode* parent, CMlXMLTreeNode* child, bool asFirst) {
@@ -466,6 +487,13 @@ bool CMlXMLTree::IsPlainName(std::string_view name) {
     for (const char c : name)
         if (!kPlainNameBytes[static_cast<unsigned char>(c)]) return false;
     return true;
+}
+
+size_t CMlXMLTree::PlainNameLength(const char* name) {
+    if (kPlainNameBytes[static_cast<unsigned char>(name[0])] != 2) return std::string_view::npos;
+    const char* p = name + 1;
+    while (kPlainNameBytes[static_cast<unsigned char>(*p)]) ++p;
+    return *p ? std::string_view::npos : static_cast<size_t>(p - name);
 }
 
 std::string CMlXMLTree::CleanText(std::string_view text) {
