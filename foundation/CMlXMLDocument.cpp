@@ -275,6 +275,19 @@ void CMlXMLDocument::AppendText(CMlXMLElement& parent, std::string_view text) {
     parent.AppendChild(CreateTextNode(std::string(text)));
 }
 
+CMlXMLElement CMlXMLDocument::AppendElement(CMlXMLElement& parent, const char* name) {
+    const CMlXMLTreeNode* light = parent.GetLightNode();
+    if (CMlXMLTree* tree = LightTree(); tree && m_strPrefix.empty() && light && light->type == 1 && light->owner == tree) {
+        // A plain name is ASCII without NUL: it is its own clean text.
+        const size_t length = CMlXMLTree::PlainNameLength(name);
+        if (length != std::string_view::npos)
+            return CMlXMLElement(tree->AppendNew(const_cast<CMlXMLTreeNode*>(light), 1, std::string_view(name, length)));
+    }
+    CMlXMLElement element = CreateElement(name);
+    parent.AppendChild(element);
+    return element;
+}
+
 CMlXMLEntityReference CMlXMLDocument::CreateEntityReference(const std::string& name) {
     if (Light()) {
         if (CMlXMLTree::IsPlainName(name)) return CMlXMLEntityReference(m_pTree->Create(5, name));

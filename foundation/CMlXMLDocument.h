@@ -57,6 +57,10 @@ public:
     // Appends a text to `parent`: made and placed in one step on the light
     // tree, else as CreateTextNode and AppendChild make and place it.
     void AppendText(CMlXMLElement& parent, std::string_view text);
+    // Appends a new element named `name` (with the prefix) to `parent` and
+    // gives it: made and placed in one step on the light tree, else as
+    // CreateElement and AppendChild make and place it.
+    CMlXMLElement AppendElement(CMlXMLElement& parent, const char* name);
     // A copy of another document's node, owned by this one.
     CMlXMLNode ImportNode(const CMlXMLNode& node, bool deep);
 

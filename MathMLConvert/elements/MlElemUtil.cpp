@@ -24,15 +24,7 @@ CMlXMLTree* lightTreeOf(CMlXMLDocument& doc, CMlXMLElement& parent, CMlXMLTreeNo
 } // namespace
 
 CMlXMLElement AppendElement(CMlXMLDocument& doc, CMlXMLElement& parent, const char* name) {
-    CMlXMLTreeNode* parentNode = nullptr;
-    if (CMlXMLTree* tree = lightTreeOf(doc, parent, parentNode)) {
-        const size_t length = CMlXMLTree::PlainNameLength(name);
-        if (length != std::string_view::npos)
-            return CMlXMLElement(tree->AppendNew(parentNode, 1, std::string_view(name, length)));
-    }
-    CMlXMLElement el = doc.CreateElement(name);
-    parent.AppendChild(el);
-    return el;
+    return doc.AppendElement(parent, name);
 }
 
 void SetAttr(CMlXMLElement& el, const char* name, const std::string& value) {
