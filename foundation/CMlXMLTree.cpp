@@ -23,7 +23,7 @@ using namespace XERCES_CPP_NAMESPACE;
 namespace {
 
 // Nodes per block: the first block suits a small formula, later ones double.
-constexpr size_t kFirstChunk = 32;
+constexpr size_t kFirstChunk = 64;
 constexpr size_t kLastChunk = 1024;
 // The room a node of a renewed tree's first block keeps for its next use.
 constexpr size_t kKeptTextRoom = 256;
