@@ -327,21 +327,18 @@ bool WriteMathMLDocument(const CMlTopEquation& top, const st_export_param& param
     // Made and placed in one step on the light tree, as the element
     // writers make theirs.
     CMlXMLElement math = mlelem::AppendElement(document, root, "math");
-    // The names and values below are plain ASCII, their own clean texts: on
-    // a light element they are set straight on its node.
-    auto setPlain = [&math](const char* name, const char* value) {
-        if (const CMlXMLTreeNode* light = math.GetLightNode(); light && light->type == 1)
-            CMlXMLTree::SetAttribute(const_cast<CMlXMLTreeNode*>(light), name, value);
-        else
-            math.SetAttribute(name, value);
-    };
-    if (ns == 1)
-        setPlain("xmlns:m", kMathMLNamespace);
-    else if (ns == 2)
-        setPlain("xmlns", kMathMLNamespace);
+    // Its own attributes, ordered by name, are written with it; they are put
+    // on the element only when the general path writes it.
+    MathMLTextParts parts;
+    auto& attributes = parts.mathAttributes;
+    int& count = parts.mathAttributeCount;
     // Without it MathJax and browsers set the equation in-line: smaller
     // operators, limits beside them.
-    if (param.bDisplayBlock == 1) setPlain("display", "block");
+    if (param.bDisplayBlock == 1) attributes[count++] = {"display", "block"};
+    if (ns == 1)
+        attributes[count++] = {"xmlns:m", kMathMLNamespace};
+    else if (ns == 2)
+        attributes[count++] = {"xmlns", kMathMLNamespace};
     CMlXMLElement semantics = mlelem::AppendElement(document, math, "semantics");
     if (!top.GenerateMathML(document, semantics, false, false, param)) return false;
 
@@ -355,15 +352,15 @@ bool WriteMathMLDocument(const CMlTopEquation& top, const st_export_param& param
     if (!page && !creator.empty()) AppendCreatorComment(creator, text);
     const size_t start = text.size();
     text.reserve(start + kFirstTextRoom);
-    MathMLTextParts parts;
     parts.math = math.GetLightNode();
     parts.semantics = semantics.GetLightNode();
-    parts.annotationName = document.GetPrefix() + "annotation";
+    if (!qnfAnnotation.empty() || !texAnnotation.empty()) parts.annotationName = document.GetPrefix() + "annotation";
     parts.qnfAnnotation = &qnfAnnotation;
     parts.texAnnotation = &texAnnotation;
     parts.pretty = param.bPretty == 1;
     if (TreePathOnly() || !WriteMathMLText(parts, text)) {
         std::string written;
+        for (int k = 0; k < count; ++k) math.SetAttribute(attributes[k].name, attributes[k].value);
         if (!WriteThroughTree(document, semantics, param, qnfAnnotation, texAnnotation, place, written)) {
             text.clear();
             return false;
@@ -409,7 +406,11 @@ bool WriteThroughTree(CMlXMLDocument& document, CMlXMLElement& semantics,
 // The creator comment, on a line of its own before the "math" element.
 void AppendCreatorComment(const std::string& creator, std::string& out) {
     out += "<!-- ";
-    out += commentText(creator);
+    // Most creators need no change: they are not copied then.
+    if (creator.find('-') == std::string::npos)
+        out += creator;
+    else
+        out += commentText(creator);
     out += " -->\n";
 }
 
