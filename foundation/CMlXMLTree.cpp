@@ -225,7 +225,9 @@ bool CMlXMLTree::Renew() {
     // large text's or attribute list's room is given back); the later
     // blocks go.
     const size_t usedFirst = m_chunks.size() == 1 ? m_lastChunkUsed : kFirstChunk;
-    for (size_t i = 0; i < usedFirst; ++i) {
+    // The document node and the root element (the first two) are kept as
+    // they stand.
+    for (size_t i = 2; i < usedFirst; ++i) {
         CMlXMLTreeNode& node = m_chunks[0][i];
         if (node.text.capacity() > kKeptTextRoom) std::string().swap(node.text);
         if (node.attributes.capacity() > kKeptAttributes) decltype(node.attributes)().swap(node.attributes);
@@ -242,10 +244,13 @@ bool CMlXMLTree::Renew() {
     m_lastChunk = m_chunks[0];
     m_lastChunkSize = kFirstChunk;
     m_lastChunkBuilt = m_firstBuilt;
-    // The document node and the root element, made again from the first
-    // block's built nodes.
-    m_lastChunkUsed = 0;
-    MakeDocumentAndRoot();
+    // The document node and the root element, the first block's first two
+    // nodes, stand as MakeDocumentAndRoot made them but for the root's
+    // children and attributes.
+    CMlXMLTreeNode& root = *Root();
+    root.first = root.last = nullptr;
+    root.attributes.clear();
+    m_lastChunkUsed = 2;
     return true;
 }
 
@@ -325,7 +330,19 @@ CMlXMLTreeNode* CMlXMLTree::Create(int type, std::string text) {
 }
 
 CMlXMLTreeNode* CMlXMLTree::AppendNew(CMlXMLTreeNode* parent, int type, std::string_view text) {
-    CMlXMLTreeNode& node = *NewNode();
+    CMlXMLTreeNode* made;
+    if (m_lastChunkUsed < m_lastChunkBuilt) {
+        // A built node of the kept first block, taken again (most nodes):
+        // made new here but for what the steps below set.
+        made = m_lastChunk + m_lastChunkUsed++;
+        made->first = made->last = made->next = nullptr;
+        made->attributes.clear();
+        made->twin = nullptr;
+        made->owner = this;
+    } else {
+        made = NewNode();
+    }
+    CMlXMLTreeNode& node = *made;
     node.type = type;
     node.text.assign(text.data(), text.size());
     node.parent = parent;
@@ -336,15 +353,13 @@ CMlXMLTreeNode* CMlXMLTree::AppendNew(CMlXMLTreeNode* parent, int type, std::str
 }
 
 CMlXMLTreeNode* CMlXMLTree::AppendNewText(CMlXMLTreeNode* parent, std::string_view text) {
-    CMlXMLTreeNode* node = AppendNew(parent, 3, {});
     // ASCII without NUL, the usual text, is its own clean text.
     size_t i = 0;
     const size_t n = text.size();
     while (i < n && static_cast<unsigned char>(text[i]) - 1u < 0x7Fu) ++i;
-    if (i == n)
-        node->text.assign(text.data(), n);
-    else
-        AppendCleanText(node->text, text);
+    if (i == n) return AppendNew(parent, 3, text);
+    CMlXMLTreeNode* node = AppendNew(parent, 3, {});
+    AppendCleanText(node->text, text);
     return node;
 }
 
