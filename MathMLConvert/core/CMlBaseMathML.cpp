@@ -80,12 +80,16 @@ void CMlBase::AppendEntityReference(const std::string& name, CMlXMLDocument& doc
     if (name == "?") {
         document.AppendText(parent, "?");
     } else if (name.compare(0, 2, "#x") == 0) {
-        std::string text;
-        text.reserve(name.size() + 2);
-        text += '&';
-        text += name;
-        text += ';';
-        document.AppendText(parent, text);
+        // "&#x...;", made on the stack for the usual short reference.
+        char room[32];
+        if (name.size() + 2 <= sizeof room) {
+            room[0] = '&';
+            name.copy(room + 1, name.size());
+            room[name.size() + 1] = ';';
+            document.AppendText(parent, std::string_view(room, name.size() + 2));
+        } else {
+            document.AppendText(parent, "&" + name + ";");
+        }
     } else {
         parent.AppendChild(document.CreateEntityReference(name));
     }

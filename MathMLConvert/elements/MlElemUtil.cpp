@@ -27,7 +27,7 @@ CMlXMLElement AppendElement(CMlXMLDocument& doc, CMlXMLElement& parent, const ch
     return doc.AppendElement(parent, name);
 }
 
-void SetAttr(CMlXMLElement& el, const char* name, const std::string& value) {
+void SetAttr(CMlXMLElement& el, const char* name, std::string_view value) {
     // On a light element a plain name is set straight on its node, as
     // CMlXMLElement::SetAttribute sets it.
     if (const CMlXMLTreeNode* light = el.GetLightNode(); light && light->type == CMlXMLNode::kElementNode) {
@@ -38,7 +38,7 @@ void SetAttr(CMlXMLElement& el, const char* name, const std::string& value) {
             return;
         }
     }
-    el.SetAttribute(name, value);
+    el.SetAttribute(name, std::string(value));
 }
 
 void AppendText(CMlXMLDocument& doc, CMlXMLElement& parent, std::string_view text) { doc.AppendText(parent, text); }
