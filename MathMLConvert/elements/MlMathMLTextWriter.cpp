@@ -148,6 +148,18 @@ private:
         return to + count;
     }
 
+    // A short string (names, most token texts and attribute values) in one
+    // eight-byte move: with a capacity of 7 or more its storage holds eight
+    // bytes from its start.  The bytes moved past its end land where the
+    // one-go writers write next, or in their slack.
+    static char* Copy(char* to, const std::string& text) {
+        if (text.size() <= 8 && text.capacity() >= 7) {
+            std::memcpy(to, text.data(), 8);
+            return to + text.size();
+        }
+        return Copy(to, std::string_view(text));
+    }
+
     static char* Copy(char* to, std::string_view text) {
         if (text.size() <= 8) return CopyShort(to, text.data(), text.size());
         std::memcpy(to, text.data(), text.size());
