@@ -114,7 +114,6 @@ DOMDocument* CMlXMLDocument::Dom() const { return m_pTree ? m_pTree->Dom() : m_p
 
 bool CMlXMLDocument::Light() const { return m_pTree && !m_pTree->Promoted(); }
 
-CMlXMLTree* CMlXMLDocument::LightTree() const { return m_pTree && !m_pTree->Root()->twin ? m_pTree.get() : nullptr; }
 
 // The library is loaded on the first document that needs it (parsed, or
 // held there); a document built in the light form and written from it never
@@ -123,6 +122,7 @@ CMlXMLDocument::CMlXMLDocument() = default;
 
 CMlXMLDocument::~CMlXMLDocument() {
     m_pTree.reset();
+    m_pLightRoot = nullptr;
     if (m_pDocument) {
         try {
             m_pDocument->release();
@@ -143,6 +143,7 @@ bool CMlXMLDocument::CreateByRoot(const std::string& root, const std::string& ur
         if (m_pDocument) m_pDocument->release();
         m_pDocument = nullptr;
         m_pTree = std::move(tree);
+        m_pLightRoot = m_pTree->Root();
         return true;
     }
     qn::xml::Library* library = qn::xml::library();
@@ -159,6 +160,7 @@ bool CMlXMLDocument::CreateByRoot(const std::string& root, const std::string& ur
         if (m_pDocument) m_pDocument->release();
         m_pDocument = doc;
         m_pTree.reset();
+        m_pLightRoot = nullptr;
         return true;
     } catch (...) {
         recordError("CMlXMLDocument::CreateByRoot");
@@ -202,6 +204,7 @@ bool CMlXMLDocument::CreateByXML(const std::string& text, Doctype doctype) {
     if (m_pDocument) m_pDocument->release();
     m_pDocument = parsed;
     m_pTree.reset();
+    m_pLightRoot = nullptr;
     if (!m_pDocument || !m_pDocument->getDocumentElement()) {
         recordError("CMlXMLDocument::CreateByXML DOM Element Error or Could not get DTD from the path.");
         return false;
@@ -266,10 +269,23 @@ CMlXMLText CMlXMLDocument::CreateTextNode(const std::string& text) {
 void CMlXMLDocument::AppendText(CMlXMLElement& parent, std::string_view text) {
     const CMlXMLTreeNode* light = parent.GetLightNode();
     if (CMlXMLTree* tree = LightTree(); tree && light && light->type == 1 && light->owner == tree) {
-        CMlXMLTree::AppendCleanText(tree->AppendNew(const_cast<CMlXMLTreeNode*>(light), 3, {})->text, text);
+        tree->AppendNewText(const_cast<CMlXMLTreeNode*>(light), text);
         return;
     }
     parent.AppendChild(CreateTextNode(std::string(text)));
+}
+
+CMlXMLElement CMlXMLDocument::AppendElement(CMlXMLElement& parent, const char* name) {
+    const CMlXMLTreeNode* light = parent.GetLightNode();
+    if (CMlXMLTree* tree = LightTree(); tree && m_strPrefix.empty() && light && light->type == 1 && light->owner == tree) {
+        // A plain name is ASCII without NUL: it is its own clean text.
+        const size_t length = CMlXMLTree::PlainNameLength(name);
+        if (length != std::string_view::npos)
+            return CMlXMLElement(tree->AppendNew(const_cast<CMlXMLTreeNode*>(light), 1, std::string_view(name, length)));
+    }
+    CMlXMLElement element = CreateElement(name);
+    parent.AppendChild(element);
+    return element;
 }
 
 CMlXMLEntityReference CMlXMLDocument::CreateEntityReference(const std::string& name) {

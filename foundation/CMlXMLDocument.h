@@ -57,6 +57,10 @@ public:
     // Appends a text to `parent`: made and placed in one step on the light
     // tree, else as CreateTextNode and AppendChild make and place it.
     void AppendText(CMlXMLElement& parent, std::string_view text);
+    // Appends a new element named `name` (with the prefix) to `parent` and
+    // gives it: made and placed in one step on the light tree, else as
+    // CreateElement and AppendChild make and place it.
+    CMlXMLElement AppendElement(CMlXMLElement& parent, const char* name);
     // A copy of another document's node, owned by this one.
     CMlXMLNode ImportNode(const CMlXMLNode& node, bool deep);
 
@@ -70,7 +74,7 @@ public:
 
     // The light tree while the document and its root element are still in
     // the light form; null otherwise.  For writers that build on it straight.
-    CMlXMLTree* LightTree() const;
+    CMlXMLTree* LightTree() const { return m_pLightRoot && !m_pLightRoot->twin ? m_pTree.get() : nullptr; }
 
 private:
     // The document in the library: parsed, made there, or moved there from the light form.
@@ -80,5 +84,6 @@ private:
 
     XERCES_CPP_NAMESPACE::DOMDocument* m_pDocument = nullptr; // when not light
     std::unique_ptr<CMlXMLTree> m_pTree;
+    CMlXMLTreeNode* m_pLightRoot = nullptr; // m_pTree's root element, while there is a tree
     std::string m_strPrefix;
 };

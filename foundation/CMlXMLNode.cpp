@@ -75,8 +75,6 @@ DOMNode* CMlXMLNode::Library() const {
     return m_pTreeNode ? m_pTreeNode->twin : nullptr;
 }
 
-CMlXMLTreeNode* CMlXMLNode::Light() const { return (m_pTreeNode && !m_pTreeNode->twin) ? m_pTreeNode : nullptr; }
-
 DOMNode* CMlXMLNode::GetNode() const {
     if (DOMNode* n = Library()) return n;
     if (!m_pTreeNode) return nullptr;

@@ -3,6 +3,8 @@
 // does not own its node: it is a small value, copied freely, and it stays
 // valid while its document lives.  A wrapper of no node answers every
 // question with an empty result.  Texts are UTF-8.
+#include "foundation/CMlXMLTree.h"
+
 #include <xercesc/util/XercesDefs.hpp>
 
 #include <cstdint>
@@ -15,7 +17,6 @@ class DOMNodeList;
 XERCES_CPP_NAMESPACE_END
 
 class CMlXMLNodeList;
-struct CMlXMLTreeNode;
 
 class CMlXMLNode {
 public:
@@ -89,7 +90,7 @@ protected:
     // The library's node, when the document lives there (or has moved there).
     XERCES_CPP_NAMESPACE::DOMNode* Library() const;
     // The light node, while its document is still light.
-    CMlXMLTreeNode* Light() const;
+    CMlXMLTreeNode* Light() const { return (m_pTreeNode && !m_pTreeNode->twin) ? m_pTreeNode : nullptr; }
 
     XERCES_CPP_NAMESPACE::DOMNode* m_pNode = nullptr;
     CMlXMLTreeNode* m_pTreeNode = nullptr;

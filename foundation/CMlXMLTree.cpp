@@ -23,7 +23,7 @@ using namespace XERCES_CPP_NAMESPACE;
 namespace {
 
 // Nodes per block: the first block suits a small formula, later ones double.
-constexpr size_t kFirstChunk = 32;
+constexpr size_t kFirstChunk = 64;
 constexpr size_t kLastChunk = 1024;
 // The room a node of a renewed tree's first block keeps for its next use.
 constexpr size_t kKeptTextRoom = 256;
@@ -225,7 +225,9 @@ bool CMlXMLTree::Renew() {
     // large text's or attribute list's room is given back); the later
     // blocks go.
     const size_t usedFirst = m_chunks.size() == 1 ? m_lastChunkUsed : kFirstChunk;
-    for (size_t i = 0; i < usedFirst; ++i) {
+    // The document node and the root element (the first two) are kept as
+    // they stand.
+    for (size_t i = 2; i < usedFirst; ++i) {
         CMlXMLTreeNode& node = m_chunks[0][i];
         if (node.text.capacity() > kKeptTextRoom) std::string().swap(node.text);
         if (node.attributes.capacity() > kKeptAttributes) decltype(node.attributes)().swap(node.attributes);
@@ -239,11 +241,16 @@ bool CMlXMLTree::Renew() {
         std::allocator<CMlXMLTreeNode>().deallocate(m_chunks[c], size);
     }
     m_chunks.resize(1);
+    m_lastChunk = m_chunks[0];
     m_lastChunkSize = kFirstChunk;
-    // The document node and the root element, made again from the first
-    // block's built nodes.
-    m_lastChunkUsed = 0;
-    MakeDocumentAndRoot();
+    m_lastChunkBuilt = m_firstBuilt;
+    // The document node and the root element, the first block's first two
+    // nodes, stand as MakeDocumentAndRoot made them but for the root's
+    // children and attributes.
+    CMlXMLTreeNode& root = *Root();
+    root.first = root.last = nullptr;
+    root.attributes.clear();
+    m_lastChunkUsed = 2;
     return true;
 }
 
@@ -263,19 +270,25 @@ void CMlXMLTree::ReleaseNodes() {
         size = std::min<size_t>(size * 2, kLastChunk);
     }
     m_chunks.clear();
-    m_lastChunkUsed = m_lastChunkSize = 0;
+    m_lastChunk = nullptr;
+    m_lastChunkUsed = m_lastChunkSize = m_lastChunkBuilt = 0;
+}
+
+void CMlXMLTree::AddChunk() {
+    const size_t size = m_chunks.empty() ? kFirstChunk : std::min<size_t>(m_lastChunkSize * 2, kLastChunk);
+    m_chunks.reserve(m_chunks.size() + 1);
+    m_chunks.push_back(m_chunks.empty() ? takeFirstChunk() : std::allocator<CMlXMLTreeNode>().allocate(size));
+    m_lastChunk = m_chunks.back();
+    m_lastChunkSize = size;
+    m_lastChunkUsed = 0;
+    m_lastChunkBuilt = m_chunks.size() == 1 ? m_firstBuilt : 0;
 }
 
 CMlXMLTreeNode* CMlXMLTree::NewNode() {
-    if (m_chunks.empty() || m_lastChunkUsed == m_lastChunkSize) {
-        const size_t size = m_chunks.empty() ? kFirstChunk : std::min<size_t>(m_lastChunkSize * 2, kLastChunk);
-        m_chunks.reserve(m_chunks.size() + 1);
-        m_chunks.push_back(m_chunks.empty() ? takeFirstChunk() : std::allocator<CMlXMLTreeNode>().allocate(size));
-        m_lastChunkSize = size;
-        m_lastChunkUsed = 0;
-    }
-    CMlXMLTreeNode* node = &m_chunks.back()[m_lastChunkUsed];
-    if (m_chunks.size() == 1 && m_lastChunkUsed < m_firstBuilt) {
+    // With no block, size and use are both 0.
+    if (m_lastChunkUsed == m_lastChunkSize) AddChunk();
+    CMlXMLTreeNode* node = m_lastChunk + m_lastChunkUsed;
+    if (m_lastChunkUsed < m_lastChunkBuilt) {
         // A node of the first block left built by Renew: made new again.
         node->type = 0;
         node->parent = node->first = node->last = node->prev = node->next = nullptr;
@@ -317,7 +330,19 @@ CMlXMLTreeNode* CMlXMLTree::Create(int type, std::string text) {
 }
 
 CMlXMLTreeNode* CMlXMLTree::AppendNew(CMlXMLTreeNode* parent, int type, std::string_view text) {
-    CMlXMLTreeNode& node = *NewNode();
+    CMlXMLTreeNode* made;
+    if (m_lastChunkUsed < m_lastChunkBuilt) {
+        // A built node of the kept first block, taken again (most nodes):
+        // made new here but for what the steps below set.
+        made = m_lastChunk + m_lastChunkUsed++;
+        made->first = made->last = made->next = nullptr;
+        made->attributes.clear();
+        made->twin = nullptr;
+        made->owner = this;
+    } else {
+        made = NewNode();
+    }
+    CMlXMLTreeNode& node = *made;
     node.type = type;
     node.text.assign(text.data(), text.size());
     node.parent = parent;
@@ -325,6 +350,17 @@ CMlXMLTreeNode* CMlXMLTree::AppendNew(CMlXMLTreeNode* parent, int type, std::str
     (parent->last ? parent->last->next : parent->first) = &node;
     parent->last = &node;
     return &node;
+}
+
+CMlXMLTreeNode* CMlXMLTree::AppendNewText(CMlXMLTreeNode* parent, std::string_view text) {
+    // ASCII without NUL, the usual text, is its own clean text.
+    size_t i = 0;
+    const size_t n = text.size();
+    while (i < n && static_cast<unsigned char>(text[i]) - 1u < 0x7Fu) ++i;
+    if (i == n) return AppendNew(parent, 3, text);
+    CMlXMLTreeNode* node = AppendNew(parent, 3, {});
+    AppendCleanText(node->text, text);
+    return node;
 }
 
 bool CMlXMLTree::Append(CMlXMLTreeNode* parent, CMlXMLTreeNode* child, bool asFirst) {
@@ -466,6 +502,13 @@ bool CMlXMLTree::IsPlainName(std::string_view name) {
     for (const char c : name)
         if (!kPlainNameBytes[static_cast<unsigned char>(c)]) return false;
     return true;
+}
+
+size_t CMlXMLTree::PlainNameLength(const char* name) {
+    if (kPlainNameBytes[static_cast<unsigned char>(name[0])] != 2) return std::string_view::npos;
+    const char* p = name + 1;
+    while (kPlainNameBytes[static_cast<unsigned char>(*p)]) ++p;
+    return *p ? std::string_view::npos : static_cast<size_t>(p - name);
 }
 
 std::string CMlXMLTree::CleanText(std::string_view text) {

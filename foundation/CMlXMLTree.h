@@ -69,6 +69,9 @@ public:
     // tree (what Append checks then holds for a node just made): Create and
     // Append in one step.  `type` is 1, 3, 5 or 8.
     CMlXMLTreeNode* AppendNew(CMlXMLTreeNode* parent, int type, std::string_view text);
+    // A new text node put last under `parent` (as AppendNew), holding
+    // CleanText(text).
+    CMlXMLTreeNode* AppendNewText(CMlXMLTreeNode* parent, std::string_view text);
 
     // Sets an attribute of an element; `name` must be a plain name.
     static void SetAttribute(CMlXMLTreeNode* element, std::string name, std::string value);
@@ -90,6 +93,8 @@ public:
     // A name of ASCII letters, digits, '_', '-', '.' and ':' that starts with
     // a letter, '_' or ':' (a valid XML name; other names go to the library).
     static bool IsPlainName(std::string_view name);
+    // The length of a NUL-ended name when it is a plain name; npos else.
+    static size_t PlainNameLength(const char* name);
     // The text as the library keeps it: cut at the first NUL, and bytes that
     // are not UTF-8 replaced by U+FFFD.
     static std::string CleanText(std::string_view text);
@@ -98,6 +103,8 @@ public:
 
 private:
     CMlXMLTreeNode* NewNode();
+    // Starts the next block (the first when there is none).
+    void AddChunk();
     // Destroys every node made and frees the blocks.
     void ReleaseNodes();
     // The document node and the root element, as the constructor makes them.
@@ -108,8 +115,12 @@ private:
     // Every node ever made, in the order made, in blocks that never move; a
     // block's nodes are constructed as they are handed out.
     std::vector<CMlXMLTreeNode*> m_chunks;
+    CMlXMLTreeNode* m_lastChunk = nullptr; // m_chunks.back()
     size_t m_lastChunkSize = 0;
     size_t m_lastChunkUsed = 0;
+    // How many nodes of the last block stand built: m_firstBuilt while the
+    // first block is the last, else none.
+    size_t m_lastChunkBuilt = 0;
     // How many nodes of the first block stand built (after Renew, more than
     // are in use: NewNode takes them again).
     size_t m_firstBuilt = 0;

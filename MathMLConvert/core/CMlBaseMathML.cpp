@@ -49,13 +49,10 @@ bool CMlBase::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const 
 
 CMlXMLElement CMlBase::MakePresentationSementics(bool bContent, CMlXMLDocument& document, CMlXMLElement& parent) const {
     if (!bContent) return parent;
-    CMlXMLElement semantics = document.CreateElement("semantics");
-    parent.AppendChild(semantics);
-    CMlXMLElement apply = document.CreateElement("apply");
-    semantics.AppendChild(apply);
-    CMlXMLElement annotation = document.CreateElement("annotation-xml");
+    CMlXMLElement semantics = document.AppendElement(parent, "semantics");
+    document.AppendElement(semantics, "apply");
+    CMlXMLElement annotation = document.AppendElement(semantics, "annotation-xml");
     annotation.SetAttribute("encoding", "MathML-Presentation");
-    semantics.AppendChild(annotation);
     return annotation;
 }
 
@@ -68,8 +65,7 @@ CMlXMLElement CMlBase::MakePresentationSementicsStyle(bool bContent, CMlXMLDocum
     // an "mphantom" (CMlTemplate::GenerateMathML).
     if (!bContent && IsPhantomContent()) colorChanged = false;
     if (!colorChanged && !sizeChanged) return target;
-    CMlXMLElement style = document.CreateElement("mstyle");
-    target.AppendChild(style);
+    CMlXMLElement style = document.AppendElement(target, "mstyle");
     if (colorChanged && m_Attribute.m_uiColor != 0) style.SetAttribute("mathcolor", GetColor());
     if (sizeChanged && m_Attribute.m_dSize > 0 && m_Attribute.m_strSizeUnit != "%")
         style.SetAttribute("mathsize", GetFontSize());
@@ -84,12 +80,16 @@ void CMlBase::AppendEntityReference(const std::string& name, CMlXMLDocument& doc
     if (name == "?") {
         document.AppendText(parent, "?");
     } else if (name.compare(0, 2, "#x") == 0) {
-        std::string text;
-        text.reserve(name.size() + 2);
-        text += '&';
-        text += name;
-        text += ';';
-        document.AppendText(parent, text);
+        // "&#x...;", made on the stack for the usual short reference.
+        char room[32];
+        if (name.size() + 2 <= sizeof room) {
+            room[0] = '&';
+            name.copy(room + 1, name.size());
+            room[name.size() + 1] = ';';
+            document.AppendText(parent, std::string_view(room, name.size() + 2));
+        } else {
+            document.AppendText(parent, "&" + name + ";");
+        }
     } else {
         parent.AppendChild(document.CreateEntityReference(name));
     }
@@ -104,22 +104,19 @@ bool CMlTemplate::GenerateMathML(CMlXMLDocument& document, CMlXMLElement& parent
                                  const st_export_param& param) const {
     if (m_vecChildren.empty()) {
         CMlXMLElement target = MakePresentationSementics(bContent, document, parent);
-        target.AppendChild(document.CreateElement("mspace"));
+        document.AppendElement(target, "mspace");
         return true;
     }
     CMlXMLElement target = parent;
     if (bRow && m_vecChildren.size() >= 2) {
-        CMlXMLElement row = document.CreateElement(bContent ? "apply" : "mrow");
-        parent.AppendChild(row);
-        target = row;
+        target = document.AppendElement(parent, bContent ? "apply" : "mrow");
     }
     for (const CMlBase* child : m_vecChildren) {
         // Content in the phantom colour is invisible and keeps its room: an
         // "mphantom", not text in white (a reader would still say it).  The
         // leaves make their own.
         if (!bContent && child->AsTemplate() && child->IsPhantomContent()) {
-            CMlXMLElement phantom = document.CreateElement("mphantom");
-            target.AppendChild(phantom);
+            CMlXMLElement phantom = document.AppendElement(target, "mphantom");
             if (!child->GenerateMathML(document, phantom, bContent, bRow, param)) return false;
             continue;
         }

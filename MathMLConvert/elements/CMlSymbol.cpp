@@ -110,7 +110,7 @@ void MlWriteTokenWithEntity(const CMlBase* self, CMlXMLDocument& doc, CMlXMLElem
     if (phantom) target = AppendElement(doc, target, "mphantom");
     CMlXMLElement el = AppendElement(doc, target, name);
     CMlXMLElement tok = el;
-    if (std::string(name) == "ci" && (col || size || face)) tok = AppendElement(doc, el, "mi");
+    if (std::string_view(name) == "ci" && (col || size || face)) tok = AppendElement(doc, el, "mi");
     const CMlAttribute& a = self->GetAttribute();
     bool variant = false;
     if (face && a.m_iFace != 0) {

@@ -24,16 +24,22 @@ CMlXMLTree* lightTreeOf(CMlXMLDocument& doc, CMlXMLElement& parent, CMlXMLTreeNo
 } // namespace
 
 CMlXMLElement AppendElement(CMlXMLDocument& doc, CMlXMLElement& parent, const char* name) {
-    CMlXMLTreeNode* parentNode = nullptr;
-    const std::string_view plain(name);
-    if (CMlXMLTree* tree = lightTreeOf(doc, parent, parentNode); tree && CMlXMLTree::IsPlainName(plain))
-        return CMlXMLElement(tree->AppendNew(parentNode, 1, plain));
-    CMlXMLElement el = doc.CreateElement(name);
-    parent.AppendChild(el);
-    return el;
+    return doc.AppendElement(parent, name);
 }
 
-void SetAttr(CMlXMLElement& el, const char* name, const std::string& value) { el.SetAttribute(name, value); }
+void SetAttr(CMlXMLElement& el, const char* name, std::string_view value) {
+    // On a light element a plain name is set straight on its node, as
+    // CMlXMLElement::SetAttribute sets it.
+    if (const CMlXMLTreeNode* light = el.GetLightNode(); light && light->type == CMlXMLNode::kElementNode) {
+        const size_t length = CMlXMLTree::PlainNameLength(name);
+        if (length != std::string_view::npos) {
+            CMlXMLTree::SetAttribute(const_cast<CMlXMLTreeNode*>(light), std::string(name, length),
+                                     CMlXMLTree::CleanText(value));
+            return;
+        }
+    }
+    el.SetAttribute(name, std::string(value));
+}
 
 void AppendText(CMlXMLDocument& doc, CMlXMLElement& parent, std::string_view text) { doc.AppendText(parent, text); }
 
@@ -41,11 +47,13 @@ CMlXMLElement AppendTextElement(CMlXMLDocument& doc, CMlXMLElement& parent, cons
     // On the light tree both nodes are made and placed here, as
     // AppendElement and the document's AppendText make them.
     CMlXMLTreeNode* parentNode = nullptr;
-    const std::string_view plain(name);
-    if (CMlXMLTree* tree = lightTreeOf(doc, parent, parentNode); tree && CMlXMLTree::IsPlainName(plain)) {
-        CMlXMLTreeNode* element = tree->AppendNew(parentNode, 1, plain);
-        CMlXMLTree::AppendCleanText(tree->AppendNew(element, 3, {})->text, text);
-        return CMlXMLElement(element);
+    if (CMlXMLTree* tree = lightTreeOf(doc, parent, parentNode)) {
+        const size_t length = CMlXMLTree::PlainNameLength(name);
+        if (length != std::string_view::npos) {
+            CMlXMLTreeNode* element = tree->AppendNew(parentNode, 1, std::string_view(name, length));
+            tree->AppendNewText(element, text);
+            return CMlXMLElement(element);
+        }
     }
     CMlXMLElement el = AppendElement(doc, parent, name);
     AppendText(doc, el, text);

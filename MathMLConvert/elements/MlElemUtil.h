@@ -28,7 +28,7 @@ inline constexpr const char* kWrittenPlainly = "The Equation has no notation in 
 // Creates an element named `name` (the document adds its namespace prefix)
 // and appends it to `parent`; returns the appended element.
 CMlXMLElement AppendElement(CMlXMLDocument& doc, CMlXMLElement& parent, const char* name);
-void SetAttr(CMlXMLElement& el, const char* name, const std::string& value);
+void SetAttr(CMlXMLElement& el, const char* name, std::string_view value);
 void AppendText(CMlXMLDocument& doc, CMlXMLElement& parent, std::string_view text);
 // An element holding one text (AppendElement, then AppendText); returns
 // the element.

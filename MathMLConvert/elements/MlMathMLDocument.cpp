@@ -241,6 +241,7 @@ static bool WriteThroughTree(CMlXMLDocument& document, CMlXMLElement& semantics,
                       const st_export_param& param, const std::string& qnfAnnotation,
                       const std::string& texAnnotation, const std::string& place, std::string& body);
 static void Frame(std::string body, const st_export_param& param, const std::string& creator, std::string& out);
+static void AppendCreatorComment(const std::string& creator, std::string& out);
 
 // The QNF text as an annotation holds it: control bytes cannot stand in XML
 // and are left out (the editor's runs hold none: a two-byte character with
@@ -326,42 +327,48 @@ bool WriteMathMLDocument(const CMlTopEquation& top, const st_export_param& param
     // Made and placed in one step on the light tree, as the element
     // writers make theirs.
     CMlXMLElement math = mlelem::AppendElement(document, root, "math");
-    // The names and values below are plain ASCII, their own clean texts: on
-    // a light element they are set straight on its node.
-    auto setPlain = [&math](const char* name, const char* value) {
-        if (const CMlXMLTreeNode* light = math.GetLightNode(); light && light->type == 1)
-            CMlXMLTree::SetAttribute(const_cast<CMlXMLTreeNode*>(light), name, value);
-        else
-            math.SetAttribute(name, value);
-    };
-    if (ns == 1)
-        setPlain("xmlns:m", kMathMLNamespace);
-    else if (ns == 2)
-        setPlain("xmlns", kMathMLNamespace);
+    // Its own attributes, ordered by name, are written with it; they are put
+    // on the element only when the general path writes it.
+    MathMLTextParts parts;
+    auto& attributes = parts.mathAttributes;
+    int& count = parts.mathAttributeCount;
     // Without it MathJax and browsers set the equation in-line: smaller
     // operators, limits beside them.
-    if (param.bDisplayBlock == 1) setPlain("display", "block");
+    if (param.bDisplayBlock == 1) attributes[count++] = {"display", "block"};
+    if (ns == 1)
+        attributes[count++] = {"xmlns:m", kMathMLNamespace};
+    else if (ns == 2)
+        attributes[count++] = {"xmlns", kMathMLNamespace};
     CMlXMLElement semantics = mlelem::AppendElement(document, math, "semantics");
     if (!top.GenerateMathML(document, semantics, false, false, param)) return false;
 
-    // A bare "math" element without a creator comment is written straight
-    // into `out`, whose room a caller converting many formulas keeps.
-    const bool bare = param.bXhtmlPage == 0 && creator.empty();
+    // The "math" element, with the creator comment before it, is written
+    // straight into `out`, whose room a caller converting many formulas
+    // keeps; an XHTML page is put around it afterwards.
+    const bool page = param.bXhtmlPage != 0;
     std::string body;
-    std::string& text = bare ? out : body;
+    std::string& text = page ? body : out;
     text.clear();
-    text.reserve(kFirstTextRoom);
-    MathMLTextParts parts;
+    if (!page && !creator.empty()) AppendCreatorComment(creator, text);
+    const size_t start = text.size();
+    text.reserve(start + kFirstTextRoom);
     parts.math = math.GetLightNode();
     parts.semantics = semantics.GetLightNode();
-    parts.annotationName = document.GetPrefix() + "annotation";
+    if (!qnfAnnotation.empty() || !texAnnotation.empty()) parts.annotationName = document.GetPrefix() + "annotation";
     parts.qnfAnnotation = &qnfAnnotation;
     parts.texAnnotation = &texAnnotation;
     parts.pretty = param.bPretty == 1;
-    if ((TreePathOnly() || !WriteMathMLText(parts, text)) &&
-        !WriteThroughTree(document, semantics, param, qnfAnnotation, texAnnotation, place, text))
-        return false;
-    if (!bare) Frame(std::move(body), param, creator, out);
+    if (TreePathOnly() || !WriteMathMLText(parts, text)) {
+        std::string written;
+        for (int k = 0; k < count; ++k) math.SetAttribute(attributes[k].name, attributes[k].value);
+        if (!WriteThroughTree(document, semantics, param, qnfAnnotation, texAnnotation, place, written)) {
+            text.clear();
+            return false;
+        }
+        text.resize(start);
+        text += written;
+    }
+    if (page) Frame(std::move(body), param, creator, out);
     return true;
 }
 
@@ -396,34 +403,37 @@ bool WriteThroughTree(CMlXMLDocument& document, CMlXMLElement& semantics,
     return true;
 }
 
-// The creator comment before the "math" element, or the XHTML page around both.
+// The creator comment, on a line of its own before the "math" element.
+void AppendCreatorComment(const std::string& creator, std::string& out) {
+    out += "<!-- ";
+    // Most creators need no change: they are not copied then.
+    if (creator.find('-') == std::string::npos)
+        out += creator;
+    else
+        out += commentText(creator);
+    out += " -->\n";
+}
+
+// The XHTML page around the creator comment and the "math" element.
 void Frame(std::string body, const st_export_param& param, const std::string& creator, std::string& out) {
     const int ns = param.iNamespace;
-    std::string result;
-    const std::string comment = creator.empty() ? std::string() : "<!-- " + commentText(creator) + " -->\n";
-    if (param.bXhtmlPage != 0) {
-        result = "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1 plus MathML 2.0//EN\"  "
-                 "\"http://www.w3.org/Math/DTD/mathml2/xhtml-math11-f.dtd\">\n";
-        // The page is XHTML; the math element carries the MathML namespace
-        // (declared on the page for the prefixed form).
-        result += "<html xmlns=\"http://www.w3.org/1999/xhtml\"";
-        if (ns == 1) result += std::string(" xmlns:m=\"") + kMathMLNamespace + "\"";
-        result += " xml:lang=\"en\">\n<head>\n<title>Quillnote Equation - " + std::string(kSiteHost) + " </title>\n";
-        // MathJax starts once the page is read.  XHTML 1.1 gives a script
-        // no id and no async, so the page says defer, which it does give
-        // (an HTML reader of the ".html" file runs the script the same way).
-        result += "<script type=\"text/javascript\" defer=\"defer\" src=\"" +
-                  XmlAttributeText(MathJaxAddress()) + "\"></script>\n</head>\n\n<body>\n\n";
-        result += comment;
-        if (ns == 0 && body.compare(0, 5, "<math") == 0 && body.compare(0, 12, "<math xmlns=") != 0)
-            body.insert(5, std::string(" xmlns=\"") + kMathMLNamespace + "\"");
-        result += body;
-        result += "\n\n</body>\n</html>\n";
-    } else if (comment.empty()) {
-        result = std::move(body);
-    } else {
-        result = comment + body;
-    }
+    std::string result = "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1 plus MathML 2.0//EN\"  "
+                         "\"http://www.w3.org/Math/DTD/mathml2/xhtml-math11-f.dtd\">\n";
+    // The page is XHTML; the math element carries the MathML namespace
+    // (declared on the page for the prefixed form).
+    result += "<html xmlns=\"http://www.w3.org/1999/xhtml\"";
+    if (ns == 1) result += std::string(" xmlns:m=\"") + kMathMLNamespace + "\"";
+    result += " xml:lang=\"en\">\n<head>\n<title>Quillnote Equation - " + std::string(kSiteHost) + " </title>\n";
+    // MathJax starts once the page is read.  XHTML 1.1 gives a script
+    // no id and no async, so the page says defer, which it does give
+    // (an HTML reader of the ".html" file runs the script the same way).
+    result += "<script type=\"text/javascript\" defer=\"defer\" src=\"" + XmlAttributeText(MathJaxAddress()) +
+              "\"></script>\n</head>\n\n<body>\n\n";
+    if (!creator.empty()) AppendCreatorComment(creator, result);
+    if (ns == 0 && body.compare(0, 5, "<math") == 0 && body.compare(0, 12, "<math xmlns=") != 0)
+        body.insert(5, std::string(" xmlns=\"") + kMathMLNamespace + "\"");
+    result += body;
+    result += "\n\n</body>\n</html>\n";
     out = std::move(result);
 }
 

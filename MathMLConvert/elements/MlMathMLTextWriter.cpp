@@ -86,7 +86,7 @@ private:
             if (!Ordinary(attribute)) return false;
             size += key.size() + attribute.size() + 4;
         }
-        if (size > sizeof m_buffer - m_used) return false;
+        if (size + kSlack > sizeof m_buffer - m_used) return false;
         // Below "semantics" a text that is one hexadecimal reference to an
         // XML character ("&#x2212;") is written as it stands, as Resolved
         // writes it.
@@ -95,8 +95,7 @@ private:
         if (indent) {
             // As NewLine and Indent write it; the text holds no line end.
             *to++ = '\n';
-            std::memset(to, ' ', indent - 1);
-            to += indent - 1;
+            to = Spaces(to, indent - 1);
             ++m_line;
         }
         *to++ = '<';
@@ -135,6 +134,30 @@ private:
     static bool ValidCharacter(unsigned long code) {
         return code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF) ||
                (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
+    }
+
+    // Room the one-go writers keep past what they write: Spaces stores
+    // whole blocks of spaces.
+    static constexpr size_t kSlack = 32;
+
+    // `count` spaces, a block of 32 at a time (the bytes after them, up to
+    // the end of the block, are overwritten too).
+    static char* Spaces(char* to, size_t count) {
+        static constexpr char kBlock[kSlack + 1] = "                                ";
+        for (size_t k = 0; k < count; k += kSlack) std::memcpy(to + k, kBlock, kSlack);
+        return to + count;
+    }
+
+    // A short string (names, most token texts and attribute values) in one
+    // eight-byte move: with a capacity of 7 or more its storage holds eight
+    // bytes from its start.  The bytes moved past its end land where the
+    // one-go writers write next, or in their slack.
+    static char* Copy(char* to, const std::string& text) {
+        if (text.size() <= 8 && text.capacity() >= 7) {
+            std::memcpy(to, text.data(), 8);
+            return to + text.size();
+        }
+        return Copy(to, std::string_view(text));
     }
 
     static char* Copy(char* to, std::string_view text) {
@@ -177,6 +200,25 @@ private:
         const bool escaped = m_inside || semantics;
         Put('<');
         Put(node->text);
+        if (node == m_parts.math && m_parts.mathAttributeCount > 0) {
+            // The tree's attributes would have to be merged in order.
+            if (!node->attributes.empty()) {
+                failed = true;
+                return;
+            }
+            for (int k = 0; k < m_parts.mathAttributeCount; ++k) {
+                const MathMLTextParts::Attribute& attribute = m_parts.mathAttributes[k];
+                Put(' ');
+                Put(attribute.name);
+                Put("=\"");
+                if (Ordinary(attribute.value))
+                    Put(attribute.value);
+                else
+                    Escaped(attribute.value, true);
+                Put('"');
+                if (failed) return;
+            }
+        }
         for (const auto& [name, value] : node->attributes) {
             Put(' ');
             Put(name);
@@ -241,9 +283,119 @@ private:
         Put('>');
     }
 
+    // An element below "semantics" (never "math" or "semantics" itself):
+    // what Element writes for it, with the element writers' escaped texts,
+    // its start and end tags each written in one go where they can be.
+    void Inner(const CMlXMLTreeNode* node, int level) {
+        if (Token(node, level)) return;
+        StartTag(node, level);
+        if (failed) return;
+        if (!node->first) {
+            Put("/>");
+            return;
+        }
+        Put('>');
+        const int nodeLine = m_line;
+        for (const CMlXMLTreeNode* child = node->first; child && !failed; child = child->next) {
+            if (child->type == kElement)
+                Inner(child, level + 1);
+            else
+                Node(child, level + 1, HasElementChild(node));
+        }
+        if (failed) return;
+        EndTag(node->text, level, nodeLine != m_line);
+    }
+
+    static bool HasElementChild(const CMlXMLTreeNode* node) {
+        for (const CMlXMLTreeNode* child = node->first; child; child = child->next)
+            if (child->type == kElement) return true;
+        return false;
+    }
+
+    // A line end, the indentation and "<name attributes" of an inner element.
+    void StartTag(const CMlXMLTreeNode* node, int level) {
+        const std::string& name = node->text;
+        const size_t indent = m_parts.pretty ? 1 + 2 * static_cast<size_t>(level) : 0;
+        size_t size = indent + 1 + name.size();
+        bool ordinary = true;
+        for (const auto& [key, value] : node->attributes) {
+            ordinary = ordinary && Ordinary(value);
+            size += key.size() + value.size() + 4;
+        }
+        if (!ordinary || size + kSlack > sizeof m_buffer - m_used) {
+            NewLine();
+            Indent(level);
+            Put('<');
+            Put(name);
+            for (const auto& [key, value] : node->attributes) {
+                Put(' ');
+                Put(key);
+                Put("=\"");
+                if (Ordinary(value)) {
+                    Put(value);
+                } else {
+                    Note(value);
+                    Resolved(value, true);
+                }
+                Put('"');
+                if (failed) return;
+            }
+            return;
+        }
+        char* to = m_buffer + m_used;
+        if (indent) {
+            *to++ = '\n';
+            to = Spaces(to, indent - 1);
+            ++m_line;
+        }
+        *to++ = '<';
+        to = Copy(to, name);
+        for (const auto& [key, value] : node->attributes) {
+            *to++ = ' ';
+            to = Copy(to, key);
+            *to++ = '=';
+            *to++ = '"';
+            to = Copy(to, value);
+            *to++ = '"';
+        }
+        m_used = static_cast<size_t>(to - m_buffer);
+    }
+
+    // "</name>", on a line of its own when `ownLine`.
+    void EndTag(const std::string& name, int level, bool ownLine) {
+        const size_t indent = ownLine && m_parts.pretty ? 1 + 2 * static_cast<size_t>(level) : 0;
+        const size_t size = indent + name.size() + 3;
+        if (size + kSlack > sizeof m_buffer - m_used) {
+            if (ownLine) {
+                NewLine();
+                Indent(level);
+            }
+            Put("</");
+            Put(name);
+            Put('>');
+            return;
+        }
+        char* to = m_buffer + m_used;
+        if (indent) {
+            *to++ = '\n';
+            to = Spaces(to, indent - 1);
+            ++m_line;
+        }
+        *to++ = '<';
+        *to++ = '/';
+        to = Copy(to, name);
+        *to++ = '>';
+        m_used = static_cast<size_t>(to - m_buffer);
+    }
+
     void Node(const CMlXMLTreeNode* node, int level, bool elementSibling) {
         switch (node->type) {
-        case kElement: Element(node, level); break;
+        case kElement:
+            if (m_inside)
+                Inner(node, level);
+            else
+                Element(node, level);
+            break;
         case kText:
             if (m_parts.pretty && xmltext::IsWhiteSpaceWithLineEnd(node->text)) {
                 failed = true;
@@ -291,9 +443,19 @@ private:
         ++m_line;
     }
 
+    // Two spaces a level, in one move when the buffer has the room.
     void Indent(int level) {
-        if (m_parts.pretty)
-            for (int k = 0; k < 2 * level; ++k) Put(' ');
+        if (!m_parts.pretty || level <= 0) return;
+        const size_t count = 2 * static_cast<size_t>(level);
+        if (count > sizeof m_buffer - m_used) {
+            Flush();
+            if (count > sizeof m_buffer) {
+                m_out.append(count, ' ');
+                return;
+            }
+        }
+        std::memset(m_buffer + m_used, ' ', count);
+        m_used += count;
     }
 
     // Whether the text is written as it stands, escaped or not, resolved or

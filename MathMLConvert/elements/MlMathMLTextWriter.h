@@ -18,6 +18,15 @@ struct MathMLTextParts {
     const std::string* qnfAnnotation = nullptr;
     const std::string* texAnnotation = nullptr;
     bool pretty = false;
+    // The "math" element's own attributes (its namespace declaration and
+    // display mode), ordered by name: not in the tree, which holds none of
+    // the element's attributes.
+    struct Attribute {
+        const char* name;
+        const char* value;
+    };
+    Attribute mathAttributes[2] = {};
+    int mathAttributeCount = 0;
 };
 
 // Appends the text to `out`; false, with `out` as it was, when the tree holds

@@ -88,8 +88,8 @@ void JoinNumberRuns(CMlTemplate& root) {
         pending.pop_back();
         const int32_t type = container->GetType();
         if (type == ML_TYPE_BOX || type == ML_TYPE_TOP_EQUATION) JoinRow(*container);
-        for (int i = 0; i < container->GetNumOfChildren(); ++i)
-            if (CMlTemplate* inner = container->GetChild(i)->AsTemplate()) pending.push_back(inner);
+        for (CMlBase* child : container->Children())
+            if (CMlTemplate* inner = child->AsTemplate()) pending.push_back(inner);
     }
 }
 

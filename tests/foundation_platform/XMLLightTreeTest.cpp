@@ -343,6 +343,24 @@ TEST(XMLLightTreeTest, AnEmptiedDocumentIsANewOne) {
         EXPECT_EQ(kept.GetXML(0), again.GetXML(0));
     }
 
+    // The root element's own attributes and children go with the emptying;
+    // its name, however long, stays.
+    for (const std::string& rootName : {std::string("math"), std::string(300, 'r')}) {
+        SCOPED_TRACE(rootName.size());
+        CMlXMLDocument kept;
+        ASSERT_TRUE(kept.CreateByRoot(rootName, uri));
+        CMlXMLElement root = kept.GetRootElement();
+        ASSERT_TRUE(root.SetAttribute("display", "block"));
+        root.AppendChild(kept.CreateComment("c"));
+        build(kept, 3);
+        ASSERT_TRUE(kept.RenewLight());
+        CMlXMLDocument fresh;
+        ASSERT_TRUE(fresh.CreateByRoot(rootName, uri));
+        EXPECT_EQ(kept.GetXML(1), fresh.GetXML(1));
+        EXPECT_FALSE(kept.GetRootElement().IsAttrValue("display"));
+        EXPECT_EQ(kept.GetRootElement().GetNodeName(), rootName);
+    }
+
     CMlXMLDocument promoted;
     ASSERT_TRUE(promoted.CreateByRoot("math", uri));
     // A name beyond ASCII is the library's to judge: the document moves there.
