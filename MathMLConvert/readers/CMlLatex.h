@@ -171,7 +171,7 @@ public:
     // ---- tokenizer ----
     static bool IsBlank(char c);
     static size_t SkipBlank(const std::string& text, size_t pos);
-    static std::string RemoveBlank(const std::string& text);
+    static std::string RemoveBlank(std::string_view text);
     // bracket: 1 parentheses, 2 braces, any other value square brackets.
     static std::string GetInside(int bracket, const std::string& text, size_t& pos);
     static bool GetInsideEnclose(const std::string& text, const std::string& opening, const std::string& closing,
@@ -179,6 +179,9 @@ public:
     static bool GetOption(const std::string& text, size_t& pos, std::string& option);
     static bool GetFenceCharacter(const std::string& text, size_t& pos, std::string& fence);
     bool GetNextElement(const std::string& text, size_t& pos, st_latexconvertcommand& command);
+    // Moves pos past the element GetNextElement would read there, the
+    // element not kept; false where GetNextElement fails.
+    bool SkipNextElement(const std::string& text, size_t& pos);
     bool GetCommand(const std::string& text, size_t& pos, st_latexconvertcommand& command);
     Commands GetArrayOfCommands(const std::string& text);
     // Whether the commands of the text surely make more nodes than a

@@ -11,6 +11,7 @@
 #include <cctype>
 #include <array>
 #include <cstring>
+#include <unordered_map>
 
 namespace {
 
@@ -275,43 +276,77 @@ static bool CommandAt(const std::string& text, size_t pos, const char* name) {
     return !IsCommandLetter(name[n - 1]) || after >= text.size() || !IsCommandLetter(text[after]);
 }
 
-// The rows of kLinerCommands that may stand at a place of a text whose
-// second character is `second` (0 past the end), in the table's order: the
-// rows whose name goes on with that character, and the one-character names.
-static const std::vector<uint16_t>& LinerRowsFor(unsigned char second) {
-    static const auto buckets = [] {
-        std::array<std::vector<uint16_t>, 256> rows;
-        for (size_t i = 0; i < std::size(kLinerCommands); ++i) {
-            const char* name = kLinerCommands[i].name;
-            for (size_t c = 0; c < rows.size(); ++c)
-                if (name[0] == '\0' || name[1] == '\0' || static_cast<unsigned char>(name[1]) == c)
-                    rows[c].push_back(static_cast<uint16_t>(i));
+// The control word ("\\frac") or control symbol ("\\,") that begins a text
+// at pos, or the one character there when it is no backslash: every name
+// of the command tables, and every command of the symbol table, that may
+// stand at pos begins with that word, since a name that ends in a letter
+// must not go on with another letter and every other name goes on with a
+// character that is no letter.
+static std::string_view LeadingWord(std::string_view text, size_t pos) {
+    if (pos >= text.size()) return {};
+    size_t end = pos + 1;
+    if (text[pos] == '\\' && end < text.size()) {
+        if (IsCommandLetter(text[end]))
+            while (end < text.size() && IsCommandLetter(text[end])) ++end;
+        else
+            ++end;
+    }
+    return text.substr(pos, end - pos);
+}
+
+namespace {
+
+// What the tables hold for one leading word: the rows of each command
+// table whose name begins with it, in the table's order, and whether the
+// symbol table has the word itself as a command, or a longer command that
+// begins with it ("\\not\\subset" for "\\not").
+struct WordRows {
+    std::vector<uint16_t> liner, size, enclose;
+    bool symbol = false;
+    bool longerSymbol = false;
+};
+
+struct WordHash {
+    size_t operator()(std::string_view word) const noexcept {
+        uint64_t h = 0xcbf29ce484222325ull;
+        for (const char c : word) h = (h ^ static_cast<uint8_t>(c)) * 0x100000001b3ull;
+        return static_cast<size_t>(h);
+    }
+};
+
+using WordIndex = std::unordered_map<std::string_view, WordRows, WordHash>;
+
+const WordIndex& CommandWords() {
+    static const WordIndex index = [] {
+        WordIndex words;
+        for (size_t i = 0; i < std::size(kLinerCommands); ++i)
+            words[LeadingWord(kLinerCommands[i].name, 0)].liner.push_back(static_cast<uint16_t>(i));
+        for (size_t i = 0; i < std::size(kSizeCommands); ++i)
+            words[LeadingWord(kSizeCommands[i].name, 0)].size.push_back(static_cast<uint16_t>(i));
+        for (size_t i = 0; i < std::size(kEncloseCommands); ++i)
+            words[LeadingWord(kEncloseCommands[i].opening, 0)].enclose.push_back(static_cast<uint16_t>(i));
+        for (int i = 0; i < CMlEntities::GetSymbolRowCount(); ++i) {
+            const std::string_view latex = CMlEntities::GetSymbolRow(i).szLatex;
+            if (latex.size() < 2 || latex[0] != '\\') continue;
+            WordRows& rows = words[LeadingWord(latex, 0)];
+            (latex.size() == LeadingWord(latex, 0).size() ? rows.symbol : rows.longerSymbol) = true;
         }
-        return rows;
+        return words;
     }();
-    return buckets[second];
+    return index;
 }
 
-// Whether a name of the size or the enclosing table may stand at a place of
-// a text whose second character is `second`: every name has two characters
-// at least, so a place whose second character begins none of them needs no
-// scan of the table.
-template <typename Row, size_t N>
-static std::array<bool, 256> SecondCharacters(const Row (&rows)[N], const char* Row::*name) {
-    std::array<bool, 256> seen{};
-    for (const Row& row : rows) seen[static_cast<unsigned char>((row.*name)[1])] = true;
-    return seen;
+// The tables' rows for the word at pos of a text; null when no name of
+// theirs may stand there.  Only a backslash, "^", "_" and "~" begin names.
+const WordRows* RowsAt(const std::string& text, size_t pos) {
+    const char first = text[pos];
+    if (first != '\\' && first != '^' && first != '_' && first != '~') return nullptr;
+    const WordIndex& index = CommandWords();
+    const auto found = index.find(LeadingWord(text, pos));
+    return found == index.end() ? nullptr : &found->second;
 }
 
-static bool MaySizeCommand(const std::string& text, size_t pos) {
-    static const std::array<bool, 256> second = SecondCharacters(kSizeCommands, &st_latexcommandrow::name);
-    return pos + 1 < text.size() && second[static_cast<unsigned char>(text[pos + 1])];
-}
-
-static bool MayEncloseCommand(const std::string& text, size_t pos) {
-    static const std::array<bool, 256> second = SecondCharacters(kEncloseCommands, &st_latexencloserow::opening);
-    return pos + 1 < text.size() && second[static_cast<unsigned char>(text[pos + 1])];
-}
+} // namespace
 
 bool CMlLatex::KnowsWord(const std::string& word) {
     if (word.size() < 2 || word[0] != '\\') return false;
@@ -369,21 +404,18 @@ size_t CMlLatex::SkipBlank(const std::string& text, size_t pos) {
     return pos;
 }
 
-std::string CMlLatex::RemoveBlank(const std::string& text) {
+std::string CMlLatex::RemoveBlank(std::string_view text) {
     size_t first = 0;
     while (first < text.size() && IsBlank(text[first])) ++first;
     size_t last = text.size();
     while (last > first && IsBlank(text[last - 1])) --last;
-    return text.substr(first, last - first);
+    return std::string(text.substr(first, last - first));
 }
 
-std::string CMlLatex::GetInside(int bracket, const std::string& text, size_t& pos) {
-    const char open = bracket == 1 ? '(' : bracket == 2 ? '{' : '[';
-    const char close = bracket == 1 ? ')' : bracket == 2 ? '}' : ']';
-    size_t q = pos;
-    while (q < text.size() && text[q] == ' ') ++q;
-    if (q >= text.size() || text[q] != open) return {};
-    const size_t begin = q + 1;
+// Where the bracket that opens before `begin` closes: the index of its
+// closing character (brackets of its kind nest; an escaped one counts
+// not), npos when it is not closed.
+static size_t ClosingOf(const std::string& text, size_t begin, char open, char close) {
     int depth = 0;
     for (size_t i = begin; i < text.size(); ++i) {
         const char c = text[i];
@@ -393,14 +425,24 @@ std::string CMlLatex::GetInside(int bracket, const std::string& text, size_t& po
         if (c == open && open != close) {
             ++depth;
         } else if (depth == 0) {
-            pos = i + 1;
-            return RemoveBlank(text.substr(begin, i - begin));
+            return i;
         } else {
             --depth;
         }
     }
-    pos = text.size();
-    return RemoveBlank(text.substr(begin));
+    return std::string::npos;
+}
+
+std::string CMlLatex::GetInside(int bracket, const std::string& text, size_t& pos) {
+    const char open = bracket == 1 ? '(' : bracket == 2 ? '{' : '[';
+    const char close = bracket == 1 ? ')' : bracket == 2 ? '}' : ']';
+    size_t q = pos;
+    while (q < text.size() && text[q] == ' ') ++q;
+    if (q >= text.size() || text[q] != open) return {};
+    const size_t begin = q + 1;
+    const size_t end = ClosingOf(text, begin, open, close);
+    pos = end == std::string::npos ? text.size() : end + 1;
+    return RemoveBlank(std::string_view(text).substr(begin, end == std::string::npos ? end : end - begin));
 }
 
 bool CMlLatex::GetInsideEnclose(const std::string& text, const std::string& opening, const std::string& closing,
@@ -475,6 +517,20 @@ bool CMlLatex::GetNextElement(const std::string& text, size_t& pos, st_latexconv
     return GetCommand(text, pos, command);
 }
 
+bool CMlLatex::SkipNextElement(const std::string& text, size_t& pos) {
+    // A group is passed over without its inside being copied.
+    const size_t at = SkipBlank(text, pos);
+    if (at < text.size() && text[at] == '{') {
+        DepthGuard guard(m_iDepth);
+        if (TooDeep("CMlLatex::GetNextElement")) return false;
+        const size_t end = ClosingOf(text, at + 1, '{', '}');
+        pos = end == std::string::npos ? text.size() : end + 1;
+        return true;
+    }
+    st_latexconvertcommand scratch;
+    return GetNextElement(text, pos, scratch);
+}
+
 // Reads the optional and required arguments of a table row after its name;
 // false when an argument cannot be read.
 static bool ReadRowArguments(CMlLatex& reader, const std::string& text, size_t& q, const st_latexcommandrow& row,
@@ -486,9 +542,8 @@ static bool ReadRowArguments(CMlLatex& reader, const std::string& text, size_t& 
     }
     for (int k = 0; k < row.required; ++k) {
         const size_t before = q;
-        st_latexconvertcommand scratch;
-        if (!reader.GetNextElement(text, q, scratch)) return false;
-        command.arguments.push_back(CMlLatex::RemoveBlank(text.substr(before, q - before)));
+        if (!reader.SkipNextElement(text, q)) return false;
+        command.arguments.push_back(CMlLatex::RemoveBlank(std::string_view(text).substr(before, q - before)));
     }
     return true;
 }
@@ -503,14 +558,28 @@ bool CMlLatex::GetCommand(const std::string& text, size_t& pos, st_latexconvertc
     }
     // An accent command that is also a combining sign of the symbol table
     // ("\\dddot") is the accent over its argument.
-    const std::vector<uint16_t>& rows = LinerRowsFor(q + 1 < text.size() ? static_cast<unsigned char>(text[q + 1]) : 0);
-    const bool accent = first == '\\' && std::any_of(rows.begin(), rows.end(), [&](uint16_t index) {
+    static const std::vector<uint16_t> kNoRows;
+    const WordRows* const known = RowsAt(text, q);
+    const std::vector<uint16_t>& liner = known ? known->liner : kNoRows;
+    const bool accent = first == '\\' && std::any_of(liner.begin(), liner.end(), [&](uint16_t index) {
                             const st_latexcommandrow& row = kLinerCommands[index];
                             return row.kind == LK_ACCENT && CommandAt(text, q, row.name);
                         });
     if (first == '\\' && !accent) {
-        // A symbol of the symbol table.
-        std::string symbol = CMlEntities::GetSymbolIdByLatexPos(text, q);
+        // A symbol of the symbol table: the word itself, when no longer
+        // command of the table begins with it (a control symbol must not be
+        // followed by a letter); else the longest the table has.
+        std::string symbol;
+        if (known && known->longerSymbol) {
+            symbol = CMlEntities::GetSymbolIdByLatexPos(text, q);
+        } else if (known && known->symbol) {
+            const std::string_view word = LeadingWord(text, q);
+            const size_t after = q + word.size();
+            if (after >= text.size() || !IsCommandLetter(text[after])) {
+                symbol = word;
+                q = after;
+            }
+        }
         // The dotless i and j of text ("\\i", "\\j") are the math ones.
         if (symbol.empty() && (CommandAt(text, q, "\\i") || CommandAt(text, q, "\\j"))) {
             symbol = text[q + 1] == 'i' ? "\\imath" : "\\jmath";
@@ -521,13 +590,11 @@ bool CMlLatex::GetCommand(const std::string& text, size_t& pos, st_latexconvertc
         if (symbol == "\\not") {
             size_t r = q;
             const size_t from = SkipBlank(text, r);
-            st_latexconvertcommand next;
             if (from < text.size() && text[from] != '}' && text[from] != '&' &&
-                text.compare(from, 2, "\\\\") != 0 &&
-                GetNextElement(text, r, next)) {
+                text.compare(from, 2, "\\\\") != 0 && SkipNextElement(text, r)) {
                 command.kind = LK_NOT;
                 command.name = "\\not";
-                command.arguments.push_back(RemoveBlank(text.substr(from, r - from)));
+                command.arguments.push_back(RemoveBlank(std::string_view(text).substr(from, r - from)));
                 pos = r;
                 return true;
             }
@@ -539,8 +606,8 @@ bool CMlLatex::GetCommand(const std::string& text, size_t& pos, st_latexconvertc
             return true;
         }
         // Commands followed by a length.
-        for (const st_latexcommandrow& row : kSizeCommands) {
-            if (!MaySizeCommand(text, q)) break; // no row can match
+        for (const uint16_t index : known ? known->size : kNoRows) {
+            const st_latexcommandrow& row = kSizeCommands[index];
             if (!CommandAt(text, q, row.name)) continue;
             command.name = row.name;
             command.kind = row.kind;
@@ -557,7 +624,7 @@ bool CMlLatex::GetCommand(const std::string& text, size_t& pos, st_latexconvertc
 
     // Commands on one line; "^", "_" and "~" need no backslash.
     if (first == '\\' || first == '^' || first == '_' || first == '~') {
-        for (const uint16_t index : rows) {
+        for (const uint16_t index : liner) {
             const st_latexcommandrow& row = kLinerCommands[index];
             if (row.name[0] != first || !CommandAt(text, q, row.name)) continue;
             command.name = row.name;
@@ -581,8 +648,8 @@ bool CMlLatex::GetCommand(const std::string& text, size_t& pos, st_latexconvertc
             command.options.push_back(fence);
             return true;
         };
-        for (const st_latexencloserow& row : kEncloseCommands) {
-            if (!MayEncloseCommand(text, q)) break; // no row can match
+        for (const uint16_t index : known ? known->enclose : kNoRows) {
+            const st_latexencloserow& row = kEncloseCommands[index];
             if (!CommandAt(text, q, row.opening)) continue;
             command.name = row.opening;
             command.closing = row.closing;
@@ -593,9 +660,8 @@ bool CMlLatex::GetCommand(const std::string& text, size_t& pos, st_latexconvertc
             if (!GetInsideEnclose(text, row.opening, row.closing, inside, q)) return false;
             if (row.kind == LK_BUILDREL) {
                 const size_t before = q;
-                st_latexconvertcommand scratch;
-                if (!GetNextElement(text, q, scratch)) return false;
-                command.options.push_back(RemoveBlank(text.substr(before, q - before)));
+                if (!SkipNextElement(text, q)) return false;
+                command.options.push_back(RemoveBlank(std::string_view(text).substr(before, q - before)));
             }
             if (row.kind == LK_FENCE && !readFence()) return false;
             if (row.kind == LK_ARRAY) {
