@@ -453,7 +453,7 @@ bool CMlLatex::CreateCharacter(const std::string& text, const CMlAttribute& attr
     bool perCharacter = false;
     for (const char c : text) {
         const auto b = static_cast<unsigned char>(c);
-        if (b > 0x7E || CMlEntities::GetImportSymbolByLatex(std::string(1, c)) != -1) {
+        if (b > 0x7E || CMlEntities::GetImportSymbolByLatex(c) != -1) {
             perCharacter = true;
             break;
         }
@@ -469,7 +469,7 @@ bool CMlLatex::CreateCharacter(const std::string& text, const CMlAttribute& attr
         const std::string character = text.substr(at, pos - at);
         if (code == 0xFFFD && pos - at == 1) return true; // no character: the pass ends
         if (code <= 0x7E) {
-            if (const int id = CMlEntities::GetImportSymbolByLatex(character); id != -1) {
+            if (const int id = pos - at == 1 ? CMlEntities::GetImportSymbolByLatex(text[at]) : -1; id != -1) {
                 CMlAttribute copy = GetStyleSlot(ML_SLOT_CHARACTER);
                 if (copy.m_dSize == attribute.m_dSize)
                     copy.m_bExist = false;
