@@ -342,7 +342,8 @@ private:
     };
     // Records the format error once the nesting is too deep; from then on
     // the whole read fails.
-    bool TooDeep(const char* place);
+    bool TooDeep(const char* place) { return m_iDepth > kMaxNesting && FailTooDeep(place); }
+    bool FailTooDeep(const char* place);
     static void Ignored(const std::string& name);
     // A character beyond the 16-bit codes: "?" in its place, with a warning.
     void ReplaceBeyondPlane(const std::string& character, const CMlAttribute& attribute, CMlTemplate* parent);

@@ -62,8 +62,10 @@ bool MayBeSizeOrStyle(const std::string& text, size_t pos) {
     size_t end = pos + 1;
     while (end < text.size() && IsAsciiLetter(static_cast<unsigned char>(text[end]))) ++end;
     const std::string_view word = std::string_view(text).substr(pos + 1, end - pos - 1);
+    if (word.empty()) return false;
+    // Most words are no such command: their first letter tells at once.
     for (const std::string_view known : kWords)
-        if (word == known) return true;
+        if (known[0] == word[0] && word == known) return true;
     return false;
 }
 

@@ -452,7 +452,7 @@ bool CMlLatex::GetInsideEnclose(const std::string& text, const std::string& open
         if (text.size() - i < closing.size()) break;
         if (CommandAt(text, i, closing)) {
             if (depth == 0) {
-                inside = text.substr(pos, i - pos);
+                inside.assign(text, pos, i - pos);
                 pos = i + closing.size();
                 return true;
             }
@@ -482,7 +482,7 @@ bool CMlLatex::GetFenceCharacter(const std::string& text, size_t& pos, std::stri
         // One character, several bytes for a character beyond ASCII.
         size_t end = q;
         mlmathml::NextChar(text, end);
-        fence = text.substr(q, end - q);
+        fence.assign(text, q, end - q);
         pos = end;
         return true;
     }
@@ -496,7 +496,7 @@ bool CMlLatex::GetFenceCharacter(const std::string& text, size_t& pos, std::stri
             ++end;
         }
     }
-    fence = text.substr(q, end - q);
+    fence.assign(text, q, end - q);
     pos = end;
     return true;
 }
@@ -690,7 +690,7 @@ bool CMlLatex::GetCommand(const std::string& text, size_t& pos, st_latexconvertc
             if (c == '}') --depth;
             if (c == '$' && depth == 1) {
                 command.kind = LK_INLINE_MATH;
-                command.name = text.substr(q + 1, i - q - 1);
+                command.name.assign(text, q + 1, i - q - 1);
                 pos = i + 1;
                 return true;
             }
@@ -705,7 +705,7 @@ bool CMlLatex::GetCommand(const std::string& text, size_t& pos, st_latexconvertc
         if (end == std::string::npos) end = text.find('\r', q);
         if (end == std::string::npos) end = text.size();
         command.kind = LK_COMMENT;
-        command.name = text.substr(q, end - q);
+        command.name.assign(text, q, end - q);
         pos = end;
         return true;
     }
@@ -716,7 +716,7 @@ bool CMlLatex::GetCommand(const std::string& text, size_t& pos, st_latexconvertc
         size_t end = q;
         mlmathml::NextChar(text, end);
         command.kind = LK_CHARACTER;
-        command.name = text.substr(q, end - q);
+        command.name.assign(text, q, end - q);
         pos = end;
         return true;
     }
@@ -742,7 +742,7 @@ void CMlLatex::ReadWord(const std::string& text, size_t& pos, st_latexconvertcom
     } else if (end < text.size() && !IsBlank(text[end])) {
         mlmathml::NextChar(text, end);
     }
-    command.name = text.substr(q, end - q);
+    command.name.assign(text, q, end - q);
     pos = end;
 }
 
@@ -873,7 +873,8 @@ CMlLatex::Commands CMlLatex::GetArrayOfCommands(const std::string& text) {
         }
         pos = at;
     }
-    FoldPrimes(list);
+    // Only a text with a prime in it has primes to fold.
+    if (text.find('\'') != std::string::npos) FoldPrimes(list);
 
     // Rows each ended by "\cr".
     bool rows = list.size() % 2 == 0;
