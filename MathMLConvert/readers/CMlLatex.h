@@ -174,7 +174,7 @@ public:
     static std::string RemoveBlank(std::string_view text);
     // bracket: 1 parentheses, 2 braces, any other value square brackets.
     static std::string GetInside(int bracket, const std::string& text, size_t& pos);
-    static bool GetInsideEnclose(const std::string& text, const std::string& opening, const std::string& closing,
+    static bool GetInsideEnclose(const std::string& text, std::string_view opening, std::string_view closing,
                                  std::string& inside, size_t& pos);
     static bool GetOption(const std::string& text, size_t& pos, std::string& option);
     static bool GetFenceCharacter(const std::string& text, size_t& pos, std::string& fence);

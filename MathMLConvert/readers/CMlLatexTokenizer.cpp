@@ -445,11 +445,15 @@ std::string CMlLatex::GetInside(int bracket, const std::string& text, size_t& po
     return RemoveBlank(std::string_view(text).substr(begin, end == std::string::npos ? end : end - begin));
 }
 
-bool CMlLatex::GetInsideEnclose(const std::string& text, const std::string& opening, const std::string& closing,
+bool CMlLatex::GetInsideEnclose(const std::string& text, std::string_view opening, std::string_view closing,
                                 std::string& inside, size_t& pos) {
     int depth = 0;
+    // Only where the text has the first character of either name can one stand.
+    const char closingFirst = closing.empty() ? '\0' : closing[0];
+    const char openingFirst = opening.empty() ? '\0' : opening[0];
     for (size_t i = pos; i < text.size(); ++i) {
         if (text.size() - i < closing.size()) break;
+        if (!closing.empty() && !opening.empty() && text[i] != closingFirst && text[i] != openingFirst) continue;
         if (CommandAt(text, i, closing)) {
             if (depth == 0) {
                 inside.assign(text, pos, i - pos);
