@@ -18,6 +18,7 @@
 #include "MathMLConvert/readers/MlReaderKinds.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 
 using namespace mlreaders;
@@ -62,10 +63,16 @@ bool MayBeSizeOrStyle(const std::string& text, size_t pos) {
     size_t end = pos + 1;
     while (end < text.size() && IsAsciiLetter(static_cast<unsigned char>(text[end]))) ++end;
     const std::string_view word = std::string_view(text).substr(pos + 1, end - pos - 1);
-    if (word.empty()) return false;
-    // Most words are no such command: their first letter tells at once.
+    // Most words are none of these: their first letter and length tell at once.
+    static const std::array<uint64_t, 128> kLengthsByFirst = [] {
+        std::array<uint64_t, 128> lengths{};
+        for (const std::string_view known : kWords) lengths[static_cast<unsigned char>(known[0])] |= 1ull << known.size();
+        return lengths;
+    }();
+    if (word.empty() || word.size() >= 64 || (kLengthsByFirst[static_cast<unsigned char>(word[0])] >> word.size() & 1) == 0)
+        return false;
     for (const std::string_view known : kWords)
-        if (known[0] == word[0] && word == known) return true;
+        if (word == known) return true;
     return false;
 }
 

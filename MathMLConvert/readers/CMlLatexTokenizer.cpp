@@ -556,6 +556,17 @@ bool CMlLatex::GetCommand(const std::string& text, size_t& pos, st_latexconvertc
     size_t q = pos;
     const char first = text[q];
 
+    // A character that begins no command and no math is itself; a special
+    // one stands for no element.
+    if (first != '\\' && first != '^' && first != '_' && first != '~' && first != '$' && first != '%') {
+        if (IsSpecial(first) || first == ' ') return false;
+        size_t end = q;
+        mlmathml::NextChar(text, end);
+        command.kind = LK_CHARACTER;
+        command.name.assign(text, q, end - q);
+        pos = end;
+        return true;
+    }
     if (first == '\\' && ReadNegatedRelation(text, q, command)) {
         pos = q;
         return true;
