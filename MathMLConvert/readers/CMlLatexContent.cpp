@@ -279,7 +279,7 @@ bool CMlLatex::ReadCommand(const st_latexconvertcommand& command, ContentState& 
         state.topLevel = false;
         return false;
     };
-    auto firstArgument = [&command]() { return command.arguments.empty() ? std::string() : command.arguments[0]; };
+    auto firstArgument = [&command]() -> const std::string& { return Argument(command, 0); };
 
     switch (command.kind) {
     case LK_GROUP:
