@@ -225,6 +225,10 @@ public:
 private:
     // What one content's reading carries from element to element.
     struct ContentState {
+        ContentState() = default;
+        // Begins with a copy of the attribute given (copied, not assigned over
+        // an empty one).
+        explicit ContentState(const CMlAttribute& given) : attribute(given) {}
         CMlAttribute attribute;
         int mode = LATEX_MODE_MATH;
         int pendingOffset = 0;

@@ -365,8 +365,7 @@ bool CMlLatex::ReadAlign(const st_latexconvertcommand& c, const CMlAttribute& a,
             ++row;
             continue;
         }
-        ContentState state;
-        state.attribute = a;
+        ContentState state(a);
         state.count = 1;
         if (!ReadCommand(command, state, grid->GetElementBox(row, 0), nullptr, nullptr)) return false;
     }

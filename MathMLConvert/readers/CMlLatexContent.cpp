@@ -93,8 +93,7 @@ bool CMlLatex::ReadContent(const std::string& text, const CMlAttribute& attribut
     DepthGuard guard(m_iDepth);
     if (TooDeep("CMlLatex::ReadContent")) return false;
     size_t pos = SkipBlank(text, 0);
-    ContentState state;
-    state.attribute = attribute;
+    ContentState state(attribute);
     if (nested) {
         state.attribute.m_iNudgeX = 0;
         state.attribute.m_iNudgeY = 0;
@@ -180,8 +179,7 @@ bool CMlLatex::ReadOperand(const Commands& list, size_t& i, const CMlAttribute& 
     if (i >= list.size()) return true;
     DepthGuard guard(m_iDepth);
     if (TooDeep("CMlLatex::ReadOperand")) return false;
-    ContentState state;
-    state.attribute = attribute;
+    ContentState state(attribute);
     state.attribute.m_iNudgeX = 0;
     state.mode = mode;
     state.count = 1;
@@ -189,8 +187,7 @@ bool CMlLatex::ReadOperand(const Commands& list, size_t& i, const CMlAttribute& 
 }
 
 bool CMlLatex::ReadBaseInto(const st_latexconvertcommand& base, const ContentState& outer, CMlBox* row) {
-    ContentState state;
-    state.attribute = outer.attribute;
+    ContentState state(outer.attribute);
     state.mode = outer.mode;
     state.classFlag = outer.classFlag;
     state.count = 1;
