@@ -160,7 +160,7 @@ void CMlSymbol::AppendQnf(std::string& out, const st_import_param& param) const 
     out += "\\S";
     AppendQnfAttribute(out, param, 0, true);
     out += '(';
-    out += Dec(m_iSymbolId);
+    AppendDec(out, m_iSymbolId);
     out += ')';
 }
 
