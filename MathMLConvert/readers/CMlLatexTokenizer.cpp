@@ -300,17 +300,27 @@ namespace {
 // table whose name begins with it, in the table's order, and whether the
 // symbol table has the word itself as a command, or a longer command that
 // begins with it ("\\not\\subset" for "\\not").
+struct NamedRow {
+    uint16_t index;  // the row of its table
+    uint16_t length; // its name's length: the word's own length when the name is the word
+};
+
 struct WordRows {
-    std::vector<uint16_t> liner, size, enclose;
+    std::vector<NamedRow> liner, size, enclose;
     bool symbol = false;
     bool longerSymbol = false;
 };
 
+// A few of a word's bytes and its length: words differ in them mostly.
 struct WordHash {
     size_t operator()(std::string_view word) const noexcept {
-        uint64_t h = 0xcbf29ce484222325ull;
-        for (const char c : word) h = (h ^ static_cast<uint8_t>(c)) * 0x100000001b3ull;
-        return static_cast<size_t>(h);
+        const size_t n = word.size();
+        if (n == 0) return 0;
+        const auto byte = [&word](size_t i) { return uint64_t(static_cast<uint8_t>(word[i])); };
+        uint64_t h = byte(n > 1 ? 1 : 0) | byte(n / 2) << 8 | byte(n - 1) << 16 | uint64_t(n) << 24;
+        if (n > 3) h |= byte(2) << 32 | byte(n - 2) << 40;
+        h *= 0x9E3779B97F4A7C15ull;
+        return static_cast<size_t>(h ^ (h >> 29));
     }
 };
 
@@ -319,12 +329,12 @@ using WordIndex = std::unordered_map<std::string_view, WordRows, WordHash>;
 const WordIndex& CommandWords() {
     static const WordIndex index = [] {
         WordIndex words;
-        for (size_t i = 0; i < std::size(kLinerCommands); ++i)
-            words[LeadingWord(kLinerCommands[i].name, 0)].liner.push_back(static_cast<uint16_t>(i));
-        for (size_t i = 0; i < std::size(kSizeCommands); ++i)
-            words[LeadingWord(kSizeCommands[i].name, 0)].size.push_back(static_cast<uint16_t>(i));
-        for (size_t i = 0; i < std::size(kEncloseCommands); ++i)
-            words[LeadingWord(kEncloseCommands[i].opening, 0)].enclose.push_back(static_cast<uint16_t>(i));
+        const auto add = [&words](std::string_view name, size_t i, std::vector<NamedRow> WordRows::*rows) {
+            (words[LeadingWord(name, 0)].*rows).push_back({static_cast<uint16_t>(i), static_cast<uint16_t>(name.size())});
+        };
+        for (size_t i = 0; i < std::size(kLinerCommands); ++i) add(kLinerCommands[i].name, i, &WordRows::liner);
+        for (size_t i = 0; i < std::size(kSizeCommands); ++i) add(kSizeCommands[i].name, i, &WordRows::size);
+        for (size_t i = 0; i < std::size(kEncloseCommands); ++i) add(kEncloseCommands[i].opening, i, &WordRows::enclose);
         for (int i = 0; i < CMlEntities::GetSymbolRowCount(); ++i) {
             const std::string_view latex = CMlEntities::GetSymbolRow(i).szLatex;
             if (latex.size() < 2 || latex[0] != '\\') continue;
@@ -336,13 +346,11 @@ const WordIndex& CommandWords() {
     return index;
 }
 
-// The tables' rows for the word at pos of a text; null when no name of
-// theirs may stand there.  Only a backslash, "^", "_" and "~" begin names.
-const WordRows* RowsAt(const std::string& text, size_t pos) {
-    const char first = text[pos];
-    if (first != '\\' && first != '^' && first != '_' && first != '~') return nullptr;
+// The tables' rows for the word that begins a command; null when no name
+// of theirs begins so.
+const WordRows* RowsOf(std::string_view word) {
     const WordIndex& index = CommandWords();
-    const auto found = index.find(LeadingWord(text, pos));
+    const auto found = index.find(word);
     return found == index.end() ? nullptr : &found->second;
 }
 
@@ -567,18 +575,25 @@ bool CMlLatex::GetCommand(const std::string& text, size_t& pos, st_latexconvertc
         pos = end;
         return true;
     }
-    if (first == '\\' && ReadNegatedRelation(text, q, command)) {
+    // The word that begins the command (a backslash word, or "^", "_", "~"),
+    // and the rows of the tables whose names begin with it: a row whose name
+    // is the word itself stands here, a longer one when the rest follows.
+    const std::string_view word = LeadingWord(text, q);
+    if (first == '\\' && word == "\\not" && ReadNegatedRelation(text, q, command)) {
         pos = q;
         return true;
     }
+    static const std::vector<NamedRow> kNoRows;
+    const WordRows* const known = RowsOf(word);
+    const auto standsHere = [&](const char* name, const NamedRow& row) {
+        return row.length == word.size() || CommandAt(text, q, name);
+    };
+    const std::vector<NamedRow>& liner = known ? known->liner : kNoRows;
     // An accent command that is also a combining sign of the symbol table
     // ("\\dddot") is the accent over its argument.
-    static const std::vector<uint16_t> kNoRows;
-    const WordRows* const known = RowsAt(text, q);
-    const std::vector<uint16_t>& liner = known ? known->liner : kNoRows;
-    const bool accent = first == '\\' && std::any_of(liner.begin(), liner.end(), [&](uint16_t index) {
-                            const st_latexcommandrow& row = kLinerCommands[index];
-                            return row.kind == LK_ACCENT && CommandAt(text, q, row.name);
+    const bool accent = first == '\\' && std::any_of(liner.begin(), liner.end(), [&](const NamedRow& named) {
+                            const st_latexcommandrow& row = kLinerCommands[named.index];
+                            return row.kind == LK_ACCENT && standsHere(row.name, named);
                         });
     if (first == '\\' && !accent) {
         // A symbol of the symbol table: the word itself, when no longer
@@ -588,7 +603,6 @@ bool CMlLatex::GetCommand(const std::string& text, size_t& pos, st_latexconvertc
         if (known && known->longerSymbol) {
             symbol = CMlEntities::GetSymbolIdByLatexPos(text, q);
         } else if (known && known->symbol) {
-            const std::string_view word = LeadingWord(text, q);
             const size_t after = q + word.size();
             if (after >= text.size() || !IsCommandLetter(text[after])) {
                 symbol = word;
@@ -596,7 +610,7 @@ bool CMlLatex::GetCommand(const std::string& text, size_t& pos, st_latexconvertc
             }
         }
         // The dotless i and j of text ("\\i", "\\j") are the math ones.
-        if (symbol.empty() && (CommandAt(text, q, "\\i") || CommandAt(text, q, "\\j"))) {
+        if (symbol.empty() && (word == "\\i" || word == "\\j")) {
             symbol = text[q + 1] == 'i' ? "\\imath" : "\\jmath";
             q += 2;
         }
@@ -621,12 +635,12 @@ bool CMlLatex::GetCommand(const std::string& text, size_t& pos, st_latexconvertc
             return true;
         }
         // Commands followed by a length.
-        for (const uint16_t index : known ? known->size : kNoRows) {
-            const st_latexcommandrow& row = kSizeCommands[index];
-            if (!CommandAt(text, q, row.name)) continue;
+        for (const NamedRow& named : known ? known->size : kNoRows) {
+            const st_latexcommandrow& row = kSizeCommands[named.index];
+            if (!standsHere(row.name, named)) continue;
             command.name = row.name;
             command.kind = row.kind;
-            q += std::strlen(row.name);
+            q += named.length;
             std::string number, unit;
             if (!GetSizeParameter(text, q, number, unit)) return false;
             command.options.push_back(number);
@@ -639,12 +653,12 @@ bool CMlLatex::GetCommand(const std::string& text, size_t& pos, st_latexconvertc
 
     // Commands on one line; "^", "_" and "~" need no backslash.
     if (first == '\\' || first == '^' || first == '_' || first == '~') {
-        for (const uint16_t index : liner) {
-            const st_latexcommandrow& row = kLinerCommands[index];
-            if (row.name[0] != first || !CommandAt(text, q, row.name)) continue;
+        for (const NamedRow& named : liner) {
+            const st_latexcommandrow& row = kLinerCommands[named.index];
+            if (!standsHere(row.name, named)) continue;
             command.name = row.name;
             command.kind = row.kind;
-            q += std::strlen(row.name);
+            q += named.length;
             if (!ReadRowArguments(*this, text, q, row, command)) return false;
             pos = q;
             return true;
@@ -663,13 +677,13 @@ bool CMlLatex::GetCommand(const std::string& text, size_t& pos, st_latexconvertc
             command.options.push_back(fence);
             return true;
         };
-        for (const uint16_t index : known ? known->enclose : kNoRows) {
-            const st_latexencloserow& row = kEncloseCommands[index];
-            if (!CommandAt(text, q, row.opening)) continue;
+        for (const NamedRow& named : known ? known->enclose : kNoRows) {
+            const st_latexencloserow& row = kEncloseCommands[named.index];
+            if (!standsHere(row.opening, named)) continue;
             command.name = row.opening;
             command.closing = row.closing;
             command.kind = row.kind;
-            q += std::strlen(row.opening);
+            q += named.length;
             if (row.kind == LK_FENCE && !readFence()) return false;
             std::string inside;
             if (!GetInsideEnclose(text, row.opening, row.closing, inside, q)) return false;
