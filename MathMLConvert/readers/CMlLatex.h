@@ -129,7 +129,7 @@ enum : int {
 struct st_latexconvertcommand {
     int32_t kind = LK_NONE;
     std::string name;                   // the command as in its table, the character, the group's inside
-    std::string closing;                // the closing text of an enclosing construct
+    std::string_view closing;           // the closing text of an enclosing construct (its table's)
     std::vector<std::string> options;   // lengths, then the optional arguments; fence texts
     std::vector<std::string> arguments; // the required arguments as source text
 };
@@ -169,8 +169,14 @@ public:
     int GetMathMode() const { return m_iMathMode; }
 
     // ---- tokenizer ----
-    static bool IsBlank(char c);
-    static size_t SkipBlank(const std::string& text, size_t pos);
+    static bool IsBlank(char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b <= 32 || b == 127;
+    }
+    static size_t SkipBlank(const std::string& text, size_t pos) {
+        while (pos < text.size() && IsBlank(text[pos])) ++pos;
+        return pos;
+    }
     static std::string RemoveBlank(std::string_view text);
     // bracket: 1 parentheses, 2 braces, any other value square brackets.
     static std::string GetInside(int bracket, const std::string& text, size_t& pos);

@@ -402,16 +402,6 @@ bool CMlLatex::ReadNegatedRelation(const std::string& text, size_t& pos, st_late
     return false;
 }
 
-bool CMlLatex::IsBlank(char c) {
-    const auto b = static_cast<unsigned char>(c);
-    return b <= 32 || b == 127;
-}
-
-size_t CMlLatex::SkipBlank(const std::string& text, size_t pos) {
-    while (pos < text.size() && IsBlank(text[pos])) ++pos;
-    return pos;
-}
-
 std::string CMlLatex::RemoveBlank(std::string_view text) {
     size_t first = 0;
     while (first < text.size() && IsBlank(text[first])) ++first;
