@@ -503,6 +503,28 @@ bool CMlLatex::GetFenceCharacter(const std::string& text, size_t& pos, std::stri
     return true;
 }
 
+// The plain character at pos (no command, no math, no special sign) as its
+// record; false, nothing read, for any other.
+static inline bool ReadPlainCharacter(const std::string& text, size_t& pos, st_latexconvertcommand& command) {
+    // A character that begins no command and no math is itself; a special
+    // one stands for no element (GetCommand says so).
+    const char first = text[pos];
+    if (first == '\\' || first == '^' || first == '_' || first == '~' || first == '$' || first == '%' ||
+        IsSpecial(first) || first == ' ')
+        return false;
+    size_t end = pos;
+    mlmathml::NextChar(text, end);
+    command.kind = LK_CHARACTER;
+    if (end == pos + 1) {
+        command.name.clear();
+        command.name.push_back(first);
+    } else {
+        command.name.assign(text, pos, end - pos);
+    }
+    pos = end;
+    return true;
+}
+
 bool CMlLatex::GetNextElement(const std::string& text, size_t& pos, st_latexconvertcommand& command) {
     DepthGuard guard(m_iDepth);
     if (TooDeep("CMlLatex::GetNextElement")) return false;
@@ -516,8 +538,11 @@ bool CMlLatex::GetNextElement(const std::string& text, size_t& pos, st_latexconv
         command.kind = LK_GROUP;
         return true;
     }
+    // Most elements are plain characters, read here at once.
+    if (ReadPlainCharacter(text, pos, command)) return true;
     return GetCommand(text, pos, command);
 }
+
 
 bool CMlLatex::SkipNextElement(const std::string& text, size_t& pos) {
     // A group is passed over without its inside being copied.
@@ -554,17 +579,6 @@ bool CMlLatex::GetCommand(const std::string& text, size_t& pos, st_latexconvertc
     size_t q = pos;
     const char first = text[q];
 
-    // A character that begins no command and no math is itself; a special
-    // one stands for no element.
-    if (first != '\\' && first != '^' && first != '_' && first != '~' && first != '$' && first != '%') {
-        if (IsSpecial(first) || first == ' ') return false;
-        size_t end = q;
-        mlmathml::NextChar(text, end);
-        command.kind = LK_CHARACTER;
-        command.name.assign(text, q, end - q);
-        pos = end;
-        return true;
-    }
     // The word that begins the command (a backslash word, or "^", "_", "~"),
     // and the rows of the tables whose names begin with it: a row whose name
     // is the word itself stands here, a longer one when the rest follows.
