@@ -218,6 +218,8 @@ public:
     static uint32_t GetAttributeColor(const std::string& text, bool bytes = false);
     bool CreateCharacter(const std::string& text, const CMlAttribute& attribute, CMlTemplate* parent);
     CMlAttribute GetCharacterAttribute(const std::string& text, const CMlAttribute& attribute);
+    // The same into `record` (an element's own, filled in place).
+    void SetCharacterAttribute(const std::string& text, const CMlAttribute& attribute, CMlAttribute& record);
     // A character beyond ASCII that the symbol table lacks; false when it
     // has no element of its own.
     bool CreateWideCharacter(uint32_t code, const CMlAttribute& attribute, CMlTemplate* parent);

@@ -465,7 +465,10 @@ bool CMlLatex::CreateCharacter(const std::string& text, const CMlAttribute& attr
         }
     }
     if (!perCharacter) {
-        LatexAdd<CMlCharacter>(parent, GetCharacterAttribute(text, attribute), text, false, 0);
+        // The element's record is filled where it stands.
+        auto element = std::make_unique<CMlCharacter>(text, false, 0);
+        SetCharacterAttribute(text, attribute, element->GetAttribute());
+        parent->AddChild(element.release());
         return true;
     }
     const CMlAttribute plain = GetCharacterAttribute(text, attribute);
@@ -583,7 +586,13 @@ void CMlLatex::ReplaceBeyondPlane(const std::string& character, const CMlAttribu
 }
 
 CMlAttribute CMlLatex::GetCharacterAttribute(const std::string& text, const CMlAttribute& attribute) {
-    CMlAttribute copy = attribute;
+    CMlAttribute record;
+    SetCharacterAttribute(text, attribute, record);
+    return record;
+}
+
+void CMlLatex::SetCharacterAttribute(const std::string& text, const CMlAttribute& attribute, CMlAttribute& copy) {
+    copy = attribute;
     const auto c = text.empty() ? 0u : static_cast<unsigned char>(text[0]);
     const bool letter = IsAsciiLetter(static_cast<unsigned char>(c));
     const bool digit = c >= '0' && c <= '9';
@@ -614,7 +623,6 @@ CMlAttribute CMlLatex::GetCharacterAttribute(const std::string& text, const CMlA
     }
     if (copy.m_bExist && slot.m_strFontName != copy.m_strFontName)
         copy.m_iFontIndex = m_pPreference->GetFontNameIndex(copy.m_strFontName, true);
-    return copy;
 }
 
 bool CMlLatex::CreateSymbol(int symbolId, int spacing, const CMlAttribute& attribute, CMlTemplate* parent) {
