@@ -492,7 +492,7 @@ bool CMlLatex::CreateCharacter(const std::string& text, const CMlAttribute& attr
                 copy.m_iNudgeX = attribute.m_iNudgeX;
                 copy.m_iNudgeY = attribute.m_iNudgeY;
                 if (copy.m_iNudgeX || copy.m_iNudgeY) copy.m_bExist = true;
-                LatexAdd<CMlSymbol>(parent, copy, id, 0);
+                LatexAdd<CMlSymbol>(parent, std::move(copy), id, 0);
             } else {
                 LatexAdd<CMlCharacter>(parent, plain, character, false, 0);
             }
@@ -515,7 +515,7 @@ bool CMlLatex::CreateCharacter(const std::string& text, const CMlAttribute& attr
             copy.m_strFontName = m_strLocaleFont;
             copy.m_iFontIndex = m_pPreference->GetFontNameIndex(m_strLocaleFont, true);
         }
-        LatexAdd<CMlCharacter>(parent, copy, character, true, 0);
+        LatexAdd<CMlCharacter>(parent, std::move(copy), character, true, 0);
     }
     return true;
 }
@@ -563,7 +563,7 @@ bool CMlLatex::CreateWideCharacter(uint32_t code, const CMlAttribute& attribute,
         // A letter the symbol table lacks ("𝟊", the bold capital digamma):
         // its code, in its face.
         if (plain > 0xFFFF) return false;
-        LatexAdd<CMlUnicode>(parent, copy, static_cast<uint16_t>(plain), 0);
+        LatexAdd<CMlUnicode>(parent, std::move(copy), static_cast<uint16_t>(plain), 0);
         return true;
     }
     // Any other character of the basic plane ("é", "ß") keeps its code.
@@ -572,7 +572,7 @@ bool CMlLatex::CreateWideCharacter(uint32_t code, const CMlAttribute& attribute,
     CMlAttribute copy = attribute.m_bExist ? attribute : GetStyleSlot(ML_SLOT_TEXT);
     if (copy.m_iStyle == ML_STYLE_VARIABLE) copy.m_iStyle = -1;
     if (copy.m_dSize == GetStyleSlot(ML_SLOT_TEXT).m_dSize) copy.m_dSize = -1;
-    LatexAdd<CMlUnicode>(parent, copy, static_cast<uint16_t>(code), 0);
+    LatexAdd<CMlUnicode>(parent, std::move(copy), static_cast<uint16_t>(code), 0);
     return true;
 }
 
@@ -582,7 +582,7 @@ void CMlLatex::ReplaceBeyondPlane(const std::string& character, const CMlAttribu
     SetWarning(kBeyondPlane, character);
     CMlAttribute copy = attribute;
     if (copy.m_iStyle == ML_STYLE_VARIABLE) copy.m_iStyle = -1;
-    LatexAdd<CMlCharacter>(parent, copy, std::string("?"), false, 0);
+    LatexAdd<CMlCharacter>(parent, std::move(copy), std::string("?"), false, 0);
 }
 
 CMlAttribute CMlLatex::GetCharacterAttribute(const std::string& text, const CMlAttribute& attribute) {
@@ -642,7 +642,7 @@ bool CMlLatex::CreateSymbol(int symbolId, int spacing, const CMlAttribute& attri
             if (copy.m_iFace == s.m_iFace) copy.m_iFace = ML_FACE_UNSET;
         }
     }
-    LatexAdd<CMlSymbol>(parent, copy, symbolId, spacing);
+    LatexAdd<CMlSymbol>(parent, std::move(copy), symbolId, spacing);
     return true;
 }
 
