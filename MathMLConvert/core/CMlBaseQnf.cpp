@@ -135,6 +135,10 @@ std::string CMlBase::GenerateQnfTemplateAttribute(const st_import_param& param) 
     return param.iPlatform == 1 ? GenerateQnfAttribute(param, ML_QNF_ATTR_TEMPLATE_FORM, true) : "";
 }
 
+const std::string& CMlBase::QnfAttributeList(const st_import_param& param, int iKind, bool bWithSize) const {
+    return attributeList(param, m_Attribute, iKind, bWithSize, false);
+}
+
 void CMlBase::AppendQnfAttribute(std::string& out, const st_import_param& param, int iKind, bool bWithSize) const {
     if (const std::string& list = attributeList(param, m_Attribute, iKind, bWithSize, false); !list.empty()) out += list;
 }
