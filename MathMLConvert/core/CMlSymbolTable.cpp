@@ -1056,14 +1056,6 @@ int32_t CMlEntities::GetImportSymbolByLatex(const std::string& text) {
     return text.size() == 1 ? GetImportSymbolByLatex(text[0]) : -1;
 }
 
-int32_t CMlEntities::GetImportSymbolByLatex(char character) {
-    switch (character) {
-    case '=': return 187;
-    case '+': return 378;
-    case '-': return 291;
-    default: return -1;
-    }
-}
 
 int32_t CMlEntities::GetSymbolIdByMathType(int typeface, uint8_t character) {
     if (typeface == 6 && character == 0x57) typeface = 5;
