@@ -99,9 +99,12 @@ bool CMlLatex::ReadContent(const std::string& text, const CMlAttribute& attribut
         state.attribute.m_iNudgeY = 0;
     }
     int mathMode = m_iMathMode;
-    // Most contents begin with no style command: their text is read as it is, not copied.
+    // Most contents begin with no style command (every one begins with a
+    // backslash): their text is read as it is, not copied.
     std::string styled;
-    const std::string& rest = GetAttribute(text, pos, state.attribute, mathMode, styled) ? styled : text;
+    const bool restyled =
+        pos < text.size() && text[pos] == '\\' && GetAttribute(text, pos, state.attribute, mathMode, styled);
+    const std::string& rest = restyled ? styled : text;
     const int saved = m_iMathMode;
     m_iMathMode = mathMode;
 
