@@ -229,13 +229,8 @@ private:
 // and a comment is dropped together with the line end that ends it.
 std::string StripComments(std::string_view inside) {
     // Mostly there is no comment and no line end: the text as it stands.
-    bool plain = true;
-    for (const char c : inside)
-        if (c == '%' || c == '\n' || c == '\r') {
-            plain = false;
-            break;
-        }
-    if (plain) return std::string(inside);
+    const auto lacks = [&inside](char c) { return std::memchr(inside.data(), c, inside.size()) == nullptr; };
+    if (lacks('%') && lacks('\n') && lacks('\r')) return std::string(inside);
     std::string out;
     out.reserve(inside.size());
     for (size_t i = 0; i < inside.size(); ++i) {
