@@ -161,6 +161,9 @@ public:
     void AppendQnfAttribute(std::string& out, const st_import_param& param, const CMlAttribute& attribute, int iKind,
                             bool bWithSize) const;
     void AppendQnfTemplateAttribute(std::string& out, const st_import_param& param) const;
+    // The list GenerateQnfAttribute(param, iKind, bWithSize) gives, as the
+    // writer keeps it: read it before the next list is asked for.
+    const std::string& QnfAttributeList(const st_import_param& param, int iKind, bool bWithSize) const;
     // GenerateQnf of an element that writes by AppendQnf.
     std::string QnfByAppending(const st_import_param& param) const {
         std::string out;

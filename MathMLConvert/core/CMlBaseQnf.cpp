@@ -53,21 +53,25 @@ std::string composeAttributeList(const st_import_param& param, const CMlAttribut
     return out;
 }
 
-// What an attribute list is made from.
+// What an attribute list is made from, packed into words so that two keys
+// compare in a few steps.
 struct AttributeListKey {
-    int16_t platform = 0;
-    int16_t version = 0;
-    int kind = 0;
-    bool withSize = false;
-    bool given = false;
-    int32_t face = 0;
-    int32_t colorIndex = 0;
-    int32_t fontIndex = 0;
-    int32_t nudgeX = 0;
-    int32_t nudgeY = 0;
-    int32_t style = 0;
-    uint64_t size = 0; // the bits of the size: -0 and 0, or two NaNs, may be written differently
-    bool operator==(const AttributeListKey&) const = default;
+    uint64_t words[6] = {};
+    AttributeListKey(const st_import_param& param, const CMlAttribute& record, int kind, bool withSize, bool given) {
+        auto pair = [](uint32_t low, uint32_t high) { return uint64_t(high) << 32 | low; };
+        words[0] = pair(uint32_t(uint16_t(param.iPlatform)) | uint32_t(uint16_t(param.iVersion)) << 16, uint32_t(kind));
+        words[1] = pair(uint32_t(withSize) | uint32_t(given) << 1, uint32_t(record.m_iFace));
+        words[2] = pair(uint32_t(record.m_iColorIndex), uint32_t(record.m_iFontIndex));
+        words[3] = pair(uint32_t(record.m_iNudgeX), uint32_t(record.m_iNudgeY));
+        words[4] = uint32_t(record.m_iStyle);
+        // The bits of the size: -0 and 0, or two NaNs, may be written differently.
+        words[5] = std::bit_cast<uint64_t>(record.m_dSize);
+    }
+    AttributeListKey() = default;
+    bool operator==(const AttributeListKey& other) const {
+        return ((words[0] ^ other.words[0]) | (words[1] ^ other.words[1]) | (words[2] ^ other.words[2]) |
+                (words[3] ^ other.words[3]) | (words[4] ^ other.words[4]) | (words[5] ^ other.words[5])) == 0;
+    }
 };
 
 // The lists last made on this thread: the leaves of a formula, and of the
@@ -78,37 +82,42 @@ struct AttributeLists {
     std::string lists[kCount];
     size_t used = 0;
     size_t next = 0;
+    size_t last = 0; // the list last given
 };
 
-const std::string& attributeList(const st_import_param& param, const CMlAttribute& record, int iKind, bool bWithSize,
-                                 bool bGivenRecord) {
-    static const std::string kNone, kOldMac = "[,,,,,,,,,1]";
-    if (!record.m_bExist) return param.iPlatform == 1 && param.iVersion <= 569 ? kOldMac : kNone;
-    if (record.m_iFace == ML_FACE_PLAIN && record.m_iColorIndex == 0 && record.m_iFontIndex == -1 &&
-        record.m_iNudgeX == 0 && record.m_iNudgeY == 0 && record.m_iStyle == -1)
-        return kNone;
-    AttributeListKey key;
-    key.platform = param.iPlatform;
-    key.version = param.iVersion;
-    key.kind = iKind;
-    key.withSize = bWithSize;
-    key.given = bGivenRecord;
-    key.face = record.m_iFace;
-    key.colorIndex = record.m_iColorIndex;
-    key.fontIndex = record.m_iFontIndex;
-    key.nudgeX = record.m_iNudgeX;
-    key.nudgeY = record.m_iNudgeY;
-    key.style = record.m_iStyle;
-    key.size = std::bit_cast<uint64_t>(record.m_dSize);
+const std::string kNoList, kOldMacList = "[,,,,,,,,,1]";
+
+// The list of a record that says something: made once for each key among
+// the last few.
+const std::string& madeAttributeList(const st_import_param& param, const CMlAttribute& record, int iKind,
+                                     bool bWithSize, bool bGivenRecord) {
+    const AttributeListKey key(param, record, iKind, bWithSize, bGivenRecord);
     thread_local AttributeLists made;
+    // Leaves in a row mostly share their list: the one last given is tried first.
+    if (made.used != 0 && made.keys[made.last] == key) return made.lists[made.last];
     for (size_t i = 0; i < made.used; ++i)
-        if (made.keys[i] == key) return made.lists[i];
+        if (made.keys[i] == key) {
+            made.last = i;
+            return made.lists[i];
+        }
     const size_t slot = made.next;
+    made.last = slot;
     made.next = (made.next + 1) % AttributeLists::kCount;
     if (made.used < AttributeLists::kCount) ++made.used;
     made.keys[slot] = key;
     made.lists[slot] = composeAttributeList(param, record, iKind, bWithSize, bGivenRecord);
     return made.lists[slot];
+}
+
+// Most records say nothing (not set, or plain in every item): their list
+// is decided here at once.
+inline const std::string& attributeList(const st_import_param& param, const CMlAttribute& record, int iKind,
+                                        bool bWithSize, bool bGivenRecord) {
+    if (!record.m_bExist) return param.iPlatform == 1 && param.iVersion <= 569 ? kOldMacList : kNoList;
+    if (record.m_iFace == ML_FACE_PLAIN && record.m_iColorIndex == 0 && record.m_iFontIndex == -1 &&
+        record.m_iNudgeX == 0 && record.m_iNudgeY == 0 && record.m_iStyle == -1)
+        return kNoList;
+    return madeAttributeList(param, record, iKind, bWithSize, bGivenRecord);
 }
 
 } // namespace
@@ -126,8 +135,12 @@ std::string CMlBase::GenerateQnfTemplateAttribute(const st_import_param& param) 
     return param.iPlatform == 1 ? GenerateQnfAttribute(param, ML_QNF_ATTR_TEMPLATE_FORM, true) : "";
 }
 
+const std::string& CMlBase::QnfAttributeList(const st_import_param& param, int iKind, bool bWithSize) const {
+    return attributeList(param, m_Attribute, iKind, bWithSize, false);
+}
+
 void CMlBase::AppendQnfAttribute(std::string& out, const st_import_param& param, int iKind, bool bWithSize) const {
-    out += attributeList(param, m_Attribute, iKind, bWithSize, false);
+    if (const std::string& list = attributeList(param, m_Attribute, iKind, bWithSize, false); !list.empty()) out += list;
 }
 
 void CMlBase::AppendQnfAttribute(std::string& out, const st_import_param& param, const CMlAttribute& attribute,

@@ -147,6 +147,15 @@ public:
     static int32_t GetSymbolIdByLatex(std::string_view command);
     static std::string GetSymbolIdByLatexPos(const std::string& text, size_t& pos);
     static int32_t GetImportSymbolByLatex(const std::string& text);
+    // The same for a text of one character.
+    static int32_t GetImportSymbolByLatex(char character) {
+        switch (character) {
+        case '=': return 187;
+        case '+': return 378;
+        case '-': return 291;
+        default: return -1;
+        }
+    }
     static uint32_t GetUnicodeFromLatex(const std::string& text, int platform, int release);
     static uint8_t GetAsciiFromUnicode(uint16_t code, int platform, int release);
     static char GetBBCharacter(uint16_t code, int platform, int release);

@@ -1053,11 +1053,9 @@ std::string CMlEntities::GetSymbolIdByLatexPos(const std::string& text, size_t& 
 }
 
 int32_t CMlEntities::GetImportSymbolByLatex(const std::string& text) {
-    if (text == "=") return 187;
-    if (text == "+") return 378;
-    if (text == "-") return 291;
-    return -1;
+    return text.size() == 1 ? GetImportSymbolByLatex(text[0]) : -1;
 }
+
 
 int32_t CMlEntities::GetSymbolIdByMathType(int typeface, uint8_t character) {
     if (typeface == 6 && character == 0x57) typeface = 5;

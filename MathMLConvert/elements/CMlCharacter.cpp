@@ -421,16 +421,34 @@ void CMlCharacter::AppendQnf(std::string& out, const st_import_param& param) con
         if (kind) out += ')';
         return;
     }
+    const auto escaped = [](char c) {
+        return c == '\\' || c == ',' || c == '(' || c == ')' || c == '{' || c == '}' || c == '[' || c == ']';
+    };
+    const std::string& list = QnfAttributeList(param, 0, true);
+    // A short run with nothing to escape (most are a letter or a digit)
+    // goes into the text in one piece.
+    char piece[64];
+    const size_t length = list.size() + m_strText.size() + 4;
+    if (length <= sizeof piece && std::none_of(m_strText.begin(), m_strText.end(), escaped)) {
+        size_t k = 0;
+        piece[k++] = '\\';
+        piece[k++] = 'C';
+        for (const char c : list) piece[k++] = c;
+        piece[k++] = '(';
+        for (const char c : m_strText) piece[k++] = c;
+        piece[k++] = ')';
+        out.append(piece, k);
+        return;
+    }
     // One pass: every backslash, comma, parenthesis, brace and bracket gets
     // a backslash; the runs between them are copied whole.
     out.append("\\C", 2);
-    AppendQnfAttribute(out, param, 0, true);
+    out += list;
     out.push_back('(');
     const char* text = m_strText.data();
     size_t run = 0;
     for (size_t i = 0; i < m_strText.size(); ++i) {
-        const char c = text[i];
-        if (c == '\\' || c == ',' || c == '(' || c == ')' || c == '{' || c == '}' || c == '[' || c == ']') {
+        if (escaped(text[i])) {
             out.append(text + run, i - run);
             out.push_back('\\');
             run = i;

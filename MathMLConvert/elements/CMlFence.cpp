@@ -212,7 +212,7 @@ void CMlFence::AppendQnf(std::string& out, const st_import_param& param) const {
         else
             AppendQnfAttribute(out, param, 1, true);
         out += '(';
-        out += Dec(fence);
+        AppendDec(out, fence);
         out += ')';
     };
     out += "\\T";

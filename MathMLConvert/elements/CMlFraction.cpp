@@ -139,37 +139,46 @@ bool CMlFraction::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, boo
 void CMlFraction::AppendQnf(std::string& out, const st_import_param& param) const {
     const int k = m_iTemplateNumber;
     // The numerator is written first, whatever the order of the boxes in the
-    // text: what writing a box reports comes in that order.
-    std::string nume, deno;
+    // text: what writing a box reports comes in that order.  The numerator
+    // is kept aside; the denominator goes straight where it stands.
+    std::string nume;
     if (m_pNumeBox) m_pNumeBox->AppendQnf(nume, param);
-    if (m_pDenoBox && !OneBox()) m_pDenoBox->AppendQnf(deno, param);
+    const bool denoBox = m_pDenoBox && !OneBox();
+    const auto deno = [&] {
+        if (denoBox) m_pDenoBox->AppendQnf(out, param);
+    };
     out += "\\T";
     AppendQnfTemplateAttribute(out, param);
     if (k == EQTEMP_BUILDREL) {
         const bool lowerFirst = param.iPlatform == 1 && param.iVersion >= 554;
         out += "(52){";
-        out += lowerFirst ? deno : nume;
-        out += lowerFirst ? nume : deno;
+        if (lowerFirst) {
+            deno();
+            out += nume;
+        } else {
+            out += nume;
+            deno();
+        }
         out += '}';
         return;
     }
     const int V = m_iVariableNumber == -1 ? DefaultShape(k) : m_iVariableNumber;
     out += '(';
-    out += Dec(k);
+    AppendDec(out, k);
     out += "){";
     if (k == EQTEMP_DIAGONAL_FRACTION || k == EQTEMP_SCRIPT_DIAGONAL_FRACTION || k == EQTEMP_SLASH_FRACTION) {
         out += nume;
-        out += deno;
+        deno();
     } else if (OneBox()) {
         out += nume;
     } else {
-        out += deno;
+        deno();
         out += nume;
     }
     out += "\\V";
     AppendQnfAttribute(out, param, 1, true);
     out += '(';
-    out += Dec(V);
+    AppendDec(out, V);
     out += ")}";
 }
 

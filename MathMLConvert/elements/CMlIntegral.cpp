@@ -92,7 +92,7 @@ void CMlIntegral::AppendQnf(std::string& out, const st_import_param& param) cons
     out += "\\T";
     AppendQnfTemplateAttribute(out, param);
     out += '(';
-    out += Dec(m_iTemplateKind);
+    AppendDec(out, m_iTemplateKind);
     out += "){";
     m_pIntegrandBox->AppendQnf(out, param);
     if (m_iTemplateKind != EQTEMP_INT_BOX) m_pLowerBox->AppendQnf(out, param);
@@ -101,9 +101,9 @@ void CMlIntegral::AppendQnf(std::string& out, const st_import_param& param) cons
     out += m_bFixedSymbol ? "\\I" : "\\V";
     AppendQnfAttribute(out, param, 1, true);
     out += '(';
-    out += Dec(m_iFamily);
+    AppendDec(out, m_iFamily);
     out += ',';
-    out += Dec(m_iCount);
+    AppendDec(out, m_iCount);
     out += ")}";
 }
 

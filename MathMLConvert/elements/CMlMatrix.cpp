@@ -180,42 +180,60 @@ void AppendRules(std::string& s, int rows, int cols, const std::function<bool(in
 
 } // namespace
 
-std::string CMlMatrix::GenerateQnf(const st_import_param& param) const {
+void CMlMatrix::AppendQnfHead(std::string& out, const st_import_param& param, int rows, int columns) const {
+    out += "\\T";
+    AppendQnfTemplateAttribute(out, param);
+    out += "(47,";
+    AppendDec(out, rows);
+    out += ',';
+    AppendDec(out, columns);
+    out += ',';
+    AppendDec(out, m_iVertAlign);
+    out += ',';
+    AppendDec(out, m_iHorzAlign);
+    out += "){";
+}
+
+void CMlMatrix::AppendQnf(std::string& out, const st_import_param& param) const {
     // A grid without cells keeps the counts it was given (no reader takes
     // it as a matrix).
-    if (Empty())
-        return "\\T" + GenerateQnfTemplateAttribute(param) + "(47," + Dec(m_iRows) + "," + Dec(m_iColumns) + "," +
-               Dec(m_iVertAlign) + "," + Dec(m_iHorzAlign) + "){}";
+    if (Empty()) {
+        AppendQnfHead(out, param, m_iRows, m_iColumns);
+        out += '}';
+        return;
+    }
     const int rows = m_iRows;
     const int cols = m_iColumns;
     if (rows > kMostPerMatrix || cols > kMostPerMatrix)
         SetWarning("A matrix holds at most 32 rows and 32 columns: the table was written as matrices of 32 inside a "
                    "matrix",
                    Dec(rows) + " rows, " + Dec(cols) + " columns");
-    return GenerateQnfGrid(param, 0, rows, 0, cols);
+    AppendQnfGrid(out, param, 0, rows, 0, cols);
 }
 
-std::string CMlMatrix::GenerateQnfGrid(const st_import_param& param, int r0, int r1, int c0, int c1) const {
+void CMlMatrix::AppendQnfGrid(std::string& out, const st_import_param& param, int r0, int r1, int c0, int c1) const {
     const int rows = r1 - r0;
     const int cols = c1 - c0;
     const bool macOrder = param.iPlatform == 1 && param.iVersion >= 510;
     auto column = [&](const st_matrixproperty& top) {
-        const int a = macOrder ? top.firstAlign : top.secondAlign;
-        const int b = macOrder ? top.secondAlign : top.firstAlign;
-        return "\\R(" + Dec(a) + "," + Dec(b) + "){";
+        out += "\\R(";
+        AppendDec(out, macOrder ? top.firstAlign : top.secondAlign);
+        out += ',';
+        AppendDec(out, macOrder ? top.secondAlign : top.firstAlign);
+        out += "){";
     };
     if (rows <= kMostPerMatrix && cols <= kMostPerMatrix) {
-        std::string s = "\\T" + GenerateQnfTemplateAttribute(param) + "(47," + Dec(rows) + "," + Dec(cols) +
-                        "," + Dec(m_iVertAlign) + "," + Dec(m_iHorzAlign) + "){";
+        AppendQnfHead(out, param, rows, cols);
         AppendRules(
-            s, rows, cols, [&](int r, int c) { return m_properties[c0 + c][r0 + r].lineBelow; },
+            out, rows, cols, [&](int r, int c) { return m_properties[c0 + c][r0 + r].lineBelow; },
             [&](int r, int c) { return m_properties[c0 + c][r0 + r].lineRight; });
         for (int c = c0; c < c1; ++c) {
-            s += column(m_properties[c][0]);
-            for (int r = r0; r < r1; ++r) s += m_cells[c][r]->GenerateQnf(param);
-            s += "}";
+            column(m_properties[c][0]);
+            for (int r = r0; r < r1; ++r) m_cells[c][r]->AppendQnf(out, param);
+            out += '}';
         }
-        return s + "}";
+        out += '}';
+        return;
     }
     // Too many rows or columns for one matrix: a matrix of pieces, each a
     // matrix of at most kMostPerMatrix rows and columns (or again a matrix
@@ -225,10 +243,9 @@ std::string CMlMatrix::GenerateQnfGrid(const st_import_param& param, int r0, int
     const int outerRows = (rows + pr - 1) / pr, outerCols = (cols + pc - 1) / pc;
     auto rowEnd = [&](int i) { return std::min(r1, r0 + (i + 1) * pr); };
     auto colEnd = [&](int j) { return std::min(c1, c0 + (j + 1) * pc); };
-    std::string s = "\\T" + GenerateQnfTemplateAttribute(param) + "(47," + Dec(outerRows) + "," + Dec(outerCols) +
-                    "," + Dec(m_iVertAlign) + "," + Dec(m_iHorzAlign) + "){";
+    AppendQnfHead(out, param, outerRows, outerCols);
     AppendRules(
-        s, outerRows, outerCols,
+        out, outerRows, outerCols,
         [&](int i, int j) {
             for (int c = c0 + j * pc; c < colEnd(j); ++c)
                 if (m_properties[c][rowEnd(i) - 1].lineBelow) return true;
@@ -241,12 +258,15 @@ std::string CMlMatrix::GenerateQnfGrid(const st_import_param& param, int r0, int
         });
     const st_matrixproperty whole{m_iHorzAlign, m_iVertAlign, false, false};
     for (int j = 0; j < outerCols; ++j) {
-        s += column(whole);
-        for (int i = 0; i < outerRows; ++i)
-            s += "\\B{" + GenerateQnfGrid(param, r0 + i * pr, rowEnd(i), c0 + j * pc, colEnd(j)) + "}";
-        s += "}";
+        column(whole);
+        for (int i = 0; i < outerRows; ++i) {
+            out += "\\B{";
+            AppendQnfGrid(out, param, r0 + i * pr, rowEnd(i), c0 + j * pc, colEnd(j));
+            out += '}';
+        }
+        out += '}';
     }
-    return s + "}";
+    out += '}';
 }
 
 std::string CMlMatrix::GenerateLatex(const st_export_param_ltx& param) const {

@@ -28,7 +28,8 @@ public:
 
     bool GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool bRow,
                         const st_export_param& param) const override;
-    std::string GenerateQnf(const st_import_param& param) const override;
+    std::string GenerateQnf(const st_import_param& param) const override { return QnfByAppending(param); }
+    void AppendQnf(std::string& out, const st_import_param& param) const override;
     std::string GenerateLatex(const st_export_param_ltx& param) const override;
     std::string GenerateAsciiMath(const st_export_param_asciimath& param) const override;
     std::string GenerateWolframAlpha(const st_export_param_asciimath& param) const override;
@@ -53,5 +54,7 @@ private:
     // The QNF of the cells [r0, r1) x [c0, c1).  A document's matrix holds at
     // most 32 rows and 32 columns: a larger grid is written as a matrix whose
     // cells hold the pieces of at most 32 x 32 cells, in their places.
-    std::string GenerateQnfGrid(const st_import_param& param, int r0, int r1, int c0, int c1) const;
+    void AppendQnfGrid(std::string& out, const st_import_param& param, int r0, int r1, int c0, int c1) const;
+    // The head of a matrix of rows x columns, up to its opening brace.
+    void AppendQnfHead(std::string& out, const st_import_param& param, int rows, int columns) const;
 };

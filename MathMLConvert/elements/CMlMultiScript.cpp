@@ -217,7 +217,7 @@ void CMlMultiScript::AppendQnf(std::string& out, const st_import_param& param) c
         out += "\\T";
         AppendQnfTemplateAttribute(out, param);
         out += '(';
-        out += Dec(k);
+        AppendDec(out, k);
         out += "){";
         if (k == onlyDown || k == both) down->AppendQnf(out, param);
         if (k != onlyDown) up->AppendQnf(out, param);

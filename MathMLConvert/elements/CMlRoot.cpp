@@ -38,12 +38,20 @@ bool CMlRoot::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bC
     return true;
 }
 
-std::string CMlRoot::GenerateQnf(const st_import_param& param) const {
-    std::string s = "\\T" + GenerateQnfTemplateAttribute(param) + "(" + Dec(m_iTemplateKind) + ", 0){" +
-                    m_pRadicandBox->GenerateQnf(param);
-    if (HasIndex()) s += m_pIndexBox->GenerateQnf(param);
+void CMlRoot::AppendQnf(std::string& out, const st_import_param& param) const {
+    out += "\\T";
+    AppendQnfTemplateAttribute(out, param);
+    out += '(';
+    AppendDec(out, m_iTemplateKind);
+    out += ", 0){";
+    m_pRadicandBox->AppendQnf(out, param);
+    if (HasIndex()) m_pIndexBox->AppendQnf(out, param);
     const int sign = (m_iTemplateKind == EQTEMP_RSQRT || m_iTemplateKind == EQTEMP_RROOT_OF) ? EQV_RSQRT : EQV_SQRT;
-    return s + "\\V" + GenerateQnfAttribute(param, 1, true) + "(" + Dec(sign) + ")}";
+    out += "\\V";
+    AppendQnfAttribute(out, param, 1, true);
+    out += '(';
+    AppendDec(out, sign);
+    out += ")}";
 }
 
 std::string CMlRoot::GenerateLatex(const st_export_param_ltx& param) const {

@@ -10,7 +10,8 @@ public:
 
     bool GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool bRow,
                         const st_export_param& param) const override;
-    std::string GenerateQnf(const st_import_param& param) const override;
+    std::string GenerateQnf(const st_import_param& param) const override { return QnfByAppending(param); }
+    void AppendQnf(std::string& out, const st_import_param& param) const override;
     std::string GenerateLatex(const st_export_param_ltx& param) const override;
     std::string GenerateAsciiMath(const st_export_param_asciimath& param) const override;
     std::string GenerateWolframAlpha(const st_export_param_asciimath& param) const override;

@@ -68,12 +68,16 @@ bool CMlScript::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool 
     return ok;
 }
 
-std::string CMlScript::GenerateQnf(const st_import_param& param) const {
-    std::string s = "\\T" + GenerateQnfTemplateAttribute(param) + "(" + Dec(m_iTemplateKind) + "){" +
-                    m_pBaseBox->GenerateQnf(param);
-    if (UsesLower()) s += m_pLowerBox->GenerateQnf(param);
-    if (UsesUpper()) s += m_pUpperBox->GenerateQnf(param);
-    return s + "}";
+void CMlScript::AppendQnf(std::string& out, const st_import_param& param) const {
+    out += "\\T";
+    AppendQnfTemplateAttribute(out, param);
+    out += '(';
+    AppendDec(out, m_iTemplateKind);
+    out += "){";
+    m_pBaseBox->AppendQnf(out, param);
+    if (UsesLower()) m_pLowerBox->AppendQnf(out, param);
+    if (UsesUpper()) m_pUpperBox->AppendQnf(out, param);
+    out += '}';
 }
 
 std::string CMlScript::GenerateLatex(const st_export_param_ltx& param) const {

@@ -10,7 +10,8 @@ public:
 
     bool GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool bRow,
                         const st_export_param& param) const override;
-    std::string GenerateQnf(const st_import_param& param) const override;
+    std::string GenerateQnf(const st_import_param& param) const override { return QnfByAppending(param); }
+    void AppendQnf(std::string& out, const st_import_param& param) const override;
     void SetMathMLScriptFontSize(int& level, double size1, const std::string& unit1, double size2,
                                  const std::string& unit2) override;
     std::string GenerateLatex(const st_export_param_ltx& param) const override;

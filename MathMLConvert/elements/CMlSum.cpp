@@ -153,7 +153,7 @@ void CMlSum::AppendQnf(std::string& out, const st_import_param& param) const {
     out += "\\T";
     AppendQnfTemplateAttribute(out, param);
     out += '(';
-    out += Dec(k);
+    AppendDec(out, k);
     out += (param.iPlatform == 1 && param.iVersion >= 570) ? ",0){" : "){";
     m_pOperandBox->AppendQnf(out, param);
     if (k != EQTEMP_OP_BOX) m_pLowerBox->AppendQnf(out, param);
@@ -161,7 +161,7 @@ void CMlSum::AppendQnf(std::string& out, const st_import_param& param) const {
     out += "\\L";
     AppendQnfAttribute(out, param, 1, false);
     out += '(';
-    out += Dec(m_iSymbolId);
+    AppendDec(out, m_iSymbolId);
     out += ",1)}";
 }
 

@@ -3,6 +3,7 @@
 #include "MathMLConvert/elements/MlElemUtil.h"
 #include "foundation/XMLTranscode.h"
 
+#include <charconv>
 #include <algorithm>
 #include <cctype>
 #include <string_view>
@@ -157,10 +158,24 @@ void CMlSymbol::AppendQnf(std::string& out, const st_import_param& param) const 
         out += "(?)";
         return;
     }
+    // "\\S", the list and the number in one piece.
+    const std::string& list = QnfAttributeList(param, 0, true);
+    char piece[96];
+    if (list.size() + 32 <= sizeof piece) {
+        size_t k = 0;
+        piece[k++] = '\\';
+        piece[k++] = 'S';
+        for (const char c : list) piece[k++] = c;
+        piece[k++] = '(';
+        k = static_cast<size_t>(std::to_chars(piece + k, piece + sizeof piece, m_iSymbolId).ptr - piece);
+        piece[k++] = ')';
+        out.append(piece, k);
+        return;
+    }
     out += "\\S";
-    AppendQnfAttribute(out, param, 0, true);
+    out += list;
     out += '(';
-    out += Dec(m_iSymbolId);
+    AppendDec(out, m_iSymbolId);
     out += ')';
 }
 

@@ -93,10 +93,18 @@ bool CMlUnderOver::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bo
     return true;
 }
 
-std::string CMlUnderOver::GenerateQnf(const st_import_param& param) const {
-    return "\\T" + GenerateQnfTemplateAttribute(param) + "(" + Dec(m_iTemplateKind) + "){" +
-           m_pBaseBox->GenerateQnf(param) + "\\V" + GenerateQnfAttribute(param, 1, true) + "(" + Dec(m_iVariableKind) +
-           ")}";
+void CMlUnderOver::AppendQnf(std::string& out, const st_import_param& param) const {
+    out += "\\T";
+    AppendQnfTemplateAttribute(out, param);
+    out += '(';
+    AppendDec(out, m_iTemplateKind);
+    out += "){";
+    m_pBaseBox->AppendQnf(out, param);
+    out += "\\V";
+    AppendQnfAttribute(out, param, 1, true);
+    out += '(';
+    AppendDec(out, m_iVariableKind);
+    out += ")}";
 }
 
 std::string CMlUnderOver::GenerateLatex(const st_export_param_ltx& param) const {

@@ -2,6 +2,7 @@
 
 #include "foundation/CMlXMLTree.h"
 
+#include <charconv>
 #include <cstdio>
 #include <string_view>
 
@@ -61,6 +62,12 @@ CMlXMLElement AppendTextElement(CMlXMLDocument& doc, CMlXMLElement& parent, cons
 }
 
 std::string Dec(long long v) { return std::to_string(v); }
+
+void AppendDec(std::string& out, long long v) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+    out.append(digits, static_cast<size_t>(end - digits));
+}
 
 void WarnNotConverted(const std::string& detail) { SetWarning(kNotConverted, detail); }
 void WarnWrittenPlainly(const std::string& detail) { SetWarning(kWrittenPlainly, detail); }

@@ -37,6 +37,8 @@ CMlXMLElement AppendTextElement(CMlXMLDocument& doc, CMlXMLElement& parent, cons
 // ---- formatting ---------------------------------------------------------
 
 std::string Dec(long long v);
+// Appends Dec(v) to out.
+void AppendDec(std::string& out, long long v);
 
 // ---- warnings -----------------------------------------------------------
 

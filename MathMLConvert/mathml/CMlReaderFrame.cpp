@@ -100,6 +100,19 @@ bool CMlReaderFrame::BeginRead(const char* place) {
         if (!m_pPreference->GetFontSize(0, size, unit) || !m_pPreference->GetColor(0, color, m_stParam.iPlatform))
             return false;
 
+        // The slots share one holder of each text (the unit, a font name
+        // several styles use): records copied from different slots then
+        // compare their texts by the holder alone.
+        CMlAttributeText sharedUnit;
+        sharedUnit = unit;
+        std::vector<CMlAttributeText> fonts;
+        const auto sharedFont = [&fonts](const char* name) -> const CMlAttributeText& {
+            for (const CMlAttributeText& font : fonts)
+                if (font == name) return font;
+            fonts.emplace_back() = name;
+            return fonts.back();
+        };
+        fonts.reserve(ML_SLOT_COUNT);
         for (int i = 0; i < ML_SLOT_COUNT; ++i) {
             CMlAttribute& slot = made->slots[i];
             slot = CMlAttribute();
@@ -109,14 +122,14 @@ bool CMlReaderFrame::BeginRead(const char* place) {
             slot.m_bExist = true;
             slot.m_uiColor = color;
             slot.m_iColorIndex = 0;
-            slot.m_strSizeUnit = unit;
+            slot.m_strSizeUnit = sharedUnit;
             slot.m_dSize = size;
             // The style records count 1 as bold and 2 as italic; attributes use
             // the face bits.
             slot.m_iFace = record.iStyleFace == 1   ? ML_FACE_BOLD
                            : record.iStyleFace == 2 ? ML_FACE_ITALIC
                                                     : record.iStyleFace;
-            slot.m_strFontName = record.szStyleFont;
+            slot.m_strFontName = sharedFont(record.szStyleFont);
             slot.m_iFontIndex = -1;
             slot.m_iStyle = -1;
         }

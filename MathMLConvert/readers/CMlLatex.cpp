@@ -13,6 +13,7 @@
 #include <iterator>
 #include <string_view>
 #include <cctype>
+#include <cstring>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -48,10 +49,24 @@ bool IsEscaped(std::string_view text, size_t pos) {
     return run % 2 == 1;
 }
 
+// The first place of what (not empty) at or after from; npos when none.
+// Looked for by its last character, which math has fewer of than the
+// backslash most delimiters begin with.
+size_t FindText(std::string_view text, std::string_view what, size_t from) {
+    const size_t n = what.size();
+    for (size_t end = from + n - 1; end < text.size(); ++end) {
+        const void* hit = std::memchr(text.data() + end, what.back(), text.size() - end);
+        if (!hit) break;
+        end = static_cast<size_t>(static_cast<const char*>(hit) - text.data());
+        if (text.substr(end + 1 - n, n - 1) == what.substr(0, n - 1)) return end + 1 - n;
+    }
+    return std::string_view::npos;
+}
+
 // The next unescaped place of what at or after from; npos when none.
 size_t FindUnescaped(std::string_view text, std::string_view what, size_t from) {
     while (from <= text.size()) {
-        const size_t at = text.find(what, from);
+        const size_t at = FindText(text, what, from);
         if (at == std::string_view::npos || !IsEscaped(text, at)) return at;
         from = at + 1;
     }
@@ -214,13 +229,8 @@ private:
 // and a comment is dropped together with the line end that ends it.
 std::string StripComments(std::string_view inside) {
     // Mostly there is no comment and no line end: the text as it stands.
-    bool plain = true;
-    for (const char c : inside)
-        if (c == '%' || c == '\n' || c == '\r') {
-            plain = false;
-            break;
-        }
-    if (plain) return std::string(inside);
+    const auto lacks = [&inside](char c) { return std::memchr(inside.data(), c, inside.size()) == nullptr; };
+    if (lacks('%') && lacks('\n') && lacks('\r')) return std::string(inside);
     std::string out;
     out.reserve(inside.size());
     for (size_t i = 0; i < inside.size(); ++i) {
@@ -395,8 +405,7 @@ bool CMlLatex::NeedsTeXDialect(const std::string& segment) {
     return false;
 }
 
-bool CMlLatex::TooDeep(const char* place) {
-    if (m_iDepth <= kMaxNesting) return false;
+bool CMlLatex::FailTooDeep(const char* place) {
     m_bTooDeep = true;
     SetMlError(ML_ERR_TOO_DEEP,
                "LaTeX constructs nested more than " + std::to_string(kMaxConstructs) +

@@ -129,7 +129,7 @@ enum : int {
 struct st_latexconvertcommand {
     int32_t kind = LK_NONE;
     std::string name;                   // the command as in its table, the character, the group's inside
-    std::string closing;                // the closing text of an enclosing construct
+    std::string_view closing;           // the closing text of an enclosing construct (its table's)
     std::vector<std::string> options;   // lengths, then the optional arguments; fence texts
     std::vector<std::string> arguments; // the required arguments as source text
 };
@@ -169,16 +169,25 @@ public:
     int GetMathMode() const { return m_iMathMode; }
 
     // ---- tokenizer ----
-    static bool IsBlank(char c);
-    static size_t SkipBlank(const std::string& text, size_t pos);
-    static std::string RemoveBlank(const std::string& text);
+    static bool IsBlank(char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b <= 32 || b == 127;
+    }
+    static size_t SkipBlank(const std::string& text, size_t pos) {
+        while (pos < text.size() && IsBlank(text[pos])) ++pos;
+        return pos;
+    }
+    static std::string RemoveBlank(std::string_view text);
     // bracket: 1 parentheses, 2 braces, any other value square brackets.
     static std::string GetInside(int bracket, const std::string& text, size_t& pos);
-    static bool GetInsideEnclose(const std::string& text, const std::string& opening, const std::string& closing,
+    static bool GetInsideEnclose(const std::string& text, std::string_view opening, std::string_view closing,
                                  std::string& inside, size_t& pos);
     static bool GetOption(const std::string& text, size_t& pos, std::string& option);
     static bool GetFenceCharacter(const std::string& text, size_t& pos, std::string& fence);
     bool GetNextElement(const std::string& text, size_t& pos, st_latexconvertcommand& command);
+    // Moves pos past the element GetNextElement would read there, the
+    // element not kept; false where GetNextElement fails.
+    bool SkipNextElement(const std::string& text, size_t& pos);
     bool GetCommand(const std::string& text, size_t& pos, st_latexconvertcommand& command);
     Commands GetArrayOfCommands(const std::string& text);
     // Whether the commands of the text surely make more nodes than a
@@ -209,6 +218,8 @@ public:
     static uint32_t GetAttributeColor(const std::string& text, bool bytes = false);
     bool CreateCharacter(const std::string& text, const CMlAttribute& attribute, CMlTemplate* parent);
     CMlAttribute GetCharacterAttribute(const std::string& text, const CMlAttribute& attribute);
+    // The same into `record` (an element's own, filled in place).
+    void SetCharacterAttribute(const std::string& text, const CMlAttribute& attribute, CMlAttribute& record);
     // A character beyond ASCII that the symbol table lacks; false when it
     // has no element of its own.
     bool CreateWideCharacter(uint32_t code, const CMlAttribute& attribute, CMlTemplate* parent);
@@ -222,6 +233,10 @@ public:
 private:
     // What one content's reading carries from element to element.
     struct ContentState {
+        ContentState() = default;
+        // Begins with a copy of the attribute given (copied, not assigned over
+        // an empty one).
+        explicit ContentState(const CMlAttribute& given) : attribute(given) {}
         CMlAttribute attribute;
         int mode = LATEX_MODE_MATH;
         int pendingOffset = 0;
@@ -339,7 +354,8 @@ private:
     };
     // Records the format error once the nesting is too deep; from then on
     // the whole read fails.
-    bool TooDeep(const char* place);
+    bool TooDeep(const char* place) { return m_iDepth > kMaxNesting && FailTooDeep(place); }
+    bool FailTooDeep(const char* place);
     static void Ignored(const std::string& name);
     // A character beyond the 16-bit codes: "?" in its place, with a warning.
     void ReplaceBeyondPlane(const std::string& character, const CMlAttribute& attribute, CMlTemplate* parent);

@@ -9,6 +9,7 @@
 #include "MathMLConvert/readers/CMlLatex.h"
 #include "MathMLConvert/readers/MlReaderKinds.h"
 
+#include <algorithm>
 #include <cstring>
 
 using namespace mlreaders;
@@ -90,7 +91,7 @@ std::vector<std::string> SplitBody(const std::string& text, size_t start, bool r
     for (size_t i = start; i < text.size();) {
         const char c = text[i];
         if (c == '\\') {
-            if (text.compare(i, 7, "\\begin{") == 0) {
+            if (i + 1 < text.size() && text[i + 1] == 'b' && text.compare(i, 7, "\\begin{") == 0) {
                 bool skipped = false;
                 for (size_t r = 0; r < count && !skipped; ++r) {
                     if (!IsArrayLike(enclose[r].kind) ||
@@ -108,7 +109,8 @@ std::vector<std::string> SplitBody(const std::string& text, size_t start, bool r
             }
             if (rows && depth == 0 && i + 1 < text.size() && text[i + 1] == '\\') {
                 std::string row = text.substr(pieceStart, i - pieceStart);
-                parts.push_back(CMlLatex::RemoveBlank(row).empty() ? std::string(" ") : std::move(row));
+                const bool blank = std::all_of(row.begin(), row.end(), [](char b) { return CMlLatex::IsBlank(b); });
+                parts.push_back(blank ? std::string(" ") : std::move(row));
                 i += 2;
                 // The spacing of a line break ("\\[2pt]") is no part of the next row.
                 const size_t after = CMlLatex::SkipBlank(text, i);
@@ -261,7 +263,7 @@ bool CMlLatex::ReadArrayCR(const st_latexconvertcommand& c, const CMlAttribute& 
 
 bool CMlLatex::ReadGather(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode,
                           bool pile) {
-    const std::vector<std::string> rows = GetArrayRow(c.arguments.empty() ? std::string() : c.arguments[0], 0);
+    const std::vector<std::string> rows = GetArrayRow(Argument(c, 0), 0);
     if (rows.empty()) {
         SetMlError(ML_ERR_LATEX_FORMAT, "CMlLatex::ReadArray");
         return false;
@@ -314,7 +316,7 @@ bool CMlLatex::ReadMatrix(const st_latexconvertcommand& c, const CMlAttribute& a
     CMlTemplate* target = parent;
     if (fence->templateKind >= 0)
         target = LatexAdd<CMlFence>(parent, a, fence->templateKind, fence->left, fence->right)->m_pBox;
-    const std::vector<std::string> rows = GetArrayRow(c.arguments.empty() ? std::string() : c.arguments[0], 0);
+    const std::vector<std::string> rows = GetArrayRow(Argument(c, 0), 0);
     if (rows.empty()) {
         SetMlError(ML_ERR_LATEX_FORMAT, "CMlLatex::ReadArray");
         return false;
@@ -343,7 +345,7 @@ bool CMlLatex::ReadCentredCells(const std::vector<std::string>& rows, size_t col
 }
 
 bool CMlLatex::ReadAlign(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int) {
-    std::string argument = RemoveBlank(c.arguments.empty() ? std::string() : c.arguments[0]);
+    std::string argument = RemoveBlank(Argument(c, 0));
     if (!argument.empty() && argument[0] == '{') {
         size_t pos = 0;
         argument = GetInside(2, argument, pos);
@@ -363,8 +365,7 @@ bool CMlLatex::ReadAlign(const st_latexconvertcommand& c, const CMlAttribute& a,
             ++row;
             continue;
         }
-        ContentState state;
-        state.attribute = a;
+        ContentState state(a);
         state.count = 1;
         if (!ReadCommand(command, state, grid->GetElementBox(row, 0), nullptr, nullptr)) return false;
     }

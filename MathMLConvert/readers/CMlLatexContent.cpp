@@ -18,6 +18,7 @@
 #include "MathMLConvert/readers/MlReaderKinds.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 
 using namespace mlreaders;
@@ -62,6 +63,14 @@ bool MayBeSizeOrStyle(const std::string& text, size_t pos) {
     size_t end = pos + 1;
     while (end < text.size() && IsAsciiLetter(static_cast<unsigned char>(text[end]))) ++end;
     const std::string_view word = std::string_view(text).substr(pos + 1, end - pos - 1);
+    // Most words are none of these: their first letter and length tell at once.
+    static const std::array<uint64_t, 128> kLengthsByFirst = [] {
+        std::array<uint64_t, 128> lengths{};
+        for (const std::string_view known : kWords) lengths[static_cast<unsigned char>(known[0])] |= 1ull << known.size();
+        return lengths;
+    }();
+    if (word.empty() || word.size() >= 64 || (kLengthsByFirst[static_cast<unsigned char>(word[0])] >> word.size() & 1) == 0)
+        return false;
     for (const std::string_view known : kWords)
         if (word == known) return true;
     return false;
@@ -84,16 +93,18 @@ bool CMlLatex::ReadContent(const std::string& text, const CMlAttribute& attribut
     DepthGuard guard(m_iDepth);
     if (TooDeep("CMlLatex::ReadContent")) return false;
     size_t pos = SkipBlank(text, 0);
-    ContentState state;
-    state.attribute = attribute;
+    ContentState state(attribute);
     if (nested) {
         state.attribute.m_iNudgeX = 0;
         state.attribute.m_iNudgeY = 0;
     }
     int mathMode = m_iMathMode;
-    // Most contents begin with no style command: their text is read as it is, not copied.
+    // Most contents begin with no style command (every one begins with a
+    // backslash): their text is read as it is, not copied.
     std::string styled;
-    const std::string& rest = GetAttribute(text, pos, state.attribute, mathMode, styled) ? styled : text;
+    const bool restyled =
+        pos < text.size() && text[pos] == '\\' && GetAttribute(text, pos, state.attribute, mathMode, styled);
+    const std::string& rest = restyled ? styled : text;
     const int saved = m_iMathMode;
     m_iMathMode = mathMode;
 
@@ -171,8 +182,7 @@ bool CMlLatex::ReadOperand(const Commands& list, size_t& i, const CMlAttribute& 
     if (i >= list.size()) return true;
     DepthGuard guard(m_iDepth);
     if (TooDeep("CMlLatex::ReadOperand")) return false;
-    ContentState state;
-    state.attribute = attribute;
+    ContentState state(attribute);
     state.attribute.m_iNudgeX = 0;
     state.mode = mode;
     state.count = 1;
@@ -180,8 +190,7 @@ bool CMlLatex::ReadOperand(const Commands& list, size_t& i, const CMlAttribute& 
 }
 
 bool CMlLatex::ReadBaseInto(const st_latexconvertcommand& base, const ContentState& outer, CMlBox* row) {
-    ContentState state;
-    state.attribute = outer.attribute;
+    ContentState state(outer.attribute);
     state.mode = outer.mode;
     state.classFlag = outer.classFlag;
     state.count = 1;
@@ -270,7 +279,7 @@ bool CMlLatex::ReadCommand(const st_latexconvertcommand& command, ContentState& 
         state.topLevel = false;
         return false;
     };
-    auto firstArgument = [&command]() { return command.arguments.empty() ? std::string() : command.arguments[0]; };
+    auto firstArgument = [&command]() -> const std::string& { return Argument(command, 0); };
 
     switch (command.kind) {
     case LK_GROUP:
@@ -453,13 +462,16 @@ bool CMlLatex::CreateCharacter(const std::string& text, const CMlAttribute& attr
     bool perCharacter = false;
     for (const char c : text) {
         const auto b = static_cast<unsigned char>(c);
-        if (b > 0x7E || CMlEntities::GetImportSymbolByLatex(std::string(1, c)) != -1) {
+        if (b > 0x7E || CMlEntities::GetImportSymbolByLatex(c) != -1) {
             perCharacter = true;
             break;
         }
     }
     if (!perCharacter) {
-        LatexAdd<CMlCharacter>(parent, GetCharacterAttribute(text, attribute), text, false, 0);
+        // The element's record is filled where it stands.
+        auto element = std::make_unique<CMlCharacter>(text, false, 0);
+        SetCharacterAttribute(text, attribute, element->GetAttribute());
+        parent->AddChild(element.release());
         return true;
     }
     const CMlAttribute plain = GetCharacterAttribute(text, attribute);
@@ -469,7 +481,7 @@ bool CMlLatex::CreateCharacter(const std::string& text, const CMlAttribute& attr
         const std::string character = text.substr(at, pos - at);
         if (code == 0xFFFD && pos - at == 1) return true; // no character: the pass ends
         if (code <= 0x7E) {
-            if (const int id = CMlEntities::GetImportSymbolByLatex(character); id != -1) {
+            if (const int id = pos - at == 1 ? CMlEntities::GetImportSymbolByLatex(text[at]) : -1; id != -1) {
                 CMlAttribute copy = GetStyleSlot(ML_SLOT_CHARACTER);
                 if (copy.m_dSize == attribute.m_dSize)
                     copy.m_bExist = false;
@@ -483,7 +495,7 @@ bool CMlLatex::CreateCharacter(const std::string& text, const CMlAttribute& attr
                 copy.m_iNudgeX = attribute.m_iNudgeX;
                 copy.m_iNudgeY = attribute.m_iNudgeY;
                 if (copy.m_iNudgeX || copy.m_iNudgeY) copy.m_bExist = true;
-                LatexAdd<CMlSymbol>(parent, copy, id, 0);
+                LatexAdd<CMlSymbol>(parent, std::move(copy), id, 0);
             } else {
                 LatexAdd<CMlCharacter>(parent, plain, character, false, 0);
             }
@@ -506,7 +518,7 @@ bool CMlLatex::CreateCharacter(const std::string& text, const CMlAttribute& attr
             copy.m_strFontName = m_strLocaleFont;
             copy.m_iFontIndex = m_pPreference->GetFontNameIndex(m_strLocaleFont, true);
         }
-        LatexAdd<CMlCharacter>(parent, copy, character, true, 0);
+        LatexAdd<CMlCharacter>(parent, std::move(copy), character, true, 0);
     }
     return true;
 }
@@ -554,7 +566,7 @@ bool CMlLatex::CreateWideCharacter(uint32_t code, const CMlAttribute& attribute,
         // A letter the symbol table lacks ("𝟊", the bold capital digamma):
         // its code, in its face.
         if (plain > 0xFFFF) return false;
-        LatexAdd<CMlUnicode>(parent, copy, static_cast<uint16_t>(plain), 0);
+        LatexAdd<CMlUnicode>(parent, std::move(copy), static_cast<uint16_t>(plain), 0);
         return true;
     }
     // Any other character of the basic plane ("é", "ß") keeps its code.
@@ -563,7 +575,7 @@ bool CMlLatex::CreateWideCharacter(uint32_t code, const CMlAttribute& attribute,
     CMlAttribute copy = attribute.m_bExist ? attribute : GetStyleSlot(ML_SLOT_TEXT);
     if (copy.m_iStyle == ML_STYLE_VARIABLE) copy.m_iStyle = -1;
     if (copy.m_dSize == GetStyleSlot(ML_SLOT_TEXT).m_dSize) copy.m_dSize = -1;
-    LatexAdd<CMlUnicode>(parent, copy, static_cast<uint16_t>(code), 0);
+    LatexAdd<CMlUnicode>(parent, std::move(copy), static_cast<uint16_t>(code), 0);
     return true;
 }
 
@@ -573,11 +585,17 @@ void CMlLatex::ReplaceBeyondPlane(const std::string& character, const CMlAttribu
     SetWarning(kBeyondPlane, character);
     CMlAttribute copy = attribute;
     if (copy.m_iStyle == ML_STYLE_VARIABLE) copy.m_iStyle = -1;
-    LatexAdd<CMlCharacter>(parent, copy, std::string("?"), false, 0);
+    LatexAdd<CMlCharacter>(parent, std::move(copy), std::string("?"), false, 0);
 }
 
 CMlAttribute CMlLatex::GetCharacterAttribute(const std::string& text, const CMlAttribute& attribute) {
-    CMlAttribute copy = attribute;
+    CMlAttribute record;
+    SetCharacterAttribute(text, attribute, record);
+    return record;
+}
+
+void CMlLatex::SetCharacterAttribute(const std::string& text, const CMlAttribute& attribute, CMlAttribute& copy) {
+    copy = attribute;
     const auto c = text.empty() ? 0u : static_cast<unsigned char>(text[0]);
     const bool letter = IsAsciiLetter(static_cast<unsigned char>(c));
     const bool digit = c >= '0' && c <= '9';
@@ -608,7 +626,6 @@ CMlAttribute CMlLatex::GetCharacterAttribute(const std::string& text, const CMlA
     }
     if (copy.m_bExist && slot.m_strFontName != copy.m_strFontName)
         copy.m_iFontIndex = m_pPreference->GetFontNameIndex(copy.m_strFontName, true);
-    return copy;
 }
 
 bool CMlLatex::CreateSymbol(int symbolId, int spacing, const CMlAttribute& attribute, CMlTemplate* parent) {
@@ -628,7 +645,7 @@ bool CMlLatex::CreateSymbol(int symbolId, int spacing, const CMlAttribute& attri
             if (copy.m_iFace == s.m_iFace) copy.m_iFace = ML_FACE_UNSET;
         }
     }
-    LatexAdd<CMlSymbol>(parent, copy, symbolId, spacing);
+    LatexAdd<CMlSymbol>(parent, std::move(copy), symbolId, spacing);
     return true;
 }
 

@@ -59,7 +59,7 @@ bool CMlLatex::GetSizeParameter(const std::string& text, size_t& pos, std::strin
     if (braced) {
         const size_t close = text.find('}', pos);
         const size_t end = close == std::string::npos ? text.size() : close;
-        unit = RemoveBlank(text.substr(pos, end - pos));
+        unit = RemoveBlank(std::string_view(text).substr(pos, end - pos));
         pos = close == std::string::npos ? text.size() : close + 1;
     } else {
         const size_t at = SkipBlank(text, pos);

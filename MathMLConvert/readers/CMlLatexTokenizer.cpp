@@ -11,6 +11,7 @@
 #include <cctype>
 #include <array>
 #include <cstring>
+#include <unordered_map>
 
 namespace {
 
@@ -275,43 +276,85 @@ static bool CommandAt(const std::string& text, size_t pos, const char* name) {
     return !IsCommandLetter(name[n - 1]) || after >= text.size() || !IsCommandLetter(text[after]);
 }
 
-// The rows of kLinerCommands that may stand at a place of a text whose
-// second character is `second` (0 past the end), in the table's order: the
-// rows whose name goes on with that character, and the one-character names.
-static const std::vector<uint16_t>& LinerRowsFor(unsigned char second) {
-    static const auto buckets = [] {
-        std::array<std::vector<uint16_t>, 256> rows;
-        for (size_t i = 0; i < std::size(kLinerCommands); ++i) {
-            const char* name = kLinerCommands[i].name;
-            for (size_t c = 0; c < rows.size(); ++c)
-                if (name[0] == '\0' || name[1] == '\0' || static_cast<unsigned char>(name[1]) == c)
-                    rows[c].push_back(static_cast<uint16_t>(i));
+// The control word ("\\frac") or control symbol ("\\,") that begins a text
+// at pos, or the one character there when it is no backslash: every name
+// of the command tables, and every command of the symbol table, that may
+// stand at pos begins with that word, since a name that ends in a letter
+// must not go on with another letter and every other name goes on with a
+// character that is no letter.
+static std::string_view LeadingWord(std::string_view text, size_t pos) {
+    if (pos >= text.size()) return {};
+    size_t end = pos + 1;
+    if (text[pos] == '\\' && end < text.size()) {
+        if (IsCommandLetter(text[end]))
+            while (end < text.size() && IsCommandLetter(text[end])) ++end;
+        else
+            ++end;
+    }
+    return text.substr(pos, end - pos);
+}
+
+namespace {
+
+// What the tables hold for one leading word: the rows of each command
+// table whose name begins with it, in the table's order, and whether the
+// symbol table has the word itself as a command, or a longer command that
+// begins with it ("\\not\\subset" for "\\not").
+struct NamedRow {
+    uint16_t index;  // the row of its table
+    uint16_t length; // its name's length: the word's own length when the name is the word
+};
+
+struct WordRows {
+    std::vector<NamedRow> liner, size, enclose;
+    bool symbol = false;
+    bool longerSymbol = false;
+};
+
+// A few of a word's bytes and its length: words differ in them mostly.
+struct WordHash {
+    size_t operator()(std::string_view word) const noexcept {
+        const size_t n = word.size();
+        if (n == 0) return 0;
+        const auto byte = [&word](size_t i) { return uint64_t(static_cast<uint8_t>(word[i])); };
+        uint64_t h = byte(n > 1 ? 1 : 0) | byte(n / 2) << 8 | byte(n - 1) << 16 | uint64_t(n) << 24;
+        if (n > 3) h |= byte(2) << 32 | byte(n - 2) << 40;
+        h *= 0x9E3779B97F4A7C15ull;
+        return static_cast<size_t>(h ^ (h >> 29));
+    }
+};
+
+using WordIndex = std::unordered_map<std::string_view, WordRows, WordHash>;
+
+const WordIndex& CommandWords() {
+    static const WordIndex index = [] {
+        WordIndex words;
+        const auto add = [&words](std::string_view name, size_t i, std::vector<NamedRow> WordRows::*rows) {
+            (words[LeadingWord(name, 0)].*rows).push_back({static_cast<uint16_t>(i), static_cast<uint16_t>(name.size())});
+        };
+        for (size_t i = 0; i < std::size(kLinerCommands); ++i) add(kLinerCommands[i].name, i, &WordRows::liner);
+        for (size_t i = 0; i < std::size(kSizeCommands); ++i) add(kSizeCommands[i].name, i, &WordRows::size);
+        for (size_t i = 0; i < std::size(kEncloseCommands); ++i) add(kEncloseCommands[i].opening, i, &WordRows::enclose);
+        for (int i = 0; i < CMlEntities::GetSymbolRowCount(); ++i) {
+            const std::string_view latex = CMlEntities::GetSymbolRow(i).szLatex;
+            if (latex.size() < 2 || latex[0] != '\\') continue;
+            WordRows& rows = words[LeadingWord(latex, 0)];
+            (latex.size() == LeadingWord(latex, 0).size() ? rows.symbol : rows.longerSymbol) = true;
         }
-        return rows;
+        return words;
     }();
-    return buckets[second];
+    return index;
 }
 
-// Whether a name of the size or the enclosing table may stand at a place of
-// a text whose second character is `second`: every name has two characters
-// at least, so a place whose second character begins none of them needs no
-// scan of the table.
-template <typename Row, size_t N>
-static std::array<bool, 256> SecondCharacters(const Row (&rows)[N], const char* Row::*name) {
-    std::array<bool, 256> seen{};
-    for (const Row& row : rows) seen[static_cast<unsigned char>((row.*name)[1])] = true;
-    return seen;
+// The tables' rows for the word that begins a command; null when no name
+// of theirs begins so.
+const WordRows* RowsOf(std::string_view word) {
+    const WordIndex& index = CommandWords();
+    const auto found = index.find(word);
+    return found == index.end() ? nullptr : &found->second;
 }
 
-static bool MaySizeCommand(const std::string& text, size_t pos) {
-    static const std::array<bool, 256> second = SecondCharacters(kSizeCommands, &st_latexcommandrow::name);
-    return pos + 1 < text.size() && second[static_cast<unsigned char>(text[pos + 1])];
-}
-
-static bool MayEncloseCommand(const std::string& text, size_t pos) {
-    static const std::array<bool, 256> second = SecondCharacters(kEncloseCommands, &st_latexencloserow::opening);
-    return pos + 1 < text.size() && second[static_cast<unsigned char>(text[pos + 1])];
-}
+} // namespace
 
 bool CMlLatex::KnowsWord(const std::string& word) {
     if (word.size() < 2 || word[0] != '\\') return false;
@@ -359,31 +402,18 @@ bool CMlLatex::ReadNegatedRelation(const std::string& text, size_t& pos, st_late
     return false;
 }
 
-bool CMlLatex::IsBlank(char c) {
-    const auto b = static_cast<unsigned char>(c);
-    return b <= 32 || b == 127;
-}
-
-size_t CMlLatex::SkipBlank(const std::string& text, size_t pos) {
-    while (pos < text.size() && IsBlank(text[pos])) ++pos;
-    return pos;
-}
-
-std::string CMlLatex::RemoveBlank(const std::string& text) {
+std::string CMlLatex::RemoveBlank(std::string_view text) {
     size_t first = 0;
     while (first < text.size() && IsBlank(text[first])) ++first;
     size_t last = text.size();
     while (last > first && IsBlank(text[last - 1])) --last;
-    return text.substr(first, last - first);
+    return std::string(text.substr(first, last - first));
 }
 
-std::string CMlLatex::GetInside(int bracket, const std::string& text, size_t& pos) {
-    const char open = bracket == 1 ? '(' : bracket == 2 ? '{' : '[';
-    const char close = bracket == 1 ? ')' : bracket == 2 ? '}' : ']';
-    size_t q = pos;
-    while (q < text.size() && text[q] == ' ') ++q;
-    if (q >= text.size() || text[q] != open) return {};
-    const size_t begin = q + 1;
+// Where the bracket that opens before `begin` closes: the index of its
+// closing character (brackets of its kind nest; an escaped one counts
+// not), npos when it is not closed.
+static size_t ClosingOf(const std::string& text, size_t begin, char open, char close) {
     int depth = 0;
     for (size_t i = begin; i < text.size(); ++i) {
         const char c = text[i];
@@ -393,24 +423,38 @@ std::string CMlLatex::GetInside(int bracket, const std::string& text, size_t& po
         if (c == open && open != close) {
             ++depth;
         } else if (depth == 0) {
-            pos = i + 1;
-            return RemoveBlank(text.substr(begin, i - begin));
+            return i;
         } else {
             --depth;
         }
     }
-    pos = text.size();
-    return RemoveBlank(text.substr(begin));
+    return std::string::npos;
 }
 
-bool CMlLatex::GetInsideEnclose(const std::string& text, const std::string& opening, const std::string& closing,
+std::string CMlLatex::GetInside(int bracket, const std::string& text, size_t& pos) {
+    const char open = bracket == 1 ? '(' : bracket == 2 ? '{' : '[';
+    const char close = bracket == 1 ? ')' : bracket == 2 ? '}' : ']';
+    size_t q = pos;
+    while (q < text.size() && text[q] == ' ') ++q;
+    if (q >= text.size() || text[q] != open) return {};
+    const size_t begin = q + 1;
+    const size_t end = ClosingOf(text, begin, open, close);
+    pos = end == std::string::npos ? text.size() : end + 1;
+    return RemoveBlank(std::string_view(text).substr(begin, end == std::string::npos ? end : end - begin));
+}
+
+bool CMlLatex::GetInsideEnclose(const std::string& text, std::string_view opening, std::string_view closing,
                                 std::string& inside, size_t& pos) {
     int depth = 0;
+    // Only where the text has the first character of either name can one stand.
+    const char closingFirst = closing.empty() ? '\0' : closing[0];
+    const char openingFirst = opening.empty() ? '\0' : opening[0];
     for (size_t i = pos; i < text.size(); ++i) {
         if (text.size() - i < closing.size()) break;
+        if (!closing.empty() && !opening.empty() && text[i] != closingFirst && text[i] != openingFirst) continue;
         if (CommandAt(text, i, closing)) {
             if (depth == 0) {
-                inside = text.substr(pos, i - pos);
+                inside.assign(text, pos, i - pos);
                 pos = i + closing.size();
                 return true;
             }
@@ -440,7 +484,7 @@ bool CMlLatex::GetFenceCharacter(const std::string& text, size_t& pos, std::stri
         // One character, several bytes for a character beyond ASCII.
         size_t end = q;
         mlmathml::NextChar(text, end);
-        fence = text.substr(q, end - q);
+        fence.assign(text, q, end - q);
         pos = end;
         return true;
     }
@@ -454,7 +498,29 @@ bool CMlLatex::GetFenceCharacter(const std::string& text, size_t& pos, std::stri
             ++end;
         }
     }
-    fence = text.substr(q, end - q);
+    fence.assign(text, q, end - q);
+    pos = end;
+    return true;
+}
+
+// The plain character at pos (no command, no math, no special sign) as its
+// record; false, nothing read, for any other.
+static inline bool ReadPlainCharacter(const std::string& text, size_t& pos, st_latexconvertcommand& command) {
+    // A character that begins no command and no math is itself; a special
+    // one stands for no element (GetCommand says so).
+    const char first = text[pos];
+    if (first == '\\' || first == '^' || first == '_' || first == '~' || first == '$' || first == '%' ||
+        IsSpecial(first) || first == ' ')
+        return false;
+    size_t end = pos;
+    mlmathml::NextChar(text, end);
+    command.kind = LK_CHARACTER;
+    if (end == pos + 1) {
+        command.name.clear();
+        command.name.push_back(first);
+    } else {
+        command.name.assign(text, pos, end - pos);
+    }
     pos = end;
     return true;
 }
@@ -472,7 +538,24 @@ bool CMlLatex::GetNextElement(const std::string& text, size_t& pos, st_latexconv
         command.kind = LK_GROUP;
         return true;
     }
+    // Most elements are plain characters, read here at once.
+    if (ReadPlainCharacter(text, pos, command)) return true;
     return GetCommand(text, pos, command);
+}
+
+
+bool CMlLatex::SkipNextElement(const std::string& text, size_t& pos) {
+    // A group is passed over without its inside being copied.
+    const size_t at = SkipBlank(text, pos);
+    if (at < text.size() && text[at] == '{') {
+        DepthGuard guard(m_iDepth);
+        if (TooDeep("CMlLatex::GetNextElement")) return false;
+        const size_t end = ClosingOf(text, at + 1, '{', '}');
+        pos = end == std::string::npos ? text.size() : end + 1;
+        return true;
+    }
+    st_latexconvertcommand scratch;
+    return GetNextElement(text, pos, scratch);
 }
 
 // Reads the optional and required arguments of a table row after its name;
@@ -486,9 +569,8 @@ static bool ReadRowArguments(CMlLatex& reader, const std::string& text, size_t& 
     }
     for (int k = 0; k < row.required; ++k) {
         const size_t before = q;
-        st_latexconvertcommand scratch;
-        if (!reader.GetNextElement(text, q, scratch)) return false;
-        command.arguments.push_back(CMlLatex::RemoveBlank(text.substr(before, q - before)));
+        if (!reader.SkipNextElement(text, q)) return false;
+        command.arguments.push_back(CMlLatex::RemoveBlank(std::string_view(text).substr(before, q - before)));
     }
     return true;
 }
@@ -497,22 +579,42 @@ bool CMlLatex::GetCommand(const std::string& text, size_t& pos, st_latexconvertc
     size_t q = pos;
     const char first = text[q];
 
-    if (first == '\\' && ReadNegatedRelation(text, q, command)) {
+    // The word that begins the command (a backslash word, or "^", "_", "~"),
+    // and the rows of the tables whose names begin with it: a row whose name
+    // is the word itself stands here, a longer one when the rest follows.
+    const std::string_view word = LeadingWord(text, q);
+    if (first == '\\' && word == "\\not" && ReadNegatedRelation(text, q, command)) {
         pos = q;
         return true;
     }
+    static const std::vector<NamedRow> kNoRows;
+    const WordRows* const known = RowsOf(word);
+    const auto standsHere = [&](const char* name, const NamedRow& row) {
+        return row.length == word.size() || CommandAt(text, q, name);
+    };
+    const std::vector<NamedRow>& liner = known ? known->liner : kNoRows;
     // An accent command that is also a combining sign of the symbol table
     // ("\\dddot") is the accent over its argument.
-    const std::vector<uint16_t>& rows = LinerRowsFor(q + 1 < text.size() ? static_cast<unsigned char>(text[q + 1]) : 0);
-    const bool accent = first == '\\' && std::any_of(rows.begin(), rows.end(), [&](uint16_t index) {
-                            const st_latexcommandrow& row = kLinerCommands[index];
-                            return row.kind == LK_ACCENT && CommandAt(text, q, row.name);
+    const bool accent = first == '\\' && std::any_of(liner.begin(), liner.end(), [&](const NamedRow& named) {
+                            const st_latexcommandrow& row = kLinerCommands[named.index];
+                            return row.kind == LK_ACCENT && standsHere(row.name, named);
                         });
     if (first == '\\' && !accent) {
-        // A symbol of the symbol table.
-        std::string symbol = CMlEntities::GetSymbolIdByLatexPos(text, q);
+        // A symbol of the symbol table: the word itself, when no longer
+        // command of the table begins with it (a control symbol must not be
+        // followed by a letter); else the longest the table has.
+        std::string symbol;
+        if (known && known->longerSymbol) {
+            symbol = CMlEntities::GetSymbolIdByLatexPos(text, q);
+        } else if (known && known->symbol) {
+            const size_t after = q + word.size();
+            if (after >= text.size() || !IsCommandLetter(text[after])) {
+                symbol = word;
+                q = after;
+            }
+        }
         // The dotless i and j of text ("\\i", "\\j") are the math ones.
-        if (symbol.empty() && (CommandAt(text, q, "\\i") || CommandAt(text, q, "\\j"))) {
+        if (symbol.empty() && (word == "\\i" || word == "\\j")) {
             symbol = text[q + 1] == 'i' ? "\\imath" : "\\jmath";
             q += 2;
         }
@@ -521,13 +623,11 @@ bool CMlLatex::GetCommand(const std::string& text, size_t& pos, st_latexconvertc
         if (symbol == "\\not") {
             size_t r = q;
             const size_t from = SkipBlank(text, r);
-            st_latexconvertcommand next;
             if (from < text.size() && text[from] != '}' && text[from] != '&' &&
-                text.compare(from, 2, "\\\\") != 0 &&
-                GetNextElement(text, r, next)) {
+                text.compare(from, 2, "\\\\") != 0 && SkipNextElement(text, r)) {
                 command.kind = LK_NOT;
                 command.name = "\\not";
-                command.arguments.push_back(RemoveBlank(text.substr(from, r - from)));
+                command.arguments.push_back(RemoveBlank(std::string_view(text).substr(from, r - from)));
                 pos = r;
                 return true;
             }
@@ -539,12 +639,12 @@ bool CMlLatex::GetCommand(const std::string& text, size_t& pos, st_latexconvertc
             return true;
         }
         // Commands followed by a length.
-        for (const st_latexcommandrow& row : kSizeCommands) {
-            if (!MaySizeCommand(text, q)) break; // no row can match
-            if (!CommandAt(text, q, row.name)) continue;
+        for (const NamedRow& named : known ? known->size : kNoRows) {
+            const st_latexcommandrow& row = kSizeCommands[named.index];
+            if (!standsHere(row.name, named)) continue;
             command.name = row.name;
             command.kind = row.kind;
-            q += std::strlen(row.name);
+            q += named.length;
             std::string number, unit;
             if (!GetSizeParameter(text, q, number, unit)) return false;
             command.options.push_back(number);
@@ -557,12 +657,12 @@ bool CMlLatex::GetCommand(const std::string& text, size_t& pos, st_latexconvertc
 
     // Commands on one line; "^", "_" and "~" need no backslash.
     if (first == '\\' || first == '^' || first == '_' || first == '~') {
-        for (const uint16_t index : rows) {
-            const st_latexcommandrow& row = kLinerCommands[index];
-            if (row.name[0] != first || !CommandAt(text, q, row.name)) continue;
+        for (const NamedRow& named : liner) {
+            const st_latexcommandrow& row = kLinerCommands[named.index];
+            if (!standsHere(row.name, named)) continue;
             command.name = row.name;
             command.kind = row.kind;
-            q += std::strlen(row.name);
+            q += named.length;
             if (!ReadRowArguments(*this, text, q, row, command)) return false;
             pos = q;
             return true;
@@ -581,21 +681,20 @@ bool CMlLatex::GetCommand(const std::string& text, size_t& pos, st_latexconvertc
             command.options.push_back(fence);
             return true;
         };
-        for (const st_latexencloserow& row : kEncloseCommands) {
-            if (!MayEncloseCommand(text, q)) break; // no row can match
-            if (!CommandAt(text, q, row.opening)) continue;
+        for (const NamedRow& named : known ? known->enclose : kNoRows) {
+            const st_latexencloserow& row = kEncloseCommands[named.index];
+            if (!standsHere(row.opening, named)) continue;
             command.name = row.opening;
             command.closing = row.closing;
             command.kind = row.kind;
-            q += std::strlen(row.opening);
+            q += named.length;
             if (row.kind == LK_FENCE && !readFence()) return false;
             std::string inside;
             if (!GetInsideEnclose(text, row.opening, row.closing, inside, q)) return false;
             if (row.kind == LK_BUILDREL) {
                 const size_t before = q;
-                st_latexconvertcommand scratch;
-                if (!GetNextElement(text, q, scratch)) return false;
-                command.options.push_back(RemoveBlank(text.substr(before, q - before)));
+                if (!SkipNextElement(text, q)) return false;
+                command.options.push_back(RemoveBlank(std::string_view(text).substr(before, q - before)));
             }
             if (row.kind == LK_FENCE && !readFence()) return false;
             if (row.kind == LK_ARRAY) {
@@ -624,7 +723,7 @@ bool CMlLatex::GetCommand(const std::string& text, size_t& pos, st_latexconvertc
             if (c == '}') --depth;
             if (c == '$' && depth == 1) {
                 command.kind = LK_INLINE_MATH;
-                command.name = text.substr(q + 1, i - q - 1);
+                command.name.assign(text, q + 1, i - q - 1);
                 pos = i + 1;
                 return true;
             }
@@ -639,7 +738,7 @@ bool CMlLatex::GetCommand(const std::string& text, size_t& pos, st_latexconvertc
         if (end == std::string::npos) end = text.find('\r', q);
         if (end == std::string::npos) end = text.size();
         command.kind = LK_COMMENT;
-        command.name = text.substr(q, end - q);
+        command.name.assign(text, q, end - q);
         pos = end;
         return true;
     }
@@ -650,7 +749,7 @@ bool CMlLatex::GetCommand(const std::string& text, size_t& pos, st_latexconvertc
         size_t end = q;
         mlmathml::NextChar(text, end);
         command.kind = LK_CHARACTER;
-        command.name = text.substr(q, end - q);
+        command.name.assign(text, q, end - q);
         pos = end;
         return true;
     }
@@ -676,7 +775,7 @@ void CMlLatex::ReadWord(const std::string& text, size_t& pos, st_latexconvertcom
     } else if (end < text.size() && !IsBlank(text[end])) {
         mlmathml::NextChar(text, end);
     }
-    command.name = text.substr(q, end - q);
+    command.name.assign(text, q, end - q);
     pos = end;
 }
 
@@ -807,7 +906,8 @@ CMlLatex::Commands CMlLatex::GetArrayOfCommands(const std::string& text) {
         }
         pos = at;
     }
-    FoldPrimes(list);
+    // Only a text with a prime in it has primes to fold.
+    if (text.find('\'') != std::string::npos) FoldPrimes(list);
 
     // Rows each ended by "\cr".
     bool rows = list.size() % 2 == 0;

@@ -470,6 +470,55 @@ TEST_F(LatexReader, TokenizerCutsCommandsAndArguments) {
     EXPECT_EQ(CMlLatex::GetAttributeColor(""), 0u);
 }
 
+// The commands are found by the word that begins them: a word is a command
+// of the tables only as a whole ("\\hboxed" is no "\\hbox"), a name that
+// goes on after its word needs the rest too ("\\hbox to", "\\limits^",
+// "\\verb*|"), and a word that begins a longer command of the symbol
+// table ("\\not", "\\mbox") is read as the table reads it.
+TEST_F(LatexReader, TokenizerFindsEachCommandByItsWholeWord) {
+    struct Row {
+        const char* text;
+        const char* records; // each record: [kind name o:option a:argument]
+    };
+    const Row rows[] = {
+        {"\\alpha x", "[23 \\alpha] [24 x]"},
+        {"\\alphax", "[23 \\alphax]"},
+        {"\\{a", "[24 {] [24 a]"},
+        // A control symbol of the symbol table is its sign only before no letter.
+        {"\\$a", "[24 $] [24 a]"},
+        {"\\$2", "[23 \\$] [24 2]"},
+        {"\\not\\subset x", "[58 \\not a:\\subset] [24 x]"},
+        {"\\not= x", "[23 \\ne] [24 x]"},
+        {"\\not x", "[58 \\not a:x]"},
+        {"\\mbox{\\textquotedblleft}", "[23 \\mbox{\\textquotedblleft}]"},
+        {"\\hbox to 3pt{x}", "[37 \\hbox to o:3 o:pt a:{x}]"},
+        {"\\hboxed", "[23 \\hboxed]"},
+        {"\\limits^{2}", "[11 \\limits^ a:{2}]"},
+        {"\\verb*|x|", "[21 \\verb*| a:x]"},
+        {"\\i x", "[23 \\imath] [24 x]"},
+        {"\\dddot{x}", "[9 \\dddot a:{x}]"},
+        {"\\, x", "[17 \\,] [24 x]"},
+        {"\\lower3pt x", "[40 \\lower o:3 o:pt a:x]"},
+        {"\\lowercase", "[23 \\lowercase]"},
+        {"x'^2", "[24 x] [11 ^ a:\\prime{2}]"},
+        {"\\begin{smallmatrix}a\\end{smallmatrix}", "[50 \\begin{smallmatrix} a:a]"},
+        {"\\sinh x\\limx", "[14 \\sinh] [24 x] [23 \\limx]"},
+        {"\\\\ x", "[23 \\\\] [24 x]"},
+    };
+    CMlLatex reader(ltxtest::Param());
+    for (const Row& row : rows) {
+        std::string records;
+        for (const st_latexconvertcommand& c : reader.GetArrayOfCommands(row.text)) {
+            if (!records.empty()) records += ' ';
+            records += "[" + std::to_string(c.kind) + " " + c.name;
+            for (const std::string& option : c.options) records += " o:" + option;
+            for (const std::string& argument : c.arguments) records += " a:" + argument;
+            records += "]";
+        }
+        EXPECT_EQ(records, row.records) << row.text;
+    }
+}
+
 // What the speech writer says of constructs read from LaTeX.
 TEST_F(LatexReader, SpeechSaysBinomialsAndLabelledArrows) {
     auto speech = [](const std::string& latex) {
