@@ -15,6 +15,8 @@
 #include <map>
 #include <string>
 
+#include <unistd.h>
+
 using qn::fonts::FontCatalogue;
 
 namespace {
@@ -179,6 +181,42 @@ TEST(FontCatalogue, AProductFolderNamedTwiceIsRegisteredOnce) {
         std::exit((listed.empty() ? 1 : 0) | (twice ? 2 : 0) | (cat.generation() != generation ? 4 : 0));
     };
     EXPECT_EXIT(registerAndCount(), ::testing::ExitedWithCode(0), "");
+}
+
+// The faces' digest (what pictures kept between runs are keyed on) stays
+// while nothing changes and differs when a font comes in or a listed font
+// file is rewritten.  In a fresh process with a folder of its own, so that
+// the other tests see the catalogue as it was.
+TEST(FontCatalogue, TheFacesDigestFollowsTheFontsAndTheirFiles) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("qn-digest-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "fonts");
+    fs::create_directories(root / "empty");
+    const fs::path font = root / "fonts" / "QNFixtureSans.ttf";
+    fs::copy_file(fs::path(qntest::TestDataDir()) / "fonts" / "QNFixtureSans.ttf", font);
+    // Exits with a bit set for each expectation that failed.
+    auto digests = [&] {
+        auto& cat = FontCatalogue::instance();
+        const uint64_t first = cat.facesDigest();
+        int failed = cat.facesDigest() != first ? 1 : 0;  // asked again, nothing changed
+        if (!cat.registerFontFolder(root / "fonts")) std::exit(64);
+        const uint64_t withFont = cat.facesDigest();
+        failed |= withFont == first ? 2 : 0;  // a font came in
+        {
+            std::FILE* f = std::fopen(font.c_str(), "ab");
+            if (!f) std::exit(64);
+            std::fputc(0, f);
+            std::fclose(f);
+        }
+        // Another build of the table, with the same faces listed.
+        if (!cat.registerFontFolder(root / "empty")) std::exit(64);
+        failed |= cat.facesDigest() == withFont ? 4 : 0;  // the listed file was rewritten
+        std::exit(failed);
+    };
+    EXPECT_EXIT(digests(), ::testing::ExitedWithCode(0), "");
+    fs::remove_all(root);
 }
 
 // The system and application fonts are what fontconfig picks for
