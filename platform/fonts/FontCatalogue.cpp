@@ -669,7 +669,11 @@ uint64_t FontCatalogue::facesDigest() {
     };
     auto text = [&](const std::string& s) { bytes(s.c_str(), s.size() + 1); };
     auto number = [&](int64_t v) { bytes(&v, sizeof v); };
-    std::string lastFile;
+    // Each folder once, in the order of its first face: a font added,
+    // removed or put in place of another (a new file renamed over it, as
+    // installers do) changes its folder's times, as fontconfig's own
+    // caches see it.
+    std::vector<std::string_view> folders;
     for (const auto& f : m_allFaces) {
         text(f->file);
         number(f->index);
@@ -680,11 +684,15 @@ uint64_t FontCatalogue::facesDigest() {
         number(f->slant);
         number(f->width);
         number(f->order);
-        if (f->file == lastFile) continue; // the faces of one file follow each other
-        lastFile = f->file;
+        const std::string_view file = f->file;
+        const std::string_view folder = file.substr(0, file.rfind('/') == std::string_view::npos ? 0 : file.rfind('/'));
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+    }
+    for (std::string_view folder : folders) {
+        const std::string path(folder.empty() ? std::string_view(".") : folder);
         struct stat st{};
-        if (::stat(f->file.c_str(), &st) == 0) {
-            number(int64_t(st.st_size));
+        if (::stat(path.c_str(), &st) == 0) {
+            number(int64_t(st.st_ino));
             number(int64_t(st.st_mtim.tv_sec));
             number(int64_t(st.st_mtim.tv_nsec));
             number(int64_t(st.st_ctim.tv_sec));

@@ -97,8 +97,8 @@ public:
     std::string aliasTarget(std::string_view name);
 
     // A digest of the installed faces as the catalogue lists them (file,
-    // index, names, weight, slant, width, order) and of each file's size and
-    // change time: pictures kept between runs are drawn again when it differs.
+    // index, names, weight, slant, width, order) and of their folders' change
+    // times: pictures kept between runs are drawn again when it differs.
     // Worked out when first asked for after each build of the table.
     uint64_t facesDigest();
 
