@@ -30,7 +30,7 @@ namespace qn_palette {
 namespace {
 
 // The file: a header, the pixels of each icon present (rows of 32-bit
-// premultiplied ARGB, no padding) and a checksum of everything before it.
+// premultiplied ARGB, no padding) and a checksum of the pixels.
 constexpr char kMagic[8] = {'Q', 'N', 'P', 'I', 'C', 'O', 'N', '1'};
 struct Header {
     char magic[8];
@@ -55,18 +55,21 @@ struct Digest {
     }
 };
 
-// A checksum of the pixels, eight bytes a step.
-std::uint64_t checksum(const unsigned char* data, std::size_t size) {
-    std::uint64_t h = 0x9e3779b97f4a7c15ull ^ size;
-    std::size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, data + i, 8);
-        h = std::rotl((h ^ w) * 0xff51afd7ed558ccdull, 29);
+// A checksum of the pixels, taken four bytes (one pixel) a step, icon by icon.
+class Checksum {
+public:
+    void add(const unsigned char* data, std::size_t size) {
+        for (std::size_t i = 0; i + 4 <= size; i += 4) {
+            std::uint32_t w;
+            std::memcpy(&w, data + i, 4);
+            mH = std::rotl((mH ^ w) * 0xff51afd7ed558ccdull, 29);
+        }
     }
-    for (; i < size; ++i) h = std::rotl((h ^ data[i]) * 0xc4ceb9fe1a85ec53ull, 7);
-    return h;
-}
+    std::uint64_t value() const { return mH; }
+
+private:
+    std::uint64_t mH = 0x9e3779b97f4a7c15ull;
+};
 
 int sideOf(double dpr) { return int(std::lround(kIconSize * dpr)); }
 
@@ -234,21 +237,22 @@ bool ReadIconCache(const fs::path& file, const std::string& key, double dpr, Pal
     const std::size_t iconBytes = std::size_t(side) * std::size_t(side) * 4;
     const std::size_t pixels = iconBytes * std::size_t(std::popcount(h.present));
     if (std::uint64_t(st.st_size) != sizeof h + pixels + kChecksumSize) return false;
-    std::vector<unsigned char> body(pixels + kChecksumSize);
-    if (!readAll(f.fd, body.data(), body.size())) return false;
-    std::uint64_t stored;
-    std::memcpy(&stored, body.data() + pixels, sizeof stored);
-    if (stored != checksum(body.data(), pixels)) return false;
+    // Each icon's pixels read straight into its image (rows of a 32-bit
+    // image have no padding), then the checksum.
     PaletteIcons out;
-    const unsigned char* at = body.data();
+    Checksum sum;
     for (int p = 0; p < kIconCount; ++p) {
         if (!((h.present >> p) & 1)) continue;
         QImage img(side, side, QImage::Format_ARGB32_Premultiplied);
-        if (img.isNull()) return false;
-        for (int y = 0; y < side; ++y, at += std::size_t(side) * 4) std::memcpy(img.scanLine(y), at, std::size_t(side) * 4);
+        if (img.isNull() || std::size_t(img.bytesPerLine()) != std::size_t(side) * 4 ||
+            !readAll(f.fd, img.bits(), iconBytes))
+            return false;
+        sum.add(img.constBits(), iconBytes);
         img.setDevicePixelRatio(dpr);
         out[std::size_t(p)] = std::move(img);
     }
+    std::uint64_t stored;
+    if (!readAll(f.fd, reinterpret_cast<unsigned char*>(&stored), sizeof stored) || stored != sum.value()) return false;
     icons = std::move(out);
     return true;
 }
@@ -275,7 +279,9 @@ bool WriteIconCache(const fs::path& file, const std::string& key, double dpr, co
             body.insert(body.end(), line, line + std::size_t(side) * 4);
         }
     }
-    const std::uint64_t sum = checksum(body.data(), body.size());
+    Checksum checksum;
+    checksum.add(body.data(), body.size());
+    const std::uint64_t sum = checksum.value();
     const auto* sumBytes = reinterpret_cast<const unsigned char*>(&sum);
     body.insert(body.end(), sumBytes, sumBytes + sizeof sum);
 

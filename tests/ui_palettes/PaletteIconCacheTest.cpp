@@ -99,7 +99,8 @@ void runPendingWrites() {
 TEST(PaletteIconCache, KeptIconsComeBackAsTheyWereDrawn) {
     qntest::QtApp();
     TempFolder dir;
-    for (double dpr : {1.0, 2.0}) {
+    // Icons of an even and an odd number of pixels a side.
+    for (double dpr : {1.0, 1.25, 2.0}) {
         SCOPED_TRACE("ratio " + std::to_string(dpr));
         const PaletteIcons drawn = drawnIcons(dpr);
         const std::string key = IconCacheKey(dpr);
@@ -113,7 +114,8 @@ TEST(PaletteIconCache, KeptIconsComeBackAsTheyWereDrawn) {
             EXPECT_EQ(read[p].format(), drawn[p].format()) << p;
         }
         // Only the file itself is left: the new file was put in its place.
-        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), dpr == 1.0 ? 1 : 2);
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()),
+                  dpr == 1.0 ? 1 : dpr == 1.25 ? 2 : 3);
         struct stat st{};
         ASSERT_EQ(::stat(file.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0600u) << "the user's own";
