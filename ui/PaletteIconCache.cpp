@@ -118,21 +118,18 @@ std::string buildNotes() {
     return out;
 }
 
-// The settings in force, each as its key and value.
+// The settings the engine is handed (only they can change what an equation
+// draws), each as its key and value; those only the shell reads (folders,
+// names, export and speech choices) are left out, so that opening a file
+// elsewhere keeps the icons.
 std::string settingsText() {
     std::string out;
     for (const qn_settings::Setting& s : qn_settings::Table()) {
-        if (s.get) {
-            out += s.key;
-            out += '=';
-            out += std::to_string(s.get());
-            out += '\n';
-        } else if (s.getText) {
-            out += s.key;
-            out += '=';
-            out += s.getText();
-            out += '\n';
-        }
+        if (s.governs.empty() || !(s.get || s.getText)) continue;
+        out += s.key;
+        out += '=';
+        out += s.get ? std::to_string(s.get()) : s.getText();
+        out += '\n';
     }
     return out;
 }

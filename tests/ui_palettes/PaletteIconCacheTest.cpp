@@ -1,7 +1,8 @@
 // The palette rows' icons kept between starts: they come back as they were
 // drawn; a file that is not exactly what the editor wrote (a link, a folder,
 // a pipe, cut short, grown, damaged, of another key or ratio) is not read;
-// the key follows the ratio, text smoothing and the settings; and a set of
+// the key follows the ratio, text smoothing and the settings the engine is
+// handed, not those only the shell reads; and a set of
 // pictures reads the kept icons, or draws them and keeps them again.
 #include <gtest/gtest.h>
 
@@ -181,7 +182,7 @@ TEST(PaletteIconCache, AFileThatIsNotExactlyWhatWasWrittenIsNotRead) {
     EXPECT_TRUE(ReadIconCache(good, key, dpr, icons));
 }
 
-TEST(PaletteIconCache, TheKeyFollowsTheRatioTextSmoothingAndTheSettings) {
+TEST(PaletteIconCache, TheKeyFollowsTheRatioTextSmoothingAndTheEnginesSettings) {
     qntest::QtApp();
     using qn::graphics::GrafPort;
     const std::string key = IconCacheKey(1.0);
@@ -204,6 +205,19 @@ TEST(PaletteIconCache, TheKeyFollowsTheRatioTextSmoothingAndTheSettings) {
         EXPECT_NE(IconCacheKey(1.0), key);
         ASSERT_TRUE(qn_settings::Set(setting, was));
         EXPECT_EQ(IconCacheKey(1.0), key);
+    }
+    // Settings only the shell reads leave it alone: the Open dialog's folder,
+    // the next Save As number.
+    {
+        const std::string folder = qn_settings::GetText(qn_settings::kOpenFolder);
+        ASSERT_TRUE(qn_settings::Set(qn_settings::kOpenFolder, std::string_view("/tmp/elsewhere")));
+        EXPECT_EQ(IconCacheKey(1.0), key) << "the Open dialog's folder";
+        qn_settings::Set(qn_settings::kOpenFolder, std::string_view(folder));
+        const char* next = "Preferences.SaveAs.NameFormat.NextValue";
+        const std::int64_t was = qn_settings::Get(next);
+        ASSERT_TRUE(qn_settings::Set(next, was + 1));
+        EXPECT_EQ(IconCacheKey(1.0), key) << next;
+        ASSERT_TRUE(qn_settings::Set(next, was));
     }
     // The program's build is in the key.
     EXPECT_NE(key.find("\n:"), std::string::npos);
