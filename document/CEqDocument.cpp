@@ -156,8 +156,9 @@ void CEqDocument::ShowInWindow(WindowPlace place) {
     LWindow* w = GetWindow();
     if (!w) return;
     w->SetDescriptor(WindowTitle());
+    // Showing a document window selects it (brings it to the front and
+    // activates it) once.
     w->Show();
-    w->Select();
     const QNF_LOADED* loaded = mEditor ? mEditor->OwnLoaded() : nullptr;
     if (place == WindowPlace::Recovered && loaded && loaded->hasWinLocation) {
         // The recovery file names the frame of the window's content: shown

@@ -49,6 +49,7 @@
 #include "ui/MacroServices.h"
 #include "ui/PaneClasses.h"
 #include "ui/PaletteDialogService.h"
+#include "ui/PaletteIconCache.h"
 #include "ui/PaletteShell.h"
 #include "ui/UserItems.h"
 #include "ui/WindowHooks.h"
@@ -168,6 +169,7 @@ Hook repeatingCommands() {
 #define QN_PASTE_ROW(name, cls, why, ...) fn("paste." #name, p.name, QN_CLASS(cls), why),
 #define QN_READER_ROW(name, cls, why, ...) fn("readers." #name, ml.name, QN_CLASS(cls), why),
 #define QN_DOCUMENT_ROW(name, cls, why, ...) fn("documents." #name, documents.name, QN_CLASS(cls), why),
+#define QN_ICON_CACHE_ROW(name, cls, why, ...) fn("palette.iconCache." #name, icons.name, QN_CLASS(cls), why),
 #define QN_FOLDER_ROW(name, cls, why, ...) fn("files.openFolder." #name, folder.name, QN_CLASS(cls), why),
 #define QN_TORN_OFF_ROW(name, cls, why, ...) fn("palettes.tornOff." #name, tornOff.name, QN_CLASS(cls), why),
 
@@ -181,6 +183,7 @@ std::vector<Hook> buildRows() {
     auto& documents = DocumentFactoryInForce();
     auto& folder = UFileChooser::folderMemory();
     auto& tornOff = TornOffPaletteHooksInForce();
+    auto& icons = qn_palette::iconCacheHooks();
     auto window = [](const char* name, FloatWindow which, const char* why) {
         return fn(name, *FloatingWindowMakerInForce(which), HookClass::Required, why);
     };
@@ -193,6 +196,7 @@ std::vector<Hook> buildRows() {
         QN_ACTION_HOOKS(QN_ACTION_ROW)                   //
         QN_PASTE_SERVICES(QN_PASTE_ROW)                  //
         QN_READER_HOOKS(QN_READER_ROW)                   //
+        QN_ICON_CACHE_HOOKS(QN_ICON_CACHE_ROW)           //
         pointer("editor.dialogs", R, "palette items that ask first show their dialogs (fences, matrix, ...)",
                 &qn_editor::setDialogService, &qn_editor::dialogServiceInstalls),
         pointer("editor.clipboardWriter", R, "copies reach the system clipboard", &qn_editor::setClipboardWriter,
@@ -366,6 +370,8 @@ std::vector<Step> ApplicationSteps(CEqApp& app) {
     const std::vector<Step> rest = {
         // Palette rows, and the user toolbar's items as palette items.
         {"palette rows", qn_palette::InstallPaletteRows},
+        // The palette rows' icons are kept between starts.
+        {"palette icon cache", qn_palette::InstallPaletteIconCache},
         {"user items", qn_palette::InstallUserItemLookup},
         // Document windows get their palettes, toolbars and torn-off
         // palettes; the torn-off palettes come back at start-up.

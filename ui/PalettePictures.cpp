@@ -10,16 +10,23 @@
 #include "model/ModelHooks.h"
 #include "platform/graphics/GrafPort.h"
 #include "ui/PaletteGeometry.h"
+#include "ui/PaletteIconCache.h"
 
+#include <QCoreApplication>
 #include <QPainter>
+#include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <mutex>
 #include <utility>
+
+namespace fs = std::filesystem;
 
 namespace qn_palette {
 
@@ -254,11 +261,33 @@ PalettePictureSet::PalettePictureSet(double dpr) : mRatio(dpr) {}
 void PalettePictureSet::ensureIcons() const {
     if (mIconsBuilt) return;
     mIconsBuilt = true;
+    // The icons kept by an earlier start with the same build, fonts, ratio
+    // and settings; else drawn, and kept once the event loop comes back.
+    const auto& folderHook = iconCacheHooks().folder;
+    const fs::path folder = folderHook ? folderHook() : fs::path();
+    std::string key;
+    if (!folder.empty()) {
+        key = IconCacheKey(mRatio);
+        PaletteIcons kept;
+        if (ReadIconCache(IconCacheFile(folder, mRatio), key, mRatio, kept)) {
+            mIcons = std::move(kept);
+            return;
+        }
+    }
     StartTexts starts;
     for (int pal = 0; pal < kPaletteCount; ++pal) {
         const int rep = RepresentativeItem(pal);
         mIcons[std::size_t(pal)] = IsUsableItem(pal, rep) ? itemPicture(pal, rep, mRatio, kIconSize, starts) : QImage();
     }
+    if (folder.empty()) return;
+    auto keep = [file = IconCacheFile(folder, mRatio), key = std::move(key), dpr = mRatio, icons = mIcons] {
+        (void)WriteIconCache(file, key, dpr, icons);
+    };
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && app->thread() == QThread::currentThread())
+        QTimer::singleShot(0, app, std::move(keep));
+    else
+        keep();
 }
 
 void PalettePictureSet::ensurePalette(int pal) const {

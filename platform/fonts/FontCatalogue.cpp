@@ -11,6 +11,8 @@
 #include <limits>
 #include <system_error>
 
+#include <sys/stat.h>
+
 namespace fs = std::filesystem;
 
 namespace qn::fonts {
@@ -256,6 +258,7 @@ void FontCatalogue::rebuildLocked() {
     dropFallbacksLocked();
     m_menuFamilies.clear();
     m_menuFamiliesMade = false;
+    m_facesDigestMade = false;
     m_allFaces.clear();
     m_byFamily.clear();
     m_byFullName.clear();
@@ -653,6 +656,54 @@ std::vector<FamilyFace> FontCatalogue::familyFaces(std::string_view family) {
         unique.push_back(std::move(f));
     }
     return unique;
+}
+
+uint64_t FontCatalogue::facesDigest() {
+    std::lock_guard lock(m_mutex);
+    if (m_facesDigestMade) return m_facesDigest;
+    // FNV-1a over the fields, each closed by a zero byte.
+    uint64_t h = 0xcbf29ce484222325ull;
+    auto bytes = [&h](const void* data, std::size_t size) {
+        const auto* b = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) h = (h ^ b[i]) * 0x100000001b3ull;
+    };
+    auto text = [&](const std::string& s) { bytes(s.c_str(), s.size() + 1); };
+    auto number = [&](int64_t v) { bytes(&v, sizeof v); };
+    // Each folder once, in the order of its first face: a font added,
+    // removed or put in place of another (a new file renamed over it, as
+    // installers do) changes its folder's times, as fontconfig's own
+    // caches see it.
+    std::vector<std::string_view> folders;
+    for (const auto& f : m_allFaces) {
+        text(f->file);
+        number(f->index);
+        text(f->family);
+        text(f->fullName);
+        text(f->style);
+        number(f->weight);
+        number(f->slant);
+        number(f->width);
+        number(f->order);
+        const std::string_view file = f->file;
+        const std::string_view folder = file.substr(0, file.rfind('/') == std::string_view::npos ? 0 : file.rfind('/'));
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+    }
+    for (std::string_view folder : folders) {
+        const std::string path(folder.empty() ? std::string_view(".") : folder);
+        struct stat st{};
+        if (::stat(path.c_str(), &st) == 0) {
+            number(int64_t(st.st_ino));
+            number(int64_t(st.st_mtim.tv_sec));
+            number(int64_t(st.st_mtim.tv_nsec));
+            number(int64_t(st.st_ctim.tv_sec));
+            number(int64_t(st.st_ctim.tv_nsec));
+        } else {
+            number(-1);
+        }
+    }
+    m_facesDigest = h;
+    m_facesDigestMade = true;
+    return h;
 }
 
 std::string FontCatalogue::aliasTarget(std::string_view name) {

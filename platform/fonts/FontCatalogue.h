@@ -96,6 +96,12 @@ public:
     // Serif"); empty when the name is not an alias or nothing serves it.
     std::string aliasTarget(std::string_view name);
 
+    // A digest of the installed faces as the catalogue lists them (file,
+    // index, names, weight, slant, width, order) and of their folders' change
+    // times: pictures kept between runs are drawn again when it differs.
+    // Worked out when first asked for after each build of the table.
+    uint64_t facesDigest();
+
     // Changes whenever registered fonts change, so caches of opened faces know
     // to drop what they hold.
     uint64_t generation() const { return m_generation.load(std::memory_order_acquire); }
@@ -156,6 +162,8 @@ private:
     // The font menus' families, made at the first asking after each build of the table.
     std::vector<std::string> m_menuFamilies;
     bool m_menuFamiliesMade = false;
+    uint64_t m_facesDigest = 0;
+    bool m_facesDigestMade = false;
 };
 
 } // namespace qn::fonts

@@ -15,6 +15,10 @@
 #include <map>
 #include <string>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using qn::fonts::FontCatalogue;
 
 namespace {
@@ -179,6 +183,48 @@ TEST(FontCatalogue, AProductFolderNamedTwiceIsRegisteredOnce) {
         std::exit((listed.empty() ? 1 : 0) | (twice ? 2 : 0) | (cat.generation() != generation ? 4 : 0));
     };
     EXPECT_EXIT(registerAndCount(), ::testing::ExitedWithCode(0), "");
+}
+
+// The faces' digest (what pictures kept between runs are keyed on) stays
+// while nothing changes and differs when a font comes in or a listed font
+// file is replaced (a new file renamed over it, as installers do).  In a
+// fresh process with a folder of its own, so that the other tests see the
+// catalogue as it was.
+TEST(FontCatalogue, TheFacesDigestFollowsTheFontsAndTheirFiles) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("qn-digest-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "fonts");
+    fs::create_directories(root / "empty");
+    fs::create_directories(root / "empty too");
+    const fs::path fixture = fs::path(qntest::TestDataDir()) / "fonts" / "QNFixtureSans.ttf";
+    const fs::path font = root / "fonts" / "QNFixtureSans.ttf";
+    fs::copy_file(fixture, font);
+    // The folder's times set well back, so that a change now shows whatever
+    // the clock's grain.
+    const timespec old[2] = {{946684800, 0}, {946684800, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (root / "fonts").c_str(), old, 0), 0);
+    // Exits with a bit set for each expectation that failed.
+    auto digests = [&] {
+        auto& cat = FontCatalogue::instance();
+        const uint64_t first = cat.facesDigest();
+        int failed = cat.facesDigest() != first ? 1 : 0;  // asked again, nothing changed
+        if (!cat.registerFontFolder(root / "fonts")) std::exit(64);
+        const uint64_t withFont = cat.facesDigest();
+        failed |= withFont == first ? 2 : 0;  // a font came in
+        // Another build of the table, nothing changed.
+        if (!cat.registerFontFolder(root / "empty")) std::exit(64);
+        failed |= cat.facesDigest() != withFont ? 8 : 0;
+        // The font replaced by a new file of the same name.
+        fs::copy_file(fixture, root / "fonts" / "replacement.tmp");
+        fs::rename(root / "fonts" / "replacement.tmp", font);
+        if (!cat.registerFontFolder(root / "empty too")) std::exit(64);
+        failed |= cat.facesDigest() == withFont ? 4 : 0;
+        std::exit(failed);
+    };
+    EXPECT_EXIT(digests(), ::testing::ExitedWithCode(0), "");
+    fs::remove_all(root);
 }
 
 // The system and application fonts are what fontconfig picks for
