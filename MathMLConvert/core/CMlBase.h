@@ -161,6 +161,9 @@ public:
     void AppendQnfAttribute(std::string& out, const st_import_param& param, const CMlAttribute& attribute, int iKind,
                             bool bWithSize) const;
     void AppendQnfTemplateAttribute(std::string& out, const st_import_param& param) const;
+    // A template's opening up to its kind: "\\T", its attribute list, "(" and
+    // the kind's number; the writer adds the rest of its parameters.
+    void AppendQnfTemplateStart(std::string& out, const st_import_param& param, int kind) const;
     // The list GenerateQnfAttribute(param, iKind, bWithSize) gives, as the
     // writer keeps it: read it before the next list is asked for.
     const std::string& QnfAttributeList(const st_import_param& param, int iKind, bool bWithSize) const;

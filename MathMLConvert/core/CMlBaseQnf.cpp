@@ -4,6 +4,7 @@
 #include "MathMLConvert/core/CMlNumberText.h"
 
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -150,4 +151,13 @@ void CMlBase::AppendQnfAttribute(std::string& out, const st_import_param& param,
 
 void CMlBase::AppendQnfTemplateAttribute(std::string& out, const st_import_param& param) const {
     if (param.iPlatform == 1) AppendQnfAttribute(out, param, ML_QNF_ATTR_TEMPLATE_FORM, true);
+}
+
+void CMlBase::AppendQnfTemplateStart(std::string& out, const st_import_param& param, int kind) const {
+    out += "\\T";
+    AppendQnfTemplateAttribute(out, param);
+    char digits[16];
+    digits[0] = '(';
+    const auto end = std::to_chars(digits + 1, digits + sizeof digits, kind).ptr;
+    out.append(digits, end);
 }

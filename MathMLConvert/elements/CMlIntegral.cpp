@@ -89,10 +89,7 @@ bool CMlIntegral::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, boo
 }
 
 void CMlIntegral::AppendQnf(std::string& out, const st_import_param& param) const {
-    out += "\\T";
-    AppendQnfTemplateAttribute(out, param);
-    out += '(';
-    AppendDec(out, m_iTemplateKind);
+    AppendQnfTemplateStart(out, param, m_iTemplateKind);
     out += "){";
     m_pIntegrandBox->AppendQnf(out, param);
     if (m_iTemplateKind != EQTEMP_INT_BOX) m_pLowerBox->AppendQnf(out, param);

@@ -214,10 +214,7 @@ const CMlBox* CMlMultiScript::GroupBase() const {
 void CMlMultiScript::AppendQnf(std::string& out, const st_import_param& param) const {
     // A script template around its boxes: the lower first where both are.
     const auto script = [&](int k, const CMlBase* down, const CMlBase* up, int onlyDown, int both) {
-        out += "\\T";
-        AppendQnfTemplateAttribute(out, param);
-        out += '(';
-        AppendDec(out, k);
+        AppendQnfTemplateStart(out, param, k);
         out += "){";
         if (k == onlyDown || k == both) down->AppendQnf(out, param);
         if (k != onlyDown) up->AppendQnf(out, param);

@@ -39,10 +39,7 @@ bool CMlRoot::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bC
 }
 
 void CMlRoot::AppendQnf(std::string& out, const st_import_param& param) const {
-    out += "\\T";
-    AppendQnfTemplateAttribute(out, param);
-    out += '(';
-    AppendDec(out, m_iTemplateKind);
+    AppendQnfTemplateStart(out, param, m_iTemplateKind);
     out += ", 0){";
     m_pRadicandBox->AppendQnf(out, param);
     if (HasIndex()) m_pIndexBox->AppendQnf(out, param);

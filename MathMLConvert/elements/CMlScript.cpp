@@ -69,10 +69,7 @@ bool CMlScript::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool 
 }
 
 void CMlScript::AppendQnf(std::string& out, const st_import_param& param) const {
-    out += "\\T";
-    AppendQnfTemplateAttribute(out, param);
-    out += '(';
-    AppendDec(out, m_iTemplateKind);
+    AppendQnfTemplateStart(out, param, m_iTemplateKind);
     out += "){";
     m_pBaseBox->AppendQnf(out, param);
     if (UsesLower()) m_pLowerBox->AppendQnf(out, param);

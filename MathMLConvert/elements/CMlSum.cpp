@@ -150,10 +150,7 @@ bool CMlSum::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bCo
 
 void CMlSum::AppendQnf(std::string& out, const st_import_param& param) const {
     const int k = m_iTemplateKind;
-    out += "\\T";
-    AppendQnfTemplateAttribute(out, param);
-    out += '(';
-    AppendDec(out, k);
+    AppendQnfTemplateStart(out, param, k);
     out += (param.iPlatform == 1 && param.iVersion >= 570) ? ",0){" : "){";
     m_pOperandBox->AppendQnf(out, param);
     if (k != EQTEMP_OP_BOX) m_pLowerBox->AppendQnf(out, param);

@@ -94,10 +94,7 @@ bool CMlUnderOver::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bo
 }
 
 void CMlUnderOver::AppendQnf(std::string& out, const st_import_param& param) const {
-    out += "\\T";
-    AppendQnfTemplateAttribute(out, param);
-    out += '(';
-    AppendDec(out, m_iTemplateKind);
+    AppendQnfTemplateStart(out, param, m_iTemplateKind);
     out += "){";
     m_pBaseBox->AppendQnf(out, param);
     out += "\\V";

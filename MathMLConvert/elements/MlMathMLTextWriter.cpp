@@ -91,23 +91,7 @@ private:
         // XML character ("&#x2212;") is written as it stands, as Resolved
         // writes it.
         if (!Ordinary(value) && !(m_inside && OneCharacterReference(value))) return false;
-        char* to = m_buffer + m_used;
-        if (indent) {
-            // As NewLine and Indent write it; the text holds no line end.
-            *to++ = '\n';
-            to = Spaces(to, indent - 1);
-            ++m_line;
-        }
-        *to++ = '<';
-        to = Copy(to, name);
-        for (const auto& [key, attribute] : node->attributes) {
-            *to++ = ' ';
-            to = Copy(to, key);
-            *to++ = '=';
-            *to++ = '"';
-            to = Copy(to, attribute);
-            *to++ = '"';
-        }
+        char* to = OpenTagInPlace(m_buffer + m_used, node, indent);
         *to++ = '>';
         to = Copy(to, value);
         *to++ = '<';
@@ -342,14 +326,21 @@ private:
             }
             return;
         }
-        char* to = m_buffer + m_used;
+        m_used = static_cast<size_t>(OpenTagInPlace(m_buffer + m_used, node, indent) - m_buffer);
+    }
+
+    // The line end and indentation (when `indent`, as NewLine and Indent
+    // write them) and "<name attributes" of an element whose attribute values
+    // are written as they stand, at `to`, which has the room; answers the
+    // end of what it wrote.
+    char* OpenTagInPlace(char* to, const CMlXMLTreeNode* node, size_t indent) {
         if (indent) {
             *to++ = '\n';
             to = Spaces(to, indent - 1);
             ++m_line;
         }
         *to++ = '<';
-        to = Copy(to, name);
+        to = Copy(to, node->text);
         for (const auto& [key, value] : node->attributes) {
             *to++ = ' ';
             to = Copy(to, key);
@@ -358,7 +349,7 @@ private:
             to = Copy(to, value);
             *to++ = '"';
         }
-        m_used = static_cast<size_t>(to - m_buffer);
+        return to;
     }
 
     // "</name>", on a line of its own when `ownLine`.
