@@ -517,8 +517,7 @@ void Reader::forget_attribute_lists() {
     // most calls find nothing to forget.
     if (!attrMemoKept_) return;
     attrMemoKept_ = false;
-    for (auto& set : attrMemo_)
-        for (AttrMemo& m : set) m.len = kAttrMemoUnused;
+    for (uint64_t& bits : attrMemoInUse_) bits = 0;
 }
 
 bool Reader::eq_load_attribute(EQATTRIB& a, uint32_t mask) {
@@ -564,8 +563,9 @@ bool Reader::eq_load_attribute(EQATTRIB& a, uint32_t mask) {
             const uint64_t h =
                 lo * 0x9E3779B97F4A7C15ull ^ (hi ^ (uint64_t{mask} << 8) ^ memoLen) * 0xC2B2AE3D27D4EB4Full;
             memoSet = static_cast<size_t>(h >> 58) % kAttrMemoSets;
-            for (AttrMemo& m : attrMemo_[memoSet]) {
-                if (m.len != memoLen || m.mask != mask) continue;
+            for (size_t way = 0; way < kAttrMemoWays; ++way) {
+                const AttrMemo& m = attrMemo_[memoSet][way];
+                if (!attr_memo_in_use(memoSet, way) || m.len != memoLen || m.mask != mask) continue;
                 const __m128i same = _mm_and_si128(
                     _mm_and_si128(_mm_cmpeq_epi8(v0, _mm_load_si128(reinterpret_cast<const __m128i*>(m.text))),
                                   _mm_cmpeq_epi8(v1, _mm_load_si128(reinterpret_cast<const __m128i*>(m.text + 16)))),
@@ -705,6 +705,8 @@ bool Reader::eq_load_attribute(EQATTRIB& a, uint32_t mask) {
         _mm_store_si128(reinterpret_cast<__m128i*>(memo->text), v0);
         _mm_store_si128(reinterpret_cast<__m128i*>(memo->text + 16), v1);
         _mm_store_si128(reinterpret_cast<__m128i*>(memo->text + 32), v2);
+        const size_t bit = memoSet * kAttrMemoWays + attrMemoOlder_[memoSet];
+        attrMemoInUse_[bit / 64] |= uint64_t{1} << (bit % 64);
         attrMemoOlder_[memoSet] ^= 1;
         attrMemoKept_ = true;
     }

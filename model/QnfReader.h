@@ -211,18 +211,25 @@ private:
     // changes what a list reads.
     static constexpr size_t kAttrMemoBytes = 47; // the longest list kept
     static constexpr size_t kAttrMemoSets = 64;
-    static constexpr uint8_t kAttrMemoUnused = 0xFF;
-    // What a lookup compares is in the first cache line of its place.
-    // Only `len` is set when a reader is made (the rest of a place is read
-    // once it is in use): making a reader writes 128 bytes, not 16 KiB.
+    static constexpr size_t kAttrMemoWays = 2;
+    // What a lookup compares is in the first cache line of its place.  A
+    // place is read only once its bit in attrMemoInUse_ is set: making a
+    // reader clears 16 bytes of bits, not the 16 KiB of places.
     struct alignas(64) AttrMemo {
-        uint32_t mask; // set with len
-        uint8_t len = kAttrMemoUnused;
+        uint32_t mask;
+        uint8_t len;
         alignas(16) unsigned char text[kAttrMemoBytes + 1]; // the list's bytes, zeros after them
         unsigned char attrib[sizeof(EQATTRIB)];              // what the list read, copied in and out
     };
     static_assert(std::is_trivially_copyable_v<EQATTRIB>);
-    AttrMemo attrMemo_[kAttrMemoSets][2];
+    AttrMemo attrMemo_[kAttrMemoSets][kAttrMemoWays];
+    // Bit `set * kAttrMemoWays + way`: that place holds a list.
+    uint64_t attrMemoInUse_[kAttrMemoSets * kAttrMemoWays / 64] = {};
+    static_assert(kAttrMemoSets * kAttrMemoWays % 64 == 0);
+    bool attr_memo_in_use(size_t set, size_t way) const {
+        const size_t bit = set * kAttrMemoWays + way;
+        return (attrMemoInUse_[bit / 64] >> (bit % 64)) & 1u;
+    }
     uint8_t attrMemoOlder_[kAttrMemoSets] = {};
     bool attrMemoKept_ = false; // a list has been kept since the last forgetting
     void forget_attribute_lists();
