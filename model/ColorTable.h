@@ -90,6 +90,7 @@ private:
     uint32_t m_NextUID;
     mutable HArray<COLOR_UNIT> m_Colors;
     uint32_t m_TransferCount;
+    // The identifier pairs of the transfers: the first m_TransferCount hold them.
     uint32_t m_OldUID[128];
     uint32_t m_NewUID[128];
 };
