@@ -79,6 +79,9 @@ public:
     void Append(CEq* const* nodes, unsigned n);
     // Replaces the entries by the n given; no block for none or one.
     void Assign(CEq* const* nodes, unsigned n);
+    // Whether Assign of these n entries would leave the index as it is: it
+    // lists them in this order, keeps no runs and has a block Assign keeps.
+    bool Holds(CEq* const* nodes, unsigned n) const;
     // Puts n entries before entry `at` (at the end from Count() on).
     void Insert(unsigned at, CEq* const* nodes, unsigned n);
     // Takes out the n entries from entry `at` on (those that are there).
