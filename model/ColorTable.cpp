@@ -230,7 +230,7 @@ void CColorTable::CopyFrom(const CColorTable& other) {
     indexChanged();
     m_NextUID = other.m_NextUID;
     m_TransferCount = other.m_TransferCount;
-    const size_t transfers = std::min<size_t>(m_TransferCount, 128);
+    const size_t transfers = TransferCount();
     std::memcpy(m_OldUID, other.m_OldUID, transfers * sizeof m_OldUID[0]);
     std::memcpy(m_NewUID, other.m_NewUID, transfers * sizeof m_NewUID[0]);
 }
@@ -388,14 +388,14 @@ bool CColorTable::sameAs(const CColorTable& other) const {
         COLOR_UNIT a, b;
         if (!item(i, a) || !other.item(i, b) || std::memcmp(&a, &b, sizeof a) != 0) return false;
     }
-    const size_t transfers = std::min<size_t>(m_TransferCount, 128) * sizeof(uint32_t);
+    const size_t transfers = TransferCount() * sizeof(uint32_t);
     return std::memcmp(m_OldUID, other.m_OldUID, transfers) == 0 && std::memcmp(m_NewUID, other.m_NewUID, transfers) == 0;
 }
 
 void CColorTable::resetTransferedIndexCount() { m_TransferCount = 0; }
 
 bool CColorTable::transferColor(uint32_t oldId, uint32_t newId) {
-    if (m_TransferCount >= 128) return false;
+    if (m_TransferCount >= kMaxTransfers) return false;
     m_OldUID[m_TransferCount] = oldId;
     m_NewUID[m_TransferCount] = newId;
     ++m_TransferCount;

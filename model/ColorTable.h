@@ -60,6 +60,13 @@ public:
     // same (screen colour and strength), however its components are written
     // (black as grey or as RGB); -1 for none.
     int hasSameNameAndLook(COLOR_UNIT c) const;
+    // Most transfers a table keeps.
+    static constexpr unsigned kMaxTransfers = 128;
+    // The transfers made (identifier in a text -> identifier in the table):
+    // the first TransferCount() entries of each list.
+    unsigned TransferCount() const { return m_TransferCount < kMaxTransfers ? m_TransferCount : kMaxTransfers; }
+    const uint32_t* TransferredFrom() const { return m_OldUID; }
+    const uint32_t* TransferredTo() const { return m_NewUID; }
     void resetTransferedIndexCount();
     bool transferColor(uint32_t oldId, uint32_t newId);
     int getTransferedColorIndex(uint32_t oldId) const;
@@ -91,6 +98,6 @@ private:
     mutable HArray<COLOR_UNIT> m_Colors;
     uint32_t m_TransferCount;
     // The identifier pairs of the transfers: the first m_TransferCount hold them.
-    uint32_t m_OldUID[128];
-    uint32_t m_NewUID[128];
+    uint32_t m_OldUID[kMaxTransfers];
+    uint32_t m_NewUID[kMaxTransfers];
 };

@@ -149,7 +149,8 @@ void free_chain(CEq* first) {
     }
 }
 
-Reader::Reader(CEqn& e, std::string_view t, LoadContext& c) : eqn(e), ctx(c), text(t), pos(0), end(t.size()) {}
+Reader::Reader(CEqn& e, std::string_view t, LoadContext& c)
+    : eqn(e), ctx(c), text(t), pos(0), end(t.size()), attrMemo_(thread_attr_memo()) {}
 
 void Reader::malformed_alert() {
     ++alerts;
@@ -512,12 +513,22 @@ void Reader::skip_unsupport_command() {
 
 // ---- attribute list ----
 
-void Reader::forget_attribute_lists() {
-    // The head's settings come one after another before any list is kept:
-    // most calls find nothing to forget.
-    if (!attrMemoKept_) return;
-    attrMemoKept_ = false;
-    for (uint64_t& bits : attrMemoInUse_) bits = 0;
+Reader::AttrMemoTable& Reader::thread_attr_memo() {
+    // Zero bytes at first: no list kept, no transfer.
+    static thread_local AttrMemoTable table;
+    return table;
+}
+
+void Reader::AttrMemoTable::follow_transfers(const CColorTable& colors) {
+    const uint32_t n = colors.TransferCount();
+    const size_t bytes = n * sizeof from[0];
+    if (n == transfers && (n == 0 || (std::memcmp(from, colors.TransferredFrom(), bytes) == 0 &&
+                                      std::memcmp(to, colors.TransferredTo(), bytes) == 0)))
+        return;
+    for (uint64_t& bits : inUse) bits = 0;
+    transfers = n;
+    std::memcpy(from, colors.TransferredFrom(), bytes);
+    std::memcpy(to, colors.TransferredTo(), bytes);
 }
 
 bool Reader::eq_load_attribute(EQATTRIB& a, uint32_t mask) {
@@ -563,9 +574,10 @@ bool Reader::eq_load_attribute(EQATTRIB& a, uint32_t mask) {
             const uint64_t h =
                 lo * 0x9E3779B97F4A7C15ull ^ (hi ^ (uint64_t{mask} << 8) ^ memoLen) * 0xC2B2AE3D27D4EB4Full;
             memoSet = static_cast<size_t>(h >> 58) % kAttrMemoSets;
+            attrMemo_.follow(ctx.read->colors);
             for (size_t way = 0; way < kAttrMemoWays; ++way) {
-                const AttrMemo& m = attrMemo_[memoSet][way];
-                if (!attr_memo_in_use(memoSet, way) || m.len != memoLen || m.mask != mask) continue;
+                const AttrMemo& m = attrMemo_.place[memoSet][way];
+                if (!attrMemo_.in_use(memoSet, way) || m.len != memoLen || m.mask != mask) continue;
                 const __m128i same = _mm_and_si128(
                     _mm_and_si128(_mm_cmpeq_epi8(v0, _mm_load_si128(reinterpret_cast<const __m128i*>(m.text))),
                                   _mm_cmpeq_epi8(v1, _mm_load_si128(reinterpret_cast<const __m128i*>(m.text + 16)))),
@@ -576,7 +588,7 @@ bool Reader::eq_load_attribute(EQATTRIB& a, uint32_t mask) {
                 skip_ws();
                 return true;
             }
-            memo = &attrMemo_[memoSet][attrMemoOlder_[memoSet]];
+            memo = &attrMemo_.place[memoSet][attrMemo_.older[memoSet]];
         }
     }
 #endif
@@ -705,10 +717,9 @@ bool Reader::eq_load_attribute(EQATTRIB& a, uint32_t mask) {
         _mm_store_si128(reinterpret_cast<__m128i*>(memo->text), v0);
         _mm_store_si128(reinterpret_cast<__m128i*>(memo->text + 16), v1);
         _mm_store_si128(reinterpret_cast<__m128i*>(memo->text + 32), v2);
-        const size_t bit = memoSet * kAttrMemoWays + attrMemoOlder_[memoSet];
-        attrMemoInUse_[bit / 64] |= uint64_t{1} << (bit % 64);
-        attrMemoOlder_[memoSet] ^= 1;
-        attrMemoKept_ = true;
+        const size_t bit = memoSet * kAttrMemoWays + attrMemo_.older[memoSet];
+        attrMemo_.inUse[bit / 64] |= uint64_t{1} << (bit % 64);
+        attrMemo_.older[memoSet] ^= 1;
     }
 #endif
     return true;
