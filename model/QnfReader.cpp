@@ -519,16 +519,11 @@ Reader::AttrMemoTable& Reader::thread_attr_memo() {
     return table;
 }
 
-void Reader::AttrMemoTable::follow_transfers(const CColorTable& colors) {
-    const uint32_t n = colors.TransferCount();
-    const size_t bytes = n * sizeof from[0];
-    if (n == transfers && (n == 0 || (std::memcmp(from, colors.TransferredFrom(), bytes) == 0 &&
-                                      std::memcmp(to, colors.TransferredTo(), bytes) == 0)))
-        return;
+void Reader::AttrMemoTable::take_transfers(const CColorTable& colors) {
     for (uint64_t& bits : inUse) bits = 0;
-    transfers = n;
-    std::memcpy(from, colors.TransferredFrom(), bytes);
-    std::memcpy(to, colors.TransferredTo(), bytes);
+    transfers = colors.TransferCount();
+    std::memcpy(from, colors.TransferredFrom(), transfers * sizeof from[0]);
+    std::memcpy(to, colors.TransferredTo(), transfers * sizeof to[0]);
 }
 
 bool Reader::eq_load_attribute(EQATTRIB& a, uint32_t mask) {

@@ -239,10 +239,20 @@ private:
         }
         // Keeps the lists read under the transfers of `colors` from now on:
         // those read under others are forgotten.
+        // Called at each lookup: most heads transfer a colour or two, compared in place.
         void follow(const CColorTable& colors) {
-            if (transfers != 0 || colors.TransferCount() != 0) follow_transfers(colors);
+            const uint32_t n = colors.TransferCount();
+            if (n == transfers) {
+                const uint32_t* otherFrom = colors.TransferredFrom();
+                const uint32_t* otherTo = colors.TransferredTo();
+                uint32_t i = 0;
+                while (i < n && from[i] == otherFrom[i] && to[i] == otherTo[i]) ++i;
+                if (i == n) return;
+            }
+            take_transfers(colors);
         }
-        void follow_transfers(const CColorTable& colors);
+        // Forgets the lists and keeps the transfers of `colors`.
+        void take_transfers(const CColorTable& colors);
     };
     static_assert(kAttrMemoSets * kAttrMemoWays % 64 == 0);
     // The calling thread's (its lists all forgotten at first).
