@@ -222,11 +222,7 @@ void CColorTable::CopyFrom(const CColorTable& other) {
         m_Colors.Create(9);
     }
     m_Colors.SetGrow(std::max(n, 5u));
-    for (unsigned i = 0; i < n; ++i) {
-        COLOR_UNIT c;
-        other.getByIndex(i, &c);
-        m_Colors.Append(&c, 1);
-    }
+    if (n) m_Colors.Append(other.items(), n);
     indexChanged();
     m_NextUID = other.m_NextUID;
     m_TransferCount = other.m_TransferCount;
@@ -238,6 +234,10 @@ void CColorTable::CopyFrom(const CColorTable& other) {
 uint32_t CColorTable::uidAt(unsigned index) const {
     COLOR_UNIT c{};
     return item(index, c) ? c.uid : 0xFFFFFFFFu;
+}
+
+COLOR_UNIT* CColorTable::items() const {
+    return m_Colors.GetCount() ? reinterpret_cast<COLOR_UNIT*>(*m_Colors.GetDataHandle()) : nullptr;
 }
 
 bool CColorTable::item(unsigned index, COLOR_UNIT& out) const {
@@ -384,10 +384,7 @@ bool CColorTable::sameAs(const CColorTable& other) const {
     const unsigned n = getUsedCount();
     if (n != other.getUsedCount() || m_NextUID != other.m_NextUID || m_TransferCount != other.m_TransferCount)
         return false;
-    for (unsigned i = 0; i < n; ++i) {
-        COLOR_UNIT a, b;
-        if (!item(i, a) || !other.item(i, b) || std::memcmp(&a, &b, sizeof a) != 0) return false;
-    }
+    if (n && std::memcmp(items(), other.items(), size_t(n) * sizeof(COLOR_UNIT)) != 0) return false;
     const size_t transfers = TransferCount() * sizeof(uint32_t);
     return std::memcmp(m_OldUID, other.m_OldUID, transfers) == 0 && std::memcmp(m_NewUID, other.m_NewUID, transfers) == 0;
 }

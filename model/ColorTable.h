@@ -84,6 +84,9 @@ public:
 
 private:
     bool item(unsigned index, COLOR_UNIT& out) const;
+    // The colours in place, getUsedCount() of them (null when none); valid
+    // until the table changes.
+    COLOR_UNIT* items() const;
     uint32_t uidAt(unsigned index) const;
     // Position of the first colour with an identifier, or -1: found through an
     // index of identifiers, rebuilt after an insertion or removal.
