@@ -260,9 +260,10 @@ void register_nudges(CEqNudgeList& list, CEq* node) {
 void index_and_register(CEqNudgeList& list, CEq* node, bool index) {
     // A node without children, index or line record (a character, most of
     // them) is left as eq_reset_array would leave it.
-    if (index && (node->m_Child || !node->m_Array.Holds(nullptr, 0) || node->HasLineInfo()))
+    if (index && (node->m_Child || !node->m_Array.Bare() || node->HasLineInfo()))
         CEqn::eq_reset_array(node);
-    register_nudges(list, node);
+    // Most nodes are neither nudged nor hold accents or rules.
+    if (node->m_NudgeX || node->m_NudgeY || node->HasSideRecord()) register_nudges(list, node);
     for (CEq* c = node->m_Child; c; c = c->m_Next) index_and_register(list, c, true);
 }
 } // namespace
