@@ -1291,7 +1291,9 @@ CEq* Reader::eq_load_char(EQSIZE size) {
                 return nullptr;
             }
             long funcIndex = -1, funcLen = 0;
-            bool isFunc = qn_model::eq_is_function_str(param.data() + i, param.size() - i, funcIndex, funcLen) &&
+            // A name takes two bytes at least (a run of one character is none).
+            bool isFunc = param.size() - i >= qn::kShortestFunctionName &&
+                          qn_model::eq_is_function_str(param.data() + i, param.size() - i, funcIndex, funcLen) &&
                           funcLen > 0 && static_cast<size_t>(funcLen) <= param.size() - i;
             size_t count = isFunc ? static_cast<size_t>(funcLen) : 1;
             for (size_t k = 0; k < count && i < param.size(); ++k) {
