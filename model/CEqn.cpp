@@ -4,6 +4,7 @@
 #include "model/SpaceWidths.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cmath>
 #include <cstring>
@@ -56,6 +57,9 @@ int CEqn::Only_One_Initilize() {
     // Equations may be made on several threads at once (batch workers): the
     // first one prepares the shared tables while the others wait.
     static std::mutex once;
+    // Once prepared, every later equation passes without the lock (the flag
+    // is set, released, after the tables are ready).
+    if (std::atomic_ref<bool>(m_Only_One_Flag).load(std::memory_order_acquire)) return 0;
     std::string missing;
     {
         std::lock_guard<std::mutex> lock(once);
@@ -67,8 +71,10 @@ int CEqn::Only_One_Initilize() {
             if (m_DefaultEqFontTbl[i][0]) fontsEmpty = false;
         if (fontsEmpty) std::memcpy(m_DefaultEqFontTbl, m_FactoryEqFontTbl, sizeof m_DefaultEqFontTbl);
         Initial_SymbolTbl_Hash();
-        m_Only_One_Flag = true;
+        // The check may put alternates in the default font table: the flag
+        // is set once that is done.
         if (prefs().checkMissingFonts) missing = find_missing_quillnote_fonts();
+        std::atomic_ref<bool>(m_Only_One_Flag).store(true, std::memory_order_release);
     }
     // The user hears of missing fonts only once the set-up is done and its
     // lock let go: an alert runs an event loop, whose drawing makes equations
