@@ -42,6 +42,15 @@ constexpr FunctionList make_function_list() {
 
 constexpr FunctionList kFunctionList = make_function_list();
 
+constexpr bool shortest_is_stated() {
+    for (int i = 0; i < kFunctionList.count; ++i)
+        if (kFunctionList.lengths[i] < kShortestFunctionName) return false;
+    for (int i = 0; i < kFunctionList.count; ++i)
+        if (kFunctionList.lengths[i] == kShortestFunctionName) return true;
+    return false;
+}
+static_assert(shortest_is_stated(), "kShortestFunctionName is the length of the shortest name");
+
 } // namespace
 
 const FunctionList& function_list() { return kFunctionList; }

@@ -15,6 +15,8 @@ struct FunctionName {
     const char* m_Name;
 };
 constexpr int kFunctionCount = 49;
+// The length of the shortest name: fewer bytes begin none.
+constexpr size_t kShortestFunctionName = 2;
 extern const FunctionName m_FunctionTbl[kFunctionCount];
 
 // Sorted list of the names (byte order), their lengths, the longest length,

@@ -75,9 +75,10 @@ void rb_walk(const rb_tree_t* head, F&& visit) {
 template <class T>
 class HRBTree {
 public:
-    HRBTree() : m_Tree(rb_make_node()) {}
-    HRBTree(rb_compare_fn compare, rb_dispose_fn dispose)
-        : m_Tree(rb_make_node()), m_Compare(compare), m_Dispose(dispose) {}
+    // The head is made by the first insertion: an owner that never holds a
+    // payload (most equations' nudge registries) allocates nothing.
+    HRBTree() = default;
+    HRBTree(rb_compare_fn compare, rb_dispose_fn dispose) : m_Compare(compare), m_Dispose(dispose) {}
     virtual ~HRBTree() {
         if (m_Tree) rb_dispose(m_Tree, m_Dispose);
         m_Tree = nullptr;
@@ -85,16 +86,17 @@ public:
     HRBTree(const HRBTree&) = delete;
     HRBTree& operator=(const HRBTree&) = delete;
 
-    // Empties the tree (payloads go to the dispose callback) and returns the
-    // fresh head.
-    rb_tree_t* rb_init() {
+    // Empties the tree (payloads go to the dispose callback); the next
+    // insertion makes a fresh head.
+    void rb_init() {
         if (m_Tree) rb_dispose(m_Tree, m_Dispose);
         m_Tree = nullptr;
-        m_Tree = rb_make_node();
-        return m_Tree;
     }
 
-    bool Insert(T* payload) { return rb_insert(m_Tree, payload, m_Compare); }
+    bool Insert(T* payload) {
+        if (!m_Tree) m_Tree = rb_make_node();
+        return rb_insert(m_Tree, payload, m_Compare);
+    }
     T* Search(const void* key) const {
         rb_tree_t* n = rb_search(m_Tree, key, m_Compare);
         return n ? static_cast<T*>(n->data) : nullptr;

@@ -160,7 +160,22 @@ void CEqArray::Append(CEq* const* nodes, unsigned n) {
     block()->count = static_cast<uint32_t>(want);
 }
 
+bool CEqArray::Holds(CEq* const* nodes, unsigned n) const {
+    if (!nodes || n == 0) return m_Bits == 0;
+    if (n == 1) return m_Bits == (reinterpret_cast<uintptr_t>(nodes[0]) | kSingle);
+    if (!m_Bits || (m_Bits & kSingle)) return false;
+    Block* b = block();
+    if (b->count != n || b->capacity > 2u * n + 8u || (b->runs && b->runs->kept)) return false;
+    CEq* const* items = b->items();
+    for (unsigned i = 0; i < n; ++i)
+        if (items[i] != nodes[i]) return false;
+    return true;
+}
+
 void CEqArray::Assign(CEq* const* nodes, unsigned n) {
+    // An index that lists these entries already (a loaded tree's, indexed
+    // again as its equation takes it) stays as it is.
+    if (Holds(nodes, n)) return;
     if (n <= 1 || !nodes) Release();
     if (n == 0 || !nodes) return;
     Clear();

@@ -79,6 +79,11 @@ public:
     void Append(CEq* const* nodes, unsigned n);
     // Replaces the entries by the n given; no block for none or one.
     void Assign(CEq* const* nodes, unsigned n);
+    // Whether Assign of these n entries would leave the index as it is: it
+    // lists them in this order, keeps no runs and has a block Assign keeps.
+    bool Holds(CEq* const* nodes, unsigned n) const;
+    // No entry and no block (Holds of none, in line).
+    bool Bare() const { return m_Bits == 0; }
     // Puts n entries before entry `at` (at the end from Count() on).
     void Insert(unsigned at, CEq* const* nodes, unsigned n);
     // Takes out the n entries from entry `at` on (those that are there).
@@ -243,6 +248,9 @@ public:
     // node that is not a template.
     MATRIX_INFO* GetMatrixInfo();
     bool HasMatrixInfo() const { return SideMatrix() != nullptr; }
+    // Whether the node has a side record (accents or a matrix header); a node
+    // without one has neither.
+    bool HasSideRecord() const { return m_Side != 0; }
 
     // The line data of a line of a multi-line box.  The record is made at the
     // first write; a node without one reads spacings of 0 in its unit, stack

@@ -4,6 +4,7 @@
 #include "model/SpaceWidths.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cmath>
 #include <cstring>
@@ -56,6 +57,9 @@ int CEqn::Only_One_Initilize() {
     // Equations may be made on several threads at once (batch workers): the
     // first one prepares the shared tables while the others wait.
     static std::mutex once;
+    // Once prepared, every later equation passes without the lock (the flag
+    // is set, released, after the tables are ready).
+    if (std::atomic_ref<bool>(m_Only_One_Flag).load(std::memory_order_acquire)) return 0;
     std::string missing;
     {
         std::lock_guard<std::mutex> lock(once);
@@ -67,8 +71,10 @@ int CEqn::Only_One_Initilize() {
             if (m_DefaultEqFontTbl[i][0]) fontsEmpty = false;
         if (fontsEmpty) std::memcpy(m_DefaultEqFontTbl, m_FactoryEqFontTbl, sizeof m_DefaultEqFontTbl);
         Initial_SymbolTbl_Hash();
-        m_Only_One_Flag = true;
+        // The check may put alternates in the default font table: the flag
+        // is set once that is done.
         if (prefs().checkMissingFonts) missing = find_missing_quillnote_fonts();
+        std::atomic_ref<bool>(m_Only_One_Flag).store(true, std::memory_order_release);
     }
     // The user hears of missing fonts only once the set-up is done and its
     // lock let go: an alert runs an event loop, whose drawing makes equations
@@ -234,12 +240,53 @@ CEqn::~CEqn() {
     m_ColorTable = nullptr;
 }
 
+namespace {
+// Registers a node's nudged parts: the node, a character's accents, a
+// matrix's rules.
+void register_nudges(CEqNudgeList& list, CEq* node) {
+    if (node->m_NudgeX || node->m_NudgeY) list.Add(node);
+    if (node->m_Type == EQ_CHAR) {
+        for (CEq* a = node->GetAccentInfo().m_First; a; a = a->m_NextAccent)
+            if (a->m_NudgeX || a->m_NudgeY) list.Add(a);
+    } else if (node->m_Type == EQ_TEMPLATE && node->HasMatrixInfo()) {
+        MATRIX_INFO* mi = node->GetMatrixInfo();
+        for (int i = 0; i < mi->m_Rows && i < EQ_MATRIX_MAX; ++i) {
+            CEq* l = mi->m_RowLine[i].m_Line;
+            if (l && (l->m_NudgeX || l->m_NudgeY)) list.Add(l);
+        }
+        for (int i = 0; i < mi->m_Columns && i < EQ_MATRIX_MAX; ++i) {
+            CEq* l = mi->m_ColLine[i].m_Line;
+            if (l && (l->m_NudgeX || l->m_NudgeY)) list.Add(l);
+        }
+    }
+}
+
+// eq_reset_all_array and the nudges' registration in one walk (the same
+// order of registration: each node before its children).
+void index_and_register(CEqNudgeList& list, CEq* node, bool index) {
+    // A node without children, index or line record (a character, most of
+    // them) is left as eq_reset_array would leave it.
+    if (index && (node->m_Child || !node->m_Array.Bare() || node->HasLineInfo()))
+        CEqn::eq_reset_array(node);
+    // Most nodes are neither nudged nor hold accents or rules.
+    if (node->m_NudgeX || node->m_NudgeY || node->HasSideRecord()) register_nudges(list, node);
+    for (CEq* c = node->m_Child; c; c = c->m_Next) index_and_register(list, c, true);
+}
+} // namespace
+
 int CEqn::SetContent(CEq* root, unsigned char calc) {
     if (!root) return 0;
     eq_delete_all(m_Root);
     m_Root = root;
-    eq_initial_array(root);
-    eq_register_all_nudge(root);
+    if (root->m_Type == EQ_VPHANTOM || root->m_Type == EQ_HPHANTOM) {
+        eq_initial_array(root);
+        eq_register_all_nudge(root);
+    } else {
+        // As eq_initial_array then eq_register_all_nudge: a root without
+        // children keeps its index.
+        m_NudgeList.Delete_All();
+        index_and_register(m_NudgeList, root, root->m_Child != nullptr);
+    }
     if (calc) eq_calc_all();
     return 1;
 }
@@ -722,20 +769,6 @@ void CEqn::eq_register_all_nudge(CEq* root) {
 
 void CEqn::eq_register_all_nudge_walk(CEq* node) {
     if (!node) return;
-    if (node->m_NudgeX || node->m_NudgeY) m_NudgeList.Add(node);
-    if (node->m_Type == EQ_CHAR) {
-        for (CEq* a = node->GetAccentInfo().m_First; a; a = a->m_NextAccent)
-            if (a->m_NudgeX || a->m_NudgeY) m_NudgeList.Add(a);
-    } else if (node->m_Type == EQ_TEMPLATE && node->HasMatrixInfo()) {
-        MATRIX_INFO* mi = node->GetMatrixInfo();
-        for (int i = 0; i < mi->m_Rows && i < EQ_MATRIX_MAX; ++i) {
-            CEq* l = mi->m_RowLine[i].m_Line;
-            if (l && (l->m_NudgeX || l->m_NudgeY)) m_NudgeList.Add(l);
-        }
-        for (int i = 0; i < mi->m_Columns && i < EQ_MATRIX_MAX; ++i) {
-            CEq* l = mi->m_ColLine[i].m_Line;
-            if (l && (l->m_NudgeX || l->m_NudgeY)) m_NudgeList.Add(l);
-        }
-    }
+    register_nudges(m_NudgeList, node);
     for (CEq* c = node->m_Child; c; c = c->m_Next) eq_register_all_nudge_walk(c);
 }

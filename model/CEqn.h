@@ -107,8 +107,15 @@ public:
     int8_t m_EqRelationTbl[EQ_GAP_ROWS][EQ_GAP_COLUMNS];
     uint8_t m_EqFontTbl[EQ_FONT_SLOTS][EQ_FONT_CELL];
     STYLE_TABLE m_EqDefineStyleTbl[EQ_STYLE_ROWS];
-    HUnit m_EqDefineSizeTbl[EQ_SIZE_ENTRIES];
-    HUnit m_EqDefineSpaceTbl[EQ_SPACE_ENTRIES];
+    // The size and spacing tables are copied whole from the defaults as the
+    // equation is made: members of unions, so that their 156 units are not
+    // first made as zero points one by one (a unit is trivially copyable).
+    union {
+        HUnit m_EqDefineSizeTbl[EQ_SIZE_ENTRIES];
+    };
+    union {
+        HUnit m_EqDefineSpaceTbl[EQ_SPACE_ENTRIES];
+    };
     GLYPH m_RightArrowGlyph;
     GLYPH_POINT m_RightArrowGlyphTbl[EQ_ARROW_POINTS];
     GLYPH m_LeftArrowGlyph;

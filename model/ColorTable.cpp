@@ -204,29 +204,40 @@ const CColorTable::WebColor CColorTable::kWebColors[147] = {
     {147, "YellowGreen", 0x9ACD32},
 };
 
-CColorTable::CColorTable() : m_NextUID(128), m_TransferCount(0), m_OldUID{}, m_NewUID{} { m_Colors.Create(9); }
+// The transfer pairs are not cleared: only the first m_TransferCount are read.
+CColorTable::CColorTable() : m_NextUID(128), m_TransferCount(0) { m_Colors.Create(9); }
 
 CColorTable::~CColorTable() { m_Colors.Destroy(); }
 
 void CColorTable::CopyFrom(const CColorTable& other) {
-    m_Colors.Destroy();
-    m_Colors.Create(9);
-    m_Colors.SetGrow(std::max(other.getUsedCount(), 5u));
-    for (unsigned i = 0; i < other.getUsedCount(); ++i) {
-        COLOR_UNIT c;
-        other.getByIndex(i, &c);
-        m_Colors.Append(&c, 1);
+    if (&other == this) return;
+    const unsigned n = other.getUsedCount();
+    // A block that holds the other's colours is filled again (a loaded
+    // equation's table takes the load's, most often of the same few colours);
+    // only the colours counted are ever read, so what lies past them stays.
+    if (m_Colors.GetCapacity() != 0 && m_Colors.GetCapacity() >= n) {
+        m_Colors.Delete(0, m_Colors.GetCount());
+    } else {
+        m_Colors.Destroy();
+        m_Colors.Create(9);
     }
+    m_Colors.SetGrow(std::max(n, 5u));
+    if (n) m_Colors.Append(other.items(), n);
     indexChanged();
     m_NextUID = other.m_NextUID;
     m_TransferCount = other.m_TransferCount;
-    std::memcpy(m_OldUID, other.m_OldUID, sizeof m_OldUID);
-    std::memcpy(m_NewUID, other.m_NewUID, sizeof m_NewUID);
+    const size_t transfers = TransferCount();
+    std::memcpy(m_OldUID, other.m_OldUID, transfers * sizeof m_OldUID[0]);
+    std::memcpy(m_NewUID, other.m_NewUID, transfers * sizeof m_NewUID[0]);
 }
 
 uint32_t CColorTable::uidAt(unsigned index) const {
     COLOR_UNIT c{};
     return item(index, c) ? c.uid : 0xFFFFFFFFu;
+}
+
+COLOR_UNIT* CColorTable::items() const {
+    return m_Colors.GetCount() ? reinterpret_cast<COLOR_UNIT*>(*m_Colors.GetDataHandle()) : nullptr;
 }
 
 bool CColorTable::item(unsigned index, COLOR_UNIT& out) const {
@@ -373,18 +384,15 @@ bool CColorTable::sameAs(const CColorTable& other) const {
     const unsigned n = getUsedCount();
     if (n != other.getUsedCount() || m_NextUID != other.m_NextUID || m_TransferCount != other.m_TransferCount)
         return false;
-    for (unsigned i = 0; i < n; ++i) {
-        COLOR_UNIT a, b;
-        if (!item(i, a) || !other.item(i, b) || std::memcmp(&a, &b, sizeof a) != 0) return false;
-    }
-    const size_t transfers = std::min<size_t>(m_TransferCount, 128) * sizeof(uint32_t);
+    if (n && std::memcmp(items(), other.items(), size_t(n) * sizeof(COLOR_UNIT)) != 0) return false;
+    const size_t transfers = TransferCount() * sizeof(uint32_t);
     return std::memcmp(m_OldUID, other.m_OldUID, transfers) == 0 && std::memcmp(m_NewUID, other.m_NewUID, transfers) == 0;
 }
 
 void CColorTable::resetTransferedIndexCount() { m_TransferCount = 0; }
 
 bool CColorTable::transferColor(uint32_t oldId, uint32_t newId) {
-    if (m_TransferCount >= 128) return false;
+    if (m_TransferCount >= kMaxTransfers) return false;
     m_OldUID[m_TransferCount] = oldId;
     m_NewUID[m_TransferCount] = newId;
     ++m_TransferCount;

@@ -60,6 +60,13 @@ public:
     // same (screen colour and strength), however its components are written
     // (black as grey or as RGB); -1 for none.
     int hasSameNameAndLook(COLOR_UNIT c) const;
+    // Most transfers a table keeps.
+    static constexpr unsigned kMaxTransfers = 128;
+    // The transfers made (identifier in a text -> identifier in the table):
+    // the first TransferCount() entries of each list.
+    unsigned TransferCount() const { return m_TransferCount < kMaxTransfers ? m_TransferCount : kMaxTransfers; }
+    const uint32_t* TransferredFrom() const { return m_OldUID; }
+    const uint32_t* TransferredTo() const { return m_NewUID; }
     void resetTransferedIndexCount();
     bool transferColor(uint32_t oldId, uint32_t newId);
     int getTransferedColorIndex(uint32_t oldId) const;
@@ -77,6 +84,9 @@ public:
 
 private:
     bool item(unsigned index, COLOR_UNIT& out) const;
+    // The colours in place, getUsedCount() of them (null when none); valid
+    // until the table changes.
+    COLOR_UNIT* items() const;
     uint32_t uidAt(unsigned index) const;
     // Position of the first colour with an identifier, or -1: found through an
     // index of identifiers, rebuilt after an insertion or removal.
@@ -90,6 +100,7 @@ private:
     uint32_t m_NextUID;
     mutable HArray<COLOR_UNIT> m_Colors;
     uint32_t m_TransferCount;
-    uint32_t m_OldUID[128];
-    uint32_t m_NewUID[128];
+    // The identifier pairs of the transfers: the first m_TransferCount hold them.
+    uint32_t m_OldUID[kMaxTransfers];
+    uint32_t m_NewUID[kMaxTransfers];
 };

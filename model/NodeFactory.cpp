@@ -476,7 +476,8 @@ void eq_dispose_all(CEq* node) {
         child = next;
     }
     node->m_Child = nullptr;
-    if (node->m_Type == EQ_CHAR) {
+    // A character without a side record has no accents.
+    if (node->m_Type == EQ_CHAR && node->HasSideRecord()) {
         CEq* acc = node->GetAccentInfo().m_First;
         while (acc) {
             CEq* next = acc->m_NextAccent;

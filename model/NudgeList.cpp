@@ -48,7 +48,7 @@ bool CEqNudgeList::Delete(CEq* node) {
 
 bool CEqNudgeList::Delete_All() {
     // An empty registry stays as it is (a new equation's, given its content).
-    if (m_Count == 0 && m_Tree && IsEmpty() && m_Head.m_Next == &m_Tail) return true;
+    if (m_Count == 0 && IsEmpty() && m_Head.m_Next == &m_Tail) return true;
     rb_init();
     m_Head.m_Next = &m_Tail;
     m_Tail.m_Prev = &m_Head;

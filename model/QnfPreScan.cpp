@@ -370,6 +370,11 @@ PreScanVerdict pre_scan(std::string_view text, int depthLimit, long nodeLimit) {
 PreScanVerdict pre_scan_from(std::string_view text, int depthLimit, long nodeLimit, DepthScan from) {
     // A text long enough to need the node count is checked whole.
     if (!(nodeLimit >= 0 && text.size() <= static_cast<size_t>(nodeLimit))) return pre_scan(text, depthLimit, nodeLimit);
+    // A byte raises the depth by one at most: a rest no longer than the room
+    // left under the limit cannot pass it (most texts after a kept head).
+    if (from.next <= text.size() && from.depth <= depthLimit &&
+        text.size() - from.next <= static_cast<size_t>(depthLimit - from.depth))
+        return PreScanVerdict::Fine;
     return depth_scan(text, text.size(), depthLimit, from) ? PreScanVerdict::TooDeep : PreScanVerdict::Fine;
 }
 

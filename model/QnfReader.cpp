@@ -149,7 +149,8 @@ void free_chain(CEq* first) {
     }
 }
 
-Reader::Reader(CEqn& e, std::string_view t, LoadContext& c) : eqn(e), ctx(c), text(t), pos(0), end(t.size()) {}
+Reader::Reader(CEqn& e, std::string_view t, LoadContext& c)
+    : eqn(e), ctx(c), text(t), pos(0), end(t.size()), attrMemo_(thread_attr_memo()) {}
 
 void Reader::malformed_alert() {
     ++alerts;
@@ -512,13 +513,17 @@ void Reader::skip_unsupport_command() {
 
 // ---- attribute list ----
 
-void Reader::forget_attribute_lists() {
-    // The head's settings come one after another before any list is kept:
-    // most calls find nothing to forget.
-    if (!attrMemoKept_) return;
-    attrMemoKept_ = false;
-    for (auto& set : attrMemo_)
-        for (AttrMemo& m : set) m.len = kAttrMemoUnused;
+Reader::AttrMemoTable& Reader::thread_attr_memo() {
+    // Zero bytes at first: no list kept, no transfer.
+    static thread_local AttrMemoTable table;
+    return table;
+}
+
+void Reader::AttrMemoTable::take_transfers(const CColorTable& colors) {
+    for (uint64_t& bits : inUse) bits = 0;
+    transfers = colors.TransferCount();
+    std::memcpy(from, colors.TransferredFrom(), transfers * sizeof from[0]);
+    std::memcpy(to, colors.TransferredTo(), transfers * sizeof to[0]);
 }
 
 bool Reader::eq_load_attribute(EQATTRIB& a, uint32_t mask) {
@@ -564,8 +569,10 @@ bool Reader::eq_load_attribute(EQATTRIB& a, uint32_t mask) {
             const uint64_t h =
                 lo * 0x9E3779B97F4A7C15ull ^ (hi ^ (uint64_t{mask} << 8) ^ memoLen) * 0xC2B2AE3D27D4EB4Full;
             memoSet = static_cast<size_t>(h >> 58) % kAttrMemoSets;
-            for (AttrMemo& m : attrMemo_[memoSet]) {
-                if (m.len != memoLen || m.mask != mask) continue;
+            attrMemo_.follow(ctx.read->colors);
+            for (size_t way = 0; way < kAttrMemoWays; ++way) {
+                const AttrMemo& m = attrMemo_.place[memoSet][way];
+                if (!attrMemo_.in_use(memoSet, way) || m.len != memoLen || m.mask != mask) continue;
                 const __m128i same = _mm_and_si128(
                     _mm_and_si128(_mm_cmpeq_epi8(v0, _mm_load_si128(reinterpret_cast<const __m128i*>(m.text))),
                                   _mm_cmpeq_epi8(v1, _mm_load_si128(reinterpret_cast<const __m128i*>(m.text + 16)))),
@@ -576,7 +583,7 @@ bool Reader::eq_load_attribute(EQATTRIB& a, uint32_t mask) {
                 skip_ws();
                 return true;
             }
-            memo = &attrMemo_[memoSet][attrMemoOlder_[memoSet]];
+            memo = &attrMemo_.place[memoSet][attrMemo_.older[memoSet]];
         }
     }
 #endif
@@ -705,8 +712,9 @@ bool Reader::eq_load_attribute(EQATTRIB& a, uint32_t mask) {
         _mm_store_si128(reinterpret_cast<__m128i*>(memo->text), v0);
         _mm_store_si128(reinterpret_cast<__m128i*>(memo->text + 16), v1);
         _mm_store_si128(reinterpret_cast<__m128i*>(memo->text + 32), v2);
-        attrMemoOlder_[memoSet] ^= 1;
-        attrMemoKept_ = true;
+        const size_t bit = memoSet * kAttrMemoWays + attrMemo_.older[memoSet];
+        attrMemo_.inUse[bit / 64] |= uint64_t{1} << (bit % 64);
+        attrMemo_.older[memoSet] ^= 1;
     }
 #endif
     return true;
@@ -1283,7 +1291,9 @@ CEq* Reader::eq_load_char(EQSIZE size) {
                 return nullptr;
             }
             long funcIndex = -1, funcLen = 0;
-            bool isFunc = qn_model::eq_is_function_str(param.data() + i, param.size() - i, funcIndex, funcLen) &&
+            // A name takes two bytes at least (a run of one character is none).
+            bool isFunc = param.size() - i >= qn::kShortestFunctionName &&
+                          qn_model::eq_is_function_str(param.data() + i, param.size() - i, funcIndex, funcLen) &&
                           funcLen > 0 && static_cast<size_t>(funcLen) <= param.size() - i;
             size_t count = isFunc ? static_cast<size_t>(funcLen) : 1;
             for (size_t k = 0; k < count && i < param.size(); ++k) {

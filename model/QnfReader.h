@@ -203,29 +203,61 @@ private:
     std::string attrStorage_, scratchStorage_;
     std::vector<std::string_view> attrParams_, scratchParams_;
     std::vector<CEq*> children_; // the children of the bodies being read (load_children)
-    // Attribute lists read before: most nodes of a document carry one of a
-    // few lists, and a plain list read again with the same mask reads the
-    // same.  Kept in sets of two by a hash of the list's bytes, its length
-    // and the mask, so that a document's few dozen lists all stay; a miss
-    // replaces the older of its set.  Forgotten when a setting (a colour)
-    // changes what a list reads.
+    // Attribute lists read before: most nodes carry one of a few lists, and
+    // texts made by one writer carry the same few, so a plain list read again
+    // with the same mask reads the same.  What a list reads depends on its
+    // bytes, the mask and the colour transfers of the head the content is
+    // read under, nothing else: the lists are kept per thread from load to
+    // load with the transfers they were read under, and a lookup under other
+    // transfers forgets them first.  Kept in sets of two by a hash of the
+    // list's bytes, its length and the mask, so that a document's few dozen
+    // lists all stay; a miss replaces the older of its set.
     static constexpr size_t kAttrMemoBytes = 47; // the longest list kept
     static constexpr size_t kAttrMemoSets = 64;
-    static constexpr uint8_t kAttrMemoUnused = 0xFF;
+    static constexpr size_t kAttrMemoWays = 2;
     // What a lookup compares is in the first cache line of its place.
-    // Only `len` is set when a reader is made (the rest of a place is read
-    // once it is in use): making a reader writes 128 bytes, not 16 KiB.
     struct alignas(64) AttrMemo {
-        uint32_t mask; // set with len
-        uint8_t len = kAttrMemoUnused;
+        uint32_t mask;
+        uint8_t len;
         alignas(16) unsigned char text[kAttrMemoBytes + 1]; // the list's bytes, zeros after them
         unsigned char attrib[sizeof(EQATTRIB)];              // what the list read, copied in and out
     };
     static_assert(std::is_trivially_copyable_v<EQATTRIB>);
-    AttrMemo attrMemo_[kAttrMemoSets][2];
-    uint8_t attrMemoOlder_[kAttrMemoSets] = {};
-    bool attrMemoKept_ = false; // a list has been kept since the last forgetting
-    void forget_attribute_lists();
+    struct AttrMemoTable {
+        AttrMemo place[kAttrMemoSets][kAttrMemoWays];
+        // Bit `set * kAttrMemoWays + way`: that place holds a list.  A
+        // place is read only once its bit is set.
+        uint64_t inUse[kAttrMemoSets * kAttrMemoWays / 64];
+        uint8_t older[kAttrMemoSets];
+        // The colour transfers the kept lists were read under.
+        uint32_t transfers;
+        uint32_t from[CColorTable::kMaxTransfers];
+        uint32_t to[CColorTable::kMaxTransfers];
+        bool in_use(size_t set, size_t way) const {
+            const size_t bit = set * kAttrMemoWays + way;
+            return (inUse[bit / 64] >> (bit % 64)) & 1u;
+        }
+        // Keeps the lists read under the transfers of `colors` from now on:
+        // those read under others are forgotten.
+        // Called at each lookup: most heads transfer a colour or two, compared in place.
+        void follow(const CColorTable& colors) {
+            const uint32_t n = colors.TransferCount();
+            if (n == transfers) {
+                const uint32_t* otherFrom = colors.TransferredFrom();
+                const uint32_t* otherTo = colors.TransferredTo();
+                uint32_t i = 0;
+                while (i < n && from[i] == otherFrom[i] && to[i] == otherTo[i]) ++i;
+                if (i == n) return;
+            }
+            take_transfers(colors);
+        }
+        // Forgets the lists and keeps the transfers of `colors`.
+        void take_transfers(const CColorTable& colors);
+    };
+    static_assert(kAttrMemoSets * kAttrMemoWays % 64 == 0);
+    // The calling thread's (its lists all forgotten at first).
+    static AttrMemoTable& thread_attr_memo();
+    AttrMemoTable& attrMemo_;
     // The font name characters last took, as a shared text: each character
     // shares it instead of holding a copy.
     const std::string* sharedFontSource_ = nullptr;

@@ -408,7 +408,6 @@ void Reader::set_style_row(STYLE_TABLE& row, std::string_view name, int16_t face
 }
 
 void Reader::setting_command(std::string_view name) {
-    forget_attribute_lists();
     QNF_LOADED& w = ctx.own->loaded;
     const double v = version();
     // A list at the cursor; any other text after the name is passed over.

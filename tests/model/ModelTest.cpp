@@ -370,6 +370,48 @@ TEST(ChildIndex, RebuildsMatchTheLinksAtEverySize) {
     EXPECT_EQ(eq_live_node_count(), before);
 }
 
+// Indexing a row again whose index lists its children already leaves it as
+// it is; one that lists other nodes, or keeps the layout's runs, is made again.
+TEST(ChildIndex, ARebuildKeepsOnlyAnIndexThatListsTheChildren) {
+    const long before = eq_live_node_count();
+    CEq* box = eq_create_node_box(0);
+    std::vector<CEq*> kids;
+    for (int i = 0; i < 40; ++i) {
+        kids.push_back(eq_create_node_char(EQCHAR_ENGLISH, 'a'));
+        eq_append_child(box, kids.back());
+    }
+    CEqn::eq_reset_array(box);
+    CEqn::eq_reset_array(box);
+    for (size_t i = 0; i < kids.size(); ++i) ASSERT_EQ(box->m_Array.At(unsigned(i)), kids[i]);
+    // The runs the layout keeps are dropped by a rebuild, as before.
+    ASSERT_NE(box->m_Array.EditRuns(2), nullptr);
+    box->m_Array.KeepRuns(2);
+    ASSERT_EQ(box->m_Array.RunsKept(), 2u);
+    CEqn::eq_reset_array(box);
+    EXPECT_EQ(box->m_Array.RunsKept(), 0u);
+    // A child replaced, the count unchanged: the index follows the links.
+    CEq* fresh = eq_create_node_char(EQCHAR_ENGLISH, 'c');
+    eq_set_insert_prev(kids[4], fresh);
+    eq_delete_all(kids[3]);
+    kids[3] = fresh;
+    CEqn::eq_reset_array(box);
+    for (size_t i = 0; i < kids.size(); ++i) EXPECT_EQ(box->m_Array.At(unsigned(i)), kids[i]) << i;
+    // One child, none: the index follows too.
+    CEq* only = eq_create_node_box(0);
+    CEq* c = eq_create_node_char(EQCHAR_ENGLISH, 'b');
+    eq_append_child(only, c);
+    CEqn::eq_reset_array(only);
+    CEqn::eq_reset_array(only);
+    EXPECT_EQ(only->m_Array.Count(), 1u);
+    EXPECT_EQ(only->m_Array.At(0), c);
+    eq_delete_all(c);
+    CEqn::eq_reset_array(only);
+    EXPECT_EQ(only->m_Array.Count(), 0u);
+    eq_dispose_all(only);
+    eq_dispose_all(box);
+    EXPECT_EQ(eq_live_node_count(), before);
+}
+
 // Runs linked in and taken out anywhere in a row (the first node, the last,
 // the middle; one node or several; marks among them; rows of none, one and
 // many children) leave the index a rebuild from the links would make, and a
@@ -586,6 +628,43 @@ TEST(ColorTable, IndexFollowsEditsAndTheCountIsCapped) {
     EXPECT_EQ(t.getUsedCount(), CColorTable::kMaxColors);
 }
 
+// A copy takes the other's colours and transfers whatever the table held
+// before (more colours, fewer, none), into the block it has or a new one.
+TEST(ColorTable, CopyTakesTheOthersColoursWhateverTheTableHeld) {
+    CColorTable many;
+    many.setFactoryDefineColor();
+    EXPECT_TRUE(many.transferColor(7, 130));
+    EXPECT_TRUE(many.transferColor(8, 131));
+    CColorTable one;
+    one.setDefaultDocumentColor();
+    CColorTable none;
+    struct Case {
+        const char* what;
+        const CColorTable* from;
+    };
+    const Case kCases[] = {{"many", &many}, {"one", &one}, {"many again", &many}, {"none", &none}, {"one again", &one}};
+    CColorTable t;
+    t.setDefaultDocumentColor();
+    for (const Case& c : kCases) {
+        t.CopyFrom(*c.from);
+        EXPECT_TRUE(t.sameAs(*c.from)) << c.what;
+        ASSERT_EQ(t.getUsedCount(), c.from->getUsedCount()) << c.what;
+        COLOR_UNIT got{}, want{};
+        for (unsigned i = 0; i < t.getUsedCount(); ++i) {
+            ASSERT_EQ(t.getByIndex(i, &got), 0) << c.what;
+            ASSERT_EQ(c.from->getByIndex(i, &want), 0) << c.what;
+            EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << c.what << " " << i;
+            EXPECT_EQ(t.getIndexFromUID(got.uid), i) << c.what;
+        }
+        EXPECT_EQ(t.getByIndex(t.getUsedCount(), &got), -6) << c.what;
+        EXPECT_EQ(t.getTransferedColorIndex(8), c.from == &many ? 131 : -1) << c.what;
+    }
+    // A table copied onto itself stays as it is.
+    t.CopyFrom(many);
+    t.CopyFrom(t);
+    EXPECT_TRUE(t.sameAs(many));
+}
+
 TEST(NudgeList, ChainKeepsRegistrationOrder) {
     CEqNudgeList list;
     CEq nodes[3];
@@ -678,6 +757,49 @@ TEST(Equation, SetContentRegistersNudges) {
     EXPECT_EQ(box->m_Flags & EQF_LAYOUT_STATE, 0x500u);
     EXPECT_EQ(e.m_NudgeList.Count(), 1u);
     EXPECT_TRUE(e.m_NudgeList.Contains(acc));
+}
+
+// Content set on an equation has every node indexed from its links (a stale
+// index made again, a line record's mark count set) and its nudged parts
+// registered in tree order, each before its children.
+TEST(Equation, SetContentIndexesEveryNodeAndRegistersNudgesInTreeOrder) {
+    CEqn e;
+    CEq* root = eq_create_node_box(0);
+    CEq* first = eq_create_node_char(0, 'x');
+    CEq* frac = eq_make_vertical_fraction(23);
+    CEq* last = eq_create_node_char(0, 'y');
+    for (CEq* n : {first, frac, last}) eq_append_child(root, n);
+    CEq* top = frac->m_Child;
+    CEq* inTop = eq_create_node_char(0, 'a');
+    CEq* inTop2 = eq_create_node_char(0, 'b');
+    eq_append_child(top, inTop);
+    eq_append_child(top, inTop2);
+    top->m_Array.Assign(&inTop2, 1); // stale
+    inTop->EditLineInfo().alignCount = 3;
+    last->m_NudgeX = 4;
+    frac->m_NudgeY = 2;
+    inTop2->m_NudgeX = -1;
+    first->m_NudgeY = 6;
+    ASSERT_EQ(e.SetContent(root, 0), 1);
+    std::vector<CEq*> walk{root};
+    for (size_t i = 0; i < walk.size(); ++i) {
+        CEq* n = walk[i];
+        unsigned k = 0;
+        for (CEq* c = n->m_Child; c; c = c->m_Next, ++k) {
+            EXPECT_EQ(n->m_Array.At(k), c) << i << " " << k;
+            walk.push_back(c);
+        }
+        EXPECT_EQ(n->m_Array.Count(), k) << i;
+    }
+    EXPECT_EQ(inTop->AlignCount(), 0u);
+    std::vector<CEq*> order;
+    for (CEqNudgeNode* n = e.m_NudgeList.Head()->m_Next; n != e.m_NudgeList.Tail(); n = n->m_Next)
+        order.push_back(n->m_Node);
+    EXPECT_EQ(order, (std::vector<CEq*>{first, frac, inTop2, last}));
+    // Content set again registers anew.
+    CEq* other = eq_create_node_box(0);
+    ASSERT_EQ(e.SetContent(other, 0), 1);
+    EXPECT_EQ(e.m_NudgeList.Count(), 0u);
 }
 
 TEST(SettingTables, StoredStyleOrderRoundTrip) {

@@ -71,6 +71,26 @@ TEST(QnfPreScan, EdgeCasesGiveTheSharedVerdicts) {
             for (long nodes : {0L, 2L, 5L, 1000L}) expect_same_verdicts(text, depth, nodes);
 }
 
+// The check resumed where a first part left it gives the whole check's
+// verdict, at every place the first part may end: rests shorter than the
+// room left under the limit, as long as it, and a brace longer.
+TEST(QnfPreScan, ACheckResumedAfterAFirstPartGivesTheWholeChecksVerdict) {
+    const int limit = 6;
+    const long nodes = 1000;
+    const std::vector<std::string> cases = {
+        "{{{{{{", "{{{{{{{", "{{{}{{{{", "{{{{{{}{", "x{{{{{{", "{{{\{{{{", "{{\}{{{{{", "{{{{{{xyz}}}}}}{",
+        "\CONTENT{\B{\C(x)}}", "{{{{{" "\C(a)" "{{",
+    };
+    for (const std::string& text : cases) {
+        const qnf::PreScanVerdict whole = qnf::pre_scan(text, limit, nodes);
+        for (size_t split = 0; split <= text.size(); ++split) {
+            qnf::DepthScan scan;
+            if (qnf::depth_scan(text, split, limit, scan)) continue; // the first part is too deep already
+            EXPECT_EQ(qnf::pre_scan_from(text, limit, nodes, scan), whole) << text << " at " << split;
+        }
+    }
+}
+
 TEST(QnfPreScan, RandomTextsGiveTheSharedVerdicts) {
     // Pieces rather than single bytes, so that commands and runs occur often;
     // long plain stretches exercise the sixteen-byte steps.

@@ -2088,6 +2088,63 @@ TEST_F(Qnf, AHeadReadAgainReadsAsBefore) {
     CEqn::m_DefaultSumSymbolIdx = savedSum, CEqn::m_DefaultIntSymbolIdx = savedInt;
 }
 
+// An attribute list reads its colour through the colour transfers of the
+// head its own load reads: the same list, read first in an equation whose
+// colour 128 makes the text's colour 128 move to another identifier, then
+// in one where it stays, and so on, reads each time as its load gives it
+// (the lists read before are kept from load to load, with the transfers).
+TEST_F(Qnf, AnAttributeListReadsItsColourThroughTheTransfersOfItsOwnLoad) {
+    const std::string text = "\\INFORMATION{\\CREATOR(Quillnote QNF converter Mac v9.33)\\VERSION(7, 2, 1)}"
+                             "\\SETTING{\\CLR(128,Blue,1,1,0,0,65535,0,1.0,1)}"
+                             "\\CONTENT{\\B{\\C[,,,,,,,,128,](x)\\C(+)\\C[,,,,,,,,128,](y)}}";
+    struct Read {
+        uint32_t x = 0, y = 0;
+        std::string name; // of the colour x has in the equation
+    };
+    auto read = [&](bool redAt128) {
+        Read out;
+        CEqn e;
+        if (redAt128) {
+            COLOR_UNIT red = CColorTable::kFactoryColors[2];
+            red.uid = 128;
+            EXPECT_EQ(e.m_ColorTable->appendWithFixedUID(red), 0);
+        }
+        CEq* root = e.eq_load(text, 0);
+        if (!root) {
+            ADD_FAILURE() << "the text does not load";
+            return out;
+        }
+        e.SetContent(root, 0);
+        std::vector<CEq*> found;
+        std::function<void(CEq*)> walk = [&](CEq* n) {
+            for (; n; n = n->m_Next) {
+                if (n->m_Type == EQ_CHAR && (n->m_Code == 'x' || n->m_Code == 'y')) found.push_back(n);
+                walk(n->m_Child);
+            }
+        };
+        walk(root);
+        if (found.size() != 2) {
+            ADD_FAILURE() << "x and y are not both read";
+            return out;
+        }
+        out.x = found[0]->m_Color;
+        out.y = found[1]->m_Color;
+        COLOR_UNIT c{};
+        if (e.m_ColorTable->getByUID(out.x, &c) >= 0) out.name = pstr_get(c.name);
+        return out;
+    };
+    for (int round = 0; round < 2; ++round) {
+        const Read moved = read(true);
+        EXPECT_NE(moved.x, 128u) << round;
+        EXPECT_EQ(moved.y, moved.x) << round;
+        EXPECT_EQ(moved.name, "Blue") << round;
+        const Read stays = read(false);
+        EXPECT_EQ(stays.x, 128u) << round;
+        EXPECT_EQ(stays.y, 128u) << round;
+        EXPECT_EQ(stays.name, "Blue") << round;
+    }
+}
+
 // A head read before is taken from what reading it made only for a text
 // that begins with the same bytes, compared whole; a few heads are kept and
 // each load takes its own.  Each case loads a first text and a second, then
