@@ -297,6 +297,7 @@ protected:
 
     std::vector<st_matrixline> m_listHLine;
     std::vector<st_matrixline> m_listVLine;
+    // Null: the reading keeps the creator's release in m_sVersion alone.
     CMlInformation* m_pInformation = nullptr;
     // The style set read, to read through: the reader's own (m_pOwnPref) or
     // the one the thread keeps for the setting block read last, shared

@@ -340,6 +340,33 @@ TEST(QnfDocument, EachOfSeveralHeadsReadInTurnIsTakenOnlyForItsOwnText) {
 // Readers of the same setting block take the style set read first; one that
 // a reader still holds stays as it was read when another block is read, or
 // when a reader that changes its own style set reads the same block.
+// A kept head goes straight to the style set its block was read into; once
+// that style set gave way to other blocks (read with heads too long to keep,
+// so that the head itself stays), the block is read again.
+TEST(QnfDocument, AKeptHeadReadsItsBlockAgainOnceItsStyleSetGaveWay) {
+    Install();
+    const std::string head = Doc("\\B{\\C(x)}");
+    auto read = [](const std::string& text) {
+        std::string out;
+        CMlSingleton<CMlError>::GetInstance()->ResetError();
+        return ExportToMathML(text, out, MathMLParam(), "", "", "") ? out : "ERR " + std::to_string(ErrorCode());
+    };
+    std::string alone;
+    std::thread([&] { alone = read(head); }).join();
+    ASSERT_EQ(read(head), alone);
+    const std::string title = "\\TITLE(" + std::string(70000, 't') + ")\r";
+    for (int k = 1; k <= 6; ++k) {
+        std::string coloured = head;
+        const std::string grey = "\\CLR(0,Normal Text,3,0,0,0,0,0,1.0,1)";
+        coloured.replace(coloured.find(grey), grey.size(),
+                         "\\CLR(0,Normal Text,1,1," + std::to_string(9000 * k) + ",0,0,0,1.0,1)");
+        coloured.insert(coloured.find("\\VERSION"), title);
+        const std::string out = read(coloured);
+        ASSERT_NE(out.find("mathcolor"), std::string::npos) << out;
+    }
+    EXPECT_EQ(read(head), alone);
+}
+
 TEST(QnfDocument, AKeptStyleSetStaysWithTheReadersThatHoldIt) {
     Install();
     const std::string first = Doc("\\B{\\C(x)}");
