@@ -7,6 +7,7 @@
 #include "MathMLConvert/core/CMlBox.h"
 #include "MathMLConvert/core/CMlComment.h"
 #include "MathMLConvert/core/CMlEntities.h"
+#include "MathMLConvert/core/CMlTemplate.h"
 #include "MathMLConvert/core/CMlWarning.h"
 #include "MathMLConvert/elements/CMlAccent.h"
 #include "MathMLConvert/elements/CMlAlign.h"
@@ -105,6 +106,43 @@ bool CMlQnfReaderBase::RowStyledOnPaste(const CMlBase* row) {
     return true;
 }
 
+CMlQnfReaderBase::ContentLists& CMlQnfReaderBase::ListsAt(size_t level) {
+    if (m_contentLists.size() <= level) m_contentLists.resize(level + 1);
+    if (!m_contentLists[level]) m_contentLists[level] = std::make_unique<ContentLists>();
+    return *m_contentLists[level];
+}
+
+const std::vector<std::string_view>& CMlQnfReaderBase::SplitSlots(std::string_view content) {
+    ContentLists& lists = ListsAt(static_cast<size_t>(m_iDepth));
+    GetSubCommandParts(content, lists.slotSubs, lists.slotParts);
+    return lists.slotSubs;
+}
+
+bool CMlQnfReaderBase::SlotInfo(size_t k, std::string_view* info) {
+    ContentLists& lists = ListsAt(static_cast<size_t>(m_iDepth));
+    const SubCommandParts& part = lists.slotParts[k];
+    if (!part.taken || !PartsHoldAlone(lists.slotSubs[k])) return GetCommandInfo(lists.slotSubs[k], info);
+    for (int n = 0; n < 4; ++n) info[n] = part.info[n];
+    return true;
+}
+
+bool CMlQnfReaderBase::ReadSlotAt(size_t k, CMlTemplate* box) {
+    ContentLists& lists = ListsAt(static_cast<size_t>(m_iDepth));
+    const std::string_view sub = lists.slotSubs[k];
+    const SubCommandParts& part = lists.slotParts[k];
+    // A slot that is one box command is read as ReadContent reads a row of
+    // that one command (its level, then the box's content a level down),
+    // without cutting its text again.  A marked box, whose content a reader
+    // may take from elsewhere, goes through ReadContent.
+    if (part.taken && part.info[0] == "\\B" && PartsHoldAlone(sub) &&
+        (part.info[3].empty() || part.info[3][0] != kMlQnfSlotMarker)) {
+        if (m_iDepth >= kMaxDepth) return Fail(ML_ERR_QNF_FORMAT, "ReadContent");
+        DepthGuard guard(m_iDepth);
+        return ReadBox(part.info[3], box);
+    }
+    return ReadContent(sub, box);
+}
+
 bool CMlQnfReaderBase::ReadContent(std::string_view content, CMlTemplate* parent) {
     if (m_iDepth >= kMaxDepth) return Fail(ML_ERR_QNF_FORMAT, "ReadContent");
     DepthGuard guard(m_iDepth);
@@ -112,10 +150,7 @@ bool CMlQnfReaderBase::ReadContent(std::string_view content, CMlTemplate* parent
     // Each sub-command is taken apart once, in the pass that finds it: its
     // parts and its template kind (-1 for no template, -2 not yet known).
     // (Levels never share lists: a nested content is read one level down.)
-    const size_t level = static_cast<size_t>(m_iDepth);
-    if (m_contentLists.size() <= level) m_contentLists.resize(level + 1);
-    if (!m_contentLists[level]) m_contentLists[level] = std::make_unique<ContentLists>();
-    ContentLists& lists = *m_contentLists[level];
+    ContentLists& lists = ListsAt(static_cast<size_t>(m_iDepth));
     std::vector<SubCommandParts>& parts = lists.parts;
     const std::vector<std::string_view>& subs = lists.subs;
     GetSubCommandParts(content, lists.subs, parts);
@@ -340,13 +375,13 @@ bool CMlQnfReaderBase::ReadBox(std::string_view content, CMlTemplate* parent) {
 bool CMlQnfReaderBase::ReadMultiBox(std::string_view params, std::string_view content, CMlTemplate* parent) {
     const Fields f = SplitFields(params);
     if (f.size() < 2) return Fail(ML_ERR_QNF_FORMAT, "ReadMultiBox");
-    const std::vector<std::string_view> lines = GetSubCommand(content);
+    const std::vector<std::string_view>& lines = SplitSlots(content);
     CMlMultiLine* pile = new CMlMultiLine(ReadInt(f[0]), ReadInt(f[1]), static_cast<int>(lines.size()));
     parent->AddChild(pile);
     for (size_t i = 0; i < lines.size(); ++i) {
         CMlBase* line = pile->GetChild(static_cast<int>(i));
         if (!line || line->GetType() != ML_TYPE_BOX) return Fail(ML_ERR_MEMORY, "ReadMultiBox");
-        if (!ReadContent(lines[i], static_cast<CMlTemplate*>(line))) return false;
+        if (!ReadSlotAt(i, static_cast<CMlTemplate*>(line))) return false;
     }
     return true;
 }
@@ -681,7 +716,7 @@ bool CMlQnfReaderBase::ReadAccent(std::string_view attr, std::string_view params
                                   CMlTemplate* parent) {
     const Fields f = SplitFields(params);
     if (f.size() < 2) return Fail(ML_ERR_QNF_FORMAT, "ReadAccent");
-    const std::vector<std::string_view> subs = GetSubCommand(content);
+    const std::vector<std::string_view>& subs = SplitSlots(content);
     if (subs.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadAccent");
     const int position = ReadInt(f[0]);
     const int kind = ReadInt(f[1]);
@@ -700,5 +735,5 @@ bool CMlQnfReaderBase::ReadAccent(std::string_view attr, std::string_view params
     CMlAttribute list;
     GetAttribute(attr, list);
     element->SetAttribute(list);
-    return ReadContent(subs[0], box);
+    return ReadSlotAt(0, box);
 }

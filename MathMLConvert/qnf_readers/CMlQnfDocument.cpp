@@ -159,7 +159,8 @@ void releaseLargeLists(std::vector<std::unique_ptr<CMlQnfReaderBase::ContentList
     for (auto& lists : levels)
         if (lists && (lists->subs.capacity() > kKeptListEntries || lists->parts.capacity() > kKeptListEntries ||
                       lists->kinds.capacity() > kKeptListEntries || lists->ends.capacity() > kKeptListEntries ||
-                      lists->joined.capacity() > 16 * kKeptListEntries))
+                      lists->joined.capacity() > 16 * kKeptListEntries ||
+                      lists->slotSubs.capacity() > kKeptListEntries || lists->slotParts.capacity() > kKeptListEntries))
             lists.reset();
 }
 

@@ -129,9 +129,16 @@ public:
         std::vector<int> kinds;
         std::string joined;       // a gathered run of letters
         std::vector<size_t> ends; // where each run ends in it
+        // A template's content read at this level: its slots and signs.
+        std::vector<std::string_view> slotSubs;
+        std::vector<SubCommandParts> slotParts;
     };
     // Readers leave lists for at most this many levels to the next reader.
     static constexpr size_t kKeptContentLevels = 64;
+    // Whether the parts a scan of a longer text found for sub-command `sub`
+    // are those that a scan of `sub` alone finds (GetCommandInfo): they can
+    // differ only where its last byte would end a two-byte character there.
+    static bool PartsHoldAlone(std::string_view sub);
     // [0] command, [1] attribute list, [2] parameter list, [3] content.
     bool GetCommandInfo(std::string_view sub, std::string_view* info);
     bool GetAttribute(std::string_view list, CMlAttribute& attribute);
@@ -289,7 +296,18 @@ protected:
     void DropPreference();
     // Reads one setting item kind into the style set; false on an empty item.
     bool ReadSettingItems(std::string_view block, std::string_view keyword, int which);
-    bool ReadSlotContent(std::string_view sub, CMlTemplate* box);
+    // The working lists of nesting level `level`, made when first asked for.
+    ContentLists& ListsAt(size_t level);
+    // Cuts a template's content into its sub-commands, with their parts, into
+    // the lists of the current level (kept until the next template's content
+    // of that level is cut): a template reader reads its slots from them.
+    const std::vector<std::string_view>& SplitSlots(std::string_view content);
+    // The parts of sub-command k of the content cut last, as GetCommandInfo
+    // gives them.
+    bool SlotInfo(size_t k, std::string_view* info);
+    // Reads sub-command k of the content cut last into `box`, as ReadContent
+    // reads it.
+    bool ReadSlotAt(size_t k, CMlTemplate* box);
 
     Kind m_eKind;
     const char* m_pszClass;

@@ -320,6 +320,13 @@ void CMlQnfReaderBase::GetSubCommandParts(std::string_view text, std::vector<std
     scan(true);
 }
 
+bool CMlQnfReaderBase::PartsHoldAlone(std::string_view sub) {
+    // At the end of a text a brace or backslash after a byte of 128 or more
+    // is the second byte of a two-byte character; inside a longer text the
+    // byte after it decides.  Every other byte is taken alike.
+    return sub.empty() || !secondOfPair(sub, sub.size() - 1);
+}
+
 bool CMlQnfReaderBase::GetCommandInfo(std::string_view sub, std::string_view* info) {
     if (sub.empty() || sub[0] != '\\') {
         if (sub == "&" || sub == "#" || sub == "|") {

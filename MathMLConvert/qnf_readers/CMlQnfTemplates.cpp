@@ -34,8 +34,6 @@ const char* const kUnsupportedCommand = "The QNF command is not supported. Ignor
 
 } // namespace
 
-bool CMlQnfReaderBase::ReadSlotContent(std::string_view sub, CMlTemplate* box) { return ReadContent(sub, box); }
-
 bool CMlQnfReaderBase::ReadTemplate(std::string_view params, std::string_view attr, std::string_view content,
                                     CMlTemplate* parent) {
     const bool speech = m_eKind == Kind::Speech;
@@ -124,26 +122,26 @@ bool CMlQnfReaderBase::ReadTemplate(std::string_view params, std::string_view at
     case EQTEMP_CENTERARROW: {
         // No text format draws an arrow through its content: the content
         // stays, and the arrow is said.
-        const std::vector<std::string_view> subs = GetSubCommand(content);
+        const std::vector<std::string_view>& subs = SplitSlots(content);
         if (subs.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadTemplate");
         SetWarning("The center arrow is not converted", Place("ReadTemplate"));
         CMlBox* box = new CMlBox();
         parent->AddChild(box);
-        return ReadContent(subs[0], box);
+        return ReadSlotAt(0, box);
     }
     default: SetWarning(kUnsupportedCommand, Place("ReadTemplate - Unknown Template")); return true;
     }
 }
 
 bool CMlQnfReaderBase::ReadSlot(int kind, std::string_view attr, std::string_view content, CMlTemplate* parent) {
-    const std::vector<std::string_view> subs = GetSubCommand(content);
+    const std::vector<std::string_view>& subs = SplitSlots(content);
     if (subs.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadSlot");
     CMlSlot* slot = new CMlSlot(kind);
     parent->AddChild(slot);
     CMlAttribute attribute;
     GetAttributeIfExist(attr, subs.back(), attribute);
     slot->SetAttribute(attribute);
-    return ReadContent(subs[0], slot->m_pBox);
+    return ReadSlotAt(0, slot->m_pBox);
 }
 
 bool CMlQnfReaderBase::ReadMultiScript(std::string_view base, std::string_view attr, std::string_view left,
@@ -171,15 +169,15 @@ bool CMlQnfReaderBase::ReadMultiScriptParts(std::string_view base, std::string_v
         std::string_view info[4];
         if (!GetCommandInfo(sub, info)) return false;
         const int kind = TemplateKindOf(info[2]);
-        const std::vector<std::string_view> slots = GetSubCommand(info[3]);
+        const std::vector<std::string_view>& slots = SplitSlots(info[3]);
         const bool both = kind == EQTEMP_SUB_SUPER || kind == EQTEMP_LSUB_LSUPER;
         const bool down = kind == EQTEMP_SUB || kind == EQTEMP_LSUB;
         if (slots.size() < (both ? 2u : 1u)) return Fail(ML_ERR_QNF_FORMAT, "ReadMultiScript");
         CMlTemplate* downBox;
         CMlTemplate* upBox;
         multi->SetScriptPair(isLeft, index, kind, downBox, upBox);
-        if (both) return ReadContent(slots[0], downBox) && ReadContent(slots[1], upBox);
-        return ReadContent(slots[0], down ? downBox : upBox);
+        if (both) return ReadSlotAt(0, downBox) && ReadSlotAt(1, upBox);
+        return ReadSlotAt(0, down ? downBox : upBox);
     };
     for (int i = 0; i < nLeft; ++i)
         if (!readScript(left[i], i, true)) return false;
@@ -189,7 +187,7 @@ bool CMlQnfReaderBase::ReadMultiScriptParts(std::string_view base, std::string_v
 }
 
 bool CMlQnfReaderBase::ReadScript(int kind, std::string_view attr, std::string_view content, CMlTemplate* parent) {
-    const std::vector<std::string_view> subs = GetSubCommand(content);
+    const std::vector<std::string_view>& subs = SplitSlots(content);
     const bool both = kind == EQTEMP_UNDER_OVER_SCRIPT || kind == EQTEMP_OP_SUB_SUPER || kind == EQTEMP_OP_UNDER_OVER;
     const bool lower = kind == EQTEMP_UNDER_SCRIPT || kind == EQTEMP_OP_SUB || kind == EQTEMP_OP_UNDER;
     if (subs.size() < (both ? 3u : 2u)) return Fail(ML_ERR_QNF_FORMAT, "ReadScript");
@@ -198,18 +196,18 @@ bool CMlQnfReaderBase::ReadScript(int kind, std::string_view attr, std::string_v
     CMlAttribute attribute;
     GetAttributeIfExist(attr, subs.back(), attribute);
     script->SetAttribute(attribute);
-    if (!ReadContent(subs[0], script->m_pBaseBox)) return false;
-    if (both) return ReadContent(subs[1], script->m_pLowerBox) && ReadContent(subs[2], script->m_pUpperBox);
-    if (lower) return ReadContent(subs[1], script->m_pLowerBox);
-    return ReadContent(subs[1], script->m_pUpperBox);
+    if (!ReadSlotAt(0, script->m_pBaseBox)) return false;
+    if (both) return ReadSlotAt(1, script->m_pLowerBox) && ReadSlotAt(2, script->m_pUpperBox);
+    if (lower) return ReadSlotAt(1, script->m_pLowerBox);
+    return ReadSlotAt(1, script->m_pUpperBox);
 }
 
 bool CMlQnfReaderBase::ReadFence(int kind, std::string_view attr, std::string_view content, CMlTemplate* parent) {
-    const std::vector<std::string_view> subs = GetSubCommand(content);
+    const std::vector<std::string_view>& subs = SplitSlots(content);
     if (subs.size() < (kind == EQTEMP_LEFT_RIGHT ? 3u : 2u)) return Fail(ML_ERR_QNF_FORMAT, "ReadFence");
     auto code = [&](size_t j, int& value) {
         std::string_view info[4];
-        if (!GetCommandInfo(subs[j], info)) return false;
+        if (!SlotInfo(j, info)) return false;
         const Fields f = SplitFields(info[2]);
         if (f.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadFence");
         value = ReadInt(f[0]);
@@ -223,15 +221,15 @@ bool CMlQnfReaderBase::ReadFence(int kind, std::string_view attr, std::string_vi
     CMlAttribute attribute;
     GetAttributeIfExist(attr, subs.back(), attribute);
     fence->SetAttribute(attribute);
-    return ReadContent(subs[0], fence->m_pBox);
+    return ReadSlotAt(0, fence->m_pBox);
 }
 
 bool CMlQnfReaderBase::ReadUpperLowerHorizontal(int kind, std::string_view attr, std::string_view content,
                                                 CMlTemplate* parent) {
-    const std::vector<std::string_view> subs = GetSubCommand(content);
+    const std::vector<std::string_view>& subs = SplitSlots(content);
     if (subs.size() < 3) return Fail(ML_ERR_QNF_FORMAT, "ReadUpperLowerHorizontal");
     std::string_view info[4];
-    if (!GetCommandInfo(subs[2], info)) return false;
+    if (!SlotInfo(2, info)) return false;
     const Fields f = SplitFields(info[2]);
     if (info[0] != "\\V" || f.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadUpperLowerHorizontal");
     CMlUpperLowerHorizontal* element = new CMlUpperLowerHorizontal(kind, ReadInt(f[0]));
@@ -239,14 +237,14 @@ bool CMlQnfReaderBase::ReadUpperLowerHorizontal(int kind, std::string_view attr,
     CMlAttribute attribute;
     GetAttributeIfExist(attr, subs.back(), attribute);
     element->SetAttribute(attribute);
-    return ReadContent(subs[0], element->m_pBaseBox) && ReadContent(subs[1], element->m_pLabelBox);
+    return ReadSlotAt(0, element->m_pBaseBox) && ReadSlotAt(1, element->m_pLabelBox);
 }
 
 bool CMlQnfReaderBase::ReadMid(std::string_view attr, std::string_view content, CMlTemplate* parent) {
-    const std::vector<std::string_view> subs = GetSubCommand(content);
+    const std::vector<std::string_view>& subs = SplitSlots(content);
     if (subs.size() < 3) return Fail(ML_ERR_QNF_FORMAT, "ReadMid");
     std::string_view info[4];
-    if (!GetCommandInfo(subs[2], info)) return false;
+    if (!SlotInfo(2, info)) return false;
     const Fields f = SplitFields(info[2]);
     if (info[0] != "\\V" || f.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadMid");
     CMlMid* element = new CMlMid(ReadInt(f[0]));
@@ -254,11 +252,11 @@ bool CMlQnfReaderBase::ReadMid(std::string_view attr, std::string_view content, 
     CMlAttribute attribute;
     GetAttributeIfExist(attr, subs.back(), attribute);
     element->SetAttribute(attribute);
-    return ReadContent(subs[0], element->m_pLeftBox) && ReadContent(subs[1], element->m_pRightBox);
+    return ReadSlotAt(0, element->m_pLeftBox) && ReadSlotAt(1, element->m_pRightBox);
 }
 
 bool CMlQnfReaderBase::ReadFraction(int kind, std::string_view attr, std::string_view content, CMlTemplate* parent) {
-    const std::vector<std::string_view> subs = GetSubCommand(content);
+    const std::vector<std::string_view>& subs = SplitSlots(content);
     if (subs.size() < 2) return Fail(ML_ERR_QNF_FORMAT, "ReadFraction");
     int shape = IsMathML() ? 0 : -1;
     // The rule of a vertical fraction (one, two or three bars): MathML, LaTeX
@@ -266,7 +264,7 @@ bool CMlQnfReaderBase::ReadFraction(int kind, std::string_view attr, std::string
     // one bar, with a warning.
     if ((kind == EQTEMP_VERTICAL_FRACTION || kind == EQTEMP_SCRIPT_VERTICAL_FRACTION) && subs.size() >= 3) {
         std::string_view info[4];
-        if (!GetCommandInfo(subs[2], info)) return false;
+        if (!SlotInfo(2, info)) return false;
         shape = ReadInt(info[2]);
     }
     CMlFraction* fraction = new CMlFraction(kind, shape);
@@ -279,20 +277,20 @@ bool CMlQnfReaderBase::ReadFraction(int kind, std::string_view attr, std::string
     switch (kind) {
     case EQTEMP_DIVISION:
     case EQTEMP_RDIVISION:
-    case EQTEMP_ANGLE_DIVISION: return ReadContent(subs[0], nume);
+    case EQTEMP_ANGLE_DIVISION: return ReadSlotAt(0, nume);
     case EQTEMP_DIAGONAL_FRACTION:
     case EQTEMP_SCRIPT_DIAGONAL_FRACTION:
-    case EQTEMP_SLASH_FRACTION: return ReadContent(subs[1], deno) && ReadContent(subs[0], nume);
+    case EQTEMP_SLASH_FRACTION: return ReadSlotAt(1, deno) && ReadSlotAt(0, nume);
     case EQTEMP_BUILDREL:
         // Mac creators from release 5.1 on write the base first.
-        if (m_sPlatform == 1 && m_sVersion >= 510) return ReadContent(subs[0], deno) && ReadContent(subs[1], nume);
-        return ReadContent(subs[1], deno) && ReadContent(subs[0], nume);
-    default: return ReadContent(subs[0], deno) && ReadContent(subs[1], nume);
+        if (m_sPlatform == 1 && m_sVersion >= 510) return ReadSlotAt(0, deno) && ReadSlotAt(1, nume);
+        return ReadSlotAt(1, deno) && ReadSlotAt(0, nume);
+    default: return ReadSlotAt(0, deno) && ReadSlotAt(1, nume);
     }
 }
 
 bool CMlQnfReaderBase::ReadRoot(int kind, std::string_view attr, std::string_view content, CMlTemplate* parent) {
-    const std::vector<std::string_view> subs = GetSubCommand(content);
+    const std::vector<std::string_view>& subs = SplitSlots(content);
     const bool index = kind == EQTEMP_ROOT_OF || kind == EQTEMP_RROOT_OF;
     if (subs.size() < (index ? 2u : 1u)) return Fail(ML_ERR_QNF_FORMAT, "ReadRoot");
     CMlRoot* root = new CMlRoot(kind);
@@ -300,8 +298,8 @@ bool CMlQnfReaderBase::ReadRoot(int kind, std::string_view attr, std::string_vie
     CMlAttribute attribute;
     GetAttributeIfExist(attr, subs.back(), attribute);
     root->SetAttribute(attribute);
-    if (!ReadContent(subs[0], root->m_pRadicandBox)) return false;
-    if (index) return ReadContent(subs[1], root->m_pIndexBox);
+    if (!ReadSlotAt(0, root->m_pRadicandBox)) return false;
+    if (index) return ReadSlotAt(1, root->m_pIndexBox);
     return true;
 }
 
@@ -325,11 +323,11 @@ size_t signPosition(int kind) {
 } // namespace
 
 bool CMlQnfReaderBase::ReadIntegral(int kind, std::string_view attr, std::string_view content, CMlTemplate* parent) {
-    const std::vector<std::string_view> subs = GetSubCommand(content);
+    const std::vector<std::string_view>& subs = SplitSlots(content);
     const size_t at = signPosition(kind);
     if (subs.size() < at) return Fail(ML_ERR_QNF_FORMAT, "ReadIntegral");
     std::string_view info[4];
-    if (!GetCommandInfo(subs[at - 1], info)) return false;
+    if (!SlotInfo(at - 1, info)) return false;
     bool fixed;
     if (info[0] == "\\I")
         fixed = true;
@@ -344,19 +342,18 @@ bool CMlQnfReaderBase::ReadIntegral(int kind, std::string_view attr, std::string
     CMlAttribute attribute;
     GetAttributeIfExist(attr, subs.back(), attribute);
     integral->SetAttribute(attribute);
-    if (!ReadContent(subs[0], integral->m_pIntegrandBox)) return false;
-    if (kind >= EQTEMP_INT_SUB_BOX && !ReadContent(subs[1], integral->m_pLowerBox)) return false;
+    if (!ReadSlotAt(0, integral->m_pIntegrandBox)) return false;
+    if (kind >= EQTEMP_INT_SUB_BOX && !ReadSlotAt(1, integral->m_pLowerBox)) return false;
     if ((kind == EQTEMP_INT_SUB_SUPER_BOX || kind == EQTEMP_INT_UNDER_OVER_BOX) &&
-        !ReadContent(subs[2], integral->m_pUpperBox))
+        !ReadSlotAt(2, integral->m_pUpperBox))
         return false;
     return true;
 }
 
 bool CMlQnfReaderBase::ReadSum(int kind, std::string_view attr, std::string_view content, CMlTemplate* parent) {
-    const std::vector<std::string_view> subs = GetSubCommand(content);
+    const std::vector<std::string_view>& subs = SplitSlots(content);
     const size_t at = signPosition(kind);
     if (subs.size() < at) return Fail(ML_ERR_QNF_FORMAT, "ReadSum");
-    const std::string_view op = subs[at - 1];
     const bool lower = kind >= EQTEMP_OP_SUB_BOX;
     const bool upper = kind == EQTEMP_OP_SUB_SUPER_BOX || kind == EQTEMP_OP_UNDER_OVER_BOX;
     CMlTemplate* element = nullptr;
@@ -364,7 +361,7 @@ bool CMlQnfReaderBase::ReadSum(int kind, std::string_view attr, std::string_view
     CMlTemplate* lowerBox = nullptr;
     CMlTemplate* upperBox = nullptr;
     std::string_view info[4];
-    if (!GetCommandInfo(op, info)) return false;
+    if (!SlotInfo(at - 1, info)) return false;
     if (info[0] == "\\L") {
         const Fields f = SplitFields(info[2]);
         if (f.size() < 2) return Fail(ML_ERR_QNF_FORMAT, "ReadSum");
@@ -401,18 +398,18 @@ bool CMlQnfReaderBase::ReadSum(int kind, std::string_view attr, std::string_view
     CMlAttribute attribute;
     GetAttributeIfExist(attr, subs.back(), attribute);
     element->SetAttribute(attribute);
-    if (!ReadContent(subs[0], operand)) return false;
-    if (lower && !ReadContent(subs[1], lowerBox)) return false;
-    if (upper && !ReadContent(subs[2], upperBox)) return false;
+    if (!ReadSlotAt(0, operand)) return false;
+    if (lower && !ReadSlotAt(1, lowerBox)) return false;
+    if (upper && !ReadSlotAt(2, upperBox)) return false;
     return true;
 }
 
 bool CMlQnfReaderBase::ReadLongArrow(int kind, std::string_view attr, std::string_view content, CMlTemplate* parent) {
-    const std::vector<std::string_view> subs = GetSubCommand(content);
+    const std::vector<std::string_view>& subs = SplitSlots(content);
     const size_t at = signPosition(kind);
     if (subs.size() < at) return Fail(ML_ERR_QNF_FORMAT, "ReadLongArrow");
     std::string_view info[4];
-    if (!GetCommandInfo(subs[at - 1], info)) return false;
+    if (!SlotInfo(at - 1, info)) return false;
     const Fields f = SplitFields(info[2]);
     if (info[0] != "\\V" || f.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadLongArrow");
     CMlLongArrow* arrow = new CMlLongArrow(kind, ReadInt(f[0]));
@@ -421,9 +418,9 @@ bool CMlQnfReaderBase::ReadLongArrow(int kind, std::string_view attr, std::strin
     GetAttributeIfExist(attr, subs.back(), attribute);
     arrow->SetAttribute(attribute);
     if (kind == EQTEMP_LONGARROW_UNDER_OVER)
-        return ReadContent(subs[0], arrow->m_pLowerBox) && ReadContent(subs[1], arrow->m_pUpperBox);
-    if (kind == EQTEMP_LONGARROW_UNDER) return ReadContent(subs[0], arrow->m_pLowerBox);
-    return ReadContent(subs[0], arrow->m_pUpperBox);
+        return ReadSlotAt(0, arrow->m_pLowerBox) && ReadSlotAt(1, arrow->m_pUpperBox);
+    if (kind == EQTEMP_LONGARROW_UNDER) return ReadSlotAt(0, arrow->m_pLowerBox);
+    return ReadSlotAt(0, arrow->m_pUpperBox);
 }
 
 void CMlQnfReaderBase::ResetMatrixLine() {
@@ -549,10 +546,10 @@ bool CMlQnfReaderBase::ReadMatrix(std::string_view attr, std::string_view conten
 }
 
 bool CMlQnfReaderBase::ReadUnderOver(int kind, std::string_view attr, std::string_view content, CMlTemplate* parent) {
-    const std::vector<std::string_view> subs = GetSubCommand(content);
+    const std::vector<std::string_view>& subs = SplitSlots(content);
     if (subs.size() < 2) return Fail(ML_ERR_QNF_FORMAT, "ReadUnderOver");
     std::string_view info[4];
-    if (!GetCommandInfo(subs[1], info)) return false;
+    if (!SlotInfo(1, info)) return false;
     const Fields f = SplitFields(info[2]);
     if (info[0] != "\\V" || f.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadUnderOver");
     CMlUnderOver* element = new CMlUnderOver(kind, ReadInt(f[0]));
@@ -560,14 +557,14 @@ bool CMlQnfReaderBase::ReadUnderOver(int kind, std::string_view attr, std::strin
     CMlAttribute attribute;
     GetAttributeIfExist(attr, subs.back(), attribute);
     element->SetAttribute(attribute);
-    return ReadContent(subs[0], element->m_pBaseBox);
+    return ReadSlotAt(0, element->m_pBaseBox);
 }
 
 bool CMlQnfReaderBase::ReadAccent2(std::string_view attr, std::string_view content, CMlTemplate* parent) {
-    const std::vector<std::string_view> subs = GetSubCommand(content);
+    const std::vector<std::string_view>& subs = SplitSlots(content);
     if (subs.size() < 2) return Fail(ML_ERR_QNF_FORMAT, "ReadAccent2");
     std::string_view info[4];
-    if (!GetCommandInfo(subs[1], info)) return false;
+    if (!SlotInfo(1, info)) return false;
     const Fields f = SplitFields(info[2]);
     if (info[0] != "\\A" || f.size() < 2) return Fail(ML_ERR_QNF_FORMAT, "ReadAccent2");
     CMlAttribute attribute;
@@ -587,14 +584,14 @@ bool CMlQnfReaderBase::ReadAccent2(std::string_view attr, std::string_view conte
     }
     parent->AddChild(element);
     element->SetAttribute(attribute);
-    return ReadContent(subs[0], box);
+    return ReadSlotAt(0, box);
 }
 
 bool CMlQnfReaderBase::ReadWide(std::string_view attr, std::string_view content, CMlTemplate* parent) {
-    const std::vector<std::string_view> subs = GetSubCommand(content);
+    const std::vector<std::string_view>& subs = SplitSlots(content);
     if (subs.size() < 2) return Fail(ML_ERR_QNF_FORMAT, "ReadWide");
     std::string_view info[4];
-    if (!GetCommandInfo(subs[1], info)) return false;
+    if (!SlotInfo(1, info)) return false;
     const Fields f = SplitFields(info[2]);
     if (info[0] != "\\VS" || f.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadWide");
     CMlWide* element = new CMlWide(ReadInt(f[0]));
@@ -602,14 +599,14 @@ bool CMlQnfReaderBase::ReadWide(std::string_view attr, std::string_view content,
     CMlAttribute attribute;
     GetAttributeIfExist(attr, subs.back(), attribute);
     element->SetAttribute(attribute);
-    return ReadContent(subs[0], element->m_pBaseBox);
+    return ReadSlotAt(0, element->m_pBaseBox);
 }
 
 bool CMlQnfReaderBase::ReadNegate(std::string_view attr, std::string_view content, CMlTemplate* parent) {
-    const std::vector<std::string_view> subs = GetSubCommand(content);
+    const std::vector<std::string_view>& subs = SplitSlots(content);
     if (subs.size() < 2) return Fail(ML_ERR_QNF_FORMAT, "ReadNegate");
     std::string_view info[4];
-    if (!GetCommandInfo(subs[1], info)) return false;
+    if (!SlotInfo(1, info)) return false;
     const Fields f = SplitFields(info[2]);
     if (info[0] != "\\V" || f.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadNegate");
     CMlThrough* element = new CMlThrough(ReadInt(f[0]), -1);
@@ -617,14 +614,14 @@ bool CMlQnfReaderBase::ReadNegate(std::string_view attr, std::string_view conten
     CMlAttribute attribute;
     GetAttributeIfExist(attr, subs.back(), attribute);
     element->SetAttribute(attribute);
-    return ReadContent(subs[0], element->m_pBox);
+    return ReadSlotAt(0, element->m_pBox);
 }
 
 bool CMlQnfReaderBase::ReadTempBox(std::string_view attr, std::string_view content, CMlTemplate* parent) {
-    const std::vector<std::string_view> subs = GetSubCommand(content);
+    const std::vector<std::string_view>& subs = SplitSlots(content);
     if (subs.size() < 2) return Fail(ML_ERR_QNF_FORMAT, "ReadTempBox");
     std::string_view info[4];
-    if (!GetCommandInfo(subs[1], info)) return false;
+    if (!SlotInfo(1, info)) return false;
     const Fields f = SplitFields(info[2]);
     if (info[0] != "\\V" || f.size() < 2) return Fail(ML_ERR_QNF_FORMAT, "ReadTempBox");
     CMlTempBox* element = new CMlTempBox(ReadInt(f[1]));
@@ -632,5 +629,5 @@ bool CMlQnfReaderBase::ReadTempBox(std::string_view attr, std::string_view conte
     CMlAttribute attribute;
     GetAttributeIfExist(attr, subs.back(), attribute);
     element->SetAttribute(attribute);
-    return ReadContent(subs[0], element->m_pContentBox);
+    return ReadSlotAt(0, element->m_pContentBox);
 }
