@@ -39,10 +39,17 @@ bool endsWith(std::string_view text, std::string_view tail) {
 size_t countByte(std::string_view text, char byte) {
     size_t count = 0, i = 0;
 #if defined(__SSE2__)
+    // Each lane counts its matches (a match is -1, taken away) for up to
+    // 255 blocks, then the lanes are summed.
     const __m128i wanted = _mm_set1_epi8(byte);
-    for (; i + 16 <= text.size(); i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-        count += size_t(__builtin_popcount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, wanted)))));
+    while (i + 16 <= text.size()) {
+        __m128i lanes = _mm_setzero_si128();
+        for (int blocks = 0; blocks < 255 && i + 16 <= text.size(); ++blocks, i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(v, wanted));
+        }
+        const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+        count += size_t(_mm_cvtsi128_si32(sums)) + size_t(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
     }
 #endif
     for (; i < text.size(); ++i) count += text[i] == byte;

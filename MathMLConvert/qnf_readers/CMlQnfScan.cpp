@@ -44,6 +44,15 @@ bool isEscaped(std::string_view text, size_t index) {
     return (run & 1) != 0;
 }
 
+// Whether the bracket or comma at `index` (not the first byte) counts as one:
+// it is neither escaped nor the second byte of a two-byte character.  Nearly
+// every one follows a plain byte below 128, which settles both at once.
+inline bool counts(std::string_view text, size_t index) {
+    const unsigned char before = static_cast<unsigned char>(text[index - 1]);
+    if (before != '\\' && before < 128) return true;
+    return !isEscaped(text, index) && !secondOfPair(text, index);
+}
+
 // The first place at or after `from` that holds `open` or `close` (the
 // text's size when there is none), sixteen bytes at a time where SSE2 is.
 size_t nextBracket(std::string_view text, size_t from, char open, char close) {
@@ -156,7 +165,7 @@ std::string_view CMlQnfReaderBase::GetInside(int kind, std::string_view text, un
         i = nextBracket(text, i, open, close);
         if (i >= text.size()) break;
         const char c = text[i];
-        if (isEscaped(text, i) || secondOfPair(text, i)) continue;
+        if (!counts(text, i)) continue;
         if (c == open) {
             ++depth;
         } else if (depth == 0) {
@@ -198,7 +207,10 @@ CMlQnfReaderBase::Fields CMlQnfReaderBase::SplitFields(std::string_view text) co
     size_t start = 0;
     while (start < text.size()) {
         size_t i = start;
-        while (i < text.size() && !(text[i] == ',' && !isEscaped(text, i))) ++i;
+        // (Only a backslash right before a comma can escape it.)
+        while (i < text.size() &&
+               !(text[i] == ',' && (i == 0 || text[i - 1] != '\\' || !isEscaped(text, i))))
+            ++i;
         fields.push_back(text.substr(start, i - start));
         start = i + 1;
     }
