@@ -71,6 +71,24 @@ size_t nextBracket(std::string_view text, size_t from, char open, char close) {
     return text.size();
 }
 
+// Where the bracket `open` at `at` is closed, brackets of its kind nesting
+// in between; the text's size when it is never closed.
+size_t partner(std::string_view text, size_t at, char open, char close) {
+    int depth = 0;
+    for (size_t i = at + 1; i < text.size(); ++i) {
+        i = nextBracket(text, i, open, close);
+        if (i >= text.size()) break;
+        if (!counts(text, i)) continue;
+        if (text[i] == open)
+            ++depth;
+        else if (depth == 0)
+            return i;
+        else
+            --depth;
+    }
+    return text.size();
+}
+
 void brackets(int kind, char& open, char& close) {
     if (kind == 1) {
         open = '(';
@@ -159,26 +177,15 @@ std::string_view CMlQnfReaderBase::GetInside(int kind, std::string_view text, un
     brackets(kind, open, close);
     while (p < text.size() && text[p] == ' ') ++p;
     if (p >= text.size() || text[p] != open) return {};
-    const size_t first = p + 1;
-    int depth = 0;
-    for (size_t i = first; i < text.size(); ++i) {
-        i = nextBracket(text, i, open, close);
-        if (i >= text.size()) break;
-        const char c = text[i];
-        if (!counts(text, i)) continue;
-        if (c == open) {
-            ++depth;
-        } else if (depth == 0) {
-            *pos = i + 1;
-            return text.substr(first, i - first);
-        } else {
-            --depth;
-        }
+    const size_t end = partner(text, p, open, close);
+    if (end < text.size()) {
+        *pos = end + 1;
+        return text.substr(p + 1, end - p - 1);
     }
     // Unclosed: the rest of the text, and the scan is marked as faulty.
     m_bUnclosed = true;
     *pos = text.size();
-    return text.substr(first);
+    return text.substr(p + 1);
 }
 
 void CMlQnfReaderBase::SkipInside(int kind, std::string_view text, unsigned long* pos) {
@@ -265,6 +272,7 @@ void CMlQnfReaderBase::GetSubCommandParts(std::string_view text, std::vector<std
     // lists of that size: lists grown as they fill would hold up to three
     // times their entries while they move (a long row of commands would cost
     // some 260 bytes a command at that moment instead of 88).
+    const size_t n = text.size();
     const auto scan = [&](bool keep) {
         size_t count = 0;
         size_t i = 0;
@@ -280,26 +288,28 @@ void CMlQnfReaderBase::GetSubCommandParts(std::string_view text, std::vector<std
             } else if (c == '\\') {
                 // As GetSubCommand takes a command (SkipInside for each bracket
                 // in turn), keeping what each bracket holds.
-                unsigned long p = i + 1;
-                SkipCommand(text, &p);
+                size_t p = i + 1;
+                while (p < n && isLetter(text[p])) ++p;
                 const size_t nameEnd = p;
-                static constexpr int kKinds[3] = {3, 1, 2};
+                static constexpr char kOpen[3] = {'[', '(', '{'}, kClose[3] = {']', ')', '}'};
                 std::string_view inside[3];
                 bool unclosed = false;
-                for (int k = 0; k < 3; ++k) {
-                    if (p >= text.size()) continue;
-                    char open, close;
-                    brackets(kKinds[k], open, close);
-                    unsigned long q = p;
-                    while (q < text.size() && text[q] == ' ') ++q;
-                    if (q >= text.size() || text[q] != open) {
+                for (int k = 0; k < 3 && p < n; ++k) {
+                    size_t q = p;
+                    while (q < n && text[q] == ' ') ++q;
+                    if (q >= n || text[q] != kOpen[k]) {
                         p = q;
                         continue;
                     }
-                    m_bUnclosed = false;
-                    inside[k] = GetInside(kKinds[k], text, &q);
-                    unclosed = unclosed || m_bUnclosed;
-                    p = q;
+                    const size_t end = partner(text, q, kOpen[k], kClose[k]);
+                    if (end < n) {
+                        inside[k] = text.substr(q + 1, end - q - 1);
+                        p = end + 1;
+                    } else {
+                        inside[k] = text.substr(q + 1);
+                        unclosed = true;
+                        p = n;
+                    }
                 }
                 if (p <= i) p = i + 1;
                 if (keep) {
