@@ -143,6 +143,8 @@ public:
     bool GetCommandInfo(std::string_view sub, std::string_view* info);
     bool GetAttribute(std::string_view list, CMlAttribute& attribute);
     bool GetAttributeIfExist(std::string_view templateAttribute, std::string_view sub, CMlAttribute& attribute);
+    // The same for sub-command k of the template's content cut last (SplitSlots).
+    bool GetSlotAttribute(std::string_view templateAttribute, size_t k, CMlAttribute& attribute);
 
     // ---- content ----
     // Virtual for a reader that takes some contents from elsewhere than the text.
@@ -308,6 +310,8 @@ protected:
     // Reads sub-command k of the content cut last into `box`, as ReadContent
     // reads it.
     bool ReadSlotAt(size_t k, CMlTemplate* box);
+    // The attribute GetAttributeIfExist gives, from the parts of the sign.
+    bool AttributeOfSign(std::string_view templateAttribute, const std::string_view* info, CMlAttribute& attribute);
 
     Kind m_eKind;
     const char* m_pszClass;

@@ -428,11 +428,27 @@ bool CMlQnfReaderBase::GetAttributeIfExist(std::string_view templateAttribute, s
     attribute = m_aStyleAttribute[2];
     attribute.m_bExist = false;
     std::string_view info[4];
-    bool result = true;
     if (!GetCommandInfo(sub, info)) {
         attribute.m_bExist = false;
         return false;
     }
+    return AttributeOfSign(templateAttribute, info, attribute);
+}
+
+bool CMlQnfReaderBase::GetSlotAttribute(std::string_view templateAttribute, size_t k, CMlAttribute& attribute) {
+    attribute = m_aStyleAttribute[2];
+    attribute.m_bExist = false;
+    std::string_view info[4];
+    if (!SlotInfo(k, info)) {
+        attribute.m_bExist = false;
+        return false;
+    }
+    return AttributeOfSign(templateAttribute, info, attribute);
+}
+
+bool CMlQnfReaderBase::AttributeOfSign(std::string_view templateAttribute, const std::string_view* info,
+                                       CMlAttribute& attribute) {
+    bool result = true;
     // The attribute lists of shapes, integral signs, operators, accents and
     // wide symbols all give the template its text style.
     if (info[0] == "\\V" || info[0] == "\\I" || info[0] == "\\L" || info[0] == "\\A" || info[0] == "\\VS")

@@ -139,7 +139,7 @@ bool CMlQnfReaderBase::ReadSlot(int kind, std::string_view attr, std::string_vie
     CMlSlot* slot = new CMlSlot(kind);
     parent->AddChild(slot);
     CMlAttribute attribute;
-    GetAttributeIfExist(attr, subs.back(), attribute);
+    GetSlotAttribute(attr, subs.size() - 1, attribute);
     slot->SetAttribute(attribute);
     return ReadSlotAt(0, slot->m_pBox);
 }
@@ -194,7 +194,7 @@ bool CMlQnfReaderBase::ReadScript(int kind, std::string_view attr, std::string_v
     CMlScript* script = new CMlScript(kind);
     parent->AddChild(script);
     CMlAttribute attribute;
-    GetAttributeIfExist(attr, subs.back(), attribute);
+    GetSlotAttribute(attr, subs.size() - 1, attribute);
     script->SetAttribute(attribute);
     if (!ReadSlotAt(0, script->m_pBaseBox)) return false;
     if (both) return ReadSlotAt(1, script->m_pLowerBox) && ReadSlotAt(2, script->m_pUpperBox);
@@ -219,7 +219,7 @@ bool CMlQnfReaderBase::ReadFence(int kind, std::string_view attr, std::string_vi
     CMlFence* fence = new CMlFence(kind, left, right);
     parent->AddChild(fence);
     CMlAttribute attribute;
-    GetAttributeIfExist(attr, subs.back(), attribute);
+    GetSlotAttribute(attr, subs.size() - 1, attribute);
     fence->SetAttribute(attribute);
     return ReadSlotAt(0, fence->m_pBox);
 }
@@ -235,7 +235,7 @@ bool CMlQnfReaderBase::ReadUpperLowerHorizontal(int kind, std::string_view attr,
     CMlUpperLowerHorizontal* element = new CMlUpperLowerHorizontal(kind, ReadInt(f[0]));
     parent->AddChild(element);
     CMlAttribute attribute;
-    GetAttributeIfExist(attr, subs.back(), attribute);
+    GetSlotAttribute(attr, subs.size() - 1, attribute);
     element->SetAttribute(attribute);
     return ReadSlotAt(0, element->m_pBaseBox) && ReadSlotAt(1, element->m_pLabelBox);
 }
@@ -250,7 +250,7 @@ bool CMlQnfReaderBase::ReadMid(std::string_view attr, std::string_view content, 
     CMlMid* element = new CMlMid(ReadInt(f[0]));
     parent->AddChild(element);
     CMlAttribute attribute;
-    GetAttributeIfExist(attr, subs.back(), attribute);
+    GetSlotAttribute(attr, subs.size() - 1, attribute);
     element->SetAttribute(attribute);
     return ReadSlotAt(0, element->m_pLeftBox) && ReadSlotAt(1, element->m_pRightBox);
 }
@@ -270,7 +270,7 @@ bool CMlQnfReaderBase::ReadFraction(int kind, std::string_view attr, std::string
     CMlFraction* fraction = new CMlFraction(kind, shape);
     parent->AddChild(fraction);
     CMlAttribute attribute;
-    GetAttributeIfExist(attr, subs.back(), attribute);
+    GetSlotAttribute(attr, subs.size() - 1, attribute);
     fraction->SetAttribute(attribute);
     CMlTemplate* nume = fraction->GetNumeBox();
     CMlTemplate* deno = fraction->GetDenoBox();
@@ -296,7 +296,7 @@ bool CMlQnfReaderBase::ReadRoot(int kind, std::string_view attr, std::string_vie
     CMlRoot* root = new CMlRoot(kind);
     parent->AddChild(root);
     CMlAttribute attribute;
-    GetAttributeIfExist(attr, subs.back(), attribute);
+    GetSlotAttribute(attr, subs.size() - 1, attribute);
     root->SetAttribute(attribute);
     if (!ReadSlotAt(0, root->m_pRadicandBox)) return false;
     if (index) return ReadSlotAt(1, root->m_pIndexBox);
@@ -340,7 +340,7 @@ bool CMlQnfReaderBase::ReadIntegral(int kind, std::string_view attr, std::string
     CMlIntegral* integral = new CMlIntegral(kind, fixed, ReadInt(f[0]), ReadInt(f[1]));
     parent->AddChild(integral);
     CMlAttribute attribute;
-    GetAttributeIfExist(attr, subs.back(), attribute);
+    GetSlotAttribute(attr, subs.size() - 1, attribute);
     integral->SetAttribute(attribute);
     if (!ReadSlotAt(0, integral->m_pIntegrandBox)) return false;
     if (kind >= EQTEMP_INT_SUB_BOX && !ReadSlotAt(1, integral->m_pLowerBox)) return false;
@@ -396,7 +396,7 @@ bool CMlQnfReaderBase::ReadSum(int kind, std::string_view attr, std::string_view
     }
     parent->AddChild(element);
     CMlAttribute attribute;
-    GetAttributeIfExist(attr, subs.back(), attribute);
+    GetSlotAttribute(attr, subs.size() - 1, attribute);
     element->SetAttribute(attribute);
     if (!ReadSlotAt(0, operand)) return false;
     if (lower && !ReadSlotAt(1, lowerBox)) return false;
@@ -415,7 +415,7 @@ bool CMlQnfReaderBase::ReadLongArrow(int kind, std::string_view attr, std::strin
     CMlLongArrow* arrow = new CMlLongArrow(kind, ReadInt(f[0]));
     parent->AddChild(arrow);
     CMlAttribute attribute;
-    GetAttributeIfExist(attr, subs.back(), attribute);
+    GetSlotAttribute(attr, subs.size() - 1, attribute);
     arrow->SetAttribute(attribute);
     if (kind == EQTEMP_LONGARROW_UNDER_OVER)
         return ReadSlotAt(0, arrow->m_pLowerBox) && ReadSlotAt(1, arrow->m_pUpperBox);
@@ -555,7 +555,7 @@ bool CMlQnfReaderBase::ReadUnderOver(int kind, std::string_view attr, std::strin
     CMlUnderOver* element = new CMlUnderOver(kind, ReadInt(f[0]));
     parent->AddChild(element);
     CMlAttribute attribute;
-    GetAttributeIfExist(attr, subs.back(), attribute);
+    GetSlotAttribute(attr, subs.size() - 1, attribute);
     element->SetAttribute(attribute);
     return ReadSlotAt(0, element->m_pBaseBox);
 }
@@ -568,7 +568,7 @@ bool CMlQnfReaderBase::ReadAccent2(std::string_view attr, std::string_view conte
     const Fields f = SplitFields(info[2]);
     if (info[0] != "\\A" || f.size() < 2) return Fail(ML_ERR_QNF_FORMAT, "ReadAccent2");
     CMlAttribute attribute;
-    GetAttributeIfExist(attr, subs.back(), attribute);
+    GetSlotAttribute(attr, subs.size() - 1, attribute);
     const int position = ReadInt(f[0]);
     const int kind = ReadInt(f[1]);
     CMlTemplate* element;
@@ -597,7 +597,7 @@ bool CMlQnfReaderBase::ReadWide(std::string_view attr, std::string_view content,
     CMlWide* element = new CMlWide(ReadInt(f[0]));
     parent->AddChild(element);
     CMlAttribute attribute;
-    GetAttributeIfExist(attr, subs.back(), attribute);
+    GetSlotAttribute(attr, subs.size() - 1, attribute);
     element->SetAttribute(attribute);
     return ReadSlotAt(0, element->m_pBaseBox);
 }
@@ -612,7 +612,7 @@ bool CMlQnfReaderBase::ReadNegate(std::string_view attr, std::string_view conten
     CMlThrough* element = new CMlThrough(ReadInt(f[0]), -1);
     parent->AddChild(element);
     CMlAttribute attribute;
-    GetAttributeIfExist(attr, subs.back(), attribute);
+    GetSlotAttribute(attr, subs.size() - 1, attribute);
     element->SetAttribute(attribute);
     return ReadSlotAt(0, element->m_pBox);
 }
@@ -627,7 +627,7 @@ bool CMlQnfReaderBase::ReadTempBox(std::string_view attr, std::string_view conte
     CMlTempBox* element = new CMlTempBox(ReadInt(f[1]));
     parent->AddChild(element);
     CMlAttribute attribute;
-    GetAttributeIfExist(attr, subs.back(), attribute);
+    GetSlotAttribute(attr, subs.size() - 1, attribute);
     element->SetAttribute(attribute);
     return ReadSlotAt(0, element->m_pContentBox);
 }
