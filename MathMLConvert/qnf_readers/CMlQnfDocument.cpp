@@ -91,6 +91,9 @@ struct HeadMemo {
     // head's, with the same platform and spelling).
     SettingMemo* setting = nullptr;
     uint64_t settingStamp = 0;
+    // Set anew each time the record is filled: a text copy that begins with
+    // the key says so by this record and stamp.
+    uint64_t stamp = 0;
 };
 constexpr size_t kMaxKeptHead = 64 * 1024;
 constexpr size_t kKeptHeads = 4;
@@ -126,10 +129,11 @@ RecentFew<SettingMemo, kKeptHeads>& settingMemos() {
     return m;
 }
 
-// The last stamp given to a setting record of the thread.
-uint64_t& settingStamps() {
+// The last stamp given to a kept record (a head or a setting block) of the
+// thread: each filling of a record takes the next.
+uint64_t nextStamp() {
     thread_local uint64_t last = 0;
-    return last;
+    return ++last;
 }
 
 RecentFew<HeadMemo, kKeptHeads>& headMemos() {
@@ -141,21 +145,28 @@ RecentFew<HeadMemo, kKeptHeads>& headMemos() {
 
 namespace {
 
-// The content lists that the last QNF reader of the thread left behind; none once the thread
-// is ending and they are gone (a reader kept by the thread for its next conversion can outlive
-// them: it then frees its lists itself).
-struct LeftContentLists {
+// The content lists and the text copy that the last QNF reader of the thread left behind;
+// none once the thread is ending and they are gone (a reader kept by the thread for its next
+// conversion can outlive them: it then frees its own itself).  The copy comes with what its
+// first bytes are: the key of the kept head `textHead` while its stamp is `textHeadStamp`.
+struct LeftBehind {
     std::vector<std::unique_ptr<CMlQnfReaderBase::ContentLists>> lists;
-    ~LeftContentLists();
+    std::string text;
+    const void* textHead = nullptr;
+    uint64_t textHeadStamp = 0;
+    ~LeftBehind();
 };
-thread_local bool t_leftListsGone = false;
-LeftContentLists::~LeftContentLists() { t_leftListsGone = true; }
+thread_local bool t_leftBehindGone = false;
+LeftBehind::~LeftBehind() { t_leftBehindGone = true; }
 
-std::vector<std::unique_ptr<CMlQnfReaderBase::ContentLists>>* leftContentLists() {
-    if (t_leftListsGone) return nullptr;
-    thread_local LeftContentLists left;
-    return &left.lists;
+LeftBehind* leftBehind() {
+    if (t_leftBehindGone) return nullptr;
+    thread_local LeftBehind left;
+    return &left;
 }
+
+// The largest text copy left for the next reader.
+constexpr size_t kKeptTextBytes = 256 * 1024;
 
 // The working lists keep the room of a usual row from one read to the next;
 // the room of a long one is given back once the content is read, so that it
@@ -175,7 +186,13 @@ void releaseLargeLists(std::vector<std::unique_ptr<CMlQnfReaderBase::ContentList
 
 CMlQnfReaderBase::CMlQnfReaderBase(Kind kind, const char* className, int16_t compact)
     : m_eKind(kind), m_pszClass(className), m_sCompact(compact) {
-    if (auto* left = leftContentLists()) m_contentLists.swap(*left);
+    if (LeftBehind* left = leftBehind()) {
+        m_contentLists.swap(left->lists);
+        m_strQnf.swap(left->text);
+        m_textHead = left->textHead;
+        m_textHeadStamp = left->textHeadStamp;
+        left->textHead = nullptr;
+    }
     // Slots start as a set slot would look, with the flag off.
     for (CMlAttribute& slot : m_aStyleAttribute) {
         slot.m_bExist = false;
@@ -190,9 +207,15 @@ CMlQnfReaderBase::CMlQnfReaderBase(Kind kind, const char* className, int16_t com
 }
 
 CMlQnfReaderBase::~CMlQnfReaderBase() {
-    // Lists grown past every usual nesting are not kept.
-    if (m_contentLists.size() <= kKeptContentLevels)
-        if (auto* left = leftContentLists()) m_contentLists.swap(*left);
+    if (LeftBehind* left = leftBehind()) {
+        // Lists grown past every usual nesting are not kept, nor a long text.
+        if (m_contentLists.size() <= kKeptContentLevels) m_contentLists.swap(left->lists);
+        if (m_strQnf.capacity() <= kKeptTextBytes) {
+            m_strQnf.swap(left->text);
+            left->textHead = m_textHead;
+            left->textHeadStamp = m_textHeadStamp;
+        }
+    }
     DropPreference();
     delete m_pInformation;
     delete m_pTopEquation;
@@ -340,11 +363,20 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
     const HeadMemo* raw = found ? found : heads.Find([&](HeadMemo& h) { return beginsWithRaw(h); });
     const bool rawHead = raw != nullptr;
     const size_t copied = rawHead ? raw->raw.size() : 0;
-    m_strQnf.clear();
+    // The copy may begin with that head's key already (the text copy of the
+    // reader before, which read the same head).
+    const bool keyCopied = rawHead && m_textHead == raw && m_textHeadStamp == raw->stamp &&
+                           m_strQnf.size() >= raw->key.size();
+    m_textHead = nullptr;
+    m_strQnf.resize(keyCopied ? raw->key.size() : 0);
     const size_t nul = qnf.find('\0', copied);
     if (nul != std::string_view::npos) qnf = qnf.substr(0, nul);
     m_strQnf.reserve(qnf.size());
-    if (rawHead) m_strQnf.assign(raw->key);
+    if (rawHead && !keyCopied) m_strQnf.assign(raw->key);
+    if (rawHead) {
+        m_textHead = raw;
+        m_textHeadStamp = raw->stamp;
+    }
     // Copied a line at a time: written QNF has few line ends or none.
     size_t nextCr = qnf.find('\r', copied), nextLf = qnf.find('\n', copied);
     for (size_t from = copied; from < qnf.size();) {
@@ -520,7 +552,7 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
         memo.slotsKey = kNoSlots;
         if (keep) {
             memo.platform = m_sPlatform;
-            memo.stamp = ++settingStamps();
+            memo.stamp = nextStamp();
         }
     }
     // The record the head's block is read through from now on.
@@ -577,7 +609,10 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
                 kept.braces = countByte(kept.key, '{');
                 kept.versionNumber = m_sVersion;
                 linkSetting(kept);
+                kept.stamp = nextStamp();
                 kept.valid = true;
+                m_textHead = &kept;
+                m_textHeadStamp = kept.stamp;
             }
         }
     }

@@ -329,6 +329,10 @@ protected:
     std::shared_ptr<const CMlPreference> m_sharedPref;
     CMlTopEquation* m_pTopEquation = nullptr;
     std::string m_strQnf;
+    // The kept head whose key m_strQnf begins with, while that head's stamp
+    // is m_textHeadStamp (none: null).
+    const void* m_textHead = nullptr;
+    uint64_t m_textHeadStamp = 0;
     CMlAttribute m_aStyleAttribute[11];
     int16_t m_sPlatform = 1;
     int16_t m_sVersion = 0;
