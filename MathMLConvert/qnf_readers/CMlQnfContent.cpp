@@ -22,6 +22,8 @@
 #include "foundation/QnfTwoByteForm.h"
 #include "foundation/TextConvert.h"
 
+#include <algorithm>
+
 namespace {
 
 const char* const kUnsupported = "The QNF command is not supported. Ignored.";
@@ -406,7 +408,7 @@ std::string CMlQnfReaderBase::UnescapedRun(std::string_view params) const {
 
 void CMlQnfReaderBase::AppendUnescapedRun(std::string& bytes, std::string_view params) const {
     // Mostly one field with nothing escaped: the text as it stands.
-    if (params.find_first_of("\\,") == std::string_view::npos) {
+    if (std::none_of(params.begin(), params.end(), [](char c) { return c == '\\' || c == ','; })) {
         bytes += params;
         return;
     }

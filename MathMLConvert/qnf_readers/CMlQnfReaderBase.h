@@ -5,7 +5,7 @@
 #include "MathMLConvert/readers/CMlReaderLimits.h"
 
 #include <cstdint>
-#include <deque>
+#include <forward_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -340,6 +340,7 @@ protected:
     int m_iDepth = 0;
     std::vector<std::unique_ptr<ContentLists>> m_contentLists;
     // The texts of runs and accents cut around a script's base (Keep).
-    std::deque<std::string> m_keptTexts;
+    // (A list, which takes no room while it is empty, as it mostly is.)
+    std::forward_list<std::string> m_keptTexts;
     bool m_bUnclosed = false;
 };
