@@ -122,16 +122,21 @@ const std::vector<std::string_view>& CMlQnfReaderBase::SplitSlots(std::string_vi
 
 bool CMlQnfReaderBase::SlotInfo(size_t k, std::string_view* info) {
     ContentLists& lists = ListsAt(static_cast<size_t>(m_iDepth));
-    const SubCommandParts& part = lists.slotParts[k];
-    if (!part.taken || !PartsHoldAlone(lists.slotSubs[k])) return GetCommandInfo(lists.slotSubs[k], info);
-    for (int n = 0; n < 4; ++n) info[n] = part.info[n];
+    return InfoOf(lists.slotSubs[k], &lists.slotParts[k], info);
+}
+
+bool CMlQnfReaderBase::InfoOf(std::string_view sub, const SubCommandParts* parts, std::string_view* info) {
+    if (!parts || !parts->taken || !PartsHoldAlone(sub)) return GetCommandInfo(sub, info);
+    for (int n = 0; n < 4; ++n) info[n] = parts->info[n];
     return true;
 }
 
 bool CMlQnfReaderBase::ReadSlotAt(size_t k, CMlTemplate* box) {
     ContentLists& lists = ListsAt(static_cast<size_t>(m_iDepth));
-    const std::string_view sub = lists.slotSubs[k];
-    const SubCommandParts& part = lists.slotParts[k];
+    return ReadSlotFrom(lists.slotSubs[k], lists.slotParts[k], box);
+}
+
+bool CMlQnfReaderBase::ReadSlotFrom(std::string_view sub, const SubCommandParts& part, CMlTemplate* box) {
     // A slot that is one box command is read as ReadContent reads a row of
     // that one command (its level, then the box's content a level down),
     // without cutting its text again.  A marked box, whose content a reader
@@ -308,10 +313,16 @@ bool CMlQnfReaderBase::ReadContent(std::string_view content, CMlTemplate* parent
                     continue;
                 }
                 std::vector<std::string_view> right;
-                for (const size_t k : group.right) right.push_back(subs[k]);
+                std::vector<const SubCommandParts*> rightParts;
+                for (const size_t k : group.right) {
+                    right.push_back(subs[k]);
+                    rightParts.push_back(&parts[k]);
+                }
                 // A right script with nothing before it keeps an empty base.
+                const bool oneBase = !group.selfScript && group.baseTo == i + 1;
                 if (!ReadMultiScriptParts(group.selfScript ? std::string_view() : joinedSubs(i, group.baseTo),
-                                          std::string_view(), {}, right, parent))
+                                          std::string_view(), {}, right, parent, oneBase ? &parts[i] : nullptr,
+                                          &rightParts))
                     return false;
                 i = group.end;
                 continue;

@@ -219,8 +219,12 @@ public:
     bool ReadMultiScript(std::string_view base, std::string_view attr, std::string_view left, std::string_view right,
                          CMlTemplate* parent);
     // The same with the scripts already cut into their template sub-commands.
+    // `baseParts`: the parts a scan of the row found for the base when it is
+    // one sub-command; `rightParts`: those of the right scripts.
     bool ReadMultiScriptParts(std::string_view base, std::string_view attr, const std::vector<std::string_view>& left,
-                              const std::vector<std::string_view>& right, CMlTemplate* parent);
+                              const std::vector<std::string_view>& right, CMlTemplate* parent,
+                              const SubCommandParts* baseParts = nullptr,
+                              const std::vector<const SubCommandParts*>* rightParts = nullptr);
     bool ReadScript(int kind, std::string_view attr, std::string_view content, CMlTemplate* parent);
     bool ReadFence(int kind, std::string_view attr, std::string_view content, CMlTemplate* parent);
     bool ReadUpperLowerHorizontal(int kind, std::string_view attr, std::string_view content, CMlTemplate* parent);
@@ -307,9 +311,14 @@ protected:
     // The parts of sub-command k of the content cut last, as GetCommandInfo
     // gives them.
     bool SlotInfo(size_t k, std::string_view* info);
+    // GetCommandInfo of `sub`, from `parts` (null: none) when a scan of a
+    // longer text found them.
+    bool InfoOf(std::string_view sub, const SubCommandParts* parts, std::string_view* info);
     // Reads sub-command k of the content cut last into `box`, as ReadContent
     // reads it.
     bool ReadSlotAt(size_t k, CMlTemplate* box);
+    // The same for a sub-command `sub` whose parts a scan of a longer text found.
+    bool ReadSlotFrom(std::string_view sub, const SubCommandParts& part, CMlTemplate* box);
     // The attribute GetAttributeIfExist gives, from the parts of the sign.
     bool AttributeOfSign(std::string_view templateAttribute, const std::string_view* info, CMlAttribute& attribute);
 

@@ -151,23 +151,32 @@ bool CMlQnfReaderBase::ReadMultiScript(std::string_view base, std::string_view a
 
 bool CMlQnfReaderBase::ReadMultiScriptParts(std::string_view base, std::string_view attr,
                                             const std::vector<std::string_view>& left,
-                                            const std::vector<std::string_view>& right, CMlTemplate* parent) {
+                                            const std::vector<std::string_view>& right, CMlTemplate* parent,
+                                            const SubCommandParts* baseParts,
+                                            const std::vector<const SubCommandParts*>* rightParts) {
     const int nLeft = static_cast<int>(left.size());
     const int nRight = static_cast<int>(right.size());
     CMlMultiScript* multi = new CMlMultiScript(nLeft, nRight);
     parent->AddChild(multi);
-    const std::vector<std::string_view> baseSubs = GetSubCommand(base);
     CMlAttribute attribute = m_aStyleAttribute[2];
     attribute.m_bExist = false;
-    if (!baseSubs.empty() && !GetAttributeIfExist(attr, baseSubs.back(), attribute)) return false;
+    if (baseParts) {
+        // The base is that one sub-command, which is its own last one.
+        std::string_view info[4];
+        attribute.m_bExist = false;
+        if (!InfoOf(base, baseParts, info) || !AttributeOfSign(attr, info, attribute)) return false;
+    } else {
+        const std::vector<std::string_view> baseSubs = GetSubCommand(base);
+        if (!baseSubs.empty() && !GetAttributeIfExist(attr, baseSubs.back(), attribute)) return false;
+    }
     multi->SetAttribute(attribute);
     if (!ReadContent(base, multi->m_pBaseBox)) return false;
 
     // One script: both boxes for kinds 15 and 18, the lower one for 16 and
     // 19, the upper one otherwise.  A missing slot is an error.
-    auto readScript = [&](std::string_view sub, int index, bool isLeft) {
+    auto readScript = [&](std::string_view sub, const SubCommandParts* parts, int index, bool isLeft) {
         std::string_view info[4];
-        if (!GetCommandInfo(sub, info)) return false;
+        if (!InfoOf(sub, parts, info)) return false;
         const int kind = TemplateKindOf(info[2]);
         const std::vector<std::string_view>& slots = SplitSlots(info[3]);
         const bool both = kind == EQTEMP_SUB_SUPER || kind == EQTEMP_LSUB_LSUPER;
@@ -180,9 +189,9 @@ bool CMlQnfReaderBase::ReadMultiScriptParts(std::string_view base, std::string_v
         return ReadSlotAt(0, down ? downBox : upBox);
     };
     for (int i = 0; i < nLeft; ++i)
-        if (!readScript(left[i], i, true)) return false;
+        if (!readScript(left[i], nullptr, i, true)) return false;
     for (int i = 0; i < nRight; ++i)
-        if (!readScript(right[i], i, false)) return false;
+        if (!readScript(right[i], rightParts ? (*rightParts)[static_cast<size_t>(i)] : nullptr, i, false)) return false;
     return true;
 }
 
@@ -475,14 +484,14 @@ std::vector<bool> CMlQnfReaderBase::RuledCells(const std::vector<st_matrixline>&
 bool CMlQnfReaderBase::ReadMatrix(std::string_view attr, std::string_view content, CMlTemplate* parent, int rows,
                                   int columns, int vertAlign, int horzAlign) {
     ResetMatrixLine();
-    const std::vector<std::string_view> subs = GetSubCommand(content);
+    const std::vector<std::string_view>& subs = SplitSlots(content);
     if (rows <= 0 || columns <= 0 || subs.size() < static_cast<size_t>(columns) ||
         static_cast<long>(rows) * columns > kMaxMatrixCells)
         return Fail(ML_ERR_QNF_FORMAT, "ReadMatrix");
     std::string_view info[4];
     size_t k = 0;
     for (; k < subs.size(); ++k) {
-        if (!GetCommandInfo(subs[k], info)) return false;
+        if (!SlotInfo(k, info)) return false;
         if (info[0] == "\\HL") {
             if (!SetMatrixLine(EQV_HLINE, info[2])) return false;
         } else if (info[0] == "\\VL") {
@@ -496,18 +505,22 @@ bool CMlQnfReaderBase::ReadMatrix(std::string_view attr, std::string_view conten
     const std::vector<st_matrixline> vLines = m_listVLine;
 
     // Every column is checked against the text before the cells are made.
+    // Its cells (with their parts) are `rows` entries of the cell lists from
+    // `first` on.
     struct Column {
         int horz;
         int vert;
-        std::vector<std::string_view> cells;
+        size_t first;
     };
     std::vector<Column> cols;
     cols.reserve(static_cast<size_t>(columns));
+    std::vector<std::string_view> cells, columnCells;
+    std::vector<SubCommandParts> cellParts, columnParts;
     const bool vertFirst = m_sPlatform == 1 && m_sVersion >= 510;
     for (int c = 0; c < columns; ++c) {
         const size_t at = k + static_cast<size_t>(c);
         if (at >= subs.size()) return Fail(ML_ERR_QNF_FORMAT, "ReadMatrix");
-        if (!GetCommandInfo(subs[at], info)) return false;
+        if (!SlotInfo(at, info)) return false;
         if (info[0] != "\\R") return Fail(ML_ERR_QNF_FORMAT, "ReadMatrix");
         const Fields f = SplitFields(info[2]);
         if (f.size() < 2) return Fail(ML_ERR_QNF_FORMAT, "ReadMatrix");
@@ -516,15 +529,18 @@ bool CMlQnfReaderBase::ReadMatrix(std::string_view attr, std::string_view conten
         const int second = ReadInt(f[1]);
         column.vert = vertFirst ? first : second;
         column.horz = vertFirst ? second : first;
-        column.cells = GetSubCommand(info[3]);
-        if (column.cells.size() < static_cast<size_t>(rows)) return Fail(ML_ERR_QNF_FORMAT, "ReadMatrix");
-        cols.push_back(std::move(column));
+        GetSubCommandParts(info[3], columnCells, columnParts);
+        if (columnCells.size() < static_cast<size_t>(rows)) return Fail(ML_ERR_QNF_FORMAT, "ReadMatrix");
+        column.first = cells.size();
+        cells.insert(cells.end(), columnCells.begin(), columnCells.begin() + rows);
+        cellParts.insert(cellParts.end(), columnParts.begin(), columnParts.begin() + rows);
+        cols.push_back(column);
     }
 
     CMlMatrix* matrix = new CMlMatrix(rows, columns, vertAlign, horzAlign);
     parent->AddChild(matrix);
     CMlAttribute attribute;
-    GetAttributeIfExist(attr, subs.back(), attribute);
+    GetSlotAttribute(attr, subs.size() - 1, attribute);
     matrix->SetAttribute(attribute);
     // Which cells have a rule below and which one to their right: each rule
     // marks its run of cells in a table of differences, so that the work
@@ -535,7 +551,8 @@ bool CMlQnfReaderBase::ReadMatrix(std::string_view attr, std::string_view conten
     for (int c = 0; c < columns; ++c) {
         const Column& column = cols[static_cast<size_t>(c)];
         for (int r = 0; r < rows; ++r) {
-            if (!ReadContent(column.cells[static_cast<size_t>(r)], matrix->GetElementBox(r, c))) return false;
+            const size_t at = column.first + static_cast<size_t>(r);
+            if (!ReadSlotFrom(cells[at], cellParts[at], matrix->GetElementBox(r, c))) return false;
             const size_t cell = static_cast<size_t>(r) * static_cast<size_t>(columns) + static_cast<size_t>(c);
             matrix->SetProperty(r, c, column.horz, column.vert, below[cell], right[cell]);
         }
