@@ -484,10 +484,16 @@ int CMlQnfReaderBase::RunCharacterClass(unsigned char c) { return characterClass
 CMlAttribute CMlQnfReaderBase::RunPieceAttribute(const CMlAttribute& list, int cls, const std::string& text,
                                                  bool functionTest) const {
     CMlAttribute a;
+    SetRunPieceAttribute(a, list, cls, text, functionTest);
+    return a;
+}
+
+void CMlQnfReaderBase::SetRunPieceAttribute(CMlAttribute& a, const CMlAttribute& list, int cls,
+                                            const std::string& text, bool functionTest) const {
     if (!list.m_bExist) {
         a = m_aStyleAttribute[cls];
         if (functionTest && CMlEntities::IsFaceNoneString(text)) a.m_iFace = 0;
-        return a;
+        return;
     }
     a = list;
     const int style = a.m_iStyle;
@@ -506,7 +512,6 @@ CMlAttribute CMlQnfReaderBase::RunPieceAttribute(const CMlAttribute& list, int c
     } else if (a.m_iFace == 0) {
         a.m_iFace = m_aStyleAttribute[cls].m_iFace;
     }
-    return a;
 }
 
 bool CMlQnfReaderBase::ReadCharacter(std::string_view attr, std::string_view params, int strut, CMlTemplate* parent) {
@@ -518,8 +523,9 @@ bool CMlQnfReaderBase::ReadCharacter(std::string_view attr, std::string_view par
     // A run without any character has no style to take.
     if (bytes.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadCharacter");
 
-    auto attributeFor = [&](int cls, const std::string& text, bool functionTest) {
-        return RunPieceAttribute(list, cls, text, functionTest);
+    // Each piece's record is worked out in its element's own.
+    auto setAttribute = [&](CMlCharacter* character, int cls, const std::string& text, bool functionTest) {
+        SetRunPieceAttribute(character->GetAttribute(), list, cls, text, functionTest);
     };
 
     // A text run stays one run, its blanks and punctuation included.
@@ -537,7 +543,7 @@ bool CMlQnfReaderBase::ReadCharacter(std::string_view attr, std::string_view par
         if (uniform || text) {
             CMlCharacter* character = new CMlCharacter(ByteToUtf8(piece), false, strut);
             parent->AddChild(character);
-            character->SetAttribute(attributeFor(first, piece, true));
+            setAttribute(character, first, piece, true);
             return;
         }
         // A number ("12", "12.5") stays one leaf: one token in every format.
@@ -549,22 +555,22 @@ bool CMlQnfReaderBase::ReadCharacter(std::string_view attr, std::string_view par
             const std::string one = piece.substr(i, next - i);
             CMlCharacter* character = new CMlCharacter(ByteToUtf8(one), false, strut);
             parent->AddChild(character);
-            character->SetAttribute(attributeFor(characterClass(static_cast<unsigned char>(piece[i])), one, false));
+            setAttribute(character, characterClass(static_cast<unsigned char>(piece[i])), one, false);
             i = next;
         }
     };
     // A function name's letters, set upright as one word.
     auto addFunctionName = [&](const std::string& name) {
-        CMlAttribute a = attributeFor(characterClass(static_cast<unsigned char>(name[0])), name, true);
+        CMlCharacter* character = new CMlCharacter(name, false, strut);
+        parent->AddChild(character);
+        setAttribute(character, characterClass(static_cast<unsigned char>(name[0])), name, true);
+        CMlAttribute& a = character->GetAttribute();
         // A face the run gives (an italic "\\mathit{sin}") stays.
         if (!list.m_bExist || list.m_iFace <= 0) a.m_iFace = ML_FACE_NONE;
         if (!CMlEntities::IsFaceNoneString(name)) {
             a.m_bExist = true;
             a.m_iStyle = ML_STYLE_FUNCTION;
         }
-        CMlCharacter* character = new CMlCharacter(name, false, strut);
-        parent->AddChild(character);
-        character->SetAttribute(a);
     };
     // A run of one character is a function name only if a name is that
     // character (none is): most runs are one letter, digit or sign.

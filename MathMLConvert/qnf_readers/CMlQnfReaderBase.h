@@ -162,6 +162,9 @@ public:
     // `functionTest`: a piece the editor sets without a face as a whole has none.
     CMlAttribute RunPieceAttribute(const CMlAttribute& list, int cls, const std::string& text,
                                    bool functionTest) const;
+    // The same into `a`.
+    void SetRunPieceAttribute(CMlAttribute& a, const CMlAttribute& list, int cls, const std::string& text,
+                              bool functionTest) const;
     // The class of a run's character as RunPieceAttribute takes it.
     static int RunCharacterClass(unsigned char c);
     // The characters of a run's parameter list, backslashes taken off.
