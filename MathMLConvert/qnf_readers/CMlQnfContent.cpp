@@ -645,7 +645,8 @@ bool CMlQnfReaderBase::ReadSymbol(std::string_view attr, std::string_view params
         CMlSymbol* symbol = new CMlSymbol(id, strut);
         parent->AddChild(symbol);
         const int style = CMlEntities::IsUpperGreek(id) ? 4 : CMlEntities::IsLowerGreek(id) ? 3 : 0;
-        CMlAttribute a;
+        // Worked out in the element's own record.
+        CMlAttribute& a = symbol->GetAttribute();
         if (list.m_bExist) {
             a = list;
             if (a.m_iFace == 0)
@@ -657,7 +658,6 @@ bool CMlQnfReaderBase::ReadSymbol(std::string_view attr, std::string_view params
         }
         if (!IsMathML() && a.m_bExist && (style == 3 || style == 4) && a.m_iFace == 0)
             a.m_iFace = m_sPlatform == 1 ? 1 : 4;
-        symbol->SetAttribute(a);
     }
     return true;
 }

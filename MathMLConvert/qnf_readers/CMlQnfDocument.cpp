@@ -762,7 +762,12 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
     top.m_iFace = 0;
     top.m_iFontIndex = -1;
     top.m_iStyle = -1;
-    if (IsMathML()) top.m_strSizeUnit = unit0;
+    if (IsMathML()) {
+        // The unit text of the last document, shared rather than made anew.
+        thread_local CMlAttributeText lastUnit;
+        if (lastUnit.str() != unit0) lastUnit = unit0;
+        top.m_strSizeUnit = lastUnit;
+    }
     m_pTopEquation->SetAttribute(top);
 
     // 19. The content.
