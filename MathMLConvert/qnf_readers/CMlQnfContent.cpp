@@ -488,8 +488,8 @@ CMlAttribute CMlQnfReaderBase::RunPieceAttribute(const CMlAttribute& list, int c
     return a;
 }
 
-void CMlQnfReaderBase::SetRunPieceAttribute(CMlAttribute& a, const CMlAttribute& list, int cls,
-                                            const std::string& text, bool functionTest) const {
+void CMlQnfReaderBase::SetRunPieceAttribute(CMlAttribute& a, const CMlAttribute& list, int cls, const std::string& text,
+                                            bool functionTest) const {
     if (!list.m_bExist) {
         a = m_aStyleAttribute[cls];
         if (functionTest && CMlEntities::IsFaceNoneString(text)) a.m_iFace = 0;

@@ -215,9 +215,7 @@ CMlQnfReaderBase::Fields CMlQnfReaderBase::SplitFields(std::string_view text) co
     while (start < text.size()) {
         size_t i = start;
         // (Only a backslash right before a comma can escape it.)
-        while (i < text.size() &&
-               !(text[i] == ',' && (i == 0 || text[i - 1] != '\\' || !isEscaped(text, i))))
-            ++i;
+        while (i < text.size() && !(text[i] == ',' && (i == 0 || text[i - 1] != '\\' || !isEscaped(text, i)))) ++i;
         fields.push_back(text.substr(start, i - start));
         start = i + 1;
     }

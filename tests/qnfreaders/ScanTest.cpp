@@ -190,11 +190,11 @@ TEST(QnfScan, SubCommandsAndTheirParts) {
     EXPECT_EQ(ErrorCode(), 3);
 }
 
-
 // A template's slots are cut once, with their parts; a slot (or a script's
-// base) read from those parts reads as the slot's text alone does.  Only a last byte that would end
-// a two-byte character there (a brace after a byte of 128 or more) is taken
-// otherwise alone: such a slot is an unclosed box, as it always was.
+// base) read from those parts reads as the slot's text alone does.  Only a
+// last byte that would end a two-byte character there (a brace after a byte
+// of 128 or more) is taken otherwise alone: such a slot is an unclosed box,
+// as it always was.
 TEST(QnfScan, ASlotReadFromItsPartsReadsAsItsTextAlone) {
     Install();
     EXPECT_TRUE(CMlQnfReaderBase::PartsHoldAlone("\\B{\\C(a)}"));
@@ -207,12 +207,9 @@ TEST(QnfScan, ASlotReadFromItsPartsReadsAsItsTextAlone) {
         bool read;
     };
     const Case cases[] = {
-        {"\\B{\\C(a)}", true},
-        {"\\B[,,,,,,,,,1,]{\\C(a)\\S(187)}", true},
-        {"\\B{\\C(a)}\\C(c)", true},
-        {"\\B{\\B{\\C(a)}}", true},
-        {"\\B{\xC3}", false},
-        {"\\B{\\C(a)\xC3}", false},
+        {"\\B{\\C(a)}", true},       {"\\B[,,,,,,,,,1,]{\\C(a)\\S(187)}", true},
+        {"\\B{\\C(a)}\\C(c)", true}, {"\\B{\\B{\\C(a)}}", true},
+        {"\\B{\xC3}", false},        {"\\B{\\C(a)\xC3}", false},
     };
     for (const Case& c : cases) {
         const std::string slot = c.slot;
