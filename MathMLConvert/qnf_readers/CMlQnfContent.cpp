@@ -94,10 +94,7 @@ std::string CMlQnfReaderBase::TwoByteToUtf8(std::string_view bytes) const {
     return out;
 }
 
-int CMlQnfReaderBase::TemplateKindOf(std::string_view params) const {
-    const Fields f = SplitFields(params);
-    return f.empty() ? 0 : ReadInt(f[0]);
-}
+int CMlQnfReaderBase::TemplateKindOf(std::string_view params) const { return params.empty() ? 0 : ReadInt(params); }
 
 bool CMlQnfReaderBase::RowStyledOnPaste(const CMlBase* row) {
     for (const CMlBase* at = row; at; at = at->GetParent()) {
@@ -181,9 +178,9 @@ bool CMlQnfReaderBase::ReadContent(std::string_view content, CMlTemplate* parent
                 p.taken = true;
                 known = -1;
                 if (p.info[0] == "\\T") {
-                    const Fields f = reader.SplitFields(p.info[2]);
-                    if (f.empty()) return reader.Fail(ML_ERR_QNF_FORMAT, "ReadContent");
-                    known = ReadInt(f[0]);
+                    // (The number of the first field.)
+                    if (p.info[2].empty()) return reader.Fail(ML_ERR_QNF_FORMAT, "ReadContent");
+                    known = ReadInt(p.info[2]);
                     if (known < 0) known = -3; // a negative kind is no script kind either
                 }
             }

@@ -277,7 +277,8 @@ public:
 
     // Decimal integer at the start of a field: leading white space and one
     // sign accepted, reading stops at the first other character, 0 without
-    // digits; kept inside the range of int.
+    // digits; kept inside the range of int.  (Reading stops at the comma
+    // that ends a field: the first field of a list is read from the list.)
     static int ReadInt(std::string_view field);
     // The same for a decimal number with an optional fraction and exponent
     // (C locale).

@@ -37,15 +37,16 @@ const char* const kUnsupportedCommand = "The QNF command is not supported. Ignor
 bool CMlQnfReaderBase::ReadTemplate(std::string_view params, std::string_view attr, std::string_view content,
                                     CMlTemplate* parent) {
     const bool speech = m_eKind == Kind::Speech;
-    const Fields f = SplitFields(params);
-    if (f.empty()) {
+    // (A list without any field is an empty one; the number of the first
+    // field is read from the list, where reading stops at its end.)
+    if (params.empty()) {
         if (IsMathML())
             SetMlError(ML_ERR_QNF_FORMAT, Place("ReadTemplate - Parameter size"));
         else
             SetMlError(ML_ERR_QNF_FORMAT, Place(speech ? "ReadTemplate1" : "ReadTemplate"));
         return false;
     }
-    int kind = ReadInt(f[0]);
+    int kind = ReadInt(params);
     const std::string_view a = TemplateAttr(attr);
     if (!IsMathML()) {
         if (kind == EQTEMP_ANGLE_DIVISION) return ReadFraction(EQTEMP_RDIVISION, a, content, parent);
@@ -102,7 +103,8 @@ bool CMlQnfReaderBase::ReadTemplate(std::string_view params, std::string_view at
     case EQTEMP_OVERARROW:
     case EQTEMP_UNDER:
     case EQTEMP_OVER: return ReadUnderOver(kind, a, content, parent);
-    case EQTEMP_MATRIX:
+    case EQTEMP_MATRIX: {
+        const Fields f = SplitFields(params);
         if (f.size() < 5) {
             if (IsMathML())
                 SetMlError(ML_ERR_QNF_FORMAT, Place("ReadTemplate - Matrix size"));
@@ -111,6 +113,7 @@ bool CMlQnfReaderBase::ReadTemplate(std::string_view params, std::string_view at
             return false;
         }
         return ReadMatrix(a, content, parent, ReadInt(f[1]), ReadInt(f[2]), ReadInt(f[3]), ReadInt(f[4]));
+    }
     case EQTEMP_LEFT_ACCENT:
     case EQTEMP_UPPER_ACCENT:
     case EQTEMP_RIGHT_ACCENT: return ReadAccent2(a, content, parent);
@@ -217,9 +220,9 @@ bool CMlQnfReaderBase::ReadFence(int kind, std::string_view attr, std::string_vi
     auto code = [&](size_t j, int& value) {
         std::string_view info[4];
         if (!SlotInfo(j, info)) return false;
-        const Fields f = SplitFields(info[2]);
-        if (f.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadFence");
-        value = ReadInt(f[0]);
+        // (The number of the first field.)
+        if (info[2].empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadFence");
+        value = ReadInt(info[2]);
         return true;
     };
     int left = -1, right = -1;
