@@ -89,6 +89,29 @@ size_t partner(std::string_view text, size_t at, char open, char close) {
     return text.size();
 }
 
+// The first `N` fields of a list as SplitFields cuts it (fewer when it has
+// fewer), without going on past them.
+template <size_t N>
+struct FirstFields {
+    std::string_view field[N];
+    size_t count = 0;
+    size_t size() const { return count; }
+    std::string_view operator[](size_t i) const { return field[i]; }
+};
+
+template <size_t N>
+FirstFields<N> firstFields(std::string_view text) {
+    FirstFields<N> f;
+    size_t start = 0;
+    while (start < text.size() && f.count < N) {
+        size_t i = start;
+        while (i < text.size() && !(text[i] == ',' && (i == 0 || text[i - 1] != '\\' || !isEscaped(text, i)))) ++i;
+        f.field[f.count++] = text.substr(start, i - start);
+        start = i + 1;
+    }
+    return f;
+}
+
 void brackets(int kind, char& open, char& close) {
     if (kind == 1) {
         open = '(';
@@ -377,7 +400,8 @@ bool CMlQnfReaderBase::GetAttribute(std::string_view list, CMlAttribute& attribu
     attribute.m_bExist = false;
     attribute.m_iStyle = -1;
     if (list.empty()) return true;
-    const Fields f = SplitFields(list);
+    // Fields 0 to 8 are all a record takes.
+    const FirstFields<9> f = firstFields<9>(list);
     attribute = m_aStyleAttribute[2];
     attribute.m_iFace = 0;
     bool set = attribute.m_bExist;

@@ -242,9 +242,9 @@ bool CMlQnfReaderBase::ReadUpperLowerHorizontal(int kind, std::string_view attr,
     if (subs.size() < 3) return Fail(ML_ERR_QNF_FORMAT, "ReadUpperLowerHorizontal");
     std::string_view info[4];
     if (!SlotInfo(2, info)) return false;
-    const Fields f = SplitFields(info[2]);
-    if (info[0] != "\\V" || f.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadUpperLowerHorizontal");
-    CMlUpperLowerHorizontal* element = new CMlUpperLowerHorizontal(kind, ReadInt(f[0]));
+    // (The number of the first field: an empty list has none.)
+    if (info[0] != "\\V" || info[2].empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadUpperLowerHorizontal");
+    CMlUpperLowerHorizontal* element = new CMlUpperLowerHorizontal(kind, ReadInt(info[2]));
     parent->AddChild(element);
     CMlAttribute attribute;
     GetSlotAttribute(attr, subs.size() - 1, attribute);
@@ -257,9 +257,9 @@ bool CMlQnfReaderBase::ReadMid(std::string_view attr, std::string_view content, 
     if (subs.size() < 3) return Fail(ML_ERR_QNF_FORMAT, "ReadMid");
     std::string_view info[4];
     if (!SlotInfo(2, info)) return false;
-    const Fields f = SplitFields(info[2]);
-    if (info[0] != "\\V" || f.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadMid");
-    CMlMid* element = new CMlMid(ReadInt(f[0]));
+    // (The number of the first field: an empty list has none.)
+    if (info[0] != "\\V" || info[2].empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadMid");
+    CMlMid* element = new CMlMid(ReadInt(info[2]));
     parent->AddChild(element);
     CMlAttribute attribute;
     GetSlotAttribute(attr, subs.size() - 1, attribute);
@@ -422,9 +422,9 @@ bool CMlQnfReaderBase::ReadLongArrow(int kind, std::string_view attr, std::strin
     if (subs.size() < at) return Fail(ML_ERR_QNF_FORMAT, "ReadLongArrow");
     std::string_view info[4];
     if (!SlotInfo(at - 1, info)) return false;
-    const Fields f = SplitFields(info[2]);
-    if (info[0] != "\\V" || f.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadLongArrow");
-    CMlLongArrow* arrow = new CMlLongArrow(kind, ReadInt(f[0]));
+    // (The number of the first field: an empty list has none.)
+    if (info[0] != "\\V" || info[2].empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadLongArrow");
+    CMlLongArrow* arrow = new CMlLongArrow(kind, ReadInt(info[2]));
     parent->AddChild(arrow);
     CMlAttribute attribute;
     GetSlotAttribute(attr, subs.size() - 1, attribute);
@@ -570,9 +570,9 @@ bool CMlQnfReaderBase::ReadUnderOver(int kind, std::string_view attr, std::strin
     if (subs.size() < 2) return Fail(ML_ERR_QNF_FORMAT, "ReadUnderOver");
     std::string_view info[4];
     if (!SlotInfo(1, info)) return false;
-    const Fields f = SplitFields(info[2]);
-    if (info[0] != "\\V" || f.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadUnderOver");
-    CMlUnderOver* element = new CMlUnderOver(kind, ReadInt(f[0]));
+    // (The number of the first field: an empty list has none.)
+    if (info[0] != "\\V" || info[2].empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadUnderOver");
+    CMlUnderOver* element = new CMlUnderOver(kind, ReadInt(info[2]));
     parent->AddChild(element);
     CMlAttribute attribute;
     GetSlotAttribute(attr, subs.size() - 1, attribute);
@@ -612,9 +612,9 @@ bool CMlQnfReaderBase::ReadWide(std::string_view attr, std::string_view content,
     if (subs.size() < 2) return Fail(ML_ERR_QNF_FORMAT, "ReadWide");
     std::string_view info[4];
     if (!SlotInfo(1, info)) return false;
-    const Fields f = SplitFields(info[2]);
-    if (info[0] != "\\VS" || f.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadWide");
-    CMlWide* element = new CMlWide(ReadInt(f[0]));
+    // (The number of the first field: an empty list has none.)
+    if (info[0] != "\\VS" || info[2].empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadWide");
+    CMlWide* element = new CMlWide(ReadInt(info[2]));
     parent->AddChild(element);
     CMlAttribute attribute;
     GetSlotAttribute(attr, subs.size() - 1, attribute);
@@ -627,9 +627,9 @@ bool CMlQnfReaderBase::ReadNegate(std::string_view attr, std::string_view conten
     if (subs.size() < 2) return Fail(ML_ERR_QNF_FORMAT, "ReadNegate");
     std::string_view info[4];
     if (!SlotInfo(1, info)) return false;
-    const Fields f = SplitFields(info[2]);
-    if (info[0] != "\\V" || f.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadNegate");
-    CMlThrough* element = new CMlThrough(ReadInt(f[0]), -1);
+    // (The number of the first field: an empty list has none.)
+    if (info[0] != "\\V" || info[2].empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadNegate");
+    CMlThrough* element = new CMlThrough(ReadInt(info[2]), -1);
     parent->AddChild(element);
     CMlAttribute attribute;
     GetSlotAttribute(attr, subs.size() - 1, attribute);
