@@ -159,6 +159,9 @@ bool CMlQnfReaderBase::ReadContent(std::string_view content, CMlTemplate* parent
     const std::vector<std::string_view>& subs = lists.subs;
     GetSubCommandParts(content, lists.subs, parts);
     size_t n = subs.size();
+    // A row of one box (the equation's own, a box in a box) has no bases to
+    // find: it is that box.
+    if (n == 1 && parts[0].taken && parts[0].info[0] == "\\B") return ReadBox(parts[0].info[3], parent);
     int strut = 0;
     std::vector<int>& kinds = lists.kinds;
     kinds.assign(n, -2);
