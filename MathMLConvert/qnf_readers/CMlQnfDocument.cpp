@@ -386,13 +386,14 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
         m_strQnf.append(qnf.data() + from, end - from);
         from = end + 1;
     }
-    // 2 to 4. New information, style set and tree; empty line lists.
+    // 2 to 4. A new tree and style set; empty line lists.  (The MathML
+    // reader makes its own style set only where the setting block needs
+    // one: it mostly shares a kept one.)
     DropPreference();
     delete m_pTopEquation;
     m_pTopEquation = nullptr;
-    CMlPreference* const own = OwnPreference();
     m_pTopEquation = new CMlTopEquation();
-    if (!IsMathML()) CMlBase::m_pPreference = own;
+    if (!IsMathML()) CMlBase::m_pPreference = OwnPreference();
     ResetMatrixLine();
     m_iDepth = 0;
     m_keptTexts.clear();
