@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -989,19 +990,16 @@ std::string CMlEntities::GetMathSpeechFromSymbol(int32_t iSymbolId, const std::s
 }
 
 bool CMlEntities::IsUpperGreek(int32_t iSymbolId) {
-    static const int32_t kUpper[] = {0,  2,  5,  7,  10, 11, 14, 16, 18, 19, 27, 28,
-                                     29, 30, 32, 33, 34, 36, 41, 44, 45, 48, 52, 53};
-    for (const int32_t id : kUpper)
-        if (id == iSymbolId) return true;
-    return false;
+    // In ascending order: asked for every symbol an export reads.
+    static constexpr int32_t kUpper[] = {0,  2,  5,  7,  10, 11, 14, 16, 18, 19, 27, 28,
+                                         29, 30, 32, 33, 34, 36, 41, 44, 45, 48, 52, 53};
+    return std::binary_search(std::begin(kUpper), std::end(kUpper), iSymbolId);
 }
 
 bool CMlEntities::IsLowerGreek(int32_t iSymbolId) {
-    static const int32_t kLower[] = {57,  81,  133, 163, 183, 189, 197, 233, 239, 240, 294, 339,
-                                     347, 348, 375, 376, 391, 400, 418, 458, 460, 498, 528, 530};
-    for (const int32_t id : kLower)
-        if (id == iSymbolId) return true;
-    return false;
+    static constexpr int32_t kLower[] = {57,  81,  133, 163, 183, 189, 197, 233, 239, 240, 294, 339,
+                                         347, 348, 375, 376, 391, 400, 418, 458, 460, 498, 528, 530};
+    return std::binary_search(std::begin(kLower), std::end(kLower), iSymbolId);
 }
 
 int32_t CMlEntities::GetSymbolId(std::string_view entityName) {

@@ -31,7 +31,13 @@ CMlTemplate::~CMlTemplate() {
     }
 }
 
-void CMlTemplate::AddChild(CMlBase* pChild) { InsertChild(m_vecChildren.size(), pChild); }
+void CMlTemplate::AddChild(CMlBase* pChild) {
+    // As InsertChild at the end, without the search for the place.
+    if (!pChild || pChild->m_pParent || pChild == this) return;
+    if (m_vecChildren.capacity() == 0) m_vecChildren.reserve(4);
+    m_vecChildren.push_back(pChild);
+    pChild->m_pParent = this;
+}
 
 void CMlTemplate::InsertChild(size_t at, CMlBase* pChild) {
     // An element has one owner: one that already belongs to a container

@@ -7,6 +7,7 @@
 #include "MathMLConvert/core/CMlBox.h"
 #include "MathMLConvert/core/CMlComment.h"
 #include "MathMLConvert/core/CMlEntities.h"
+#include "MathMLConvert/core/CMlTemplate.h"
 #include "MathMLConvert/core/CMlWarning.h"
 #include "MathMLConvert/elements/CMlAccent.h"
 #include "MathMLConvert/elements/CMlAlign.h"
@@ -20,6 +21,8 @@
 #include "foundation/FunctionNames.h"
 #include "foundation/QnfTwoByteForm.h"
 #include "foundation/TextConvert.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -91,10 +94,7 @@ std::string CMlQnfReaderBase::TwoByteToUtf8(std::string_view bytes) const {
     return out;
 }
 
-int CMlQnfReaderBase::TemplateKindOf(std::string_view params) const {
-    const Fields f = SplitFields(params);
-    return f.empty() ? 0 : ReadInt(f[0]);
-}
+int CMlQnfReaderBase::TemplateKindOf(std::string_view params) const { return params.empty() ? 0 : ReadInt(params); }
 
 bool CMlQnfReaderBase::RowStyledOnPaste(const CMlBase* row) {
     for (const CMlBase* at = row; at; at = at->GetParent()) {
@@ -105,6 +105,48 @@ bool CMlQnfReaderBase::RowStyledOnPaste(const CMlBase* row) {
     return true;
 }
 
+CMlQnfReaderBase::ContentLists& CMlQnfReaderBase::ListsAt(size_t level) {
+    if (m_contentLists.size() <= level) m_contentLists.resize(level + 1);
+    if (!m_contentLists[level]) m_contentLists[level] = std::make_unique<ContentLists>();
+    return *m_contentLists[level];
+}
+
+const std::vector<std::string_view>& CMlQnfReaderBase::SplitSlots(std::string_view content) {
+    ContentLists& lists = ListsAt(static_cast<size_t>(m_iDepth));
+    GetSubCommandParts(content, lists.slotSubs, lists.slotParts);
+    return lists.slotSubs;
+}
+
+bool CMlQnfReaderBase::SlotInfo(size_t k, std::string_view* info) {
+    ContentLists& lists = ListsAt(static_cast<size_t>(m_iDepth));
+    return InfoOf(lists.slotSubs[k], &lists.slotParts[k], info);
+}
+
+bool CMlQnfReaderBase::InfoOf(std::string_view sub, const SubCommandParts* parts, std::string_view* info) {
+    if (!parts || !parts->taken || !PartsHoldAlone(sub)) return GetCommandInfo(sub, info);
+    for (int n = 0; n < 4; ++n) info[n] = parts->info[n];
+    return true;
+}
+
+bool CMlQnfReaderBase::ReadSlotAt(size_t k, CMlTemplate* box) {
+    ContentLists& lists = ListsAt(static_cast<size_t>(m_iDepth));
+    return ReadSlotFrom(lists.slotSubs[k], lists.slotParts[k], box);
+}
+
+bool CMlQnfReaderBase::ReadSlotFrom(std::string_view sub, const SubCommandParts& part, CMlTemplate* box) {
+    // A slot that is one box command is read as ReadContent reads a row of
+    // that one command (its level, then the box's content a level down),
+    // without cutting its text again.  A marked box, whose content a reader
+    // may take from elsewhere, goes through ReadContent.
+    if (part.taken && part.info[0] == "\\B" && PartsHoldAlone(sub) &&
+        (part.info[3].empty() || part.info[3][0] != kMlQnfSlotMarker)) {
+        if (m_iDepth >= kMaxDepth) return Fail(ML_ERR_QNF_FORMAT, "ReadContent");
+        DepthGuard guard(m_iDepth);
+        return ReadBox(part.info[3], box);
+    }
+    return ReadContent(sub, box);
+}
+
 bool CMlQnfReaderBase::ReadContent(std::string_view content, CMlTemplate* parent) {
     if (m_iDepth >= kMaxDepth) return Fail(ML_ERR_QNF_FORMAT, "ReadContent");
     DepthGuard guard(m_iDepth);
@@ -112,14 +154,14 @@ bool CMlQnfReaderBase::ReadContent(std::string_view content, CMlTemplate* parent
     // Each sub-command is taken apart once, in the pass that finds it: its
     // parts and its template kind (-1 for no template, -2 not yet known).
     // (Levels never share lists: a nested content is read one level down.)
-    const size_t level = static_cast<size_t>(m_iDepth);
-    if (m_contentLists.size() <= level) m_contentLists.resize(level + 1);
-    if (!m_contentLists[level]) m_contentLists[level] = std::make_unique<ContentLists>();
-    ContentLists& lists = *m_contentLists[level];
+    ContentLists& lists = ListsAt(static_cast<size_t>(m_iDepth));
     std::vector<SubCommandParts>& parts = lists.parts;
     const std::vector<std::string_view>& subs = lists.subs;
     GetSubCommandParts(content, lists.subs, parts);
     size_t n = subs.size();
+    // A row of one box (the equation's own, a box in a box) has no bases to
+    // find: it is that box.
+    if (n == 1 && parts[0].taken && parts[0].info[0] == "\\B") return ReadBox(parts[0].info[3], parent);
     int strut = 0;
     std::vector<int>& kinds = lists.kinds;
     kinds.assign(n, -2);
@@ -139,9 +181,9 @@ bool CMlQnfReaderBase::ReadContent(std::string_view content, CMlTemplate* parent
                 p.taken = true;
                 known = -1;
                 if (p.info[0] == "\\T") {
-                    const Fields f = reader.SplitFields(p.info[2]);
-                    if (f.empty()) return reader.Fail(ML_ERR_QNF_FORMAT, "ReadContent");
-                    known = ReadInt(f[0]);
+                    // (The number of the first field.)
+                    if (p.info[2].empty()) return reader.Fail(ML_ERR_QNF_FORMAT, "ReadContent");
+                    known = ReadInt(p.info[2]);
                     if (known < 0) known = -3; // a negative kind is no script kind either
                 }
             }
@@ -271,10 +313,16 @@ bool CMlQnfReaderBase::ReadContent(std::string_view content, CMlTemplate* parent
                     continue;
                 }
                 std::vector<std::string_view> right;
-                for (const size_t k : group.right) right.push_back(subs[k]);
+                std::vector<const SubCommandParts*> rightParts;
+                for (const size_t k : group.right) {
+                    right.push_back(subs[k]);
+                    rightParts.push_back(&parts[k]);
+                }
                 // A right script with nothing before it keeps an empty base.
+                const bool oneBase = !group.selfScript && group.baseTo == i + 1;
                 if (!ReadMultiScriptParts(group.selfScript ? std::string_view() : joinedSubs(i, group.baseTo),
-                                          std::string_view(), {}, right, parent))
+                                          std::string_view(), {}, right, parent, oneBase ? &parts[i] : nullptr,
+                                          &rightParts))
                     return false;
                 i = group.end;
                 continue;
@@ -340,13 +388,13 @@ bool CMlQnfReaderBase::ReadBox(std::string_view content, CMlTemplate* parent) {
 bool CMlQnfReaderBase::ReadMultiBox(std::string_view params, std::string_view content, CMlTemplate* parent) {
     const Fields f = SplitFields(params);
     if (f.size() < 2) return Fail(ML_ERR_QNF_FORMAT, "ReadMultiBox");
-    const std::vector<std::string_view> lines = GetSubCommand(content);
+    const std::vector<std::string_view>& lines = SplitSlots(content);
     CMlMultiLine* pile = new CMlMultiLine(ReadInt(f[0]), ReadInt(f[1]), static_cast<int>(lines.size()));
     parent->AddChild(pile);
     for (size_t i = 0; i < lines.size(); ++i) {
         CMlBase* line = pile->GetChild(static_cast<int>(i));
         if (!line || line->GetType() != ML_TYPE_BOX) return Fail(ML_ERR_MEMORY, "ReadMultiBox");
-        if (!ReadContent(lines[i], static_cast<CMlTemplate*>(line))) return false;
+        if (!ReadSlotAt(i, static_cast<CMlTemplate*>(line))) return false;
     }
     return true;
 }
@@ -371,7 +419,7 @@ std::string CMlQnfReaderBase::UnescapedRun(std::string_view params) const {
 
 void CMlQnfReaderBase::AppendUnescapedRun(std::string& bytes, std::string_view params) const {
     // Mostly one field with nothing escaped: the text as it stands.
-    if (params.find_first_of("\\,") == std::string_view::npos) {
+    if (std::none_of(params.begin(), params.end(), [](char c) { return c == '\\' || c == ','; })) {
         bytes += params;
         return;
     }
@@ -436,10 +484,16 @@ int CMlQnfReaderBase::RunCharacterClass(unsigned char c) { return characterClass
 CMlAttribute CMlQnfReaderBase::RunPieceAttribute(const CMlAttribute& list, int cls, const std::string& text,
                                                  bool functionTest) const {
     CMlAttribute a;
+    SetRunPieceAttribute(a, list, cls, text, functionTest);
+    return a;
+}
+
+void CMlQnfReaderBase::SetRunPieceAttribute(CMlAttribute& a, const CMlAttribute& list, int cls, const std::string& text,
+                                            bool functionTest) const {
     if (!list.m_bExist) {
         a = m_aStyleAttribute[cls];
         if (functionTest && CMlEntities::IsFaceNoneString(text)) a.m_iFace = 0;
-        return a;
+        return;
     }
     a = list;
     const int style = a.m_iStyle;
@@ -458,7 +512,6 @@ CMlAttribute CMlQnfReaderBase::RunPieceAttribute(const CMlAttribute& list, int c
     } else if (a.m_iFace == 0) {
         a.m_iFace = m_aStyleAttribute[cls].m_iFace;
     }
-    return a;
 }
 
 bool CMlQnfReaderBase::ReadCharacter(std::string_view attr, std::string_view params, int strut, CMlTemplate* parent) {
@@ -470,8 +523,9 @@ bool CMlQnfReaderBase::ReadCharacter(std::string_view attr, std::string_view par
     // A run without any character has no style to take.
     if (bytes.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadCharacter");
 
-    auto attributeFor = [&](int cls, const std::string& text, bool functionTest) {
-        return RunPieceAttribute(list, cls, text, functionTest);
+    // Each piece's record is worked out in its element's own.
+    auto setAttribute = [&](CMlCharacter* character, int cls, const std::string& text, bool functionTest) {
+        SetRunPieceAttribute(character->GetAttribute(), list, cls, text, functionTest);
     };
 
     // A text run stays one run, its blanks and punctuation included.
@@ -489,7 +543,7 @@ bool CMlQnfReaderBase::ReadCharacter(std::string_view attr, std::string_view par
         if (uniform || text) {
             CMlCharacter* character = new CMlCharacter(ByteToUtf8(piece), false, strut);
             parent->AddChild(character);
-            character->SetAttribute(attributeFor(first, piece, true));
+            setAttribute(character, first, piece, true);
             return;
         }
         // A number ("12", "12.5") stays one leaf: one token in every format.
@@ -501,22 +555,22 @@ bool CMlQnfReaderBase::ReadCharacter(std::string_view attr, std::string_view par
             const std::string one = piece.substr(i, next - i);
             CMlCharacter* character = new CMlCharacter(ByteToUtf8(one), false, strut);
             parent->AddChild(character);
-            character->SetAttribute(attributeFor(characterClass(static_cast<unsigned char>(piece[i])), one, false));
+            setAttribute(character, characterClass(static_cast<unsigned char>(piece[i])), one, false);
             i = next;
         }
     };
     // A function name's letters, set upright as one word.
     auto addFunctionName = [&](const std::string& name) {
-        CMlAttribute a = attributeFor(characterClass(static_cast<unsigned char>(name[0])), name, true);
+        CMlCharacter* character = new CMlCharacter(name, false, strut);
+        parent->AddChild(character);
+        setAttribute(character, characterClass(static_cast<unsigned char>(name[0])), name, true);
+        CMlAttribute& a = character->GetAttribute();
         // A face the run gives (an italic "\\mathit{sin}") stays.
         if (!list.m_bExist || list.m_iFace <= 0) a.m_iFace = ML_FACE_NONE;
         if (!CMlEntities::IsFaceNoneString(name)) {
             a.m_bExist = true;
             a.m_iStyle = ML_STYLE_FUNCTION;
         }
-        CMlCharacter* character = new CMlCharacter(name, false, strut);
-        parent->AddChild(character);
-        character->SetAttribute(a);
     };
     // A run of one character is a function name only if a name is that
     // character (none is): most runs are one letter, digit or sign.
@@ -591,7 +645,8 @@ bool CMlQnfReaderBase::ReadSymbol(std::string_view attr, std::string_view params
         CMlSymbol* symbol = new CMlSymbol(id, strut);
         parent->AddChild(symbol);
         const int style = CMlEntities::IsUpperGreek(id) ? 4 : CMlEntities::IsLowerGreek(id) ? 3 : 0;
-        CMlAttribute a;
+        // Worked out in the element's own record.
+        CMlAttribute& a = symbol->GetAttribute();
         if (list.m_bExist) {
             a = list;
             if (a.m_iFace == 0)
@@ -603,7 +658,6 @@ bool CMlQnfReaderBase::ReadSymbol(std::string_view attr, std::string_view params
         }
         if (!IsMathML() && a.m_bExist && (style == 3 || style == 4) && a.m_iFace == 0)
             a.m_iFace = m_sPlatform == 1 ? 1 : 4;
-        symbol->SetAttribute(a);
     }
     return true;
 }
@@ -681,7 +735,7 @@ bool CMlQnfReaderBase::ReadAccent(std::string_view attr, std::string_view params
                                   CMlTemplate* parent) {
     const Fields f = SplitFields(params);
     if (f.size() < 2) return Fail(ML_ERR_QNF_FORMAT, "ReadAccent");
-    const std::vector<std::string_view> subs = GetSubCommand(content);
+    const std::vector<std::string_view>& subs = SplitSlots(content);
     if (subs.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadAccent");
     const int position = ReadInt(f[0]);
     const int kind = ReadInt(f[1]);
@@ -700,5 +754,5 @@ bool CMlQnfReaderBase::ReadAccent(std::string_view attr, std::string_view params
     CMlAttribute list;
     GetAttribute(attr, list);
     element->SetAttribute(list);
-    return ReadContent(subs[0], box);
+    return ReadSlotAt(0, box);
 }

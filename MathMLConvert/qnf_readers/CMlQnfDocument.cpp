@@ -15,6 +15,10 @@
 #include <cctype>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Style and size numbers of a style set: 0 to 10 for the styles, the same
@@ -31,11 +35,34 @@ bool endsWith(std::string_view text, std::string_view tail) {
 // A block name is looked for through the whole head of the text, whose every
 // line begins with a backslash: find stops at each backslash to compare,
 // where memmem passes over the text by its own steps.
+// How many bytes of `text` are `byte`, sixteen at a time where SSE2 is.
+size_t countByte(std::string_view text, char byte) {
+    size_t count = 0, i = 0;
+#if defined(__SSE2__)
+    // Each lane counts its matches (a match is -1, taken away) for up to
+    // 255 blocks, then the lanes are summed.
+    const __m128i wanted = _mm_set1_epi8(byte);
+    while (i + 16 <= text.size()) {
+        __m128i lanes = _mm_setzero_si128();
+        for (int blocks = 0; blocks < 255 && i + 16 <= text.size(); ++blocks, i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(v, wanted));
+        }
+        const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+        count += size_t(_mm_cvtsi128_si32(sums)) + size_t(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+    }
+#endif
+    for (; i < text.size(); ++i) count += text[i] == byte;
+    return count;
+}
+
 size_t findName(std::string_view text, std::string_view name, size_t from = 0) {
     if (from > text.size()) return std::string_view::npos;
     const void* at = ::memmem(text.data() + from, text.size() - from, name.data(), name.size());
     return at ? size_t(static_cast<const char*>(at) - text.data()) : std::string_view::npos;
 }
+
+struct SettingMemo;
 
 // What reading the head of a text (its information and setting blocks, up to
 // and just past the content's name) found, kept for the next text that begins
@@ -58,6 +85,15 @@ struct HeadMemo {
     size_t settingAt = 0, settingSize = 0;
     size_t contentAt = 0;
     size_t braces = 0; // the opening braces of the key
+    int16_t versionNumber = 0; // the release the creator's version gives
+    // The setting record its block was read through last, while that
+    // record's stamp is still `settingStamp` (its block is then this
+    // head's, with the same platform and spelling).
+    SettingMemo* setting = nullptr;
+    uint64_t settingStamp = 0;
+    // Set anew each time the record is filled: a text copy that begins with
+    // the key says so by this record and stamp.
+    uint64_t stamp = 0;
 };
 constexpr size_t kMaxKeptHead = 64 * 1024;
 constexpr size_t kKeptHeads = 4;
@@ -66,6 +102,39 @@ constexpr size_t kKeptHeads = 4;
 // slots not yet worked out from it.
 constexpr int kStyleSlots = 11;
 constexpr int kNoSlots = -2;
+
+// A setting block read, with the style set it gives: see ReadQnf.
+struct SettingMemo {
+    std::string text;
+    bool compact = false;
+    int16_t platform = -1;
+    std::shared_ptr<CMlPreference> preference;
+    // The block has no sizes and no styles of its own.
+    bool lacksSizesAndStyles = false;
+    // Colour 0 and the style slots as worked out from this style set,
+    // with the built-in styles of the creator `slotsKey` added when the
+    // block lacks its own (-1: the block's own; kNoSlots: none yet).
+    int slotsKey = kNoSlots;
+    uint32_t color0 = 0;
+    bool slotExists[kStyleSlots] = {};
+    CMlAttribute slots[kStyleSlots];
+    // Set anew each time the record is filled (0 while it is being filled):
+    // a head that read its block through this record finds it again by
+    // the pointer only while the stamp is the one it saw.
+    uint64_t stamp = 0;
+};
+
+RecentFew<SettingMemo, kKeptHeads>& settingMemos() {
+    thread_local RecentFew<SettingMemo, kKeptHeads> m;
+    return m;
+}
+
+// The last stamp given to a kept record (a head or a setting block) of the
+// thread: each filling of a record takes the next.
+uint64_t nextStamp() {
+    thread_local uint64_t last = 0;
+    return ++last;
+}
 
 RecentFew<HeadMemo, kKeptHeads>& headMemos() {
     thread_local RecentFew<HeadMemo, kKeptHeads> m;
@@ -76,21 +145,28 @@ RecentFew<HeadMemo, kKeptHeads>& headMemos() {
 
 namespace {
 
-// The content lists that the last QNF reader of the thread left behind; none once the thread
-// is ending and they are gone (a reader kept by the thread for its next conversion can outlive
-// them: it then frees its lists itself).
-struct LeftContentLists {
+// The content lists and the text copy that the last QNF reader of the thread left behind;
+// none once the thread is ending and they are gone (a reader kept by the thread for its next
+// conversion can outlive them: it then frees its own itself).  The copy comes with what its
+// first bytes are: the key of the kept head `textHead` while its stamp is `textHeadStamp`.
+struct LeftBehind {
     std::vector<std::unique_ptr<CMlQnfReaderBase::ContentLists>> lists;
-    ~LeftContentLists();
+    std::string text;
+    const void* textHead = nullptr;
+    uint64_t textHeadStamp = 0;
+    ~LeftBehind();
 };
-thread_local bool t_leftListsGone = false;
-LeftContentLists::~LeftContentLists() { t_leftListsGone = true; }
+thread_local bool t_leftBehindGone = false;
+LeftBehind::~LeftBehind() { t_leftBehindGone = true; }
 
-std::vector<std::unique_ptr<CMlQnfReaderBase::ContentLists>>* leftContentLists() {
-    if (t_leftListsGone) return nullptr;
-    thread_local LeftContentLists left;
-    return &left.lists;
+LeftBehind* leftBehind() {
+    if (t_leftBehindGone) return nullptr;
+    thread_local LeftBehind left;
+    return &left;
 }
+
+// The largest text copy left for the next reader.
+constexpr size_t kKeptTextBytes = 256 * 1024;
 
 // The working lists keep the room of a usual row from one read to the next;
 // the room of a long one is given back once the content is read, so that it
@@ -101,7 +177,8 @@ void releaseLargeLists(std::vector<std::unique_ptr<CMlQnfReaderBase::ContentList
     for (auto& lists : levels)
         if (lists && (lists->subs.capacity() > kKeptListEntries || lists->parts.capacity() > kKeptListEntries ||
                       lists->kinds.capacity() > kKeptListEntries || lists->ends.capacity() > kKeptListEntries ||
-                      lists->joined.capacity() > 16 * kKeptListEntries))
+                      lists->joined.capacity() > 16 * kKeptListEntries ||
+                      lists->slotSubs.capacity() > kKeptListEntries || lists->slotParts.capacity() > kKeptListEntries))
             lists.reset();
 }
 
@@ -109,7 +186,13 @@ void releaseLargeLists(std::vector<std::unique_ptr<CMlQnfReaderBase::ContentList
 
 CMlQnfReaderBase::CMlQnfReaderBase(Kind kind, const char* className, int16_t compact)
     : m_eKind(kind), m_pszClass(className), m_sCompact(compact) {
-    if (auto* left = leftContentLists()) m_contentLists.swap(*left);
+    if (LeftBehind* left = leftBehind()) {
+        m_contentLists.swap(left->lists);
+        m_strQnf.swap(left->text);
+        m_textHead = left->textHead;
+        m_textHeadStamp = left->textHeadStamp;
+        left->textHead = nullptr;
+    }
     // Slots start as a set slot would look, with the flag off.
     for (CMlAttribute& slot : m_aStyleAttribute) {
         slot.m_bExist = false;
@@ -124,9 +207,15 @@ CMlQnfReaderBase::CMlQnfReaderBase(Kind kind, const char* className, int16_t com
 }
 
 CMlQnfReaderBase::~CMlQnfReaderBase() {
-    // Lists grown past every usual nesting are not kept.
-    if (m_contentLists.size() <= kKeptContentLevels)
-        if (auto* left = leftContentLists()) m_contentLists.swap(*left);
+    if (LeftBehind* left = leftBehind()) {
+        // Lists grown past every usual nesting are not kept, nor a long text.
+        if (m_contentLists.size() <= kKeptContentLevels) m_contentLists.swap(left->lists);
+        if (m_strQnf.capacity() <= kKeptTextBytes) {
+            m_strQnf.swap(left->text);
+            left->textHead = m_textHead;
+            left->textHeadStamp = m_textHeadStamp;
+        }
+    }
     DropPreference();
     delete m_pInformation;
     delete m_pTopEquation;
@@ -274,11 +363,20 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
     const HeadMemo* raw = found ? found : heads.Find([&](HeadMemo& h) { return beginsWithRaw(h); });
     const bool rawHead = raw != nullptr;
     const size_t copied = rawHead ? raw->raw.size() : 0;
-    m_strQnf.clear();
+    // The copy may begin with that head's key already (the text copy of the
+    // reader before, which read the same head).
+    const bool keyCopied = rawHead && m_textHead == raw && m_textHeadStamp == raw->stamp &&
+                           m_strQnf.size() >= raw->key.size();
+    m_textHead = nullptr;
+    m_strQnf.resize(keyCopied ? raw->key.size() : 0);
     const size_t nul = qnf.find('\0', copied);
     if (nul != std::string_view::npos) qnf = qnf.substr(0, nul);
     m_strQnf.reserve(qnf.size());
-    if (rawHead) m_strQnf.assign(raw->key);
+    if (rawHead && !keyCopied) m_strQnf.assign(raw->key);
+    if (rawHead) {
+        m_textHead = raw;
+        m_textHeadStamp = raw->stamp;
+    }
     // Copied a line at a time: written QNF has few line ends or none.
     size_t nextCr = qnf.find('\r', copied), nextLf = qnf.find('\n', copied);
     for (size_t from = copied; from < qnf.size();) {
@@ -288,16 +386,14 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
         m_strQnf.append(qnf.data() + from, end - from);
         from = end + 1;
     }
-    // 2 to 4. New information, style set and tree; empty line lists.
+    // 2 to 4. A new tree and style set; empty line lists.  (The MathML
+    // reader makes its own style set only where the setting block needs
+    // one: it mostly shares a kept one.)
     DropPreference();
-    delete m_pInformation;
-    m_pInformation = nullptr;
     delete m_pTopEquation;
     m_pTopEquation = nullptr;
-    m_pInformation = new CMlInformation();
-    CMlPreference* const own = OwnPreference();
     m_pTopEquation = new CMlTopEquation();
-    if (!IsMathML()) CMlBase::m_pPreference = own;
+    if (!IsMathML()) CMlBase::m_pPreference = OwnPreference();
     ResetMatrixLine();
     m_iDepth = 0;
     m_keptTexts.clear();
@@ -331,8 +427,8 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
     if (keptHead) {
         m_sPlatform = kept.platform;
         version = kept.version;
-        if (!m_pInformation->SetVersion(m_sPlatform, kept.version)) return versionFail("2");
-        m_sVersion = m_pInformation->GetVersionNumber();
+        // (Kept only once the version was read as a known release.)
+        m_sVersion = kept.versionNumber;
         setting = text.substr(kept.settingAt, kept.settingSize);
         compact = kept.compact;
         at = kept.contentAt;
@@ -359,8 +455,9 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
             return versionFail("1");
         // The version text is read as a number ("v10.2" is release 1020, after
         // every 9.x release), so new creators are accepted and ordered right.
-        if (!m_pInformation->SetVersion(m_sPlatform, std::string(version))) return versionFail("2");
-        m_sVersion = m_pInformation->GetVersionNumber();
+        CMlInformation release;
+        if (!release.SetVersion(m_sPlatform, std::string(version))) return versionFail("2");
+        m_sVersion = release.GetVersionNumber();
         if (m_sVersion == 0) return versionFail("3");
 
         // The blocks follow each other once each, as the editor's own reader
@@ -405,26 +502,15 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
     // style set only reading changes, shares the kept one; any other reader
     // copies it.  A kept style set that a reader still shares is never
     // changed: the next block read gets a new one.
-    // A few blocks are kept, as the heads are.
-    struct SettingMemo {
-        std::string text;
-        bool compact = false;
-        int16_t platform = -1;
-        std::shared_ptr<CMlPreference> preference;
-        // The block has no sizes and no styles of its own.
-        bool lacksSizesAndStyles = false;
-        // Colour 0 and the style slots as worked out from this style set,
-        // with the built-in styles of the creator `slotsKey` added when the
-        // block lacks its own (-1: the block's own; kNoSlots: none yet).
-        int slotsKey = kNoSlots;
-        uint32_t color0 = 0;
-        bool slotExists[kStyleSlots] = {};
-        CMlAttribute slots[kStyleSlots];
-    };
-    thread_local RecentFew<SettingMemo, kKeptHeads> memos;
-    SettingMemo* keptSetting = memos.Find([&](const SettingMemo& m) {
-        return m.platform == m_sPlatform && m.compact == compact && m.text == setting;
-    });
+    // A few blocks are kept, as the heads are; a kept head names the record
+    // its block was read through, which is then not looked for again.
+    RecentFew<SettingMemo, kKeptHeads>& memos = settingMemos();
+    SettingMemo* keptSetting =
+        keptHead && kept.setting && kept.settingStamp != 0 && kept.setting->stamp == kept.settingStamp
+            ? kept.setting
+            : memos.Find([&](const SettingMemo& m) {
+                  return m.platform == m_sPlatform && m.compact == compact && m.text == setting;
+              });
     // A block longer than a kept head is read into a record of its own that
     // is never looked for, so that a thread holds no more than one of them.
     thread_local SettingMemo oversized;
@@ -448,6 +534,7 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
             !ReadSettingItems(setting, "\\COLOR", kColor))
             return Fail(ML_ERR_QNF_FORMAT, place);
         memo.platform = -1; // invalid while it is being replaced
+        memo.stamp = 0;
         const bool keep = &memo != &oversized;
         if (keep)
             memo.text.assign(setting);
@@ -464,8 +551,17 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
         };
         memo.lacksSizesAndStyles = lacks("\\SIZE", "\\sz") && lacks("\\STYLE", "\\st");
         memo.slotsKey = kNoSlots;
-        if (keep) memo.platform = m_sPlatform;
+        if (keep) {
+            memo.platform = m_sPlatform;
+            memo.stamp = nextStamp();
+        }
     }
+    // The record the head's block is read through from now on.
+    const auto linkSetting = [&memo](HeadMemo& head) {
+        head.setting = memo.stamp != 0 ? &memo : nullptr;
+        head.settingStamp = memo.stamp;
+    };
+    if (keptHead) linkSetting(kept);
 
     // 13. The content, refused when it nests deeper than QNF may (the same
     // limit for every reader of QNF).  A document holds one information and
@@ -474,8 +570,7 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
     // (Braces cannot nest deeper than there are opening braces: with a kept
     // head only the rest of the text is counted before the full reading.)
     const bool shallow =
-        keptHead && kept.braces + size_t(std::count(text.begin() + kept.key.size(), text.end(), '{')) <=
-                        size_t(qn::kMaxQnfBraceDepth);
+        keptHead && kept.braces + countByte(text.substr(kept.key.size()), '{') <= size_t(qn::kMaxQnfBraceDepth);
     if (!shallow && qn::qnf_braces_too_deep(text)) return Fail(ML_ERR_QNF_FORMAT, place);
     // The same size limit as the equation model's reader: a text it would
     // refuse as too large is refused here too, before any element is made.
@@ -512,8 +607,13 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
                 kept.settingAt = size_t(setting.data() - text.data());
                 kept.settingSize = setting.size();
                 kept.contentAt = at;
-                kept.braces = size_t(std::count(kept.key.begin(), kept.key.end(), '{'));
+                kept.braces = countByte(kept.key, '{');
+                kept.versionNumber = m_sVersion;
+                linkSetting(kept);
+                kept.stamp = nextStamp();
                 kept.valid = true;
+                m_textHead = &kept;
+                m_textHeadStamp = kept.stamp;
             }
         }
     }
@@ -525,7 +625,9 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
     // is cut out of the text around it: a text nested far deeper than any
     // content may be is refused in one pass here, not after a pass over the
     // rest of the text at every level down to the limit.
-    if (std::count(content.begin(), content.end(), '{') > kMaxBraceNesting) {
+    // (No more than the text's braces, which a shallow text has few of.)
+    static_assert(qn::kMaxQnfBraceDepth <= kMaxBraceNesting);
+    if (!shallow && countByte(content, '{') > size_t(kMaxBraceNesting)) {
         int braces = 0;
         bool escaped = false;
         for (const char c : content) {
@@ -661,7 +763,12 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
     top.m_iFace = 0;
     top.m_iFontIndex = -1;
     top.m_iStyle = -1;
-    if (IsMathML()) top.m_strSizeUnit = unit0;
+    if (IsMathML()) {
+        // The unit text of the last document, shared rather than made anew.
+        thread_local CMlAttributeText lastUnit;
+        if (lastUnit.str() != unit0) lastUnit = unit0;
+        top.m_strSizeUnit = lastUnit;
+    }
     m_pTopEquation->SetAttribute(top);
 
     // 19. The content.

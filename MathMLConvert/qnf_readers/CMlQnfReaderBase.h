@@ -5,7 +5,7 @@
 #include "MathMLConvert/readers/CMlReaderLimits.h"
 
 #include <cstdint>
-#include <deque>
+#include <forward_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -129,13 +129,22 @@ public:
         std::vector<int> kinds;
         std::string joined;       // a gathered run of letters
         std::vector<size_t> ends; // where each run ends in it
+        // A template's content read at this level: its slots and signs.
+        std::vector<std::string_view> slotSubs;
+        std::vector<SubCommandParts> slotParts;
     };
     // Readers leave lists for at most this many levels to the next reader.
     static constexpr size_t kKeptContentLevels = 64;
+    // Whether the parts a scan of a longer text found for sub-command `sub`
+    // are those that a scan of `sub` alone finds (GetCommandInfo): they can
+    // differ only where its last byte would end a two-byte character there.
+    static bool PartsHoldAlone(std::string_view sub);
     // [0] command, [1] attribute list, [2] parameter list, [3] content.
     bool GetCommandInfo(std::string_view sub, std::string_view* info);
     bool GetAttribute(std::string_view list, CMlAttribute& attribute);
     bool GetAttributeIfExist(std::string_view templateAttribute, std::string_view sub, CMlAttribute& attribute);
+    // The same for sub-command k of the template's content cut last (SplitSlots).
+    bool GetSlotAttribute(std::string_view templateAttribute, size_t k, CMlAttribute& attribute);
 
     // ---- content ----
     // Virtual for a reader that takes some contents from elsewhere than the text.
@@ -153,6 +162,9 @@ public:
     // `functionTest`: a piece the editor sets without a face as a whole has none.
     CMlAttribute RunPieceAttribute(const CMlAttribute& list, int cls, const std::string& text,
                                    bool functionTest) const;
+    // The same into `a`.
+    void SetRunPieceAttribute(CMlAttribute& a, const CMlAttribute& list, int cls, const std::string& text,
+                              bool functionTest) const;
     // The class of a run's character as RunPieceAttribute takes it.
     static int RunCharacterClass(unsigned char c);
     // The characters of a run's parameter list, backslashes taken off.
@@ -210,8 +222,12 @@ public:
     bool ReadMultiScript(std::string_view base, std::string_view attr, std::string_view left, std::string_view right,
                          CMlTemplate* parent);
     // The same with the scripts already cut into their template sub-commands.
+    // `baseParts`: the parts a scan of the row found for the base when it is
+    // one sub-command; `rightParts`: those of the right scripts.
     bool ReadMultiScriptParts(std::string_view base, std::string_view attr, const std::vector<std::string_view>& left,
-                              const std::vector<std::string_view>& right, CMlTemplate* parent);
+                              const std::vector<std::string_view>& right, CMlTemplate* parent,
+                              const SubCommandParts* baseParts = nullptr,
+                              const std::vector<const SubCommandParts*>* rightParts = nullptr);
     bool ReadScript(int kind, std::string_view attr, std::string_view content, CMlTemplate* parent);
     bool ReadFence(int kind, std::string_view attr, std::string_view content, CMlTemplate* parent);
     bool ReadUpperLowerHorizontal(int kind, std::string_view attr, std::string_view content, CMlTemplate* parent);
@@ -261,7 +277,8 @@ public:
 
     // Decimal integer at the start of a field: leading white space and one
     // sign accepted, reading stops at the first other character, 0 without
-    // digits; kept inside the range of int.
+    // digits; kept inside the range of int.  (Reading stops at the comma
+    // that ends a field: the first field of a list is read from the list.)
     static int ReadInt(std::string_view field);
     // The same for a decimal number with an optional fraction and exponent
     // (C locale).
@@ -289,7 +306,25 @@ protected:
     void DropPreference();
     // Reads one setting item kind into the style set; false on an empty item.
     bool ReadSettingItems(std::string_view block, std::string_view keyword, int which);
-    bool ReadSlotContent(std::string_view sub, CMlTemplate* box);
+    // The working lists of nesting level `level`, made when first asked for.
+    ContentLists& ListsAt(size_t level);
+    // Cuts a template's content into its sub-commands, with their parts, into
+    // the lists of the current level (kept until the next template's content
+    // of that level is cut): a template reader reads its slots from them.
+    const std::vector<std::string_view>& SplitSlots(std::string_view content);
+    // The parts of sub-command k of the content cut last, as GetCommandInfo
+    // gives them.
+    bool SlotInfo(size_t k, std::string_view* info);
+    // GetCommandInfo of `sub`, from `parts` (null: none) when a scan of a
+    // longer text found them.
+    bool InfoOf(std::string_view sub, const SubCommandParts* parts, std::string_view* info);
+    // Reads sub-command k of the content cut last into `box`, as ReadContent
+    // reads it.
+    bool ReadSlotAt(size_t k, CMlTemplate* box);
+    // The same for a sub-command `sub` whose parts a scan of a longer text found.
+    bool ReadSlotFrom(std::string_view sub, const SubCommandParts& part, CMlTemplate* box);
+    // The attribute GetAttributeIfExist gives, from the parts of the sign.
+    bool AttributeOfSign(std::string_view templateAttribute, const std::string_view* info, CMlAttribute& attribute);
 
     Kind m_eKind;
     const char* m_pszClass;
@@ -297,6 +332,7 @@ protected:
 
     std::vector<st_matrixline> m_listHLine;
     std::vector<st_matrixline> m_listVLine;
+    // Null: the reading keeps the creator's release in m_sVersion alone.
     CMlInformation* m_pInformation = nullptr;
     // The style set read, to read through: the reader's own (m_pOwnPref) or
     // the one the thread keeps for the setting block read last, shared
@@ -306,6 +342,10 @@ protected:
     std::shared_ptr<const CMlPreference> m_sharedPref;
     CMlTopEquation* m_pTopEquation = nullptr;
     std::string m_strQnf;
+    // The kept head whose key m_strQnf begins with, while that head's stamp
+    // is m_textHeadStamp (none: null).
+    const void* m_textHead = nullptr;
+    uint64_t m_textHeadStamp = 0;
     CMlAttribute m_aStyleAttribute[11];
     int16_t m_sPlatform = 1;
     int16_t m_sVersion = 0;
@@ -313,6 +353,7 @@ protected:
     int m_iDepth = 0;
     std::vector<std::unique_ptr<ContentLists>> m_contentLists;
     // The texts of runs and accents cut around a script's base (Keep).
-    std::deque<std::string> m_keptTexts;
+    // (A list, which takes no room while it is empty, as it mostly is.)
+    std::forward_list<std::string> m_keptTexts;
     bool m_bUnclosed = false;
 };

@@ -44,6 +44,15 @@ bool isEscaped(std::string_view text, size_t index) {
     return (run & 1) != 0;
 }
 
+// Whether the bracket or comma at `index` (not the first byte) counts as one:
+// it is neither escaped nor the second byte of a two-byte character.  Nearly
+// every one follows a plain byte below 128, which settles both at once.
+inline bool counts(std::string_view text, size_t index) {
+    const unsigned char before = static_cast<unsigned char>(text[index - 1]);
+    if (before != '\\' && before < 128) return true;
+    return !isEscaped(text, index) && !secondOfPair(text, index);
+}
+
 // The first place at or after `from` that holds `open` or `close` (the
 // text's size when there is none), sixteen bytes at a time where SSE2 is.
 size_t nextBracket(std::string_view text, size_t from, char open, char close) {
@@ -60,6 +69,47 @@ size_t nextBracket(std::string_view text, size_t from, char open, char close) {
     for (; i < text.size(); ++i)
         if (text[i] == open || text[i] == close) return i;
     return text.size();
+}
+
+// Where the bracket `open` at `at` is closed, brackets of its kind nesting
+// in between; the text's size when it is never closed.
+size_t partner(std::string_view text, size_t at, char open, char close) {
+    int depth = 0;
+    for (size_t i = at + 1; i < text.size(); ++i) {
+        i = nextBracket(text, i, open, close);
+        if (i >= text.size()) break;
+        if (!counts(text, i)) continue;
+        if (text[i] == open)
+            ++depth;
+        else if (depth == 0)
+            return i;
+        else
+            --depth;
+    }
+    return text.size();
+}
+
+// The first `N` fields of a list as SplitFields cuts it (fewer when it has
+// fewer), without going on past them.
+template <size_t N>
+struct FirstFields {
+    std::string_view field[N];
+    size_t count = 0;
+    size_t size() const { return count; }
+    std::string_view operator[](size_t i) const { return field[i]; }
+};
+
+template <size_t N>
+FirstFields<N> firstFields(std::string_view text) {
+    FirstFields<N> f;
+    size_t start = 0;
+    while (start < text.size() && f.count < N) {
+        size_t i = start;
+        while (i < text.size() && !(text[i] == ',' && (i == 0 || text[i - 1] != '\\' || !isEscaped(text, i)))) ++i;
+        f.field[f.count++] = text.substr(start, i - start);
+        start = i + 1;
+    }
+    return f;
 }
 
 void brackets(int kind, char& open, char& close) {
@@ -150,26 +200,15 @@ std::string_view CMlQnfReaderBase::GetInside(int kind, std::string_view text, un
     brackets(kind, open, close);
     while (p < text.size() && text[p] == ' ') ++p;
     if (p >= text.size() || text[p] != open) return {};
-    const size_t first = p + 1;
-    int depth = 0;
-    for (size_t i = first; i < text.size(); ++i) {
-        i = nextBracket(text, i, open, close);
-        if (i >= text.size()) break;
-        const char c = text[i];
-        if (isEscaped(text, i) || secondOfPair(text, i)) continue;
-        if (c == open) {
-            ++depth;
-        } else if (depth == 0) {
-            *pos = i + 1;
-            return text.substr(first, i - first);
-        } else {
-            --depth;
-        }
+    const size_t end = partner(text, p, open, close);
+    if (end < text.size()) {
+        *pos = end + 1;
+        return text.substr(p + 1, end - p - 1);
     }
     // Unclosed: the rest of the text, and the scan is marked as faulty.
     m_bUnclosed = true;
     *pos = text.size();
-    return text.substr(first);
+    return text.substr(p + 1);
 }
 
 void CMlQnfReaderBase::SkipInside(int kind, std::string_view text, unsigned long* pos) {
@@ -198,7 +237,8 @@ CMlQnfReaderBase::Fields CMlQnfReaderBase::SplitFields(std::string_view text) co
     size_t start = 0;
     while (start < text.size()) {
         size_t i = start;
-        while (i < text.size() && !(text[i] == ',' && !isEscaped(text, i))) ++i;
+        // (Only a backslash right before a comma can escape it.)
+        while (i < text.size() && !(text[i] == ',' && (i == 0 || text[i - 1] != '\\' || !isEscaped(text, i)))) ++i;
         fields.push_back(text.substr(start, i - start));
         start = i + 1;
     }
@@ -253,6 +293,7 @@ void CMlQnfReaderBase::GetSubCommandParts(std::string_view text, std::vector<std
     // lists of that size: lists grown as they fill would hold up to three
     // times their entries while they move (a long row of commands would cost
     // some 260 bytes a command at that moment instead of 88).
+    const size_t n = text.size();
     const auto scan = [&](bool keep) {
         size_t count = 0;
         size_t i = 0;
@@ -268,26 +309,28 @@ void CMlQnfReaderBase::GetSubCommandParts(std::string_view text, std::vector<std
             } else if (c == '\\') {
                 // As GetSubCommand takes a command (SkipInside for each bracket
                 // in turn), keeping what each bracket holds.
-                unsigned long p = i + 1;
-                SkipCommand(text, &p);
+                size_t p = i + 1;
+                while (p < n && isLetter(text[p])) ++p;
                 const size_t nameEnd = p;
-                static constexpr int kKinds[3] = {3, 1, 2};
+                static constexpr char kOpen[3] = {'[', '(', '{'}, kClose[3] = {']', ')', '}'};
                 std::string_view inside[3];
                 bool unclosed = false;
-                for (int k = 0; k < 3; ++k) {
-                    if (p >= text.size()) continue;
-                    char open, close;
-                    brackets(kKinds[k], open, close);
-                    unsigned long q = p;
-                    while (q < text.size() && text[q] == ' ') ++q;
-                    if (q >= text.size() || text[q] != open) {
+                for (int k = 0; k < 3 && p < n; ++k) {
+                    size_t q = p;
+                    while (q < n && text[q] == ' ') ++q;
+                    if (q >= n || text[q] != kOpen[k]) {
                         p = q;
                         continue;
                     }
-                    m_bUnclosed = false;
-                    inside[k] = GetInside(kKinds[k], text, &q);
-                    unclosed = unclosed || m_bUnclosed;
-                    p = q;
+                    const size_t end = partner(text, q, kOpen[k], kClose[k]);
+                    if (end < n) {
+                        inside[k] = text.substr(q + 1, end - q - 1);
+                        p = end + 1;
+                    } else {
+                        inside[k] = text.substr(q + 1);
+                        unclosed = true;
+                        p = n;
+                    }
                 }
                 if (p <= i) p = i + 1;
                 if (keep) {
@@ -320,6 +363,13 @@ void CMlQnfReaderBase::GetSubCommandParts(std::string_view text, std::vector<std
     scan(true);
 }
 
+bool CMlQnfReaderBase::PartsHoldAlone(std::string_view sub) {
+    // At the end of a text a brace or backslash after a byte of 128 or more
+    // is the second byte of a two-byte character; inside a longer text the
+    // byte after it decides.  Every other byte is taken alike.
+    return sub.empty() || !secondOfPair(sub, sub.size() - 1);
+}
+
 bool CMlQnfReaderBase::GetCommandInfo(std::string_view sub, std::string_view* info) {
     if (sub.empty() || sub[0] != '\\') {
         if (sub == "&" || sub == "#" || sub == "|") {
@@ -350,7 +400,8 @@ bool CMlQnfReaderBase::GetAttribute(std::string_view list, CMlAttribute& attribu
     attribute.m_bExist = false;
     attribute.m_iStyle = -1;
     if (list.empty()) return true;
-    const Fields f = SplitFields(list);
+    // Fields 0 to 8 are all a record takes.
+    const FirstFields<9> f = firstFields<9>(list);
     attribute = m_aStyleAttribute[2];
     attribute.m_iFace = 0;
     bool set = attribute.m_bExist;
@@ -399,11 +450,27 @@ bool CMlQnfReaderBase::GetAttributeIfExist(std::string_view templateAttribute, s
     attribute = m_aStyleAttribute[2];
     attribute.m_bExist = false;
     std::string_view info[4];
-    bool result = true;
     if (!GetCommandInfo(sub, info)) {
         attribute.m_bExist = false;
         return false;
     }
+    return AttributeOfSign(templateAttribute, info, attribute);
+}
+
+bool CMlQnfReaderBase::GetSlotAttribute(std::string_view templateAttribute, size_t k, CMlAttribute& attribute) {
+    attribute = m_aStyleAttribute[2];
+    attribute.m_bExist = false;
+    std::string_view info[4];
+    if (!SlotInfo(k, info)) {
+        attribute.m_bExist = false;
+        return false;
+    }
+    return AttributeOfSign(templateAttribute, info, attribute);
+}
+
+bool CMlQnfReaderBase::AttributeOfSign(std::string_view templateAttribute, const std::string_view* info,
+                                       CMlAttribute& attribute) {
+    bool result = true;
     // The attribute lists of shapes, integral signs, operators, accents and
     // wide symbols all give the template its text style.
     if (info[0] == "\\V" || info[0] == "\\I" || info[0] == "\\L" || info[0] == "\\A" || info[0] == "\\VS")

@@ -48,8 +48,8 @@ bool isRunCommand(std::string_view command) {
 } // namespace
 
 std::string_view CMlQnfReaderBase::Keep(std::string text) {
-    m_keptTexts.push_back(std::move(text));
-    return m_keptTexts.back();
+    m_keptTexts.push_front(std::move(text));
+    return m_keptTexts.front();
 }
 
 size_t CMlQnfReaderBase::RunBoundary(const std::string& bytes, std::string_view attr, RunCut cut) {

@@ -34,20 +34,19 @@ const char* const kUnsupportedCommand = "The QNF command is not supported. Ignor
 
 } // namespace
 
-bool CMlQnfReaderBase::ReadSlotContent(std::string_view sub, CMlTemplate* box) { return ReadContent(sub, box); }
-
 bool CMlQnfReaderBase::ReadTemplate(std::string_view params, std::string_view attr, std::string_view content,
                                     CMlTemplate* parent) {
     const bool speech = m_eKind == Kind::Speech;
-    const Fields f = SplitFields(params);
-    if (f.empty()) {
+    // (A list without any field is an empty one; the number of the first
+    // field is read from the list, where reading stops at its end.)
+    if (params.empty()) {
         if (IsMathML())
             SetMlError(ML_ERR_QNF_FORMAT, Place("ReadTemplate - Parameter size"));
         else
             SetMlError(ML_ERR_QNF_FORMAT, Place(speech ? "ReadTemplate1" : "ReadTemplate"));
         return false;
     }
-    int kind = ReadInt(f[0]);
+    int kind = ReadInt(params);
     const std::string_view a = TemplateAttr(attr);
     if (!IsMathML()) {
         if (kind == EQTEMP_ANGLE_DIVISION) return ReadFraction(EQTEMP_RDIVISION, a, content, parent);
@@ -104,7 +103,8 @@ bool CMlQnfReaderBase::ReadTemplate(std::string_view params, std::string_view at
     case EQTEMP_OVERARROW:
     case EQTEMP_UNDER:
     case EQTEMP_OVER: return ReadUnderOver(kind, a, content, parent);
-    case EQTEMP_MATRIX:
+    case EQTEMP_MATRIX: {
+        const Fields f = SplitFields(params);
         if (f.size() < 5) {
             if (IsMathML())
                 SetMlError(ML_ERR_QNF_FORMAT, Place("ReadTemplate - Matrix size"));
@@ -113,6 +113,7 @@ bool CMlQnfReaderBase::ReadTemplate(std::string_view params, std::string_view at
             return false;
         }
         return ReadMatrix(a, content, parent, ReadInt(f[1]), ReadInt(f[2]), ReadInt(f[3]), ReadInt(f[4]));
+    }
     case EQTEMP_LEFT_ACCENT:
     case EQTEMP_UPPER_ACCENT:
     case EQTEMP_RIGHT_ACCENT: return ReadAccent2(a, content, parent);
@@ -124,26 +125,26 @@ bool CMlQnfReaderBase::ReadTemplate(std::string_view params, std::string_view at
     case EQTEMP_CENTERARROW: {
         // No text format draws an arrow through its content: the content
         // stays, and the arrow is said.
-        const std::vector<std::string_view> subs = GetSubCommand(content);
+        const std::vector<std::string_view>& subs = SplitSlots(content);
         if (subs.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadTemplate");
         SetWarning("The center arrow is not converted", Place("ReadTemplate"));
         CMlBox* box = new CMlBox();
         parent->AddChild(box);
-        return ReadContent(subs[0], box);
+        return ReadSlotAt(0, box);
     }
     default: SetWarning(kUnsupportedCommand, Place("ReadTemplate - Unknown Template")); return true;
     }
 }
 
 bool CMlQnfReaderBase::ReadSlot(int kind, std::string_view attr, std::string_view content, CMlTemplate* parent) {
-    const std::vector<std::string_view> subs = GetSubCommand(content);
+    const std::vector<std::string_view>& subs = SplitSlots(content);
     if (subs.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadSlot");
     CMlSlot* slot = new CMlSlot(kind);
     parent->AddChild(slot);
     CMlAttribute attribute;
-    GetAttributeIfExist(attr, subs.back(), attribute);
+    GetSlotAttribute(attr, subs.size() - 1, attribute);
     slot->SetAttribute(attribute);
-    return ReadContent(subs[0], slot->m_pBox);
+    return ReadSlotAt(0, slot->m_pBox);
 }
 
 bool CMlQnfReaderBase::ReadMultiScript(std::string_view base, std::string_view attr, std::string_view left,
@@ -153,66 +154,75 @@ bool CMlQnfReaderBase::ReadMultiScript(std::string_view base, std::string_view a
 
 bool CMlQnfReaderBase::ReadMultiScriptParts(std::string_view base, std::string_view attr,
                                             const std::vector<std::string_view>& left,
-                                            const std::vector<std::string_view>& right, CMlTemplate* parent) {
+                                            const std::vector<std::string_view>& right, CMlTemplate* parent,
+                                            const SubCommandParts* baseParts,
+                                            const std::vector<const SubCommandParts*>* rightParts) {
     const int nLeft = static_cast<int>(left.size());
     const int nRight = static_cast<int>(right.size());
     CMlMultiScript* multi = new CMlMultiScript(nLeft, nRight);
     parent->AddChild(multi);
-    const std::vector<std::string_view> baseSubs = GetSubCommand(base);
     CMlAttribute attribute = m_aStyleAttribute[2];
     attribute.m_bExist = false;
-    if (!baseSubs.empty() && !GetAttributeIfExist(attr, baseSubs.back(), attribute)) return false;
+    if (baseParts) {
+        // The base is that one sub-command, which is its own last one.
+        std::string_view info[4];
+        attribute.m_bExist = false;
+        if (!InfoOf(base, baseParts, info) || !AttributeOfSign(attr, info, attribute)) return false;
+    } else {
+        const std::vector<std::string_view> baseSubs = GetSubCommand(base);
+        if (!baseSubs.empty() && !GetAttributeIfExist(attr, baseSubs.back(), attribute)) return false;
+    }
     multi->SetAttribute(attribute);
     if (!ReadContent(base, multi->m_pBaseBox)) return false;
 
     // One script: both boxes for kinds 15 and 18, the lower one for 16 and
     // 19, the upper one otherwise.  A missing slot is an error.
-    auto readScript = [&](std::string_view sub, int index, bool isLeft) {
+    auto readScript = [&](std::string_view sub, const SubCommandParts* parts, int index, bool isLeft) {
         std::string_view info[4];
-        if (!GetCommandInfo(sub, info)) return false;
+        if (!InfoOf(sub, parts, info)) return false;
         const int kind = TemplateKindOf(info[2]);
-        const std::vector<std::string_view> slots = GetSubCommand(info[3]);
+        const std::vector<std::string_view>& slots = SplitSlots(info[3]);
         const bool both = kind == EQTEMP_SUB_SUPER || kind == EQTEMP_LSUB_LSUPER;
         const bool down = kind == EQTEMP_SUB || kind == EQTEMP_LSUB;
         if (slots.size() < (both ? 2u : 1u)) return Fail(ML_ERR_QNF_FORMAT, "ReadMultiScript");
         CMlTemplate* downBox;
         CMlTemplate* upBox;
         multi->SetScriptPair(isLeft, index, kind, downBox, upBox);
-        if (both) return ReadContent(slots[0], downBox) && ReadContent(slots[1], upBox);
-        return ReadContent(slots[0], down ? downBox : upBox);
+        if (both) return ReadSlotAt(0, downBox) && ReadSlotAt(1, upBox);
+        return ReadSlotAt(0, down ? downBox : upBox);
     };
     for (int i = 0; i < nLeft; ++i)
-        if (!readScript(left[i], i, true)) return false;
+        if (!readScript(left[i], nullptr, i, true)) return false;
     for (int i = 0; i < nRight; ++i)
-        if (!readScript(right[i], i, false)) return false;
+        if (!readScript(right[i], rightParts ? (*rightParts)[static_cast<size_t>(i)] : nullptr, i, false)) return false;
     return true;
 }
 
 bool CMlQnfReaderBase::ReadScript(int kind, std::string_view attr, std::string_view content, CMlTemplate* parent) {
-    const std::vector<std::string_view> subs = GetSubCommand(content);
+    const std::vector<std::string_view>& subs = SplitSlots(content);
     const bool both = kind == EQTEMP_UNDER_OVER_SCRIPT || kind == EQTEMP_OP_SUB_SUPER || kind == EQTEMP_OP_UNDER_OVER;
     const bool lower = kind == EQTEMP_UNDER_SCRIPT || kind == EQTEMP_OP_SUB || kind == EQTEMP_OP_UNDER;
     if (subs.size() < (both ? 3u : 2u)) return Fail(ML_ERR_QNF_FORMAT, "ReadScript");
     CMlScript* script = new CMlScript(kind);
     parent->AddChild(script);
     CMlAttribute attribute;
-    GetAttributeIfExist(attr, subs.back(), attribute);
+    GetSlotAttribute(attr, subs.size() - 1, attribute);
     script->SetAttribute(attribute);
-    if (!ReadContent(subs[0], script->m_pBaseBox)) return false;
-    if (both) return ReadContent(subs[1], script->m_pLowerBox) && ReadContent(subs[2], script->m_pUpperBox);
-    if (lower) return ReadContent(subs[1], script->m_pLowerBox);
-    return ReadContent(subs[1], script->m_pUpperBox);
+    if (!ReadSlotAt(0, script->m_pBaseBox)) return false;
+    if (both) return ReadSlotAt(1, script->m_pLowerBox) && ReadSlotAt(2, script->m_pUpperBox);
+    if (lower) return ReadSlotAt(1, script->m_pLowerBox);
+    return ReadSlotAt(1, script->m_pUpperBox);
 }
 
 bool CMlQnfReaderBase::ReadFence(int kind, std::string_view attr, std::string_view content, CMlTemplate* parent) {
-    const std::vector<std::string_view> subs = GetSubCommand(content);
+    const std::vector<std::string_view>& subs = SplitSlots(content);
     if (subs.size() < (kind == EQTEMP_LEFT_RIGHT ? 3u : 2u)) return Fail(ML_ERR_QNF_FORMAT, "ReadFence");
     auto code = [&](size_t j, int& value) {
         std::string_view info[4];
-        if (!GetCommandInfo(subs[j], info)) return false;
-        const Fields f = SplitFields(info[2]);
-        if (f.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadFence");
-        value = ReadInt(f[0]);
+        if (!SlotInfo(j, info)) return false;
+        // (The number of the first field.)
+        if (info[2].empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadFence");
+        value = ReadInt(info[2]);
         return true;
     };
     int left = -1, right = -1;
@@ -221,44 +231,44 @@ bool CMlQnfReaderBase::ReadFence(int kind, std::string_view attr, std::string_vi
     CMlFence* fence = new CMlFence(kind, left, right);
     parent->AddChild(fence);
     CMlAttribute attribute;
-    GetAttributeIfExist(attr, subs.back(), attribute);
+    GetSlotAttribute(attr, subs.size() - 1, attribute);
     fence->SetAttribute(attribute);
-    return ReadContent(subs[0], fence->m_pBox);
+    return ReadSlotAt(0, fence->m_pBox);
 }
 
 bool CMlQnfReaderBase::ReadUpperLowerHorizontal(int kind, std::string_view attr, std::string_view content,
                                                 CMlTemplate* parent) {
-    const std::vector<std::string_view> subs = GetSubCommand(content);
+    const std::vector<std::string_view>& subs = SplitSlots(content);
     if (subs.size() < 3) return Fail(ML_ERR_QNF_FORMAT, "ReadUpperLowerHorizontal");
     std::string_view info[4];
-    if (!GetCommandInfo(subs[2], info)) return false;
-    const Fields f = SplitFields(info[2]);
-    if (info[0] != "\\V" || f.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadUpperLowerHorizontal");
-    CMlUpperLowerHorizontal* element = new CMlUpperLowerHorizontal(kind, ReadInt(f[0]));
+    if (!SlotInfo(2, info)) return false;
+    // (The number of the first field: an empty list has none.)
+    if (info[0] != "\\V" || info[2].empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadUpperLowerHorizontal");
+    CMlUpperLowerHorizontal* element = new CMlUpperLowerHorizontal(kind, ReadInt(info[2]));
     parent->AddChild(element);
     CMlAttribute attribute;
-    GetAttributeIfExist(attr, subs.back(), attribute);
+    GetSlotAttribute(attr, subs.size() - 1, attribute);
     element->SetAttribute(attribute);
-    return ReadContent(subs[0], element->m_pBaseBox) && ReadContent(subs[1], element->m_pLabelBox);
+    return ReadSlotAt(0, element->m_pBaseBox) && ReadSlotAt(1, element->m_pLabelBox);
 }
 
 bool CMlQnfReaderBase::ReadMid(std::string_view attr, std::string_view content, CMlTemplate* parent) {
-    const std::vector<std::string_view> subs = GetSubCommand(content);
+    const std::vector<std::string_view>& subs = SplitSlots(content);
     if (subs.size() < 3) return Fail(ML_ERR_QNF_FORMAT, "ReadMid");
     std::string_view info[4];
-    if (!GetCommandInfo(subs[2], info)) return false;
-    const Fields f = SplitFields(info[2]);
-    if (info[0] != "\\V" || f.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadMid");
-    CMlMid* element = new CMlMid(ReadInt(f[0]));
+    if (!SlotInfo(2, info)) return false;
+    // (The number of the first field: an empty list has none.)
+    if (info[0] != "\\V" || info[2].empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadMid");
+    CMlMid* element = new CMlMid(ReadInt(info[2]));
     parent->AddChild(element);
     CMlAttribute attribute;
-    GetAttributeIfExist(attr, subs.back(), attribute);
+    GetSlotAttribute(attr, subs.size() - 1, attribute);
     element->SetAttribute(attribute);
-    return ReadContent(subs[0], element->m_pLeftBox) && ReadContent(subs[1], element->m_pRightBox);
+    return ReadSlotAt(0, element->m_pLeftBox) && ReadSlotAt(1, element->m_pRightBox);
 }
 
 bool CMlQnfReaderBase::ReadFraction(int kind, std::string_view attr, std::string_view content, CMlTemplate* parent) {
-    const std::vector<std::string_view> subs = GetSubCommand(content);
+    const std::vector<std::string_view>& subs = SplitSlots(content);
     if (subs.size() < 2) return Fail(ML_ERR_QNF_FORMAT, "ReadFraction");
     int shape = IsMathML() ? 0 : -1;
     // The rule of a vertical fraction (one, two or three bars): MathML, LaTeX
@@ -266,42 +276,42 @@ bool CMlQnfReaderBase::ReadFraction(int kind, std::string_view attr, std::string
     // one bar, with a warning.
     if ((kind == EQTEMP_VERTICAL_FRACTION || kind == EQTEMP_SCRIPT_VERTICAL_FRACTION) && subs.size() >= 3) {
         std::string_view info[4];
-        if (!GetCommandInfo(subs[2], info)) return false;
+        if (!SlotInfo(2, info)) return false;
         shape = ReadInt(info[2]);
     }
     CMlFraction* fraction = new CMlFraction(kind, shape);
     parent->AddChild(fraction);
     CMlAttribute attribute;
-    GetAttributeIfExist(attr, subs.back(), attribute);
+    GetSlotAttribute(attr, subs.size() - 1, attribute);
     fraction->SetAttribute(attribute);
     CMlTemplate* nume = fraction->GetNumeBox();
     CMlTemplate* deno = fraction->GetDenoBox();
     switch (kind) {
     case EQTEMP_DIVISION:
     case EQTEMP_RDIVISION:
-    case EQTEMP_ANGLE_DIVISION: return ReadContent(subs[0], nume);
+    case EQTEMP_ANGLE_DIVISION: return ReadSlotAt(0, nume);
     case EQTEMP_DIAGONAL_FRACTION:
     case EQTEMP_SCRIPT_DIAGONAL_FRACTION:
-    case EQTEMP_SLASH_FRACTION: return ReadContent(subs[1], deno) && ReadContent(subs[0], nume);
+    case EQTEMP_SLASH_FRACTION: return ReadSlotAt(1, deno) && ReadSlotAt(0, nume);
     case EQTEMP_BUILDREL:
         // Mac creators from release 5.1 on write the base first.
-        if (m_sPlatform == 1 && m_sVersion >= 510) return ReadContent(subs[0], deno) && ReadContent(subs[1], nume);
-        return ReadContent(subs[1], deno) && ReadContent(subs[0], nume);
-    default: return ReadContent(subs[0], deno) && ReadContent(subs[1], nume);
+        if (m_sPlatform == 1 && m_sVersion >= 510) return ReadSlotAt(0, deno) && ReadSlotAt(1, nume);
+        return ReadSlotAt(1, deno) && ReadSlotAt(0, nume);
+    default: return ReadSlotAt(0, deno) && ReadSlotAt(1, nume);
     }
 }
 
 bool CMlQnfReaderBase::ReadRoot(int kind, std::string_view attr, std::string_view content, CMlTemplate* parent) {
-    const std::vector<std::string_view> subs = GetSubCommand(content);
+    const std::vector<std::string_view>& subs = SplitSlots(content);
     const bool index = kind == EQTEMP_ROOT_OF || kind == EQTEMP_RROOT_OF;
     if (subs.size() < (index ? 2u : 1u)) return Fail(ML_ERR_QNF_FORMAT, "ReadRoot");
     CMlRoot* root = new CMlRoot(kind);
     parent->AddChild(root);
     CMlAttribute attribute;
-    GetAttributeIfExist(attr, subs.back(), attribute);
+    GetSlotAttribute(attr, subs.size() - 1, attribute);
     root->SetAttribute(attribute);
-    if (!ReadContent(subs[0], root->m_pRadicandBox)) return false;
-    if (index) return ReadContent(subs[1], root->m_pIndexBox);
+    if (!ReadSlotAt(0, root->m_pRadicandBox)) return false;
+    if (index) return ReadSlotAt(1, root->m_pIndexBox);
     return true;
 }
 
@@ -325,11 +335,11 @@ size_t signPosition(int kind) {
 } // namespace
 
 bool CMlQnfReaderBase::ReadIntegral(int kind, std::string_view attr, std::string_view content, CMlTemplate* parent) {
-    const std::vector<std::string_view> subs = GetSubCommand(content);
+    const std::vector<std::string_view>& subs = SplitSlots(content);
     const size_t at = signPosition(kind);
     if (subs.size() < at) return Fail(ML_ERR_QNF_FORMAT, "ReadIntegral");
     std::string_view info[4];
-    if (!GetCommandInfo(subs[at - 1], info)) return false;
+    if (!SlotInfo(at - 1, info)) return false;
     bool fixed;
     if (info[0] == "\\I")
         fixed = true;
@@ -342,21 +352,20 @@ bool CMlQnfReaderBase::ReadIntegral(int kind, std::string_view attr, std::string
     CMlIntegral* integral = new CMlIntegral(kind, fixed, ReadInt(f[0]), ReadInt(f[1]));
     parent->AddChild(integral);
     CMlAttribute attribute;
-    GetAttributeIfExist(attr, subs.back(), attribute);
+    GetSlotAttribute(attr, subs.size() - 1, attribute);
     integral->SetAttribute(attribute);
-    if (!ReadContent(subs[0], integral->m_pIntegrandBox)) return false;
-    if (kind >= EQTEMP_INT_SUB_BOX && !ReadContent(subs[1], integral->m_pLowerBox)) return false;
+    if (!ReadSlotAt(0, integral->m_pIntegrandBox)) return false;
+    if (kind >= EQTEMP_INT_SUB_BOX && !ReadSlotAt(1, integral->m_pLowerBox)) return false;
     if ((kind == EQTEMP_INT_SUB_SUPER_BOX || kind == EQTEMP_INT_UNDER_OVER_BOX) &&
-        !ReadContent(subs[2], integral->m_pUpperBox))
+        !ReadSlotAt(2, integral->m_pUpperBox))
         return false;
     return true;
 }
 
 bool CMlQnfReaderBase::ReadSum(int kind, std::string_view attr, std::string_view content, CMlTemplate* parent) {
-    const std::vector<std::string_view> subs = GetSubCommand(content);
+    const std::vector<std::string_view>& subs = SplitSlots(content);
     const size_t at = signPosition(kind);
     if (subs.size() < at) return Fail(ML_ERR_QNF_FORMAT, "ReadSum");
-    const std::string_view op = subs[at - 1];
     const bool lower = kind >= EQTEMP_OP_SUB_BOX;
     const bool upper = kind == EQTEMP_OP_SUB_SUPER_BOX || kind == EQTEMP_OP_UNDER_OVER_BOX;
     CMlTemplate* element = nullptr;
@@ -364,7 +373,7 @@ bool CMlQnfReaderBase::ReadSum(int kind, std::string_view attr, std::string_view
     CMlTemplate* lowerBox = nullptr;
     CMlTemplate* upperBox = nullptr;
     std::string_view info[4];
-    if (!GetCommandInfo(op, info)) return false;
+    if (!SlotInfo(at - 1, info)) return false;
     if (info[0] == "\\L") {
         const Fields f = SplitFields(info[2]);
         if (f.size() < 2) return Fail(ML_ERR_QNF_FORMAT, "ReadSum");
@@ -399,31 +408,31 @@ bool CMlQnfReaderBase::ReadSum(int kind, std::string_view attr, std::string_view
     }
     parent->AddChild(element);
     CMlAttribute attribute;
-    GetAttributeIfExist(attr, subs.back(), attribute);
+    GetSlotAttribute(attr, subs.size() - 1, attribute);
     element->SetAttribute(attribute);
-    if (!ReadContent(subs[0], operand)) return false;
-    if (lower && !ReadContent(subs[1], lowerBox)) return false;
-    if (upper && !ReadContent(subs[2], upperBox)) return false;
+    if (!ReadSlotAt(0, operand)) return false;
+    if (lower && !ReadSlotAt(1, lowerBox)) return false;
+    if (upper && !ReadSlotAt(2, upperBox)) return false;
     return true;
 }
 
 bool CMlQnfReaderBase::ReadLongArrow(int kind, std::string_view attr, std::string_view content, CMlTemplate* parent) {
-    const std::vector<std::string_view> subs = GetSubCommand(content);
+    const std::vector<std::string_view>& subs = SplitSlots(content);
     const size_t at = signPosition(kind);
     if (subs.size() < at) return Fail(ML_ERR_QNF_FORMAT, "ReadLongArrow");
     std::string_view info[4];
-    if (!GetCommandInfo(subs[at - 1], info)) return false;
-    const Fields f = SplitFields(info[2]);
-    if (info[0] != "\\V" || f.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadLongArrow");
-    CMlLongArrow* arrow = new CMlLongArrow(kind, ReadInt(f[0]));
+    if (!SlotInfo(at - 1, info)) return false;
+    // (The number of the first field: an empty list has none.)
+    if (info[0] != "\\V" || info[2].empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadLongArrow");
+    CMlLongArrow* arrow = new CMlLongArrow(kind, ReadInt(info[2]));
     parent->AddChild(arrow);
     CMlAttribute attribute;
-    GetAttributeIfExist(attr, subs.back(), attribute);
+    GetSlotAttribute(attr, subs.size() - 1, attribute);
     arrow->SetAttribute(attribute);
     if (kind == EQTEMP_LONGARROW_UNDER_OVER)
-        return ReadContent(subs[0], arrow->m_pLowerBox) && ReadContent(subs[1], arrow->m_pUpperBox);
-    if (kind == EQTEMP_LONGARROW_UNDER) return ReadContent(subs[0], arrow->m_pLowerBox);
-    return ReadContent(subs[0], arrow->m_pUpperBox);
+        return ReadSlotAt(0, arrow->m_pLowerBox) && ReadSlotAt(1, arrow->m_pUpperBox);
+    if (kind == EQTEMP_LONGARROW_UNDER) return ReadSlotAt(0, arrow->m_pLowerBox);
+    return ReadSlotAt(0, arrow->m_pUpperBox);
 }
 
 void CMlQnfReaderBase::ResetMatrixLine() {
@@ -478,14 +487,14 @@ std::vector<bool> CMlQnfReaderBase::RuledCells(const std::vector<st_matrixline>&
 bool CMlQnfReaderBase::ReadMatrix(std::string_view attr, std::string_view content, CMlTemplate* parent, int rows,
                                   int columns, int vertAlign, int horzAlign) {
     ResetMatrixLine();
-    const std::vector<std::string_view> subs = GetSubCommand(content);
+    const std::vector<std::string_view>& subs = SplitSlots(content);
     if (rows <= 0 || columns <= 0 || subs.size() < static_cast<size_t>(columns) ||
         static_cast<long>(rows) * columns > kMaxMatrixCells)
         return Fail(ML_ERR_QNF_FORMAT, "ReadMatrix");
     std::string_view info[4];
     size_t k = 0;
     for (; k < subs.size(); ++k) {
-        if (!GetCommandInfo(subs[k], info)) return false;
+        if (!SlotInfo(k, info)) return false;
         if (info[0] == "\\HL") {
             if (!SetMatrixLine(EQV_HLINE, info[2])) return false;
         } else if (info[0] == "\\VL") {
@@ -499,18 +508,22 @@ bool CMlQnfReaderBase::ReadMatrix(std::string_view attr, std::string_view conten
     const std::vector<st_matrixline> vLines = m_listVLine;
 
     // Every column is checked against the text before the cells are made.
+    // Its cells (with their parts) are `rows` entries of the cell lists from
+    // `first` on.
     struct Column {
         int horz;
         int vert;
-        std::vector<std::string_view> cells;
+        size_t first;
     };
     std::vector<Column> cols;
     cols.reserve(static_cast<size_t>(columns));
+    std::vector<std::string_view> cells, columnCells;
+    std::vector<SubCommandParts> cellParts, columnParts;
     const bool vertFirst = m_sPlatform == 1 && m_sVersion >= 510;
     for (int c = 0; c < columns; ++c) {
         const size_t at = k + static_cast<size_t>(c);
         if (at >= subs.size()) return Fail(ML_ERR_QNF_FORMAT, "ReadMatrix");
-        if (!GetCommandInfo(subs[at], info)) return false;
+        if (!SlotInfo(at, info)) return false;
         if (info[0] != "\\R") return Fail(ML_ERR_QNF_FORMAT, "ReadMatrix");
         const Fields f = SplitFields(info[2]);
         if (f.size() < 2) return Fail(ML_ERR_QNF_FORMAT, "ReadMatrix");
@@ -519,15 +532,18 @@ bool CMlQnfReaderBase::ReadMatrix(std::string_view attr, std::string_view conten
         const int second = ReadInt(f[1]);
         column.vert = vertFirst ? first : second;
         column.horz = vertFirst ? second : first;
-        column.cells = GetSubCommand(info[3]);
-        if (column.cells.size() < static_cast<size_t>(rows)) return Fail(ML_ERR_QNF_FORMAT, "ReadMatrix");
-        cols.push_back(std::move(column));
+        GetSubCommandParts(info[3], columnCells, columnParts);
+        if (columnCells.size() < static_cast<size_t>(rows)) return Fail(ML_ERR_QNF_FORMAT, "ReadMatrix");
+        column.first = cells.size();
+        cells.insert(cells.end(), columnCells.begin(), columnCells.begin() + rows);
+        cellParts.insert(cellParts.end(), columnParts.begin(), columnParts.begin() + rows);
+        cols.push_back(column);
     }
 
     CMlMatrix* matrix = new CMlMatrix(rows, columns, vertAlign, horzAlign);
     parent->AddChild(matrix);
     CMlAttribute attribute;
-    GetAttributeIfExist(attr, subs.back(), attribute);
+    GetSlotAttribute(attr, subs.size() - 1, attribute);
     matrix->SetAttribute(attribute);
     // Which cells have a rule below and which one to their right: each rule
     // marks its run of cells in a table of differences, so that the work
@@ -538,7 +554,8 @@ bool CMlQnfReaderBase::ReadMatrix(std::string_view attr, std::string_view conten
     for (int c = 0; c < columns; ++c) {
         const Column& column = cols[static_cast<size_t>(c)];
         for (int r = 0; r < rows; ++r) {
-            if (!ReadContent(column.cells[static_cast<size_t>(r)], matrix->GetElementBox(r, c))) return false;
+            const size_t at = column.first + static_cast<size_t>(r);
+            if (!ReadSlotFrom(cells[at], cellParts[at], matrix->GetElementBox(r, c))) return false;
             const size_t cell = static_cast<size_t>(r) * static_cast<size_t>(columns) + static_cast<size_t>(c);
             matrix->SetProperty(r, c, column.horz, column.vert, below[cell], right[cell]);
         }
@@ -549,29 +566,29 @@ bool CMlQnfReaderBase::ReadMatrix(std::string_view attr, std::string_view conten
 }
 
 bool CMlQnfReaderBase::ReadUnderOver(int kind, std::string_view attr, std::string_view content, CMlTemplate* parent) {
-    const std::vector<std::string_view> subs = GetSubCommand(content);
+    const std::vector<std::string_view>& subs = SplitSlots(content);
     if (subs.size() < 2) return Fail(ML_ERR_QNF_FORMAT, "ReadUnderOver");
     std::string_view info[4];
-    if (!GetCommandInfo(subs[1], info)) return false;
-    const Fields f = SplitFields(info[2]);
-    if (info[0] != "\\V" || f.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadUnderOver");
-    CMlUnderOver* element = new CMlUnderOver(kind, ReadInt(f[0]));
+    if (!SlotInfo(1, info)) return false;
+    // (The number of the first field: an empty list has none.)
+    if (info[0] != "\\V" || info[2].empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadUnderOver");
+    CMlUnderOver* element = new CMlUnderOver(kind, ReadInt(info[2]));
     parent->AddChild(element);
     CMlAttribute attribute;
-    GetAttributeIfExist(attr, subs.back(), attribute);
+    GetSlotAttribute(attr, subs.size() - 1, attribute);
     element->SetAttribute(attribute);
-    return ReadContent(subs[0], element->m_pBaseBox);
+    return ReadSlotAt(0, element->m_pBaseBox);
 }
 
 bool CMlQnfReaderBase::ReadAccent2(std::string_view attr, std::string_view content, CMlTemplate* parent) {
-    const std::vector<std::string_view> subs = GetSubCommand(content);
+    const std::vector<std::string_view>& subs = SplitSlots(content);
     if (subs.size() < 2) return Fail(ML_ERR_QNF_FORMAT, "ReadAccent2");
     std::string_view info[4];
-    if (!GetCommandInfo(subs[1], info)) return false;
+    if (!SlotInfo(1, info)) return false;
     const Fields f = SplitFields(info[2]);
     if (info[0] != "\\A" || f.size() < 2) return Fail(ML_ERR_QNF_FORMAT, "ReadAccent2");
     CMlAttribute attribute;
-    GetAttributeIfExist(attr, subs.back(), attribute);
+    GetSlotAttribute(attr, subs.size() - 1, attribute);
     const int position = ReadInt(f[0]);
     const int kind = ReadInt(f[1]);
     CMlTemplate* element;
@@ -587,50 +604,50 @@ bool CMlQnfReaderBase::ReadAccent2(std::string_view attr, std::string_view conte
     }
     parent->AddChild(element);
     element->SetAttribute(attribute);
-    return ReadContent(subs[0], box);
+    return ReadSlotAt(0, box);
 }
 
 bool CMlQnfReaderBase::ReadWide(std::string_view attr, std::string_view content, CMlTemplate* parent) {
-    const std::vector<std::string_view> subs = GetSubCommand(content);
+    const std::vector<std::string_view>& subs = SplitSlots(content);
     if (subs.size() < 2) return Fail(ML_ERR_QNF_FORMAT, "ReadWide");
     std::string_view info[4];
-    if (!GetCommandInfo(subs[1], info)) return false;
-    const Fields f = SplitFields(info[2]);
-    if (info[0] != "\\VS" || f.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadWide");
-    CMlWide* element = new CMlWide(ReadInt(f[0]));
+    if (!SlotInfo(1, info)) return false;
+    // (The number of the first field: an empty list has none.)
+    if (info[0] != "\\VS" || info[2].empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadWide");
+    CMlWide* element = new CMlWide(ReadInt(info[2]));
     parent->AddChild(element);
     CMlAttribute attribute;
-    GetAttributeIfExist(attr, subs.back(), attribute);
+    GetSlotAttribute(attr, subs.size() - 1, attribute);
     element->SetAttribute(attribute);
-    return ReadContent(subs[0], element->m_pBaseBox);
+    return ReadSlotAt(0, element->m_pBaseBox);
 }
 
 bool CMlQnfReaderBase::ReadNegate(std::string_view attr, std::string_view content, CMlTemplate* parent) {
-    const std::vector<std::string_view> subs = GetSubCommand(content);
+    const std::vector<std::string_view>& subs = SplitSlots(content);
     if (subs.size() < 2) return Fail(ML_ERR_QNF_FORMAT, "ReadNegate");
     std::string_view info[4];
-    if (!GetCommandInfo(subs[1], info)) return false;
-    const Fields f = SplitFields(info[2]);
-    if (info[0] != "\\V" || f.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadNegate");
-    CMlThrough* element = new CMlThrough(ReadInt(f[0]), -1);
+    if (!SlotInfo(1, info)) return false;
+    // (The number of the first field: an empty list has none.)
+    if (info[0] != "\\V" || info[2].empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadNegate");
+    CMlThrough* element = new CMlThrough(ReadInt(info[2]), -1);
     parent->AddChild(element);
     CMlAttribute attribute;
-    GetAttributeIfExist(attr, subs.back(), attribute);
+    GetSlotAttribute(attr, subs.size() - 1, attribute);
     element->SetAttribute(attribute);
-    return ReadContent(subs[0], element->m_pBox);
+    return ReadSlotAt(0, element->m_pBox);
 }
 
 bool CMlQnfReaderBase::ReadTempBox(std::string_view attr, std::string_view content, CMlTemplate* parent) {
-    const std::vector<std::string_view> subs = GetSubCommand(content);
+    const std::vector<std::string_view>& subs = SplitSlots(content);
     if (subs.size() < 2) return Fail(ML_ERR_QNF_FORMAT, "ReadTempBox");
     std::string_view info[4];
-    if (!GetCommandInfo(subs[1], info)) return false;
+    if (!SlotInfo(1, info)) return false;
     const Fields f = SplitFields(info[2]);
     if (info[0] != "\\V" || f.size() < 2) return Fail(ML_ERR_QNF_FORMAT, "ReadTempBox");
     CMlTempBox* element = new CMlTempBox(ReadInt(f[1]));
     parent->AddChild(element);
     CMlAttribute attribute;
-    GetAttributeIfExist(attr, subs.back(), attribute);
+    GetSlotAttribute(attr, subs.size() - 1, attribute);
     element->SetAttribute(attribute);
-    return ReadContent(subs[0], element->m_pContentBox);
+    return ReadSlotAt(0, element->m_pContentBox);
 }

@@ -340,6 +340,65 @@ TEST(QnfDocument, EachOfSeveralHeadsReadInTurnIsTakenOnlyForItsOwnText) {
 // Readers of the same setting block take the style set read first; one that
 // a reader still holds stays as it was read when another block is read, or
 // when a reader that changes its own style set reads the same block.
+// A reader's text copy keeps the head it began with for the reader's next
+// text of that head; once the kept head gave way to others (read by another
+// reader meanwhile), the next text's head is copied again.
+TEST(QnfDocument, ATextCopyKeepsItsHeadOnlyWhileThatHeadIsKept) {
+    Install();
+    auto coloured = [](int k) {
+        std::string t = Doc("\\B{\\C(x)}");
+        const std::string grey = "\\CLR(0,Normal Text,3,0,0,0,0,0,1.0,1)";
+        t.replace(t.find(grey), grey.size(), "\\CLR(0,Normal Text,1,1," + std::to_string(7000 * k) + ",0,0,0,1.0,1)");
+        return t;
+    };
+    auto readWith = [](CMlQnf& reader, const std::string& text) {
+        std::string out;
+        CMlSingleton<CMlError>::GetInstance()->ResetError();
+        return reader.ReadQnf(text) && reader.OutputMathML(out) ? out : "ERR " + std::to_string(ErrorCode());
+    };
+    for (int j = 2; j <= 5; ++j) {
+        std::string alone;
+        std::thread([&] {
+            CMlQnf fresh(MathMLParam(), "", "", "");
+            alone = readWith(fresh, coloured(j));
+        }).join();
+        CMlQnf first(MathMLParam(), "", "", "");
+        ASSERT_EQ(readWith(first, coloured(0)).find("ERR"), std::string::npos);
+        {
+            CMlQnf other(MathMLParam(), "", "", "");
+            for (int k = 1; k <= 5; ++k) ASSERT_NE(readWith(other, coloured(k)).find("mathcolor"), std::string::npos);
+        }
+        EXPECT_EQ(readWith(first, coloured(j)), alone) << j;
+    }
+}
+
+// A kept head goes straight to the style set its block was read into; once
+// that style set gave way to other blocks (read with heads too long to keep,
+// so that the head itself stays), the block is read again.
+TEST(QnfDocument, AKeptHeadReadsItsBlockAgainOnceItsStyleSetGaveWay) {
+    Install();
+    const std::string head = Doc("\\B{\\C(x)}");
+    auto read = [](const std::string& text) {
+        std::string out;
+        CMlSingleton<CMlError>::GetInstance()->ResetError();
+        return ExportToMathML(text, out, MathMLParam(), "", "", "") ? out : "ERR " + std::to_string(ErrorCode());
+    };
+    std::string alone;
+    std::thread([&] { alone = read(head); }).join();
+    ASSERT_EQ(read(head), alone);
+    const std::string title = "\\TITLE(" + std::string(70000, 't') + ")\r";
+    for (int k = 1; k <= 6; ++k) {
+        std::string coloured = head;
+        const std::string grey = "\\CLR(0,Normal Text,3,0,0,0,0,0,1.0,1)";
+        coloured.replace(coloured.find(grey), grey.size(),
+                         "\\CLR(0,Normal Text,1,1," + std::to_string(9000 * k) + ",0,0,0,1.0,1)");
+        coloured.insert(coloured.find("\\VERSION"), title);
+        const std::string out = read(coloured);
+        ASSERT_NE(out.find("mathcolor"), std::string::npos) << out;
+    }
+    EXPECT_EQ(read(head), alone);
+}
+
 TEST(QnfDocument, AKeptStyleSetStaysWithTheReadersThatHoldIt) {
     Install();
     const std::string first = Doc("\\B{\\C(x)}");

@@ -190,6 +190,46 @@ TEST(QnfScan, SubCommandsAndTheirParts) {
     EXPECT_EQ(ErrorCode(), 3);
 }
 
+// A template's slots are cut once, with their parts; a slot (or a script's
+// base) read from those parts reads as the slot's text alone does.  Only a
+// last byte that would end a two-byte character there (a brace after a byte
+// of 128 or more) is taken otherwise alone: such a slot is an unclosed box,
+// as it always was.
+TEST(QnfScan, ASlotReadFromItsPartsReadsAsItsTextAlone) {
+    Install();
+    EXPECT_TRUE(CMlQnfReaderBase::PartsHoldAlone("\\B{\\C(a)}"));
+    EXPECT_TRUE(CMlQnfReaderBase::PartsHoldAlone("\\B{\xC3\\C(a)}"));
+    EXPECT_TRUE(CMlQnfReaderBase::PartsHoldAlone("\\B{\\W(\xC3\xA9)}"));
+    EXPECT_FALSE(CMlQnfReaderBase::PartsHoldAlone("\\B{\xC3}"));
+    EXPECT_FALSE(CMlQnfReaderBase::PartsHoldAlone("\\B{\\C(a)\xC3}"));
+    struct Case {
+        const char* slot;
+        bool read;
+    };
+    const Case cases[] = {
+        {"\\B{\\C(a)}", true},       {"\\B[,,,,,,,,,1,]{\\C(a)\\S(187)}", true},
+        {"\\B{\\C(a)}\\C(c)", true}, {"\\B{\\B{\\C(a)}}", true},
+        {"\\B{\xC3}", false},        {"\\B{\\C(a)\xC3}", false},
+    };
+    for (const Case& c : cases) {
+        const std::string slot = c.slot;
+        bool ok = false;
+        const std::string fraction = ToMathML("\\B{\\T(6){" + slot + "\\B{\\C(b)}\\V[,,,,,,12,,,](23)}}", &ok);
+        EXPECT_EQ(ok, c.read) << c.slot << ": " << fraction;
+        ToMathML("\\B{\\T(6){\\B{\\C(b)}" + slot + "\\V[,,,,,,12,,,](23)}}", &ok);
+        EXPECT_EQ(ok, c.read) << c.slot;
+        if (c.read) EXPECT_NE(fraction.find("<mi>a</mi>"), std::string::npos) << fraction;
+        // The same command as the base of a script, read from the parts of its row.
+        ToMathML("\\B{" + slot + "\\T(17){\\B{\\C(2)}}}", &ok);
+        EXPECT_EQ(ok, c.read) << c.slot << " as a base";
+    }
+    // A script whose text alone is left open: the row's parts close it.
+    bool ok = true;
+    ToMathML("\\B{\\C(x)\\T(17){\\B{\\C(2)}\xC3}\\C(z)}", &ok);
+    EXPECT_FALSE(ok);
+    ToMathML("\\B{\\C(x)\\T(17){\\B{\\C(2)}\xC3\\C(a)}\\C(z)}", &ok);
+    EXPECT_TRUE(ok);
+}
 TEST(QnfScan, NumbersIgnoreTheLocale) {
     const char* old = std::setlocale(LC_NUMERIC, nullptr);
     const std::string saved = old ? old : "C";
