@@ -12,11 +12,16 @@
 
 namespace {
 
+// The import's text without its date line: two reads a second apart differ
+// there only.
 std::string Import(const std::string& latex, const st_import_param& param) {
     std::string qnf, tex;
     bool block = false;
     if (!ImportFromLatex(latex, qnf, param, block, tex)) return "ERR";
-    return block ? "BLOCK " + tex : qnf;
+    if (block) return "BLOCK " + tex;
+    if (const size_t date = qnf.find("\\DATE("); date != std::string::npos)
+        qnf.erase(date, qnf.find('\n', date) - date);
+    return qnf;
 }
 
 // The same read on a thread that never read.
