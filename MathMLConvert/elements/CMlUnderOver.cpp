@@ -82,7 +82,7 @@ bool CMlUnderOver::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bo
         return m_pBaseBox->GenerateMathML(doc, target, false, true, param);
     }
     const bool under = k == EQTEMP_UNDERARROW || k == EQTEMP_UNDER;
-    CMlXMLElement el = AppendElement(doc, target, under ? "munder" : "mover");
+    CMlXMLElement el = AppendElement(doc, target, under ? PlainName("munder") : PlainName("mover"));
     SetAttr(el, under ? "accentunder" : "accent", "true");
     if (!m_pBaseBox->GenerateMathML(doc, el, false, true, param)) return false;
     // The shape spans its whole base: a browser stretches an operator only

@@ -24,7 +24,7 @@ CMlXMLTree* lightTreeOf(CMlXMLDocument& doc, CMlXMLElement& parent, CMlXMLTreeNo
 
 } // namespace
 
-CMlXMLElement AppendElement(CMlXMLDocument& doc, CMlXMLElement& parent, const char* name) {
+CMlXMLElement AppendNamedElement(CMlXMLDocument& doc, CMlXMLElement& parent, const char* name) {
     return doc.AppendElement(parent, name);
 }
 
@@ -44,19 +44,22 @@ void SetAttr(CMlXMLElement& el, const char* name, std::string_view value) {
 
 void AppendText(CMlXMLDocument& doc, CMlXMLElement& parent, std::string_view text) { doc.AppendText(parent, text); }
 
-CMlXMLElement AppendTextElement(CMlXMLDocument& doc, CMlXMLElement& parent, const char* name, std::string_view text) {
+CMlXMLElement AppendElement(CMlXMLDocument& doc, CMlXMLElement& parent, PlainName name) {
+    CMlXMLTreeNode* parentNode = nullptr;
+    if (CMlXMLTree* tree = lightTreeOf(doc, parent, parentNode)) return CMlXMLElement(tree->AppendNew(parentNode, 1, name.View()));
+    return doc.AppendElement(parent, name.Text());
+}
+
+CMlXMLElement AppendTextElement(CMlXMLDocument& doc, CMlXMLElement& parent, PlainName name, std::string_view text) {
     // On the light tree both nodes are made and placed here, as
     // AppendElement and the document's AppendText make them.
     CMlXMLTreeNode* parentNode = nullptr;
     if (CMlXMLTree* tree = lightTreeOf(doc, parent, parentNode)) {
-        const size_t length = CMlXMLTree::PlainNameLength(name);
-        if (length != std::string_view::npos) {
-            CMlXMLTreeNode* element = tree->AppendNew(parentNode, 1, std::string_view(name, length));
-            tree->AppendNewText(element, text);
-            return CMlXMLElement(element);
-        }
+        CMlXMLTreeNode* element = tree->AppendNew(parentNode, 1, name.View());
+        tree->AppendNewText(element, text);
+        return CMlXMLElement(element);
     }
-    CMlXMLElement el = AppendElement(doc, parent, name);
+    CMlXMLElement el = doc.AppendElement(parent, name.Text());
     AppendText(doc, el, text);
     return el;
 }
