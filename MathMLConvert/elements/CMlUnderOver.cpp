@@ -83,7 +83,7 @@ bool CMlUnderOver::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bo
     }
     const bool under = k == EQTEMP_UNDERARROW || k == EQTEMP_UNDER;
     CMlXMLElement el = AppendElement(doc, target, under ? PlainName("munder") : PlainName("mover"));
-    SetAttr(el, under ? "accentunder" : "accent", "true");
+    SetAttr(el, under ? PlainName("accentunder") : PlainName("accent"), "true");
     if (!m_pBaseBox->GenerateMathML(doc, el, false, true, param)) return false;
     // The shape spans its whole base: a browser stretches an operator only
     // when told, and would otherwise set the bar or brace at its own width.

@@ -28,18 +28,15 @@ CMlXMLElement AppendNamedElement(CMlXMLDocument& doc, CMlXMLElement& parent, con
     return doc.AppendElement(parent, name);
 }
 
-void SetAttr(CMlXMLElement& el, const char* name, std::string_view value) {
-    // On a light element a plain name is set straight on its node, as
-    // CMlXMLElement::SetAttribute sets it.
+void SetAttr(CMlXMLElement& el, PlainName name, std::string_view value) {
+    // On a light element the name is set straight on its node, as
+    // CMlXMLElement::SetAttribute sets a plain name.
     if (const CMlXMLTreeNode* light = el.GetLightNode(); light && light->type == CMlXMLNode::kElementNode) {
-        const size_t length = CMlXMLTree::PlainNameLength(name);
-        if (length != std::string_view::npos) {
-            CMlXMLTree::SetAttribute(const_cast<CMlXMLTreeNode*>(light), std::string(name, length),
-                                     CMlXMLTree::CleanText(value));
-            return;
-        }
+        CMlXMLTree::SetAttribute(const_cast<CMlXMLTreeNode*>(light), std::string(name.View()),
+                                 CMlXMLTree::CleanText(value));
+        return;
     }
-    el.SetAttribute(name, std::string(value));
+    el.SetAttribute(name.Text(), std::string(value));
 }
 
 void AppendText(CMlXMLDocument& doc, CMlXMLElement& parent, std::string_view text) { doc.AppendText(parent, text); }

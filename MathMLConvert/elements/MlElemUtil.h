@@ -32,7 +32,7 @@ inline constexpr const char* kWrittenPlainly = "The Equation has no notation in 
 // the light tree; a name chosen at run time goes through AppendNamedElement.
 CMlXMLElement AppendElement(CMlXMLDocument& doc, CMlXMLElement& parent, PlainName name);
 CMlXMLElement AppendNamedElement(CMlXMLDocument& doc, CMlXMLElement& parent, const char* name);
-void SetAttr(CMlXMLElement& el, const char* name, std::string_view value);
+void SetAttr(CMlXMLElement& el, PlainName name, std::string_view value);
 void AppendText(CMlXMLDocument& doc, CMlXMLElement& parent, std::string_view text);
 // An element holding one text (AppendElement, then AppendText); returns
 // the element.
