@@ -109,7 +109,7 @@ bool CMlAccent::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool 
         return true;
 
     CMlXMLElement target = MakePresentationSementicsStyle(bContent, doc, parent);
-    CMlXMLElement el = AppendElement(doc, target, name);
+    CMlXMLElement el = AppendNamedElement(doc, target, name);
     if (!m_pBox->GenerateMathML(doc, el, false, true, param)) return false;
     if (m_iPosition == 0) {
         AppendElement(doc, el, "mprescripts");

@@ -141,7 +141,7 @@ bool CMlCharacter::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bo
             ScopedAttribute scoped(this, face);
 
             const char* name = bContent ? "ci" : (e == "?" || letter != 0 ? "mi" : "mo");
-            CMlXMLElement el = AppendElement(doc, container, name);
+            CMlXMLElement el = AppendNamedElement(doc, container, name);
             bool col = false, size = false, fc = false;
             CheckAttributeChange(col, size, fc, false);
             CMlXMLElement target = el;
@@ -169,7 +169,7 @@ bool CMlCharacter::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bo
     // operator or punctuation character an <mo>.
     if (bContent || m_strText.empty()) {
         const unsigned char first = m_strText.empty() ? 0 : static_cast<unsigned char>(m_strText[0]);
-        WriteToken(doc, container, bContent, IsDigit(first) ? "cn" : "ci", m_strText, param);
+        WriteToken(doc, container, bContent, IsDigit(first) ? PlainName("cn") : PlainName("ci"), m_strText, param);
         return true;
     }
     // Text is one <mtext>: renderers set it upright and screen readers read
@@ -198,7 +198,7 @@ bool CMlCharacter::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bo
     for (size_t i = 0; i < m_strText.size();) {
         const unsigned char c = static_cast<unsigned char>(m_strText[i]);
         size_t next = i + 1;
-        const char* name = "mi";
+        PlainName name = "mi";
         if (IsDigit(c) || DecimalPointAt(i)) {
             // A decimal number ("12.5", ".5") is one <mn>.
             while (next < m_strText.size() &&
@@ -281,9 +281,9 @@ bool CMlCharacter::IsOperatorCharacter(unsigned char c) {
     }
 }
 
-void CMlCharacter::WriteToken(CMlXMLDocument& doc, CMlXMLElement& container, bool bContent, const char* name,
+void CMlCharacter::WriteToken(CMlXMLDocument& doc, CMlXMLElement& container, bool bContent, PlainName name,
                               std::string_view text, const st_export_param& param) const {
-    const std::string_view tag(name);
+    const std::string_view tag = name.View();
     bool col = false, size = false, fc = false;
     CheckAttributeChange(col, size, fc, false);
     // White is how the editor holds a phantom's content: invisible, it
@@ -309,7 +309,7 @@ void CMlCharacter::WriteToken(CMlXMLDocument& doc, CMlXMLElement& container, boo
     const bool number = !text.empty() && IsDigit(static_cast<unsigned char>(text[0]));
     const bool inner = bContent && (col || size || fc);
     CMlXMLElement el = inner ? AppendElement(doc, holder, name) : AppendTextElement(doc, holder, name, content);
-    CMlXMLElement target = inner ? AppendTextElement(doc, el, number ? "mn" : "mi", content) : el;
+    CMlXMLElement target = inner ? AppendTextElement(doc, el, number ? PlainName("mn") : PlainName("mi"), content) : el;
     if (fc && m_Attribute.m_iFace != 0) {
         std::string ff = GetFontFace();
         if (!ff.empty() && !param.bMinimizeAttr) SetAttr(target, "mathvariant", ff);

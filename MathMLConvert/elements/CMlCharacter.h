@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MathMLConvert/elements/MlElemCore.h"
+#include "MathMLConvert/elements/MlPlainName.h"
 
 #include <string>
 #include <string_view>
@@ -81,6 +82,6 @@ private:
     // Whether the character at i is a point followed by a digit: part of a number.
     bool DecimalPointAt(size_t i) const;
     // Writes one token element with the run's formatting.
-    void WriteToken(CMlXMLDocument& doc, CMlXMLElement& container, bool bContent, const char* name,
+    void WriteToken(CMlXMLDocument& doc, CMlXMLElement& container, bool bContent, mlelem::PlainName name,
                     std::string_view text, const st_export_param& param) const;
 };

@@ -69,7 +69,7 @@ bool CMlIntegral::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, boo
     case EQTEMP_INT_BOX: sign(row); break;
     case EQTEMP_INT_SUB_BOX:
     case EQTEMP_INT_UNDER_BOX: {
-        CMlXMLElement s = AppendElement(doc, row, m_iTemplateKind == EQTEMP_INT_SUB_BOX ? "msub" : "munder");
+        CMlXMLElement s = AppendElement(doc, row, m_iTemplateKind == EQTEMP_INT_SUB_BOX ? PlainName("msub") : PlainName("munder"));
         sign(s);
         if (!box(m_pLowerBox, s)) return false;
         break;
@@ -77,7 +77,7 @@ bool CMlIntegral::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, boo
     case EQTEMP_INT_SUB_SUPER_BOX:
     case EQTEMP_INT_UNDER_OVER_BOX: {
         CMlXMLElement s =
-            AppendElement(doc, row, m_iTemplateKind == EQTEMP_INT_SUB_SUPER_BOX ? "msubsup" : "munderover");
+            AppendElement(doc, row, m_iTemplateKind == EQTEMP_INT_SUB_SUPER_BOX ? PlainName("msubsup") : PlainName("munderover"));
         sign(s);
         if (!box(m_pLowerBox, s)) return false;
         if (!box(m_pUpperBox, s)) return false;

@@ -91,7 +91,7 @@ bool CMlLongArrow::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bo
                                                                       : nullptr;
     if (!name) return true;
     CMlXMLElement W = MakePresentationSementicsStyle(bContent, doc, parent);
-    CMlXMLElement script = AppendElement(doc, W, name);
+    CMlXMLElement script = AppendNamedElement(doc, W, name);
     if (unknown) {
         AppendElement(doc, script, "mo");
     } else if (!pair) {

@@ -98,7 +98,7 @@ bool CMlMultiScript::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, 
     // A script beyond a horizontal brace is the brace's label, set over or
     // under it as every reader of the other formats takes it.
     if (const CMlUnderOver* brace = LabelledBrace()) {
-        CMlXMLElement el = AppendElement(doc, target, brace->IsOver() ? "mover" : "munder");
+        CMlXMLElement el = AppendElement(doc, target, brace->IsOver() ? PlainName("mover") : PlainName("munder"));
         return box(m_pBaseBox, el) && box(brace->IsOver() ? RightUp(0) : RightDown(0), el);
     }
     if (m_iLeftCount == 0 && m_iRightCount == 1) {

@@ -32,7 +32,7 @@ bool CMlRoot::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bC
         host = AppendElement(doc, E, "mrow");
         SetAttr(host, "dir", "rtl");
     }
-    CMlXMLElement r = AppendElement(doc, host, HasIndex() ? "mroot" : "msqrt");
+    CMlXMLElement r = AppendElement(doc, host, HasIndex() ? PlainName("mroot") : PlainName("msqrt"));
     if (!m_pRadicandBox->GenerateMathML(doc, r, false, true, param)) return false;
     if (HasIndex()) return m_pIndexBox->GenerateMathML(doc, r, false, true, param);
     return true;

@@ -52,7 +52,7 @@ bool CMlScript::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool 
     default: return true;
     }
     CMlXMLElement c = MakePresentationSementics(bContent, doc, parent);
-    CMlXMLElement el = AppendElement(doc, c, name);
+    CMlXMLElement el = AppendNamedElement(doc, c, name);
     if (k >= EQTEMP_OP_SUB_SUPER) {
         CMlXMLElement style = AppendElement(doc, el, "mstyle");
         SetAttr(style, "mathsize", k == EQTEMP_OP_SUPER ? "145%" : "140%");

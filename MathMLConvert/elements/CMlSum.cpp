@@ -99,7 +99,7 @@ bool CMlSum::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bCo
     // operator is written as presentation markup.
     if (param.bContentMarkup && (m_iSymbolId == 450 || m_iSymbolId == 389)) {
         CMlXMLElement apply = AppendElement(doc, parent, "apply");
-        AppendElement(doc, apply, m_iSymbolId == 450 ? "sum" : "product");
+        AppendElement(doc, apply, m_iSymbolId == 450 ? PlainName("sum") : PlainName("product"));
         if (k == EQTEMP_OP_SUB_BOX || k == EQTEMP_OP_UNDER_BOX || k == EQTEMP_OP_SUB_SUPER_BOX ||
             k == EQTEMP_OP_UNDER_OVER_BOX) {
             CMlXMLElement low = AppendElement(doc, apply, "lowlimit");
@@ -130,14 +130,14 @@ bool CMlSum::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bCo
     case EQTEMP_OP_BOX: sign(row); break;
     case EQTEMP_OP_SUB_BOX:
     case EQTEMP_OP_UNDER_BOX: {
-        CMlXMLElement s = AppendElement(doc, row, k == EQTEMP_OP_SUB_BOX ? "msub" : "munder");
+        CMlXMLElement s = AppendElement(doc, row, k == EQTEMP_OP_SUB_BOX ? PlainName("msub") : PlainName("munder"));
         sign(s);
         if (!box(m_pLowerBox, s)) return false;
         break;
     }
     case EQTEMP_OP_SUB_SUPER_BOX:
     case EQTEMP_OP_UNDER_OVER_BOX: {
-        CMlXMLElement s = AppendElement(doc, row, k == EQTEMP_OP_SUB_SUPER_BOX ? "msubsup" : "munderover");
+        CMlXMLElement s = AppendElement(doc, row, k == EQTEMP_OP_SUB_SUPER_BOX ? PlainName("msubsup") : PlainName("munderover"));
         sign(s);
         if (!box(m_pLowerBox, s)) return false;
         if (!box(m_pUpperBox, s)) return false;

@@ -109,7 +109,7 @@ void MlWriteTokenWithEntity(const CMlBase* self, CMlXMLDocument& doc, CMlXMLElem
     // White content is a phantom's: invisible, taking its room.
     const bool phantom = !bContent && col && self->GetAttribute().m_uiColor == kPhantomColor;
     if (phantom) target = AppendElement(doc, target, "mphantom");
-    CMlXMLElement el = AppendElement(doc, target, name);
+    CMlXMLElement el = AppendNamedElement(doc, target, name);
     CMlXMLElement tok = el;
     if (std::string_view(name) == "ci" && (col || size || face)) tok = AppendElement(doc, el, "mi");
     const CMlAttribute& a = self->GetAttribute();

@@ -82,8 +82,8 @@ bool CMlUnderOver::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bo
         return m_pBaseBox->GenerateMathML(doc, target, false, true, param);
     }
     const bool under = k == EQTEMP_UNDERARROW || k == EQTEMP_UNDER;
-    CMlXMLElement el = AppendElement(doc, target, under ? "munder" : "mover");
-    SetAttr(el, under ? "accentunder" : "accent", "true");
+    CMlXMLElement el = AppendElement(doc, target, under ? PlainName("munder") : PlainName("mover"));
+    SetAttr(el, under ? PlainName("accentunder") : PlainName("accent"), "true");
     if (!m_pBaseBox->GenerateMathML(doc, el, false, true, param)) return false;
     // The shape spans its whole base: a browser stretches an operator only
     // when told, and would otherwise set the bar or brace at its own width.

@@ -21,7 +21,7 @@ bool CMlUpperLowerHorizontal::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement&
                                              const st_export_param& param) const {
     const std::string e = CMlEntities::GetVariableEntity(m_iVariableKind, param.iEntityMode);
     CMlXMLElement target = MakePresentationSementicsStyle(bContent, doc, parent);
-    const char* name = m_iTemplateKind == EQTEMP_UPPER_HORIZONTAL ? "mover" : "munder";
+    const PlainName name = m_iTemplateKind == EQTEMP_UPPER_HORIZONTAL ? PlainName("mover") : PlainName("munder");
     CMlXMLElement outer = AppendElement(doc, target, name);
     if (e == "?") {
         // No MathML character for the shape: base and label without it.

@@ -24,39 +24,39 @@ CMlXMLTree* lightTreeOf(CMlXMLDocument& doc, CMlXMLElement& parent, CMlXMLTreeNo
 
 } // namespace
 
-CMlXMLElement AppendElement(CMlXMLDocument& doc, CMlXMLElement& parent, const char* name) {
+CMlXMLElement AppendNamedElement(CMlXMLDocument& doc, CMlXMLElement& parent, const char* name) {
     return doc.AppendElement(parent, name);
 }
 
-void SetAttr(CMlXMLElement& el, const char* name, std::string_view value) {
-    // On a light element a plain name is set straight on its node, as
-    // CMlXMLElement::SetAttribute sets it.
+void SetAttr(CMlXMLElement& el, PlainName name, std::string_view value) {
+    // On a light element the name is set straight on its node, as
+    // CMlXMLElement::SetAttribute sets a plain name.
     if (const CMlXMLTreeNode* light = el.GetLightNode(); light && light->type == CMlXMLNode::kElementNode) {
-        const size_t length = CMlXMLTree::PlainNameLength(name);
-        if (length != std::string_view::npos) {
-            CMlXMLTree::SetAttribute(const_cast<CMlXMLTreeNode*>(light), std::string(name, length),
-                                     CMlXMLTree::CleanText(value));
-            return;
-        }
+        CMlXMLTree::SetAttribute(const_cast<CMlXMLTreeNode*>(light), std::string(name.View()),
+                                 CMlXMLTree::CleanText(value));
+        return;
     }
-    el.SetAttribute(name, std::string(value));
+    el.SetAttribute(name.Text(), std::string(value));
 }
 
 void AppendText(CMlXMLDocument& doc, CMlXMLElement& parent, std::string_view text) { doc.AppendText(parent, text); }
 
-CMlXMLElement AppendTextElement(CMlXMLDocument& doc, CMlXMLElement& parent, const char* name, std::string_view text) {
+CMlXMLElement AppendElement(CMlXMLDocument& doc, CMlXMLElement& parent, PlainName name) {
+    CMlXMLTreeNode* parentNode = nullptr;
+    if (CMlXMLTree* tree = lightTreeOf(doc, parent, parentNode)) return CMlXMLElement(tree->AppendNew(parentNode, 1, name.View()));
+    return doc.AppendElement(parent, name.Text());
+}
+
+CMlXMLElement AppendTextElement(CMlXMLDocument& doc, CMlXMLElement& parent, PlainName name, std::string_view text) {
     // On the light tree both nodes are made and placed here, as
     // AppendElement and the document's AppendText make them.
     CMlXMLTreeNode* parentNode = nullptr;
     if (CMlXMLTree* tree = lightTreeOf(doc, parent, parentNode)) {
-        const size_t length = CMlXMLTree::PlainNameLength(name);
-        if (length != std::string_view::npos) {
-            CMlXMLTreeNode* element = tree->AppendNew(parentNode, 1, std::string_view(name, length));
-            tree->AppendNewText(element, text);
-            return CMlXMLElement(element);
-        }
+        CMlXMLTreeNode* element = tree->AppendNew(parentNode, 1, name.View());
+        tree->AppendNewText(element, text);
+        return CMlXMLElement(element);
     }
-    CMlXMLElement el = AppendElement(doc, parent, name);
+    CMlXMLElement el = doc.AppendElement(parent, name.Text());
     AppendText(doc, el, text);
     return el;
 }

@@ -7,6 +7,7 @@
 // words and characters are in MlSpeechWords.h).
 
 #include "MathMLConvert/elements/MlElemCore.h"
+#include "MathMLConvert/elements/MlPlainName.h"
 #include "MathMLConvert/elements/MlSpeechWords.h"
 
 #include <cstdint>
@@ -26,13 +27,16 @@ inline constexpr const char* kWrittenPlainly = "The Equation has no notation in 
 // ---- XML building -------------------------------------------------------
 
 // Creates an element named `name` (the document adds its namespace prefix)
-// and appends it to `parent`; returns the appended element.
-CMlXMLElement AppendElement(CMlXMLDocument& doc, CMlXMLElement& parent, const char* name);
-void SetAttr(CMlXMLElement& el, const char* name, std::string_view value);
+// and appends it to `parent`; returns the appended element.  A name known
+// plain when compiled (every name written in the source) is not looked at on
+// the light tree; a name chosen at run time goes through AppendNamedElement.
+CMlXMLElement AppendElement(CMlXMLDocument& doc, CMlXMLElement& parent, PlainName name);
+CMlXMLElement AppendNamedElement(CMlXMLDocument& doc, CMlXMLElement& parent, const char* name);
+void SetAttr(CMlXMLElement& el, PlainName name, std::string_view value);
 void AppendText(CMlXMLDocument& doc, CMlXMLElement& parent, std::string_view text);
 // An element holding one text (AppendElement, then AppendText); returns
 // the element.
-CMlXMLElement AppendTextElement(CMlXMLDocument& doc, CMlXMLElement& parent, const char* name, std::string_view text);
+CMlXMLElement AppendTextElement(CMlXMLDocument& doc, CMlXMLElement& parent, PlainName name, std::string_view text);
 
 // ---- formatting ---------------------------------------------------------
 
