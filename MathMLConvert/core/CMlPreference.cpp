@@ -116,6 +116,7 @@ void CMlPreference::Clear() {
     m_listInt.clear();
     m_listShowBase.clear();
     m_iLatexBaseSize = CMlPreference().m_iLatexBaseSize;
+    m_loaded = kLoadedNone;
 }
 
 namespace {
@@ -144,6 +145,22 @@ std::unique_ptr<CMlPreference> CMlPreference::Make() {
     return std::make_unique<CMlPreference>();
 }
 
+std::unique_ptr<CMlPreference> CMlPreference::MakeLoaded(int16_t iPlatform, int iRelease) {
+    // Most reads load the tables the last one loaded: the kept set that
+    // still holds them is taken as it is, its style records not copied again.
+    const int key = LoadedKey(iPlatform, iRelease);
+    if (!t_spareGone)
+        for (std::unique_ptr<CMlPreference>& spare : t_spare.slots)
+            if (spare && spare->m_loaded == key) {
+                std::unique_ptr<CMlPreference> preference = std::move(spare);
+                preference->m_iLatexBaseSize = CMlPreference().m_iLatexBaseSize;
+                return preference;
+            }
+    std::unique_ptr<CMlPreference> preference = Make();
+    preference->LoadPreference(iPlatform, iRelease);
+    return preference;
+}
+
 void CMlPreference::Recycle(std::unique_ptr<CMlPreference> preference) {
     if (!preference || typeid(*preference) != typeid(CMlPreference) || t_spareGone) return;
     for (std::unique_ptr<CMlPreference>& spare : t_spare.slots)
@@ -153,7 +170,16 @@ void CMlPreference::Recycle(std::unique_ptr<CMlPreference> preference) {
         }
 }
 
+int CMlPreference::LoadedKey(int16_t iPlatform, int iRelease) {
+    if (iPlatform != 0) return kLoadedMac;
+    return iRelease <= 371 ? kLoadedOldWindows : kLoadedWindows;
+}
+
 void CMlPreference::LoadPreference(int16_t iPlatform, int iRelease) {
+    const bool empty = m_listSSName.empty() && m_listStyle.empty() && m_listSize.empty() && m_listSpacing.empty() &&
+                       m_listQnFonts.empty() && m_listFontName.empty() && m_listColor.empty() &&
+                       m_listBkColor.empty() && m_listSum.empty() && m_listInt.empty() && m_listShowBase.empty();
+    m_loaded = empty ? LoadedKey(iPlatform, iRelease) : kLoadedNone;
     if (iPlatform != 0) {
         appendAll(m_listSSName, astSSName_Mac554);
         appendAll(m_listStyle, astStyle_Mac554);
@@ -249,6 +275,7 @@ int32_t CMlPreference::GetColorIndex(uint32_t uiColor, bool bAdd, int16_t iPlatf
         if (record.dRed == red && record.dGreen == green && record.dBlue == blue && !(bNotZero && record.iColorNo == 0))
             return record.iColorNo;
     if (!bAdd) return -1;
+    m_loaded = kLoadedNone;
     int32_t number = 128;
     for (bool used = true; used;) {
         used = false;
@@ -277,6 +304,7 @@ int32_t CMlPreference::GetFontNameIndex(const std::string& strName, bool bAdd) {
     for (const stfontname& record : m_listFontName)
         if (strName == record.szFontName) return record.iFontNo;
     if (!bAdd) return -1;
+    m_loaded = kLoadedNone;
     // A name cut to its stored length may now match a stored name.
     std::string stored = strName.substr(0, sizeof(stfontname::szFontName) - 1);
     for (const stfontname& record : m_listFontName)
@@ -443,6 +471,7 @@ int CMlPreference::GetFontSizeFromLatex(const std::string& text, size_t pos, dou
 }
 
 void CMlPreference::ChangeTextStyleFontName(int16_t, int) {
+    m_loaded = kLoadedNone;
     for (ststyle& record : m_listStyle)
         if (record.iStyleNo == 7 || record.iStyleNo == 17 || record.iStyleNo == 27)
             MlCopyField(record.szStyleFont, "Times New Roman");

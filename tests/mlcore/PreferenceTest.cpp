@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+
 namespace {
 
 TEST(MlPreference, SettingBlocksOfTheDefaultSets) {
@@ -169,6 +175,84 @@ TEST(MlPreference, LocaleFontsAndTextStyleFonts) {
     EXPECT_EQ(std::string(s.szStyleFont), "Times New Roman");
     ASSERT_TRUE(p.GetStyle(8, s));
     EXPECT_EQ(std::string(s.szStyleFont), "Arial");
+}
+
+// Whether two style sets hold the same records, byte for byte.
+template <typename T>
+bool sameList(const std::vector<T>& a, const std::vector<T>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+bool sameSet(const CMlPreference& a, const CMlPreference& b) {
+    return sameList(a.m_listSSName, b.m_listSSName) && sameList(a.m_listStyle, b.m_listStyle) &&
+           sameList(a.m_listSize, b.m_listSize) && sameList(a.m_listSpacing, b.m_listSpacing) &&
+           sameList(a.m_listQnFonts, b.m_listQnFonts) && sameList(a.m_listFontName, b.m_listFontName) &&
+           sameList(a.m_listColor, b.m_listColor) && sameList(a.m_listBkColor, b.m_listBkColor) &&
+           sameList(a.m_listSum, b.m_listSum) && sameList(a.m_listInt, b.m_listInt) &&
+           sameList(a.m_listShowBase, b.m_listShowBase) && a.GetLatexBaseSize() == b.GetLatexBaseSize();
+}
+CMlPreference loaded(int16_t platform, int release) {
+    CMlPreference p;
+    p.LoadPreference(platform, release);
+    return p;
+}
+
+// A kept style set is handed out again as the defaults only when it holds
+// them as they were loaded: any change made since, through any member, and
+// a load of other tables make a new load.
+TEST(MlPreference, AKeptStyleSetIsTheDefaultsOnlyWhileUnchanged) {
+    // The thread's spares are held aside, so that the set given back is the
+    // only one kept.
+    const std::unique_ptr<CMlPreference> aside[] = {CMlPreference::Make(), CMlPreference::Make()};
+    const auto keptAfter = [](int16_t platform, int release, const std::function<void(CMlPreference&)>& change,
+                              int16_t nextPlatform, int nextRelease, bool* reused) {
+        std::unique_ptr<CMlPreference> first = CMlPreference::MakeLoaded(platform, release);
+        EXPECT_TRUE(sameSet(*first, loaded(platform, release)));
+        const CMlPreference* const address = first.get();
+        change(*first);
+        CMlPreference::Recycle(std::move(first));
+        std::unique_ptr<CMlPreference> next = CMlPreference::MakeLoaded(nextPlatform, nextRelease);
+        *reused = next.get() == address;
+        const bool same = sameSet(*next, loaded(nextPlatform, nextRelease));
+        CMlPreference::Recycle(std::move(next));
+        return same;
+    };
+    bool reused = false;
+    // Unchanged, the set is taken again as it is.
+    EXPECT_TRUE(keptAfter(1, 933, [](CMlPreference&) {}, 1, 933, &reused));
+    EXPECT_TRUE(reused);
+
+    const std::pair<const char*, std::function<void(CMlPreference&)>> changes[] = {
+        {"style", [](CMlPreference& p) { p.SetStyle({17, "Arial", 0}); }},
+        {"size", [](CMlPreference& p) { p.SetFontSize({11, 1, 50}); }},
+        {"spacing", [](CMlPreference& p) { p.SetSpacing({1, 2, 3}); }},
+        {"font", [](CMlPreference& p) { p.SetQNFonts({1, "Symbol"}); }},
+        {"font name", [](CMlPreference& p) { p.SetFontName({1, "Symbol"}); }},
+        {"colour", [](CMlPreference& p) { p.SetColor({5, "Red", 1, 0, 0, 1}); }},
+        {"set name", [](CMlPreference& p) { p.SetSSName({"Mine"}); }},
+        {"background", [](CMlPreference& p) { p.SetBkColor({3}); }},
+        {"sum", [](CMlPreference& p) { p.SetSum({1}); }},
+        {"integral", [](CMlPreference& p) { p.SetInt({2}); }},
+        {"show base", [](CMlPreference& p) { p.SetShowBase({1}); }},
+        {"colour added", [](CMlPreference& p) { p.GetColorIndex(0xFF0000, true, 1); }},
+        {"font name added", [](CMlPreference& p) { p.GetFontNameIndex("Symbol", true); }},
+        {"loaded twice", [](CMlPreference& p) { p.LoadPreference(1, 933); }},
+        {"base size", [](CMlPreference& p) { p.InitLatexFontSize(); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(keptAfter(1, 933, change, 1, 933, &reused));
+    }
+
+    // Other tables asked for: the kept set is loaded again, whichever it held.
+    const std::pair<int16_t, int> tables[] = {{1, 933}, {0, 351}, {0, 530}};
+    for (const auto& [platform, release] : tables)
+        for (const auto& [nextPlatform, nextRelease] : tables) {
+            SCOPED_TRACE(std::to_string(platform) + "/" + std::to_string(release) + " then " +
+                         std::to_string(nextPlatform) + "/" + std::to_string(nextRelease));
+            EXPECT_TRUE(keptAfter(platform, release, [](CMlPreference&) {}, nextPlatform, nextRelease, &reused));
+        }
+    // A set that was cleared is no longer the defaults.
+    EXPECT_TRUE(keptAfter(0, 530, [](CMlPreference& p) { p.Clear(); }, 0, 530, &reused));
 }
 
 } // namespace
