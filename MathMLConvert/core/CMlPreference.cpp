@@ -134,21 +134,37 @@ thread_local SparePreferences t_spare;
 SparePreferences::~SparePreferences() { t_spareGone = true; }
 } // namespace
 
+std::unique_ptr<CMlPreference> CMlPreference::takeSpare(std::unique_ptr<CMlPreference>& spare) {
+    std::unique_ptr<CMlPreference> preference = std::move(spare);
+    preference->Clear();
+    return preference;
+}
+
 std::unique_ptr<CMlPreference> CMlPreference::Make() {
     if (t_spareGone) return std::make_unique<CMlPreference>();
-    for (std::unique_ptr<CMlPreference>& spare : t_spare.slots)
-        if (spare) {
-            std::unique_ptr<CMlPreference> preference = std::move(spare);
-            preference->Clear();
-            return preference;
-        }
+    // A spare that holds default tables as loaded is left for MakeLoaded
+    // while another one is there or there is room to keep a new one.
+    bool room = false;
+    for (std::unique_ptr<CMlPreference>& spare : t_spare.slots) {
+        room = room || !spare;
+        if (spare && spare->m_loaded == kLoadedNone) return takeSpare(spare);
+    }
+    if (!room)
+        for (std::unique_ptr<CMlPreference>& spare : t_spare.slots)
+            if (spare) return takeSpare(spare);
     return std::make_unique<CMlPreference>();
 }
 
-std::unique_ptr<CMlPreference> CMlPreference::MakeLoaded(int16_t iPlatform, int iRelease) {
-    // Most reads load the tables the last one loaded: the kept set that
-    // still holds them is taken as it is, its style records not copied again.
+std::unique_ptr<CMlPreference> CMlPreference::MakeLoaded(int16_t iPlatform, int iRelease,
+                                                         std::unique_ptr<CMlPreference> previous) {
+    // Most reads load the tables the last one loaded: the set that still
+    // holds them is taken as it is, its style records not copied again.
     const int key = LoadedKey(iPlatform, iRelease);
+    if (previous && typeid(*previous) == typeid(CMlPreference) && previous->m_loaded == key) {
+        previous->m_iLatexBaseSize = CMlPreference().m_iLatexBaseSize;
+        return previous;
+    }
+    Recycle(std::move(previous));
     if (!t_spareGone)
         for (std::unique_ptr<CMlPreference>& spare : t_spare.slots)
             if (spare && spare->m_loaded == key) {

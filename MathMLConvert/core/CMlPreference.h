@@ -80,9 +80,11 @@ public:
     // same tables), else a new object.
     static std::unique_ptr<CMlPreference> Make();
     // A style set holding the default tables of the platform and release,
-    // as LoadPreference fills an empty one: a kept one that holds them as
-    // they were loaded, changed by nothing since, is handed out as it is.
-    static std::unique_ptr<CMlPreference> MakeLoaded(int16_t iPlatform, int iRelease);
+    // as LoadPreference fills an empty one: the caller's previous set or a
+    // kept one that holds them as they were loaded, changed by nothing
+    // since, is handed out as it is.  A previous set not taken is kept.
+    static std::unique_ptr<CMlPreference> MakeLoaded(int16_t iPlatform, int iRelease,
+                                                     std::unique_ptr<CMlPreference> previous = nullptr);
     // Keeps a finished reader's style set for the next Make on this thread.
     static void Recycle(std::unique_ptr<CMlPreference> preference);
 
@@ -195,5 +197,7 @@ private:
     // an empty set, unchanged since (kLoadedNone when they hold anything else).
     enum : int { kLoadedNone = 0, kLoadedMac, kLoadedOldWindows, kLoadedWindows };
     static int LoadedKey(int16_t iPlatform, int iRelease);
+    // A spare taken out of its slot, cleared.
+    static std::unique_ptr<CMlPreference> takeSpare(std::unique_ptr<CMlPreference>& spare);
     int m_loaded = kLoadedNone;
 };

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -196,32 +195,39 @@ CMlPreference loaded(int16_t platform, int release) {
     return p;
 }
 
-// A kept style set is handed out again as the defaults only when it holds
-// them as they were loaded: any change made since, through any member, and
-// a load of other tables make a new load.
+// A change made to a style set.
+struct Change {
+    const char* name;
+    void (*make)(CMlPreference&);
+};
+void noChange(CMlPreference&) {}
+
+// Loads a set of the given tables, changes it, gives it back (to the
+// thread's spares, or to the next load as a reader does) and loads a set
+// of the next tables: whether that set holds them as a fresh load does, and
+// whether it is the set given back.
+bool sameAfter(bool handBack, std::pair<int16_t, int> tables, const Change& change, std::pair<int16_t, int> next,
+               bool* reused) {
+    std::unique_ptr<CMlPreference> first = CMlPreference::MakeLoaded(tables.first, tables.second);
+    EXPECT_TRUE(sameSet(*first, loaded(tables.first, tables.second)));
+    const CMlPreference* const address = first.get();
+    change.make(*first);
+    if (!handBack) CMlPreference::Recycle(std::move(first));
+    std::unique_ptr<CMlPreference> made = CMlPreference::MakeLoaded(next.first, next.second, std::move(first));
+    *reused = made.get() == address;
+    const bool same = sameSet(*made, loaded(next.first, next.second));
+    CMlPreference::Recycle(std::move(made));
+    return same;
+}
+
+// A kept style set, or the one a reader hands back, is handed out again as
+// the defaults only when it holds them as they were loaded: any change made
+// since, through any member, and a load of other tables make a new load.
 TEST(MlPreference, AKeptStyleSetIsTheDefaultsOnlyWhileUnchanged) {
     // The thread's spares are held aside, so that the set given back is the
     // only one kept.
     const std::unique_ptr<CMlPreference> aside[] = {CMlPreference::Make(), CMlPreference::Make()};
-    const auto keptAfter = [](int16_t platform, int release, const std::function<void(CMlPreference&)>& change,
-                              int16_t nextPlatform, int nextRelease, bool* reused) {
-        std::unique_ptr<CMlPreference> first = CMlPreference::MakeLoaded(platform, release);
-        EXPECT_TRUE(sameSet(*first, loaded(platform, release)));
-        const CMlPreference* const address = first.get();
-        change(*first);
-        CMlPreference::Recycle(std::move(first));
-        std::unique_ptr<CMlPreference> next = CMlPreference::MakeLoaded(nextPlatform, nextRelease);
-        *reused = next.get() == address;
-        const bool same = sameSet(*next, loaded(nextPlatform, nextRelease));
-        CMlPreference::Recycle(std::move(next));
-        return same;
-    };
-    bool reused = false;
-    // Unchanged, the set is taken again as it is.
-    EXPECT_TRUE(keptAfter(1, 933, [](CMlPreference&) {}, 1, 933, &reused));
-    EXPECT_TRUE(reused);
-
-    const std::pair<const char*, std::function<void(CMlPreference&)>> changes[] = {
+    const Change changes[] = {
         {"style", [](CMlPreference& p) { p.SetStyle({17, "Arial", 0}); }},
         {"size", [](CMlPreference& p) { p.SetFontSize({11, 1, 50}); }},
         {"spacing", [](CMlPreference& p) { p.SetSpacing({1, 2, 3}); }},
@@ -237,22 +243,27 @@ TEST(MlPreference, AKeptStyleSetIsTheDefaultsOnlyWhileUnchanged) {
         {"font name added", [](CMlPreference& p) { p.GetFontNameIndex("Symbol", true); }},
         {"loaded twice", [](CMlPreference& p) { p.LoadPreference(1, 933); }},
         {"base size", [](CMlPreference& p) { p.InitLatexFontSize(); }},
+        {"cleared", [](CMlPreference& p) { p.Clear(); }},
     };
-    for (const auto& [name, change] : changes) {
-        SCOPED_TRACE(name);
-        EXPECT_TRUE(keptAfter(1, 933, change, 1, 933, &reused));
-    }
-
-    // Other tables asked for: the kept set is loaded again, whichever it held.
-    const std::pair<int16_t, int> tables[] = {{1, 933}, {0, 351}, {0, 530}};
-    for (const auto& [platform, release] : tables)
-        for (const auto& [nextPlatform, nextRelease] : tables) {
-            SCOPED_TRACE(std::to_string(platform) + "/" + std::to_string(release) + " then " +
-                         std::to_string(nextPlatform) + "/" + std::to_string(nextRelease));
-            EXPECT_TRUE(keptAfter(platform, release, [](CMlPreference&) {}, nextPlatform, nextRelease, &reused));
+    const std::pair<int16_t, int> mac{1, 933};
+    const std::pair<int16_t, int> tables[] = {mac, {0, 351}, {0, 530}};
+    for (const bool handBack : {false, true}) {
+        SCOPED_TRACE(handBack ? "handed back" : "kept");
+        // Unchanged, the set is taken again as it is.
+        bool reused = false;
+        EXPECT_TRUE(sameAfter(handBack, mac, {"none", noChange}, mac, &reused));
+        EXPECT_TRUE(reused);
+        for (const Change& change : changes) {
+            SCOPED_TRACE(change.name);
+            EXPECT_TRUE(sameAfter(handBack, mac, change, mac, &reused));
         }
-    // A set that was cleared is no longer the defaults.
-    EXPECT_TRUE(keptAfter(0, 530, [](CMlPreference& p) { p.Clear(); }, 0, 530, &reused));
+        // Other tables asked for: the set is loaded again, whichever it held.
+        for (const auto& from : tables)
+            for (const auto& to : tables) {
+                SCOPED_TRACE(std::to_string(from.second) + " then " + std::to_string(to.second));
+                EXPECT_TRUE(sameAfter(handBack, from, {"none", noChange}, to, &reused));
+            }
+    }
 }
 
 } // namespace
