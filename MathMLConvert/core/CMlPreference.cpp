@@ -373,6 +373,14 @@ bool sameRecords(const std::vector<T>& a, const std::vector<T>& b) {
 } // namespace
 
 const std::string& CMlPreference::QnfBlock(const st_import_param& param) const {
+    // A set that holds default tables as loaded writes the block of those
+    // tables, kept once per thread for each.
+    if (m_loaded != kLoadedNone) {
+        thread_local std::string ofTables[kLoadedWindows + 1];
+        std::string& block = ofTables[m_loaded];
+        if (block.empty()) block = WriteSettingBlock(param);
+        return block;
+    }
     // Most documents carry the style set the last one carried, or one of
     // the few before it (a formula with a colour of its own adds it to the
     // usual set): a block is written again only when no kept one shows the

@@ -257,6 +257,16 @@ TEST(MlPreference, AKeptStyleSetIsTheDefaultsOnlyWhileUnchanged) {
             SCOPED_TRACE(change.name);
             EXPECT_TRUE(sameAfter(handBack, mac, change, mac, &reused));
         }
+        // The setting block a set writes is that of what it holds.
+        for (const auto& from : tables)
+            for (const Change& change : changes) {
+                SCOPED_TRACE(change.name);
+                std::unique_ptr<CMlPreference> set = CMlPreference::MakeLoaded(from.first, from.second);
+                EXPECT_EQ(set->QnfBlock({}), loaded(from.first, from.second).WriteSettingBlock({}));
+                change.make(*set);
+                EXPECT_EQ(set->QnfBlock({}), set->WriteSettingBlock({}));
+                CMlPreference::Recycle(std::move(set));
+            }
         // Other tables asked for: the set is loaded again, whichever it held.
         for (const auto& from : tables)
             for (const auto& to : tables) {
