@@ -116,6 +116,7 @@ void CMlPreference::Clear() {
     m_listInt.clear();
     m_listShowBase.clear();
     m_iLatexBaseSize = CMlPreference().m_iLatexBaseSize;
+    m_loaded = kLoadedNone;
 }
 
 namespace {
@@ -133,15 +134,47 @@ thread_local SparePreferences t_spare;
 SparePreferences::~SparePreferences() { t_spareGone = true; }
 } // namespace
 
+std::unique_ptr<CMlPreference> CMlPreference::takeSpare(std::unique_ptr<CMlPreference>& spare) {
+    std::unique_ptr<CMlPreference> preference = std::move(spare);
+    preference->Clear();
+    return preference;
+}
+
 std::unique_ptr<CMlPreference> CMlPreference::Make() {
     if (t_spareGone) return std::make_unique<CMlPreference>();
-    for (std::unique_ptr<CMlPreference>& spare : t_spare.slots)
-        if (spare) {
-            std::unique_ptr<CMlPreference> preference = std::move(spare);
-            preference->Clear();
-            return preference;
-        }
+    // A spare that holds default tables as loaded is left for MakeLoaded
+    // while another one is there or there is room to keep a new one.
+    bool room = false;
+    for (std::unique_ptr<CMlPreference>& spare : t_spare.slots) {
+        room = room || !spare;
+        if (spare && spare->m_loaded == kLoadedNone) return takeSpare(spare);
+    }
+    if (!room)
+        for (std::unique_ptr<CMlPreference>& spare : t_spare.slots)
+            if (spare) return takeSpare(spare);
     return std::make_unique<CMlPreference>();
+}
+
+std::unique_ptr<CMlPreference> CMlPreference::MakeLoaded(int16_t iPlatform, int iRelease,
+                                                         std::unique_ptr<CMlPreference> previous) {
+    // Most reads load the tables the last one loaded: the set that still
+    // holds them is taken as it is, its style records not copied again.
+    const int key = LoadedKey(iPlatform, iRelease);
+    if (previous && typeid(*previous) == typeid(CMlPreference) && previous->m_loaded == key) {
+        previous->m_iLatexBaseSize = CMlPreference().m_iLatexBaseSize;
+        return previous;
+    }
+    Recycle(std::move(previous));
+    if (!t_spareGone)
+        for (std::unique_ptr<CMlPreference>& spare : t_spare.slots)
+            if (spare && spare->m_loaded == key) {
+                std::unique_ptr<CMlPreference> preference = std::move(spare);
+                preference->m_iLatexBaseSize = CMlPreference().m_iLatexBaseSize;
+                return preference;
+            }
+    std::unique_ptr<CMlPreference> preference = Make();
+    preference->LoadPreference(iPlatform, iRelease);
+    return preference;
 }
 
 void CMlPreference::Recycle(std::unique_ptr<CMlPreference> preference) {
@@ -153,7 +186,16 @@ void CMlPreference::Recycle(std::unique_ptr<CMlPreference> preference) {
         }
 }
 
+int CMlPreference::LoadedKey(int16_t iPlatform, int iRelease) {
+    if (iPlatform != 0) return kLoadedMac;
+    return iRelease <= 371 ? kLoadedOldWindows : kLoadedWindows;
+}
+
 void CMlPreference::LoadPreference(int16_t iPlatform, int iRelease) {
+    const bool empty = m_listSSName.empty() && m_listStyle.empty() && m_listSize.empty() && m_listSpacing.empty() &&
+                       m_listQnFonts.empty() && m_listFontName.empty() && m_listColor.empty() &&
+                       m_listBkColor.empty() && m_listSum.empty() && m_listInt.empty() && m_listShowBase.empty();
+    m_loaded = empty ? LoadedKey(iPlatform, iRelease) : kLoadedNone;
     if (iPlatform != 0) {
         appendAll(m_listSSName, astSSName_Mac554);
         appendAll(m_listStyle, astStyle_Mac554);
@@ -249,6 +291,7 @@ int32_t CMlPreference::GetColorIndex(uint32_t uiColor, bool bAdd, int16_t iPlatf
         if (record.dRed == red && record.dGreen == green && record.dBlue == blue && !(bNotZero && record.iColorNo == 0))
             return record.iColorNo;
     if (!bAdd) return -1;
+    m_loaded = kLoadedNone;
     int32_t number = 128;
     for (bool used = true; used;) {
         used = false;
@@ -277,6 +320,7 @@ int32_t CMlPreference::GetFontNameIndex(const std::string& strName, bool bAdd) {
     for (const stfontname& record : m_listFontName)
         if (strName == record.szFontName) return record.iFontNo;
     if (!bAdd) return -1;
+    m_loaded = kLoadedNone;
     // A name cut to its stored length may now match a stored name.
     std::string stored = strName.substr(0, sizeof(stfontname::szFontName) - 1);
     for (const stfontname& record : m_listFontName)
@@ -329,6 +373,14 @@ bool sameRecords(const std::vector<T>& a, const std::vector<T>& b) {
 } // namespace
 
 const std::string& CMlPreference::QnfBlock(const st_import_param& param) const {
+    // A set that holds default tables as loaded writes the block of those
+    // tables, kept once per thread for each.
+    if (m_loaded != kLoadedNone) {
+        thread_local std::string ofTables[kLoadedWindows + 1];
+        std::string& block = ofTables[m_loaded];
+        if (block.empty()) block = WriteSettingBlock(param);
+        return block;
+    }
     // Most documents carry the style set the last one carried, or one of
     // the few before it (a formula with a colour of its own adds it to the
     // usual set): a block is written again only when no kept one shows the
@@ -443,6 +495,7 @@ int CMlPreference::GetFontSizeFromLatex(const std::string& text, size_t pos, dou
 }
 
 void CMlPreference::ChangeTextStyleFontName(int16_t, int) {
+    m_loaded = kLoadedNone;
     for (ststyle& record : m_listStyle)
         if (record.iStyleNo == 7 || record.iStyleNo == 17 || record.iStyleNo == 27)
             MlCopyField(record.szStyleFont, "Times New Roman");

@@ -79,20 +79,59 @@ public:
     // is one (cleared, its lists keeping their room: most readers load the
     // same tables), else a new object.
     static std::unique_ptr<CMlPreference> Make();
+    // A style set holding the default tables of the platform and release,
+    // as LoadPreference fills an empty one: the caller's previous set or a
+    // kept one that holds them as they were loaded, changed by nothing
+    // since, is handed out as it is.  A previous set not taken is kept.
+    static std::unique_ptr<CMlPreference> MakeLoaded(int16_t iPlatform, int iRelease,
+                                                     std::unique_ptr<CMlPreference> previous = nullptr);
     // Keeps a finished reader's style set for the next Make on this thread.
     static void Recycle(std::unique_ptr<CMlPreference> preference);
 
-    void SetStyle(const ststyle& record) { m_listStyle.push_back(record); }
-    void SetFontSize(const stsize& record) { m_listSize.push_back(record); }
-    void SetSpacing(const stspacing& record) { m_listSpacing.push_back(record); }
-    void SetQNFonts(const stqnfonts& record) { m_listQnFonts.push_back(record); }
-    void SetFontName(const stfontname& record) { m_listFontName.push_back(record); }
-    void SetColor(const stcolor& record) { m_listColor.push_back(record); }
-    void SetSSName(const stssname& record) { m_listSSName.push_back(record); }
-    void SetBkColor(const stbkcolor& record) { m_listBkColor.push_back(record); }
-    void SetSum(const stsum& record) { m_listSum.push_back(record); }
-    void SetInt(const stint& record) { m_listInt.push_back(record); }
-    void SetShowBase(const stshowbase& record) { m_listShowBase.push_back(record); }
+    void SetStyle(const ststyle& record) {
+        m_loaded = kLoadedNone;
+        m_listStyle.push_back(record);
+    }
+    void SetFontSize(const stsize& record) {
+        m_loaded = kLoadedNone;
+        m_listSize.push_back(record);
+    }
+    void SetSpacing(const stspacing& record) {
+        m_loaded = kLoadedNone;
+        m_listSpacing.push_back(record);
+    }
+    void SetQNFonts(const stqnfonts& record) {
+        m_loaded = kLoadedNone;
+        m_listQnFonts.push_back(record);
+    }
+    void SetFontName(const stfontname& record) {
+        m_loaded = kLoadedNone;
+        m_listFontName.push_back(record);
+    }
+    void SetColor(const stcolor& record) {
+        m_loaded = kLoadedNone;
+        m_listColor.push_back(record);
+    }
+    void SetSSName(const stssname& record) {
+        m_loaded = kLoadedNone;
+        m_listSSName.push_back(record);
+    }
+    void SetBkColor(const stbkcolor& record) {
+        m_loaded = kLoadedNone;
+        m_listBkColor.push_back(record);
+    }
+    void SetSum(const stsum& record) {
+        m_loaded = kLoadedNone;
+        m_listSum.push_back(record);
+    }
+    void SetInt(const stint& record) {
+        m_loaded = kLoadedNone;
+        m_listInt.push_back(record);
+    }
+    void SetShowBase(const stshowbase& record) {
+        m_loaded = kLoadedNone;
+        m_listShowBase.push_back(record);
+    }
 
     bool GetStyle(int32_t iStyleNo, ststyle& out) const;
     // The record of a style number, or null; no copy of it is made.
@@ -137,6 +176,9 @@ public:
     static std::string GetWinLocaleFont(const std::string& strLocale);
     static std::string GetMacLocaleFont(const std::string& strLocale);
 
+    // The lists are read and written directly by the readers that fill a
+    // style set from a file; such a set comes from Make, never from
+    // MakeLoaded.  Any other change goes through the members above.
     std::vector<stssname> m_listSSName;
     std::vector<ststyle> m_listStyle;
     std::vector<stsize> m_listSize;
@@ -149,4 +191,13 @@ public:
     std::vector<stint> m_listInt;
     std::vector<stshowbase> m_listShowBase;
     int32_t m_iLatexBaseSize = 11;
+
+private:
+    // Which default tables the lists hold as LoadPreference put them into
+    // an empty set, unchanged since (kLoadedNone when they hold anything else).
+    enum : int { kLoadedNone = 0, kLoadedMac, kLoadedOldWindows, kLoadedWindows };
+    static int LoadedKey(int16_t iPlatform, int iRelease);
+    // A spare taken out of its slot, cleared.
+    static std::unique_ptr<CMlPreference> takeSpare(std::unique_ptr<CMlPreference>& spare);
+    int m_loaded = kLoadedNone;
 };

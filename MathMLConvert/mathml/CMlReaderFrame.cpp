@@ -61,8 +61,7 @@ const std::string& CMlReaderFrame::LocaleFont(int16_t iPlatform) {
 bool CMlReaderFrame::BeginRead(const char* place) {
     m_pTopEquation.reset();
     if (CMlBase::m_pPreference == m_pPreference.get()) CMlBase::m_pPreference = nullptr;
-    CMlPreference::Recycle(std::move(m_pPreference));
-    m_pPreference = CMlPreference::Make();
+    m_pPreference = CMlPreference::MakeLoaded(m_stParam.iPlatform, m_stParam.iVersion, std::move(m_pPreference));
     m_pTopEquation = std::make_unique<CMlTopEquation>();
 
     // The information block and the style slots depend on the platform and
@@ -85,11 +84,11 @@ bool CMlReaderFrame::BeginRead(const char* place) {
         m_pInformation = &made->information;
         m_aStyleAttribute = made->slots;
         if (!made->information.SetVersionNumber(m_stParam.iPlatform, m_stParam.iVersion)) {
+            m_pPreference->Clear(); // a start that fails leaves an empty style set
             SetMlError(ML_ERR_QNF_VERSION, place);
             return false;
         }
     }
-    m_pPreference->LoadPreference(m_stParam.iPlatform, m_stParam.iVersion);
 
     m_strLocaleFont = LocaleFont(m_stParam.iPlatform);
 

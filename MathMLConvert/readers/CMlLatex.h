@@ -190,6 +190,9 @@ public:
     bool SkipNextElement(const std::string& text, size_t& pos);
     bool GetCommand(const std::string& text, size_t& pos, st_latexconvertcommand& command);
     Commands GetArrayOfCommands(const std::string& text);
+    // Gives a list GetArrayOfCommands made back when it is read: emptied,
+    // its room is taken by the next list this thread makes.
+    static void GiveBackCommands(Commands& list);
     // Whether the commands of the text surely make more nodes than a
     // document holds, counted one command at a time, none kept: a character
     // or symbol makes one, a script its template and slot (a subscript and a

@@ -108,7 +108,12 @@ bool CMlLatex::ReadContent(const std::string& text, const CMlAttribute& attribut
     const int saved = m_iMathMode;
     m_iMathMode = mathMode;
 
-    const Commands list = GetArrayOfCommands(rest);
+    Commands list = GetArrayOfCommands(rest);
+    // The list's room is given back however the read ends.
+    struct GiveBack {
+        Commands& list;
+        ~GiveBack() { GiveBackCommands(list); }
+    } giveBack{list};
     if (m_bTooDeep) {
         m_iMathMode = saved;
         return false;

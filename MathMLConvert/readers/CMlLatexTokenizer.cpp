@@ -856,8 +856,28 @@ bool CMlLatex::SurelyTooLarge(const std::string& text) {
     return false;
 }
 
+namespace {
+// Emptied lists of commands kept by a thread for its next contents: a few,
+// each with room for a short content's commands.
+constexpr size_t kSpareCommandLists = 8;
+constexpr size_t kSpareCommandRoom = 64;
+thread_local std::vector<CMlLatex::Commands> t_spareCommands;
+} // namespace
+
+void CMlLatex::GiveBackCommands(Commands& list) {
+    list.clear();
+    if (list.capacity() == 0 || list.capacity() > kSpareCommandRoom || t_spareCommands.size() >= kSpareCommandLists)
+        return;
+    if (t_spareCommands.capacity() == 0) t_spareCommands.reserve(kSpareCommandLists);
+    t_spareCommands.push_back(std::move(list));
+}
+
 CMlLatex::Commands CMlLatex::GetArrayOfCommands(const std::string& text) {
     Commands list;
+    if (!t_spareCommands.empty()) {
+        list = std::move(t_spareCommands.back());
+        t_spareCommands.pop_back();
+    }
     if (m_bTooDeep) return list;
     if (text.size() > m_uTokenizeBudget) {
         SetMlError(ML_ERR_TOO_DEEP, "LaTeX text too long for its nesting (CMlLatex::GetArrayOfCommands)",

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
+#include <string>
+#include <utility>
+
 namespace {
 
 TEST(MlPreference, SettingBlocksOfTheDefaultSets) {
@@ -169,6 +174,106 @@ TEST(MlPreference, LocaleFontsAndTextStyleFonts) {
     EXPECT_EQ(std::string(s.szStyleFont), "Times New Roman");
     ASSERT_TRUE(p.GetStyle(8, s));
     EXPECT_EQ(std::string(s.szStyleFont), "Arial");
+}
+
+// Whether two style sets hold the same records, byte for byte.
+template <typename T>
+bool sameList(const std::vector<T>& a, const std::vector<T>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+bool sameSet(const CMlPreference& a, const CMlPreference& b) {
+    return sameList(a.m_listSSName, b.m_listSSName) && sameList(a.m_listStyle, b.m_listStyle) &&
+           sameList(a.m_listSize, b.m_listSize) && sameList(a.m_listSpacing, b.m_listSpacing) &&
+           sameList(a.m_listQnFonts, b.m_listQnFonts) && sameList(a.m_listFontName, b.m_listFontName) &&
+           sameList(a.m_listColor, b.m_listColor) && sameList(a.m_listBkColor, b.m_listBkColor) &&
+           sameList(a.m_listSum, b.m_listSum) && sameList(a.m_listInt, b.m_listInt) &&
+           sameList(a.m_listShowBase, b.m_listShowBase) && a.GetLatexBaseSize() == b.GetLatexBaseSize();
+}
+CMlPreference loaded(int16_t platform, int release) {
+    CMlPreference p;
+    p.LoadPreference(platform, release);
+    return p;
+}
+
+// A change made to a style set.
+struct Change {
+    const char* name;
+    void (*make)(CMlPreference&);
+};
+void noChange(CMlPreference&) {}
+
+// Loads a set of the given tables, changes it, gives it back (to the
+// thread's spares, or to the next load as a reader does) and loads a set
+// of the next tables: whether that set holds them as a fresh load does, and
+// whether it is the set given back.
+bool sameAfter(bool handBack, std::pair<int16_t, int> tables, const Change& change, std::pair<int16_t, int> next,
+               bool* reused) {
+    std::unique_ptr<CMlPreference> first = CMlPreference::MakeLoaded(tables.first, tables.second);
+    EXPECT_TRUE(sameSet(*first, loaded(tables.first, tables.second)));
+    const CMlPreference* const address = first.get();
+    change.make(*first);
+    if (!handBack) CMlPreference::Recycle(std::move(first));
+    std::unique_ptr<CMlPreference> made = CMlPreference::MakeLoaded(next.first, next.second, std::move(first));
+    *reused = made.get() == address;
+    const bool same = sameSet(*made, loaded(next.first, next.second));
+    CMlPreference::Recycle(std::move(made));
+    return same;
+}
+
+// A kept style set, or the one a reader hands back, is handed out again as
+// the defaults only when it holds them as they were loaded: any change made
+// since, through any member, and a load of other tables make a new load.
+TEST(MlPreference, AKeptStyleSetIsTheDefaultsOnlyWhileUnchanged) {
+    // The thread's spares are held aside, so that the set given back is the
+    // only one kept.
+    const std::unique_ptr<CMlPreference> aside[] = {CMlPreference::Make(), CMlPreference::Make()};
+    const Change changes[] = {
+        {"style", [](CMlPreference& p) { p.SetStyle({17, "Arial", 0}); }},
+        {"size", [](CMlPreference& p) { p.SetFontSize({11, 1, 50}); }},
+        {"spacing", [](CMlPreference& p) { p.SetSpacing({1, 2, 3}); }},
+        {"font", [](CMlPreference& p) { p.SetQNFonts({1, "Symbol"}); }},
+        {"font name", [](CMlPreference& p) { p.SetFontName({1, "Symbol"}); }},
+        {"colour", [](CMlPreference& p) { p.SetColor({5, "Red", 1, 0, 0, 1}); }},
+        {"set name", [](CMlPreference& p) { p.SetSSName({"Mine"}); }},
+        {"background", [](CMlPreference& p) { p.SetBkColor({3}); }},
+        {"sum", [](CMlPreference& p) { p.SetSum({1}); }},
+        {"integral", [](CMlPreference& p) { p.SetInt({2}); }},
+        {"show base", [](CMlPreference& p) { p.SetShowBase({1}); }},
+        {"colour added", [](CMlPreference& p) { p.GetColorIndex(0xFF0000, true, 1); }},
+        {"font name added", [](CMlPreference& p) { p.GetFontNameIndex("Symbol", true); }},
+        {"loaded twice", [](CMlPreference& p) { p.LoadPreference(1, 933); }},
+        {"base size", [](CMlPreference& p) { p.InitLatexFontSize(); }},
+        {"cleared", [](CMlPreference& p) { p.Clear(); }},
+    };
+    const std::pair<int16_t, int> mac{1, 933};
+    const std::pair<int16_t, int> tables[] = {mac, {0, 351}, {0, 530}};
+    for (const bool handBack : {false, true}) {
+        SCOPED_TRACE(handBack ? "handed back" : "kept");
+        // Unchanged, the set is taken again as it is.
+        bool reused = false;
+        EXPECT_TRUE(sameAfter(handBack, mac, {"none", noChange}, mac, &reused));
+        EXPECT_TRUE(reused);
+        for (const Change& change : changes) {
+            SCOPED_TRACE(change.name);
+            EXPECT_TRUE(sameAfter(handBack, mac, change, mac, &reused));
+        }
+        // The setting block a set writes is that of what it holds.
+        for (const auto& from : tables)
+            for (const Change& change : changes) {
+                SCOPED_TRACE(change.name);
+                std::unique_ptr<CMlPreference> set = CMlPreference::MakeLoaded(from.first, from.second);
+                EXPECT_EQ(set->QnfBlock({}), loaded(from.first, from.second).WriteSettingBlock({}));
+                change.make(*set);
+                EXPECT_EQ(set->QnfBlock({}), set->WriteSettingBlock({}));
+                CMlPreference::Recycle(std::move(set));
+            }
+        // Other tables asked for: the set is loaded again, whichever it held.
+        for (const auto& from : tables)
+            for (const auto& to : tables) {
+                SCOPED_TRACE(std::to_string(from.second) + " then " + std::to_string(to.second));
+                EXPECT_TRUE(sameAfter(handBack, from, {"none", noChange}, to, &reused));
+            }
+    }
 }
 
 } // namespace
