@@ -32,16 +32,20 @@ def restart_recovered(ed, run):
     answers the recovered windows by their titles (without the modified mark)."""
     ed.start(title=r"Recovered|Untitled")
     titles = {}
+    answered = set()
 
     def all_back():
         # An alert may be going as it is listed: only one that has the keyboard is answered.
+        # Each recovered document has its note, which may come a turn after its window: done
+        # once a note was answered for each and none is left.
         for win in ed.windows(ALERT):
             ed.tool("xdotool", "windowfocus", "--sync", str(win), check=False, timeout=10)
             if ed.focused() == win:
                 ed.key("Return")
+                answered.add(win)
         for win in ed.windows(RECOVERED):
             titles[win] = ed.window_name(win)
-        return len(titles) == len(WORK) and not ed.windows(ALERT)
+        return len(titles) == len(WORK) and len(answered) >= len(WORK) and not ed.windows(ALERT)
     wait_for(all_back, f"both documents recovered ({run})", 60)
     by_name = {}
     for win, title in titles.items():
