@@ -3,6 +3,7 @@
 
 #include "app/Settings.h"
 #include "editor/CEqEdit.h"
+#include "platform/files/SafeFiles.h"
 #include "platform/fonts/FontCatalogue.h"
 #include "platform/graphics/GrafPort.h"
 #include "ui/PaletteGeometry.h"
@@ -147,18 +148,6 @@ std::string startText() {
     return text;
 }
 
-// Reads exactly `size` bytes; false at the end of the file or on an error.
-bool readAll(int fd, unsigned char* out, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::read(fd, out, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        out += n;
-        size -= std::size_t(n);
-    }
-    return true;
-}
-
 bool writeAll(int fd, const unsigned char* data, std::size_t size) {
     while (size > 0) {
         const ssize_t n = ::write(fd, data, size);
@@ -219,37 +208,41 @@ fs::path IconCacheFile(const fs::path& folder, double dpr) {
 bool ReadIconCache(const fs::path& file, const std::string& key, double dpr, PaletteIcons& icons) {
     const int side = sideOf(dpr);
     if (side <= 0 || side > kLargestSide) return false;
-    // No link followed, no waiting on a pipe; a regular file only.
-    Fd f{::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
-    if (f.fd < 0) return false;
-    struct stat st{};
-    if (::fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    const std::size_t iconBytes = std::size_t(side) * std::size_t(side) * 4;
+    // No link followed, no waiting on a pipe; a regular file only, and no
+    // longer than the file of every icon.
+    std::string bytes;
+    if (qn::files::ReadRegularFile(file, sizeof(Header) + iconBytes * kIconCount + kChecksumSize, bytes, true) !=
+            qn::files::ReadStatus::Read ||
+        bytes.size() < sizeof(Header))
+        return false;
     Header h{};
-    if (!readAll(f.fd, reinterpret_cast<unsigned char*>(&h), sizeof h)) return false;
+    std::memcpy(&h, bytes.data(), sizeof h);
     Digest d;
     d.add(key.data(), key.size());
     if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.key != d.h || h.count != std::uint32_t(kIconCount) ||
         h.side != std::uint32_t(side) || (kIconCount < 64 && (h.present >> kIconCount) != 0))
         return false;
-    const std::size_t iconBytes = std::size_t(side) * std::size_t(side) * 4;
     const std::size_t pixels = iconBytes * std::size_t(std::popcount(h.present));
-    if (std::uint64_t(st.st_size) != sizeof h + pixels + kChecksumSize) return false;
-    // Each icon's pixels read straight into its image (rows of a 32-bit
-    // image have no padding), then the checksum.
+    if (bytes.size() != sizeof h + pixels + kChecksumSize) return false;
+    // Each icon's pixels copied into its image (rows of a 32-bit image have
+    // no padding), then the checksum.
+    const auto* at = reinterpret_cast<const unsigned char*>(bytes.data()) + sizeof h;
     PaletteIcons out;
     Checksum sum;
     for (int p = 0; p < kIconCount; ++p) {
         if (!((h.present >> p) & 1)) continue;
         QImage img(side, side, QImage::Format_ARGB32_Premultiplied);
-        if (img.isNull() || std::size_t(img.bytesPerLine()) != std::size_t(side) * 4 ||
-            !readAll(f.fd, img.bits(), iconBytes))
-            return false;
-        sum.add(img.constBits(), iconBytes);
+        if (img.isNull() || std::size_t(img.bytesPerLine()) != std::size_t(side) * 4) return false;
+        std::memcpy(img.bits(), at, iconBytes);
+        sum.add(at, iconBytes);
+        at += iconBytes;
         img.setDevicePixelRatio(dpr);
         out[std::size_t(p)] = std::move(img);
     }
     std::uint64_t stored;
-    if (!readAll(f.fd, reinterpret_cast<unsigned char*>(&stored), sizeof stored) || stored != sum.value()) return false;
+    std::memcpy(&stored, at, sizeof stored);
+    if (stored != sum.value()) return false;
     icons = std::move(out);
     return true;
 }

@@ -323,7 +323,8 @@ protected:
     bool ReadSlotAt(size_t k, CMlTemplate* box);
     // The same for a sub-command `sub` whose parts a scan of a longer text found.
     bool ReadSlotFrom(std::string_view sub, const SubCommandParts& part, CMlTemplate* box);
-    // The attribute GetAttributeIfExist gives, from the parts of the sign.
+    // The attribute GetAttributeIfExist gives, from the parts of the sign;
+    // without parts (null), the defaults and false.
     bool AttributeOfSign(std::string_view templateAttribute, const std::string_view* info, CMlAttribute& attribute);
 
     Kind m_eKind;

@@ -445,31 +445,24 @@ bool CMlQnfReaderBase::GetAttribute(std::string_view list, CMlAttribute& attribu
 
 bool CMlQnfReaderBase::GetAttributeIfExist(std::string_view templateAttribute, std::string_view sub,
                                            CMlAttribute& attribute) {
-    // A new record starts from the defaults of style 2 with its flag off, so
-    // that nudges alone never leave its other fields undefined.
-    attribute = m_aStyleAttribute[2];
-    attribute.m_bExist = false;
     std::string_view info[4];
-    if (!GetCommandInfo(sub, info)) {
-        attribute.m_bExist = false;
-        return false;
-    }
-    return AttributeOfSign(templateAttribute, info, attribute);
+    const bool found = GetCommandInfo(sub, info);
+    return AttributeOfSign(templateAttribute, found ? info : nullptr, attribute);
 }
 
 bool CMlQnfReaderBase::GetSlotAttribute(std::string_view templateAttribute, size_t k, CMlAttribute& attribute) {
-    attribute = m_aStyleAttribute[2];
-    attribute.m_bExist = false;
     std::string_view info[4];
-    if (!SlotInfo(k, info)) {
-        attribute.m_bExist = false;
-        return false;
-    }
-    return AttributeOfSign(templateAttribute, info, attribute);
+    const bool found = SlotInfo(k, info);
+    return AttributeOfSign(templateAttribute, found ? info : nullptr, attribute);
 }
 
 bool CMlQnfReaderBase::AttributeOfSign(std::string_view templateAttribute, const std::string_view* info,
                                        CMlAttribute& attribute) {
+    // A new record starts from the defaults of style 2 with its flag off, so
+    // that nudges alone never leave its other fields undefined.
+    attribute = m_aStyleAttribute[2];
+    attribute.m_bExist = false;
+    if (!info) return false;
     bool result = true;
     // The attribute lists of shapes, integral signs, operators, accents and
     // wide symbols all give the template its text style.

@@ -166,7 +166,6 @@ bool CMlQnfReaderBase::ReadMultiScriptParts(std::string_view base, std::string_v
     if (baseParts) {
         // The base is that one sub-command, which is its own last one.
         std::string_view info[4];
-        attribute.m_bExist = false;
         if (!InfoOf(base, baseParts, info) || !AttributeOfSign(attr, info, attribute)) return false;
     } else {
         const std::vector<std::string_view> baseSubs = GetSubCommand(base);
