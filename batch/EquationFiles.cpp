@@ -7,6 +7,7 @@
 #include "export/EmbeddedQnf.h"
 #include "export/FileFormats.h"
 #include "model/CEqn.h"
+#include "model/QnfRoundTrip.h"
 #include "svg/SvgExport.h"
 #include "tex/TexImport.h"
 
@@ -41,21 +42,6 @@ bool readWhole(const std::string& path, std::string& out, std::string& why) {
     }
     ::close(fd);
     out.resize(got);
-    return true;
-}
-
-// Loads QNF text as an equation and writes it again, as a document that
-// opens the file and saves it would: every setting the writers need is then
-// present.  False when the text does not load.
-bool normalise(std::string& qnf) {
-    CEqn eq;
-    CEq* root = eq.eq_load(qnf, 0);
-    if (!root) return false;
-    eq.eq_load_style_copy();
-    eq.SetContent(root, 0);
-    std::string saved = eq.eq_save_all_text();
-    if (saved.empty()) return false;
-    qnf = std::move(saved);
     return true;
 }
 
@@ -129,7 +115,8 @@ bool ReadEquationText(const std::string& data, uint32_t kind, std::string& qnf, 
         why = "holds no equation that can be read";
         return false;
     }
-    if (!normalise(qnf)) {
+    // Loaded and written again: every setting the writers need is then present.
+    if (!qn_model::resave_qnf(qnf)) {
         why = "holds an equation that does not load";
         return false;
     }

@@ -105,6 +105,17 @@ CEqn::CEqn()
     // filled whole below.
     Only_One_Initilize();
 
+    m_Root = eq_create_node_box(EQBOX_NORMAL);
+    m_Root->m_Size = 0;
+
+    eq_renew_settings();
+    m_ColorTable = new CColorTable;
+    eq_renew_colours();
+
+    eq_calc_all();
+}
+
+void CEqn::eq_renew_settings() {
     const qn_model::ModelPrefs& p = prefs();
     m_ShowControl = p.showControl;
     m_ShowEmptyBox = p.showEmptyBox;
@@ -116,11 +127,9 @@ CEqn::CEqn()
     m_ShowCenterLine = p.showCenterLine;
     m_ShowBoldLargeSymbol = p.showBoldLargeSymbol;
     m_ShowMaxWidthLine = p.showMaxWidthLine;
+    m_ShowBase = 0;
     m_ShowNudgedParts = p.showNudgedParts;
     m_ShowNestLevel = p.showNestLevel;
-
-    m_Root = eq_create_node_box(EQBOX_NORMAL);
-    m_Root->m_Size = 0;
 
     resolve_default_fonts();
 
@@ -143,7 +152,10 @@ CEqn::CEqn()
 
     m_EqBkColor = 0;
     m_CurrentColor = 0;
-    m_ColorTable = new CColorTable;
+}
+
+void CEqn::eq_renew_colours() {
+    m_ColorTable->Clear();
     COLOR_UNIT first;
     if (UserDefinedColorTable().getByIndex(0, &first) == 0) {
         first.uid = 0;
@@ -151,8 +163,6 @@ CEqn::CEqn()
     } else {
         m_ColorTable->setDefaultDocumentColor();
     }
-
-    eq_calc_all();
 }
 
 // The default font and style tables with their font names worked out for

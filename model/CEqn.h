@@ -241,6 +241,11 @@ public:
     // Fills the font and style tables from the defaults, font names worked
     // out for the installed fonts.
     void resolve_default_fonts();
+    // The display switches, setting tables, arrows and background colour as
+    // a new equation takes them from the preferences and the user defaults.
+    void eq_renew_settings();
+    // The colour table as a new equation's: the user's first colour alone.
+    void eq_renew_colours();
 
     // ---- rectangles ----
     void eq_get_rect(CEq* node, HRect& rect, HRect& frame);

@@ -205,9 +205,16 @@ const CColorTable::WebColor CColorTable::kWebColors[147] = {
 };
 
 // The transfer pairs are not cleared: only the first m_TransferCount are read.
-CColorTable::CColorTable() : m_NextUID(128), m_TransferCount(0) { m_Colors.Create(9); }
+CColorTable::CColorTable() : m_NextUID(kFirstUID), m_TransferCount(0) { m_Colors.Create(9); }
 
 CColorTable::~CColorTable() { m_Colors.Destroy(); }
+
+void CColorTable::Clear() {
+    m_Colors.Delete(0, m_Colors.GetCount());
+    indexChanged();
+    m_NextUID = kFirstUID;
+    m_TransferCount = 0;
+}
 
 void CColorTable::CopyFrom(const CColorTable& other) {
     if (&other == this) return;

@@ -35,6 +35,8 @@ public:
     CColorTable& operator=(const CColorTable&) = delete;
     // Replaces this table's colours and counters by those of another.
     void CopyFrom(const CColorTable& other);
+    // Empties the table as a new one is: no colours, its counters as made.
+    void Clear();
     // Whether another table holds the same colours and counters (what
     // CopyFrom would copy and the table's answers depend on).
     bool sameAs(const CColorTable& other) const;
@@ -92,6 +94,8 @@ private:
     // index of identifiers, rebuilt after an insertion or removal.
     long findUID(uint32_t uid) const;
     void indexChanged() { m_IndexValid = false; }
+    // The identifier a new table gives its first colour of its own.
+    static constexpr uint32_t kFirstUID = 128;
     void growForOneMore();
 
     mutable std::unordered_map<uint32_t, unsigned> m_ByUID;
