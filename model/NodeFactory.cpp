@@ -47,14 +47,15 @@ public:
         if (!f) return p.cut(size);
         p.free_ = f->next;
         f->magic = 0;
-        // The free list being in address order, the node after the next one
-        // is the one after it in memory: ask for its lines now, for writing (a
-        // node's constructor stalls on them less when they were asked for two
-        // nodes ahead; the next node's were asked for by the last making).
-        // Addresses, not pointers: the place after the next node may hold no
-        // node at all.
+        // The free list being in address order, the nodes after the next one
+        // are the ones after it in memory: ask for the lines of the sixth from
+        // here now, for writing (the nodes between were asked for by the last
+        // makings).  A node's making waits for memory, not for instructions:
+        // asked for six nodes ahead, a large read's nodes are mostly there
+        // when they are made.  Addresses, not pointers: those places may hold
+        // no node at all.
         if (p.free_) {
-            const uintptr_t after = reinterpret_cast<uintptr_t>(p.free_) + p.stride_;
+            const uintptr_t after = reinterpret_cast<uintptr_t>(p.free_) + kAhead * p.stride_;
             for (size_t off = 0; off < p.stride_; off += 64)
                 __builtin_prefetch(reinterpret_cast<const void*>(after + off), 1);
         }
@@ -84,6 +85,8 @@ private:
     static constexpr size_t kSmallSlabs = 4;
     static constexpr size_t kLargeSlab = size_t(2) << 20;
     static constexpr size_t kLine = 16;
+    // How many nodes past the next one a making asks for the lines of.
+    static constexpr size_t kAhead = 5;
 
     static NodePool& instance() {
         // Lives as long as the nodes it gave out, which may outlive the thread.
@@ -107,11 +110,10 @@ private:
             if (to > ready_) qn_model::make_resident(ready_, static_cast<size_t>(to - ready_));
             ready_ = to;
         }
-        // Ask for the lines of the node after the next one now, for writing
-        // (a node's constructor stalls on them less when they were asked for
-        // two nodes ahead; the next node's were asked for by the last making).
-        if (spareLeft_ > 1)
-            for (size_t off = 0; off < stride_; off += 64) __builtin_prefetch(spare_ + stride_ + off, 1);
+        // Ask for the lines of the sixth node from here now, for writing, as
+        // take does.
+        if (spareLeft_ > kAhead)
+            for (size_t off = 0; off < stride_; off += 64) __builtin_prefetch(spare_ + kAhead * stride_ + off, 1);
         return node;
     }
     // Records how many nodes were cut from the newest slab.
