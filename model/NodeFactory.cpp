@@ -97,24 +97,25 @@ private:
     // A node never given out, cut from the newest slab in address order (a new
     // slab when it is used up): no free list to write and read back first.
     void* cut(size_t size) {
-        if (!spareLeft_) new_slab(size);
+        if (__builtin_expect(!spareLeft_, 0)) new_slab(size);
         char* node = spare_;
         spare_ += stride_;
         --spareLeft_;
         ++capacity_;
-        // A slab of small pages: the next batch's pages made resident in one
-        // call before the nodes touch each of them.
-        if (spareFaults_ && spare_ + stride_ > ready_) {
-            const size_t left = spareLeft_ < kPerSlab ? spareLeft_ : kPerSlab;
-            char* const to = spare_ + left * stride_;
-            if (to > ready_) qn_model::make_resident(ready_, static_cast<size_t>(to - ready_));
-            ready_ = to;
-        }
+        if (__builtin_expect(spareFaults_ && spare_ + stride_ > ready_, 0)) ready_next_batch();
         // Ask for the lines of the sixth node from here now, for writing, as
         // take does.
         if (spareLeft_ > kAhead)
             for (size_t off = 0; off < stride_; off += 64) __builtin_prefetch(spare_ + kAhead * stride_ + off, 1);
         return node;
+    }
+    // A slab of small pages: the next batch's pages made resident in one call
+    // before the nodes touch each of them.
+    [[gnu::noinline]] void ready_next_batch() {
+        const size_t left = spareLeft_ < kPerSlab ? spareLeft_ : kPerSlab;
+        char* const to = spare_ + left * stride_;
+        if (to > ready_) qn_model::make_resident(ready_, static_cast<size_t>(to - ready_));
+        ready_ = to;
     }
     // Records how many nodes were cut from the newest slab.
     void count_cut() {
@@ -124,7 +125,7 @@ private:
                 break;
             }
     }
-    void new_slab(size_t size) {
+    [[gnu::noinline]] void new_slab(size_t size) {
         count_cut();
         // Whole cache lines per node, so that a node's first fields share one.
         stride_ = stride(size);
@@ -159,7 +160,7 @@ private:
     // A slab of kLargeSlab bytes at a multiple of its size, of large pages
     // where the system has them free; null when it gives no such mapping.
     static qn_model::LargeChunk map_large_slab() { return qn_model::map_large_chunk(kLargeSlab); }
-    void rebuild() {
+    [[gnu::noinline]] void rebuild() {
         freed_ = 0;
         count_cut();
         std::sort(slabs_.begin(), slabs_.end(), [](const Slab& a, const Slab& b) { return a.base < b.base; });
