@@ -43,18 +43,19 @@ public:
     static void* take(size_t size) {
         if (!kPoolNodes) return ::operator new(size);
         NodePool& p = instance();
-        if (!p.free_) p.grow(size);
         Free* f = p.free_;
+        if (!f) return p.cut(size);
         p.free_ = f->next;
         f->magic = 0;
-        // The free list being in address order, the node after the next one
-        // is the one after it in memory: ask for its lines now, for writing (a
-        // node's constructor stalls on them less when they were asked for two
-        // nodes ahead; the next node's were asked for by the last making).
-        // Addresses, not pointers: the place after the next node may hold no
-        // node at all.
+        // The free list being in address order, the nodes after the next one
+        // are the ones after it in memory: ask for the lines of the sixth from
+        // here now, for writing (the nodes between were asked for by the last
+        // makings).  A node's making waits for memory, not for instructions:
+        // asked for six nodes ahead, a large read's nodes are mostly there
+        // when they are made.  Addresses, not pointers: those places may hold
+        // no node at all.
         if (p.free_) {
-            const uintptr_t after = reinterpret_cast<uintptr_t>(p.free_) + p.stride_;
+            const uintptr_t after = reinterpret_cast<uintptr_t>(p.free_) + kAhead * p.stride_;
             for (size_t off = 0; off < p.stride_; off += 64)
                 __builtin_prefetch(reinterpret_cast<const void*>(after + off), 1);
         }
@@ -84,6 +85,8 @@ private:
     static constexpr size_t kSmallSlabs = 4;
     static constexpr size_t kLargeSlab = size_t(2) << 20;
     static constexpr size_t kLine = 16;
+    // How many nodes past the next one a making asks for the lines of.
+    static constexpr size_t kAhead = 5;
 
     static NodePool& instance() {
         // Lives as long as the nodes it gave out, which may outlive the thread.
@@ -91,61 +94,75 @@ private:
         if (!p) p = new NodePool;
         return *p;
     }
-    void grow(size_t size) {
-        // Whole cache lines per node, so that a node's first fields share one.
-        stride_ = stride(size);
-        if (!spareLeft_) {
-            // The first slabs are small, for the many small equations; a large
-            // load goes on in slabs of one large page each, where the system
-            // has such pages free: a first touch of each small page of a fresh
-            // slab costs more than the node's whole making.  A slab of small
-            // pages is made resident a batch at a time, as its nodes are listed.
-            size_t per = kPerSlab;
-            char* slab = nullptr;
-            spareFaults_ = false;
-            if (slabs_.size() >= kSmallSlabs) {
-                const qn_model::LargeChunk large = map_large_slab();
-                slab = large.base;
-                if (slab) {
-                    per = kLargeSlab / stride_;
-                    spareFaults_ = !large.largePages;
-                }
-            }
-            // A small slab is made resident at once: one system call instead of a
-            // fault at each of its pages as the nodes reach them.
-            if (!slab) slab = qn_model::map_resident_chunk(stride_ * kPerSlab);
-            if (!slab) slab = static_cast<char*>(::operator new(stride_* kPerSlab, std::align_val_t(kLine)));
-            slabs_.push_back(Slab{slab, 0});
-            spareSlab_ = spare_ = slab;
-            spareLeft_ = per;
-        }
-        // The free list takes the slab's next nodes only, a batch at a time:
-        // listing all of a large slab's thousands at once would write to every
-        // line of it, where a small load needs a few hundred nodes.
-        const size_t batch = spareLeft_ < kPerSlab ? spareLeft_ : kPerSlab;
-        // A slab of small pages: the batch's pages made resident in one call
-        // before the list touches each of them.
-        if (spareFaults_) qn_model::make_resident(spare_, batch * stride_);
-        for (size_t i = batch; i-- > 0;) {
-            Free* f = reinterpret_cast<Free*>(spare_ + i * stride_);
-            f->next = free_;
-            f->magic = mark_;
-            free_ = f;
-        }
-        for (Slab& s : slabs_)
-            if (s.base == spareSlab_) {
-                s.nodes += batch;
+    // A node never given out, cut from the newest slab in address order (a new
+    // slab when it is used up): no free list to write and read back first.
+    void* cut(size_t size) {
+        if (__builtin_expect(!spareLeft_, 0)) new_slab(size);
+        char* node = spare_;
+        spare_ += stride_;
+        --spareLeft_;
+        ++capacity_;
+        if (__builtin_expect(spareFaults_ && spare_ + stride_ > ready_, 0)) ready_next_batch();
+        // Ask for the lines of the sixth node from here now, for writing, as
+        // take does.
+        if (spareLeft_ > kAhead)
+            for (size_t off = 0; off < stride_; off += 64) __builtin_prefetch(spare_ + kAhead * stride_ + off, 1);
+        return node;
+    }
+    // A slab of small pages: the next batch's pages made resident in one call
+    // before the nodes touch each of them.
+    [[gnu::noinline]] void ready_next_batch() {
+        const size_t left = spareLeft_ < kPerSlab ? spareLeft_ : kPerSlab;
+        char* const to = spare_ + left * stride_;
+        if (to > ready_) qn_model::make_resident(ready_, static_cast<size_t>(to - ready_));
+        ready_ = to;
+    }
+    // Records how many nodes were cut from the newest slab.
+    void count_cut() {
+        for (Slab& sl : slabs_)
+            if (sl.base == spareSlab_) {
+                sl.nodes = static_cast<size_t>(spare_ - spareSlab_) / stride_;
                 break;
             }
-        spare_ += batch * stride_;
-        spareLeft_ -= batch;
-        capacity_ += batch;
+    }
+    [[gnu::noinline]] void new_slab(size_t size) {
+        count_cut();
+        // Whole cache lines per node, so that a node's first fields share one.
+        stride_ = stride(size);
+        // The first slabs are small, for the many small equations; a large
+        // load goes on in slabs of one large page each, where the system
+        // has such pages free: a first touch of each small page of a fresh
+        // slab costs more than the node's whole making.  A slab of small
+        // pages is made resident a batch at a time, as its nodes are cut.
+        size_t per = kPerSlab;
+        char* slab = nullptr;
+        spareFaults_ = false;
+        if (slabs_.size() >= kSmallSlabs) {
+            const qn_model::LargeChunk large = map_large_slab();
+            slab = large.base;
+            if (slab) {
+                per = kLargeSlab / stride_;
+                spareFaults_ = !large.largePages;
+            }
+        }
+        // A small slab is made resident at once: one system call instead of a
+        // fault at each of its pages as the nodes reach them.
+        if (!slab) slab = qn_model::map_resident_chunk(stride_ * kPerSlab);
+        if (!slab) slab = static_cast<char*>(::operator new(stride_* kPerSlab, std::align_val_t(kLine)));
+        slabs_.push_back(Slab{slab, 0});
+        spareSlab_ = spare_ = ready_ = slab;
+        spareLeft_ = per;
+        if (spareFaults_) {
+            qn_model::make_resident(slab, kPerSlab * stride_);
+            ready_ = slab + kPerSlab * stride_;
+        }
     }
     // A slab of kLargeSlab bytes at a multiple of its size, of large pages
     // where the system has them free; null when it gives no such mapping.
     static qn_model::LargeChunk map_large_slab() { return qn_model::map_large_chunk(kLargeSlab); }
-    void rebuild() {
+    [[gnu::noinline]] void rebuild() {
         freed_ = 0;
+        count_cut();
         std::sort(slabs_.begin(), slabs_.end(), [](const Slab& a, const Slab& b) { return a.base < b.base; });
         free_ = nullptr;
         for (size_t k = slabs_.size(); k-- > 0;) {
@@ -159,20 +176,21 @@ private:
     }
     struct Slab {
         char* base;
-        size_t nodes; // those on the free list or given out; the rest are spare
+        size_t nodes; // those cut from it (the newest slab's counted at a rebuild and when the next is made)
     };
     // This pool's mark on its free nodes (never a node's child link, whose
     // place it takes: the high bits of kMagic are no address).
     const uint64_t mark_ = kMagic ^ reinterpret_cast<uintptr_t>(this);
     Free* free_ = nullptr;
     std::vector<Slab> slabs_;
-    // The newest slab's nodes not yet listed: the slab, where they begin and
-    // how many.
+    // The newest slab's nodes not yet cut: the slab, where they begin and how
+    // many.
     char* spareSlab_ = nullptr;
     char* spare_ = nullptr;
     size_t spareLeft_ = 0;
-    // The newest slab is of small pages, not yet resident.
+    // The newest slab is of small pages, resident up to ready_.
     bool spareFaults_ = false;
+    char* ready_ = nullptr;
     size_t capacity_ = 0;
     size_t freed_ = 0;
     size_t stride_ = 0;

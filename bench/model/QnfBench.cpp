@@ -316,11 +316,13 @@ BENCHMARK(BM_QnfTreeMemory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iter
 // the file's bytes, then reads each text once, the first QNF read, save or
 // import of that process, and writes the processor time of the read (the
 // equation objects made first included), the growth of its resident memory,
-// the number of nodes read and the page faults the read took.  The figure is
-// that processor time, beside
-// the warm figure of BM_QnfReadSaved for the same texts.
+// the number of nodes read, the page faults the read took and its time on
+// the wall clock.  The figure is that processor time, beside the warm figure
+// of BM_QnfReadSaved for the same texts; the wall time (what a user waits,
+// which work on a second thread could shorten) is a counter.
 struct ColdRead {
     double seconds = 0;
+    double wallSeconds = 0;
     double residentBytes = 0;
     double nodes = 0;
     double faults = 0;
@@ -378,6 +380,7 @@ int cold_read_child(const char* file) {
     const long pagesBefore = resident_pages();
     rusage usageBefore{};
     getrusage(RUSAGE_SELF, &usageBefore);
+    const auto wallStart = std::chrono::steady_clock::now();
     const double start = cpu_seconds();
     std::vector<CEq*> roots;
     for (const std::string& text : texts) {
@@ -385,13 +388,14 @@ int cold_read_child(const char* file) {
         roots.push_back(e->eq_load(text, 0));
     }
     const double seconds = cpu_seconds() - start;
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     rusage usageAfter{};
     getrusage(RUSAGE_SELF, &usageAfter);
     const long pagesAfter = resident_pages();
     long nodes = 0;
     for (CEq* root : roots) nodes += count_nodes(root);
-    std::printf("%.9f %ld %ld %ld\n", seconds, (pagesAfter - pagesBefore) * sysconf(_SC_PAGESIZE), nodes,
-                usageAfter.ru_minflt - usageBefore.ru_minflt);
+    std::printf("%.9f %ld %ld %ld %.9f\n", seconds, (pagesAfter - pagesBefore) * sysconf(_SC_PAGESIZE), nodes,
+                usageAfter.ru_minflt - usageBefore.ru_minflt, wall);
     std::fflush(stdout);
     std::_Exit(0); // the tree is the process's: no time spent freeing it
 }
@@ -424,7 +428,8 @@ bool run_cold_read(int which, ColdRead& out) {
     int status = 0;
     if (rc == 0) waitpid(pid, &status, 0);
     return rc == 0 &&
-           std::sscanf(reply.c_str(), "%lf %lf %lf %lf", &out.seconds, &out.residentBytes, &out.nodes, &out.faults) == 4;
+           std::sscanf(reply.c_str(), "%lf %lf %lf %lf %lf", &out.seconds, &out.residentBytes, &out.nodes, &out.faults,
+                       &out.wallSeconds) == 5;
 }
 
 // Times the reads of text `which` in fresh processes, `pause` before each
@@ -434,6 +439,7 @@ void TimeColdReads(benchmark::State& state, std::chrono::seconds pause) {
     const size_t bytes = which >= 10 ? saved(which - 10).bytes : sample(which).text.size();
     ColdRead last;
     double slowest = 0;
+    double wall = 0;
     for (auto _ : state) {
         if (pause.count() > 0) std::this_thread::sleep_for(pause);
         if (!run_cold_read(which, last)) {
@@ -442,6 +448,7 @@ void TimeColdReads(benchmark::State& state, std::chrono::seconds pause) {
         }
         state.SetIterationTime(last.seconds);
         slowest = std::max(slowest, last.seconds);
+        wall += last.wallSeconds;
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
     if (last.nodes > 0) state.counters["resident_bytes_per_node"] = last.residentBytes / last.nodes;
@@ -449,6 +456,8 @@ void TimeColdReads(benchmark::State& state, std::chrono::seconds pause) {
     // start the system stopped to find memory for stands out here).
     state.counters["page_faults"] = last.faults;
     state.counters["slowest_start_ms"] = slowest * 1e3;
+    // The reads' mean time on the wall clock.
+    if (state.iterations() > 0) state.counters["wall_ms"] = wall * 1e3 / static_cast<double>(state.iterations());
 }
 
 void BM_QnfReadCold(benchmark::State& state) { TimeColdReads(state, std::chrono::seconds(0)); }

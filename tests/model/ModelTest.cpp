@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
+
+#include "foundation/Compiler.h"
 
 #include "model/CEqn.h"
 #include "model/ModelHooks.h"
@@ -225,6 +229,59 @@ TEST(EqNode, CenterOfFrameAndCompareByLeftEdge) {
     EXPECT_EQ(arr.Compare(&a, &b), -1);
     eq_dispose_all(a);
     eq_dispose_all(b);
+}
+
+// Nodes made by the tens of thousands (past the first small slabs, into a
+// large one left part cut), nearly all freed (which puts the pool's free
+// nodes back in address order), then made again: no two live nodes ever
+// share a place, each keeps what was written to it, and the second making
+// takes the places the first gave back before any fresh memory.  On a fresh
+// thread, whose pool is new.
+TEST(NodeFactory, NodesMadeFreedAndMadeAgainNeverShareAPlace) {
+    std::thread([] {
+        const long before = eq_live_node_count();
+        std::vector<CEq*> live;
+        auto make = [&](size_t n) {
+            for (size_t i = 0; i < n; ++i) {
+                CEq* c = eq_create_node();
+                c->m_Code = static_cast<uint32_t>(live.size());
+                live.push_back(c);
+            }
+        };
+        constexpr size_t kFirst = 30000;
+        make(kFirst);
+        std::vector<uintptr_t> firstPlaces;
+        for (CEq* c : live) firstPlaces.push_back(reinterpret_cast<uintptr_t>(c));
+        std::sort(firstPlaces.begin(), firstPlaces.end());
+        // Every 500th node stays.
+        std::vector<CEq*> kept;
+        for (size_t i = 0; i < live.size(); ++i) {
+            if (i % 500 == 0)
+                kept.push_back(live[i]);
+            else
+                eq_dispose_all(live[i]);
+        }
+        live = kept;
+        const size_t freed = kFirst - kept.size();
+        make(freed + 20000);
+        std::vector<uintptr_t> places;
+        for (size_t i = 0; i < live.size(); ++i) {
+            EXPECT_EQ(live[i]->m_Code, i < kept.size() ? i * 500 : i) << "node " << i << " was written over";
+            places.push_back(reinterpret_cast<uintptr_t>(live[i]));
+        }
+        std::sort(places.begin(), places.end());
+        for (size_t i = 1; i < places.size(); ++i)
+            ASSERT_GE(places[i] - places[i - 1], eq_node_size()) << "two live nodes overlap";
+#if !QN_ADDRESS_SANITIZER
+        // The pool's nodes: the places given back are taken again first.
+        size_t reused = 0;
+        for (size_t i = kept.size(); i < kept.size() + freed; ++i)
+            reused += std::binary_search(firstPlaces.begin(), firstPlaces.end(), reinterpret_cast<uintptr_t>(live[i]));
+        EXPECT_EQ(reused, freed);
+#endif
+        for (CEq* c : live) eq_dispose_all(c);
+        EXPECT_EQ(eq_live_node_count(), before);
+    }).join();
 }
 
 TEST(NodeFactory, DefaultsFromPreferences) {
