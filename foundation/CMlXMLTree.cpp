@@ -227,10 +227,10 @@ bool CMlXMLTree::Renew() {
     const size_t usedFirst = m_chunks.size() == 1 ? m_lastChunkUsed : kFirstChunk;
     // The document node and the root element (the first two) are kept as
     // they stand.
-    for (size_t i = 2; i < usedFirst; ++i) {
-        CMlXMLTreeNode& node = m_chunks[0][i];
-        if (node.text.capacity() > kKeptTextRoom) std::string().swap(node.text);
-        if (node.attributes.capacity() > kKeptAttributes) decltype(node.attributes)().swap(node.attributes);
+    CMlXMLTreeNode* const first = m_chunks[0];
+    for (CMlXMLTreeNode *node = first + 2, *end = first + usedFirst; node < end; ++node) {
+        if (node->text.capacity() > kKeptTextRoom) std::string().swap(node->text);
+        if (node->attributes.capacity() > kKeptAttributes) decltype(node->attributes)().swap(node->attributes);
     }
     m_firstBuilt = std::max(m_firstBuilt, usedFirst);
     size_t size = kFirstChunk;

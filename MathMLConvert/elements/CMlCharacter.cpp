@@ -310,9 +310,10 @@ void CMlCharacter::WriteToken(CMlXMLDocument& doc, CMlXMLElement& container, boo
     const bool inner = bContent && (col || size || fc);
     CMlXMLElement el = inner ? AppendElement(doc, holder, name) : AppendTextElement(doc, holder, name, content);
     CMlXMLElement target = inner ? AppendTextElement(doc, el, number ? PlainName("mn") : PlainName("mi"), content) : el;
-    if (fc && m_Attribute.m_iFace != 0) {
-        std::string ff = GetFontFace();
-        if (!ff.empty() && !param.bMinimizeAttr) SetAttr(target, "mathvariant", ff);
+    // The face's name is made only where it is written.
+    if (fc && m_Attribute.m_iFace != 0 && !param.bMinimizeAttr) {
+        const std::string ff = GetFontFace();
+        if (!ff.empty()) SetAttr(target, "mathvariant", ff);
     }
     // A single letter in an <mi> is italic unless it says otherwise: an
     // upright one ("\\mathrm{d}", a function's letter) says "normal".  This
