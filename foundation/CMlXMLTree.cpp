@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <utility>
@@ -57,6 +58,31 @@ void giveFirstChunk(CMlXMLTreeNode* chunk) {
         return;
     }
     std::allocator<CMlXMLTreeNode>().deallocate(chunk, kFirstChunk);
+}
+
+// Sets the text of a node taken again: a short text no longer than the one
+// the node held (most element names and token texts) is moved in over it in
+// a few stores, the others are assigned.
+inline void setKeptText(std::string& held, std::string_view text) {
+    const size_t n = text.size();
+    if (n > held.size() || n > 16) {
+        held.assign(text.data(), n);
+        return;
+    }
+    held.resize(n); // shorter or the same: nothing is filled in
+    char* to = held.data();
+    const char* from = text.data();
+    if (n >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+    } else if (n > 0) {
+        to[0] = from[0];
+        to[n / 2] = from[n / 2];
+        to[n - 1] = from[n - 1];
+    }
 }
 
 // Writes the tree the way the library's serialiser does with its default
@@ -344,7 +370,7 @@ CMlXMLTreeNode* CMlXMLTree::AppendNew(CMlXMLTreeNode* parent, int type, std::str
     }
     CMlXMLTreeNode& node = *made;
     node.type = type;
-    node.text.assign(text.data(), text.size());
+    setKeptText(node.text, text);
     node.parent = parent;
     node.prev = parent->last;
     (parent->last ? parent->last->next : parent->first) = &node;
