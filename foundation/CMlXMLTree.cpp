@@ -17,6 +17,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <tuple>
 #include <utility>
 
 using namespace XERCES_CPP_NAMESPACE;
@@ -429,6 +430,23 @@ void CMlXMLTree::SetAttribute(CMlXMLTreeNode* element, std::string name, std::st
         at->second = std::move(value);
     else
         list.emplace(at, std::move(name), std::move(value));
+}
+
+void CMlXMLTree::SetAttributeText(CMlXMLTreeNode* element, std::string_view name, std::string_view value) {
+    // ASCII without NUL, the usual value, is its own clean text.
+    size_t i = 0;
+    while (i < value.size() && static_cast<unsigned char>(value[i]) - 1u < 0x7Fu) ++i;
+    if (i != value.size()) {
+        SetAttribute(element, std::string(name), CleanText(value));
+        return;
+    }
+    auto& list = element->attributes;
+    auto at = std::lower_bound(list.begin(), list.end(), name,
+                               [](const auto& entry, std::string_view key) { return std::string_view(entry.first) < key; });
+    if (at != list.end() && at->first == name)
+        at->second.assign(value.data(), value.size());
+    else
+        list.emplace(at, std::piecewise_construct, std::forward_as_tuple(name), std::forward_as_tuple(value));
 }
 
 const std::string* CMlXMLTree::FindAttribute(const CMlXMLTreeNode* element, const std::string& name) {
