@@ -324,7 +324,7 @@ bool CMlXMLElement::SetAttribute(const std::string& name, const std::string& val
         }
         // A plain name is ASCII without NUL: it is its own clean text.
         if (CMlXMLTree::IsPlainName(name)) {
-            CMlXMLTree::SetAttribute(light, name, CMlXMLTree::CleanText(value));
+            CMlXMLTree::SetAttributeText(light, name, value);
             return true;
         }
         std::string clean = CMlXMLTree::CleanText(name);

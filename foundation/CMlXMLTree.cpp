@@ -14,8 +14,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 #include <new>
+#include <tuple>
 #include <utility>
 
 using namespace XERCES_CPP_NAMESPACE;
@@ -57,6 +59,31 @@ void giveFirstChunk(CMlXMLTreeNode* chunk) {
         return;
     }
     std::allocator<CMlXMLTreeNode>().deallocate(chunk, kFirstChunk);
+}
+
+// Sets the text of a node taken again: a short text no longer than the one
+// the node held (most element names and token texts) is moved in over it in
+// a few stores, the others are assigned.
+inline void setKeptText(std::string& held, std::string_view text) {
+    const size_t n = text.size();
+    if (n > held.size() || n > 16) {
+        held.assign(text.data(), n);
+        return;
+    }
+    held.resize(n); // shorter or the same: nothing is filled in
+    char* to = held.data();
+    const char* from = text.data();
+    if (n >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+    } else if (n > 0) {
+        to[0] = from[0];
+        to[n / 2] = from[n / 2];
+        to[n - 1] = from[n - 1];
+    }
 }
 
 // Writes the tree the way the library's serialiser does with its default
@@ -227,10 +254,10 @@ bool CMlXMLTree::Renew() {
     const size_t usedFirst = m_chunks.size() == 1 ? m_lastChunkUsed : kFirstChunk;
     // The document node and the root element (the first two) are kept as
     // they stand.
-    for (size_t i = 2; i < usedFirst; ++i) {
-        CMlXMLTreeNode& node = m_chunks[0][i];
-        if (node.text.capacity() > kKeptTextRoom) std::string().swap(node.text);
-        if (node.attributes.capacity() > kKeptAttributes) decltype(node.attributes)().swap(node.attributes);
+    CMlXMLTreeNode* const first = m_chunks[0];
+    for (CMlXMLTreeNode *node = first + 2, *end = first + usedFirst; node < end; ++node) {
+        if (node->text.capacity() > kKeptTextRoom) std::string().swap(node->text);
+        if (node->attributes.capacity() > kKeptAttributes) decltype(node->attributes)().swap(node->attributes);
     }
     m_firstBuilt = std::max(m_firstBuilt, usedFirst);
     size_t size = kFirstChunk;
@@ -344,7 +371,7 @@ CMlXMLTreeNode* CMlXMLTree::AppendNew(CMlXMLTreeNode* parent, int type, std::str
     }
     CMlXMLTreeNode& node = *made;
     node.type = type;
-    node.text.assign(text.data(), text.size());
+    setKeptText(node.text, text);
     node.parent = parent;
     node.prev = parent->last;
     (parent->last ? parent->last->next : parent->first) = &node;
@@ -403,6 +430,23 @@ void CMlXMLTree::SetAttribute(CMlXMLTreeNode* element, std::string name, std::st
         at->second = std::move(value);
     else
         list.emplace(at, std::move(name), std::move(value));
+}
+
+void CMlXMLTree::SetAttributeText(CMlXMLTreeNode* element, std::string_view name, std::string_view value) {
+    // ASCII without NUL, the usual value, is its own clean text.
+    size_t i = 0;
+    while (i < value.size() && static_cast<unsigned char>(value[i]) - 1u < 0x7Fu) ++i;
+    if (i != value.size()) {
+        SetAttribute(element, std::string(name), CleanText(value));
+        return;
+    }
+    auto& list = element->attributes;
+    auto at = std::lower_bound(list.begin(), list.end(), name,
+                               [](const auto& entry, std::string_view key) { return std::string_view(entry.first) < key; });
+    if (at != list.end() && at->first == name)
+        at->second.assign(value.data(), value.size());
+    else
+        list.emplace(at, std::piecewise_construct, std::forward_as_tuple(name), std::forward_as_tuple(value));
 }
 
 const std::string* CMlXMLTree::FindAttribute(const CMlXMLTreeNode* element, const std::string& name) {

@@ -75,6 +75,9 @@ public:
 
     // Sets an attribute of an element; `name` must be a plain name.
     static void SetAttribute(CMlXMLTreeNode* element, std::string name, std::string value);
+    // SetAttribute(element, name, CleanText(value)), the strings made in
+    // place in the element's list.
+    static void SetAttributeText(CMlXMLTreeNode* element, std::string_view name, std::string_view value);
     static const std::string* FindAttribute(const CMlXMLTreeNode* element, const std::string& name);
 
     // The document in the library (owned by this tree), made on the first

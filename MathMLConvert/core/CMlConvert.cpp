@@ -70,8 +70,9 @@ std::string trimBlanks(const std::string& text) {
 bool ExportToMathML(const std::string& qnf, std::string& out, const st_export_param& param, const std::string& creator,
                     const std::string& qnfAnnotation, const std::string& texAnnotation) {
     resetCollectors();
-    std::string copy = qnf;
-    return runReader(CMlGetReaderHooks().exportMathML, "ExportToMathML", copy, out, param, creator, qnfAnnotation,
+    // The reader reads the text where it stands: a formula's text (several
+    // kilobytes with its settings) is not copied for every export.
+    return runReader(CMlGetReaderHooks().exportMathML, "ExportToMathML", qnf, out, param, creator, qnfAnnotation,
                      texAnnotation);
 }
 

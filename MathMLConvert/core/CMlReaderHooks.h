@@ -19,10 +19,10 @@
 // One row per entry: name, class (see foundation/Hook.h), what it serves,
 // signature.
 #define QN_READER_HOOKS(X)                                                                                             \
-    /* QNF text (a copy the reader may edit) to MathML, with the creator comment, the QNF annotation and the TeX    \
-       annotation. */                                                                                                 \
+    /* QNF text (the caller's own, read without a copy) to MathML, with the creator comment, the QNF annotation   \
+       and the TeX annotation. */                                                                                     \
     X(exportMathML, Required, "MathML export",                                                                        \
-      bool(std::string & qnf, std::string & out, const st_export_param& param, const std::string& creator,           \
+      bool(const std::string& qnf, std::string& out, const st_export_param& param, const std::string& creator,       \
            const std::string& qnfAnnotation, const std::string& texAnnotation))                                       \
     /* Prepared MathML text to QNF. */                                                                               \
     X(importMathML, Required, "MathML import",                                                                        \

@@ -31,6 +31,19 @@ bool IsLatexSpecial(char c) {
     }
 }
 
+bool IsBracket(char c) {
+    switch (c) {
+    case '(':
+    case ')':
+    case '[':
+    case ']':
+    case '{':
+    case '}':
+    case '|': return true;
+    default: return false;
+    }
+}
+
 bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsCapital(unsigned char c) { return c >= 'A' && c <= 'Z'; }
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
@@ -295,7 +308,8 @@ void CMlCharacter::WriteToken(CMlXMLDocument& doc, CMlXMLElement& container, boo
     const bool spaced = text == " " || tag == "mtext";
     std::string written;
     std::string_view content = text;
-    if (spaced || text.find('&') != std::string_view::npos) {
+    // Token texts are a few bytes: looked at in place, not with a call.
+    if (spaced || std::find(text.begin(), text.end(), '&') != text.end()) {
         written = ReplaceAmp(text);
         if (spaced) {
             std::string withSpaces;
@@ -310,9 +324,10 @@ void CMlCharacter::WriteToken(CMlXMLDocument& doc, CMlXMLElement& container, boo
     const bool inner = bContent && (col || size || fc);
     CMlXMLElement el = inner ? AppendElement(doc, holder, name) : AppendTextElement(doc, holder, name, content);
     CMlXMLElement target = inner ? AppendTextElement(doc, el, number ? PlainName("mn") : PlainName("mi"), content) : el;
-    if (fc && m_Attribute.m_iFace != 0) {
-        std::string ff = GetFontFace();
-        if (!ff.empty() && !param.bMinimizeAttr) SetAttr(target, "mathvariant", ff);
+    // The face's name is made only where it is written.
+    if (fc && m_Attribute.m_iFace != 0 && !param.bMinimizeAttr) {
+        const std::string ff = GetFontFace();
+        if (!ff.empty()) SetAttr(target, "mathvariant", ff);
     }
     // A single letter in an <mi> is italic unless it says otherwise: an
     // upright one ("\\mathrm{d}", a function's letter) says "normal".  This
@@ -346,8 +361,7 @@ void CMlCharacter::WriteToken(CMlXMLDocument& doc, CMlXMLElement& container, boo
     if (col && m_Attribute.m_uiColor != 0 && !phantom) SetAttr(target, "mathcolor", GetColor());
     // A typed bracket keeps its size, as the editor draws it: renderers
     // would stretch it beside a fraction.  Fence templates stretch.
-    if (!bContent && tag == "mo" && text.size() == 1 &&
-        std::string_view("()[]{}|").find(text[0]) != std::string_view::npos)
+    if (!bContent && tag == "mo" && text.size() == 1 && IsBracket(text[0]))
         SetAttr(target, "stretchy", "false");
 }
 

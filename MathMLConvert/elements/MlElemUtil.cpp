@@ -32,8 +32,7 @@ void SetAttr(CMlXMLElement& el, PlainName name, std::string_view value) {
     // On a light element the name is set straight on its node, as
     // CMlXMLElement::SetAttribute sets a plain name.
     if (const CMlXMLTreeNode* light = el.GetLightNode(); light && light->type == CMlXMLNode::kElementNode) {
-        CMlXMLTree::SetAttribute(const_cast<CMlXMLTreeNode*>(light), std::string(name.View()),
-                                 CMlXMLTree::CleanText(value));
+        CMlXMLTree::SetAttributeText(const_cast<CMlXMLTreeNode*>(light), name.View(), value);
         return;
     }
     el.SetAttribute(name.Text(), std::string(value));

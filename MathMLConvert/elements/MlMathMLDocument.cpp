@@ -19,7 +19,7 @@
 
 namespace {
 
-const char* const kMathMLNamespace = "http://www.w3.org/1998/Math/MathML";
+constexpr std::string_view kMathMLNamespace = "http://www.w3.org/1998/Math/MathML";
 
 // A comment never holds "--" and never ends in "-".
 std::string commentText(std::string value) {
@@ -334,11 +334,12 @@ bool WriteMathMLDocument(const CMlTopEquation& top, const st_export_param& param
     int& count = parts.mathAttributeCount;
     // Without it MathJax and browsers set the equation in-line: smaller
     // operators, limits beside them.
-    if (param.bDisplayBlock == 1) attributes[count++] = {"display", "block"};
+    // Their values are constants without a character to escape.
+    if (param.bDisplayBlock == 1) attributes[count++] = {"display", "block", true};
     if (ns == 1)
-        attributes[count++] = {"xmlns:m", kMathMLNamespace};
+        attributes[count++] = {"xmlns:m", kMathMLNamespace, true};
     else if (ns == 2)
-        attributes[count++] = {"xmlns", kMathMLNamespace};
+        attributes[count++] = {"xmlns", kMathMLNamespace, true};
     CMlXMLElement semantics = mlelem::AppendElement(document, math, "semantics");
     if (!top.GenerateMathML(document, semantics, false, false, param)) return false;
 
@@ -360,7 +361,8 @@ bool WriteMathMLDocument(const CMlTopEquation& top, const st_export_param& param
     parts.pretty = param.bPretty == 1;
     if (TreePathOnly() || !WriteMathMLText(parts, text)) {
         std::string written;
-        for (int k = 0; k < count; ++k) math.SetAttribute(attributes[k].name, attributes[k].value);
+        for (int k = 0; k < count; ++k)
+            math.SetAttribute(std::string(attributes[k].name), std::string(attributes[k].value));
         if (!WriteThroughTree(document, semantics, param, qnfAnnotation, texAnnotation, place, written)) {
             text.clear();
             return false;
@@ -422,7 +424,7 @@ void Frame(std::string body, const st_export_param& param, const std::string& cr
     // The page is XHTML; the math element carries the MathML namespace
     // (declared on the page for the prefixed form).
     result += "<html xmlns=\"http://www.w3.org/1999/xhtml\"";
-    if (ns == 1) result += std::string(" xmlns:m=\"") + kMathMLNamespace + "\"";
+    if (ns == 1) result.append(" xmlns:m=\"").append(kMathMLNamespace).append("\"");
     result += " xml:lang=\"en\">\n<head>\n<title>Quillnote Equation - " + std::string(kSiteHost) + " </title>\n";
     // MathJax starts once the page is read.  XHTML 1.1 gives a script
     // no id and no async, so the page says defer, which it does give
@@ -431,7 +433,7 @@ void Frame(std::string body, const st_export_param& param, const std::string& cr
               "\"></script>\n</head>\n\n<body>\n\n";
     if (!creator.empty()) AppendCreatorComment(creator, result);
     if (ns == 0 && body.compare(0, 5, "<math") == 0 && body.compare(0, 12, "<math xmlns=") != 0)
-        body.insert(5, std::string(" xmlns=\"") + kMathMLNamespace + "\"");
+        body.insert(5, std::string(" xmlns=\"").append(kMathMLNamespace).append("\""));
     result += body;
     result += "\n\n</body>\n</html>\n";
     out = std::move(result);

@@ -195,7 +195,7 @@ private:
                 Put(' ');
                 Put(attribute.name);
                 Put("=\"");
-                if (Ordinary(attribute.value))
+                if (attribute.plain || Ordinary(attribute.value))
                     Put(attribute.value);
                 else
                     Escaped(attribute.value, true);

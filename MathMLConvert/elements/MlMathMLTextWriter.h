@@ -6,6 +6,7 @@
 // the "math" element out of it gives (see MlMathMLDocument.cpp), in one walk
 // and without changing or copying the tree.
 #include <string>
+#include <string_view>
 
 struct CMlXMLTreeNode;
 
@@ -22,8 +23,11 @@ struct MathMLTextParts {
     // display mode), ordered by name: not in the tree, which holds none of
     // the element's attributes.
     struct Attribute {
-        const char* name;
-        const char* value;
+        std::string_view name;
+        std::string_view value;
+        // The value is known to need no escaping (the program's own
+        // constants): it is not looked at byte by byte.
+        bool plain = false;
     };
     Attribute mathAttributes[2] = {};
     int mathAttributeCount = 0;

@@ -8,7 +8,7 @@
 
 void CMlInstallQnfReaders() {
     CMlReaderHooks& hooks = CMlGetReaderHooks();
-    hooks.exportMathML = [](std::string& qnf, std::string& out, const st_export_param& param,
+    hooks.exportMathML = [](const std::string& qnf, std::string& out, const st_export_param& param,
                             const std::string& creator, const std::string& qnfAnnotation,
                             const std::string& texAnnotation) {
         CMlQnf reader(param, creator, qnfAnnotation, texAnnotation);

@@ -361,6 +361,34 @@ TEST(XMLLightTreeTest, AnEmptiedDocumentIsANewOne) {
         EXPECT_EQ(kept.GetRootElement().GetNodeName(), rootName);
     }
 
+    // A node taken again holds the text it is given, whatever it held:
+    // every length up to past the short ones after every other, as element
+    // names and as texts (made in one step, as the MathML writers make them).
+    const auto text = [](size_t length, char first) {
+        std::string t;
+        for (size_t k = 0; k < length; ++k) t += static_cast<char>(first + k % 26);
+        return t;
+    };
+    const auto buildOne = [&](CMlXMLDocument& doc, size_t length, char first) {
+        CMlXMLElement root = doc.GetRootElement();
+        CMlXMLElement element = doc.AppendElement(root, ("m" + text(length, first)).c_str());
+        doc.AppendText(element, text(length, first));
+        doc.AppendText(element, text(length / 2, first));
+    };
+    for (size_t before = 0; before <= 20; ++before)
+        for (size_t after = 0; after <= 20; ++after) {
+            SCOPED_TRACE(std::to_string(before) + " then " + std::to_string(after));
+            CMlXMLDocument kept;
+            ASSERT_TRUE(kept.CreateByRoot("math", uri));
+            buildOne(kept, before, 'a');
+            ASSERT_TRUE(kept.RenewLight());
+            buildOne(kept, after, 'A');
+            CMlXMLDocument fresh;
+            ASSERT_TRUE(fresh.CreateByRoot("math", uri));
+            buildOne(fresh, after, 'A');
+            EXPECT_EQ(kept.GetXML(0), fresh.GetXML(0));
+        }
+
     CMlXMLDocument promoted;
     ASSERT_TRUE(promoted.CreateByRoot("math", uri));
     // A name beyond ASCII is the library's to judge: the document moves there.

@@ -62,14 +62,17 @@ TEST_F(FacadeFixture, EveryCallWithoutItsConverterFailsWithTheEngineError) {
     EXPECT_EQ(count, 0);
 }
 
-TEST_F(FacadeFixture, CallsResetTheCollectorsAndPassCopies) {
+// The MathML export reads the caller's text where it stands (the reader
+// takes it unchangeable): a formula's text is not copied for each export.
+TEST_F(FacadeFixture, CallsResetTheCollectorsAndTheMathMLExportReadsTheCallersText) {
     std::string seenQnf;
-    CMlGetReaderHooks().exportMathML = [&](std::string& qnf, std::string& out, const st_export_param& p,
+    const std::string* seenText = nullptr;
+    CMlGetReaderHooks().exportMathML = [&](const std::string& qnf, std::string& out, const st_export_param& p,
                                            const std::string& creator, const std::string&, const std::string&) {
         EXPECT_EQ(error().m_iErrorCode, 0);
         EXPECT_TRUE(warnings().m_listWarning.empty());
-        qnf += " edited";
         seenQnf = qnf;
+        seenText = &qnf;
         out = "<math/>" + creator + std::to_string(p.iNamespace);
         SetWarning("approximate", "\\foo");
         return true;
@@ -81,7 +84,8 @@ TEST_F(FacadeFixture, CallsResetTheCollectorsAndPassCopies) {
     p.iNamespace = 0;
     EXPECT_TRUE(ExportToMathML(qnf, out, p, "me", "", ""));
     EXPECT_EQ(qnf, "\\CONTENT");
-    EXPECT_EQ(seenQnf, "\\CONTENT edited");
+    EXPECT_EQ(seenQnf, "\\CONTENT");
+    EXPECT_EQ(seenText, &qnf);
     EXPECT_EQ(out, "<math/>me0");
     EXPECT_EQ(warnings().OutputToString(), "approximate : \\foo\n");
     EXPECT_EQ(error().m_iErrorCode, 0);
