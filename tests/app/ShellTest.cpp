@@ -630,11 +630,14 @@ TEST(Executable, OpensItsFileTakesASecondStartsFileAndQuitsCleanly) {
     ASSERT_TRUE(fs::exists(home / "run" / "quillnote.socket"));
     {
         // What a start has no use for is not loaded: the XML library (and
-        // its network stack) waits for the first XML document.
+        // its network stack) waits for the first XML document, Qt's printing
+        // for the first page setup or print, the zip reader for the first
+        // Word package.
         std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
         std::string mapped((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
         ASSERT_NE(mapped.find("libQt6Core"), std::string::npos);
-        for (const char* library : {"libxerces-c", "libqn_xml", "libcurl", "libQt6Network"})
+        for (const char* library : {"libxerces-c", "libqn_xml", "libcurl", "libQt6Network", "libQt6PrintSupport",
+                                    "libqn_print", "libminizip"})
             EXPECT_EQ(mapped.find(library), std::string::npos) << library;
     }
     pid_t pid2 = startEditor({second.string()}, home);
