@@ -10,6 +10,7 @@
 #include "foundation/CMlError.h"
 #include "foundation/QnfNesting.h"
 #include "foundation/RecentFew.h"
+#include "foundation/ThreadOwn.h"
 
 #include <algorithm>
 #include <cctype>
@@ -125,8 +126,7 @@ struct SettingMemo {
 };
 
 RecentFew<SettingMemo, kKeptHeads>& settingMemos() {
-    thread_local RecentFew<SettingMemo, kKeptHeads> m;
-    return m;
+    return qn::ThreadOwn<RecentFew<SettingMemo, kKeptHeads>>();
 }
 
 // The last stamp given to a kept record (a head or a setting block) of the
