@@ -705,9 +705,7 @@ struct KeptHead {
 constexpr size_t kKeptHeads = 4;
 constexpr size_t kMaxKeptHead = 64 * 1024;
 
-RecentFew<KeptHead, kKeptHeads>& kept_heads() {
-    return qn::ThreadOwn<RecentFew<KeptHead, kKeptHeads>>();
-}
+RecentFew<KeptHead, kKeptHeads>& kept_heads() { return qn::ThreadOwn<RecentFew<KeptHead, kKeptHeads>>(); }
 
 constexpr size_t kHeadLookAhead = 2;
 

@@ -125,9 +125,7 @@ struct SettingMemo {
     uint64_t stamp = 0;
 };
 
-RecentFew<SettingMemo, kKeptHeads>& settingMemos() {
-    return qn::ThreadOwn<RecentFew<SettingMemo, kKeptHeads>>();
-}
+RecentFew<SettingMemo, kKeptHeads>& settingMemos() { return qn::ThreadOwn<RecentFew<SettingMemo, kKeptHeads>>(); }
 
 // The last stamp given to a kept record (a head or a setting block) of the
 // thread: each filling of a record takes the next.
