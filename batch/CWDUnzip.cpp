@@ -3,23 +3,82 @@
 #include <minizip/unzip.h>
 #include <zlib.h>
 
+#include <cstdio>
+#include <dlfcn.h>
+#include <type_traits>
+
 namespace CWDUnzip {
+
+namespace {
+
+// minizip is loaded when the first archive is opened: only its header is
+// used here, and a start opens none.
+constexpr const char* kMinizipLibrary = "libminizip.so.1";
+
+struct Minizip {
+    decltype(&unzOpen) open = nullptr;
+    decltype(&unzClose) close = nullptr;
+    decltype(&unzGetCurrentFileInfo) currentFileInfo = nullptr;
+    decltype(&unzOpenCurrentFile) openCurrentFile = nullptr;
+    decltype(&unzReadCurrentFile) readCurrentFile = nullptr;
+    decltype(&unzCloseCurrentFile) closeCurrentFile = nullptr;
+    decltype(&unzGoToFirstFile) goToFirstFile = nullptr;
+    decltype(&unzGoToNextFile) goToNextFile = nullptr;
+    decltype(&unzGetFilePos64) getFilePos64 = nullptr;
+    decltype(&unzGoToFilePos64) goToFilePos64 = nullptr;
+    decltype(&unzLocateFile) locateFile = nullptr;
+};
+
+// Null (with a note on the standard error, once) when the library or one of
+// its functions is missing.
+const Minizip* minizip() {
+    static const Minizip* const loaded = []() -> const Minizip* {
+        void* lib = ::dlopen(kMinizipLibrary, RTLD_NOW | RTLD_LOCAL);
+        if (!lib) {
+            const char* error = ::dlerror();
+            std::fprintf(stderr, "quillnote: the zip library %s: %s\n", kMinizipLibrary, error ? error : "not found");
+            return nullptr;
+        }
+        static Minizip m;
+        bool ok = true;
+        auto get = [&](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(::dlsym(lib, name));
+            ok = ok && fn != nullptr;
+        };
+        get(m.open, "unzOpen");
+        get(m.close, "unzClose");
+        get(m.currentFileInfo, "unzGetCurrentFileInfo");
+        get(m.openCurrentFile, "unzOpenCurrentFile");
+        get(m.readCurrentFile, "unzReadCurrentFile");
+        get(m.closeCurrentFile, "unzCloseCurrentFile");
+        get(m.goToFirstFile, "unzGoToFirstFile");
+        get(m.goToNextFile, "unzGoToNextFile");
+        get(m.getFilePos64, "unzGetFilePos64");
+        get(m.goToFilePos64, "unzGoToFilePos64");
+        get(m.locateFile, "unzLocateFile");
+        if (!ok) std::fprintf(stderr, "quillnote: the zip library %s lacks a function\n", kMinizipLibrary);
+        return ok ? &m : nullptr;
+    }();
+    return loaded;
+}
+
+} // namespace
 
 // The name buffer of minizip's search by name: names of this many bytes or
 // more are never found by it.
 constexpr size_t kSearchNameBytes = 256;
 
 // Reads the entry the archive stands at.
-static bool readCurrent(unzFile zip, std::string& out) {
+static bool readCurrent(const Minizip& z, unzFile zip, std::string& out) {
     bool ok = false;
     {
         unz_file_info info;
         char name[260];
-        if (unzGetCurrentFileInfo(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) == UNZ_OK &&
+        if (z.currentFileInfo(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) == UNZ_OK &&
             info.uncompressed_size <= kMaxPartBytes &&
             (info.uncompressed_size <= kRatioFreeBytes ||
              info.uncompressed_size / (info.compressed_size ? info.compressed_size : 1) <= kMaxRatio) &&
-            unzOpenCurrentFile(zip) == UNZ_OK) {
+            z.openCurrentFile(zip) == UNZ_OK) {
             // The stored size is not trusted: reading stops at it, and a part
             // that does not give exactly that many bytes is refused.
             const size_t expected = info.uncompressed_size;
@@ -27,7 +86,7 @@ static bool readCurrent(unzFile zip, std::string& out) {
             char buf[8192];
             ok = true;
             for (;;) {
-                const int n = unzReadCurrentFile(zip, buf, sizeof buf);
+                const int n = z.readCurrentFile(zip, buf, sizeof buf);
                 if (n < 0) {
                     ok = false;
                     break;
@@ -41,39 +100,43 @@ static bool readCurrent(unzFile zip, std::string& out) {
             }
             if (out.size() - start != expected) ok = false;
             // A part whose checksum does not match is damaged.
-            if (unzCloseCurrentFile(zip) != UNZ_OK) ok = false;
+            if (z.closeCurrentFile(zip) != UNZ_OK) ok = false;
             if (!ok) out.resize(start);
         }
     }
     return ok;
 }
 
-Archive::Archive(const std::string& path) : m_zip(unzOpen(path.c_str())) {}
+Archive::Archive(const std::string& path) {
+    // Without the library no archive opens.
+    if (const Minizip* z = minizip()) m_zip = z->open(path.c_str());
+}
 
 Archive::~Archive() {
-    if (m_zip) unzClose(static_cast<unzFile>(m_zip));
+    if (m_zip) minizip()->close(static_cast<unzFile>(m_zip));
 }
 
 void Archive::BuildIndex() {
     m_indexBuilt = true;
+    const Minizip& z = *minizip();
     unzFile zip = static_cast<unzFile>(m_zip);
     // Names as the search compares them: longer ones are never found.
     char name[kSearchNameBytes + 1];
     size_t entries = 0;
-    for (int r = unzGoToFirstFile(zip); r == UNZ_OK; r = unzGoToNextFile(zip)) {
+    for (int r = z.goToFirstFile(zip); r == UNZ_OK; r = z.goToNextFile(zip)) {
         if (++entries > kMaxIndexedEntries) {
             m_index.clear();
             return;
         }
         unz_file_info info;
-        if (unzGetCurrentFileInfo(zip, &info, name, sizeof name - 1, nullptr, 0, nullptr, 0) != UNZ_OK) {
+        if (z.currentFileInfo(zip, &info, name, sizeof name - 1, nullptr, 0, nullptr, 0) != UNZ_OK) {
             m_index.clear();
             return;
         }
         if (info.size_filename >= kSearchNameBytes) continue;
         name[info.size_filename] = 0;
         unz64_file_pos pos;
-        if (unzGetFilePos64(zip, &pos) != UNZ_OK) {
+        if (z.getFilePos64(zip, &pos) != UNZ_OK) {
             m_index.clear();
             return;
         }
@@ -84,20 +147,21 @@ void Archive::BuildIndex() {
 }
 
 bool Archive::Locate(const std::string& part) {
+    const Minizip& z = *minizip();
     unzFile zip = static_cast<unzFile>(m_zip);
     if (!m_indexBuilt) BuildIndex();
-    if (!m_indexUsable) return unzLocateFile(zip, part.c_str(), 1) == UNZ_OK;
+    if (!m_indexUsable) return z.locateFile(zip, part.c_str(), 1) == UNZ_OK;
     // A name holding a NUL is compared up to it, as the search does.
     const std::string name(part.c_str());
     if (name.size() >= kSearchNameBytes) return false;
     const auto it = m_index.find(name);
     if (it == m_index.end()) return false;
     unz64_file_pos pos{it->second.directoryOffset, it->second.entryNumber};
-    return unzGoToFilePos64(zip, &pos) == UNZ_OK;
+    return z.goToFilePos64(zip, &pos) == UNZ_OK;
 }
 
 bool Archive::Read(const std::string& part, std::string& out) {
-    return m_zip && Locate(part) && readCurrent(static_cast<unzFile>(m_zip), out);
+    return m_zip && Locate(part) && readCurrent(*minizip(), static_cast<unzFile>(m_zip), out);
 }
 
 int Uncompress(const uint8_t* compressed, size_t size, std::vector<uint8_t>& out, size_t limit) {

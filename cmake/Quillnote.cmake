@@ -45,6 +45,9 @@ endif()
 # Where the generated fonts and the shipped data files land in the build tree.
 set(QN_RUNTIME_DATA_DIR ${PROJECT_BINARY_DIR}/share/quillnote)
 file(MAKE_DIRECTORY ${QN_RUNTIME_DATA_DIR})
+# Where the program's own modules (loaded on first use, see foundation/ProgramModule.h) land in
+# the build tree: lib/quillnote beside bin/, as in an install.
+set(QN_MODULE_DIR ${PROJECT_BINARY_DIR}/lib/quillnote)
 # Only the files that look for data in the checkout or the build are told where they lie (e.g.
 # target_compile_definitions(<target> PRIVATE ${QN_PATH_DEFINITIONS})): a path compiled in makes
 # an object differ from one checkout to the next, and a compiler cache then serves it to none.

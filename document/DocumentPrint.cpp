@@ -15,9 +15,6 @@
 #include "platform/framework/UPrinting.h"
 
 #include <QDir>
-#include <QPageLayout>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QProcess>
 #include <QTemporaryFile>
 
@@ -32,14 +29,11 @@ constexpr int kDocumentPages = 1;
 // How long the print system may take to accept a job.
 constexpr int kSpoolTimeoutMs = 30000;
 
-// The printed page as PDF for the printer's page format; empty when the
-// equation cannot be drawn.
-std::string print_page_pdf(CEqEdit& editor, const QPrinter& printer) {
-    const QPageLayout layout = printer.pageLayout();
-    const QRectF full = layout.fullRectPoints();
-    const QRectF paint = layout.paintRectPoints();
+// The printed page as PDF for the page format; empty when the equation
+// cannot be drawn.
+std::string print_page_pdf(CEqEdit& editor, const UPrinting::PageFormat& page) {
     qn::exporter::PdfOptions options;
-    options.page = qn::exporter::PdfPage{full.width(), full.height(), paint.left(), paint.top()};
+    options.page = qn::exporter::PdfPage{page.width, page.height, page.left, page.top};
     qn::exporter::ExportResult r = qn::exporter::ExportPdf(editor, options);
     return r.ok() ? std::move(r.data) : std::string();
 }
@@ -57,11 +51,10 @@ bool clamp_range(int& first, int& last) {
 
 // Hands the page to the printer the dialog chose: a PDF file, or a print
 // queue through the print system's "lp" (an argument vector, no shell).
-bool deliver(const QPrinter& printer, const std::string& pdf, const std::string& title) {
-    if (printer.outputFormat() == QPrinter::PdfFormat) {
-        const QString file = printer.outputFileName();
-        if (file.isEmpty()) return false;
-        const int err = QNFile::WriteWhole(fs::path(file.toStdString()), pdf);
+bool deliver(const UPrinting::PrintChoice& choice, const std::string& pdf, const std::string& title) {
+    if (choice.toFile) {
+        if (choice.file.empty()) return false;
+        const int err = QNFile::WriteWhole(fs::path(choice.file), pdf);
         if (err != 0) say_alert("The printed page cannot be written (%s).", std::strerror(err));
         return err == 0;
     }
@@ -71,8 +64,8 @@ bool deliver(const QPrinter& printer, const std::string& pdf, const std::string&
         return false;
     }
     QStringList args;
-    if (!printer.printerName().isEmpty()) args << QStringLiteral("-d") << printer.printerName();
-    args << QStringLiteral("-n") << QString::number(std::max(1, printer.copyCount()));
+    if (!choice.printer.empty()) args << QStringLiteral("-d") << QString::fromStdString(choice.printer);
+    args << QStringLiteral("-n") << QString::number(std::max(1, choice.copies));
     args << QStringLiteral("-t") << QString::fromStdString(title);
     args << QStringLiteral("--") << spool.fileName();
     QProcess lp;
@@ -90,37 +83,36 @@ bool deliver(const QPrinter& printer, const std::string& pdf, const std::string&
 
 bool CEqDocument::PrintToPdf(const fs::path& pdf, int firstPage, int lastPage) {
     if (!mEditor || !clamp_range(firstPage, lastPage)) return false;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(UPrinting::GetPrinter().pageLayout());
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(pdf.string()));
-    printer.setDocName(QString::fromStdString(mTitle));
-    const std::string page = print_page_pdf(*mEditor, printer);
+    UPrinting::PrintChoice choice;
+    if (!UPrinting::GetPageFormat(choice.page)) {
+        say_alert("%s", "Nothing was printed: printing cannot be loaded.");
+        return false;
+    }
+    choice.toFile = true;
+    choice.file = pdf.string();
+    const std::string page = print_page_pdf(*mEditor, choice.page);
     if (page.empty()) {
         NoteAlertToUser(kDocMessages, kMsgNoPicture);
         return false;
     }
     // The delivery says itself what went wrong.
-    return deliver(printer, page, mTitle);
+    return deliver(choice, page, mTitle);
 }
 
 bool CEqDocument::DoPrint() {
     if (!mEditor) return false;
     // Scripted runs print nothing: there is no dialog to answer.
     if (GetAnswerService()) return false;
-    QPrinter& printer = UPrinting::GetPrinter();
-    printer.setDocName(QString::fromStdString(mTitle));
-    printer.setFromTo(1, kDocumentPages);
-    QPrintDialog dialog(&printer);
-    if (dialog.exec() != QDialog::Accepted) return false;
-    int first = printer.fromPage() > 0 ? printer.fromPage() : 1;
-    int last = printer.toPage() > 0 ? printer.toPage() : kDocumentPages;
+    UPrinting::PrintChoice choice;
+    if (!UPrinting::RunPrintDialog(mTitle, kDocumentPages, choice)) return false;
+    int first = choice.first > 0 ? choice.first : 1;
+    int last = choice.last > 0 ? choice.last : kDocumentPages;
     if (!clamp_range(first, last)) return false;
-    const std::string page = print_page_pdf(*mEditor, printer);
+    const std::string page = print_page_pdf(*mEditor, choice.page);
     if (page.empty()) {
         NoteAlertToUser(kDocMessages, kMsgNoPicture);
         return false;
     }
     // The delivery says itself what went wrong.
-    return deliver(printer, page, mTitle);
+    return deliver(choice, page, mTitle);
 }

@@ -14,6 +14,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "foundation/ThreadOwn.h"
 #include "model/ModelHooks.h"
 #include "model/NodeFactory.h"
 #include "model/SymbolTable.h"
@@ -179,7 +180,7 @@ void CEqn::resolve_default_fonts() {
         uint8_t fontTbl[EQ_FONT_SLOTS][EQ_FONT_CELL];
         STYLE_TABLE styleTbl[EQ_STYLE_ROWS];
     };
-    thread_local Resolved last;
+    Resolved& last = qn::ThreadOwn<Resolved>();
     // The answers hold while the font hooks are the same functions and say
     // the installed fonts are unchanged.
     qn_model::FontHookState fonts;

@@ -13,6 +13,7 @@
 #endif
 
 #include "foundation/Compiler.h"
+#include "foundation/ThreadOwn.h"
 #include "model/FunctionNames.h"
 #include "model/ModelHooks.h"
 #include "model/NodeFactory.h"
@@ -515,8 +516,7 @@ void Reader::skip_unsupport_command() {
 
 Reader::AttrMemoTable& Reader::thread_attr_memo() {
     // Zero bytes at first: no list kept, no transfer.
-    static thread_local AttrMemoTable table;
-    return table;
+    return qn::ThreadOwn<AttrMemoTable>();
 }
 
 void Reader::AttrMemoTable::take_transfers(const CColorTable& colors) {

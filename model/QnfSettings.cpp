@@ -11,6 +11,7 @@
 
 #include "foundation/QnfNesting.h"
 #include "foundation/RecentFew.h"
+#include "foundation/ThreadOwn.h"
 #include "model/ModelHooks.h"
 #include "model/NodeFactory.h"
 #include "model/QnfPreScan.h"
@@ -704,10 +705,7 @@ struct KeptHead {
 constexpr size_t kKeptHeads = 4;
 constexpr size_t kMaxKeptHead = 64 * 1024;
 
-RecentFew<KeptHead, kKeptHeads>& kept_heads() {
-    thread_local RecentFew<KeptHead, kKeptHeads> heads;
-    return heads;
-}
+RecentFew<KeptHead, kKeptHeads>& kept_heads() { return qn::ThreadOwn<RecentFew<KeptHead, kKeptHeads>>(); }
 
 constexpr size_t kHeadLookAhead = 2;
 

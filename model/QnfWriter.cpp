@@ -11,6 +11,7 @@
 
 #include "foundation/QnfTwoByteForm.h"
 #include "foundation/TextConvert.h"
+#include "foundation/ThreadOwn.h"
 #include "model/CEqn.h"
 #include "model/FunctionNames.h"
 #include "model/ModelHooks.h"
@@ -1041,7 +1042,7 @@ struct TableLinesMemo {
 std::string_view table_lines(CEqn& e, bool shortNames) {
     const qn_model::ModelHooks& h = hooks();
     const std::string styleSetName = h.styleSetName ? h.styleSetName() : std::string();
-    thread_local TableLinesMemo memo;
+    TableLinesMemo& memo = qn::ThreadOwn<TableLinesMemo>();
     thread_local std::string unkept;
     qn_model::FontHookState fonts;
     const bool keepable = qn_model::font_hook_state(fonts);

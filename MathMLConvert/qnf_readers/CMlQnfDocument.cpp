@@ -10,6 +10,7 @@
 #include "foundation/CMlError.h"
 #include "foundation/QnfNesting.h"
 #include "foundation/RecentFew.h"
+#include "foundation/ThreadOwn.h"
 
 #include <algorithm>
 #include <cctype>
@@ -124,10 +125,7 @@ struct SettingMemo {
     uint64_t stamp = 0;
 };
 
-RecentFew<SettingMemo, kKeptHeads>& settingMemos() {
-    thread_local RecentFew<SettingMemo, kKeptHeads> m;
-    return m;
-}
+RecentFew<SettingMemo, kKeptHeads>& settingMemos() { return qn::ThreadOwn<RecentFew<SettingMemo, kKeptHeads>>(); }
 
 // The last stamp given to a kept record (a head or a setting block) of the
 // thread: each filling of a record takes the next.

@@ -1,63 +1,61 @@
 #include "platform/framework/UPrinting.h"
 
+#include "foundation/ProgramModule.h"
 #include "platform/framework/UAnswerService.h"
 
-#include <QPageSetupDialog>
-#include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
-
-#include <memory>
+#include <atomic>
+#include <cstdio>
 
 namespace UPrinting {
 
 namespace {
 
-bool printPages(QPrinter& printer, int pageCount, const PageDrawer& draw) {
-    QPainter painter;
-    if (!painter.begin(&printer)) return false;
-    // Draw in points whatever the printer's resolution.
-    double scale = printer.resolution() / 72.0;
-    for (int page = 1; page <= pageCount; ++page) {
-        if (page > 1 && !printer.newPage()) return false;
-        painter.save();
-        painter.scale(scale, scale);
-        bool more = draw(painter, page);
-        painter.restore();
-        if (!more) break;
+constexpr const char* kModuleName = "libqn_print.so";
+
+std::atomic<bool> g_loaded{false};
+
+Module* load() {
+    std::string failure;
+    using Entry = Module* (*)();
+    auto entry = reinterpret_cast<Entry>(qn::modules::LoadEntry(kModuleName, kModuleEntry, failure));
+    Module* module = entry ? entry() : nullptr;
+    if (module) {
+        g_loaded = true;
+        return module;
     }
-    return painter.end();
+    if (entry) failure = "printing cannot be set up";
+    std::fprintf(stderr, "quillnote: the printing module %s: %s\n", kModuleName, failure.c_str());
+    return nullptr;
+}
+
+// Loaded at the first use and kept for the whole run; null (with a note on
+// the standard error, once) when the module is missing.
+Module* module() {
+    static Module* const loaded = load();
+    return loaded;
 }
 
 } // namespace
 
-QPrinter& GetPrinter() {
-    static std::unique_ptr<QPrinter> printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    return *printer;
+bool GetPageFormat(PageFormat& page) {
+    Module* m = module();
+    if (!m) return false;
+    m->PageFormatOf(page);
+    return true;
 }
 
 bool DoPageSetup() {
     if (GetAnswerService()) return true;
-    QPageSetupDialog dialog(&GetPrinter());
-    return dialog.exec() == QDialog::Accepted;
+    Module* m = module();
+    return m && m->PageSetupDialog();
 }
 
-bool DoPrint(int pageCount, const PageDrawer& draw) {
+bool RunPrintDialog(const std::string& docName, int pageCount, PrintChoice& choice) {
     if (GetAnswerService()) return false;
-    QPrintDialog dialog(&GetPrinter());
-    if (dialog.exec() != QDialog::Accepted) return false;
-    return printPages(GetPrinter(), pageCount, draw);
+    Module* m = module();
+    return m && m->PrintDialog(docName, pageCount, choice);
 }
 
-bool PrintToPdf(const std::filesystem::path& file, int pageCount, const PageDrawer& draw) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(GetPrinter().pageLayout());
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(file.string()));
-    return printPages(printer, pageCount, draw);
-}
-
-double PageWidthPoints() { return GetPrinter().pageLayout().paintRect(QPageLayout::Point).width(); }
-double PageHeightPoints() { return GetPrinter().pageLayout().paintRect(QPageLayout::Point).height(); }
+bool Loaded() { return g_loaded; }
 
 } // namespace UPrinting

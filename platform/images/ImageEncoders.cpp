@@ -22,6 +22,14 @@ namespace qn::images {
 
 namespace {
 
+// The libjpeg whose header this file is built with.
+static_assert(JPEG_LIB_VERSION == 62, "the JPEG library's name follows its version");
+constexpr const char* kJpegLibrary = "libjpeg.so.62";
+
+} // namespace
+
+namespace {
+
 // One row of a surface as RGBA (not premultiplied).
 void surface_row(const qn::graphics::Surface& s, int y, uint8_t* d) {
     const int w = s.width();
@@ -157,6 +165,44 @@ void jpeg_error_exit_fn(j_common_ptr cinfo) {
 }
 void jpeg_output_fn(j_common_ptr) {}
 
+// libjpeg, loaded when a JPEG is first made, as libtiff is: a start makes none.
+struct Jpeg {
+    decltype(&jpeg_std_error) stdError = nullptr;
+    decltype(&jpeg_CreateCompress) createCompress = nullptr;
+    decltype(&jpeg_mem_dest) memDest = nullptr;
+    decltype(&jpeg_set_defaults) setDefaults = nullptr;
+    decltype(&jpeg_set_quality) setQuality = nullptr;
+    decltype(&jpeg_start_compress) startCompress = nullptr;
+    decltype(&jpeg_write_scanlines) writeScanlines = nullptr;
+    decltype(&jpeg_finish_compress) finishCompress = nullptr;
+    decltype(&jpeg_destroy_compress) destroyCompress = nullptr;
+};
+
+// Null when the library or one of its functions is missing.
+const Jpeg* jpeg() {
+    static const Jpeg* loaded = []() -> const Jpeg* {
+        void* lib = ::dlopen(kJpegLibrary, RTLD_NOW | RTLD_LOCAL);
+        if (!lib) return nullptr;
+        static Jpeg j;
+        bool ok = true;
+        auto get = [&](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(::dlsym(lib, name));
+            ok = ok && fn != nullptr;
+        };
+        get(j.stdError, "jpeg_std_error");
+        get(j.createCompress, "jpeg_CreateCompress");
+        get(j.memDest, "jpeg_mem_dest");
+        get(j.setDefaults, "jpeg_set_defaults");
+        get(j.setQuality, "jpeg_set_quality");
+        get(j.startCompress, "jpeg_start_compress");
+        get(j.writeScanlines, "jpeg_write_scanlines");
+        get(j.finishCompress, "jpeg_finish_compress");
+        get(j.destroyCompress, "jpeg_destroy_compress");
+        return ok ? &j : nullptr;
+    }();
+    return loaded;
+}
+
 // ---- TIFF in memory ----
 
 // libtiff, loaded when a TIFF is first made: it and the image libraries it
@@ -262,40 +308,45 @@ bool encode_jpeg(const RgbaImage& image, int quality, std::string& out, std::str
 
 bool encode_jpeg(const RgbaRows& image, int quality, std::string& out, std::string& error) {
     if (!valid(image, error)) return false;
+    const Jpeg* lib = jpeg();
+    if (!lib) {
+        error = "the JPEG library cannot be loaded";
+        return false;
+    }
     jpeg_compress_struct cinfo;
     JpegErrors errors;
-    cinfo.err = jpeg_std_error(&errors.mgr);
+    cinfo.err = lib->stdError(&errors.mgr);
     errors.mgr.error_exit = jpeg_error_exit_fn;
     errors.mgr.output_message = jpeg_output_fn;
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
     std::vector<uint8_t> rgba(size_t(image.width) * 4), row(size_t(image.width) * 3);
     if (setjmp(errors.jump)) {
-        jpeg_destroy_compress(&cinfo);
+        lib->destroyCompress(&cinfo);
         std::free(buffer);
         error = errors.message;
         return false;
     }
-    jpeg_create_compress(&cinfo);
-    jpeg_mem_dest(&cinfo, &buffer, &size);
+    lib->createCompress(&cinfo, JPEG_LIB_VERSION, sizeof(jpeg_compress_struct));
+    lib->memDest(&cinfo, &buffer, &size);
     cinfo.image_width = JDIMENSION(image.width);
     cinfo.image_height = JDIMENSION(image.height);
     cinfo.input_components = 3;
     cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, std::clamp(quality, 1, 100), TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
+    lib->setDefaults(&cinfo);
+    lib->setQuality(&cinfo, std::clamp(quality, 1, 100), TRUE);
+    lib->startCompress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
         image.read(int(cinfo.next_scanline), rgba.data());
         const uint8_t* src = rgba.data();
         for (int x = 0; x < image.width; ++x)
             for (int c = 0; c < 3; ++c) row[size_t(x) * 3 + size_t(c)] = src[size_t(x) * 4 + size_t(c)];
         JSAMPROW r = row.data();
-        jpeg_write_scanlines(&cinfo, &r, 1);
+        lib->writeScanlines(&cinfo, &r, 1);
     }
-    jpeg_finish_compress(&cinfo);
+    lib->finishCompress(&cinfo);
     out.assign(reinterpret_cast<const char*>(buffer), size);
-    jpeg_destroy_compress(&cinfo);
+    lib->destroyCompress(&cinfo);
     std::free(buffer);
     return true;
 }

@@ -42,6 +42,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstring>
+#include <elf.h>
 #include <fcntl.h>
 #include <fstream>
 #include <netinet/in.h>
@@ -630,11 +631,14 @@ TEST(Executable, OpensItsFileTakesASecondStartsFileAndQuitsCleanly) {
     ASSERT_TRUE(fs::exists(home / "run" / "quillnote.socket"));
     {
         // What a start has no use for is not loaded: the XML library (and
-        // its network stack) waits for the first XML document.
+        // its network stack) waits for the first XML document, Qt's printing
+        // for the first page setup or print, the zip reader for the first
+        // Word package.
         std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
         std::string mapped((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
         ASSERT_NE(mapped.find("libQt6Core"), std::string::npos);
-        for (const char* library : {"libxerces-c", "libqn_xml", "libcurl", "libQt6Network"})
+        for (const char* library : {"libxerces-c", "libqn_xml", "libcurl", "libQt6Network", "libQt6PrintSupport",
+                                    "libqn_print", "libminizip"})
             EXPECT_EQ(mapped.find(library), std::string::npos) << library;
     }
     pid_t pid2 = startEditor({second.string()}, home);
@@ -650,6 +654,29 @@ TEST(Executable, OpensItsFileTakesASecondStartsFileAndQuitsCleanly) {
     EXPECT_TRUE(fs::exists(home / "home" / ".config" / "quillnote" / kPrefFileName));
     EXPECT_TRUE(fs::is_directory(home / "home" / "Documents" / kUserDataFolderName));
     fs::remove_all(home);
+}
+
+// The size of the editor's block of thread-local data: every thread of the
+// process (the ones Qt and the libraries start too) gets one, written whole
+// when the thread is made.  A memo of kilobytes kept per thread belongs on
+// the heap (foundation/ThreadOwn.h): in the block it costs each thread fresh
+// pages, most of them for threads that never read a text.
+TEST(Executable, ItsThreadLocalBlockStaysSmall) {
+    std::ifstream exe(qntest::BuildDir() + "/main/quillnote", std::ios::binary);
+    Elf64_Ehdr header{};
+    ASSERT_TRUE(exe.read(reinterpret_cast<char*>(&header), sizeof header));
+    ASSERT_EQ(std::memcmp(header.e_ident, ELFMAG, SELFMAG), 0);
+    ASSERT_EQ(header.e_ident[EI_CLASS], ELFCLASS64);
+    ASSERT_EQ(header.e_phentsize, sizeof(Elf64_Phdr));
+    uint64_t tls = 0;
+    for (int i = 0; i < header.e_phnum; ++i) {
+        Elf64_Phdr segment{};
+        exe.seekg(std::streamoff(header.e_phoff + uint64_t(i) * sizeof segment));
+        ASSERT_TRUE(exe.read(reinterpret_cast<char*>(&segment), sizeof segment));
+        if (segment.p_type == PT_TLS) tls = segment.p_memsz;
+    }
+    // Five pages; the memos of the readers and writers alone took thirteen.
+    EXPECT_LE(tls, 5u * 4096u);
 }
 
 } // namespace

@@ -1,0 +1,15 @@
+#!/bin/bash
+# usage: alt.sh outdir core n exeA exeB -- n invocations of bench_start for each executable, order alternating
+out=$1; core=$2; n=$3; A=$4; B=$5
+cd /work/wt/startlink/build/release
+mkdir -p $out
+for i in $(seq 1 $n); do
+  if [ $((i % 2)) -eq 1 ]; then order="before after"; else order="after before"; fi
+  for b in $order; do
+    if [ $b = before ]; then e=$A; else e=$B; fi
+    python3 /work/main/bench/results/start-2026-12-16/evict.py $A $B
+    echo "== $b invocation $i $(date -u +%T) load $(cut -d' ' -f1-3 /proc/loadavg)" >> $out/$b.txt
+    ./bench/app/bench_start --rounds 5 --core $core --editor $e >> $out/$b.txt 2>&1
+  done
+done
+echo finished > $out/done
