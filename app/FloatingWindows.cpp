@@ -159,15 +159,27 @@ private:
     void check() {
         mQueued = false;
         if (!mWindow || !mAbove) return deleteLater();
-        if (!framed(mWindow)) return;
+        if (!framed(mWindow)) {
+            // The window manager's move can come before the window stands in
+            // its frame, and no event tells when the frame is put around it:
+            // look again a little later, for a while.
+            if (mLooks++ < kLooks) {
+                mQueued = true;
+                QTimer::singleShot(kLookEveryMs, this, [this] { check(); });
+            }
+            return;
+        }
         if (mWindow->isVisible() && mAbove->isVisible()) putBelow(mWindow, mAbove->frameGeometry(), mKeepBottom);
         mWindow->removeEventFilter(this);
         deleteLater();
     }
 
+    static constexpr int kLooks = 60;
+    static constexpr int kLookEveryMs = 50;
     QPointer<QWidget> mWindow, mAbove;
     bool mKeepBottom;
     bool mQueued = false;
+    int mLooks = 0;
 };
 
 // A window manager frames a window only once it is shown, and may take the
