@@ -185,7 +185,7 @@ bool CMlEntities::GetImportSumData(uint32_t code, int platform, int release, st_
                    [code](const st_convertsumdata& row) { return row.ulCode == code; });
 }
 
-bool CMlEntities::GetImportIntegralDataByLatex(const std::string& command, int platform, int release,
+bool CMlEntities::GetImportIntegralDataByLatex(std::string_view command, int platform, int release,
                                                st_convertintegraldata& out) {
     // Every symbol command is asked about: most name no row at all.
     static const std::unordered_set<std::string_view> names = [] {
@@ -202,7 +202,7 @@ bool CMlEntities::GetImportIntegralDataByLatex(const std::string& command, int p
         [&command](const st_convertintegraldata& row) { return command == row.szLatex || command == row.szLatex2; });
 }
 
-bool CMlEntities::GetImportSumDataByLatex(const std::string& command, int platform, int release,
+bool CMlEntities::GetImportSumDataByLatex(std::string_view command, int platform, int release,
                                           st_convertsumdata& out) {
     static const std::unordered_set<std::string_view> names = [] {
         std::unordered_set<std::string_view> set;
