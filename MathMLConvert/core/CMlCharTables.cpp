@@ -477,7 +477,7 @@ bool CMlEntities::IsWikiUnavailable(const std::string& text) {
     return false;
 }
 
-uint32_t CMlEntities::GetUnicodeFromLatex(const std::string& text, int platform, int release) {
+uint32_t CMlEntities::GetUnicodeFromLatex(std::string_view text, int platform, int release) {
     if (!IsNewTarget(platform, release)) return 0;
     const auto& codes = codeByLatex();
     const auto found = codes.find(text);

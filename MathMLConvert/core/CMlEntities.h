@@ -125,9 +125,9 @@ public:
     static bool GetImportSpaceData(uint32_t code, int platform, int release, int32_t& iKind);
     static bool GetImportIntegralData(uint32_t code, int platform, int release, st_convertintegraldata& out);
     static bool GetImportSumData(uint32_t code, int platform, int release, st_convertsumdata& out);
-    static bool GetImportIntegralDataByLatex(const std::string& command, int platform, int release,
+    static bool GetImportIntegralDataByLatex(std::string_view command, int platform, int release,
                                              st_convertintegraldata& out);
-    static bool GetImportSumDataByLatex(const std::string& command, int platform, int release, st_convertsumdata& out);
+    static bool GetImportSumDataByLatex(std::string_view command, int platform, int release, st_convertsumdata& out);
     static bool GetImportIntegralDataByAsciiMath(const std::string& word, int platform, int release,
                                                  st_convertintegraldata& out);
     static bool GetImportSumDataByAsciiMath(const std::string& word, int platform, int release, st_convertsumdata& out);
@@ -145,8 +145,10 @@ public:
     static int32_t GetVariableId(uint32_t code);
     static std::string GetReplaceableText(uint32_t code);
     static int32_t GetSymbolIdByLatex(std::string_view command);
-    static std::string GetSymbolIdByLatexPos(const std::string& text, size_t& pos);
-    static int32_t GetImportSymbolByLatex(const std::string& text);
+    // The table's name of the longest command at pos (a view of the table), pos
+    // moved past it; empty when none stands there.
+    static std::string_view GetSymbolIdByLatexPos(std::string_view text, size_t& pos);
+    static int32_t GetImportSymbolByLatex(std::string_view text);
     // The same for a text of one character.
     static int32_t GetImportSymbolByLatex(char character) {
         switch (character) {
@@ -156,7 +158,7 @@ public:
         default: return -1;
         }
     }
-    static uint32_t GetUnicodeFromLatex(const std::string& text, int platform, int release);
+    static uint32_t GetUnicodeFromLatex(std::string_view text, int platform, int release);
     static uint8_t GetAsciiFromUnicode(uint16_t code, int platform, int release);
     static char GetBBCharacter(uint16_t code, int platform, int release);
     static char GetCalCharacter(uint16_t code, int platform, int release);

@@ -3,6 +3,8 @@
 // becomes, and from which release on the target application knows it.
 #include "MathMLConvert/core/CMlEntities.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <unordered_set>
@@ -185,31 +187,60 @@ bool CMlEntities::GetImportSumData(uint32_t code, int platform, int release, st_
                    [code](const st_convertsumdata& row) { return row.ulCode == code; });
 }
 
-bool CMlEntities::GetImportIntegralDataByLatex(const std::string& command, int platform, int release,
+namespace {
+
+// The LaTeX names of a table's rows, looked up by a command the reader
+// met.  Most commands are none of them: their length and last byte tell so
+// before the name is hashed.
+class LatexNames {
+public:
+    void Add(std::string_view name) {
+        m_names.insert(name);
+        m_lengths |= LengthBit(name.size());
+        if (!name.empty()) m_lastBytes[static_cast<unsigned char>(name.back())] = true;
+    }
+    bool Has(std::string_view name) const {
+        if ((m_lengths & LengthBit(name.size())) == 0) return false;
+        if (!name.empty() && !m_lastBytes[static_cast<unsigned char>(name.back())]) return false;
+        return m_names.count(name) != 0;
+    }
+
+private:
+    // Every length from 63 up shares the last bit.
+    static uint64_t LengthBit(size_t length) { return uint64_t(1) << std::min<size_t>(length, 63); }
+
+    std::unordered_set<std::string_view> m_names;
+    uint64_t m_lengths = 0;
+    bool m_lastBytes[256] = {};
+};
+
+} // namespace
+
+bool CMlEntities::GetImportIntegralDataByLatex(std::string_view command, int platform, int release,
                                                st_convertintegraldata& out) {
     // Every symbol command is asked about: most name no row at all.
-    static const std::unordered_set<std::string_view> names = [] {
-        std::unordered_set<std::string_view> set;
+    static const LatexNames names = [] {
+        LatexNames set;
         for (const st_convertintegraldata& row : astIntegralImport) {
-            set.insert(row.szLatex);
-            set.insert(row.szLatex2);
+            set.Add(row.szLatex);
+            set.Add(row.szLatex2);
         }
         return set;
     }();
-    if (!names.count(command)) return false;
+    if (!names.Has(command)) return false;
     return findRow(
         std::begin(astIntegralImport), std::end(astIntegralImport), platform, release, out,
         [&command](const st_convertintegraldata& row) { return command == row.szLatex || command == row.szLatex2; });
 }
 
-bool CMlEntities::GetImportSumDataByLatex(const std::string& command, int platform, int release,
+bool CMlEntities::GetImportSumDataByLatex(std::string_view command, int platform, int release,
                                           st_convertsumdata& out) {
-    static const std::unordered_set<std::string_view> names = [] {
-        std::unordered_set<std::string_view> set;
-        for (const st_convertsumdata& row : astSumImport) set.insert(row.szLatex);
+    static const LatexNames names = [] {
+        LatexNames set;
+        for (const st_convertsumdata& row : astSumImport) set.Add(row.szLatex);
         return set;
     }();
-    if (!names.count(command)) return false;
+    if (!names.Has(command)) return false;
     return findRow(std::begin(astSumImport), std::end(astSumImport), platform, release, out,
                    [&command](const st_convertsumdata& row) { return command == row.szLatex; });
 }

@@ -478,7 +478,7 @@ std::string CMlPreference::GetLatexFontSizeWiki(double dPointSize) const {
     return LatexSizeCommandWiki(m_iLatexBaseSize, dPointSize);
 }
 
-int CMlPreference::GetFontSizeFromLatex(const std::string& text, size_t pos, double& dSize) const {
+int CMlPreference::GetFontSizeFromLatex(std::string_view text, size_t pos, double& dSize) const {
     if (pos >= text.size()) return 0;
     for (int i = 0; i < 10; ++i) {
         const char* command = kLatexSizeCommands[i];

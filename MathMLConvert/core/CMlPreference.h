@@ -162,7 +162,7 @@ public:
     std::string GetLatexFontSize(double dPointSize) const;
     std::string GetLatexFontSizeWiki(double dPointSize) const;
     // Length of the size command at pos (0 when none) and its size in points.
-    int GetFontSizeFromLatex(const std::string& text, size_t pos, double& dSize) const;
+    int GetFontSizeFromLatex(std::string_view text, size_t pos, double& dSize) const;
     int32_t GetLatexBaseSize() const { return m_iLatexBaseSize; }
 
     // The size command of a point size for a base size of 10, 11 or 12.

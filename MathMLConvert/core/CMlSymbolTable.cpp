@@ -1022,10 +1022,10 @@ int32_t CMlEntities::GetSymbolIdByLatex(std::string_view command) {
     return found == map.end() ? -1 : astSymbolTable[found->second].iSymbolId;
 }
 
-std::string CMlEntities::GetSymbolIdByLatexPos(const std::string& text, size_t& pos) {
+std::string_view CMlEntities::GetSymbolIdByLatexPos(std::string_view text, size_t& pos) {
     if (pos >= text.size()) return {};
     const auto& map = symbolIndex().byLatex;
-    const std::string_view rest = std::string_view(text).substr(pos);
+    const std::string_view rest = text.substr(pos);
     int best = -1;
     size_t bestLength = 0;
     const auto& prefixes = symbolIndex().latexPrefixes;
@@ -1050,7 +1050,7 @@ std::string CMlEntities::GetSymbolIdByLatexPos(const std::string& text, size_t& 
     return astSymbolTable[best].szLatex;
 }
 
-int32_t CMlEntities::GetImportSymbolByLatex(const std::string& text) {
+int32_t CMlEntities::GetImportSymbolByLatex(std::string_view text) {
     return text.size() == 1 ? GetImportSymbolByLatex(text[0]) : -1;
 }
 

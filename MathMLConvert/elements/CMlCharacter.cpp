@@ -89,7 +89,7 @@ uint32_t AlphabetLetterCode(int style, unsigned char c) {
 
 } // namespace
 
-CMlCharacter::CMlCharacter(const std::string& text, bool word, int mathStruct)
+CMlCharacter::CMlCharacter(std::string_view text, bool word, int mathStruct)
     : m_strText(text), m_bWord(word), m_iMathStruct(mathStruct) {
     m_iType = ML_TYPE_CHARACTER;
 }

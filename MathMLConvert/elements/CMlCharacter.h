@@ -10,7 +10,7 @@
 // read from "\C(...)" or "\W(...)" or from the text tokens of an import.
 class CMlCharacter : public CMlBase {
 public:
-    CMlCharacter(const std::string& text, bool word, int mathStruct);
+    CMlCharacter(std::string_view text, bool word, int mathStruct);
     ~CMlCharacter() override = default;
 
     bool GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool bRow,

@@ -92,8 +92,8 @@ int CMlSpace::GetEqSpace(const std::string& width, int platform, int version) {
     return -1;
 }
 
-int CMlSpace::GetEqSpaceByLatex(const std::string& latex, int platform, int version) {
-    std::string t = latex;
+int CMlSpace::GetEqSpaceByLatex(std::string_view latex, int platform, int version) {
+    std::string_view t = latex;
     if (t == "~" || t == "\\ ") t = "\\;";
     for (const auto& r : kSpaces)
         if (Known(r.winFrom, r.macFrom, platform, version) && t == r.latex) return r.kind;

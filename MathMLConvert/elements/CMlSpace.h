@@ -3,6 +3,7 @@
 #include "MathMLConvert/elements/MlElemCore.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // One of the fixed-width spaces of QNF ("\SP(kind)").
@@ -22,7 +23,7 @@ public:
     // the target application knows.
     static std::string GetSpaceWidth(int kind);
     static int GetEqSpace(const std::string& width, int platform, int version);
-    static int GetEqSpaceByLatex(const std::string& latex, int platform, int version);
+    static int GetEqSpaceByLatex(std::string_view latex, int platform, int version);
     static int GetEqSpaceBySize(const std::string& number, const std::string& unit, int platform, int version);
     // The spaces that together come nearest a width of any length: the one
     // nearest space, or for a wide one as many 1 em spaces as fit and the

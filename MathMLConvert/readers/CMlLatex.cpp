@@ -226,12 +226,13 @@ private:
 };
 
 // The inside of a segment as the reader reads it: a line end is a blank,
-// and a comment is dropped together with the line end that ends it.
-std::string StripComments(std::string_view inside) {
+// and a comment is dropped together with the line end that ends it.  The
+// inside itself when it has neither, else `out` made of it.
+std::string_view StripComments(std::string_view inside, std::string& out) {
     // Mostly there is no comment and no line end: the text as it stands.
     const auto lacks = [&inside](char c) { return std::memchr(inside.data(), c, inside.size()) == nullptr; };
-    if (lacks('%') && lacks('\n') && lacks('\r')) return std::string(inside);
-    std::string out;
+    if (lacks('%') && lacks('\n') && lacks('\r')) return inside;
+    out.clear();
     out.reserve(inside.size());
     for (size_t i = 0; i < inside.size(); ++i) {
         const char c = inside[i];
@@ -271,8 +272,8 @@ CMlLatex::CMlLatex(const st_import_param& param) : CMlReaderFrame(param) {}
 
 CMlLatex::~CMlLatex() = default;
 
-bool CMlLatex::FindMath(const std::string& text, std::string& segment, int& mode, int ordinal, bool stripComments,
-                        bool countOnly) {
+bool CMlLatex::FindMath(const std::string& text, std::string_view& segment, std::string& stripped, int& mode,
+                        int ordinal, bool stripComments, bool countOnly) {
     if (ordinal < 1) {
         SetMlError(ML_ERR_QNF_NOT_FOUND, "CMlLatex::FindMath");
         return false;
@@ -287,7 +288,7 @@ bool CMlLatex::FindMath(const std::string& text, std::string& segment, int& mode
     if (countOnly) return true;
     const std::string_view inside =
         std::string_view(text).substr(found.insideBegin, found.insideEnd - found.insideBegin);
-    segment = stripComments ? StripComments(inside) : std::string(inside);
+    segment = stripComments ? StripComments(inside, stripped) : inside;
     mode = kMathDelimiters[static_cast<size_t>(found.row)].mode;
     return true;
 }
@@ -321,9 +322,17 @@ bool CMlLatex::ReadLatex(const std::string& text, bool& isDisplayText, std::stri
 
     const int ordinal = m_stParam.iMathIndex;
     bool fromTeXBlock = false;
-    std::string segment;
-    if (!FindMath(text, segment, m_iMathMode, ordinal, true, false)) {
-        if (ordinal != 1 || !FindMath("$" + text + "$", segment, m_iMathMode, 1, true, false)) return false;
+    // The segment is a view of the text (or of the text wrapped in dollars),
+    // or of its copy without comments.
+    std::string_view segment;
+    std::string wrapped, stripped;
+    if (!FindMath(text, segment, stripped, m_iMathMode, ordinal, true, false)) {
+        if (ordinal != 1) return false;
+        wrapped.reserve(text.size() + 2);
+        wrapped += '$';
+        wrapped += text;
+        wrapped += '$';
+        if (!FindMath(wrapped, segment, stripped, m_iMathMode, 1, true, false)) return false;
     }
     // "$$...$$" is display math like "\[...\]" when LaTeX reads all of it;
     // the program's own TeX dialect gets it only where LaTeX cannot and the
@@ -331,7 +340,9 @@ bool CMlLatex::ReadLatex(const std::string& text, bool& isDisplayText, std::stri
     // parser reports).
     if (m_iMathMode == LATEX_MATH_TEX_BLOCK) {
         if (!BracesBalance(segment)) {
-            displayText = "$$" + segment + "$$";
+            displayText = "$$";
+            displayText += segment;
+            displayText += "$$";
             isDisplayText = true;
             return true;
         }
@@ -363,7 +374,9 @@ bool CMlLatex::ReadLatex(const std::string& text, bool& isDisplayText, std::stri
         return warnings->m_nDropped != 0;
     };
     if (fromTeXBlock && (!read || otherWarnings())) {
-        const std::string tex = "$$" + segment + "$$";
+        std::string tex = "$$";
+        tex += segment;
+        tex += "$$";
         const auto& dialect = CMlGetReaderHooks().texDialectReads;
         // Without the dialect's parser (a program that has none), the
         // dialect's own words decide.  The dialect takes what LaTeX could not
@@ -387,7 +400,7 @@ bool CMlLatex::ReadLatex(const std::string& text, bool& isDisplayText, std::stri
     return true;
 }
 
-bool CMlLatex::NeedsTeXDialect(const std::string& segment) {
+bool CMlLatex::NeedsTeXDialect(std::string_view segment) {
     for (size_t i = 0; i < segment.size(); ++i) {
         if (segment[i] != '\\') continue;
         size_t end = i + 1;
@@ -396,7 +409,7 @@ bool CMlLatex::NeedsTeXDialect(const std::string& segment) {
             ++i; // a control symbol: "\\\\", "\\{" ...
             continue;
         }
-        const std::string word = segment.substr(i, end - i);
+        const std::string word(segment.substr(i, end - i));
         const bool dialect = std::find(std::begin(kTeXDialectWords), std::end(kTeXDialectWords), word) !=
                              std::end(kTeXDialectWords);
         if (dialect && !KnowsWord(word)) return true;
@@ -414,4 +427,4 @@ bool CMlLatex::FailTooDeep(const char* place) {
     return true;
 }
 
-void CMlLatex::Ignored(const std::string& name) { SetWarning("The Command was ignored", name); }
+void CMlLatex::Ignored(std::string_view name) { SetWarning("The Command was ignored", std::string(name)); }

@@ -126,12 +126,19 @@ enum : int {
 
 // One element of a content: a group, a command with its options and
 // arguments, an enclosing construct, a character.
+//
+// Every text of a record is a view: of the text the record was cut from, of
+// the reader's tables, or of the record's own kept text (a script argument
+// that took primes in front of it).  A list of records lives no longer than
+// the text it was cut from.
 struct st_latexconvertcommand {
     int32_t kind = LK_NONE;
-    std::string name;                   // the command as in its table, the character, the group's inside
-    std::string_view closing;           // the closing text of an enclosing construct (its table's)
-    std::vector<std::string> options;   // lengths, then the optional arguments; fence texts
-    std::vector<std::string> arguments; // the required arguments as source text
+    std::string_view name;                   // the command as in its table, the character, the group's inside
+    std::string_view closing;                // the closing text of an enclosing construct (its table's)
+    std::vector<std::string_view> options;   // lengths, then the optional arguments; fence texts
+    std::vector<std::string_view> arguments; // the required arguments as source text
+    // Text made for this record that its views may show (shared by copies).
+    std::shared_ptr<const std::string> kept;
 };
 
 class CMlLatex : public CMlReaderFrame {
@@ -163,8 +170,10 @@ public:
     // Reads math segment number iMathIndex; a "$$" segment comes back in
     // displayText with isDisplayText set, and builds nothing.
     bool ReadLatex(const std::string& text, bool& isDisplayText, std::string& displayText);
-    bool FindMath(const std::string& text, std::string& segment, int& mode, int ordinal, bool stripComments,
-                  bool countOnly);
+    // The inside of math segment number `ordinal`: a view of the text, or of
+    // `stripped` when comments or line ends were taken out of it.
+    bool FindMath(const std::string& text, std::string_view& segment, std::string& stripped, int& mode, int ordinal,
+                  bool stripComments, bool countOnly);
     bool GetNumOfMath(const std::string& text, uint16_t& count, bool wrapWhole);
     int GetMathMode() const { return m_iMathMode; }
 
@@ -173,23 +182,24 @@ public:
         const auto b = static_cast<unsigned char>(c);
         return b <= 32 || b == 127;
     }
-    static size_t SkipBlank(const std::string& text, size_t pos) {
+    static size_t SkipBlank(std::string_view text, size_t pos) {
         while (pos < text.size() && IsBlank(text[pos])) ++pos;
         return pos;
     }
-    static std::string RemoveBlank(std::string_view text);
+    // The text without the blanks at its ends (a view of the same text).
+    static std::string_view RemoveBlank(std::string_view text);
     // bracket: 1 parentheses, 2 braces, any other value square brackets.
-    static std::string GetInside(int bracket, const std::string& text, size_t& pos);
-    static bool GetInsideEnclose(const std::string& text, std::string_view opening, std::string_view closing,
-                                 std::string& inside, size_t& pos);
-    static bool GetOption(const std::string& text, size_t& pos, std::string& option);
-    static bool GetFenceCharacter(const std::string& text, size_t& pos, std::string& fence);
-    bool GetNextElement(const std::string& text, size_t& pos, st_latexconvertcommand& command);
+    static std::string_view GetInside(int bracket, std::string_view text, size_t& pos);
+    static bool GetInsideEnclose(std::string_view text, std::string_view opening, std::string_view closing,
+                                 std::string_view& inside, size_t& pos);
+    static bool GetOption(std::string_view text, size_t& pos, std::string_view& option);
+    static bool GetFenceCharacter(std::string_view text, size_t& pos, std::string_view& fence);
+    bool GetNextElement(std::string_view text, size_t& pos, st_latexconvertcommand& command);
     // Moves pos past the element GetNextElement would read there, the
     // element not kept; false where GetNextElement fails.
-    bool SkipNextElement(const std::string& text, size_t& pos);
-    bool GetCommand(const std::string& text, size_t& pos, st_latexconvertcommand& command);
-    Commands GetArrayOfCommands(const std::string& text);
+    bool SkipNextElement(std::string_view text, size_t& pos);
+    bool GetCommand(std::string_view text, size_t& pos, st_latexconvertcommand& command);
+    Commands GetArrayOfCommands(std::string_view text);
     // Gives a list GetArrayOfCommands made back when it is read: emptied,
     // its room is taken by the next list this thread makes.
     static void GiveBackCommands(Commands& list);
@@ -197,7 +207,7 @@ public:
     // document holds, counted one command at a time, none kept: a character
     // or symbol makes one, a script its template and slot (a subscript and a
     // superscript in a row share one template) and one for its argument.
-    bool SurelyTooLarge(const std::string& text);
+    bool SurelyTooLarge(std::string_view text);
     // Primes between a base and its scripts go to the base: before a
     // subscript they follow the scripts, into a superscript they lead it.
     static void FoldPrimes(Commands& list);
@@ -205,33 +215,36 @@ public:
     static bool KnowsWord(const std::string& word);
     // Whether a "$$" segment needs the program's own TeX dialect: it holds a
     // command only that dialect reads ("\\tover", "\\eqcenter", "\\cr" ...).
-    static bool NeedsTeXDialect(const std::string& segment);
+    static bool NeedsTeXDialect(std::string_view segment);
     // "\\not" and the relation after it as the negated relation's sign.
-    static bool ReadNegatedRelation(const std::string& text, size_t& pos, st_latexconvertcommand& command);
+    static bool ReadNegatedRelation(std::string_view text, size_t& pos, st_latexconvertcommand& command);
     // The backslash word or control symbol at pos.
-    static void ReadWord(const std::string& text, size_t& pos, st_latexconvertcommand& command);
+    static void ReadWord(std::string_view text, size_t& pos, st_latexconvertcommand& command);
 
     // ---- contents, dispatch, scripts ----
-    bool ReadContent(const std::string& text, const CMlAttribute& attribute, CMlTemplate* parent, int mode, bool nested,
+    bool ReadContent(std::string_view text, const CMlAttribute& attribute, CMlTemplate* parent, int mode, bool nested,
                      bool topLevel);
     // Reads the size and style commands that begin the text into the
     // attribute; true when there were any, `rest` then holding what follows
     // them (else the text itself is what follows, and `rest` is untouched).
-    bool GetAttribute(const std::string& text, size_t& pos, CMlAttribute& attribute, int& mathMode, std::string& rest);
-    static uint32_t GetAttributeColor(const std::string& text, bool bytes = false);
-    bool CreateCharacter(const std::string& text, const CMlAttribute& attribute, CMlTemplate* parent);
-    CMlAttribute GetCharacterAttribute(const std::string& text, const CMlAttribute& attribute);
+    bool GetAttribute(std::string_view text, size_t& pos, CMlAttribute& attribute, int& mathMode,
+                      std::string_view& rest);
+    static uint32_t GetAttributeColor(std::string_view text, bool bytes = false);
+    bool CreateCharacter(std::string_view text, const CMlAttribute& attribute, CMlTemplate* parent);
+    CMlAttribute GetCharacterAttribute(std::string_view text, const CMlAttribute& attribute);
     // The same into `record` (an element's own, filled in place).
-    void SetCharacterAttribute(const std::string& text, const CMlAttribute& attribute, CMlAttribute& record);
+    void SetCharacterAttribute(std::string_view text, const CMlAttribute& attribute, CMlAttribute& record);
     // A character beyond ASCII that the symbol table lacks; false when it
     // has no element of its own.
     bool CreateWideCharacter(uint32_t code, const CMlAttribute& attribute, CMlTemplate* parent);
     // Text of "\\text{...}" in its attribute, UTF-8 characters included.
-    bool CreateTextRun(const std::string& text, const CMlAttribute& attribute, CMlTemplate* parent);
+    bool CreateTextRun(std::string_view text, const CMlAttribute& attribute, CMlTemplate* parent);
     bool CreateSymbol(int symbolId, int spacing, const CMlAttribute& attribute, CMlTemplate* parent);
 
     // ---- lengths ----
-    static bool GetSizeParameter(const std::string& text, size_t& pos, std::string& number, std::string& unit);
+    // The number and unit are views of the text or of the table of units.
+    static bool GetSizeParameter(std::string_view text, size_t& pos, std::string_view& number,
+                                 std::string_view& unit);
 
 private:
     // What one content's reading carries from element to element.
@@ -276,13 +289,14 @@ private:
     bool ReadFence(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode);
 
 public:
-    CMlFence* CreateFence(const std::string& left, const std::string& right, const CMlAttribute& a, CMlTemplate* parent,
+    CMlFence* CreateFence(std::string_view left, std::string_view right, const CMlAttribute& a, CMlTemplate* parent,
                           bool& ok);
-    static int GetFenceVariable(const std::string& text);
+    static int GetFenceVariable(std::string_view text);
 
     // arrays and environments
-    std::vector<std::string> GetArrayRow(const std::string& text, size_t start);
-    std::vector<std::string> GetArrayCol(const std::string& text, size_t start);
+    // The rows of an array's body, the cells of a row: views of the text.
+    std::vector<std::string_view> GetArrayRow(std::string_view text, size_t start);
+    std::vector<std::string_view> GetArrayCol(std::string_view text, size_t start);
     static long GetNestedArrayBeginPos(const std::string& text, size_t limit, size_t start, std::string& begin,
                                        std::string& end);
 
@@ -298,17 +312,17 @@ private:
         int vertical = 0;
         int horizontal = 1;
         bool useSpec = false;
-        std::string spec;
+        std::string_view spec;
         bool hlines = true; // "\hline" counts
         bool lineRightFromSpec = false;
         int cellHorizontal = 1; // per-cell code when there is no specification
     };
-    bool ReadGrid(const std::vector<std::string>& rows, const GridShape& shape, const CMlAttribute& a,
+    bool ReadGrid(const std::vector<std::string_view>& rows, const GridShape& shape, const CMlAttribute& a,
                   CMlTemplate* parent, int mode, bool pile);
     bool CheckGridSize(size_t rows, size_t columns, const char* place);
     // Reads the cells of the rows into the grid, each centred.
-    bool ReadCentredCells(const std::vector<std::string>& rows, size_t columns, const CMlAttribute& a, CMlMatrix* grid,
-                          int mode);
+    bool ReadCentredCells(const std::vector<std::string_view>& rows, size_t columns, const CMlAttribute& a,
+                          CMlMatrix* grid, int mode);
 
     // symbols, text, operators, stacked constructs
     bool ReadSymbol(const st_latexconvertcommand& c, ContentState& state, CMlTemplate* parent, const Commands* list,
@@ -332,8 +346,8 @@ private:
     // "\operatorname{sinc}", "\mathop{lim}": a word of letters is one upright leaf.
     // The arrow kind of "\\longrightarrow", "\\longleftarrow" or
     // "\\longleftrightarrow"; -1 for any other text.
-    static int LongArrowKind(const std::string& base);
-    bool ReadOperatorName(const std::string& text, const CMlAttribute& a, CMlTemplate* parent, int mode);
+    static int LongArrowKind(std::string_view base);
+    bool ReadOperatorName(std::string_view text, const CMlAttribute& a, CMlTemplate* parent, int mode);
 
     // spacing, kerning, laps, shifts
     bool ReadSpace(const st_latexconvertcommand& c, CMlTemplate* parent);
@@ -359,9 +373,9 @@ private:
     // the whole read fails.
     bool TooDeep(const char* place) { return m_iDepth > kMaxNesting && FailTooDeep(place); }
     bool FailTooDeep(const char* place);
-    static void Ignored(const std::string& name);
+    static void Ignored(std::string_view name);
     // A character beyond the 16-bit codes: "?" in its place, with a warning.
-    void ReplaceBeyondPlane(const std::string& character, const CMlAttribute& attribute, CMlTemplate* parent);
+    void ReplaceBeyondPlane(std::string_view character, const CMlAttribute& attribute, CMlTemplate* parent);
     static constexpr const char* kBeyondPlane =
         "The Character is beyond the Basic Multilingual Plane. Converted to '?'";
 

@@ -42,12 +42,9 @@ bool IsArrayLike(int32_t kind) {
     return kind == LK_ARRAY || kind == LK_GATHERED || kind == LK_ALIGN_ENV || kind == LK_MATRIX;
 }
 
-bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+bool StartsWith(std::string_view text, std::string_view prefix) { return text.starts_with(prefix); }
 
-bool EndsWith(const std::string& text, const char* suffix) {
-    const size_t n = std::strlen(suffix);
-    return text.size() >= n && text.compare(text.size() - n, n, suffix) == 0;
-}
+bool EndsWith(std::string_view text, std::string_view suffix) { return text.ends_with(suffix); }
 
 int AlignCode(char c) { return c == 'l' ? kAlignLeft : c == 'r' ? kAlignRight : kAlignCentre; }
 
@@ -59,7 +56,7 @@ struct SpecColumn {
     bool barRight = false;
 };
 
-std::vector<SpecColumn> ParseColumnSpec(const std::string& spec) {
+std::vector<SpecColumn> ParseColumnSpec(std::string_view spec) {
     std::vector<SpecColumn> columns;
     for (size_t i = 0; i < spec.size(); ++i) {
         const char c = spec[i];
@@ -82,8 +79,8 @@ std::vector<SpecColumn> ParseColumnSpec(const std::string& spec) {
 // The body's rows or a row's cells, cut at separator ("\\" or "&") where it
 // stands outside braces and outside any array-like environment nested in
 // the text.  One pass over the text.
-std::vector<std::string> SplitBody(const std::string& text, size_t start, bool rows) {
-    std::vector<std::string> parts;
+std::vector<std::string_view> SplitBody(std::string_view text, size_t start, bool rows) {
+    std::vector<std::string_view> parts;
     size_t pieceStart = start;
     int depth = 0;
     size_t count = 0;
@@ -98,7 +95,7 @@ std::vector<std::string> SplitBody(const std::string& text, size_t start, bool r
                         text.compare(i, std::strlen(enclose[r].opening), enclose[r].opening) != 0)
                         continue;
                     size_t pos = i + std::strlen(enclose[r].opening);
-                    std::string inside;
+                    std::string_view inside;
                     // An environment without its end is taken as ended after its begin.
                     if (!CMlLatex::GetInsideEnclose(text, enclose[r].opening, enclose[r].closing, inside, pos))
                         pos = i + std::strlen(enclose[r].opening);
@@ -108,9 +105,9 @@ std::vector<std::string> SplitBody(const std::string& text, size_t start, bool r
                 if (skipped) continue;
             }
             if (rows && depth == 0 && i + 1 < text.size() && text[i + 1] == '\\') {
-                std::string row = text.substr(pieceStart, i - pieceStart);
+                const std::string_view row = text.substr(pieceStart, i - pieceStart);
                 const bool blank = std::all_of(row.begin(), row.end(), [](char b) { return CMlLatex::IsBlank(b); });
-                parts.push_back(blank ? std::string(" ") : std::move(row));
+                parts.push_back(blank ? std::string_view(" ") : row);
                 i += 2;
                 // The spacing of a line break ("\\[2pt]") is no part of the next row.
                 const size_t after = CMlLatex::SkipBlank(text, i);
@@ -133,12 +130,12 @@ std::vector<std::string> SplitBody(const std::string& text, size_t start, bool r
         ++i;
     }
     if (pieceStart > text.size()) pieceStart = text.size();
-    std::string last = text.substr(pieceStart);
+    std::string_view last = text.substr(pieceStart);
     if (rows) {
         last = CMlLatex::RemoveBlank(last);
-        if (!last.empty()) parts.push_back(std::move(last));
+        if (!last.empty()) parts.push_back(last);
     } else {
-        parts.push_back(std::move(last));
+        parts.push_back(last);
     }
     return parts;
 }
@@ -154,11 +151,11 @@ void WarnExtraCells(size_t cells, size_t columns, size_t row) {
 
 } // namespace
 
-std::vector<std::string> CMlLatex::GetArrayRow(const std::string& text, size_t start) {
+std::vector<std::string_view> CMlLatex::GetArrayRow(std::string_view text, size_t start) {
     return SplitBody(text, start, true);
 }
 
-std::vector<std::string> CMlLatex::GetArrayCol(const std::string& text, size_t start) {
+std::vector<std::string_view> CMlLatex::GetArrayCol(std::string_view text, size_t start) {
     return SplitBody(text, start, false);
 }
 
@@ -189,16 +186,15 @@ bool CMlLatex::CheckGridSize(size_t rows, size_t columns, const char* place) {
 }
 
 // Rows that may carry "\hline", read into a pile or a grid.
-bool CMlLatex::ReadGrid(const std::vector<std::string>& inputRows, const GridShape& shape, const CMlAttribute& a,
+bool CMlLatex::ReadGrid(const std::vector<std::string_view>& rows, const GridShape& shape, const CMlAttribute& a,
                         CMlTemplate* parent, int mode, bool pile) {
-    std::vector<std::string> rows = inputRows;
-    auto trimmed = [](const std::string& row) { return RemoveBlank(row); };
+    auto trimmed = [](std::string_view row) { return RemoveBlank(row); };
     bool hlines = false;
-    for (const std::string& row : rows) hlines = hlines || StartsWith(trimmed(row), "\\hline");
+    for (const std::string_view row : rows) hlines = hlines || StartsWith(trimmed(row), "\\hline");
     // A rule under the last row ("\\ \hline" at the end) leaves an empty
     // last row: the row above it gets the rule below, which a grid draws
     // only between rows.
-    std::string first = trimmed(rows[0]);
+    std::string_view first = trimmed(rows[0]);
     if (StartsWith(first, "\\hline")) first = trimmed(first.substr(6));
     const size_t columns = GetArrayCol(first, 0).size();
     if (!CheckGridSize(rows.size(), columns, "CMlLatex::ReadArray")) return false;
@@ -214,10 +210,10 @@ bool CMlLatex::ReadGrid(const std::vector<std::string>& inputRows, const GridSha
     auto* grid = LatexAdd<CMlMatrix>(parent, a, static_cast<int>(rows.size()), static_cast<int>(columns),
                                      shape.vertical, shape.horizontal);
     for (size_t r = 0; r < rows.size(); ++r) {
-        std::string row = trimmed(rows[r]);
+        std::string_view row = trimmed(rows[r]);
         if (StartsWith(row, "\\hline")) row = row.substr(6);
         const bool lineBelow = r + 1 < rows.size() && StartsWith(trimmed(rows[r + 1]), "\\hline");
-        const std::vector<std::string> cells = GetArrayCol(row, 0);
+        const std::vector<std::string_view> cells = GetArrayCol(row, 0);
         WarnExtraCells(cells.size(), columns, r);
         for (size_t c = 0; c < columns && c < cells.size(); ++c) {
             const int ri = static_cast<int>(r), ci = static_cast<int>(c);
@@ -236,14 +232,14 @@ bool CMlLatex::ReadGrid(const std::vector<std::string>& inputRows, const GridSha
 
 bool CMlLatex::ReadArray(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode,
                          bool pile) {
-    const std::string option = c.options.empty() ? "c" : c.options[0];
+    const std::string_view option = c.options.empty() ? std::string_view("c") : c.options[0];
     GridShape shape;
     shape.vertical = option == "t" ? kVerticalTop : option == "b" ? kVerticalBottom : kVerticalCentre;
-    shape.spec = c.arguments.empty() ? std::string() : c.arguments[0];
+    shape.spec = Argument(c, 0);
     shape.useSpec = true;
     const size_t letter = shape.spec.find_first_not_of('|');
     shape.horizontal = letter == std::string::npos ? kAlignCentre : AlignCode(shape.spec[letter]);
-    const std::vector<std::string> rows = GetArrayRow(c.arguments.size() > 1 ? c.arguments[1] : std::string(), 0);
+    const std::vector<std::string_view> rows = GetArrayRow(Argument(c, 1), 0);
     if (rows.empty()) {
         SetMlError(ML_ERR_LATEX_FORMAT, "CMlLatex::ReadArray");
         return false;
@@ -263,13 +259,13 @@ bool CMlLatex::ReadArrayCR(const st_latexconvertcommand& c, const CMlAttribute& 
 
 bool CMlLatex::ReadGather(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode,
                           bool pile) {
-    const std::vector<std::string> rows = GetArrayRow(Argument(c, 0), 0);
+    const std::vector<std::string_view> rows = GetArrayRow(Argument(c, 0), 0);
     if (rows.empty()) {
         SetMlError(ML_ERR_LATEX_FORMAT, "CMlLatex::ReadArray");
         return false;
     }
     const bool gathered = c.kind == LK_GATHERED;
-    const std::string first = RemoveBlank(rows[0]);
+    const std::string_view first = RemoveBlank(rows[0]);
     int f;
     if (gathered)
         f = StartsWith(first, "\\hfill")                      ? kAlignRight
@@ -280,8 +276,8 @@ bool CMlLatex::ReadGather(const st_latexconvertcommand& c, const CMlAttribute& a
     const size_t columns = GetArrayCol(first, !gathered && StartsWith(first, "&") ? 1 : 0).size();
     if (!CheckGridSize(rows.size(), columns, "CMlLatex::ReadArray")) return false;
 
-    auto prepared = [gathered](const std::string& raw) {
-        std::string row = RemoveBlank(raw);
+    auto prepared = [gathered](std::string_view raw) {
+        std::string_view row = RemoveBlank(raw);
         if (gathered && row.size() >= 6) {
             if (StartsWith(row, "\\hfill"))
                 row = row.substr(6);
@@ -300,8 +296,8 @@ bool CMlLatex::ReadGather(const st_latexconvertcommand& c, const CMlAttribute& a
     }
     auto* grid =
         LatexAdd<CMlMatrix>(parent, a, static_cast<int>(rows.size()), static_cast<int>(columns), kVerticalCentre, f);
-    std::vector<std::string> prepare;
-    for (const std::string& row : rows) prepare.push_back(prepared(row));
+    std::vector<std::string_view> prepare;
+    for (const std::string_view row : rows) prepare.push_back(prepared(row));
     return ReadCentredCells(prepare, columns, a, grid, mode);
 }
 
@@ -316,7 +312,7 @@ bool CMlLatex::ReadMatrix(const st_latexconvertcommand& c, const CMlAttribute& a
     CMlTemplate* target = parent;
     if (fence->templateKind >= 0)
         target = LatexAdd<CMlFence>(parent, a, fence->templateKind, fence->left, fence->right)->m_pBox;
-    const std::vector<std::string> rows = GetArrayRow(Argument(c, 0), 0);
+    const std::vector<std::string_view> rows = GetArrayRow(Argument(c, 0), 0);
     if (rows.empty()) {
         SetMlError(ML_ERR_LATEX_FORMAT, "CMlLatex::ReadArray");
         return false;
@@ -325,15 +321,15 @@ bool CMlLatex::ReadMatrix(const st_latexconvertcommand& c, const CMlAttribute& a
     if (!CheckGridSize(rows.size(), columns, "CMlLatex::ReadMatrix")) return false;
     auto* grid = LatexAdd<CMlMatrix>(target, a, static_cast<int>(rows.size()), static_cast<int>(columns),
                                      kVerticalCentre, kAlignCentre);
-    std::vector<std::string> trimmed;
-    for (const std::string& row : rows) trimmed.push_back(RemoveBlank(row));
+    std::vector<std::string_view> trimmed;
+    for (const std::string_view row : rows) trimmed.push_back(RemoveBlank(row));
     return ReadCentredCells(trimmed, columns, a, grid, mode);
 }
 
-bool CMlLatex::ReadCentredCells(const std::vector<std::string>& rows, size_t columns, const CMlAttribute& a,
+bool CMlLatex::ReadCentredCells(const std::vector<std::string_view>& rows, size_t columns, const CMlAttribute& a,
                                 CMlMatrix* grid, int mode) {
     for (size_t r = 0; r < rows.size(); ++r) {
-        const std::vector<std::string> cells = GetArrayCol(rows[r], 0);
+        const std::vector<std::string_view> cells = GetArrayCol(rows[r], 0);
         WarnExtraCells(cells.size(), columns, r);
         for (size_t col = 0; col < columns && col < cells.size(); ++col) {
             const int ri = static_cast<int>(r), ci = static_cast<int>(col);
@@ -345,7 +341,7 @@ bool CMlLatex::ReadCentredCells(const std::vector<std::string>& rows, size_t col
 }
 
 bool CMlLatex::ReadAlign(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int) {
-    std::string argument = RemoveBlank(Argument(c, 0));
+    std::string_view argument = RemoveBlank(Argument(c, 0));
     if (!argument.empty() && argument[0] == '{') {
         size_t pos = 0;
         argument = GetInside(2, argument, pos);

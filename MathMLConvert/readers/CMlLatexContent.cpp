@@ -44,7 +44,7 @@ bool IsScript(int32_t kind) { return kind == LK_SUBSCRIPT || kind == LK_SUPERSCR
 bool IsAsciiLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 // Whether name stands at pos as a whole command ("\iota" is not "\it").
-bool StyleAt(const std::string& text, size_t pos, std::string_view name) {
+bool StyleAt(std::string_view text, size_t pos, std::string_view name) {
     if (text.compare(pos, name.size(), name) != 0) return false;
     const size_t after = pos + name.size();
     return after >= text.size() || !IsAsciiLetter(static_cast<unsigned char>(text[after]));
@@ -53,7 +53,7 @@ bool StyleAt(const std::string& text, size_t pos, std::string_view name) {
 // Whether the command at pos (a backslash) is one GetAttribute may take: a
 // size or style command is a whole word of letters, so a word that is
 // none of theirs is no such command.
-bool MayBeSizeOrStyle(const std::string& text, size_t pos) {
+bool MayBeSizeOrStyle(std::string_view text, size_t pos) {
     static constexpr std::string_view kWords[] = {
         "tiny",     "scriptsize", "footnotesize", "small",        "normalsize", "large",       "Large",
         "LARGE",    "huge",       "Huge",         "displaystyle", "textstyle",  "scriptstyle", "scriptscriptstyle",
@@ -62,7 +62,7 @@ bool MayBeSizeOrStyle(const std::string& text, size_t pos) {
     };
     size_t end = pos + 1;
     while (end < text.size() && IsAsciiLetter(static_cast<unsigned char>(text[end]))) ++end;
-    const std::string_view word = std::string_view(text).substr(pos + 1, end - pos - 1);
+    const std::string_view word = text.substr(pos + 1, end - pos - 1);
     // Most words are none of these: their first letter and length tell at once.
     static const std::array<uint64_t, 128> kLengthsByFirst = [] {
         std::array<uint64_t, 128> lengths{};
@@ -88,7 +88,7 @@ double LeadingNumber(std::string_view text) {
 
 } // namespace
 
-bool CMlLatex::ReadContent(const std::string& text, const CMlAttribute& attribute, CMlTemplate* parent, int mode,
+bool CMlLatex::ReadContent(std::string_view text, const CMlAttribute& attribute, CMlTemplate* parent, int mode,
                            bool nested, bool topLevel) {
     DepthGuard guard(m_iDepth);
     if (TooDeep("CMlLatex::ReadContent")) return false;
@@ -101,10 +101,10 @@ bool CMlLatex::ReadContent(const std::string& text, const CMlAttribute& attribut
     int mathMode = m_iMathMode;
     // Most contents begin with no style command (every one begins with a
     // backslash): their text is read as it is, not copied.
-    std::string styled;
+    std::string_view styled;
     const bool restyled =
         pos < text.size() && text[pos] == '\\' && GetAttribute(text, pos, state.attribute, mathMode, styled);
-    const std::string& rest = restyled ? styled : text;
+    const std::string_view rest = restyled ? styled : text;
     const int saved = m_iMathMode;
     m_iMathMode = mathMode;
 
@@ -202,8 +202,8 @@ bool CMlLatex::ReadBaseInto(const st_latexconvertcommand& base, const ContentSta
     return ReadCommand(base, state, row, nullptr, nullptr);
 }
 
-bool CMlLatex::GetAttribute(const std::string& text, size_t& pos, CMlAttribute& attribute, int& mathMode,
-                            std::string& rest) {
+bool CMlLatex::GetAttribute(std::string_view text, size_t& pos, CMlAttribute& attribute, int& mathMode,
+                            std::string_view& rest) {
     mathMode = m_iMathMode;
     pos = SkipBlank(text, pos);
     bool matched = false;
@@ -264,11 +264,11 @@ bool CMlLatex::GetAttribute(const std::string& text, size_t& pos, CMlAttribute& 
 
 bool CMlLatex::VisibleRule(const st_latexconvertcommand& command) {
     if (command.arguments.size() < 2) return false;
-    for (const std::string& argument : command.arguments) {
-        const std::string length = RemoveBlank(argument);
+    for (const std::string_view argument : command.arguments) {
+        const std::string_view length = RemoveBlank(argument);
         if (length.empty() || length == "{}") return false;
         size_t pos = 0;
-        std::string number, unit;
+        std::string_view number, unit;
         if (GetSizeParameter(length, pos, number, unit) && LeadingNumber(number) == 0.0) return false;
     }
     return true;
@@ -284,7 +284,7 @@ bool CMlLatex::ReadCommand(const st_latexconvertcommand& command, ContentState& 
         state.topLevel = false;
         return false;
     };
-    auto firstArgument = [&command]() -> const std::string& { return Argument(command, 0); };
+    auto firstArgument = [&command]() { return Argument(command, 0); };
 
     switch (command.kind) {
     case LK_GROUP:
@@ -342,7 +342,12 @@ bool CMlLatex::ReadCommand(const st_latexconvertcommand& command, ContentState& 
     case LK_RLAP: return ReadLap(command, a, parent, mode);
     case LK_RAISE:
     case LK_LOWER: return ReadRaiseLower(command.kind, command, a, parent, mode);
-    case LK_DISPLAYSTYLE: return ReadContent(command.name + " " + firstArgument(), a, parent, mode, false, false);
+    case LK_DISPLAYSTYLE: {
+        std::string styled(command.name);
+        styled += ' ';
+        styled += firstArgument();
+        return ReadContent(styled, a, parent, mode, false, false);
+    }
     case LK_GATHERED:
     case LK_ALIGN_ENV: return ReadGather(command, a, parent, mode, pileFlag());
     case LK_MATRIX: return ReadMatrix(command, a, parent, mode);
@@ -392,7 +397,7 @@ bool CMlLatex::ReadScript(const st_latexconvertcommand& base, const st_latexconv
     const int version = m_stParam.iVersion;
     // The sign of a large operator or integral: a symbol, or a group that
     // holds only one ("\mathop{\sum}").
-    std::string baseName = base.kind == LK_SYMBOL ? base.name : std::string();
+    std::string_view baseName = base.kind == LK_SYMBOL ? base.name : std::string_view();
     if (base.kind == LK_GROUP && base.name.size() > 1 && base.name[0] == '\\') {
         const Commands inside = GetArrayOfCommands(base.name);
         if (inside.size() == 1 && inside[0].kind == LK_SYMBOL) baseName = inside[0].name;
@@ -463,7 +468,7 @@ bool CMlLatex::ReadLeftScripts(const st_latexconvertcommand* sub, const st_latex
     return ReadOperand(list, next, state.attribute, state.mode, e->m_pBaseBox);
 }
 
-bool CMlLatex::CreateCharacter(const std::string& text, const CMlAttribute& attribute, CMlTemplate* parent) {
+bool CMlLatex::CreateCharacter(std::string_view text, const CMlAttribute& attribute, CMlTemplate* parent) {
     bool perCharacter = false;
     for (const char c : text) {
         const auto b = static_cast<unsigned char>(c);
@@ -483,7 +488,7 @@ bool CMlLatex::CreateCharacter(const std::string& text, const CMlAttribute& attr
     for (size_t pos = 0; pos < text.size();) {
         const size_t at = pos;
         const uint32_t code = mlmathml::NextChar(text, pos);
-        const std::string character = text.substr(at, pos - at);
+        const std::string_view character = text.substr(at, pos - at);
         if (code == 0xFFFD && pos - at == 1) return true; // no character: the pass ends
         if (code <= 0x7E) {
             if (const int id = pos - at == 1 ? CMlEntities::GetImportSymbolByLatex(text[at]) : -1; id != -1) {
@@ -528,7 +533,7 @@ bool CMlLatex::CreateCharacter(const std::string& text, const CMlAttribute& attr
     return true;
 }
 
-bool CMlLatex::CreateTextRun(const std::string& text, const CMlAttribute& attribute, CMlTemplate* parent) {
+bool CMlLatex::CreateTextRun(std::string_view text, const CMlAttribute& attribute, CMlTemplate* parent) {
     // ASCII stretches stay one run; each character beyond ASCII keeps its
     // code (as a symbol, or a character of the text style).
     size_t start = 0;
@@ -584,22 +589,22 @@ bool CMlLatex::CreateWideCharacter(uint32_t code, const CMlAttribute& attribute,
     return true;
 }
 
-void CMlLatex::ReplaceBeyondPlane(const std::string& character, const CMlAttribute& attribute, CMlTemplate* parent) {
+void CMlLatex::ReplaceBeyondPlane(std::string_view character, const CMlAttribute& attribute, CMlTemplate* parent) {
     // Equations hold 16-bit codes: a character beyond them is a question
     // mark in its place, and said.
-    SetWarning(kBeyondPlane, character);
+    SetWarning(kBeyondPlane, std::string(character));
     CMlAttribute copy = attribute;
     if (copy.m_iStyle == ML_STYLE_VARIABLE) copy.m_iStyle = -1;
     LatexAdd<CMlCharacter>(parent, std::move(copy), std::string("?"), false, 0);
 }
 
-CMlAttribute CMlLatex::GetCharacterAttribute(const std::string& text, const CMlAttribute& attribute) {
+CMlAttribute CMlLatex::GetCharacterAttribute(std::string_view text, const CMlAttribute& attribute) {
     CMlAttribute record;
     SetCharacterAttribute(text, attribute, record);
     return record;
 }
 
-void CMlLatex::SetCharacterAttribute(const std::string& text, const CMlAttribute& attribute, CMlAttribute& copy) {
+void CMlLatex::SetCharacterAttribute(std::string_view text, const CMlAttribute& attribute, CMlAttribute& copy) {
     copy = attribute;
     const auto c = text.empty() ? 0u : static_cast<unsigned char>(text[0]);
     const bool letter = IsAsciiLetter(static_cast<unsigned char>(c));
@@ -654,7 +659,7 @@ bool CMlLatex::CreateSymbol(int symbolId, int spacing, const CMlAttribute& attri
     return true;
 }
 
-uint32_t CMlLatex::GetAttributeColor(const std::string& text, bool bytes) {
+uint32_t CMlLatex::GetAttributeColor(std::string_view text, bool bytes) {
     // Components are fractions of 1 ("0.5"), or of 255 for bytes; each is
     // kept inside its range so that it never spills into its neighbour.
     uint32_t parts[3] = {0, 0, 0};
@@ -663,7 +668,7 @@ uint32_t CMlLatex::GetAttributeColor(const std::string& text, bool bytes) {
     for (int k = 0; k < 3 && start <= text.size(); ++k) {
         size_t comma = text.find(',', start);
         if (k == 2 || comma == std::string::npos) comma = text.size();
-        double value = LeadingNumber(std::string_view(text).substr(start, comma - start));
+        double value = LeadingNumber(text.substr(start, comma - start));
         if (!bytes) value *= 255.0;
         value = std::clamp(value, 0.0, 255.0);
         parts[k] = static_cast<uint32_t>(value);

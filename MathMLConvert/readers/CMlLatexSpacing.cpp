@@ -6,6 +6,7 @@
 #include "MathMLConvert/elements/CMlSpace.h"
 #include "MathMLConvert/elements/CMlThrough.h"
 #include "MathMLConvert/readers/CMlLatex.h"
+#include "MathMLConvert/readers/MlReaderKinds.h"
 
 #include <array>
 #include <charconv>
@@ -22,16 +23,16 @@ constexpr double kMuPerEm = 18.0;
 
 constexpr std::array<std::string_view, 8> kUnits = {"em", "ex", "pt", "in", "mm", "cm", "pc", "mu"};
 
-double LengthNumber(const std::string& text) {
+double LengthNumber(std::string_view text) {
     double value = 0;
     std::from_chars(text.data(), text.data() + text.size(), value);
     return value;
 }
 
 // Nudge units of a length.
-int32_t Nudge(const std::string& number, const std::string& unit) {
+int32_t Nudge(std::string_view number, std::string_view unit) {
     if (unit == "mu") return CMlAttribute::LengthToNudge(LengthNumber(number) / kMuPerEm, "em");
-    return CMlAttribute::LengthToNudge(LengthNumber(number), unit);
+    return CMlAttribute::LengthToNudge(LengthNumber(number), std::string(unit));
 }
 
 } // namespace
@@ -40,9 +41,10 @@ bool CMlLatex::HasNudges() const {
     return m_stParam.iPlatform != 0 ? m_stParam.iVersion >= kNudgesMac : m_stParam.iVersion >= kNudgesWin;
 }
 
-bool CMlLatex::GetSizeParameter(const std::string& text, size_t& pos, std::string& number, std::string& unit) {
-    number.clear();
-    unit.clear();
+bool CMlLatex::GetSizeParameter(std::string_view text, size_t& pos, std::string_view& number,
+                                std::string_view& unit) {
+    number = {};
+    unit = {};
     // Blanks may stand before a length ("\kern 2pt"), as TeX reads it.
     pos = SkipBlank(text, pos);
     if (pos >= text.size()) {
@@ -55,17 +57,17 @@ bool CMlLatex::GetSizeParameter(const std::string& text, size_t& pos, std::strin
     if (pos < text.size() && text[pos] == '-') ++pos;
     while (pos < text.size() && ((text[pos] >= '0' && text[pos] <= '9') || text[pos] == '.')) ++pos;
     number = text.substr(start, pos - start);
-    if (number == "-") number.clear();
+    if (number == "-") number = {};
     if (braced) {
         const size_t close = text.find('}', pos);
         const size_t end = close == std::string::npos ? text.size() : close;
-        unit = RemoveBlank(std::string_view(text).substr(pos, end - pos));
+        unit = RemoveBlank(text.substr(pos, end - pos));
         pos = close == std::string::npos ? text.size() : close + 1;
     } else {
         const size_t at = SkipBlank(text, pos);
         for (std::string_view u : kUnits) {
             if (text.compare(at, u.size(), u) == 0) {
-                unit = std::string(u);
+                unit = u;
                 pos = at + u.size();
                 break;
             }
@@ -89,7 +91,7 @@ bool CMlLatex::ReadSpace(const st_latexconvertcommand& c, CMlTemplate* parent) {
 }
 
 bool CMlLatex::ReadHSpace(const st_latexconvertcommand& c, CMlTemplate* parent) {
-    const std::string argument = c.arguments.empty() ? std::string() : c.arguments[0];
+    const std::string argument = c.arguments.empty() ? std::string() : std::string(c.arguments[0]);
     const int kind = CMlSpace::GetEqSpaceByLatex("\\hspace" + argument, m_stParam.iPlatform, m_stParam.iVersion);
     if (kind != -1) {
         LatexAdd<CMlSpace>(parent, CMlAttribute(), kind);
@@ -97,9 +99,10 @@ bool CMlLatex::ReadHSpace(const st_latexconvertcommand& c, CMlTemplate* parent) 
     }
     // Any other width: the nearest space, or a row of spaces for a wide one.
     size_t pos = argument.empty() || argument[0] != '{' ? 0 : 1;
-    std::string number, unit;
+    std::string_view number, unit;
     if (!GetSizeParameter(argument, pos, number, unit)) return false;
-    const std::vector<int> kinds = CMlSpace::GetEqSpacesBySize(number, unit, m_stParam.iPlatform, m_stParam.iVersion);
+    const std::vector<int> kinds = CMlSpace::GetEqSpacesBySize(std::string(number), std::string(unit),
+                                                               m_stParam.iPlatform, m_stParam.iVersion);
     if (kinds.empty()) Ignored(c.name);
     for (const int k : kinds) LatexAdd<CMlSpace>(parent, CMlAttribute(), k);
     return true;
@@ -133,17 +136,17 @@ bool CMlLatex::ReadRaiseLower(int kind, const st_latexconvertcommand& c, const C
     } else {
         Ignored(c.name);
     }
-    return ReadContent(c.arguments.empty() ? std::string() : c.arguments[0], copy, parent, mode, false, false);
+    return ReadContent(mlreaders::Argument(c, 0), copy, parent, mode, false, false);
 }
 
 bool CMlLatex::ReadLap(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode) {
     if (c.kind == LK_NOT) {
         // "\not" over one element: a slash through it.
         auto* e = LatexAdd<CMlThrough>(parent, a, kStrikeRising, -1);
-        return ReadContent(c.arguments.empty() ? std::string() : c.arguments[0], a, e->m_pBox, mode, true, false);
+        return ReadContent(mlreaders::Argument(c, 0), a, e->m_pBox, mode, true, false);
     }
-    const std::string overlay = RemoveBlank(c.arguments.size() > 0 ? c.arguments[0] : std::string());
-    std::string symbol = RemoveBlank(c.arguments.size() > 1 ? c.arguments[1] : std::string());
+    const std::string_view overlay = RemoveBlank(mlreaders::Argument(c, 0));
+    std::string_view symbol = RemoveBlank(mlreaders::Argument(c, 1));
     if (!symbol.empty() && symbol[0] == '{') {
         size_t pos = 0;
         symbol = GetInside(2, symbol, pos);

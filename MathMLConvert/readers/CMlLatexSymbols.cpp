@@ -52,8 +52,8 @@ constexpr NamedColor kColors[] = {
 };
 
 // A braced text without its braces; any other text trimmed.
-std::string Unbraced(const std::string& text) {
-    std::string t = CMlLatex::RemoveBlank(text);
+std::string_view Unbraced(std::string_view text) {
+    std::string_view t = CMlLatex::RemoveBlank(text);
     if (!t.empty() && t[0] == '{') {
         size_t pos = 0;
         t = CMlLatex::GetInside(2, t, pos);
@@ -101,7 +101,7 @@ constexpr SymbolAlias kCharacterAliases[] = {
 
 } // namespace
 
-int CMlLatex::LongArrowKind(const std::string& base) {
+int CMlLatex::LongArrowKind(std::string_view base) {
     if (base == "\\longrightarrow") return kArrowRight;
     if (base == "\\longleftarrow") return kArrowLeft;
     if (base == "\\longleftrightarrow") return kArrowBoth;
@@ -142,7 +142,7 @@ bool CMlLatex::ReadSymbol(const st_latexconvertcommand& c, ContentState& state, 
             if (const int id = CMlEntities::GetSymbolIdByLatex(alias.symbol); id != -1)
                 return CreateSymbol(id, 0, a, parent);
     for (const SymbolAlias& alias : kCharacterAliases)
-        if (alias.name == c.name) return CreateCharacter(std::string(alias.symbol), a, parent);
+        if (alias.name == c.name) return CreateCharacter(alias.symbol, a, parent);
     // A line break outside an array breaks nothing here.
     if (c.name == "\\\\") return true;
     Ignored(c.name);
@@ -156,7 +156,7 @@ bool CMlLatex::ReadText(const st_latexconvertcommand& c, const CMlAttribute& a, 
 bool CMlLatex::ReadVerbatim(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent) {
     CMlAttribute copy = a;
     copy.m_iFace = ML_FACE_PLAIN;
-    const std::string& text = Argument(c, 0);
+    const std::string_view text = Argument(c, 0);
     return text.empty() || CreateCharacter(text, copy, parent);
 }
 
@@ -165,14 +165,15 @@ bool CMlLatex::ReadMBox(const st_latexconvertcommand& c, const CMlAttribute& a, 
     // as contents.
     const CMlAttribute upright = UprightCopy(a);
     // The braces' inside as written: its blanks count in text.
-    std::string text = RemoveBlank(Argument(c, 0));
+    std::string_view text = RemoveBlank(Argument(c, 0));
     if (text.size() >= 2 && text.front() == '{' && text.back() == '}') text = text.substr(1, text.size() - 2);
     size_t start = 0;
     while (start < text.size()) {
         size_t dollar = text.find('$', start);
         while (dollar != std::string::npos && dollar > 0 && text[dollar - 1] == '\\')
             dollar = text.find('$', dollar + 1);
-        const std::string piece = text.substr(start, dollar == std::string::npos ? std::string::npos : dollar - start);
+        const std::string_view piece =
+            text.substr(start, dollar == std::string::npos ? std::string::npos : dollar - start);
         if (!piece.empty()) {
             if (piece.find_first_of("\\{}^_~&#%") == std::string::npos) {
                 // Plain text, its blanks included, in the text style.
@@ -184,7 +185,7 @@ bool CMlLatex::ReadMBox(const st_latexconvertcommand& c, const CMlAttribute& a, 
                 if (text.m_dSize == GetStyleSlot(ML_SLOT_TEXT).m_dSize) text.m_dSize = -1;
                 // Blanks at the ends of a text are kept as spaces.
                 const int blank = CMlSpace::GetEqSpaceByLatex("\\ ", m_stParam.iPlatform, m_stParam.iVersion);
-                const std::string word = RemoveBlank(piece);
+                const std::string_view word = RemoveBlank(piece);
                 if (blank != -1 && !word.empty() && IsBlank(piece.front()))
                     LatexAdd<CMlSpace>(parent, CMlAttribute(), blank);
                 if (!word.empty()) CreateTextRun(word, text, parent);
@@ -195,7 +196,7 @@ bool CMlLatex::ReadMBox(const st_latexconvertcommand& c, const CMlAttribute& a, 
         }
         if (dollar == std::string::npos) break;
         const size_t close = text.find('$', dollar + 1);
-        const std::string math =
+        const std::string_view math =
             text.substr(dollar + 1, close == std::string::npos ? std::string::npos : close - dollar - 1);
         if (!ReadContent(math, a, parent, LATEX_MODE_MATH, false, false)) return false;
         if (close == std::string::npos) break;
@@ -206,7 +207,8 @@ bool CMlLatex::ReadMBox(const st_latexconvertcommand& c, const CMlAttribute& a, 
 
 bool CMlLatex::ReadTextMode(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent) {
     const uint32_t code =
-        CMlEntities::GetUnicodeFromLatex(c.name + Argument(c, 0), m_stParam.iPlatform, m_stParam.iVersion);
+        CMlEntities::GetUnicodeFromLatex(std::string(c.name).append(Argument(c, 0)), m_stParam.iPlatform,
+                                         m_stParam.iVersion);
     if (code != 0 && code <= 0xFFFF) {
         LatexAdd<CMlUnicode>(parent, GetStyleSlot(ML_SLOT_TEXT), static_cast<uint16_t>(code), 0);
         m_pPreference->ChangeTextStyleFontName(m_stParam.iPlatform, m_stParam.iVersion);
@@ -217,7 +219,7 @@ bool CMlLatex::ReadTextMode(const st_latexconvertcommand& c, const CMlAttribute&
 
 bool CMlLatex::ReadFontFace(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode) {
     CMlAttribute copy = a;
-    const std::string& n = c.name;
+    const std::string_view n = c.name;
     const int face = copy.m_iFace < 0 ? 0 : copy.m_iFace;
     const bool alphabets =
         m_stParam.iPlatform != 0 ? m_stParam.iVersion >= kAlphabetsMac : m_stParam.iVersion >= kAlphabetsWin;
@@ -257,7 +259,7 @@ bool CMlLatex::ReadFontFace(const st_latexconvertcommand& c, const CMlAttribute&
         // Upright letters side by side are one word ("\\mathrm{cost}",
         // "\\mathrm{sinc}"): in the math style given, no function's name is
         // looked for among them, by the editor or by any reader.
-        const std::string& body = Argument(c, 0);
+        const std::string_view body = Argument(c, 0);
         for (size_t k = 1; k < body.size(); ++k)
             if (std::isalpha(static_cast<unsigned char>(body[k - 1])) &&
                 std::isalpha(static_cast<unsigned char>(body[k])) && (k < 2 || body[k - 2] != '\\')) {
@@ -284,16 +286,16 @@ bool CMlLatex::ReadFontFace(const st_latexconvertcommand& c, const CMlAttribute&
     return ReadContent(Argument(c, 0), copy, parent, mode, false, false);
 }
 
-bool CMlLatex::ReadOperatorName(const std::string& text, const CMlAttribute& a, CMlTemplate* parent, int mode) {
+bool CMlLatex::ReadOperatorName(std::string_view text, const CMlAttribute& a, CMlTemplate* parent, int mode) {
     // An operator's name is one upright word, as "\\sin" is.
-    const std::string word = Unbraced(text);
+    const std::string_view word = Unbraced(text);
     // A class around an operator made of a symbol ("\\mathrel{\\mathop{
     // \\longrightarrow}\\limits^{a}}", an arrow with a label) is read as it stands.
-    if (word.rfind("\\mathop", 0) == 0) return ReadContent(text, a, parent, mode, false, false);
+    if (word.starts_with("\\mathop")) return ReadContent(text, a, parent, mode, false, false);
     // A bold name ("\\operatorname{\\mathbf{max}}") is the name in the
     // function style, set bold.
     constexpr std::string_view kBold = "\\mathbf{";
-    if (word.rfind(kBold, 0) == 0 && word.size() > kBold.size() + 2 && word.back() == '}' &&
+    if (word.starts_with(kBold) && word.size() > kBold.size() + 2 && word.back() == '}' &&
         std::all_of(word.begin() + kBold.size(), word.end() - 1,
                     [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)) != 0; })) {
         CMlAttribute name = a;
@@ -354,7 +356,7 @@ bool CMlLatex::ReadOperatorName(const std::string& text, const CMlAttribute& a, 
 }
 
 bool CMlLatex::ReadColor(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode) {
-    std::string name = Unbraced(Argument(c, 0));
+    std::string name(Unbraced(Argument(c, 0)));
     for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     uint32_t color = 0;
     if (c.options.empty()) {
@@ -383,7 +385,7 @@ bool CMlLatex::ReadTrigon(const st_latexconvertcommand& c, const CMlAttribute& a
     // is still a function's: in the function style, it stays a run of its
     // own in the document, apart from the letters beside it.
     if (upright.m_iStyle == ML_STYLE_MATH) upright.m_iStyle = ML_STYLE_FUNCTION;
-    const std::string word = c.name.substr(1);
+    const std::string_view word = c.name.substr(1);
     if (word == "liminf" || word == "limsup") {
         return CreateCharacter("lim", upright, parent) &&
                LatexAdd<CMlSpace>(parent, CMlAttribute(), kSpaceLimFunction) &&
@@ -406,8 +408,9 @@ bool CMlLatex::ReadMod(const st_latexconvertcommand& c, const CMlAttribute& a, C
 }
 
 bool CMlLatex::ReadStackrel(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode) {
-    const std::string top = RemoveBlank(Argument(c, 0));
-    std::string base = c.kind == LK_STACKREL ? Argument(c, 1) : (c.options.empty() ? std::string() : c.options[0]);
+    const std::string_view top = RemoveBlank(Argument(c, 0));
+    std::string_view base =
+        c.kind == LK_STACKREL ? Argument(c, 1) : (c.options.empty() ? std::string_view() : c.options[0]);
     base = Unbraced(base);
     if (const int arrow = LongArrowKind(base); arrow != -1) {
         auto* e = LatexAdd<CMlLongArrow>(parent, a, kArrowTextOver, arrow);
@@ -428,8 +431,8 @@ bool CMlLatex::ReadLongArrow(const st_latexconvertcommand& c, const CMlAttribute
         SetMlError(ML_ERR_LATEX_FORMAT, "CMlLatex::ReadLongArrow");
         return false;
     }
-    const std::string below = c.options.empty() ? std::string() : c.options[0];
-    const std::string& above = Argument(c, 0);
+    const std::string_view below = c.options.empty() ? std::string_view() : c.options[0];
+    const std::string_view above = Argument(c, 0);
     const int kind = below.empty() ? kArrowTextOver : above == "{}" ? kArrowTextUnder : kArrowTextBoth;
     auto* e = LatexAdd<CMlLongArrow>(parent, a, kind, arrow);
     if (kind != kArrowTextUnder && !ReadContent(above, a, e->m_pUpperBox, mode, true, false)) return false;
@@ -438,7 +441,7 @@ bool CMlLatex::ReadLongArrow(const st_latexconvertcommand& c, const CMlAttribute
 }
 
 bool CMlLatex::ReadUnderOverSet(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode) {
-    const std::string base = Unbraced(Argument(c, 1));
+    const std::string_view base = Unbraced(Argument(c, 1));
     const bool over = c.name == "\\overset";
     // Text under an arrow that already has text over it.
     if (!over) {
@@ -462,11 +465,11 @@ bool CMlLatex::ReadUnderOverSet(const st_latexconvertcommand& c, const CMlAttrib
 }
 
 bool CMlLatex::ReadMiddle(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode) {
-    std::string below = Argument(c, 1);
+    std::string_view below = Argument(c, 1);
     if (c.name == "\\above") {
         // "a \\above 2pt b": the rule's thickness comes first.
         size_t pos = 0;
-        std::string number, unit;
+        std::string_view number, unit;
         if (GetSizeParameter(below, pos, number, unit)) below = below.substr(pos);
     }
     if (c.name == "\\choose") {

@@ -100,7 +100,7 @@ constexpr FenceShape kFences[] = {
     {"\\rVert", kFenceDoubleBar},
 };
 
-const NamedTemplate* FindNamed(const NamedTemplate* begin, const NamedTemplate* end, const std::string& name) {
+const NamedTemplate* FindNamed(const NamedTemplate* begin, const NamedTemplate* end, std::string_view name) {
     for (const NamedTemplate* row = begin; row != end; ++row)
         if (row->name == name) return row;
     return nullptr;
@@ -195,7 +195,7 @@ bool CMlLatex::ReadAccentUpper(const st_latexconvertcommand& c, const CMlAttribu
         mlmathml::NextChar(list[0].name, end);
         return end == list[0].name.size();
     };
-    const std::string& argument = Argument(c, 0);
+    const std::string_view argument = Argument(c, 0);
     const Commands list = GetArrayOfCommands(argument);
     bool embellish = onCharacter(list);
     if (!embellish && list.size() == 1 && list[0].kind == LK_GROUP)
@@ -205,13 +205,13 @@ bool CMlLatex::ReadAccentUpper(const st_latexconvertcommand& c, const CMlAttribu
     return ReadContent(argument, a, e->m_pBox, mode, true, false);
 }
 
-int CMlLatex::GetFenceVariable(const std::string& text) {
+int CMlLatex::GetFenceVariable(std::string_view text) {
     for (const FenceShape& f : kFences)
         if (f.text == text) return f.kind;
     return -1;
 }
 
-CMlFence* CMlLatex::CreateFence(const std::string& left, const std::string& right, const CMlAttribute& a,
+CMlFence* CMlLatex::CreateFence(std::string_view left, std::string_view right, const CMlAttribute& a,
                                 CMlTemplate* parent, bool& ok) {
     ok = true;
     if (left == "." && right == ".") {

@@ -258,7 +258,7 @@ const st_latexencloserow* LatexEncloseRows(size_t& count) {
 
 // Whether name stands at pos as a whole command: a name that ends in a
 // letter must not go on with another letter ("\lowercase" is not "\lower").
-static bool CommandAt(const std::string& text, size_t pos, std::string_view name) {
+static bool CommandAt(std::string_view text, size_t pos, std::string_view name) {
     if (text.compare(pos, name.size(), name) != 0) return false;
     const size_t after = pos + name.size();
     return !IsCommandLetter(name.back()) || after >= text.size() || !IsCommandLetter(text[after]);
@@ -267,7 +267,7 @@ static bool CommandAt(const std::string& text, size_t pos, std::string_view name
 // The same for a name of the command tables, compared as it is read: most
 // rows differ from the text in their second character already, so the
 // tables are scanned without measuring every name first.
-static bool CommandAt(const std::string& text, size_t pos, const char* name) {
+static bool CommandAt(std::string_view text, size_t pos, const char* name) {
     size_t n = 0;
     for (; name[n] != '\0'; ++n)
         if (pos + n >= text.size() || text[pos + n] != name[n]) return false;
@@ -378,7 +378,7 @@ bool CMlLatex::KnowsWord(const std::string& word) {
     return false;
 }
 
-bool CMlLatex::ReadNegatedRelation(const std::string& text, size_t& pos, st_latexconvertcommand& command) {
+bool CMlLatex::ReadNegatedRelation(std::string_view text, size_t& pos, st_latexconvertcommand& command) {
     if (!CommandAt(text, pos, "\\not")) return false;
     size_t q = SkipBlank(text, pos + 4);
     // "\\not{=}" and "\\not =" alike.
@@ -392,28 +392,27 @@ bool CMlLatex::ReadNegatedRelation(const std::string& text, size_t& pos, st_late
             if (end >= text.size() || text[end] != '}') return false;
             ++end;
         }
-        const std::string negated(row.negated);
-        if (CMlEntities::GetSymbolIdByLatex(negated) == -1) return false;
+        if (CMlEntities::GetSymbolIdByLatex(row.negated) == -1) return false;
         command.kind = LK_SYMBOL;
-        command.name = negated;
+        command.name = row.negated;
         pos = end;
         return true;
     }
     return false;
 }
 
-std::string CMlLatex::RemoveBlank(std::string_view text) {
+std::string_view CMlLatex::RemoveBlank(std::string_view text) {
     size_t first = 0;
     while (first < text.size() && IsBlank(text[first])) ++first;
     size_t last = text.size();
     while (last > first && IsBlank(text[last - 1])) --last;
-    return std::string(text.substr(first, last - first));
+    return text.substr(first, last - first);
 }
 
 // Where the bracket that opens before `begin` closes: the index of its
 // closing character (brackets of its kind nest; an escaped one counts
 // not), npos when it is not closed.
-static size_t ClosingOf(const std::string& text, size_t begin, char open, char close) {
+static size_t ClosingOf(std::string_view text, size_t begin, char open, char close) {
     int depth = 0;
     for (size_t i = begin; i < text.size(); ++i) {
         const char c = text[i];
@@ -431,7 +430,7 @@ static size_t ClosingOf(const std::string& text, size_t begin, char open, char c
     return std::string::npos;
 }
 
-std::string CMlLatex::GetInside(int bracket, const std::string& text, size_t& pos) {
+std::string_view CMlLatex::GetInside(int bracket, std::string_view text, size_t& pos) {
     const char open = bracket == 1 ? '(' : bracket == 2 ? '{' : '[';
     const char close = bracket == 1 ? ')' : bracket == 2 ? '}' : ']';
     size_t q = pos;
@@ -440,11 +439,11 @@ std::string CMlLatex::GetInside(int bracket, const std::string& text, size_t& po
     const size_t begin = q + 1;
     const size_t end = ClosingOf(text, begin, open, close);
     pos = end == std::string::npos ? text.size() : end + 1;
-    return RemoveBlank(std::string_view(text).substr(begin, end == std::string::npos ? end : end - begin));
+    return RemoveBlank(text.substr(begin, end == std::string::npos ? end : end - begin));
 }
 
-bool CMlLatex::GetInsideEnclose(const std::string& text, std::string_view opening, std::string_view closing,
-                                std::string& inside, size_t& pos) {
+bool CMlLatex::GetInsideEnclose(std::string_view text, std::string_view opening, std::string_view closing,
+                                std::string_view& inside, size_t& pos) {
     int depth = 0;
     // Only where the text has the first character of either name can one stand.
     const char closingFirst = closing.empty() ? '\0' : closing[0];
@@ -454,7 +453,7 @@ bool CMlLatex::GetInsideEnclose(const std::string& text, std::string_view openin
         if (!closing.empty() && !opening.empty() && text[i] != closingFirst && text[i] != openingFirst) continue;
         if (CommandAt(text, i, closing)) {
             if (depth == 0) {
-                inside.assign(text, pos, i - pos);
+                inside = text.substr(pos, i - pos);
                 pos = i + closing.size();
                 return true;
             }
@@ -469,14 +468,14 @@ bool CMlLatex::GetInsideEnclose(const std::string& text, std::string_view openin
     return false;
 }
 
-bool CMlLatex::GetOption(const std::string& text, size_t& pos, std::string& option) {
-    option.clear();
+bool CMlLatex::GetOption(std::string_view text, size_t& pos, std::string_view& option) {
+    option = {};
     pos = SkipBlank(text, pos);
     if (pos < text.size() && text[pos] == '[') option = RemoveBlank(GetInside(3, text, pos));
     return true;
 }
 
-bool CMlLatex::GetFenceCharacter(const std::string& text, size_t& pos, std::string& fence) {
+bool CMlLatex::GetFenceCharacter(std::string_view text, size_t& pos, std::string_view& fence) {
     if (pos >= text.size()) return false;
     size_t q = SkipBlank(text, pos);
     if (q >= text.size()) return false;
@@ -484,7 +483,7 @@ bool CMlLatex::GetFenceCharacter(const std::string& text, size_t& pos, std::stri
         // One character, several bytes for a character beyond ASCII.
         size_t end = q;
         mlmathml::NextChar(text, end);
-        fence.assign(text, q, end - q);
+        fence = text.substr(q, end - q);
         pos = end;
         return true;
     }
@@ -498,14 +497,14 @@ bool CMlLatex::GetFenceCharacter(const std::string& text, size_t& pos, std::stri
             ++end;
         }
     }
-    fence.assign(text, q, end - q);
+    fence = text.substr(q, end - q);
     pos = end;
     return true;
 }
 
 // The plain character at pos (no command, no math, no special sign) as its
 // record; false, nothing read, for any other.
-static inline bool ReadPlainCharacter(const std::string& text, size_t& pos, st_latexconvertcommand& command) {
+static inline bool ReadPlainCharacter(std::string_view text, size_t& pos, st_latexconvertcommand& command) {
     // A character that begins no command and no math is itself; a special
     // one stands for no element (GetCommand says so).
     const char first = text[pos];
@@ -515,17 +514,12 @@ static inline bool ReadPlainCharacter(const std::string& text, size_t& pos, st_l
     size_t end = pos;
     mlmathml::NextChar(text, end);
     command.kind = LK_CHARACTER;
-    if (end == pos + 1) {
-        command.name.clear();
-        command.name.push_back(first);
-    } else {
-        command.name.assign(text, pos, end - pos);
-    }
+    command.name = text.substr(pos, end - pos);
     pos = end;
     return true;
 }
 
-bool CMlLatex::GetNextElement(const std::string& text, size_t& pos, st_latexconvertcommand& command) {
+bool CMlLatex::GetNextElement(std::string_view text, size_t& pos, st_latexconvertcommand& command) {
     DepthGuard guard(m_iDepth);
     if (TooDeep("CMlLatex::GetNextElement")) return false;
     pos = SkipBlank(text, pos);
@@ -544,7 +538,7 @@ bool CMlLatex::GetNextElement(const std::string& text, size_t& pos, st_latexconv
 }
 
 
-bool CMlLatex::SkipNextElement(const std::string& text, size_t& pos) {
+bool CMlLatex::SkipNextElement(std::string_view text, size_t& pos) {
     // A group is passed over without its inside being copied.
     const size_t at = SkipBlank(text, pos);
     if (at < text.size() && text[at] == '{') {
@@ -560,22 +554,22 @@ bool CMlLatex::SkipNextElement(const std::string& text, size_t& pos) {
 
 // Reads the optional and required arguments of a table row after its name;
 // false when an argument cannot be read.
-static bool ReadRowArguments(CMlLatex& reader, const std::string& text, size_t& q, const st_latexcommandrow& row,
+static bool ReadRowArguments(CMlLatex& reader, std::string_view text, size_t& q, const st_latexcommandrow& row,
                              st_latexconvertcommand& command) {
     for (int k = 0; k < row.optional; ++k) {
-        std::string option;
+        std::string_view option;
         CMlLatex::GetOption(text, q, option);
         if (!option.empty()) command.options.push_back(option);
     }
     for (int k = 0; k < row.required; ++k) {
         const size_t before = q;
         if (!reader.SkipNextElement(text, q)) return false;
-        command.arguments.push_back(CMlLatex::RemoveBlank(std::string_view(text).substr(before, q - before)));
+        command.arguments.push_back(CMlLatex::RemoveBlank(text.substr(before, q - before)));
     }
     return true;
 }
 
-bool CMlLatex::GetCommand(const std::string& text, size_t& pos, st_latexconvertcommand& command) {
+bool CMlLatex::GetCommand(std::string_view text, size_t& pos, st_latexconvertcommand& command) {
     size_t q = pos;
     const char first = text[q];
 
@@ -603,7 +597,7 @@ bool CMlLatex::GetCommand(const std::string& text, size_t& pos, st_latexconvertc
         // A symbol of the symbol table: the word itself, when no longer
         // command of the table begins with it (a control symbol must not be
         // followed by a letter); else the longest the table has.
-        std::string symbol;
+        std::string_view symbol;
         if (known && known->longerSymbol) {
             symbol = CMlEntities::GetSymbolIdByLatexPos(text, q);
         } else if (known && known->symbol) {
@@ -627,14 +621,14 @@ bool CMlLatex::GetCommand(const std::string& text, size_t& pos, st_latexconvertc
                 text.compare(from, 2, "\\\\") != 0 && SkipNextElement(text, r)) {
                 command.kind = LK_NOT;
                 command.name = "\\not";
-                command.arguments.push_back(RemoveBlank(std::string_view(text).substr(from, r - from)));
+                command.arguments.push_back(RemoveBlank(text.substr(from, r - from)));
                 pos = r;
                 return true;
             }
         }
         if (!symbol.empty()) {
             command.kind = LK_SYMBOL;
-            command.name = std::move(symbol);
+            command.name = symbol;
             pos = q;
             return true;
         }
@@ -642,10 +636,10 @@ bool CMlLatex::GetCommand(const std::string& text, size_t& pos, st_latexconvertc
         for (const NamedRow& named : known ? known->size : kNoRows) {
             const st_latexcommandrow& row = kSizeCommands[named.index];
             if (!standsHere(row.name, named)) continue;
-            command.name = row.name;
+            command.name = std::string_view(row.name, named.length);
             command.kind = row.kind;
             q += named.length;
-            std::string number, unit;
+            std::string_view number, unit;
             if (!GetSizeParameter(text, q, number, unit)) return false;
             command.options.push_back(number);
             command.options.push_back(unit);
@@ -660,7 +654,7 @@ bool CMlLatex::GetCommand(const std::string& text, size_t& pos, st_latexconvertc
         for (const NamedRow& named : liner) {
             const st_latexcommandrow& row = kLinerCommands[named.index];
             if (!standsHere(row.name, named)) continue;
-            command.name = row.name;
+            command.name = std::string_view(row.name, named.length);
             command.kind = row.kind;
             q += named.length;
             if (!ReadRowArguments(*this, text, q, row, command)) return false;
@@ -673,7 +667,7 @@ bool CMlLatex::GetCommand(const std::string& text, size_t& pos, st_latexconvertc
     if (first == '\\') {
         // The delimiter after "\\left" or "\\right", as an option.
         auto readFence = [&text, &q, &command]() {
-            std::string fence;
+            std::string_view fence;
             if (!GetFenceCharacter(text, q, fence)) {
                 SetMlError(ML_ERR_LATEX_FORMAT, "CMlLatex::GetCommand");
                 return false;
@@ -684,22 +678,22 @@ bool CMlLatex::GetCommand(const std::string& text, size_t& pos, st_latexconvertc
         for (const NamedRow& named : known ? known->enclose : kNoRows) {
             const st_latexencloserow& row = kEncloseCommands[named.index];
             if (!standsHere(row.opening, named)) continue;
-            command.name = row.opening;
+            command.name = std::string_view(row.opening, named.length);
             command.closing = row.closing;
             command.kind = row.kind;
             q += named.length;
             if (row.kind == LK_FENCE && !readFence()) return false;
-            std::string inside;
-            if (!GetInsideEnclose(text, row.opening, row.closing, inside, q)) return false;
+            std::string_view inside;
+            if (!GetInsideEnclose(text, command.name, command.closing, inside, q)) return false;
             if (row.kind == LK_BUILDREL) {
                 const size_t before = q;
                 if (!SkipNextElement(text, q)) return false;
-                command.options.push_back(RemoveBlank(std::string_view(text).substr(before, q - before)));
+                command.options.push_back(RemoveBlank(text.substr(before, q - before)));
             }
             if (row.kind == LK_FENCE && !readFence()) return false;
             if (row.kind == LK_ARRAY) {
                 size_t i = 0;
-                std::string option;
+                std::string_view option;
                 GetOption(inside, i, option);
                 if (!option.empty()) command.options.push_back(option);
                 st_latexconvertcommand spec;
@@ -707,7 +701,7 @@ bool CMlLatex::GetCommand(const std::string& text, size_t& pos, st_latexconvertc
                 command.arguments.push_back(RemoveBlank(spec.name));
                 command.arguments.push_back(inside.substr(i));
             } else {
-                command.arguments.push_back(std::move(inside));
+                command.arguments.push_back(inside);
             }
             pos = q;
             return true;
@@ -723,7 +717,7 @@ bool CMlLatex::GetCommand(const std::string& text, size_t& pos, st_latexconvertc
             if (c == '}') --depth;
             if (c == '$' && depth == 1) {
                 command.kind = LK_INLINE_MATH;
-                command.name.assign(text, q + 1, i - q - 1);
+                command.name = text.substr(q + 1, i - q - 1);
                 pos = i + 1;
                 return true;
             }
@@ -738,7 +732,7 @@ bool CMlLatex::GetCommand(const std::string& text, size_t& pos, st_latexconvertc
         if (end == std::string::npos) end = text.find('\r', q);
         if (end == std::string::npos) end = text.size();
         command.kind = LK_COMMENT;
-        command.name.assign(text, q, end - q);
+        command.name = text.substr(q, end - q);
         pos = end;
         return true;
     }
@@ -749,7 +743,7 @@ bool CMlLatex::GetCommand(const std::string& text, size_t& pos, st_latexconvertc
         size_t end = q;
         mlmathml::NextChar(text, end);
         command.kind = LK_CHARACTER;
-        command.name.assign(text, q, end - q);
+        command.name = text.substr(q, end - q);
         pos = end;
         return true;
     }
@@ -758,14 +752,14 @@ bool CMlLatex::GetCommand(const std::string& text, size_t& pos, st_latexconvertc
     return true;
 }
 
-void CMlLatex::ReadWord(const std::string& text, size_t& pos, st_latexconvertcommand& command) {
+void CMlLatex::ReadWord(std::string_view text, size_t& pos, st_latexconvertcommand& command) {
     // A backslash word: letters make a control word, any other character a
     // control symbol of its own.
     const size_t q = pos;
     size_t end = q + 1;
     if (end < text.size() && IsSpecial(text[end])) {
         command.kind = LK_CHARACTER;
-        command.name = std::string(1, text[end]);
+        command.name = text.substr(end, 1);
         pos = end + 1;
         return;
     }
@@ -775,7 +769,7 @@ void CMlLatex::ReadWord(const std::string& text, size_t& pos, st_latexconvertcom
     } else if (end < text.size() && !IsBlank(text[end])) {
         mlmathml::NextChar(text, end);
     }
-    command.name.assign(text, q, end - q);
+    command.name = text.substr(q, end - q);
     pos = end;
 }
 
@@ -803,7 +797,15 @@ void CMlLatex::FoldPrimes(Commands& list) {
         bool merged = false;
         for (st_latexconvertcommand& script : moved)
             if (script.kind == LK_SUPERSCRIPT && !script.arguments.empty()) {
-                script.arguments[0] = prefix + "{" + script.arguments[0] + "}";
+                // The superscript's new text is its own: the views of the
+                // record show it.
+                std::string led = prefix;
+                led += '{';
+                led += script.arguments[0];
+                led += '}';
+                auto kept = std::make_shared<const std::string>(std::move(led));
+                script.arguments[0] = *kept;
+                script.kept = std::move(kept);
                 merged = true;
             }
         Commands primeRecords;
@@ -816,7 +818,7 @@ void CMlLatex::FoldPrimes(Commands& list) {
     }
 }
 
-bool CMlLatex::SurelyTooLarge(const std::string& text) {
+bool CMlLatex::SurelyTooLarge(std::string_view text) {
     // Every command counted below takes a byte of the text and counts one
     // node, but a script, which counts three with its argument and takes two
     // bytes at least: a text this short cannot make too many.
@@ -843,7 +845,7 @@ bool CMlLatex::SurelyTooLarge(const std::string& text) {
             nodes += pairs ? 1 : 2;
             unpaired = pairs ? 0 : kind;
             // An argument with a letter or digit in it makes a node at least.
-            for (const std::string& argument : command.arguments)
+            for (const std::string_view argument : command.arguments)
                 if (std::any_of(argument.begin(), argument.end(),
                                 [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
                     ++nodes;
@@ -872,7 +874,7 @@ void CMlLatex::GiveBackCommands(Commands& list) {
     t_spareCommands.push_back(std::move(list));
 }
 
-CMlLatex::Commands CMlLatex::GetArrayOfCommands(const std::string& text) {
+CMlLatex::Commands CMlLatex::GetArrayOfCommands(std::string_view text) {
     Commands list;
     if (!t_spareCommands.empty()) {
         list = std::move(t_spareCommands.back());
@@ -908,7 +910,7 @@ CMlLatex::Commands CMlLatex::GetArrayOfCommands(const std::string& text) {
                 ReadWord(text, at, command);
             } else {
                 list.pop_back();
-                Ignored(std::string(1, text[before]));
+                Ignored(text.substr(before, 1));
                 pos = before + 1;
                 continue;
             }

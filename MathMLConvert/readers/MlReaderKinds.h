@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace mlreaders {
 
@@ -20,9 +21,8 @@ inline constexpr int kArrowTextBoth = 40, kArrowTextUnder = 41, kArrowTextOver =
 inline constexpr int kFirstMultiScriptRelease = 510;
 
 // The command's argument i, empty when it has fewer.
-inline const std::string& Argument(const st_latexconvertcommand& c, size_t i) {
-    static const std::string kEmpty;
-    return i < c.arguments.size() ? c.arguments[i] : kEmpty;
+inline std::string_view Argument(const st_latexconvertcommand& c, size_t i) {
+    return i < c.arguments.size() ? c.arguments[i] : std::string_view();
 }
 
 } // namespace mlreaders

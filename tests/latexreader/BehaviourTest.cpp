@@ -443,25 +443,25 @@ TEST_F(LatexReader, TokenizerCutsCommandsAndArguments) {
     auto list = reader.GetArrayOfCommands("\\left( x \\right)");
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].kind, LK_FENCE);
-    EXPECT_EQ(list[0].options, (std::vector<std::string>{"(", ")"}));
-    EXPECT_EQ(list[0].arguments, (std::vector<std::string>{" x "}));
+    EXPECT_EQ(list[0].options, (std::vector<std::string_view>{"(", ")"}));
+    EXPECT_EQ(list[0].arguments, (std::vector<std::string_view>{" x "}));
     list = reader.GetArrayOfCommands("\\begin{array}{cc} a & b \\end{array}");
     ASSERT_EQ(list.size(), 1u);
-    EXPECT_EQ(list[0].arguments, (std::vector<std::string>{"cc", " a & b "}));
+    EXPECT_EQ(list[0].arguments, (std::vector<std::string_view>{"cc", " a & b "}));
     list = reader.GetArrayOfCommands("\\sinh x\\limx");
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[0].name, "\\sinh");
     EXPECT_EQ(list[2].name, "\\limx");
     list = reader.GetArrayOfCommands("\\raisebox{1ex}[0pt][0pt]{x}");
     ASSERT_EQ(list.size(), 1u);
-    EXPECT_EQ(list[0].options, (std::vector<std::string>{"1", "ex", "0pt", "0pt"}));
+    EXPECT_EQ(list[0].options, (std::vector<std::string_view>{"1", "ex", "0pt", "0pt"}));
     list = reader.GetArrayOfCommands("{a} \\cr {b} \\cr");
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].kind, LK_CR_ROWS);
-    std::string number, unit;
+    std::string_view number, unit;
     size_t pos = 0;
     EXPECT_TRUE(CMlLatex::GetSizeParameter("{3pt}x", pos, number, unit));
-    EXPECT_EQ(number + "|" + unit + "|" + std::to_string(pos), "3|pt|5");
+    EXPECT_EQ(std::string(number) + "|" + std::string(unit) + "|" + std::to_string(pos), "3|pt|5");
     pos = 0;
     EXPECT_FALSE(CMlLatex::GetSizeParameter("pt", pos, number, unit));
     EXPECT_EQ(CMlLatex::GetAttributeColor("1,0,0"), 0xFF0000u);
@@ -510,13 +510,67 @@ TEST_F(LatexReader, TokenizerFindsEachCommandByItsWholeWord) {
         std::string records;
         for (const st_latexconvertcommand& c : reader.GetArrayOfCommands(row.text)) {
             if (!records.empty()) records += ' ';
-            records += "[" + std::to_string(c.kind) + " " + c.name;
-            for (const std::string& option : c.options) records += " o:" + option;
-            for (const std::string& argument : c.arguments) records += " a:" + argument;
+            records += "[" + std::to_string(c.kind) + " ";
+            records += c.name;
+            for (const std::string_view option : c.options) records.append(" o:").append(option);
+            for (const std::string_view argument : c.arguments) records.append(" a:").append(argument);
             records += "]";
         }
         EXPECT_EQ(records, row.records) << row.text;
     }
+}
+
+// Primes between a base and its scripts belong to the base: they lead the
+// superscript ("x'^2" is x to the prime-2) and follow a lone subscript
+// ("x''_1" is x sub 1 with two primes).  The superscript they lead is read
+// from the text made for it, wherever it stands (a fraction, a script, a
+// matrix cell, a long chain), just as the same formula written out is read.
+TEST_F(LatexReader, FoldedPrimesAreReadInsideEveryScriptTheyFoldInto) {
+    struct Row {
+        const char* text;
+        const char* records; // the top level's records, as the tokenizer cuts them
+        const char* written; // the same formula with the fold written out
+    };
+    const Row rows[] = {
+        {"x'^2", "[24 x] [11 ^ a:\\prime{2}]", "x^{\\prime{2}}"},
+        {"x''^2", "[24 x] [11 ^ a:\\prime\\prime{2}]", "x^{\\prime\\prime{2}}"},
+        {"x''_1", "[24 x] [10 _ a:1] [24 '] [24 ']", "x_1''"},
+        {"x'_1^2", "[24 x] [10 _ a:1] [11 ^ a:\\prime{2}]", "x_1^{\\prime{2}}"},
+        {"x'^2_1", "[24 x] [11 ^ a:\\prime{2}] [10 _ a:1]", "x^{\\prime{2}}_1"},
+        {"x''^{ab}_c", "[24 x] [11 ^ a:\\prime\\prime{{ab}}] [10 _ a:c]", "x^{\\prime\\prime{{ab}}}_c"},
+        // No fold across a group or after a script.
+        {"{x'}^2", "[1 x'] [11 ^ a:2]", "{x'}^2"},
+        {"x^2'", "[24 x] [11 ^ a:2] [24 ']", "x^2'"},
+        // Folds inside what is read later: arguments, scripts, cells.
+        {"\\frac{x'^2}{y''_3}", "[2 \\frac a:{x'^2} a:{y''_3}]", "\\frac{x^{\\prime{2}}}{y_3''}"},
+        {"x^{y'^{z'^2}}", "[24 x] [11 ^ a:{y'^{z'^2}}]", "x^{y^{\\prime{{z^{\\prime{2}}}}}}"},
+        {"\\begin{matrix} a'^2 & b''_1 \\end{matrix}", "[50 \\begin{matrix} a: a'^2 & b''_1 ]",
+         "\\begin{matrix} a^{\\prime{2}} & b_1'' \\end{matrix}"},
+        {"a'^2 b'^3 c'^4", "[24 a] [11 ^ a:\\prime{2}] [24 b] [11 ^ a:\\prime{3}] [24 c] [11 ^ a:\\prime{4}]",
+         "a^{\\prime{2}} b^{\\prime{3}} c^{\\prime{4}}"},
+    };
+    CMlLatex reader(ltxtest::Param());
+    for (const Row& row : rows) {
+        std::string records;
+        for (const st_latexconvertcommand& c : reader.GetArrayOfCommands(row.text)) {
+            if (!records.empty()) records += ' ';
+            records += "[" + std::to_string(c.kind) + " ";
+            records += c.name;
+            for (const std::string_view argument : c.arguments) records.append(" a:").append(argument);
+            records += "]";
+        }
+        EXPECT_EQ(records, row.records) << row.text;
+        const std::string folded = ltxtest::Import("$" + std::string(row.text) + "$");
+        EXPECT_EQ(folded.rfind("ERR", 0), std::string::npos) << row.text << ": " << folded;
+        EXPECT_EQ(folded, ltxtest::Import("$" + std::string(row.written) + "$")) << row.text;
+    }
+    // A long chain folds every link, each script read from its own text.
+    std::string chain, written;
+    for (int k = 0; k < 500; ++k) {
+        chain += "x'^{" + std::to_string(k) + "}";
+        written += "x^{\\prime{{" + std::to_string(k) + "}}}";
+    }
+    EXPECT_EQ(ltxtest::Import("$" + chain + "$"), ltxtest::Import("$" + written + "$"));
 }
 
 // What the speech writer says of constructs read from LaTeX.

@@ -249,7 +249,7 @@ TEST(MlSymbolTable, EveryRowIsFoundAgainThroughItsSpellings) {
             size_t pos = 0;
             const std::string text = std::string(r.szLatex) + " ";
             // The first row in table order that fits wins ("\\not" before "\\not\\subset").
-            const std::string found = CMlEntities::GetSymbolIdByLatexPos(text, pos);
+            const std::string_view found = CMlEntities::GetSymbolIdByLatexPos(text, pos);
             EXPECT_FALSE(found.empty());
             EXPECT_EQ(pos, found.size());
             EXPECT_EQ(text.compare(0, found.size(), found), 0);
