@@ -149,6 +149,7 @@ namespace {
 // first bytes are: the key of the kept head `textHead` while its stamp is `textHeadStamp`.
 struct LeftBehind {
     std::vector<std::unique_ptr<CMlQnfReaderBase::ContentLists>> lists;
+    std::vector<uint32_t> braceEnds;
     std::string text;
     const void* textHead = nullptr;
     uint64_t textHeadStamp = 0;
@@ -163,8 +164,9 @@ LeftBehind* leftBehind() {
     return &left;
 }
 
-// The largest text copy left for the next reader.
+// The largest text copy left for the next reader, and the most brace notes.
 constexpr size_t kKeptTextBytes = 256 * 1024;
+constexpr size_t kKeptBraceNotes = 64 * 1024;
 
 // The working lists keep the room of a usual row from one read to the next;
 // the room of a long one is given back once the content is read, so that it
@@ -186,6 +188,7 @@ CMlQnfReaderBase::CMlQnfReaderBase(Kind kind, const char* className, int16_t com
     : m_eKind(kind), m_pszClass(className), m_sCompact(compact) {
     if (LeftBehind* left = leftBehind()) {
         m_contentLists.swap(left->lists);
+        m_braceEnds.swap(left->braceEnds);
         m_strQnf.swap(left->text);
         m_textHead = left->textHead;
         m_textHeadStamp = left->textHeadStamp;
@@ -208,6 +211,7 @@ CMlQnfReaderBase::~CMlQnfReaderBase() {
     if (LeftBehind* left = leftBehind()) {
         // Lists grown past every usual nesting are not kept, nor a long text.
         if (m_contentLists.size() <= kKeptContentLevels) m_contentLists.swap(left->lists);
+        if (m_braceEnds.capacity() <= kKeptBraceNotes) m_braceEnds.swap(left->braceEnds);
         if (m_strQnf.capacity() <= kKeptTextBytes) {
             m_strQnf.swap(left->text);
             left->textHead = m_textHead;
@@ -353,6 +357,8 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
     // head's copy; only the rest is copied.  The kept head found is one asked
     // for in the same spelling; any other whose bytes the text begins with
     // still gives the copy.
+    // (The notes of the last content's braces are of the text about to be replaced.)
+    m_notedContent = nullptr;
     RecentFew<HeadMemo, kKeptHeads>& heads = headMemos();
     auto beginsWithRaw = [qnf](const HeadMemo& h) {
         return h.valid && qnf.size() >= h.raw.size() && std::memcmp(qnf.data(), h.raw.data(), h.raw.size()) == 0;
@@ -617,7 +623,7 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
     }
     p = at + 8;
     m_bUnclosed = false;
-    const std::string_view content = GetInside(2, text, &p);
+    const std::string_view content = GetContentNotingBraces(text, &p);
     if (content.empty() || m_bUnclosed) return Fail(ML_ERR_QNF_FORMAT, place);
     // Every level of contents below opens at least one brace, and each level
     // is cut out of the text around it: a text nested far deeper than any

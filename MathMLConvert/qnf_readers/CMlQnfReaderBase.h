@@ -51,6 +51,10 @@ public:
     void SkipCommand(std::string_view text, unsigned long* pos) const;
     // Bracket kinds: 1 parentheses, 2 braces, any other value square brackets.
     std::string_view GetInside(int kind, std::string_view text, unsigned long* pos);
+    // GetInside for braces, also noting where each opening brace inside them
+    // is closed (see m_braceEnds): the document's content is read so, and no
+    // level below scans a body of it again to find the body's end.
+    std::string_view GetContentNotingBraces(std::string_view text, unsigned long* pos);
     void SkipInside(int kind, std::string_view text, unsigned long* pos);
     std::vector<std::string_view> SplitString(std::string_view text) const;
     // The fields SplitString finds, held in place up to a dozen and a half
@@ -353,6 +357,18 @@ protected:
 
     int m_iDepth = 0;
     std::vector<std::unique_ptr<ContentLists>> m_contentLists;
+    // Where each opening brace of the content is closed, as the one pass
+    // over the content that finds its end (GetContentNotingBraces) counts
+    // braces: for the brace at offset k from m_notedContent, the offset of
+    // its partner plus one; 0 where that pass took no opening brace.  Empty
+    // for a content too long to note (its braces are found by scanning).
+    std::vector<uint32_t> m_braceEnds;
+    const char* m_notedContent = nullptr;
+    // The partner of the opening brace at `at` of `text` as noted; false
+    // where it must be found by scanning `text`: no noted brace, or its
+    // partner lies at or past the text's last byte (a last byte is counted
+    // by the text's own end).
+    bool NotedBraceEnd(std::string_view text, size_t at, size_t& end) const;
     // The texts of runs and accents cut around a script's base (Keep).
     // (A list, which takes no room while it is empty, as it mostly is.)
     std::forward_list<std::string> m_keptTexts;
