@@ -119,11 +119,46 @@ struct SettingMemo {
     uint32_t color0 = 0;
     bool slotExists[kStyleSlots] = {};
     CMlAttribute slots[kStyleSlots];
+    // The slots of a reader that had set none before, shared by such readers.
+    std::shared_ptr<const CMlQnfReaderBase::StyleSlots> freshSlots;
     // Set anew each time the record is filled (0 while it is being filled):
     // a head that read its block through this record finds it again by
     // the pointer only while the stamp is the one it saw.
     uint64_t stamp = 0;
 };
+
+// A slot as a new reader holds it: the values a set slot takes, the flag off.
+void unsetSlot(CMlAttribute& slot) {
+    slot.m_bExist = false;
+    slot.m_iNudgeX = slot.m_iNudgeY = 0;
+    slot.m_uiColor = 0;
+    slot.m_iColorIndex = 0;
+    slot.m_dSize = -1.0;
+    slot.m_iFace = 0;
+    slot.m_iFontIndex = -1;
+    slot.m_iStyle = -1;
+}
+
+// Slot n as worked out for a kept style set: the parts the working out sets,
+// and no other.
+void takeSlot(CMlAttribute& slot, const SettingMemo& memo, int n) {
+    if (!memo.slotExists[n]) {
+        slot.m_bExist = false;
+        return;
+    }
+    const CMlAttribute& from = memo.slots[n];
+    slot.m_bExist = true;
+    slot.m_iNudgeX = from.m_iNudgeX;
+    slot.m_iNudgeY = from.m_iNudgeY;
+    slot.m_uiColor = from.m_uiColor;
+    slot.m_iColorIndex = from.m_iColorIndex;
+    slot.m_strSizeUnit = from.m_strSizeUnit;
+    slot.m_dSize = from.m_dSize;
+    slot.m_iFace = from.m_iFace;
+    slot.m_strFontName = from.m_strFontName;
+    slot.m_iFontIndex = from.m_iFontIndex;
+    slot.m_iStyle = from.m_iStyle;
+}
 
 RecentFew<SettingMemo, kKeptHeads>& settingMemos() { return qn::ThreadOwn<RecentFew<SettingMemo, kKeptHeads>>(); }
 
@@ -195,16 +230,17 @@ CMlQnfReaderBase::CMlQnfReaderBase(Kind kind, const char* className, int16_t com
         left->textHead = nullptr;
     }
     // Slots start as a set slot would look, with the flag off.
-    for (CMlAttribute& slot : m_aStyleAttribute) {
-        slot.m_bExist = false;
-        slot.m_iNudgeX = slot.m_iNudgeY = 0;
-        slot.m_uiColor = 0;
-        slot.m_iColorIndex = 0;
-        slot.m_dSize = -1.0;
-        slot.m_iFace = 0;
-        slot.m_iFontIndex = -1;
-        slot.m_iStyle = -1;
+    for (CMlAttribute& slot : m_ownSlots) unsetSlot(slot);
+}
+
+CMlAttribute* CMlQnfReaderBase::OwnSlots() {
+    if (m_aStyleAttribute != m_ownSlots) {
+        for (int n = 0; n < 11; ++n) m_ownSlots[n] = m_aStyleAttribute[n];
+        m_aStyleAttribute = m_ownSlots;
+        m_sharedSlots.reset();
     }
+    m_ownSlotsSet = true;
+    return m_ownSlots;
 }
 
 CMlQnfReaderBase::~CMlQnfReaderBase() {
@@ -700,30 +736,21 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
     uint32_t color0 = 0;
     if (memo.slotsKey == slotsKey) {
         color0 = memo.color0;
-        for (int n = 0; n < kStyleSlots; ++n) {
-            CMlAttribute& slot = m_aStyleAttribute[n];
-            if (!memo.slotExists[n]) {
-                slot.m_bExist = false;
-                continue;
-            }
-            // The parts the working out sets, and no other.
-            const CMlAttribute& from = memo.slots[n];
-            slot.m_bExist = true;
-            slot.m_iNudgeX = from.m_iNudgeX;
-            slot.m_iNudgeY = from.m_iNudgeY;
-            slot.m_uiColor = from.m_uiColor;
-            slot.m_iColorIndex = from.m_iColorIndex;
-            slot.m_strSizeUnit = from.m_strSizeUnit;
-            slot.m_dSize = from.m_dSize;
-            slot.m_iFace = from.m_iFace;
-            slot.m_strFontName = from.m_strFontName;
-            slot.m_iFontIndex = from.m_iFontIndex;
-            slot.m_iStyle = from.m_iStyle;
+        // A reader whose slots are still those it was made with (or these
+        // very ones) would set them all as a new reader does: it reads
+        // through the shared ones.
+        if (m_aStyleAttribute == m_ownSlots ? !m_ownSlotsSet : m_sharedSlots == memo.freshSlots) {
+            m_sharedSlots = memo.freshSlots;
+            m_aStyleAttribute = m_sharedSlots->slot;
+        } else {
+            CMlAttribute* slots = OwnSlots();
+            for (int n = 0; n < kStyleSlots; ++n) takeSlot(slots[n], memo, n);
         }
     } else {
+        CMlAttribute* const slots = OwnSlots();
         m_pPref->GetColor(0, color0, m_sPlatform);
         for (int n = 0; n < kStyleSlots; ++n) {
-            CMlAttribute& slot = m_aStyleAttribute[n];
+            CMlAttribute& slot = slots[n];
             const ststyle* found = m_pPref->FindStyle(n);
             memo.slotExists[n] = found != nullptr;
             if (!found) {
@@ -754,6 +781,12 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
             memo.slots[n] = slot;
         }
         memo.color0 = color0;
+        auto fresh = std::make_shared<StyleSlots>();
+        for (int n = 0; n < kStyleSlots; ++n) {
+            unsetSlot(fresh->slot[n]);
+            takeSlot(fresh->slot[n], memo, n);
+        }
+        memo.freshSlots = std::move(fresh);
         memo.slotsKey = slotsKey;
     }
 

@@ -38,6 +38,10 @@ struct st_matrixline {
 class CMlQnfReaderBase {
 public:
     enum class Kind { MathML, Latex, AsciiMath, Speech };
+    // The eleven style slots of a style set, as a reader made for it sets them.
+    struct StyleSlots {
+        CMlAttribute slot[11];
+    };
 
     virtual ~CMlQnfReaderBase();
     CMlQnfReaderBase(const CMlQnfReaderBase&) = delete;
@@ -351,7 +355,16 @@ protected:
     // is m_textHeadStamp (none: null).
     const void* m_textHead = nullptr;
     uint64_t m_textHeadStamp = 0;
-    CMlAttribute m_aStyleAttribute[11];
+    // The style slots read through: the reader's own (m_ownSlots), or, while
+    // the reader has set none of its own, those worked out once for the kept
+    // style set it reads by, shared (m_sharedSlots) and never changed.
+    const CMlAttribute* m_aStyleAttribute = m_ownSlots;
+    CMlAttribute m_ownSlots[11];
+    std::shared_ptr<const StyleSlots> m_sharedSlots;
+    bool m_ownSlotsSet = false;
+    // The reader's own slots, holding the slots read through so far: the
+    // slots to change.
+    CMlAttribute* OwnSlots();
     int16_t m_sPlatform = 1;
     int16_t m_sVersion = 0;
 
