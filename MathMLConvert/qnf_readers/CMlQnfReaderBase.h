@@ -315,7 +315,11 @@ protected:
     // Reads one setting item kind into the style set; false on an empty item.
     bool ReadSettingItems(std::string_view block, std::string_view keyword, int which);
     // The working lists of nesting level `level`, made when first asked for.
-    ContentLists& ListsAt(size_t level);
+    ContentLists& ListsAt(size_t level) {
+        if (level < m_contentLists.size() && m_contentLists[level]) return *m_contentLists[level];
+        return MakeListsAt(level);
+    }
+    ContentLists& MakeListsAt(size_t level);
     // Cuts a template's content into its sub-commands, with their parts, into
     // the lists of the current level (kept until the next template's content
     // of that level is cut): a template reader reads its slots from them.
