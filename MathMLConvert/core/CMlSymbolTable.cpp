@@ -989,18 +989,32 @@ std::string CMlEntities::GetMathSpeechFromSymbol(int32_t iSymbolId, const std::s
     return row->szSpeech;
 }
 
-bool CMlEntities::IsUpperGreek(int32_t iSymbolId) {
-    // In ascending order: asked for every symbol an export reads.
-    static constexpr int32_t kUpper[] = {0,  2,  5,  7,  10, 11, 14, 16, 18, 19, 27, 28,
-                                         29, 30, 32, 33, 34, 36, 41, 44, 45, 48, 52, 53};
-    return std::binary_search(std::begin(kUpper), std::end(kUpper), iSymbolId);
-}
+namespace {
 
-bool CMlEntities::IsLowerGreek(int32_t iSymbolId) {
-    static constexpr int32_t kLower[] = {57,  81,  133, 163, 183, 189, 197, 233, 239, 240, 294, 339,
-                                         347, 348, 375, 376, 391, 400, 418, 458, 460, 498, 528, 530};
-    return std::binary_search(std::begin(kLower), std::end(kLower), iSymbolId);
-}
+// The Greek letters among the symbol numbers, one bit a number: asked for
+// every symbol an export reads and writes.
+constexpr int32_t kUpperGreek[] = {0,  2,  5,  7,  10, 11, 14, 16, 18, 19, 27, 28,
+                                   29, 30, 32, 33, 34, 36, 41, 44, 45, 48, 52, 53};
+constexpr int32_t kLowerGreek[] = {57,  81,  133, 163, 183, 189, 197, 233, 239, 240, 294, 339,
+                                   347, 348, 375, 376, 391, 400, 418, 458, 460, 498, 528, 530};
+
+struct GreekBits {
+    static constexpr int32_t kSize = 531;
+    uint64_t bits[(kSize + 63) / 64] = {};
+    template <size_t N>
+    constexpr explicit GreekBits(const int32_t (&ids)[N]) {
+        for (const int32_t id : ids) bits[id / 64] |= uint64_t(1) << (id % 64);
+    }
+    constexpr bool Has(int32_t id) const { return id >= 0 && id < kSize && ((bits[id / 64] >> (id % 64)) & 1) != 0; }
+};
+constexpr GreekBits kUpperGreekBits(kUpperGreek);
+constexpr GreekBits kLowerGreekBits(kLowerGreek);
+
+} // namespace
+
+bool CMlEntities::IsUpperGreek(int32_t iSymbolId) { return kUpperGreekBits.Has(iSymbolId); }
+
+bool CMlEntities::IsLowerGreek(int32_t iSymbolId) { return kLowerGreekBits.Has(iSymbolId); }
 
 int32_t CMlEntities::GetSymbolId(std::string_view entityName) {
     if (entityName.empty() || entityName == "?") return -1;
@@ -1053,7 +1067,6 @@ std::string_view CMlEntities::GetSymbolIdByLatexPos(std::string_view text, size_
 int32_t CMlEntities::GetImportSymbolByLatex(std::string_view text) {
     return text.size() == 1 ? GetImportSymbolByLatex(text[0]) : -1;
 }
-
 
 int32_t CMlEntities::GetSymbolIdByMathType(int typeface, uint8_t character) {
     if (typeface == 6 && character == 0x57) typeface = 5;

@@ -105,7 +105,7 @@ bool CMlQnfReaderBase::RowStyledOnPaste(const CMlBase* row) {
     return true;
 }
 
-CMlQnfReaderBase::ContentLists& CMlQnfReaderBase::ListsAt(size_t level) {
+CMlQnfReaderBase::ContentLists& CMlQnfReaderBase::MakeListsAt(size_t level) {
     if (m_contentLists.size() <= level) m_contentLists.resize(level + 1);
     if (!m_contentLists[level]) m_contentLists[level] = std::make_unique<ContentLists>();
     return *m_contentLists[level];

@@ -119,11 +119,46 @@ struct SettingMemo {
     uint32_t color0 = 0;
     bool slotExists[kStyleSlots] = {};
     CMlAttribute slots[kStyleSlots];
+    // The slots of a reader that had set none before, shared by such readers.
+    std::shared_ptr<const CMlQnfReaderBase::StyleSlots> freshSlots;
     // Set anew each time the record is filled (0 while it is being filled):
     // a head that read its block through this record finds it again by
     // the pointer only while the stamp is the one it saw.
     uint64_t stamp = 0;
 };
+
+// A slot as a new reader holds it: the values a set slot takes, the flag off.
+void unsetSlot(CMlAttribute& slot) {
+    slot.m_bExist = false;
+    slot.m_iNudgeX = slot.m_iNudgeY = 0;
+    slot.m_uiColor = 0;
+    slot.m_iColorIndex = 0;
+    slot.m_dSize = -1.0;
+    slot.m_iFace = 0;
+    slot.m_iFontIndex = -1;
+    slot.m_iStyle = -1;
+}
+
+// Slot n as worked out for a kept style set: the parts the working out sets,
+// and no other.
+void takeSlot(CMlAttribute& slot, const SettingMemo& memo, int n) {
+    if (!memo.slotExists[n]) {
+        slot.m_bExist = false;
+        return;
+    }
+    const CMlAttribute& from = memo.slots[n];
+    slot.m_bExist = true;
+    slot.m_iNudgeX = from.m_iNudgeX;
+    slot.m_iNudgeY = from.m_iNudgeY;
+    slot.m_uiColor = from.m_uiColor;
+    slot.m_iColorIndex = from.m_iColorIndex;
+    slot.m_strSizeUnit = from.m_strSizeUnit;
+    slot.m_dSize = from.m_dSize;
+    slot.m_iFace = from.m_iFace;
+    slot.m_strFontName = from.m_strFontName;
+    slot.m_iFontIndex = from.m_iFontIndex;
+    slot.m_iStyle = from.m_iStyle;
+}
 
 RecentFew<SettingMemo, kKeptHeads>& settingMemos() { return qn::ThreadOwn<RecentFew<SettingMemo, kKeptHeads>>(); }
 
@@ -149,6 +184,7 @@ namespace {
 // first bytes are: the key of the kept head `textHead` while its stamp is `textHeadStamp`.
 struct LeftBehind {
     std::vector<std::unique_ptr<CMlQnfReaderBase::ContentLists>> lists;
+    std::vector<uint32_t> braceEnds;
     std::string text;
     const void* textHead = nullptr;
     uint64_t textHeadStamp = 0;
@@ -163,8 +199,9 @@ LeftBehind* leftBehind() {
     return &left;
 }
 
-// The largest text copy left for the next reader.
+// The largest text copy left for the next reader, and the most brace notes.
 constexpr size_t kKeptTextBytes = 256 * 1024;
+constexpr size_t kKeptBraceNotes = 64 * 1024;
 
 // The working lists keep the room of a usual row from one read to the next;
 // the room of a long one is given back once the content is read, so that it
@@ -186,28 +223,31 @@ CMlQnfReaderBase::CMlQnfReaderBase(Kind kind, const char* className, int16_t com
     : m_eKind(kind), m_pszClass(className), m_sCompact(compact) {
     if (LeftBehind* left = leftBehind()) {
         m_contentLists.swap(left->lists);
+        m_braceEnds.swap(left->braceEnds);
         m_strQnf.swap(left->text);
         m_textHead = left->textHead;
         m_textHeadStamp = left->textHeadStamp;
         left->textHead = nullptr;
     }
     // Slots start as a set slot would look, with the flag off.
-    for (CMlAttribute& slot : m_aStyleAttribute) {
-        slot.m_bExist = false;
-        slot.m_iNudgeX = slot.m_iNudgeY = 0;
-        slot.m_uiColor = 0;
-        slot.m_iColorIndex = 0;
-        slot.m_dSize = -1.0;
-        slot.m_iFace = 0;
-        slot.m_iFontIndex = -1;
-        slot.m_iStyle = -1;
+    for (CMlAttribute& slot : m_ownSlots) unsetSlot(slot);
+}
+
+CMlAttribute* CMlQnfReaderBase::OwnSlots() {
+    if (m_aStyleAttribute != m_ownSlots) {
+        for (int n = 0; n < 11; ++n) m_ownSlots[n] = m_aStyleAttribute[n];
+        m_aStyleAttribute = m_ownSlots;
+        m_sharedSlots.reset();
     }
+    m_ownSlotsSet = true;
+    return m_ownSlots;
 }
 
 CMlQnfReaderBase::~CMlQnfReaderBase() {
     if (LeftBehind* left = leftBehind()) {
         // Lists grown past every usual nesting are not kept, nor a long text.
         if (m_contentLists.size() <= kKeptContentLevels) m_contentLists.swap(left->lists);
+        if (m_braceEnds.capacity() <= kKeptBraceNotes) m_braceEnds.swap(left->braceEnds);
         if (m_strQnf.capacity() <= kKeptTextBytes) {
             m_strQnf.swap(left->text);
             left->textHead = m_textHead;
@@ -353,6 +393,8 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
     // head's copy; only the rest is copied.  The kept head found is one asked
     // for in the same spelling; any other whose bytes the text begins with
     // still gives the copy.
+    // (The notes of the last content's braces are of the text about to be replaced.)
+    m_notedContent = nullptr;
     RecentFew<HeadMemo, kKeptHeads>& heads = headMemos();
     auto beginsWithRaw = [qnf](const HeadMemo& h) {
         return h.valid && qnf.size() >= h.raw.size() && std::memcmp(qnf.data(), h.raw.data(), h.raw.size()) == 0;
@@ -617,7 +659,7 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
     }
     p = at + 8;
     m_bUnclosed = false;
-    const std::string_view content = GetInside(2, text, &p);
+    const std::string_view content = GetContentNotingBraces(text, &p);
     if (content.empty() || m_bUnclosed) return Fail(ML_ERR_QNF_FORMAT, place);
     // Every level of contents below opens at least one brace, and each level
     // is cut out of the text around it: a text nested far deeper than any
@@ -694,30 +736,21 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
     uint32_t color0 = 0;
     if (memo.slotsKey == slotsKey) {
         color0 = memo.color0;
-        for (int n = 0; n < kStyleSlots; ++n) {
-            CMlAttribute& slot = m_aStyleAttribute[n];
-            if (!memo.slotExists[n]) {
-                slot.m_bExist = false;
-                continue;
-            }
-            // The parts the working out sets, and no other.
-            const CMlAttribute& from = memo.slots[n];
-            slot.m_bExist = true;
-            slot.m_iNudgeX = from.m_iNudgeX;
-            slot.m_iNudgeY = from.m_iNudgeY;
-            slot.m_uiColor = from.m_uiColor;
-            slot.m_iColorIndex = from.m_iColorIndex;
-            slot.m_strSizeUnit = from.m_strSizeUnit;
-            slot.m_dSize = from.m_dSize;
-            slot.m_iFace = from.m_iFace;
-            slot.m_strFontName = from.m_strFontName;
-            slot.m_iFontIndex = from.m_iFontIndex;
-            slot.m_iStyle = from.m_iStyle;
+        // A reader whose slots are still those it was made with (or these
+        // very ones) would set them all as a new reader does: it reads
+        // through the shared ones.
+        if (m_aStyleAttribute == m_ownSlots ? !m_ownSlotsSet : m_sharedSlots == memo.freshSlots) {
+            m_sharedSlots = memo.freshSlots;
+            m_aStyleAttribute = m_sharedSlots->slot;
+        } else {
+            CMlAttribute* slots = OwnSlots();
+            for (int n = 0; n < kStyleSlots; ++n) takeSlot(slots[n], memo, n);
         }
     } else {
+        CMlAttribute* const slots = OwnSlots();
         m_pPref->GetColor(0, color0, m_sPlatform);
         for (int n = 0; n < kStyleSlots; ++n) {
-            CMlAttribute& slot = m_aStyleAttribute[n];
+            CMlAttribute& slot = slots[n];
             const ststyle* found = m_pPref->FindStyle(n);
             memo.slotExists[n] = found != nullptr;
             if (!found) {
@@ -748,6 +781,12 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
             memo.slots[n] = slot;
         }
         memo.color0 = color0;
+        auto fresh = std::make_shared<StyleSlots>();
+        for (int n = 0; n < kStyleSlots; ++n) {
+            unsetSlot(fresh->slot[n]);
+            takeSlot(fresh->slot[n], memo, n);
+        }
+        memo.freshSlots = std::move(fresh);
         memo.slotsKey = slotsKey;
     }
 

@@ -38,6 +38,10 @@ struct st_matrixline {
 class CMlQnfReaderBase {
 public:
     enum class Kind { MathML, Latex, AsciiMath, Speech };
+    // The eleven style slots of a style set, as a reader made for it sets them.
+    struct StyleSlots {
+        CMlAttribute slot[11];
+    };
 
     virtual ~CMlQnfReaderBase();
     CMlQnfReaderBase(const CMlQnfReaderBase&) = delete;
@@ -51,6 +55,10 @@ public:
     void SkipCommand(std::string_view text, unsigned long* pos) const;
     // Bracket kinds: 1 parentheses, 2 braces, any other value square brackets.
     std::string_view GetInside(int kind, std::string_view text, unsigned long* pos);
+    // GetInside for braces, also noting where each opening brace inside them
+    // is closed (see m_braceEnds): the document's content is read so, and no
+    // level below scans a body of it again to find the body's end.
+    std::string_view GetContentNotingBraces(std::string_view text, unsigned long* pos);
     void SkipInside(int kind, std::string_view text, unsigned long* pos);
     std::vector<std::string_view> SplitString(std::string_view text) const;
     // The fields SplitString finds, held in place up to a dozen and a half
@@ -307,7 +315,11 @@ protected:
     // Reads one setting item kind into the style set; false on an empty item.
     bool ReadSettingItems(std::string_view block, std::string_view keyword, int which);
     // The working lists of nesting level `level`, made when first asked for.
-    ContentLists& ListsAt(size_t level);
+    ContentLists& ListsAt(size_t level) {
+        if (level < m_contentLists.size() && m_contentLists[level]) return *m_contentLists[level];
+        return MakeListsAt(level);
+    }
+    ContentLists& MakeListsAt(size_t level);
     // Cuts a template's content into its sub-commands, with their parts, into
     // the lists of the current level (kept until the next template's content
     // of that level is cut): a template reader reads its slots from them.
@@ -347,12 +359,33 @@ protected:
     // is m_textHeadStamp (none: null).
     const void* m_textHead = nullptr;
     uint64_t m_textHeadStamp = 0;
-    CMlAttribute m_aStyleAttribute[11];
+    // The style slots read through: the reader's own (m_ownSlots), or, while
+    // the reader has set none of its own, those worked out once for the kept
+    // style set it reads by, shared (m_sharedSlots) and never changed.
+    const CMlAttribute* m_aStyleAttribute = m_ownSlots;
+    CMlAttribute m_ownSlots[11];
+    std::shared_ptr<const StyleSlots> m_sharedSlots;
+    bool m_ownSlotsSet = false;
+    // The reader's own slots, holding the slots read through so far: the
+    // slots to change.
+    CMlAttribute* OwnSlots();
     int16_t m_sPlatform = 1;
     int16_t m_sVersion = 0;
 
     int m_iDepth = 0;
     std::vector<std::unique_ptr<ContentLists>> m_contentLists;
+    // Where each opening brace of the content is closed, as the one pass
+    // over the content that finds its end (GetContentNotingBraces) counts
+    // braces: for the brace at offset k from m_notedContent, the offset of
+    // its partner plus one; 0 where that pass took no opening brace.  Empty
+    // for a content too long to note (its braces are found by scanning).
+    std::vector<uint32_t> m_braceEnds;
+    const char* m_notedContent = nullptr;
+    // The partner of the opening brace at `at` of `text` as noted; false
+    // where it must be found by scanning `text`: no noted brace, or its
+    // partner lies at or past the text's last byte (a last byte is counted
+    // by the text's own end).
+    bool NotedBraceEnd(std::string_view text, size_t at, size_t& end) const;
     // The texts of runs and accents cut around a script's base (Keep).
     // (A list, which takes no room while it is empty, as it mostly is.)
     std::forward_list<std::string> m_keptTexts;

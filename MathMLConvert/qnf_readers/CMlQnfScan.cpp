@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -88,6 +89,37 @@ size_t partner(std::string_view text, size_t at, char open, char close) {
     }
     return text.size();
 }
+
+// partner for the opening brace at `at`, noting for every opening brace it
+// passes where that one is closed: `ends` holds an entry for each byte after
+// `at`, and the entry of an opening brace i bytes after it becomes the offset
+// of its partner from the same byte, plus one.  Braces nested deeper than
+// the pass keeps are counted without being noted.
+size_t partnerNoting(std::string_view text, size_t at, uint32_t* ends) {
+    const size_t base = at + 1;
+    constexpr int kNoted = 256;
+    size_t open[kNoted];
+    int depth = 0;
+    for (size_t i = at + 1; i < text.size(); ++i) {
+        i = nextBracket(text, i, '{', '}');
+        if (i >= text.size()) break;
+        if (!counts(text, i)) continue;
+        if (text[i] == '{') {
+            if (depth < kNoted) open[depth] = i;
+            ++depth;
+        } else if (depth == 0) {
+            return i;
+        } else {
+            --depth;
+            if (depth < kNoted) ends[open[depth] - base] = static_cast<uint32_t>(i - base + 1);
+        }
+    }
+    return text.size();
+}
+
+// The longest content whose braces are noted (four bytes of notes a byte);
+// a longer one is scanned level by level.
+constexpr size_t kMaxNotedBytes = 1u << 20;
 
 // The first `N` fields of a list as SplitFields cuts it (fewer when it has
 // fewer), without going on past them.
@@ -211,6 +243,43 @@ std::string_view CMlQnfReaderBase::GetInside(int kind, std::string_view text, un
     return text.substr(p + 1);
 }
 
+std::string_view CMlQnfReaderBase::GetContentNotingBraces(std::string_view text, unsigned long* pos) {
+    m_notedContent = nullptr;
+    unsigned long p = *pos;
+    while (p < text.size() && text[p] == ' ') ++p;
+    if (p >= text.size() || text[p] != '{' || text.size() - p - 1 > kMaxNotedBytes) return GetInside(2, text, pos);
+    m_braceEnds.assign(text.size() - p - 1, 0);
+    const size_t end = partnerNoting(text, p, m_braceEnds.data());
+    if (end >= text.size()) {
+        // Unclosed, as GetInside takes it.
+        m_bUnclosed = true;
+        *pos = text.size();
+        return text.substr(p + 1);
+    }
+    m_notedContent = text.data() + p + 1;
+    *pos = end + 1;
+    return text.substr(p + 1, end - p - 1);
+}
+
+bool CMlQnfReaderBase::NotedBraceEnd(std::string_view text, size_t at, size_t& end) const {
+    if (!m_notedContent) return false;
+    // (Compared as addresses: the text may be one kept apart from the document's.)
+    const uintptr_t from = reinterpret_cast<uintptr_t>(m_notedContent);
+    const uintptr_t where = reinterpret_cast<uintptr_t>(text.data()) + at;
+    if (where < from || where - from >= m_braceEnds.size()) return false;
+    const uint32_t noted = m_braceEnds[where - from];
+    if (noted == 0) return false;
+    // Every brace in between is counted as a scan of `text` counts it: a
+    // bracket is taken by the bytes before it back to the opening brace at
+    // the most, and by the byte after it, which lies in `text` too.  Where
+    // the partner is the text's last byte, whether it counts is asked of the
+    // text itself.
+    const size_t close = at + (noted - 1) - (where - from);
+    if (close >= text.size() || (close + 1 == text.size() && !counts(text, close))) return false;
+    end = close;
+    return true;
+}
+
 void CMlQnfReaderBase::SkipInside(int kind, std::string_view text, unsigned long* pos) {
     unsigned long p = *pos;
     if (p >= text.size()) return;
@@ -294,7 +363,21 @@ void CMlQnfReaderBase::GetSubCommandParts(std::string_view text, std::vector<std
     // times their entries while they move (a long row of commands would cost
     // some 260 bytes a command at that moment instead of 88).
     const size_t n = text.size();
-    const auto scan = [&](bool keep) {
+    // Where the bracket `open` at q is closed: a bracket list mostly holds no
+    // bracket of its kind, so the first one after it closes it (as partner
+    // finds); a brace's partner is mostly noted.
+    const auto closing = [&](size_t q, char open, char close) {
+        size_t end;
+        if (open == '{') {
+            if (NotedBraceEnd(text, q, end)) return end;
+        } else {
+            end = nextBracket(text, q + 1, open, close);
+            if (end < n && text[end] == close && counts(text, end)) return end;
+        }
+        return partner(text, q, open, close);
+    };
+    const auto scan = [&](auto keepAll) {
+        constexpr bool keep = decltype(keepAll)::value;
         size_t count = 0;
         size_t i = 0;
         while (i < text.size()) {
@@ -312,17 +395,16 @@ void CMlQnfReaderBase::GetSubCommandParts(std::string_view text, std::vector<std
                 size_t p = i + 1;
                 while (p < n && isLetter(text[p])) ++p;
                 const size_t nameEnd = p;
-                static constexpr char kOpen[3] = {'[', '(', '{'}, kClose[3] = {']', ')', '}'};
                 std::string_view inside[3];
                 bool unclosed = false;
-                for (int k = 0; k < 3 && p < n; ++k) {
+                const auto bracket = [&](int k, char open, char close) {
                     size_t q = p;
                     while (q < n && text[q] == ' ') ++q;
-                    if (q >= n || text[q] != kOpen[k]) {
+                    if (q >= n || text[q] != open) {
                         p = q;
-                        continue;
+                        return;
                     }
-                    const size_t end = partner(text, q, kOpen[k], kClose[k]);
+                    const size_t end = closing(q, open, close);
                     if (end < n) {
                         inside[k] = text.substr(q + 1, end - q - 1);
                         p = end + 1;
@@ -331,18 +413,18 @@ void CMlQnfReaderBase::GetSubCommandParts(std::string_view text, std::vector<std
                         unclosed = true;
                         p = n;
                     }
-                }
+                };
+                bracket(0, '[', ']');
+                bracket(1, '(', ')');
+                bracket(2, '{', '}');
                 if (p <= i) p = i + 1;
                 if (keep) {
                     subs.push_back(text.substr(i, p - i));
-                    SubCommandParts& part = parts.emplace_back();
-                    if (!unclosed) {
-                        part.info[0] = text.substr(i, nameEnd - i);
-                        part.info[1] = inside[0];
-                        part.info[2] = inside[1];
-                        part.info[3] = inside[2];
-                        part.taken = true;
-                    }
+                    if (unclosed)
+                        parts.emplace_back();
+                    else
+                        parts.push_back(
+                            SubCommandParts{{text.substr(i, nameEnd - i), inside[0], inside[1], inside[2]}, true});
                 }
                 ++count;
                 i = p;
@@ -356,11 +438,11 @@ void CMlQnfReaderBase::GetSubCommandParts(std::string_view text, std::vector<std
     // its lists grow by little, or not at all when the caller keeps them.
     constexpr size_t kOnePassBytes = 2048;
     if (text.size() > kOnePassBytes) {
-        const size_t count = scan(false);
+        const size_t count = scan(std::false_type());
         subs.reserve(count);
         parts.reserve(count);
     }
-    scan(true);
+    scan(std::true_type());
 }
 
 bool CMlQnfReaderBase::PartsHoldAlone(std::string_view sub) {

@@ -632,7 +632,8 @@ private:
             // already keeps them.
             if (m_headGeneration != memo.generation) {
                 *OwnPreference() = memo.preference;
-                for (int n = 0; n < 11; ++n) m_aStyleAttribute[n] = memo.slots[n];
+                CMlAttribute* const slots = OwnSlots();
+                for (int n = 0; n < 11; ++n) slots[n] = memo.slots[n];
                 m_headGeneration = memo.generation;
             }
             delete m_pTopEquation;

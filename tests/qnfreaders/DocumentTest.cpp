@@ -480,3 +480,84 @@ TEST(QnfDocument, LatexReaderAdjustsItsOptions) {
     CMlQnfLtx alone(Ltx(0, 0x100), "", "", "");
     EXPECT_EQ(alone.m_stExportParam.ulPackages, 0x100u);
 }
+
+// A reader takes its style slots worked out once for each kept style set: a
+// reader made for a document reads through the same slots as the first one
+// that worked them out, whatever was read before it; a reader that read
+// another document first sets its own; the slots a reader holds stay while
+// the style set they came from gives way.
+TEST(QnfDocument, StyleSlotsAreTheSameWhereverTheyAreTakenFrom) {
+    Install();
+    const std::string content = "\\B{\\C(x)\\S(57)\\C[,,,5,,,,,,](ab)\\S(2)\\C(12)}";
+    std::string bare = Doc(content);
+    bare.erase(bare.find("\\STYLE(0"), bare.find("\\CLR(0") - bare.find("\\STYLE(0"));
+    std::string faces = Doc(content);
+    faces.replace(faces.find("\\STYLE(2,"), 25, "\\STYLE(2,Courier Bold Italic, 0)");
+    faces.replace(faces.find("\\STYLE(3,"), 26, "\\STYLE(3,Symbol, 1)");
+    const std::string docs[] = {Doc(content), Doc(content, "Quillnote Win v9.0"), faces, bare};
+    const auto slots = [](const CMlQnfReaderBase& reader) {
+        std::string s;
+        for (int n = 0; n < 11; ++n) {
+            const CMlAttribute& a = reader.GetStyleAttribute(n);
+            s += std::to_string(a.m_bExist) + "," + std::to_string(a.m_iNudgeX) + "," + std::to_string(a.m_iNudgeY) +
+                 "," + std::to_string(a.m_uiColor) + "," + std::to_string(a.m_iColorIndex) + "," +
+                 std::to_string(a.m_uiBkColor) + "," + std::to_string(a.m_iBkColorIndex) + "," +
+                 std::to_string(a.m_iFace) + "," + std::to_string(a.m_iFontIndex) + "," +
+                 std::to_string(a.m_iStyle) + "," + std::to_string(a.m_dSize) + "," + a.m_strSizeUnit.str() + "," +
+                 a.m_strFontName.str() + ";";
+        }
+        return s;
+    };
+    const auto mathml = [](const std::string& text) {
+        std::string out;
+        CMlSingleton<CMlError>::GetInstance()->ResetError();
+        return ExportToMathML(text, out, MathMLParam(), "", "", "") ? out : "ERR " + std::to_string(ErrorCode());
+    };
+    // Each document's slots as the reader that first reads its style set works them out.
+    std::vector<std::string> first, firstLatex, firstOut;
+    for (const std::string& doc : docs) {
+        CMlQnf reader(MathMLParam(), "", "", "");
+        ASSERT_TRUE(ReadWith(reader, doc).ok) << doc;
+        first.push_back(slots(reader));
+        CMlQnfLtx latex(Ltx(0, 0), "", "", "");
+        ASSERT_TRUE(ReadWith(latex, doc).ok);
+        firstLatex.push_back(slots(latex));
+        firstOut.push_back(mathml(doc));
+    }
+    EXPECT_NE(first[0], first[2]);
+    EXPECT_NE(first[0], first[3]);
+    const size_t n = std::size(docs);
+    for (size_t a = 0; a < n; ++a)
+        for (size_t b = 0; b < n; ++b) {
+            CMlQnf before(MathMLParam(), "", "", ""), after(MathMLParam(), "", "", "");
+            ASSERT_TRUE(ReadWith(before, docs[a]).ok);
+            ASSERT_TRUE(ReadWith(after, docs[b]).ok);
+            EXPECT_EQ(slots(after), first[b]) << a << " then " << b;
+            EXPECT_EQ(slots(before), first[a]) << a << " then " << b;
+            CMlQnfLtx latex(Ltx(0, 0), "", "", "");
+            ASSERT_TRUE(ReadWith(latex, docs[b]).ok);
+            EXPECT_EQ(slots(latex), firstLatex[b]) << a << " then " << b;
+            mathml(docs[a]);
+            EXPECT_EQ(mathml(docs[b]), firstOut[b]) << a << " then " << b;
+            // One reader reading both.
+            CMlQnf both(MathMLParam(), "", "", "");
+            ASSERT_TRUE(ReadWith(both, docs[a]).ok);
+            ASSERT_TRUE(ReadWith(both, docs[b]).ok);
+            EXPECT_EQ(slots(both), first[b]) << a << " then " << b << " by one reader";
+        }
+    // A reader holding the slots of a style set that then gives way to others.
+    CMlQnf holding(MathMLParam(), "", "", "");
+    ASSERT_TRUE(ReadWith(holding, docs[0]).ok);
+    for (int k = 1; k <= 6; ++k) {
+        std::string coloured = docs[0];
+        const std::string grey = "\\CLR(0,Normal Text,3,0,0,0,0,0,1.0,1)";
+        coloured.replace(coloured.find(grey), grey.size(),
+                         "\\CLR(0,Normal Text,1,1," + std::to_string(9000 * k) + ",0,0,0,1.0,1)");
+        CMlQnf other(MathMLParam(), "", "", "");
+        ASSERT_TRUE(ReadWith(other, coloured).ok);
+        EXPECT_NE(slots(other), first[0]);
+    }
+    EXPECT_EQ(slots(holding), first[0]);
+    ASSERT_TRUE(ReadWith(holding, docs[0]).ok);
+    EXPECT_EQ(slots(holding), first[0]);
+}

@@ -285,3 +285,64 @@ TEST(QnfScan, AttributeListsByReader) {
     ASSERT_TRUE(ml.GetAttributeIfExist("\\B[,,,,,,,,2]{}", a));
     EXPECT_FALSE(a.m_bExist);
 }
+
+// The ends of the content's braces are noted in the one pass that finds the
+// content's end, and every level below takes a box's or template's end from
+// there.  A content too long to be noted is scanned level by level: the two
+// read alike, whatever the bytes around a brace (escapes, two-byte
+// characters, a brace that ends a slot list or row after a byte of 128 or
+// more); and the notes of one export never reach the next.
+TEST(QnfScan, NotedBraceEndsReadAsAScanFindsThem) {
+    Install();
+    const std::string deep = [] {
+        std::string s;
+        for (int i = 0; i < 150; ++i) s += "\\B{";
+        s += "\\C(a)";
+        for (int i = 0; i < 150; ++i) s += "}";
+        return s;
+    }();
+    const std::string contents[] = {
+        "\\B{\\C(a)\\T(6){\\B{\\C(1)}\\B{\\C(2)}\\V[,,,,,,12,,,](23)}\\C(b)}",
+        "\\B{\\C(x)\\T(17){\\B{\\C(2)}}}",
+        "\\B{\\C(\\{)\\C(\\})\\B{\\C(a\\\\)}\\C(b)}",
+        "\\B{\\C(a)\\W(\xC3})\\B{\\C(b)}}",
+        "\\B{\\W(\xC3}\xC3\xA9)\\C(c)}",
+        "\\B{\\C(a)\xC3}",
+        "\\B{\\B{\\C(x)\xC3}\\C(y)}",
+        "\\B{\\T(6){\\B{\\C(1)}\\B{\\C(2)\xC3}}\\C(z)}",
+        "\\B{\\T(6){\\B{\\C(1)}\\B{\\C(2)}\xC3}\\C(z)}",
+        "\\B{\\C(x)\\T(17){\\B{\\C(2)}\xC3\\C(a)}\\C(z)}",
+        "\\B{\\M(1,1){\\B{\\C(a)}\\B{\\C(b)\\T(11,0){\\B{\\C(c)}\\V[,,,,,,12,,,](0)}}}}",
+        "\\B{\\C(a)",
+        deep,
+    };
+    // Past the longest content noted, only spaces after the document.
+    const std::string unnoted(std::size_t(1) << 21, ' ');
+    const auto mathml = [](const std::string& qnf) {
+        std::string out;
+        const bool ok = ExportToMathML(qnf, out, MathMLParam(), "", "", "");
+        return ok ? out : "ERR " + std::to_string(ErrorCode()) + " " + ErrorPlace();
+    };
+    const auto latex = [](std::string qnf) {
+        std::string out;
+        const bool ok = ExportToLatex(qnf, out, LatexParam(4), "", "", "");
+        return ok ? out : "ERR " + std::to_string(ErrorCode()) + " " + ErrorPlace();
+    };
+    std::vector<std::string> alone;
+    for (const std::string& content : contents) {
+        const std::string doc = Doc(content);
+        alone.push_back(mathml(doc));
+        EXPECT_EQ(alone.back(), mathml(doc + unnoted)) << content;
+        EXPECT_EQ(latex(doc), latex(doc + unnoted)) << content;
+    }
+    EXPECT_EQ(alone[5].rfind("ERR 3", 0), 0u) << alone[5];
+    EXPECT_EQ(alone[11].rfind("ERR 3", 0), 0u) << alone[11];
+    EXPECT_NE(alone[12].find("<mi>a</mi>"), std::string::npos) << alone[12];
+    // Each content after each other one reads as it does alone.
+    const size_t n = std::size(contents);
+    for (size_t a = 0; a < n; ++a)
+        for (size_t b = 0; b < n; ++b) {
+            mathml(Doc(contents[a]));
+            EXPECT_EQ(mathml(Doc(contents[b])), alone[b]) << contents[a] << " then " << contents[b];
+        }
+}
