@@ -84,6 +84,10 @@ public:
     // the others by style name; one face per style name.  Empty for an unknown family.
     std::vector<FamilyFace> familyFaces(std::string_view family);
 
+    // Every face the catalogue lists, in its order (the application fonts
+    // first, then the system's, each in fontconfig's order).
+    std::vector<std::shared_ptr<const FaceInfo>> faces();
+
     // The family that draws a character which a font lacks: the installed
     // font that fontconfig sorts first for sans-serif among those whose
     // character set has it (the product's own fonts left out; variable and
