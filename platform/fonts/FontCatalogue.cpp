@@ -390,6 +390,7 @@ void FontCatalogue::rebuildLocked() {
     dropFallbacksLocked();
     m_menuFamilies.clear();
     m_menuFamiliesMade = false;
+    m_sortedFullNames.reset();
     m_facesDigestMade = false;
     m_allFaces.clear();
     m_byFamily.clear();
@@ -729,14 +730,38 @@ std::vector<std::string> FontCatalogue::menuFamilyNames() {
 }
 
 std::vector<std::string> FontCatalogue::fullNames(bool sfntOnly) {
+    if (!sfntOnly) return *sortedFullNames();
     std::lock_guard lock(m_mutex);
     std::vector<std::string> names;
     names.reserve(m_byFullName.size());
     for (const auto& [key, named] : m_byFullName) {
         uint32_t f = named.face->format;
-        if (sfntOnly && f != kFormatTrueType && f != kFormatOpenTypeCFF && f != kFormatSfnt) continue;
+        if (f != kFormatTrueType && f != kFormatOpenTypeCFF && f != kFormatSfnt) continue;
         names.push_back(named.name);
     }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
+std::shared_ptr<const std::vector<std::string>> FontCatalogue::sortedFullNames() {
+    std::lock_guard lock(m_mutex);
+    if (m_sortedFullNames) return m_sortedFullNames;
+    auto names = std::make_shared<std::vector<std::string>>();
+    names->reserve(m_byFullName.size());
+    for (const auto& [key, named] : m_byFullName) names->push_back(named.name);
+    std::sort(names->begin(), names->end());
+    names->erase(std::unique(names->begin(), names->end()), names->end());
+    m_sortedFullNames = std::move(names);
+    return m_sortedFullNames;
+}
+
+std::vector<std::string> FontCatalogue::fullNamesLedBy(std::string_view lead) {
+    lead = lead.substr(0, std::min<size_t>(lead.size(), 3));
+    std::lock_guard lock(m_mutex);
+    std::vector<std::string> names;
+    for (const auto& [key, named] : m_byFullName)
+        if (named.name.compare(0, 3, lead) == 0) names.push_back(named.name);
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
     return names;

@@ -159,6 +159,36 @@ TEST(FontCatalogue, EveryFaceCarriesTheNamesFontconfigGivesIt) {
     EXPECT_GT(withSecondFamily, 0u);
 }
 
+// The full names led by a text are those of the whole sorted list whose
+// first three characters are the lead's (a shorter lead: that name alone),
+// in the list's order, and they stand together in it from where the lead
+// would be put: for the leads of every full name (one to four characters)
+// and for leads no name has.
+TEST(FontCatalogue, TheFullNamesLedByATextAreTheSortedListsRunOfThem) {
+    auto& cat = FontCatalogue::instance();
+    const std::vector<std::string> all = cat.fullNames();
+    ASSERT_GT(all.size(), 20u);
+    EXPECT_EQ(*cat.sortedFullNames(), all);
+    EXPECT_TRUE(std::is_sorted(all.begin(), all.end()));
+    std::vector<std::string> leads = {"", "Q", "Zz", "zzzz", "\xc3\xa9t\xc3\xa9", "Liberation Serif Bold Italic"};
+    for (const std::string& name : all)
+        for (size_t n = 1; n <= 4 && n <= name.size(); ++n) leads.push_back(name.substr(0, n));
+    std::sort(leads.begin(), leads.end());
+    leads.erase(std::unique(leads.begin(), leads.end()), leads.end());
+    size_t withTwo = 0;
+    for (const std::string& lead : leads) {
+        std::vector<std::string> expected;
+        for (const std::string& name : all)
+            if (name.compare(0, 3, lead, 0, 3) == 0) expected.push_back(name);
+        EXPECT_EQ(cat.fullNamesLedBy(lead), expected) << lead;
+        const auto from = std::lower_bound(all.begin(), all.end(), lead.substr(0, 3));
+        ASSERT_LE(expected.size(), size_t(all.end() - from)) << lead;
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), from)) << lead;
+        withTwo += expected.size() > 1;
+    }
+    EXPECT_GT(withTwo, 5u);
+}
+
 TEST(FontCatalogue, FamilyFacesForTheFontMenu) {
     auto& cat = FontCatalogue::instance();
     // Four standard faces, plain, bold, italic, bold italic, by their full names.
