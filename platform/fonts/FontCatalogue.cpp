@@ -435,9 +435,9 @@ void FontCatalogue::rebuildLocked() {
                     std::error_code ec;
                     const fs::path folder = fs::weakly_canonical(fs::path(face->file).parent_path(), ec);
                     known = productFolder
-                                .emplace(std::string(folderText), std::find(m_productFolders.begin(),
-                                                                            m_productFolders.end(),
-                                                                            folder) != m_productFolders.end())
+                                .emplace(std::string(folderText),
+                                         std::find(m_productFolders.begin(), m_productFolders.end(), folder) !=
+                                             m_productFolders.end())
                                 .first;
                 }
                 face->product = known->second;
@@ -457,7 +457,8 @@ void FontCatalogue::rebuildLocked() {
             }
             for (const std::string_view full : fields.fullNames) {
                 auto& slot = m_byFullName[lowerTrimmed(full)];
-                if (!slot.face || faceScore(*shared, 0) < faceScore(*slot.face, 0)) slot = Named{std::string(full), shared};
+                if (!slot.face || faceScore(*shared, 0) < faceScore(*slot.face, 0))
+                    slot = Named{std::string(full), shared};
             }
         }
     }

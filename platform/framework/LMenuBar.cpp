@@ -201,7 +201,8 @@ bool LMenuBar::FindItemForCommand(CommandT command, LMenu*& outMenu, int& outIte
         mItemOfCommand.clear();
         for (const auto& [id, menu] : mMenus)
             for (int i = 1, n = menu->CountItems(); i <= n; ++i)
-                if (const CommandT c = menu->CommandFromIndex(i)) mItemOfCommand.try_emplace(c, ItemPlace{menu.get(), i});
+                if (const CommandT c = menu->CommandFromIndex(i))
+                    mItemOfCommand.try_emplace(c, ItemPlace{menu.get(), i});
         mItemTableGeneration = now;
     }
     const auto found = mItemOfCommand.find(command);
