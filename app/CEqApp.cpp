@@ -275,10 +275,20 @@ void CEqApp::MakeRestOfStartWhenShown() {
     });
 }
 
+void CEqApp::AfterStart(std::function<void()> work) {
+    if (!work) return;
+    if (mRestOfStartPending)
+        mAfterStart.push_back(std::move(work));
+    else
+        work();
+}
+
 void CEqApp::MakeRestOfStart() {
     if (!mRestOfStartPending) return;
     mRestOfStartPending = false;
     LMenuBar::HoldUpdates(false);
+    std::vector<std::function<void()>> afterStart = std::move(mAfterStart);
+    mAfterStart.clear();
     if (IsQuitting() || IsTerminating()) return;
     // The floating windows that are not toolbars, in the order of their
     // first places (each one placed for the first time stands clear of those
@@ -287,6 +297,7 @@ void CEqApp::MakeRestOfStart() {
     for (CommandT c : {cmd_MakeMacroWindow, cmd_MakeColourWindow, cmd_MakeNudgeWindow, cmd_MakeSizeWindow})
         ProcessCommand(c);
     if (const auto& recreate = TornOffPaletteHooksInForce().recreate) recreate();
+    for (auto& work : afterStart) work();
 }
 
 void CEqApp::OpenDocument(const fs::path& file) {

@@ -65,6 +65,11 @@ public:
     void MakeRestOfStartWhenShown();
     void MakeRestOfStart();
     bool IsRestOfStartPending() const { return mRestOfStartPending; }
+    // Runs `work` with the rest of the start, after what MakeRestOfStart
+    // makes, or at once when no start is under way: for what the first
+    // document window does not need to appear.  Dropped when the program
+    // quits first.
+    void AfterStart(std::function<void()> work);
 
     // The window menu lists document windows from item 15 (command 10001 + k).
     void AddWindowToMenu(LWindow* window);
@@ -110,6 +115,7 @@ private:
     int mFontMenuFamilyCount = 0; // the installed families the menu was made from
     bool mStartedUp = false;
     bool mRestOfStartPending = false;
+    std::vector<std::function<void()>> mAfterStart; // run with the rest of the start
     bool mRestOfStartArmed = false;
     QObject* mRestOfStartWatch = nullptr; // waits for the first document window to show
     bool mHadDocumentWindow = false; // a document window was shown since the start

@@ -59,7 +59,7 @@ std::optional<std::vector<std::string>>& current_font_list_locked() {
     return list;
 }
 
-// Answers of expand_otf_name already worked out (each one walks the whole
+// Answers of expand_otf_name already worked out (each one looks through the
 // application font list), for the font list and catalogue they were worked
 // out against: a new list or a changed catalogue starts afresh.  Names come
 // from documents, so the memo is bounded.
@@ -144,26 +144,45 @@ bool listed_name(qn::fonts::FontCatalogue& cat, const std::string& name) {
     return choice.face && sfnt_format(choice.face->format);
 }
 
-// The first name of the application font list, in its order, that `passes`.
-// Until the list is made the catalogue's full names are walked in the same
-// order and a face is looked at only for the names that pass: a new
-// document resolves its default fonts by name this way without the list,
-// which looks at every face of every family.
-template <typename Passes> std::optional<std::string> first_otf_name(Passes&& passes) {
+// The names of a sorted list whose first three characters are those of
+// `lead` (a name shorter than three characters: that name itself), in the
+// list's order.  In a sorted list they stand together, from where `lead`
+// would be put.
+template <typename Visit> bool visit_names_led_by(const std::vector<std::string>& list, std::string_view lead,
+                                                  Visit&& visit) {
+    lead = lead.substr(0, 3);
+    auto it = std::lower_bound(list.begin(), list.end(), lead,
+                               [](const std::string& a, std::string_view b) { return std::string_view(a) < b; });
+    for (; it != list.end() && it->compare(0, 3, lead) == 0; ++it)
+        if (visit(*it)) return true;
+    return false;
+}
+
+// The first name of the application font list, in its order, whose first
+// three characters are those of `lead` and that `passes`.  Until the list is
+// made the catalogue's full names so led are looked at in the same order and
+// a face is looked at only for the names that pass: a new document resolves
+// its default fonts by name this way without the list, which looks at every
+// face of every family, and without sorting every full name.
+template <typename Passes> std::optional<std::string> first_otf_name(std::string_view lead, Passes&& passes) {
     const std::vector<std::string>* list = nullptr;
     {
         std::lock_guard<std::mutex> lock(list_mutex());
         if (auto& current = current_font_list_locked()) list = &*current;
     }
+    std::optional<std::string> found;
     if (list) {
-        for (const std::string& entry : *list)
-            if (passes(entry)) return entry;
-        return std::nullopt;
+        visit_names_led_by(*list, lead, [&](const std::string& entry) {
+            if (!passes(entry)) return false;
+            found = entry;
+            return true;
+        });
+        return found;
     }
     auto& cat = qn::fonts::FontCatalogue::instance();
-    for (const std::string& name : cat.fullNames())
+    for (const std::string& name : cat.fullNamesLedBy(lead))
         if (passes(name) && listed_name(cat, name)) return name;
-    return std::nullopt;
+    return found;
 }
 
 } // namespace
@@ -249,7 +268,7 @@ bool Expand_OTF_FamilyAndStyle_Into_Fullname(unsigned char* name, short* face, u
         std::memcpy(family, name, size_t(name[0]) + 1);
     }
     const std::string fam = from_pstr(family);
-    const std::optional<std::string> match = first_otf_name([&](const std::string& entry) {
+    const std::optional<std::string> match = first_otf_name(fam, [&](const std::string& entry) {
         if (entry.find(fam) == std::string::npos || entry.compare(0, 3, fam, 0, 3) != 0) return false;
         std::string rest = entry.size() > fam.size() ? entry.substr(fam.size()) : std::string();
         return style_bits(rest) == wanted;
@@ -282,7 +301,7 @@ const std::vector<std::string>& application_font_list() {
         std::vector<std::string> names;
         auto& cat = qn::fonts::FontCatalogue::instance();
         list_catalogue_generation() = cat.generation();
-        for (const std::string& n : cat.fullNames())
+        for (const std::string& n : *cat.sortedFullNames())
             if (listed_name(cat, n)) names.push_back(n);
         std::sort(names.begin(), names.end());
         list = std::move(names);

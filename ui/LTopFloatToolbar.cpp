@@ -169,10 +169,11 @@ void drawButtonPicture(QToolButton* button, int message) {
 }
 
 // The buttons' pictures are drawn after the bar's first paint, one per turn
-// of the event loop: the first accent picture starts the equation engine and
-// its fonts, which the window does not need to appear. The buttons have their
-// fixed size and icon size from the start, so nothing moves when a picture
-// arrives.
+// of the event loop, and during a start only with the rest of the start,
+// once the first document window is drawn: the accent pictures lay out and
+// draw equations (the palette items, the engine's fonts), which neither
+// window needs to appear. The buttons have their fixed size and icon size
+// from the start, so nothing moves when a picture arrives.
 class PicturesAfterFirstPaint : public QObject {
 public:
     PicturesAfterFirstPaint(QWidget* content, std::vector<std::pair<QPointer<QToolButton>, int>> pending)
@@ -184,7 +185,13 @@ public:
         if (event->type() == QEvent::Paint && !mStarted) {
             mStarted = true;
             watched->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] { drawNext(); });
+            auto drawFirst = [self = QPointer<PicturesAfterFirstPaint>(this)] {
+                if (self) QTimer::singleShot(0, self, [s = self.data()] { s->drawNext(); });
+            };
+            if (theApp)
+                theApp->AfterStart(drawFirst);
+            else
+                drawFirst();
         }
         return false;
     }

@@ -5,6 +5,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -94,19 +95,150 @@ uint32_t formatOf(const char* fcFormat, const std::string& file) {
     return kFormatUnknown;
 }
 
-int patternInt(FcPattern* p, const char* object, int fallback) {
-    int i = 0;
-    if (FcPatternGetInteger(p, object, 0, &i) == FcResultMatch) return i;
-    double d = 0;
-    if (FcPatternGetDouble(p, object, 0, &d) == FcResultMatch) return int(std::lround(d));
-    return fallback;
-}
-
 std::string patternString(FcPattern* p, const char* object, int n = 0) {
     FcChar8* s = nullptr;
     if (FcPatternGetString(p, object, n, &s) == FcResultMatch && s) return reinterpret_cast<const char*>(s);
     return {};
 }
+
+// What the catalogue takes from a font's pattern, read in one walk over the
+// pattern's objects: each name list is read once, where asking fontconfig
+// for one value at a time looks the object up again and walks its list from
+// the start for every value.  The texts point into the pattern, which stays
+// while the table is built.
+struct PatternFields {
+    std::string_view file;
+    int index = 0;
+    // The family and full names up to the first empty one; the style names
+    // at the family names' places (empty where one is not a text).
+    std::vector<std::string_view> families, fullNames, styles;
+    int weight = FC_WEIGHT_REGULAR;
+    int slant = FC_SLANT_ROMAN;
+    int width = FC_WIDTH_NORMAL;
+    const char* format = nullptr;
+    bool variable = false;
+    bool outline = true;
+
+    void read(FcPattern* p) {
+        file = {};
+        index = 0;
+        families.clear();
+        fullNames.clear();
+        styles.clear();
+        weight = FC_WEIGHT_REGULAR;
+        slant = FC_SLANT_ROMAN;
+        width = FC_WIDTH_NORMAL;
+        format = nullptr;
+        variable = false;
+        outline = true;
+        FcPatternIter it;
+        FcPatternIterStart(p, &it);
+        if (!FcPatternIterIsValid(p, &it)) return;
+        do {
+            const char* object = FcPatternIterGetObject(p, &it);
+            if (!object) continue;
+            switch (kindFor(object)) {
+            case Kind::File: first(p, it, file); break;
+            case Kind::Index: number(p, it, index); break;
+            case Kind::Family: texts(p, it, families, true); break;
+            case Kind::FullName: texts(p, it, fullNames, true); break;
+            case Kind::Style: texts(p, it, styles, false); break;
+            case Kind::Weight: number(p, it, weight); break;
+            case Kind::Slant: number(p, it, slant); break;
+            case Kind::Width: number(p, it, width); break;
+            case Kind::Format: {
+                std::string_view f;
+                if (first(p, it, f)) format = f.data();
+                break;
+            }
+            case Kind::Variable: flag(p, it, variable); break;
+            case Kind::Outline: flag(p, it, outline); break;
+            case Kind::Other: break;
+            }
+        } while (FcPatternIterNext(p, &it));
+    }
+
+private:
+    enum class Kind { Other, File, Index, Family, FullName, Style, Weight, Slant, Width, Format, Variable, Outline };
+    // The objects' names are fontconfig's own texts, the same for every
+    // pattern: each is told apart by its text once, then by its address.
+    struct KnownName {
+        const char* name = nullptr;
+        Kind kind = Kind::Other;
+    };
+    static constexpr size_t kKnownSlots = 64;
+    std::array<KnownName, kKnownSlots> known{};
+    size_t knownCount = 0;
+    Kind kindFor(const char* o) {
+        size_t slot = (reinterpret_cast<uintptr_t>(o) >> 3) % kKnownSlots;
+        for (;;) {
+            if (known[slot].name == o) return known[slot].kind;
+            if (!known[slot].name) break;
+            slot = (slot + 1) % kKnownSlots;
+        }
+        const Kind kind = kindOf(o);
+        if (knownCount < kKnownSlots / 2) {
+            known[slot] = KnownName{o, kind};
+            ++knownCount;
+        }
+        return kind;
+    }
+    static Kind kindOf(const char* o) {
+        switch (o[0]) {
+        case 'f':
+            if (std::strcmp(o, FC_FILE) == 0) return Kind::File;
+            if (std::strcmp(o, FC_FAMILY) == 0) return Kind::Family;
+            if (std::strcmp(o, FC_FULLNAME) == 0) return Kind::FullName;
+            if (std::strcmp(o, FC_FONTFORMAT) == 0) return Kind::Format;
+            return Kind::Other;
+        case 'i': return std::strcmp(o, FC_INDEX) == 0 ? Kind::Index : Kind::Other;
+        case 's':
+            if (std::strcmp(o, FC_STYLE) == 0) return Kind::Style;
+            if (std::strcmp(o, FC_SLANT) == 0) return Kind::Slant;
+            return Kind::Other;
+        case 'w':
+            if (std::strcmp(o, FC_WEIGHT) == 0) return Kind::Weight;
+            if (std::strcmp(o, FC_WIDTH) == 0) return Kind::Width;
+            return Kind::Other;
+        case 'v': return std::strcmp(o, FC_VARIABLE) == 0 ? Kind::Variable : Kind::Other;
+        case 'o': return std::strcmp(o, FC_OUTLINE) == 0 ? Kind::Outline : Kind::Other;
+        default: return Kind::Other;
+        }
+    }
+    // The first value as a text (as FcPatternGetString with 0).
+    static bool first(FcPattern* p, FcPatternIter& it, std::string_view& out) {
+        FcValue v;
+        if (FcPatternIterGetValue(p, &it, 0, &v, nullptr) != FcResultMatch || v.type != FcTypeString || !v.u.s)
+            return false;
+        out = reinterpret_cast<const char*>(v.u.s);
+        return true;
+    }
+    // The first value as a whole number (as FcPatternGetInteger: a real is cut).
+    static void number(FcPattern* p, FcPatternIter& it, int& out) {
+        FcValue v;
+        if (FcPatternIterGetValue(p, &it, 0, &v, nullptr) != FcResultMatch) return;
+        if (v.type == FcTypeInteger)
+            out = v.u.i;
+        else if (v.type == FcTypeDouble)
+            out = int(v.u.d);
+    }
+    static void flag(FcPattern* p, FcPatternIter& it, bool& out) {
+        FcValue v;
+        if (FcPatternIterGetValue(p, &it, 0, &v, nullptr) == FcResultMatch && v.type == FcTypeBool) out = v.u.b;
+    }
+    // Every value in order; `upToEmpty`: up to the first that is empty or not a text.
+    static void texts(FcPattern* p, FcPatternIter& it, std::vector<std::string_view>& out, bool upToEmpty) {
+        const int count = FcPatternIterValueCount(p, &it);
+        for (int n = 0; n < count; ++n) {
+            FcValue v;
+            std::string_view text;
+            if (FcPatternIterGetValue(p, &it, n, &v, nullptr) == FcResultMatch && v.type == FcTypeString && v.u.s)
+                text = reinterpret_cast<const char*>(v.u.s);
+            if (text.empty() && upToEmpty) return;
+            out.push_back(text);
+        }
+    }
+};
 
 // Lower is better: the slant kind first, then the width, then the weight,
 // then sfnt over Type 1, then the earlier registration.
@@ -258,6 +390,7 @@ void FontCatalogue::rebuildLocked() {
     dropFallbacksLocked();
     m_menuFamilies.clear();
     m_menuFamiliesMade = false;
+    m_sortedFullNames.reset();
     m_facesDigestMade = false;
     m_allFaces.clear();
     m_byFamily.clear();
@@ -265,43 +398,47 @@ void FontCatalogue::rebuildLocked() {
     std::unordered_map<std::string, std::string> canonicalFamily;
     // Whether each folder of application fonts is a product folder, worked
     // out once a folder: the faces of a folder share the answer.
-    std::unordered_map<std::string, bool> productFolder;
+    std::unordered_map<std::string, bool, NameHash, std::equal_to<>> productFolder;
 
     // Application fonts (the product's own) come first so that they win over
     // installed fonts of the same name.
+    PatternFields fields;
     for (FcSetName which : {FcSetApplication, FcSetSystem}) {
         FcFontSet* set = FcConfigGetFonts(nullptr, which);
         if (!set) continue;
         for (int i = 0; i < set->nfont; ++i) {
             FcPattern* p = set->fonts[i];
-            FcBool variable = FcFalse;
-            if (FcPatternGetBool(p, FC_VARIABLE, 0, &variable) == FcResultMatch && variable) continue;
-            FcBool outline = FcTrue;
-            if (FcPatternGetBool(p, FC_OUTLINE, 0, &outline) == FcResultMatch && !outline) continue;
+            fields.read(p);
+            if (fields.variable || !fields.outline) continue;
             auto face = std::make_shared<FaceInfo>();
-            face->file = patternString(p, FC_FILE);
-            if (face->file.empty()) continue;
-            face->index = patternInt(p, FC_INDEX, 0) & 0xFFFF;
-            face->family = patternString(p, FC_FAMILY);
-            face->fullName = patternString(p, FC_FULLNAME);
-            face->style = patternString(p, FC_STYLE);
-            face->weight = patternInt(p, FC_WEIGHT, FC_WEIGHT_REGULAR);
-            face->slant = patternInt(p, FC_SLANT, FC_SLANT_ROMAN);
-            face->width = patternInt(p, FC_WIDTH, FC_WIDTH_NORMAL);
-            FcChar8* fmt = nullptr;
-            FcPatternGetString(p, FC_FONTFORMAT, 0, &fmt);
-            face->format = formatOf(reinterpret_cast<const char*>(fmt), face->file);
+            if (fields.file.empty()) continue;
+            face->file = fields.file;
+            face->index = fields.index & 0xFFFF;
+            if (!fields.families.empty()) face->family = fields.families.front();
+            if (!fields.fullNames.empty()) face->fullName = fields.fullNames.front();
+            if (!fields.styles.empty()) face->style = fields.styles.front();
+            face->weight = fields.weight;
+            face->slant = fields.slant;
+            face->width = fields.width;
+            face->format = formatOf(fields.format, face->file);
             auto [it, fresh] = m_fileOrder.emplace(face->file, m_nextOrder);
             if (fresh) ++m_nextOrder;
             face->order = it->second + (which == FcSetApplication ? 0 : 1000000);
             if (which == FcSetApplication) {
-                fs::path parent = fs::path(face->file).parent_path();
-                auto [known, fresh] = productFolder.try_emplace(parent.string(), false);
-                if (fresh) {
+                // The faces of a folder share the answer: the folder is
+                // looked at once, by the file's path up to its name.
+                const std::string_view file = face->file;
+                const size_t slash = file.rfind('/');
+                const std::string_view folderText = file.substr(0, slash == std::string_view::npos ? 0 : slash);
+                auto known = productFolder.find(folderText);
+                if (known == productFolder.end()) {
                     std::error_code ec;
-                    fs::path folder = fs::weakly_canonical(parent, ec);
-                    known->second =
-                        std::find(m_productFolders.begin(), m_productFolders.end(), folder) != m_productFolders.end();
+                    const fs::path folder = fs::weakly_canonical(fs::path(face->file).parent_path(), ec);
+                    known = productFolder
+                                .emplace(std::string(folderText),
+                                         std::find(m_productFolders.begin(), m_productFolders.end(), folder) !=
+                                             m_productFolders.end())
+                                .first;
                 }
                 face->product = known->second;
             }
@@ -309,20 +446,19 @@ void FontCatalogue::rebuildLocked() {
 
             std::shared_ptr<const FaceInfo> shared = face;
             m_allFaces.push_back(shared);
-            for (int n = 0;; ++n) {
-                std::string fam = patternString(p, FC_FAMILY, n);
-                if (fam.empty()) break;
-                std::string key = lowerTrimmed(fam);
-                std::string style = patternString(p, FC_STYLE, n);
-                face->familyStyles.emplace_back(fam, style.empty() ? face->style : style);
-                m_byFamily[key].push_back(shared);
-                canonicalFamily.emplace(key, fam);
+            face->familyStyles.reserve(fields.families.size());
+            for (size_t n = 0; n < fields.families.size(); ++n) {
+                const std::string_view fam = fields.families[n];
+                const std::string_view style = n < fields.styles.size() ? fields.styles[n] : std::string_view();
+                face->familyStyles.emplace_back(fam, style.empty() ? std::string_view(face->style) : style);
+                auto [named, freshName] = m_byFamily.try_emplace(lowerTrimmed(fam));
+                named->second.push_back(shared);
+                if (freshName) canonicalFamily.emplace(named->first, fam);
             }
-            for (int n = 0;; ++n) {
-                std::string full = patternString(p, FC_FULLNAME, n);
-                if (full.empty()) break;
+            for (const std::string_view full : fields.fullNames) {
                 auto& slot = m_byFullName[lowerTrimmed(full)];
-                if (!slot.face || faceScore(*shared, 0) < faceScore(*slot.face, 0)) slot = Named{full, shared};
+                if (!slot.face || faceScore(*shared, 0) < faceScore(*slot.face, 0))
+                    slot = Named{std::string(full), shared};
             }
         }
     }
@@ -595,17 +731,46 @@ std::vector<std::string> FontCatalogue::menuFamilyNames() {
 }
 
 std::vector<std::string> FontCatalogue::fullNames(bool sfntOnly) {
+    if (!sfntOnly) return *sortedFullNames();
     std::lock_guard lock(m_mutex);
     std::vector<std::string> names;
     names.reserve(m_byFullName.size());
     for (const auto& [key, named] : m_byFullName) {
         uint32_t f = named.face->format;
-        if (sfntOnly && f != kFormatTrueType && f != kFormatOpenTypeCFF && f != kFormatSfnt) continue;
+        if (f != kFormatTrueType && f != kFormatOpenTypeCFF && f != kFormatSfnt) continue;
         names.push_back(named.name);
     }
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
     return names;
+}
+
+std::shared_ptr<const std::vector<std::string>> FontCatalogue::sortedFullNames() {
+    std::lock_guard lock(m_mutex);
+    if (m_sortedFullNames) return m_sortedFullNames;
+    auto names = std::make_shared<std::vector<std::string>>();
+    names->reserve(m_byFullName.size());
+    for (const auto& [key, named] : m_byFullName) names->push_back(named.name);
+    std::sort(names->begin(), names->end());
+    names->erase(std::unique(names->begin(), names->end()), names->end());
+    m_sortedFullNames = std::move(names);
+    return m_sortedFullNames;
+}
+
+std::vector<std::string> FontCatalogue::fullNamesLedBy(std::string_view lead) {
+    lead = lead.substr(0, std::min<size_t>(lead.size(), 3));
+    std::lock_guard lock(m_mutex);
+    std::vector<std::string> names;
+    for (const auto& [key, named] : m_byFullName)
+        if (named.name.compare(0, 3, lead) == 0) names.push_back(named.name);
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
+std::vector<std::shared_ptr<const FaceInfo>> FontCatalogue::faces() {
+    std::lock_guard lock(m_mutex);
+    return m_allFaces;
 }
 
 std::vector<FamilyFace> FontCatalogue::familyFaces(std::string_view family) {

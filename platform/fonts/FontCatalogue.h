@@ -79,10 +79,21 @@ public:
     // product's symbol fonts.
     std::vector<std::string> menuFamilyNames();
     std::vector<std::string> fullNames(bool sfntOnly = false);
+    // All the full names, sorted, as fullNames() gives them; made once after
+    // each build of the table and shared.
+    std::shared_ptr<const std::vector<std::string>> sortedFullNames();
+    // The full names whose first three characters are those of `lead` (a
+    // lead shorter than three characters: that name itself), sorted: the
+    // names sortedFullNames() holds together from where `lead` would stand.
+    std::vector<std::string> fullNamesLedBy(std::string_view lead);
     // The faces of the installed family of that name (not an alias or a full
     // name): the standard faces first, plain, bold, italic, bold italic, then
     // the others by style name; one face per style name.  Empty for an unknown family.
     std::vector<FamilyFace> familyFaces(std::string_view family);
+
+    // Every face the catalogue lists, in its order (the application fonts
+    // first, then the system's, each in fontconfig's order).
+    std::vector<std::shared_ptr<const FaceInfo>> faces();
 
     // The family that draws a character which a font lacks: the installed
     // font that fontconfig sorts first for sans-serif among those whose
@@ -162,6 +173,8 @@ private:
     // The font menus' families, made at the first asking after each build of the table.
     std::vector<std::string> m_menuFamilies;
     bool m_menuFamiliesMade = false;
+    // The sorted full names, made at the first asking after each build of the table.
+    std::shared_ptr<const std::vector<std::string>> m_sortedFullNames;
     uint64_t m_facesDigest = 0;
     bool m_facesDigestMade = false;
 };

@@ -37,6 +37,13 @@ QChar mnemonicOf(const QString& t) {
     return QChar();
 }
 
+std::uint64_t& commandsGeneration() {
+    static std::uint64_t generation = 1;
+    return generation;
+}
+
+void commandsChanged() { ++commandsGeneration(); }
+
 std::uint64_t nextSerial() {
     static std::uint64_t serial = 0;
     return ++serial;
@@ -69,9 +76,13 @@ private:
 } // namespace
 
 LMenu::LMenu(ResIDT menuID, const std::string& title)
-    : mMenuID(menuID), mSerial(nextSerial()), mTitle(menuText(title)) {}
+    : mMenuID(menuID), mSerial(nextSerial()), mTitle(menuText(title)) {
+    commandsChanged();
+}
 
-LMenu::~LMenu() = default;
+LMenu::~LMenu() { commandsChanged(); }
+
+std::uint64_t LMenu::CommandsGeneration() { return commandsGeneration(); }
 
 QMenu* LMenu::GetQMenuShell() {
     if (!mMenu) {
@@ -193,6 +204,7 @@ void LMenu::InsertCommand(const std::string& text, CommandT command, int afterIt
     it.command = command;
     it.text = menuText(text);
     auto place = mItems.insert(mItems.begin() + afterItem, std::move(it));
+    commandsChanged();
     if (mItemsMade) {
         QAction* before = afterItem + 1 < CountItems() ? mItems[std::size_t(afterItem + 1)].action : nullptr;
         makeAction(*place, before);
@@ -203,6 +215,7 @@ void LMenu::AppendSeparator() {
     Item it;
     it.separator = true;
     mItems.push_back(std::move(it));
+    commandsChanged();
     if (mItemsMade) makeAction(mItems.back(), nullptr);
 }
 
@@ -211,6 +224,7 @@ void LMenu::AppendSubMenu(LMenu* sub) {
     Item it;
     it.sub = sub;
     mItems.push_back(std::move(it));
+    commandsChanged();
     if (mItemsMade) makeAction(mItems.back(), nullptr);
 }
 
@@ -222,6 +236,7 @@ void LMenu::RemoveItem(int item) {
         if (!it.sub) delete it.action;
     }
     mItems.erase(mItems.begin() + (item - 1));
+    commandsChanged();
 }
 
 void LMenu::RemoveAllItems() {
@@ -242,7 +257,9 @@ CommandT LMenu::CommandFromIndex(int item) const {
 }
 
 void LMenu::SetCommand(int item, CommandT command) {
-    if (valid(item)) mItems[std::size_t(item - 1)].command = command;
+    if (!valid(item)) return;
+    mItems[std::size_t(item - 1)].command = command;
+    commandsChanged();
 }
 
 std::string LMenu::GetItemText(int item) const {

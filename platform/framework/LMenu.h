@@ -58,6 +58,10 @@ public:
 
     // 1-based index of the first item with this command; 0 when none.
     int IndexFromCommand(CommandT command) const;
+    // A number that changes whenever an item of any menu comes or goes or
+    // its command changes, and when a menu is made or goes: what is kept
+    // about where the menus' commands stand is made again once it differs.
+    static std::uint64_t CommandsGeneration();
     // The item's command (its synthetic command when it has none; 0 for
     // separators and bad indexes).
     CommandT CommandFromIndex(int item) const;

@@ -177,6 +177,7 @@ LMenu* LMenuBar::FetchMenu(ResIDT menuID) const {
 LMenu* LMenuBar::InstallMenu(std::unique_ptr<LMenu> menu, bool inBar) {
     LMenu* m = menu.get();
     mMenus[m->GetMenuID()] = std::move(menu);
+    mItemTableGeneration = 0;
     if (inBar) mBarMenus.push_back(m);
     return m;
 }
@@ -190,19 +191,25 @@ bool LMenuBar::RemoveMenu(ResIDT menuID) {
         for (int i = menu->CountItems(); i >= 1; --i)
             if (menu->GetSubMenu(i) == gone) menu->RemoveItem(i);
     mMenus.erase(it);
+    mItemTableGeneration = 0;
     return true;
 }
 
 bool LMenuBar::FindItemForCommand(CommandT command, LMenu*& outMenu, int& outItem) const {
-    for (const auto& [id, menu] : mMenus) {
-        int i = menu->IndexFromCommand(command);
-        if (i) {
-            outMenu = menu.get();
-            outItem = i;
-            return true;
-        }
+    const std::uint64_t now = LMenu::CommandsGeneration();
+    if (mItemTableGeneration != now) {
+        mItemOfCommand.clear();
+        for (const auto& [id, menu] : mMenus)
+            for (int i = 1, n = menu->CountItems(); i <= n; ++i)
+                if (const CommandT c = menu->CommandFromIndex(i))
+                    mItemOfCommand.try_emplace(c, ItemPlace{menu.get(), i});
+        mItemTableGeneration = now;
     }
-    return false;
+    const auto found = mItemOfCommand.find(command);
+    if (found == mItemOfCommand.end()) return false;
+    outMenu = found->second.menu;
+    outItem = found->second.item;
+    return true;
 }
 
 CommandT LMenuBar::FindKeyCommand(const KeyEvent& key) const {

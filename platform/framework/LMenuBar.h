@@ -16,6 +16,7 @@
 
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class AppEventFilter;
@@ -47,7 +48,9 @@ public:
     // Removes and deletes a menu made by code (a menu that holds it as a
     // submenu loses that item with it); false when the bar has no such menu.
     bool RemoveMenu(ResIDT menuID);
-    // Finds the first item with this command in any menu.
+    // Finds the first item with this command in any menu (the menus by
+    // their IDs, the items in order), through a table of every command's
+    // first item, made again when the menus changed.
     bool FindItemForCommand(CommandT command, LMenu*& outMenu, int& outItem) const;
     // The command of the item whose key equivalent matches the key press; 0 when none.
     CommandT FindKeyCommand(const KeyEvent& key) const;
@@ -95,6 +98,14 @@ private:
 
     ResIDT mBarID;
     std::map<ResIDT, std::unique_ptr<LMenu>> mMenus;
+    // Every command's first item, as FindItemForCommand looks for it, and the
+    // menus' generation it was made at (0: to be made).
+    struct ItemPlace {
+        LMenu* menu = nullptr;
+        int item = 0;
+    };
+    mutable std::unordered_map<CommandT, ItemPlace> mItemOfCommand;
+    mutable std::uint64_t mItemTableGeneration = 0;
     std::vector<LMenu*> mBarMenus;
     bool mKeyedMenusMade = false;
     static LMenuBar* sCurrent;

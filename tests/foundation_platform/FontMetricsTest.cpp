@@ -10,10 +10,12 @@
 
 #include "tests/TestPaths.h"
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -89,6 +91,102 @@ TEST(FontCatalogue, FacesOfAFamily) {
     auto symbol = cat.chooseFace(cat.findFamily("Symbol"), 2);
     ASSERT_TRUE(symbol.face);
     EXPECT_TRUE(symbol.syntheticItalic);
+}
+
+// Every face the catalogue lists carries what fontconfig's pattern of that
+// font says, each value asked for on its own: the file and index, the first
+// family, full and style names, the style under each family name (the
+// face's own where that one has none), weight, slant, width and format.  The
+// catalogue reads each pattern in one walk; this reads it value by value.
+TEST(FontCatalogue, EveryFaceCarriesTheNamesFontconfigGivesIt) {
+    auto& cat = FontCatalogue::instance();
+    auto text = [](FcPattern* p, const char* object, int n = 0) {
+        FcChar8* s = nullptr;
+        return FcPatternGetString(p, object, n, &s) == FcResultMatch && s ? std::string(reinterpret_cast<char*>(s))
+                                                                          : std::string();
+    };
+    auto number = [](FcPattern* p, const char* object, int fallback) {
+        int i = 0;
+        if (FcPatternGetInteger(p, object, 0, &i) == FcResultMatch) return i;
+        double d = 0;
+        return FcPatternGetDouble(p, object, 0, &d) == FcResultMatch ? int(std::lround(d)) : fallback;
+    };
+    std::vector<FcPattern*> listed;
+    for (FcSetName which : {FcSetApplication, FcSetSystem}) {
+        FcFontSet* set = FcConfigGetFonts(nullptr, which);
+        for (int i = 0; set && i < set->nfont; ++i) {
+            FcPattern* p = set->fonts[i];
+            FcBool variable = FcFalse, outline = FcTrue;
+            if (FcPatternGetBool(p, FC_VARIABLE, 0, &variable) == FcResultMatch && variable) continue;
+            if (FcPatternGetBool(p, FC_OUTLINE, 0, &outline) == FcResultMatch && !outline) continue;
+            if (text(p, FC_FILE).empty() || text(p, FC_FAMILY).empty()) continue;
+            listed.push_back(p);
+        }
+    }
+    const auto faces = cat.faces();
+    ASSERT_EQ(faces.size(), listed.size());
+    ASSERT_GT(faces.size(), 20u);
+    size_t withSecondFamily = 0;
+    for (size_t i = 0; i < faces.size(); ++i) {
+        FcPattern* p = listed[i];
+        const qn::fonts::FaceInfo& f = *faces[i];
+        SCOPED_TRACE(f.file + " #" + std::to_string(f.index));
+        EXPECT_EQ(f.file, text(p, FC_FILE));
+        EXPECT_EQ(f.index, number(p, FC_INDEX, 0) & 0xFFFF);
+        EXPECT_EQ(f.family, text(p, FC_FAMILY));
+        EXPECT_EQ(f.fullName, text(p, FC_FULLNAME));
+        EXPECT_EQ(f.style, text(p, FC_STYLE));
+        std::vector<std::pair<std::string, std::string>> styles;
+        for (int n = 0; !text(p, FC_FAMILY, n).empty(); ++n) {
+            const std::string style = text(p, FC_STYLE, n);
+            styles.emplace_back(text(p, FC_FAMILY, n), style.empty() ? text(p, FC_STYLE) : style);
+        }
+        EXPECT_EQ(f.familyStyles, styles);
+        withSecondFamily += styles.size() > 1;
+        EXPECT_EQ(f.weight, number(p, FC_WEIGHT, FC_WEIGHT_REGULAR));
+        EXPECT_EQ(f.slant, number(p, FC_SLANT, FC_SLANT_ROMAN));
+        EXPECT_EQ(f.width, number(p, FC_WIDTH, FC_WIDTH_NORMAL));
+        const std::string format = text(p, FC_FONTFORMAT);
+        if (format == "TrueType") EXPECT_EQ(f.format, qn::fonts::kFormatTrueType);
+        if (format == "Type 1") EXPECT_EQ(f.format, qn::fonts::kFormatType1);
+        // Every full name the font gives finds a face of that name.
+        for (int n = 0; !text(p, FC_FULLNAME, n).empty(); ++n) {
+            const std::string full = text(p, FC_FULLNAME, n);
+            EXPECT_TRUE(cat.isInstalled(full)) << full;
+        }
+    }
+    // Faces listed under more than one family name are among them (DejaVu's condensed faces).
+    EXPECT_GT(withSecondFamily, 0u);
+}
+
+// The full names led by a text are those of the whole sorted list whose
+// first three characters are the lead's (a shorter lead: that name alone),
+// in the list's order, and they stand together in it from where the lead
+// would be put: for the leads of every full name (one to four characters)
+// and for leads no name has.
+TEST(FontCatalogue, TheFullNamesLedByATextAreTheSortedListsRunOfThem) {
+    auto& cat = FontCatalogue::instance();
+    const std::vector<std::string> all = cat.fullNames();
+    ASSERT_GT(all.size(), 20u);
+    EXPECT_EQ(*cat.sortedFullNames(), all);
+    EXPECT_TRUE(std::is_sorted(all.begin(), all.end()));
+    std::vector<std::string> leads = {"", "Q", "Zz", "zzzz", "\xc3\xa9t\xc3\xa9", "Liberation Serif Bold Italic"};
+    for (const std::string& name : all)
+        for (size_t n = 1; n <= 4 && n <= name.size(); ++n) leads.push_back(name.substr(0, n));
+    std::sort(leads.begin(), leads.end());
+    leads.erase(std::unique(leads.begin(), leads.end()), leads.end());
+    size_t withTwo = 0;
+    for (const std::string& lead : leads) {
+        std::vector<std::string> expected;
+        for (const std::string& name : all)
+            if (name.compare(0, 3, lead, 0, 3) == 0) expected.push_back(name);
+        EXPECT_EQ(cat.fullNamesLedBy(lead), expected) << lead;
+        const auto from = std::lower_bound(all.begin(), all.end(), lead.substr(0, 3));
+        ASSERT_LE(expected.size(), size_t(all.end() - from)) << lead;
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), from)) << lead;
+        withTwo += expected.size() > 1;
+    }
+    EXPECT_GT(withTwo, 5u);
 }
 
 TEST(FontCatalogue, FamilyFacesForTheFontMenu) {

@@ -129,6 +129,73 @@ TEST_F(FrameworkUI, MenusFromDataCarryCommandsKeysAndStatus) {
     EXPECT_EQ(file->IndexFromCommand(777), 0);
 }
 
+// A command's item is found through the bar's table as a walk of every
+// menu (by ID, items in order) finds it, after each change of the menus: an
+// item put before it or taken away, its command changed, a second item of
+// the command in a menu of a lower ID made and taken away, a menu removed.
+TEST_F(FrameworkUI, ACommandsItemIsTheOneAWalkOfEveryMenuFinds) {
+    TestApp app;
+    LMenuBar bar(128, R"(
+menu 129 "File"
+  item "New" 2 Cmd-N
+  item "Five hundred" 500
+  -
+  submenu 200
+  item "Plain" 0
+  item "Again" 500
+menu 200 "More" hidden
+  item "Quit" 10
+  item "Plain" 0
+menu 300 "Last"
+  item "Last" 11
+)");
+    const std::vector<ResIDT> ids = {120, 129, 200, 250, 300};
+    const std::vector<CommandT> commands = {2,  10, 11, 12, 500, 501, 777, 0, SyntheticCommand(129, 5),
+                                            SyntheticCommand(129, 6), SyntheticCommand(200, 2), SyntheticCommand(200, 3)};
+    auto walked = [&](CommandT command) -> std::pair<LMenu*, int> {
+        for (ResIDT id : ids)
+            if (LMenu* m = bar.FetchMenu(id))
+                if (int i = m->IndexFromCommand(command)) return {m, i};
+        return {nullptr, 0};
+    };
+    auto sameAsTheWalk = [&](const char* step) {
+        for (CommandT c : commands) {
+            LMenu* menu = nullptr;
+            int item = 0;
+            const bool found = bar.FindItemForCommand(c, menu, item);
+            const auto [wantMenu, wantItem] = walked(c);
+            EXPECT_EQ(found, wantMenu != nullptr) << step << ", command " << c;
+            if (found && wantMenu) {
+                EXPECT_EQ(menu, wantMenu) << step << ", command " << c;
+                EXPECT_EQ(item, wantItem) << step << ", command " << c;
+            }
+        }
+    };
+    sameAsTheWalk("as read");
+    LMenu* file = bar.FetchMenu(129);
+    file->InsertCommand("First", 500, 0);
+    sameAsTheWalk("an item of the command put first");
+    file->RemoveItem(1);
+    sameAsTheWalk("taken away again");
+    file->SetCommand(2, 501);
+    sameAsTheWalk("its command changed");
+    file->InsertCommand("Before plain", 12, 4);
+    sameAsTheWalk("an item put before the plain one");
+    bar.InstallMenu(std::make_unique<LMenu>(ResIDT(120), "Front"), false)->AppendCommand("Quit too", 10);
+    sameAsTheWalk("a menu of a lower ID with the command");
+    ASSERT_TRUE(bar.RemoveMenu(120));
+    sameAsTheWalk("that menu removed");
+    ASSERT_TRUE(bar.RemoveMenu(200));
+    sameAsTheWalk("the submenu removed");
+    bar.FetchMenu(300)->RemoveAllItems();
+    sameAsTheWalk("a menu emptied");
+    LMenu* where = nullptr;
+    int item = 0;
+    EXPECT_FALSE(bar.FindItemForCommand(11, where, item));
+    ASSERT_TRUE(bar.FindItemForCommand(500, where, item));
+    EXPECT_EQ(where, file);
+}
+
 TEST_F(FrameworkUI, BadMenuDataIsRefusedWithTheLine) {
     struct Case {
         const char* text;

@@ -27,12 +27,16 @@
 #include "ui/LTopFloatToolbar.h"
 #include "ui/MacroServices.h"
 #include "ui/MacroWindow.h"
+#include "ui/PalettePictures.h"
 #include "ui/PaletteShell.h"
 #include "ui/NudgeWindow.h"
 #include "ui/SizeWindow.h"
 #include "ui/PaneClasses.h"
 
 #include <QComboBox>
+#include <QImage>
+#include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -238,6 +242,61 @@ TEST_F(FloatingWindows, TheToolbarsComeAtTheStartTheOthersOnceItIsShown) {
     app.reset();
     qntest::ProcessEvents();
     EXPECT_EQ(GetFloatingWindow(kFloatSizeWindow), nullptr);
+}
+
+// The main toolbar's accent pictures lay out and draw equations: during a
+// start they wait for the rest of the start, however often the bar is
+// painted before, and then show the very pictures the palette draws for
+// those items at once; a bar made outside a start draws them after its first
+// paint as before.
+TEST_F(FloatingWindows, TheAccentPicturesComeWithTheRestOfTheStartAsDrawnAtOnce) {
+    InstallHotKeyAndMacroServices();
+    qn_palette::InstallPaletteShell();
+    CEqPref::sMathClipWinLocation.place = Rect{30, 400, 360, 730}; // the test screen is small
+    app->StartingUp(false);
+    qn_palette::LTopFloatToolbar* bar = qn_palette::LTopFloatToolbar::Get();
+    ASSERT_NE(bar, nullptr);
+    bar->Show();
+    const int accents[] = {qn_palette::kMsgAccent1, qn_palette::kMsgAccent2};
+    auto pictured = [&] {
+        for (int m : accents)
+            if (!bar->Button(m) || bar->Button(m)->icon().isNull()) return false;
+        return true;
+    };
+    auto paintAndWait = [&](int turns) {
+        for (int turn = 0; turn < turns && !pictured(); ++turn) {
+            bar->GetWidget()->repaint();
+            QTest::qWait(5);
+        }
+    };
+    paintAndWait(40);
+    ASSERT_TRUE(app->IsRestOfStartPending());
+    for (int m : accents) {
+        ASSERT_NE(bar->Button(m), nullptr);
+        EXPECT_TRUE(bar->Button(m)->icon().isNull()) << m;
+    }
+    app->MakeRestOfStart();
+    paintAndWait(200);
+    ASSERT_TRUE(pictured());
+    auto pixels = [](const QImage& image) { return image.convertToFormat(QImage::Format_ARGB32_Premultiplied); };
+    for (int i = 0; i < 2; ++i) {
+        QToolButton* button = bar->Button(accents[i]);
+        const qreal ratio = button->devicePixelRatioF();
+        const QImage drawn = pixels(qn_palette::ItemPicture(3, i, ratio, 24));
+        ASSERT_FALSE(drawn.isNull());
+        const QImage shown = pixels(button->icon().pixmap(button->iconSize(), ratio).toImage());
+        EXPECT_EQ(shown.size(), drawn.size()) << i;
+        EXPECT_TRUE(shown == drawn) << "accent " << i;
+    }
+    // Outside a start: after the bar's first paint.
+    bar->DoClose();
+    qntest::ProcessEvents();
+    ASSERT_FALSE(app->IsRestOfStartPending());
+    bar = qn_palette::MakeMainToolbar();
+    ASSERT_NE(bar, nullptr);
+    bar->Show();
+    paintAndWait(200);
+    EXPECT_TRUE(pictured());
 }
 
 // The menus' status (every item asked for its enabling and mark, Paste
