@@ -1,11 +1,11 @@
 #include "batch/CWDUnzip.h"
 
+#include "platform/SystemLibrary.h"
+
 #include <minizip/unzip.h>
 #include <zlib.h>
 
 #include <cstdio>
-#include <dlfcn.h>
-#include <type_traits>
 
 namespace CWDUnzip {
 
@@ -33,31 +33,25 @@ struct Minizip {
 // its functions is missing.
 const Minizip* minizip() {
     static const Minizip* const loaded = []() -> const Minizip* {
-        void* lib = ::dlopen(kMinizipLibrary, RTLD_NOW | RTLD_LOCAL);
-        if (!lib) {
-            const char* error = ::dlerror();
-            std::fprintf(stderr, "quillnote: the zip library %s: %s\n", kMinizipLibrary, error ? error : "not found");
+        qn::platform::SystemLibrary lib(kMinizipLibrary);
+        if (!lib.Opened()) {
+            std::fprintf(stderr, "quillnote: the zip library %s: %s\n", kMinizipLibrary, lib.OpenError().c_str());
             return nullptr;
         }
         static Minizip m;
-        bool ok = true;
-        auto get = [&](auto& fn, const char* name) {
-            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(::dlsym(lib, name));
-            ok = ok && fn != nullptr;
-        };
-        get(m.open, "unzOpen");
-        get(m.close, "unzClose");
-        get(m.currentFileInfo, "unzGetCurrentFileInfo");
-        get(m.openCurrentFile, "unzOpenCurrentFile");
-        get(m.readCurrentFile, "unzReadCurrentFile");
-        get(m.closeCurrentFile, "unzCloseCurrentFile");
-        get(m.goToFirstFile, "unzGoToFirstFile");
-        get(m.goToNextFile, "unzGoToNextFile");
-        get(m.getFilePos64, "unzGetFilePos64");
-        get(m.goToFilePos64, "unzGoToFilePos64");
-        get(m.locateFile, "unzLocateFile");
-        if (!ok) std::fprintf(stderr, "quillnote: the zip library %s lacks a function\n", kMinizipLibrary);
-        return ok ? &m : nullptr;
+        lib.Bind(m.open, "unzOpen");
+        lib.Bind(m.close, "unzClose");
+        lib.Bind(m.currentFileInfo, "unzGetCurrentFileInfo");
+        lib.Bind(m.openCurrentFile, "unzOpenCurrentFile");
+        lib.Bind(m.readCurrentFile, "unzReadCurrentFile");
+        lib.Bind(m.closeCurrentFile, "unzCloseCurrentFile");
+        lib.Bind(m.goToFirstFile, "unzGoToFirstFile");
+        lib.Bind(m.goToNextFile, "unzGoToNextFile");
+        lib.Bind(m.getFilePos64, "unzGetFilePos64");
+        lib.Bind(m.goToFilePos64, "unzGoToFilePos64");
+        lib.Bind(m.locateFile, "unzLocateFile");
+        if (!lib.Complete()) std::fprintf(stderr, "quillnote: the zip library %s lacks a function\n", kMinizipLibrary);
+        return lib.Complete() ? &m : nullptr;
     }();
     return loaded;
 }

@@ -1,13 +1,10 @@
 #include "platform/images/ImageEncoders.h"
 
+#include "platform/SystemLibrary.h"
 #include "platform/graphics/Surface.h"
 #include "platform/images/PngWriter.h"
 
 #include <tiffio.h>
-
-#include <dlfcn.h>
-
-#include <type_traits>
 
 #include <csetjmp>
 #include <cstdio>
@@ -181,24 +178,18 @@ struct Jpeg {
 // Null when the library or one of its functions is missing.
 const Jpeg* jpeg() {
     static const Jpeg* loaded = []() -> const Jpeg* {
-        void* lib = ::dlopen(kJpegLibrary, RTLD_NOW | RTLD_LOCAL);
-        if (!lib) return nullptr;
+        qn::platform::SystemLibrary lib(kJpegLibrary);
         static Jpeg j;
-        bool ok = true;
-        auto get = [&](auto& fn, const char* name) {
-            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(::dlsym(lib, name));
-            ok = ok && fn != nullptr;
-        };
-        get(j.stdError, "jpeg_std_error");
-        get(j.createCompress, "jpeg_CreateCompress");
-        get(j.memDest, "jpeg_mem_dest");
-        get(j.setDefaults, "jpeg_set_defaults");
-        get(j.setQuality, "jpeg_set_quality");
-        get(j.startCompress, "jpeg_start_compress");
-        get(j.writeScanlines, "jpeg_write_scanlines");
-        get(j.finishCompress, "jpeg_finish_compress");
-        get(j.destroyCompress, "jpeg_destroy_compress");
-        return ok ? &j : nullptr;
+        lib.Bind(j.stdError, "jpeg_std_error");
+        lib.Bind(j.createCompress, "jpeg_CreateCompress");
+        lib.Bind(j.memDest, "jpeg_mem_dest");
+        lib.Bind(j.setDefaults, "jpeg_set_defaults");
+        lib.Bind(j.setQuality, "jpeg_set_quality");
+        lib.Bind(j.startCompress, "jpeg_start_compress");
+        lib.Bind(j.writeScanlines, "jpeg_write_scanlines");
+        lib.Bind(j.finishCompress, "jpeg_finish_compress");
+        lib.Bind(j.destroyCompress, "jpeg_destroy_compress");
+        return lib.Complete() ? &j : nullptr;
     }();
     return loaded;
 }
@@ -220,22 +211,16 @@ struct Tiff {
 // Null when the library or one of its functions is missing.
 const Tiff* tiff() {
     static const Tiff* loaded = []() -> const Tiff* {
-        void* lib = ::dlopen("libtiff.so.6", RTLD_NOW | RTLD_LOCAL);
-        if (!lib) return nullptr;
+        qn::platform::SystemLibrary lib("libtiff.so.6");
         static Tiff t;
-        bool ok = true;
-        auto get = [&](auto& fn, const char* name) {
-            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(::dlsym(lib, name));
-            ok = ok && fn != nullptr;
-        };
-        get(t.setErrorHandler, "TIFFSetErrorHandler");
-        get(t.setWarningHandler, "TIFFSetWarningHandler");
-        get(t.clientOpen, "TIFFClientOpen");
-        get(t.setField, "TIFFSetField");
-        get(t.defaultStripSize, "TIFFDefaultStripSize");
-        get(t.writeScanline, "TIFFWriteScanline");
-        get(t.close, "TIFFClose");
-        return ok ? &t : nullptr;
+        lib.Bind(t.setErrorHandler, "TIFFSetErrorHandler");
+        lib.Bind(t.setWarningHandler, "TIFFSetWarningHandler");
+        lib.Bind(t.clientOpen, "TIFFClientOpen");
+        lib.Bind(t.setField, "TIFFSetField");
+        lib.Bind(t.defaultStripSize, "TIFFDefaultStripSize");
+        lib.Bind(t.writeScanline, "TIFFWriteScanline");
+        lib.Bind(t.close, "TIFFClose");
+        return lib.Complete() ? &t : nullptr;
     }();
     return loaded;
 }

@@ -1,12 +1,11 @@
 #include "platform/speech/SpeechChannel.h"
 
-#include <espeak-ng/speak_lib.h>
+#include "platform/SystemLibrary.h"
 
-#include <dlfcn.h>
+#include <espeak-ng/speak_lib.h>
 
 #include <atomic>
 #include <cstring>
-#include <type_traits>
 
 namespace qn::speech {
 
@@ -39,22 +38,16 @@ struct Espeak {
 const Espeak* espeak() {
     static const Espeak* loaded = []() -> const Espeak* {
         // Kept loaded for the rest of the run: its audio thread may outlive a channel.
-        void* lib = ::dlopen("libespeak-ng.so.1", RTLD_NOW | RTLD_LOCAL);
-        if (!lib) return nullptr;
+        qn::platform::SystemLibrary lib("libespeak-ng.so.1");
         static Espeak e;
-        bool ok = true;
-        auto get = [&](auto& fn, const char* name) {
-            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(::dlsym(lib, name));
-            ok = ok && fn != nullptr;
-        };
-        get(e.initialize, "espeak_Initialize");
-        get(e.setSynthCallback, "espeak_SetSynthCallback");
-        get(e.setVoiceByName, "espeak_SetVoiceByName");
-        get(e.synth, "espeak_Synth");
-        get(e.cancel, "espeak_Cancel");
-        get(e.isPlaying, "espeak_IsPlaying");
-        get(e.terminate, "espeak_Terminate");
-        return ok ? &e : nullptr;
+        lib.Bind(e.initialize, "espeak_Initialize");
+        lib.Bind(e.setSynthCallback, "espeak_SetSynthCallback");
+        lib.Bind(e.setVoiceByName, "espeak_SetVoiceByName");
+        lib.Bind(e.synth, "espeak_Synth");
+        lib.Bind(e.cancel, "espeak_Cancel");
+        lib.Bind(e.isPlaying, "espeak_IsPlaying");
+        lib.Bind(e.terminate, "espeak_Terminate");
+        return lib.Complete() ? &e : nullptr;
     }();
     return loaded;
 }
