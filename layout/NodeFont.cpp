@@ -170,8 +170,8 @@ template <typename Passes> std::optional<std::string> first_otf_name(std::string
         std::lock_guard<std::mutex> lock(list_mutex());
         if (auto& current = current_font_list_locked()) list = &*current;
     }
-    std::optional<std::string> found;
     if (list) {
+        std::optional<std::string> found;
         visit_names_led_by(*list, lead, [&](const std::string& entry) {
             if (!passes(entry)) return false;
             found = entry;
@@ -182,7 +182,7 @@ template <typename Passes> std::optional<std::string> first_otf_name(std::string
     auto& cat = qn::fonts::FontCatalogue::instance();
     for (const std::string& name : cat.fullNamesLedBy(lead))
         if (passes(name) && listed_name(cat, name)) return name;
-    return found;
+    return std::nullopt;
 }
 
 } // namespace
@@ -269,7 +269,7 @@ bool Expand_OTF_FamilyAndStyle_Into_Fullname(unsigned char* name, short* face, u
     }
     const std::string fam = from_pstr(family);
     const std::optional<std::string> match = first_otf_name(fam, [&](const std::string& entry) {
-        if (entry.find(fam) == std::string::npos || entry.compare(0, 3, fam, 0, 3) != 0) return false;
+        if (entry.find(fam) == std::string::npos) return false;
         std::string rest = entry.size() > fam.size() ? entry.substr(fam.size()) : std::string();
         return style_bits(rest) == wanted;
     });
