@@ -1,5 +1,6 @@
 #include "ui/CPopButtonList.h"
 
+#include "app/CEqApp.h"
 #include "document/CEqFrameWnd.h"
 #include "document/CEqView.h"
 #include "editor/CEqEdit.h"
@@ -19,6 +20,9 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+
+#include <algorithm>
+#include <vector>
 
 namespace qn_palette {
 
@@ -129,19 +133,41 @@ void buildRestLater(double dpr) {
     });
 }
 
+// The icons lay out and draw an equation for each of the 36 palettes, which
+// the first document window does not need to appear.  Where no earlier start
+// kept them, a row painted during a start shows its buttons empty, and the
+// icons are drawn with the rest of the start, once that window is drawn;
+// every row that waited is painted again then.
+bool iconsMayBeDrawn(QWidget* row, const PalettePictureSet& set) {
+    if (!theApp || !theApp->IsRestOfStartPending() || set.IconsKept()) return true;
+    // A row asks once, however often it is painted before.
+    static std::vector<QPointer<QWidget>> waiting;
+    std::erase_if(waiting, [](const QPointer<QWidget>& w) { return w.isNull(); });
+    if (std::find(waiting.begin(), waiting.end(), row) == waiting.end()) {
+        waiting.emplace_back(row);
+        theApp->AfterStart([again = QPointer<QWidget>(row)] {
+            std::erase(waiting, again);
+            if (again) again->update();
+        });
+    }
+    return false;
+}
+
 } // namespace
 
 void CPopButtonList::DrawSelf(QPainter& p) {
     QWidget* w = GetWidget();
     if (!w) return;
-    buildRestLater(w->devicePixelRatioF());
     p.fillRect(w->rect(), kRowBackground);
     const PalettePictureSet& set = PalettePictureSet::ForRatio(w->devicePixelRatioF());
+    const bool icons = iconsMayBeDrawn(w, set);
+    if (icons) buildRestLater(w->devicePixelRatioF());
     for (int row = 0; row < int(mButtonCount); ++row) {
         const QRect b = ButtonRect(row);
         const bool open = row == mOpenButton;
         p.fillRect(b, Qt::white);
-        p.drawImage(QPoint(b.left() + 1 + (open ? 1 : 0), b.top() + 1 + (open ? 1 : 0)), set.Icon(PaletteOf(row)));
+        if (icons)
+            p.drawImage(QPoint(b.left() + 1 + (open ? 1 : 0), b.top() + 1 + (open ? 1 : 0)), set.Icon(PaletteOf(row)));
         p.setPen(open ? QColor(Qt::black) : kIconFrame);
         p.drawRect(b.adjusted(0, 0, -1, -1));
         if (row == mHovered && !open && !mTipsMode) {

@@ -258,29 +258,35 @@ int RepresentativeItem(int palette) {
 
 PalettePictureSet::PalettePictureSet(double dpr) : mRatio(dpr) {}
 
-void PalettePictureSet::ensureIcons() const {
-    if (mIconsBuilt) return;
-    mIconsBuilt = true;
+bool PalettePictureSet::IconsKept() const {
+    if (mIconsBuilt) return true;
+    if (mKeptIconsRead) return false;
+    mKeptIconsRead = true;
     // The icons kept by an earlier start with the same build, fonts, ratio
-    // and settings; else drawn, and kept once the event loop comes back.
+    // and settings.
     const auto& folderHook = iconCacheHooks().folder;
     const fs::path folder = folderHook ? folderHook() : fs::path();
-    std::string key;
-    if (!folder.empty()) {
-        key = IconCacheKey(mRatio);
-        PaletteIcons kept;
-        if (ReadIconCache(IconCacheFile(folder, mRatio), key, mRatio, kept)) {
-            mIcons = std::move(kept);
-            return;
-        }
-    }
+    if (folder.empty()) return false;
+    PaletteIcons kept;
+    if (!ReadIconCache(IconCacheFile(folder, mRatio), IconCacheKey(mRatio), mRatio, kept)) return false;
+    mIcons = std::move(kept);
+    mIconsBuilt = true;
+    return true;
+}
+
+void PalettePictureSet::ensureIcons() const {
+    if (IconsKept()) return;
+    mIconsBuilt = true;
+    // Drawn, and kept once the event loop comes back.
     StartTexts starts;
     for (int pal = 0; pal < kPaletteCount; ++pal) {
         const int rep = RepresentativeItem(pal);
         mIcons[std::size_t(pal)] = IsUsableItem(pal, rep) ? itemPicture(pal, rep, mRatio, kIconSize, starts) : QImage();
     }
+    const auto& folderHook = iconCacheHooks().folder;
+    const fs::path folder = folderHook ? folderHook() : fs::path();
     if (folder.empty()) return;
-    auto keep = [file = IconCacheFile(folder, mRatio), key = std::move(key), dpr = mRatio, icons = mIcons] {
+    auto keep = [file = IconCacheFile(folder, mRatio), key = IconCacheKey(mRatio), dpr = mRatio, icons = mIcons] {
         (void)WriteIconCache(file, key, dpr, icons);
     };
     QCoreApplication* app = QCoreApplication::instance();

@@ -53,6 +53,9 @@ public:
     static void ForgetAll();
 
     double Ratio() const { return mRatio; }
+    // Whether the icons are there without drawing them: drawn already, or
+    // read from those an earlier start kept (the first call reads them).
+    bool IconsKept() const;
     // The top button's icon of a palette (kIconSize square).
     const QImage& Icon(int palette) const {
         ensureIcons();
@@ -81,6 +84,7 @@ private:
     void ensurePalette(int palette) const;
     double mRatio;
     mutable bool mIconsBuilt = false;
+    mutable bool mKeptIconsRead = false;
     mutable std::array<bool, 36> mBuilt{};
     mutable std::array<QImage, 36> mIcons, mPlain, mPopup;
     mutable std::array<std::vector<QImage>, 36> mCells;

@@ -3,12 +3,16 @@
 // a pipe, cut short, grown, damaged, of another key or ratio) is not read;
 // the key follows the ratio, text smoothing and the settings the engine is
 // handed, not those only the shell reads; and a set of
-// pictures reads the kept icons, or draws them and keeps them again.
+// pictures reads the kept icons, or draws them and keeps them again, during
+// a first start only once the first document window is drawn.
 #include <gtest/gtest.h>
 
+#include "app/CEqApp.h"
 #include "app/Settings.h"
+#include "document/CEqFrameWnd.h"
 #include "platform/graphics/GrafPort.h"
 #include "tests/QtTestApp.h"
+#include "tests/ui_palettes/PaletteTestApp.h"
 #include "ui/PaletteGeometry.h"
 #include "ui/PaletteIconCache.h"
 #include "ui/PalettePictures.h"
@@ -21,6 +25,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -261,4 +266,87 @@ TEST(PaletteIconCache, AStartReadsTheKeptIconsOrDrawsAndKeepsThem) {
     ASSERT_TRUE(WriteIconCache(file, IconCacheKey(dpr) + "older", dpr, red));
     PalettePictureSet::ForgetAll();
     EXPECT_EQ(drawnIcons(dpr), drawn);
+}
+
+// A palette row painted during a start whose icons no earlier start kept
+// shows its buttons empty, however often it is painted: the icons are drawn
+// with the rest of the start, once the first document window is drawn, and
+// the row then shows what it shows outside a start.  A start that finds them
+// kept shows them at once.
+TEST(PaletteIconCache, AFirstStartDrawsTheIconsWithTheRestOfTheStart) {
+    StartPaletteApp();
+    TempFolder dir;
+    PalettePictureSet::ForgetAll();
+    auto rows = [](CEqFrameWnd* w) {
+        return std::vector<CPopButtonList*>{PaletteRowOf(w, 0), PaletteRowOf(w, kFirstSymbolPalette)};
+    };
+    auto shown = [&](CEqFrameWnd* w) {
+        std::vector<QImage> out;
+        for (CPopButtonList* row : rows(w)) out.push_back(row->GetWidget()->grab().toImage());
+        return out;
+    };
+    // The buttons whose inside holds any ink.
+    auto inked = [&](CEqFrameWnd* w) {
+        int count = 0;
+        for (CPopButtonList* row : rows(w)) {
+            const QImage img = row->GetWidget()->grab().toImage();
+            const qreal ratio = img.devicePixelRatio();
+            for (int b = 0; b < int(row->GetButtonCount()); ++b) {
+                const QRect inside = row->ButtonRect(b).adjusted(1, 1, -1, -1);
+                bool ink = false;
+                for (int y = int(inside.top() * ratio); y <= int(inside.bottom() * ratio) && !ink; ++y)
+                    for (int x = int(inside.left() * ratio); x <= int(inside.right() * ratio) && !ink; ++x)
+                        ink = img.pixel(x, y) != qRgb(255, 255, 255);
+                count += ink;
+            }
+        }
+        return count;
+    };
+    auto window = [] {
+        CEqFrameWnd* w = CEqFrameWnd::Create(nullptr);
+        w->Show();
+        return w;
+    };
+
+    // Outside a start.
+    CEqFrameWnd* w = window();
+    qntest::ProcessEvents();
+    const std::vector<QImage> outside = shown(w);
+    const int buttons = 2 * kPalettesPerRow;
+    ASSERT_EQ(inked(w), buttons);
+    w->DoClose();
+    qntest::ProcessEvents();
+    PalettePictureSet::ForgetAll();
+
+    // The first start.
+    CacheFolder cache(dir.path / "cache");
+    fs::create_directories(dir.path / "cache");
+    auto app = std::make_unique<CEqApp>(dir.path / "app");
+    app->StartingUp(false);
+    ASSERT_TRUE(app->IsRestOfStartPending());
+    w = window();
+    for (int turn = 0; turn < 3; ++turn) {
+        qntest::ProcessEvents();
+        EXPECT_EQ(inked(w), 0) << "turn " << turn;
+    }
+    EXPECT_TRUE(fs::is_empty(dir.path / "cache"));
+    app->MakeRestOfStart();
+    qntest::ProcessEvents();
+    EXPECT_EQ(shown(w), outside);
+    runPendingWrites();
+    EXPECT_FALSE(fs::is_empty(dir.path / "cache")) << "kept for the next start";
+    w->DoClose();
+    qntest::ProcessEvents();
+    app.reset();
+    PalettePictureSet::ForgetAll();
+
+    // The next start.
+    app = std::make_unique<CEqApp>(dir.path / "app");
+    app->StartingUp(false);
+    w = window();
+    qntest::ProcessEvents();
+    ASSERT_TRUE(app->IsRestOfStartPending());
+    EXPECT_EQ(shown(w), outside);
+    w->DoClose();
+    qntest::ProcessEvents();
 }
