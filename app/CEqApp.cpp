@@ -290,6 +290,7 @@ void CEqApp::MakeRestOfStart() {
     std::vector<std::function<void()>> afterStart = std::move(mAfterStart);
     mAfterStart.clear();
     if (IsQuitting() || IsTerminating()) return;
+    mPref.WriteMissingFile();
     // The floating windows that are not toolbars, in the order of their
     // first places (each one placed for the first time stands clear of those
     // before it and of the first document window's place), then the

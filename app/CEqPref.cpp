@@ -307,14 +307,18 @@ bool CPreference::Open_Preference() {
         return true;
     }
     if (err == qn::res::fnfErr) {
+        // A first start: the folder must take the file, which is written
+        // with every setting once the start is over (WriteMissingFile), so
+        // that the first window waits for no write to the disk.
         mFile = ResourceFile();
         mFile.setPath(mPath);
-        if (mFile.save(mPath) != qn::res::noErr) {
+        if (::access(mPath.parent_path().c_str(), W_OK) != 0) {
             NoteAlertToUser(kPrefMessages, kMsgPrefCreateFailed);
             mName.clear();
             return false;
         }
         mOpen = true;
+        mMissing = true;
         return true;
     }
     // A damaged file: keep it aside for the user, start again with factory values.
@@ -327,6 +331,8 @@ bool CPreference::Open_Preference() {
     mOpen = !ec && mFile.save(mPath) == qn::res::noErr;
     return mOpen;
 }
+
+bool CPreference::WriteMissingFile() { return !mMissing || Write_Preference(); }
 
 // ---- CEqPref ----
 
@@ -417,14 +423,15 @@ std::vector<unsigned char> CEqPref::SettingsImage() {
 bool CEqPref::Write_Preference() {
     if (!mOpen || mReadOnly) return false;
     WriteAll(mFile);
-    if (!mFile.changed()) return true;
+    if (!mFile.changed() && !mMissing) return true;
     if (mFile.save(mPath) != qn::res::noErr) {
         if (!mWarnedWrite) {
             mWarnedWrite = true;
-            NoteAlertToUser(kPrefMessages, kMsgPrefOpenFailed);
+            NoteAlertToUser(kPrefMessages, mMissing ? kMsgPrefCreateFailed : kMsgPrefOpenFailed);
         }
         return false;
     }
+    mMissing = false;
     return true;
 }
 

@@ -50,6 +50,9 @@ public:
     bool IsOpen() const { return mOpen; }
     bool IsReadOnly() const { return mReadOnly; }
     const std::filesystem::path& FilePath() const { return mPath; }
+    // A file that was missing when opened is written now, unless a write
+    // came first; false when it cannot be (the user is told once).
+    bool WriteMissingFile();
     qn::res::ResourceFile& File() { return mFile; }
 
 protected:
@@ -62,6 +65,7 @@ protected:
     FourCharCode mCreator;
     bool mOpen = false;
     bool mReadOnly = false;
+    bool mMissing = false; // opened where no file was; none written yet
 };
 
 class CEqPref : public CPreference {

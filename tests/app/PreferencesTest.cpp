@@ -83,13 +83,12 @@ TEST_F(Prefs, FirstStartWritesFactoryValuesAndChangesSurviveARestart) {
 
 TEST_F(Prefs, SettingsAreSavedWhenTheyChangeNotOnlyAtQuit) {
     CEqPref pref(dir);
-    auto before = fs::last_write_time(file());
     EXPECT_TRUE(pref.SaveIfChanged()); // nothing changed: nothing written
+    EXPECT_FALSE(fs::exists(file()));
     CEqPref::sKeepSelection = 0;
     EXPECT_TRUE(pref.SaveIfChanged());
     qn::res::ResourceFile f = reload();
     EXPECT_EQ(f.find(qn_fourcc("kpsl"), kPrefID)->data, std::vector<unsigned char>{0});
-    (void)before;
 }
 
 TEST_F(Prefs, OutOfRangeValuesReadAsTheirFactoryOrClampedValues) {
@@ -210,6 +209,49 @@ TEST_F(Prefs, DamagedFilesStartFromFactoryValuesWithAMessageAndAreKept) {
         qn::res::ResourceFile f = reload(); // a good file replaced the damaged one
         fs::remove(aside);
     }
+}
+
+// A first start writes no file before its first window: the folder is
+// checked at once and the file written, with every setting, when the start
+// is over (or by any write before).  A folder that cannot be made is told
+// at once.
+TEST_F(Prefs, AFirstStartWritesItsFileOnceTheStartIsOver) {
+    struct stat written{};
+    {
+        CEqPref pref(dir);
+        EXPECT_TRUE(pref.IsOpen());
+        EXPECT_FALSE(fs::exists(file()));
+        ASSERT_TRUE(pref.WriteMissingFile());
+        ASSERT_EQ(::stat(file().c_str(), &written), 0);
+        EXPECT_EQ(reload().find(qn_fourcc("CpRt"), kPrefID)->data, (std::vector<unsigned char>{0xC8, 0x00}));
+        // Written once: the file put in its place is the same file after.
+        EXPECT_TRUE(pref.WriteMissingFile());
+        struct stat again{};
+        ASSERT_EQ(::stat(file().c_str(), &again), 0);
+        EXPECT_EQ(again.st_ino, written.st_ino);
+    }
+    {
+        // A change saved before the start is over writes the file; the
+        // start's end leaves it alone.
+        fs::remove(file());
+        CEqPref pref(dir);
+        CEqPref::sViewRateStatus = 7;
+        ASSERT_TRUE(pref.SaveIfChanged());
+        ASSERT_EQ(::stat(file().c_str(), &written), 0);
+        EXPECT_TRUE(pref.WriteMissingFile());
+        struct stat again{};
+        ASSERT_EQ(::stat(file().c_str(), &again), 0);
+        EXPECT_EQ(again.st_ino, written.st_ino);
+    }
+    EXPECT_TRUE(answers.alerts.empty());
+    {
+        const fs::path plain = dir / "plain";
+        std::ofstream(plain) << "not a folder";
+        CEqPref pref(plain / "quillnote");
+        EXPECT_FALSE(pref.IsOpen());
+        EXPECT_EQ(answers.alerts.size(), 1u);
+    }
+    EXPECT_EQ(answers.alerts.size(), 1u);
 }
 
 TEST_F(Prefs, AReadOnlyFileIsReadAndReportedOnce) {

@@ -220,11 +220,14 @@ TEST_F(FloatingWindows, TheToolbarsComeAtTheStartTheOthersOnceItIsShown) {
     for (FloatWindow which : {kFloatMacroWindow, kFloatColourWindow, kFloatNudgeWindow, kFloatSizeWindow})
         EXPECT_EQ(GetFloatingWindow(which), nullptr) << int(which);
     EXPECT_TRUE(app->IsRestOfStartPending());
+    // The preference file of a first start is written with the rest of it.
+    EXPECT_FALSE(fs::exists(dir / kPrefFileName));
     // No document window is shown: the rest comes in the next turn of the event loop.
     app->MakeRestOfStartWhenShown();
     EXPECT_EQ(GetFloatingWindow(kFloatSizeWindow), nullptr);
     qntest::ProcessEvents();
     EXPECT_FALSE(app->IsRestOfStartPending());
+    EXPECT_TRUE(fs::exists(dir / kPrefFileName));
     // (Shown where this small test screen has room for them.)
     for (FloatWindow which : {kFloatMacroWindow, kFloatColourWindow, kFloatNudgeWindow, kFloatSizeWindow})
         ASSERT_NE(GetFloatingWindow(which), nullptr) << int(which);
