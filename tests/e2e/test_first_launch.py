@@ -1,9 +1,13 @@
 """A first launch on small screens: the document window and every floating window shown stand on
 the screen and none covers another (at 1024 x 768 and 1280 x 800); File > Open takes three files
-at once; closing the last document window ends the program, as on the Linux desktops."""
+at once; closing the last document window ends the program, as on the Linux desktops.  The
+palette rows' 36 buttons show their pictures once the start is over, drawn at the first launch
+(and kept), read back at the next."""
+import glob
 import os
 import shutil
 
+from palette_geometry import BUTTON, ROW_HEIGHT, top_button
 from qnharness import Editor, scenario, wait_for
 
 FLOATING = {"toolbar": r"^Main Toolbar$", "user toolbar": r"^User Toolbar$", "macros": r"^Macros$",
@@ -41,6 +45,30 @@ def first_launch(ed, screen):
     return doc, geometry
 
 
+def pictured_buttons(ed, doc):
+    """The top buttons of the document window's two palette rows (row, index) whose inside shows
+    a picture: any pixel darker than the buttons' white and frame."""
+    x0, y0 = top_button(ed, doc, 0)
+    centres = {(row, i): (x0 + 34 * i, y0 + ROW_HEIGHT * row) for row in (0, 1) for i in range(18)}
+    _w, height, rows = ed.window_pixels(doc)
+    shown = set()
+    for key, (cx, cy) in centres.items():
+        half = BUTTON // 2 - 3
+        for y in range(max(0, cy - half), min(height, cy + half)):
+            line = rows[y]
+            if any(max(line[3 * x:3 * x + 3]) < 160 for x in range(cx - half, cx + half)):
+                shown.add(key)
+                break
+    return shown
+
+
+def check_pictures(ed, doc, when):
+    everyone = {(row, i) for row in (0, 1) for i in range(18)}
+    shown = wait_for(lambda: pictured_buttons(ed, doc) == everyone and everyone,
+                     f"{when}: every palette button's picture", 30)
+    ed.check(bool(shown), f"{when}: the 36 palette buttons show their pictures")
+
+
 def overlap(a, b):
     return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
 
@@ -69,6 +97,11 @@ def run(ed: Editor):
     ed.screenshot("first-launch-1024x768.png")
     print("1024x768:", geometry, flush=True)
     check_tiling(ed, screen, geometry, ["document", "toolbar", "user toolbar", "macros"])
+    # The palette buttons' pictures, drawn after the window, are kept for the next start.
+    icons = os.path.join(ed.home, ".cache", "quillnote", "palette-icons-*.bin")
+    check_pictures(ed, doc, "the first launch")
+    wait_for(lambda: glob.glob(icons), "the palette pictures kept for the next start", 15)
+    kept = {f: os.stat(f).st_mtime_ns for f in glob.glob(icons)}
 
     # Closing the last document window ends the program (its question comes first).
     ed.focus(doc)
@@ -87,6 +120,10 @@ def run(ed: Editor):
     ed.screenshot("first-launch-1280x800.png")
     print("1280x800:", geometry, flush=True)
     check_tiling(ed, screen, geometry, ["document", *[f for f in FLOATING if f != "size"]])
+    # The same settings and fonts: the kept pictures are shown, not drawn and kept again.
+    check_pictures(ed, doc, "the next launch")
+    ed.check_equal({f: os.stat(f).st_mtime_ns for f in glob.glob(icons)}, kept,
+                   "the next launch reads the kept palette pictures")
 
     # ---- File > Open with three files chosen at once ----
     names = ["one.qnf", "two.qnf", "three.qnf"]
