@@ -539,7 +539,23 @@ void LTopFloatToolbar::UpdateAll(bool withPopups) {
         mKeepLabel = false;
     }
     UpdateButtons();
-    if (withPopups) refreshPopups();
+    if (!withPopups) return;
+    // During a start the font, size and style pop-ups (the font list among
+    // them) are filled and set with the rest of the start, once the first
+    // document window is drawn: neither window needs them to appear.  The
+    // style-set pop-up is set at once, since a file saved or printed meanwhile
+    // names the style set it shows.
+    if (theApp && theApp->IsRestOfStartPending()) {
+        fillStyleSetPopup();
+        if (!mPopupsAwaitStart) {
+            mPopupsAwaitStart = true;
+            theApp->AfterStart([] {
+                if (LTopFloatToolbar* bar = Get()) bar->UpdateAll(true);
+            });
+        }
+        return;
+    }
+    refreshPopups();
 }
 
 bool LTopFloatToolbar::ObeyCommand(CommandT command, void* ioParam) {

@@ -118,6 +118,8 @@ private:
     // Fills the four pop-ups once: at the first full update (the bar's first
     // idle turn) or when one is first opened, whichever comes first.
     void fillPopups();
+    // The style-set pop-up alone: saved files name the style set it shows.
+    void fillStyleSetPopup();
     void fillFontPopup();
     void fillSizeAndStylePopups();
     void refreshPopups();
@@ -138,6 +140,8 @@ private:
     unsigned char mCommandVariable = 0;
     bool mKeepLabel = false;
     bool mPopupsFilled = false;
+    bool mStyleSetFilled = false;
+    bool mPopupsAwaitStart = false; // set with the rest of the start
     bool mMade = false;
     std::uint32_t mFontMenuGeneration = ~0u;
     int mFontMenuItems = -1;

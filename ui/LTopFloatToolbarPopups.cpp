@@ -172,11 +172,17 @@ void LTopFloatToolbar::buildPopups(QWidget* content) {
 void LTopFloatToolbar::fillPopups() {
     if (mPopupsFilled) return;
     mPopupsFilled = true;
+    fillStyleSetPopup();
+    fillFontPopup();
+    fillSizeAndStylePopups();
+}
+
+void LTopFloatToolbar::fillStyleSetPopup() {
+    if (mStyleSetFilled) return;
+    mStyleSetFilled = true;
     // The style-set pop-up shows its item's mark on its face, at the marks'
     // size; the others show text alone, so their lists wait until opened.
     static_cast<FilledWhenOpened*>(mPopups[kMsgStyleSetPopup])->settleList();
-    fillFontPopup();
-    fillSizeAndStylePopups();
     updateStyleSetPopup();
 }
 
@@ -306,7 +312,7 @@ void LTopFloatToolbar::refreshPopups() {
 
 void LTopFloatToolbar::updateStyleSetPopup() {
     QComboBox* combo = mPopups[kMsgStyleSetPopup];
-    if (!combo || !mPopupsFilled) return;
+    if (!combo || !mStyleSetFilled) return;
     combo->clear();
     combo->addItem(markIcon(false), QStringLiteral("Document\u2019s Own Styles"));
     combo->addItem(markIcon(false), QStringLiteral("Default Style Set"));

@@ -302,6 +302,50 @@ TEST_F(FloatingWindows, TheAccentPicturesComeWithTheRestOfTheStartAsDrawnAtOnce)
     EXPECT_TRUE(pictured());
 }
 
+// The main toolbar's font, size and style pop-ups (the font list among
+// them) are filled and set with the rest of the start, however often the
+// toolbar is brought up to date before; outside a start at once.  The
+// style-set pop-up, whose face names the style set saved files carry, is
+// set at once and shows then what it shows after the start.
+TEST_F(FloatingWindows, TheToolbarsPopUpsAreFilledWithTheRestOfTheStart) {
+    InstallHotKeyAndMacroServices();
+    qn_palette::InstallPaletteShell();
+    CEqPref::sMathClipWinLocation.place = Rect{30, 400, 360, 730}; // the test screen is small
+    app->StartingUp(false);
+    qn_palette::LTopFloatToolbar* bar = qn_palette::LTopFloatToolbar::Get();
+    ASSERT_NE(bar, nullptr);
+    bar->Show();
+    const int popups[] = {qn_palette::kMsgFontPopup, qn_palette::kMsgSizePopup, qn_palette::kMsgStylePopup,
+                          qn_palette::kMsgStyleSetPopup};
+    auto filled = [&] {
+        int count = 0;
+        for (int m : popups) count += bar->Popup(m) && bar->Popup(m)->count() > 0;
+        return count;
+    };
+    for (int turn = 0; turn < 3; ++turn) {
+        bar->UpdateAll(true);
+        qntest::ProcessEvents();
+    }
+    ASSERT_TRUE(app->IsRestOfStartPending());
+    EXPECT_EQ(filled(), 1);
+    QComboBox* styleSets = bar->Popup(qn_palette::kMsgStyleSetPopup);
+    ASSERT_GT(styleSets->count(), 0);
+    const QString named = styleSets->currentText();
+    EXPECT_FALSE(named.isEmpty());
+    app->MakeRestOfStart();
+    EXPECT_EQ(filled(), 4);
+    EXPECT_EQ(styleSets->currentText(), named);
+    // Outside a start: at once.
+    bar->DoClose();
+    qntest::ProcessEvents();
+    bar = qn_palette::MakeMainToolbar();
+    ASSERT_NE(bar, nullptr);
+    bar->Show();
+    EXPECT_EQ(filled(), 0);
+    bar->UpdateAll(true);
+    EXPECT_EQ(filled(), 4);
+}
+
 // The menus' status (every item asked for its enabling and mark, Paste
 // reading the clipboard's formats) is left stale until the rest of the start:
 // the first document window is drawn without it.  Then the loop's pass brings
