@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <regex>
 #include <string>
 
 #include "MathMLConvert/core/CMlConvert.h"
@@ -114,6 +115,14 @@ TEST(Copy, FlavourMatrix) {
     }
 }
 
+// A text with the time it was written (the QNF data's \DATE, to the second),
+// with that time left out: a drag and a copy a moment apart may fall in two
+// seconds.
+std::string undated(const std::string& text) {
+    static const std::regex date(R"(\\DATE\([^)]*\))");
+    return std::regex_replace(text, date, "\\DATE()");
+}
+
 // The plain text a drag offers other programs is the text Copy puts beside
 // its pictures, of the kind the clipboard options name, also while Copy is
 // set to put no text; never the QNF text unless that is the kind named.
@@ -133,10 +142,10 @@ TEST(Copy, TheTextOfADragIsTheTextCopyGives) {
         EXPECT_TRUE(e->ed_copy());
         const auto copied = kind == 9 ? flavor("TEXT") : flavor("utf8");
         ASSERT_TRUE(copied);
-        EXPECT_EQ(*dragged, *copied);
+        EXPECT_EQ(undated(*dragged), undated(*copied));
         const auto qnf = flavor("QNFM");
         ASSERT_TRUE(qnf);
-        EXPECT_EQ(*dragged == *qnf, kind == 9) << *dragged;
+        EXPECT_EQ(undated(*dragged) == undated(*qnf), kind == 9) << *dragged;
     }
     // Nothing selected: no text.
     auto e = et::editor("\\B{\\C(x)}");
