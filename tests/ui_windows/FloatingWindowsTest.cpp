@@ -94,6 +94,16 @@ protected:
         app->FindCommandStatus(c, on, usesMark, mark, name);
         return std::string(reinterpret_cast<const char*>(name + 1), name[0]);
     }
+    // A start with the palette shell in place; answers its main toolbar, shown.
+    qn_palette::LTopFloatToolbar* startShowingMainToolbar() {
+        InstallHotKeyAndMacroServices();
+        qn_palette::InstallPaletteShell();
+        CEqPref::sMathClipWinLocation.place = Rect{30, 400, 360, 730}; // the test screen is small
+        app->StartingUp(false);
+        qn_palette::LTopFloatToolbar* bar = qn_palette::LTopFloatToolbar::Get();
+        if (bar) bar->Show();
+        return bar;
+    }
     fs::path dir;
     std::unique_ptr<CEqApp> app;
 };
@@ -253,13 +263,8 @@ TEST_F(FloatingWindows, TheToolbarsComeAtTheStartTheOthersOnceItIsShown) {
 // those items at once; a bar made outside a start draws them after its first
 // paint as before.
 TEST_F(FloatingWindows, TheAccentPicturesComeWithTheRestOfTheStartAsDrawnAtOnce) {
-    InstallHotKeyAndMacroServices();
-    qn_palette::InstallPaletteShell();
-    CEqPref::sMathClipWinLocation.place = Rect{30, 400, 360, 730}; // the test screen is small
-    app->StartingUp(false);
-    qn_palette::LTopFloatToolbar* bar = qn_palette::LTopFloatToolbar::Get();
+    qn_palette::LTopFloatToolbar* bar = startShowingMainToolbar();
     ASSERT_NE(bar, nullptr);
-    bar->Show();
     const int accents[] = {qn_palette::kMsgAccent1, qn_palette::kMsgAccent2};
     auto pictured = [&] {
         for (int m : accents)
@@ -308,13 +313,8 @@ TEST_F(FloatingWindows, TheAccentPicturesComeWithTheRestOfTheStartAsDrawnAtOnce)
 // style-set pop-up, whose face names the style set saved files carry, is
 // set at once and shows then what it shows after the start.
 TEST_F(FloatingWindows, TheToolbarsPopUpsAreFilledWithTheRestOfTheStart) {
-    InstallHotKeyAndMacroServices();
-    qn_palette::InstallPaletteShell();
-    CEqPref::sMathClipWinLocation.place = Rect{30, 400, 360, 730}; // the test screen is small
-    app->StartingUp(false);
-    qn_palette::LTopFloatToolbar* bar = qn_palette::LTopFloatToolbar::Get();
+    qn_palette::LTopFloatToolbar* bar = startShowingMainToolbar();
     ASSERT_NE(bar, nullptr);
-    bar->Show();
     const int popups[] = {qn_palette::kMsgFontPopup, qn_palette::kMsgSizePopup, qn_palette::kMsgStylePopup,
                           qn_palette::kMsgStyleSetPopup};
     auto filled = [&] {
