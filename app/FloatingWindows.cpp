@@ -141,6 +141,9 @@ void putBelow(QWidget* w, const QRect& above, bool keepBottom) {
 // A window shown under a window manager that has not framed it yet: its
 // frame is known only once the window manager moves it into one, so it is
 // put below `above` then (on its first move or show that finds it framed).
+// When `above` is framed later than the window, or waits to be put below a
+// window of its own, the window waits for it: put below the place `above`
+// has before its own move, it would stand over it after.
 class PutBelowWhenFramed : public QObject {
 public:
     PutBelowWhenFramed(QWidget* w, QWidget* above, bool keepBottom)
@@ -148,29 +151,42 @@ public:
         w->installEventFilter(this);
     }
     bool eventFilter(QObject*, QEvent* e) override {
-        if ((e->type() == QEvent::Move || e->type() == QEvent::Show) && !mQueued) {
+        if ((e->type() == QEvent::Move || e->type() == QEvent::Show) && !mQueued && !mDone) {
             mQueued = true;
             QTimer::singleShot(0, this, [this] { check(); });
         }
+        return false;
+    }
+    // Whether `w` is still to be put below another window.
+    static bool Pending(const QWidget* w) {
+        for (QObject* child : w->children())
+            if (auto* p = dynamic_cast<PutBelowWhenFramed*>(child); p && !p->mDone && p->mLooks <= kLooks) return true;
         return false;
     }
 
 private:
     void check() {
         mQueued = false;
-        if (!mWindow || !mAbove) return deleteLater();
-        if (!framed(mWindow)) {
+        if (!mWindow || !mAbove) return finish();
+        const bool aboveShown = mAbove->isVisible();
+        if (!framed(mWindow) || (aboveShown && (!framed(mAbove) || Pending(mAbove)))) {
             // The window manager's move can come before the window stands in
             // its frame, and no event tells when the frame is put around it:
             // look again a little later, for a while.
+            // After that only its own moves and shows look again, and a window
+            // waiting for it no longer waits.
             if (mLooks++ < kLooks) {
                 mQueued = true;
                 QTimer::singleShot(kLookEveryMs, this, [this] { check(); });
             }
             return;
         }
-        if (mWindow->isVisible() && mAbove->isVisible()) putBelow(mWindow, mAbove->frameGeometry(), mKeepBottom);
-        mWindow->removeEventFilter(this);
+        if (mWindow->isVisible() && aboveShown) putBelow(mWindow, mAbove->frameGeometry(), mKeepBottom);
+        finish();
+    }
+    void finish() {
+        mDone = true;
+        if (mWindow) mWindow->removeEventFilter(this);
         deleteLater();
     }
 
@@ -179,6 +195,7 @@ private:
     QPointer<QWidget> mWindow, mAbove;
     bool mKeepBottom;
     bool mQueued = false;
+    bool mDone = false;
     int mLooks = 0;
 };
 
@@ -210,7 +227,7 @@ private:
         if (mUser && mUser->isVisible()) {
             const bool windowManager = framed(mUser) || (top && top->isVisible() && framed(top));
             auto below = [windowManager](QWidget* w, QWidget* above, bool keepBottom) {
-                if (windowManager && !framed(w))
+                if (windowManager && (!framed(w) || !framed(above) || PutBelowWhenFramed::Pending(above)))
                     new PutBelowWhenFramed(w, above, keepBottom);
                 else
                     putBelow(w, above->frameGeometry(), keepBottom);
