@@ -3,8 +3,6 @@
 #include "foundation/ProgramModule.h"
 
 #include <atomic>
-#include <cstdio>
-#include <string>
 
 namespace qn::xml {
 
@@ -15,17 +13,10 @@ constexpr const char* kModuleName = "libqn_xml.so";
 std::atomic<bool> g_loaded{false};
 
 Library* load() {
-    std::string failure;
-    using Entry = Library* (*)();
-    auto entry = reinterpret_cast<Entry>(qn::modules::LoadEntry(kModuleName, kLibraryEntry, failure));
-    Library* library = entry ? entry() : nullptr;
-    if (library) {
-        g_loaded = true;
-        return library;
-    }
-    if (entry) failure = "the XML library cannot be set up";
-    std::fprintf(stderr, "quillnote: the XML module %s: %s\n", kModuleName, failure.c_str());
-    return nullptr;
+    Library* library =
+        qn::modules::LoadInterface<Library>(kModuleName, kLibraryEntry, "XML", "the XML library cannot be set up");
+    if (library) g_loaded = true;
+    return library;
 }
 
 } // namespace

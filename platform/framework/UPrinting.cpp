@@ -4,7 +4,6 @@
 #include "platform/framework/UAnswerService.h"
 
 #include <atomic>
-#include <cstdio>
 
 namespace UPrinting {
 
@@ -15,17 +14,9 @@ constexpr const char* kModuleName = "libqn_print.so";
 std::atomic<bool> g_loaded{false};
 
 Module* load() {
-    std::string failure;
-    using Entry = Module* (*)();
-    auto entry = reinterpret_cast<Entry>(qn::modules::LoadEntry(kModuleName, kModuleEntry, failure));
-    Module* module = entry ? entry() : nullptr;
-    if (module) {
-        g_loaded = true;
-        return module;
-    }
-    if (entry) failure = "printing cannot be set up";
-    std::fprintf(stderr, "quillnote: the printing module %s: %s\n", kModuleName, failure.c_str());
-    return nullptr;
+    Module* module = qn::modules::LoadInterface<Module>(kModuleName, kModuleEntry, "printing", "printing cannot be set up");
+    if (module) g_loaded = true;
+    return module;
 }
 
 // Loaded at the first use and kept for the whole run; null (with a note on
