@@ -160,6 +160,21 @@ protected:
     void SetUp() override { ltxtest::Install(); }
 };
 
+// The top level's records as the tokenizer cuts a text: "[kind name o:option
+// a:argument]" each, one space apart.
+std::string recordsOf(CMlLatex& reader, const char* text) {
+    std::string records;
+    for (const st_latexconvertcommand& c : reader.GetArrayOfCommands(text)) {
+        if (!records.empty()) records += ' ';
+        records += "[" + std::to_string(c.kind) + " ";
+        records += c.name;
+        for (const std::string_view option : c.options) records.append(" o:").append(option);
+        for (const std::string_view argument : c.arguments) records.append(" a:").append(argument);
+        records += "]";
+    }
+    return records;
+}
+
 } // namespace
 
 TEST_F(LatexReader, KnownFormulasGiveTheirQnf) {
@@ -506,18 +521,7 @@ TEST_F(LatexReader, TokenizerFindsEachCommandByItsWholeWord) {
         {"\\\\ x", "[23 \\\\] [24 x]"},
     };
     CMlLatex reader(ltxtest::Param());
-    for (const Row& row : rows) {
-        std::string records;
-        for (const st_latexconvertcommand& c : reader.GetArrayOfCommands(row.text)) {
-            if (!records.empty()) records += ' ';
-            records += "[" + std::to_string(c.kind) + " ";
-            records += c.name;
-            for (const std::string_view option : c.options) records.append(" o:").append(option);
-            for (const std::string_view argument : c.arguments) records.append(" a:").append(argument);
-            records += "]";
-        }
-        EXPECT_EQ(records, row.records) << row.text;
-    }
+    for (const Row& row : rows) EXPECT_EQ(recordsOf(reader, row.text), row.records) << row.text;
 }
 
 // Primes between a base and its scripts belong to the base: they lead the
@@ -551,15 +555,7 @@ TEST_F(LatexReader, FoldedPrimesAreReadInsideEveryScriptTheyFoldInto) {
     };
     CMlLatex reader(ltxtest::Param());
     for (const Row& row : rows) {
-        std::string records;
-        for (const st_latexconvertcommand& c : reader.GetArrayOfCommands(row.text)) {
-            if (!records.empty()) records += ' ';
-            records += "[" + std::to_string(c.kind) + " ";
-            records += c.name;
-            for (const std::string_view argument : c.arguments) records.append(" a:").append(argument);
-            records += "]";
-        }
-        EXPECT_EQ(records, row.records) << row.text;
+        EXPECT_EQ(recordsOf(reader, row.text), row.records) << row.text;
         const std::string folded = ltxtest::Import("$" + std::string(row.text) + "$");
         EXPECT_EQ(folded.rfind("ERR", 0), std::string::npos) << row.text << ": " << folded;
         EXPECT_EQ(folded, ltxtest::Import("$" + std::string(row.written) + "$")) << row.text;
