@@ -21,9 +21,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <algorithm>
-#include <vector>
-
 namespace qn_palette {
 
 namespace {
@@ -133,34 +130,30 @@ void buildRestLater(double dpr) {
     });
 }
 
+} // namespace
+
 // The icons lay out and draw an equation for each of the 36 palettes, which
 // the first document window does not need to appear.  Where no earlier start
 // kept them, a row painted during a start shows its buttons empty, and the
-// icons are drawn with the rest of the start, once that window is drawn;
-// every row that waited is painted again then.
-bool iconsMayBeDrawn(QWidget* row, const PalettePictureSet& set) {
+// icons are drawn with the rest of the start, once that window is drawn: the
+// row is painted again then.
+bool CPopButtonList::iconsMayBeDrawn(const PalettePictureSet& set) {
     if (!theApp || !theApp->IsRestOfStartPending() || set.IconsKept()) return true;
-    // A row asks once, however often it is painted before.
-    static std::vector<QPointer<QWidget>> waiting;
-    std::erase_if(waiting, [](const QPointer<QWidget>& w) { return w.isNull(); });
-    if (std::find(waiting.begin(), waiting.end(), row) == waiting.end()) {
-        waiting.emplace_back(row);
-        theApp->AfterStart([again = QPointer<QWidget>(row)] {
-            std::erase(waiting, again);
-            if (again) again->update();
+    if (!mIconsAwaitStart) {
+        mIconsAwaitStart = true;
+        theApp->AfterStart([row = QPointer<QWidget>(GetWidget())] {
+            if (row) row->update();
         });
     }
     return false;
 }
-
-} // namespace
 
 void CPopButtonList::DrawSelf(QPainter& p) {
     QWidget* w = GetWidget();
     if (!w) return;
     p.fillRect(w->rect(), kRowBackground);
     const PalettePictureSet& set = PalettePictureSet::ForRatio(w->devicePixelRatioF());
-    const bool icons = iconsMayBeDrawn(w, set);
+    const bool icons = iconsMayBeDrawn(set);
     if (icons) buildRestLater(w->devicePixelRatioF());
     for (int row = 0; row < int(mButtonCount); ++row) {
         const QRect b = ButtonRect(row);

@@ -24,6 +24,8 @@ class CEqFrameWnd;
 
 namespace qn_palette {
 
+class PalettePictureSet;
+
 class CPopButtonList : public LView, public PaletteRow {
 public:
     // kind: kTemplateKind or kSymbolKind.
@@ -65,6 +67,8 @@ public:
 
 private:
     void tearOff(int row, std::optional<QRect> at);
+    // Whether the top buttons' icons are drawn in this paint (see the .cpp).
+    bool iconsMayBeDrawn(const PalettePictureSet& set);
     CEqFrameWnd* window() const;
 
     int mKind;
@@ -72,6 +76,7 @@ private:
     bool mTipsMode = false;
     int mOpenButton = -1;
     int mHovered = -1;
+    bool mIconsAwaitStart = false; // the row is painted again after the start
 };
 
 class CEqTemplate : public CPopButtonList {
