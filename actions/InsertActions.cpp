@@ -281,7 +281,7 @@ unsigned char CAction_LinkedContent::LoadAndLink(const std::string& qnf, bool ow
                                                 std::string* loadNotes) {
     CEqEdit& e = Ed();
     CEq* target = e.m_Blocking ? e.m_BlockStartBox : e.m_CurrentBox;
-    const EQSIZE size = target ? target->m_Size : EQSIZE_FULL;
+    const EQSIZE size = target ? target->m_Size : EQSIZE(EQSIZE_FULL);
     const bool wasFromClips = CEqn::fromClipsWindow;
     CEqn::fromClipsWindow = fromClips || wasFromClips;
     CEq* tree = e.eq_load(std::string_view(qnf), size);

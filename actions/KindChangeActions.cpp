@@ -142,7 +142,7 @@ unsigned char CAction_Change_Variable_Integral::Do() {
         m_OtherCount = int16_t(sign->m_Code & 0xFFFF);
     } else {
         m_OtherType = EQ_VARIABLE;
-        m_OtherSub = sign->m_SubType < 4 ? kShapes[sign->m_SubType] : EQV_INTEGRAL;
+        m_OtherSub = sign->m_SubType < 4 ? kShapes[sign->m_SubType] : EQVARIABLE(EQV_INTEGRAL);
         m_OtherCode = uint32_t(int32_t(int16_t(sign->m_IntCount)));
         m_OtherCount = sign->m_IntCount;
     }

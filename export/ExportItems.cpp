@@ -116,7 +116,7 @@ bool ExportItems::epsf_gather(CEq* node, HRect origin) {
 }
 
 void ExportItems::add(CEq* node, const HRect& rect) {
-    EPSF* item = new EPSF{rect, node, nullptr};
+    EPSF* item = new EPSF{rect, node, nullptr, {}, false};
     // Every comparison of the insert reads the font name: it is looked up once here.
     if (m_Eqn) {
         item->fontName = eq_get_font_name_plug_in(m_Eqn, node);

@@ -567,7 +567,8 @@ CEq* TexReader::operatorTemplate(CEq* op, int limits, CEq* sub, CEq* sup) {
 CEq* TexReader::delimitedFraction(CEq* top, CEq* bottom, CEq* left, CEq* right, bool barred) {
     CEq* frac = eq_make_vertical_fraction(EQV_HLINE);
     CEq* t =
-        frac ? eq_make_left_right(left ? left->m_SubType : EQV_LPAREN, right ? right->m_SubType : EQV_RPAREN) : nullptr;
+        frac ? eq_make_left_right(left ? left->m_SubType : EQVARIABLE(EQV_LPAREN),
+                                  right ? right->m_SubType : EQVARIABLE(EQV_RPAREN)) : nullptr;
     dispose(left);
     dispose(right);
     if (!t) {

@@ -442,9 +442,15 @@ TEST_F(PasteRoutingTest, ClipboardTextIsReadAsUtf8) {
         clip.putFlavor(c.flavor, c.bytes);
         PasteSource s = ReadClipboardForPaste(eqn, clip, c.asText, false);
         EXPECT_EQ(s.end, c.end);
-        if (c.end == PasteEnd::Load && c.asText) EXPECT_NE(s.qnf.find(c.got), std::string::npos) << s.qnf;
-        if (c.end == PasteEnd::Load && !c.asText) EXPECT_EQ(seen, std::vector<std::string>{c.got});
-        if (c.end == PasteEnd::Failed) EXPECT_TRUE(calls.empty());
+        if (c.end == PasteEnd::Load && c.asText) {
+            EXPECT_NE(s.qnf.find(c.got), std::string::npos) << s.qnf;
+        }
+        if (c.end == PasteEnd::Load && !c.asText) {
+            EXPECT_EQ(seen, std::vector<std::string>{c.got});
+        }
+        if (c.end == PasteEnd::Failed) {
+            EXPECT_TRUE(calls.empty());
+        }
         EXPECT_EQ(alerts.beeps, 0);
         if (c.alert) {
             ASSERT_EQ(alerts.shown.size(), 1u);

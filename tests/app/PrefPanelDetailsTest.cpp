@@ -239,8 +239,12 @@ TEST_F(PrefDetails, TheShareFieldsStayConsistent) {
             const std::string what = std::string(c.a) + "/" + c.b + "/" + c.c + " focus " + std::to_string(c.focused);
             EXPECT_EQ(Field(d, kPaneStandardAscent)->GetDescriptor(), c.b2) << what;
             EXPECT_EQ(Field(d, kPaneStandardDescent)->GetDescriptor(), c.c2) << what;
-            if (c.maxB >= 0) EXPECT_EQ(Field(d, kPaneStandardAscent)->GetMaximum(), c.maxB) << what;
-            if (c.maxC >= 0) EXPECT_EQ(Field(d, kPaneStandardDescent)->GetMaximum(), c.maxC) << what;
+            if (c.maxB >= 0) {
+                EXPECT_EQ(Field(d, kPaneStandardAscent)->GetMaximum(), c.maxB) << what;
+            }
+            if (c.maxC >= 0) {
+                EXPECT_EQ(Field(d, kPaneStandardDescent)->GetMaximum(), c.maxC) << what;
+            }
         }
     });
 }

@@ -113,7 +113,9 @@ TEST_F(PrefPanels, OkStoresEveryFieldAsOneUndoableStep) {
     Run({[](LDialogBox& d) { return EditAll(d, msg_OK); }});
     const EqStyleSettings s = doc->Settings();
     for (const Edit& e : Edits())
-        if (e.stored) EXPECT_TRUE(e.stored(s)) << e.panel << " " << e.pane;
+        if (e.stored) {
+            EXPECT_TRUE(e.stored(s)) << e.panel << " " << e.pane;
+        }
     EXPECT_EQ(doc->Mgr().GetUndoCount(), 1u);
     ASSERT_TRUE(doc->Mgr().Undo());
     EXPECT_TRUE(SameStyleSettings(doc->Settings(), opening));
@@ -130,7 +132,9 @@ TEST_F(PrefPanels, ApplyThenCancelPutsTheOpeningBack) {
          [&](LDialogBox& d) {
              // Apply reached the document and the dialog stayed open.
              for (const Edit& e : Edits())
-                 if (e.stored) EXPECT_TRUE(e.stored(doc->Settings())) << e.panel << " " << e.pane;
+                 if (e.stored) {
+                     EXPECT_TRUE(e.stored(doc->Settings())) << e.panel << " " << e.pane;
+                 }
              return Press(d, msg_Cancel);
          }});
     EXPECT_TRUE(SameStyleSettings(doc->Settings(), opening));
@@ -174,7 +178,9 @@ TEST_F(PrefPanels, SetAsDefaultChangesTheDefaultsThroughAnUndoableStep) {
          }});
     const EqStyleSettings defaults = EqStyleSettings::FromDefaults();
     for (const Edit& e : Edits())
-        if (e.stored && std::string(e.panel) != "kinds of space") EXPECT_TRUE(e.stored(defaults)) << e.pane;
+        if (e.stored && std::string(e.panel) != "kinds of space") {
+            EXPECT_TRUE(e.stored(defaults)) << e.pane;
+        }
     // Cancel gives the document back its settings but keeps the defaults.
     EXPECT_TRUE(SameStyleSettings(doc->Settings(), opening));
 }
@@ -327,7 +333,9 @@ TEST(SpaceKindMenu, ItemsAndKinds) {
     EXPECT_EQ(GetSpaceKindFromMenuIndex(99), kSpaceCharacterKind);
     EXPECT_EQ(GetMenuIndexFromSpaceKind(27), 1);
     for (short item = 1; item <= kSpaceKindMenuItems; ++item)
-        if (!IsSpaceKindSeparator(item)) EXPECT_EQ(GetMenuIndexFromSpaceKind(GetSpaceKindFromMenuIndex(item)), item);
+        if (!IsSpaceKindSeparator(item)) {
+            EXPECT_EQ(GetMenuIndexFromSpaceKind(GetSpaceKindFromMenuIndex(item)), item);
+        }
     EXPECT_EQ(UnitFieldText(1.5f, kUnitPica), "1p6");
     float v = 0;
     ASSERT_TRUE(ParseUnitField("1p6", kUnitPica, v));

@@ -167,7 +167,9 @@ TEST_F(Composition, DollarDollarFormulasGoToTheDialectOnlyWhereItReadsThem) {
         bool block = false;
         ASSERT_TRUE(ImportFromLatex(c.latex, out, p, block, tex)) << c.latex;
         EXPECT_EQ(block, c.dialect) << c.latex << "\n" << out;
-        if (!c.dialect) EXPECT_NE(out.find(c.part), std::string::npos) << c.latex << "\n" << out;
+        if (!c.dialect) {
+            EXPECT_NE(out.find(c.part), std::string::npos) << c.latex << "\n" << out;
+        }
     }
 }
 
@@ -209,8 +211,9 @@ TEST_F(Composition, EachDeclaredInstallLeftOutFailsTheCheck) {
     // row the composition installs is required: left out, it fails above.
     for (const qn_compose::Hook& h : qn_compose::Hooks()) {
         ASSERT_TRUE(h.installs) << h.name << " does not count its installs";
-        if (h.installs() > 0)
+        if (h.installs() > 0) {
             EXPECT_EQ(h.cls, qn_compose::HookClass::Required) << h.name << " is installed but not required";
+        }
     }
     // The services once installed outside the list are on it.
     for (const char* name : {"editor.mouseDownTick", "editor.dialogs", "editor.clipboardWriter", "palettes.tornOff.showHide",
@@ -288,8 +291,9 @@ TEST_F(Composition, AnInstallOutsideTheRootIsAFault) {
         if (h.installs() == 0) continue;
         const std::vector<std::string> by = qn_compose::InstalledBy(h.name);
         ASSERT_FALSE(by.empty()) << h.name << " is installed by no step of the root";
-        if (!onceOnly.count(by.front()))
+        if (!onceOnly.count(by.front())) {
             EXPECT_TRUE(again.count(h.name)) << h.name << " is not installed again by its step " << by.front();
+        }
     }
 }
 
@@ -412,7 +416,9 @@ TEST_F(Composition, MenuBarsAndDocumentWindowsInstallNothing) {
     }
     qntest::ProcessEvents();
     for (const qn_compose::Hook& h : qn_compose::Hooks())
-        if (h.installs) EXPECT_EQ(h.installs(), before[h.name]) << h.name;
+        if (h.installs) {
+            EXPECT_EQ(h.installs(), before[h.name]) << h.name;
+        }
     EXPECT_EQ(qn_compose::CompositionProblems(), composed);
 }
 

@@ -842,7 +842,9 @@ TEST(ConsumerPrograms, LongDivisionSignWholeAndOneSizeInEveryPicture) {
             EXPECT_TRUE(b.left >= 1 && b.top >= 1 && b.right <= drawn.width - 2 && b.bottom <= drawn.height - 2)
                 << what << ": ink at the picture's edge (" << b.left << "," << b.top << " to " << b.right << ","
                 << b.bottom << " in " << drawn.width << " x " << drawn.height << ")";
-            if (signTallest) EXPECT_NEAR(b.height(), shown.height(), 2) << what << ": the sign's height";
+            if (signTallest) {
+                EXPECT_NEAR(b.height(), shown.height(), 2) << what << ": the sign's height";
+            }
         };
         std::string log;
         {

@@ -87,7 +87,7 @@ TEST(FileKind, OpenFilterListsExactlyWhatOpens) {
             std::istringstream words{std::string(list)};
             for (std::string w; words >> w;) named.insert(w);
         }
-    for (const std::string& importKind : {"", "TeX", "MathML"}) {
+    for (const char* importKind : {"", "TeX", "MathML"}) {
         const std::set<std::string> listed = equationFilterExtensions(file_formats::OpenFilters(importKind));
         ASSERT_FALSE(listed.empty()) << importKind;
         for (const std::string& e : named)

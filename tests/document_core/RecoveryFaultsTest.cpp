@@ -538,8 +538,9 @@ TEST(SalvageQnf, TheWorkIsASmallMultipleOfOneReading) {
                 EXPECT_GE(work.read, text.size() - head.size()) << "the content is read once at least";
                 ASSERT_LE(work.Total(), kSalvageWorkPerByte * text.size() + 2 * kSalvageTriedBytesFloor) << text.size();
                 ASSERT_LE(work.tried, std::max(kSalvageTriedBytesPerByte * text.size(), kSalvageTriedBytesFloor));
-                if (text.size() >= kSalvageTriedBytesFloor / kSalvageTriedBytesPerByte)
+                if (text.size() >= kSalvageTriedBytesFloor / kSalvageTriedBytesPerByte) {
                     ASSERT_LE(work.Total(), kSalvageWorkPerByte * text.size()) << text.size();
+                }
                 perByte[k] = double(work.Total()) / double(text.size());
             }
             // Eight times the text, at most eight times the work (a salvage
@@ -593,8 +594,12 @@ TEST(SalvageQnf, TheTryThatHoldsMostWinsAndOneThatHoldsAllEndsTheSearch) {
         }
         ASSERT_TRUE(s);
         EXPECT_EQ(s->text, c.text);
-        if (c.tries) EXPECT_EQ(tries, c.tries);
-        if (!c.tries) EXPECT_GT(tries, 1u) << "tried on";
+        if (c.tries) {
+            EXPECT_EQ(tries, c.tries);
+        }
+        if (!c.tries) {
+            EXPECT_GT(tries, 1u) << "tried on";
+        }
     }
 }
 

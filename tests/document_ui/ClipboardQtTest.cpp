@@ -135,8 +135,12 @@ TEST_F(QtClipboardTest, EachCopySettingPutsItsFlavoursOnTheSystemClipboard) {
         EXPECT_EQ(formats(), want);
         const std::string qnf = flat(data(kQnfMime));
         EXPECT_NE(qnf.find(kAPlusB), std::string::npos);
-        if (r.textHas) EXPECT_NE(data("text/plain").find(r.textHas), std::string::npos) << data("text/plain");
-        if (r.urln) EXPECT_EQ(data("text/x-tex"), "$$a+b$$"); // no NUL for other programs
+        if (r.textHas) {
+            EXPECT_NE(data("text/plain").find(r.textHas), std::string::npos) << data("text/plain");
+        }
+        if (r.urln) {
+            EXPECT_EQ(data("text/x-tex"), "$$a+b$$");
+        } // no NUL for other programs
         // Pictures carry the equation.
         if (r.jpeg) {
             EXPECT_EQ(data("image/png").rfind("\x89PNG", 0), 0u);

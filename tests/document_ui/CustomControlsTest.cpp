@@ -331,7 +331,7 @@ protected:
         mPrevious = qn::setAlertService(&mAlerts);
         auto& list = qn_editor::macroHotKeys();
         list.Clear();
-        for (int i = 1; i <= 5; ++i) list.Append(qn_editor::Macro{HOTKEY{}, "", "", "m" + std::to_string(i)});
+        for (int i = 1; i <= 5; ++i) list.Append(qn_editor::Macro{HOTKEY{}, "", "", "m" + std::to_string(i), ""});
         // Macro 5 has Command-Option-N.
         list.SetKey(4, HOTKEY{std::uint32_t(kCmdKeyBit | kOptionKeyBit), kKeyN, 'n'});
     }

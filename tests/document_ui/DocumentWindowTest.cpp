@@ -186,7 +186,7 @@ TEST_F(DocumentWindow, FurtherBlocksOfAFileImportedIntoAWindowAreDocumentsOfTheA
     ASSERT_TRUE(front && front->GetWindow());
     {
         ScriptedAnswers script;
-        script.PushFileAnswer(FileChooserAnswer{root / "pair.xml"});
+        script.PushFileAnswer(FileChooserAnswer{root / "pair.xml", {}});
         ASSERT_TRUE(front->ObeyCommand(cmd_ImportMathML, nullptr));
     }
     qntest::ProcessEvents();
@@ -313,7 +313,7 @@ TEST_F(DocumentWindow, AMathMLImportThatFailsLeavesNoWindow) {
     {
         dut::ScriptedAlerts alerts;
         ScriptedAnswers script;
-        script.PushFileAnswer(FileChooserAnswer{root / "broken.xml"});
+        script.PushFileAnswer(FileChooserAnswer{root / "broken.xml", {}});
         EXPECT_FALSE(front->ObeyCommand(cmd_ImportMathML, nullptr));
         qntest::ProcessEvents();
         ASSERT_EQ(alerts.seen.size(), 1u);

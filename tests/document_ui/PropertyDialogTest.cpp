@@ -841,7 +841,9 @@ TEST_F(PropertyDialogs, PicturesOfTheDialogsDrawWithoutAnAlert) {
         bool shown = false;
         script.PushDialogStep([&](LDialogBox& d) {
             shown = d.GetPaneID() == c.layout;
-            if (c.picture) EXPECT_FALSE(buttonPicture(d, c.picture).isNull());
+            if (c.picture) {
+                EXPECT_FALSE(buttonPicture(d, c.picture).isNull());
+            }
             return msg_Cancel;
         });
         w->ProcessCommand(c.command);
@@ -889,7 +891,9 @@ TEST_F(PropertyDialogs, FenceHeightButtonChoosesTheStep) {
                                   },
                                   [&](LDialogBox& d) {
                                       EXPECT_EQ(d.GetPaneID(), c.nested) << c.body;
-                                      if (LPane* apply = d.FindPaneByID(5000)) EXPECT_FALSE(apply->IsEnabled());
+                                      if (LPane* apply = d.FindPaneByID(5000)) {
+                                          EXPECT_FALSE(apply->IsEnabled());
+                                      }
                                       d.FindPaneByIDT<LStdPopupMenu>(1001)->SetValue(kFenceLevelZeroItem - 2);
                                       return msg_OK;
                                   }});

@@ -132,7 +132,9 @@ TEST(FixedCodeDeflate, FastWebDataReadsBackAsTheSameText) {
     for (const std::string& text : texts) {
         SCOPED_TRACE(text.size());
         const std::string web = qn::exporter::qnf_web_data_fast(text);
-        if (text.size() <= 32768) EXPECT_EQ(web, expected_web(text));
+        if (text.size() <= 32768) {
+            EXPECT_EQ(web, expected_web(text));
+        }
         ASSERT_GE(web.size(), 8u);
         EXPECT_EQ(web.substr(0, 4), "QNF.");
         EXPECT_EQ(web.substr(web.size() - 4), ".qnf");

@@ -296,8 +296,12 @@ TEST(WriterMeaning, ShapesAndPhantomsAsTheEquationShowsThem) {
         const std::string warnings = WriterWarnings();
         SCOPED_TRACE(std::string(FormatName(c.format)) + " of " + c.source + "\n  text: " + text +
                      "\n  warnings: " + warnings);
-        if (*c.holds) EXPECT_NE(text.find(c.holds), std::string::npos);
-        if (*c.lacks) EXPECT_EQ(text.find(c.lacks), std::string::npos);
+        if (*c.holds) {
+            EXPECT_NE(text.find(c.holds), std::string::npos);
+        }
+        if (*c.lacks) {
+            EXPECT_EQ(text.find(c.lacks), std::string::npos);
+        }
         if (*c.warning)
             EXPECT_NE(warnings.find(c.warning), std::string::npos);
         else

@@ -35,7 +35,9 @@ TEST(Memory, HandlesOfEverySizeKeepTheirBytesThroughGrowth) {
             ASSERT_NE(*h, nullptr) << size;
             EXPECT_EQ(get_handle_size(h), size);
             for (long i = 0; i < size; ++i) {
-                if (clear) ASSERT_EQ((*h)[i], 0) << size << " at " << i;
+                if (clear) {
+                    ASSERT_EQ((*h)[i], 0) << size << " at " << i;
+                }
                 (*h)[i] = static_cast<char>(i * 7 + 1);
             }
             for (long grown : {size + 1, size * 2 + 3, size + 5000}) {

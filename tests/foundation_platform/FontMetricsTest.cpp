@@ -147,8 +147,12 @@ TEST(FontCatalogue, EveryFaceCarriesTheNamesFontconfigGivesIt) {
         EXPECT_EQ(f.slant, number(p, FC_SLANT, FC_SLANT_ROMAN));
         EXPECT_EQ(f.width, number(p, FC_WIDTH, FC_WIDTH_NORMAL));
         const std::string format = text(p, FC_FONTFORMAT);
-        if (format == "TrueType") EXPECT_EQ(f.format, qn::fonts::kFormatTrueType);
-        if (format == "Type 1") EXPECT_EQ(f.format, qn::fonts::kFormatType1);
+        if (format == "TrueType") {
+            EXPECT_EQ(f.format, qn::fonts::kFormatTrueType);
+        }
+        if (format == "Type 1") {
+            EXPECT_EQ(f.format, qn::fonts::kFormatType1);
+        }
         // Every full name the font gives finds a face of that name.
         for (int n = 0; !text(p, FC_FULLNAME, n).empty(); ++n) {
             const std::string full = text(p, FC_FULLNAME, n);
@@ -349,7 +353,9 @@ TEST(FontCatalogue, TheDefaultFontsAreFontconfigsSansSerifAfterEachBuild) {
     const std::string expected = sansSerif();
     ASSERT_FALSE(expected.empty());
     for (int build = 0; build < 2; ++build) {
-        if (build == 1) ASSERT_TRUE(cat.registerFontFolder(std::filesystem::path(qntest::TestDataDir()) / "fonts"));
+        if (build == 1) {
+            ASSERT_TRUE(cat.registerFontFolder(std::filesystem::path(qntest::TestDataDir()) / "fonts"));
+        }
         const auto unknown = cat.chooseFace(qn::fonts::FamilyNumber(30000), 0);
         ASSERT_TRUE(unknown.face) << build;
         EXPECT_EQ(unknown.face->family, expected) << build;

@@ -173,7 +173,9 @@ TEST(ResourceFile, SaveKeepsLinkModeAndOwnerAndClearsLeftTemporaries) {
     std::filesystem::create_symlink(real, link);
     ASSERT_EQ(::chmod(real.c_str(), 0600), 0);
     const bool root = ::geteuid() == 0;
-    if (root) ASSERT_EQ(::chown(real.c_str(), 4321, 4321), 0);
+    if (root) {
+        ASSERT_EQ(::chown(real.c_str(), 4321, 4321), 0);
+    }
     writeFile(dir.path() / ".data.qnsave123456", Bytes(10, 2)); // left by a killed save an hour ago
     struct utimbuf old {std::time(nullptr) - 3600, std::time(nullptr) - 3600};
     ASSERT_EQ(::utime((dir.path() / ".data.qnsave123456").c_str(), &old), 0);
@@ -185,7 +187,9 @@ TEST(ResourceFile, SaveKeepsLinkModeAndOwnerAndClearsLeftTemporaries) {
     struct stat st {};
     ASSERT_EQ(::stat(real.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
-    if (root) EXPECT_EQ(st.st_uid, 4321u);
+    if (root) {
+        EXPECT_EQ(st.st_uid, 4321u);
+    }
     EXPECT_FALSE(std::filesystem::exists(dir.path() / ".data.qnsave123456"));
     EXPECT_TRUE(std::filesystem::exists(dir.path() / ".data.bak"));
     EXPECT_EQ(entriesIn(dir.path()), 3u); // data, link, .data.bak

@@ -127,6 +127,8 @@ TEST(FunctionNameRuns, ItalicLettersAndTextCommandsKeepWhatTheySay) {
         bool block = false;
         ASSERT_TRUE(ImportFromLatex(row.latex, qnf, ltxtest::Param(), block, tex));
         EXPECT_EQ(ltxtest::Content(qnf), row.content);
-        if (row.back) EXPECT_EQ(Latex(qnf), row.back);
+        if (row.back) {
+            EXPECT_EQ(Latex(qnf), row.back);
+        }
     }
 }

@@ -107,8 +107,9 @@ TEST_F(BarRow, AKeyAtTheEndTakesStepsOfItsNeighbourhoodOnly) {
         lay.eq_calc_all(row);
         for (int edit : {kTypeLetter, kTypeBar, kBackspaceBar, kBackspaceLetter}) {
             // Backspace takes away what the two keys before it typed.
-            if (edit == kBackspaceLetter || edit == kBackspaceBar)
+            if (edit == kBackspaceLetter || edit == kBackspaceBar) {
                 ASSERT_EQ(last()->m_Code, edit == kBackspaceBar ? unsigned('|') : unsigned('z'));
+            }
             const uint64_t before = CEqLayout::spacing_steps();
             switch (edit) {
             case kTypeLetter: {
@@ -215,7 +216,9 @@ TEST_F(BarRow, AKeyInARowWithABarWithoutPartnerTakesStepsOfItsNeighbourhoodOnly)
                     layoutAfterGap(lay, r, r, prev);
                 }
                 const uint64_t steps = CEqLayout::spacing_steps() - before;
-                if (key.bounded) EXPECT_LE(steps, kNeighbourhood) << where << key.name;
+                if (key.bounded) {
+                    EXPECT_LE(steps, kNeighbourhood) << where << key.name;
+                }
                 ASSERT_EQ(lt::compareWithFresh(e, r), "") << where << key.name;
             }
         }

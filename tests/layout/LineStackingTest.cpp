@@ -450,8 +450,9 @@ TEST(LineStacking, LongLinesEditedInPlaceKeepTheirRunsAndGiveTheFullLayout) {
             }
             lay.eq_calc(root);
             ASSERT_EQ(lt::compareWithFresh(eqn, root), "") << what;
-            if (s.align == EQALIGN_LEFT && !s.marks)
+            if (s.align == EQALIGN_LEFT && !s.marks) {
                 EXPECT_GT(line->m_Array.RunsKept(), 0u) << what << ": the line keeps the extents of its runs";
+            }
         }
     }
 }

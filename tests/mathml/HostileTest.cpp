@@ -161,7 +161,7 @@ TEST_F(Hostile, HugeTablesAreRefused) {
 }
 
 TEST_F(Hostile, BytesThatAreNotUtf8AreAParseError) {
-    for (const std::string bad :
+    for (const std::string& bad :
          {std::string("<math><mi>\xFF\xFE</mi></math>"), std::string("<math><mi>\xC3</mi></math>"),
           std::string("<math><mi>\xED\xA0\x80</mi></math>"), std::string("<math><mi x=\"\xF5\">a</mi></math>")}) {
         const std::string out = mmltest::Import(bad);

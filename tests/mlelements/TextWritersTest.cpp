@@ -137,7 +137,7 @@ TEST_F(TextTest, AccentsBesideTheBoxAreSuperscripts) {
         int position, kind, templateNumber;
         std::vector<const char*> letters;
         std::string text;
-        std::string warning;
+        std::string warning = {}; // none where a row leaves it out
     };
     const Row rows[] = {
         {0, 16, 48, {"x"}, " {::}^(\u2035) x "},

@@ -78,8 +78,8 @@ TEST(QnfPreScan, ACheckResumedAfterAFirstPartGivesTheWholeChecksVerdict) {
     const int limit = 6;
     const long nodes = 1000;
     const std::vector<std::string> cases = {
-        "{{{{{{", "{{{{{{{", "{{{}{{{{", "{{{{{{}{", "x{{{{{{", "{{{\{{{{", "{{\}{{{{{", "{{{{{{xyz}}}}}}{",
-        "\CONTENT{\B{\C(x)}}", "{{{{{" "\C(a)" "{{",
+        "{{{{{{", "{{{{{{{", "{{{}{{{{", "{{{{{{}{", "x{{{{{{", "{{{\\{{{{", "{{\\}{{{{{", "{{{{{{xyz}}}}}}{",
+        "\\CONTENT{\\B{\\C(x)}}", "{{{{{" "\\C(a)" "{{",
     };
     for (const std::string& text : cases) {
         const qnf::PreScanVerdict whole = qnf::pre_scan(text, limit, nodes);

@@ -967,7 +967,9 @@ TEST_F(Qnf, FunctionNamesGetTheirStyleOnLoad) {
         for (CEq* n = root->m_Child; n; n = n->m_Next)
             got += n->m_Style == EQSTYLE_FUNCTION ? 'f' : n->m_Style == EQSTYLE_VARIABLE ? 'v' : '?';
         EXPECT_EQ(got, c.styles) << c.text;
-        if (c.styles[0] == 'f') EXPECT_GE(root->m_Child->m_FuncIdx, 0) << c.text;
+        if (c.styles[0] == 'f') {
+            EXPECT_GE(root->m_Child->m_FuncIdx, 0) << c.text;
+        }
         eq_dispose_all(root);
     }
 }
@@ -1056,7 +1058,9 @@ TEST_F(Qnf, NestingUpToTheSharedLimitIsRead) {
         const std::string content = qnfsample::nested_fractions(n);
         CEq* root = e.eq_load(with_version("7, 2, 1", "", content), 0);
         EXPECT_EQ(root != nullptr, n == deepest) << n;
-        if (n > deepest) EXPECT_NE(CEqn::LastLoadRefusal().find("nested too deeply"), std::string::npos);
+        if (n > deepest) {
+            EXPECT_NE(CEqn::LastLoadRefusal().find("nested too deeply"), std::string::npos);
+        }
         eq_dispose_all(root);
     }
 }
@@ -2264,8 +2268,12 @@ TEST_F(Qnf, AHeadIsTakenOnlyFromTheKeptHeadOfTheSameBytes) {
                 fontQuestions = 0;
                 const Outcome o = load(steps[k]);
                 EXPECT_EQ(o, fresh[k]) << c.what << ", load " << k + 1;
-                if (k == 2) EXPECT_EQ(fontQuestions, 0) << c.what << ": the first head was not taken";
-                if (k == 3) EXPECT_EQ(fontQuestions == 0, c.secondKept) << c.what;
+                if (k == 2) {
+                    EXPECT_EQ(fontQuestions, 0) << c.what << ": the first head was not taken";
+                }
+                if (k == 3) {
+                    EXPECT_EQ(fontQuestions == 0, c.secondKept) << c.what;
+                }
             }
         }).join();
         EXPECT_EQ(fresh[1].load.alerts, std::string_view(c.what) == "a damaged head" ? 1 : 0) << c.what;

@@ -37,7 +37,9 @@ TEST(QnfLatexPackages, EveryCommandIsDefinedOrItsPackageLoaded) {
     for (const auto& c : cases) {
         const std::string latex = AmsDocument(c.content);
         EXPECT_NE(latex.find(c.has), std::string::npos) << c.content << "\n" << latex;
-        if (c.hasNot) EXPECT_EQ(latex.find(c.hasNot), std::string::npos) << c.content << "\n" << latex;
+        if (c.hasNot) {
+            EXPECT_EQ(latex.find(c.hasNot), std::string::npos) << c.content << "\n" << latex;
+        }
         int left = 0, right = 0;
         for (size_t at = latex.find("\\left"); at != std::string::npos; at = latex.find("\\left", at + 1)) ++left;
         for (size_t at = latex.find("\\right"); at != std::string::npos; at = latex.find("\\right", at + 1)) ++right;

@@ -218,7 +218,9 @@ TEST(QnfScan, ASlotReadFromItsPartsReadsAsItsTextAlone) {
         EXPECT_EQ(ok, c.read) << c.slot << ": " << fraction;
         ToMathML("\\B{\\T(6){\\B{\\C(b)}" + slot + "\\V[,,,,,,12,,,](23)}}", &ok);
         EXPECT_EQ(ok, c.read) << c.slot;
-        if (c.read) EXPECT_NE(fraction.find("<mi>a</mi>"), std::string::npos) << fraction;
+        if (c.read) {
+            EXPECT_NE(fraction.find("<mi>a</mi>"), std::string::npos) << fraction;
+        }
         // The same command as the base of a script, read from the parts of its row.
         ToMathML("\\B{" + slot + "\\T(17){\\B{\\C(2)}}}", &ok);
         EXPECT_EQ(ok, c.read) << c.slot << " as a base";

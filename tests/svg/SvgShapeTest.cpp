@@ -319,7 +319,9 @@ TEST_F(SvgShapes, EveryShapeFamilyWritesItsElementKinds) {
         size_t paths = 0;
         for (const Element& e : els) paths += e.name == "path";
         EXPECT_GT(paths, 0u) << r.sample;
-        if (r.command) EXPECT_NE(svg->find(r.command), std::string::npos) << r.sample << " has no" << r.command;
+        if (r.command) {
+            EXPECT_NE(svg->find(r.command), std::string::npos) << r.sample << " has no" << r.command;
+        }
     }
 }
 

@@ -50,7 +50,9 @@ TEST(DollarFormulas, GoToTheDialectOnlyWhereItReadsMore) {
         bool toDialect = false;
         ASSERT_TRUE(ImportFromLatex(c.latex, qnf, param, toDialect, tex)) << c.latex;
         EXPECT_EQ(toDialect, c.toDialect) << c.latex;
-        if (toDialect) EXPECT_EQ(tex, c.latex);
+        if (toDialect) {
+            EXPECT_EQ(tex, c.latex);
+        }
     }
     dialect = nullptr;
 }

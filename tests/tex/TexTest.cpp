@@ -287,7 +287,7 @@ TEST_F(Tex, TwoByteCharactersWithAZeroByteReadBackAsWritten) {
         const std::string tex = tex_of(make());
         EXPECT_EQ(parse_content(tex), content_of(make())) << tex;
     }
-    for (const std::string raw : {std::string("$^\xAC\x00$", 5), std::string("$\xE4\x00x\xD0\x80$", 7)}) {
+    for (const std::string& raw : {std::string("$^\xAC\x00$", 5), std::string("$\xE4\x00x\xD0\x80$", 7)}) {
         CEq* tree = nullptr;
         ASSERT_TRUE(tex_to_eq(raw, &tree));
         const std::string tex = tex_of(tree);

@@ -218,7 +218,7 @@ protected:
         fs::remove_all(dir / "out");
         fs::create_directories(dir / "out");
         ScriptedAnswers script;
-        script.PushFileAnswer(FileChooserAnswer{dir / "in"});
+        script.PushFileAnswer(FileChooserAnswer{dir / "in", {}});
         script.PushDialogMessage(kPaneBatchAddFolder);
         script.PushDialogStep([&](LDialogBox& d) {
             d.FindPaneByIDT<LControl>(kPaneBatchSaveFormat)->SetValue(saveItem);

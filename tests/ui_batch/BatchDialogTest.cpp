@@ -117,7 +117,7 @@ TEST_F(BatchDialog, FirstValuesAndDependentControls) {
 
 TEST_F(BatchDialog, ConvertStoresTheSettingsAndRuns) {
     ScriptedAnswers script;
-    script.PushFileAnswer(FileChooserAnswer{dir / "in"});
+    script.PushFileAnswer(FileChooserAnswer{dir / "in", {}});
     script.PushDialogMessage(kPaneBatchAddFolder);
     script.PushDialogStep([&](LDialogBox& d) {
         EXPECT_EQ(d.FindPaneByID(kPaneBatchItems)->GetDescriptor(), "3 files chosen");
@@ -150,7 +150,7 @@ TEST_F(BatchDialog, ConvertStoresTheSettingsAndRuns) {
 
 TEST_F(BatchDialog, EscapeStopsBetweenFiles) {
     ScriptedAnswers script;
-    script.PushFileAnswer(FileChooserAnswer{dir / "in"});
+    script.PushFileAnswer(FileChooserAnswer{dir / "in", {}});
     script.PushDialogMessage(kPaneBatchAddFolder);
     script.PushDialogStep([&](LDialogBox& d) {
         // The key arrives while the first file is converted.
@@ -301,8 +301,9 @@ TEST_F(BatchDialog, TitlesFitAndStandApartFromTheirFields) {
     for (QWidget* w : dialog->findChildren<QWidget*>()) {
         if (!w->isVisibleTo(dialog) || w->parentWidget() != dialog) continue;
         controls.push_back(w);
-        if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w))
+        if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
             EXPECT_LE(w->sizeHint().width(), w->width()) << qobject_cast<QAbstractButton*>(w)->text().toStdString();
+        }
     }
     for (QWidget* a : controls)
         for (QWidget* b : controls) {

@@ -182,8 +182,12 @@ TEST_F(BatchSources, EveryOutputFormatIsWrittenByTheDocument) {
         const std::string bytes = sourceText(dir / "out" / name);
         ASSERT_FALSE(bytes.empty());
         EXPECT_EQ(bytes.rfind(r.magic, 0), 0u);
-        if (r.carriesQnf) EXPECT_TRUE(qn::exporter::qnf_from_picture_bytes(bytes).has_value());
-        if (r.type == kSVG) EXPECT_TRUE(qnf_from_svg(bytes).has_value());
+        if (r.carriesQnf) {
+            EXPECT_TRUE(qn::exporter::qnf_from_picture_bytes(bytes).has_value());
+        }
+        if (r.type == kSVG) {
+            EXPECT_TRUE(qnf_from_svg(bytes).has_value());
+        }
     }
 }
 

@@ -617,7 +617,9 @@ TEST_F(PaletteClicks, AnItemAddedAtTheEndIsScrolledIntoView) {
     QScrollBar* scroll = area->horizontalScrollBar();
     // More buttons than the window shows.
     for (int i = 0; i < ItemCount(18) && UserItems::Shared().Count() < 20; ++i)
-        if (IsUsableItem(18, i)) ASSERT_EQ(UserItems::Shared().Append(18, i), AddResult::Added);
+        if (IsUsableItem(18, i)) {
+            ASSERT_EQ(UserItems::Shared().Append(18, i), AddResult::Added);
+        }
     ASSERT_EQ(UserItems::Shared().Count(), 20);
     qntest::ProcessEvents();
     EXPECT_GT(scroll->maximum(), 0);

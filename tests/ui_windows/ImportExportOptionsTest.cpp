@@ -152,7 +152,9 @@ TEST_F(Options, ScaleAndShiftFieldsAreUnitFieldsHeldToTheirLimits) {
         for (const Case& c : cases) {
             auto* field = dynamic_cast<HUnitEditText*>(d.FindPaneByID(c.field));
             EXPECT_NE(field, nullptr) << c.field;
-            if (field) EXPECT_EQ(field->AcceptsTypedText(c.typed), c.taken) << c.field << " " << c.typed;
+            if (field) {
+                EXPECT_EQ(field->AcceptsTypedText(c.typed), c.taken) << c.field << " " << c.typed;
+            }
         }
         d.FindPaneByID(kPaneExportScale)->SetDescriptor("300");
         d.FindPaneByID(kPaneBaselineShift)->SetDescriptor("-2.5");

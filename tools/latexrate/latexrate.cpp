@@ -97,7 +97,7 @@ std::vector<Equation> generate(int randomCount, unsigned seed) {
         out.push_back({"symbol " + std::to_string(id), doc("\\B{\\C(a)\\S(" + std::to_string(id) + ")\\C(b)}")});
     std::vector<std::string> accents;
     for (int place = 0; place <= 4; ++place)
-        for (int accent = 0; accent < ACCENT_COUNT; ++accent) {
+        for (int accent = 0; accent < int(ACCENT_COUNT); ++accent) {
             const std::string a = "\\A(" + std::to_string(place) + "," + std::to_string(accent) + ")";
             accents.push_back(a + "{\\C(x)}");
             out.push_back({"accent " + std::to_string(place) + "," + std::to_string(accent) + " over x",
