@@ -502,8 +502,13 @@ TEST_F(BatchChoices, EveryOptionAFormatTakesReachesItsOutput) {
             return "no whole page with the option";
         if (bare.find("<html") != std::string::npos || bare.find("</html>") != std::string::npos)
             return "a page without the option";
-        const std::string math = part(bare, "<math", "</math>");
-        if (math.empty() || part(page, "<math", "</math>") != math) return "the math element differs";
+        // The math element carries the QNF data, whose \DATE is written to the
+        // second: two outputs made a second apart differ only there.
+        const auto math = [](const std::string& text) {
+            static const std::regex date(R"(\\DATE\([^)]*\))");
+            return std::regex_replace(part(text, "<math", "</math>"), date, "\\DATE()");
+        };
+        if (math(bare).empty() || math(page) != math(bare)) return "the math element differs";
         return {};
     };
     const Compare xmlHeader = [](const std::string& plain, const std::string& changed) -> std::string {
