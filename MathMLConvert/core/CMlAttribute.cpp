@@ -1,6 +1,7 @@
 #include "MathMLConvert/core/CMlAttribute.h"
 #include "MathMLConvert/core/CMlNumberText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +53,11 @@ int32_t CMlAttribute::LengthToNudge(double value, const std::string& unit) {
     if (product >= static_cast<double>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
     if (product <= static_cast<double>(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
     return static_cast<int32_t>(product);
+}
+
+int32_t CMlAttribute::AddNudges(int32_t a, int32_t b) {
+    const int64_t sum = int64_t(a) + int64_t(b);
+    return int32_t(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 std::string CMlAttribute::NudgeToLength(int32_t nudge, const std::string& unit) {

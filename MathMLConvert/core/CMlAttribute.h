@@ -68,6 +68,9 @@ public:
     // The nudge that a length of value units stands for, as the LaTeX reader
     // computes it: the product truncated toward zero, kept inside 32 bits.
     static int32_t LengthToNudge(double value, const std::string& unit);
+    // Two nudges that add up (kerns in a row, a space pulling back what
+    // already has a nudge), the sum kept inside 32 bits as each one is.
+    static int32_t AddNudges(int32_t a, int32_t b);
     // The shortest decimal text (at least one decimal) of nudge / ratio of
     // the unit that LengthToNudge turns back into the same nudge.
     static std::string NudgeToLength(int32_t nudge, const std::string& unit);

@@ -391,7 +391,7 @@ bool CMlMathML::ReadNodeList(const Elements& elems, const CMlAttribute& attribut
                 while (i + 1 < elems.size() && IsElementNamed(elems[i + 1], "mspace")) {
                     const int32_t more = NegativeSpaceNudge(Attr(elems[i + 1], "width"));
                     if (more == 0) break;
-                    nudge += more;
+                    nudge = CMlAttribute::AddNudges(nudge, more);
                     ++i;
                 }
                 if (!nudges || i + 1 >= elems.size()) {
@@ -406,7 +406,7 @@ bool CMlMathML::ReadNodeList(const Elements& elems, const CMlAttribute& attribut
                                    IsElementNamed(elems[i + 1], "mo") || IsElementNamed(elems[i + 1], "mtext");
                 CMlAttribute pulled = attribute;
                 if (token) {
-                    pulled.m_iNudgeX += nudge;
+                    pulled.m_iNudgeX = CMlAttribute::AddNudges(pulled.m_iNudgeX, nudge);
                     pulled.m_bExist = true;
                 }
                 const int before = parent->GetNumOfChildren();
@@ -414,7 +414,7 @@ bool CMlMathML::ReadNodeList(const Elements& elems, const CMlAttribute& attribut
                 CMlBase* first = FirstNudgeable(parent, before);
                 if (first && (!token || first->AsTemplate())) {
                     CMlAttribute& a = first->GetAttribute();
-                    a.m_iNudgeX += nudge;
+                    a.m_iNudgeX = CMlAttribute::AddNudges(a.m_iNudgeX, nudge);
                     a.m_bExist = true;
                 } else if (!first) {
                     SetWarning("The Tag is not supported. Ignored.", "mspace");

@@ -308,8 +308,8 @@ bool CMlLatex::ReadCommand(const st_latexconvertcommand& command, ContentState& 
     case LK_BUILDREL: return ReadStackrel(command, a, parent, mode);
     case LK_FUNCTION: return ReadTrigon(command, a, parent);
     case LK_MOD: return ReadMod(command, a, parent, mode);
-    case LK_NEGSPACE: state.pendingOffset = ReadMinusSpace(command) + a.m_iNudgeX; return true;
-    case LK_KERN: state.pendingOffset = ReadKern(command) + a.m_iNudgeX; return true;
+    case LK_NEGSPACE: state.pendingOffset = CMlAttribute::AddNudges(ReadMinusSpace(command), a.m_iNudgeX); return true;
+    case LK_KERN: state.pendingOffset = CMlAttribute::AddNudges(ReadKern(command), a.m_iNudgeX); return true;
     case LK_SPACE: return ReadSpace(command, parent);
     case LK_HSPACE: return ReadHSpace(command, parent);
     case LK_FENCE: return ReadFence(command, a, parent, mode);
