@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the build and the tests need, when any is missing.
-# Usage: tools/deps.sh [test|run|screenshot|format|typesheet|bench]
+# Usage: tools/deps.sh [test|run|screenshot|format|typesheet|bench|fuzz]
 set -euo pipefail
 mode=${1:-test}
 
@@ -59,6 +59,10 @@ fi
 # times beside ours (a large install, so only for that benchmark).
 if [ "$mode" = bench ]; then
   pkgs+=(pandoc)
+fi
+if [ "$mode" = fuzz ]; then
+  # The fuzz targets are built with clang and linked with its libFuzzer runtime.
+  pkgs+=(clang libclang-rt-dev)
 fi
 if [ "$mode" = format ]; then
   pkgs+=(clang-format)

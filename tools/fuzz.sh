@@ -6,6 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./tools/deps.sh test
+./tools/deps.sh fuzz
 secs=${1:-60}; shift || true
 build=build/fuzz
 export CCACHE_BASEDIR="$PWD"
