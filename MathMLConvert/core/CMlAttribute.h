@@ -71,6 +71,9 @@ public:
     // Two nudges that add up (kerns in a row, a space pulling back what
     // already has a nudge), the sum kept inside 32 bits as each one is.
     static int32_t AddNudges(int32_t a, int32_t b);
+    // A nudge the other way (raise against lower); the lowest one, which
+    // has no opposite in 32 bits, turns into the highest.
+    static int32_t OppositeNudge(int32_t nudge) { return nudge == INT32_MIN ? INT32_MAX : -nudge; }
     // The shortest decimal text (at least one decimal) of nudge / ratio of
     // the unit that LengthToNudge turns back into the same nudge.
     static std::string NudgeToLength(int32_t nudge, const std::string& unit);

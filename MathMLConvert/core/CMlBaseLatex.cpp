@@ -93,7 +93,7 @@ std::string CMlBase::GenarateLatexAttribute(const std::string& text, const st_ex
         if (a.m_iNudgeY > 0)
             r = "\\lower" + CMlAttribute::NudgeToLength(a.m_iNudgeY, "ex") + "ex\\hbox{$" + r + "$}";
         else
-            r = "\\raise" + CMlAttribute::NudgeToLength(a.m_iNudgeY == INT32_MIN ? INT32_MAX : -a.m_iNudgeY, "ex") +
+            r = "\\raise" + CMlAttribute::NudgeToLength(CMlAttribute::OppositeNudge(a.m_iNudgeY), "ex") +
                 "ex\\hbox{$" + r + "$}";
     }
     if (plainDialect && a.m_iNudgeX != 0) r = "\\kern" + CMlAttribute::NudgeToLength(a.m_iNudgeX, "em") + "em" + r;

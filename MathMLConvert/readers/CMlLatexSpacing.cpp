@@ -131,7 +131,7 @@ bool CMlLatex::ReadRaiseLower(int kind, const st_latexconvertcommand& c, const C
     CMlAttribute copy = a;
     if (HasNudges()) {
         const int32_t amount = Nudge(c.options[0], c.options[1]);
-        copy.m_iNudgeY = kind == LK_RAISE ? -amount : amount;
+        copy.m_iNudgeY = kind == LK_RAISE ? CMlAttribute::OppositeNudge(amount) : amount;
         copy.m_bExist = true;
     } else {
         Ignored(c.name);
