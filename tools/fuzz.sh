@@ -9,6 +9,8 @@ cd "$(dirname "$0")/.."
 ./tools/deps.sh fuzz
 secs=${1:-60}; shift || true
 build=build/fuzz
+# fontconfig keeps pointers the leak checker cannot follow (see fuzz/lsan.supp).
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0}
 export CCACHE_BASEDIR="$PWD"
 export CCACHE_NOHASHDIR=1
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
