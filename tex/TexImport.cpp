@@ -1,7 +1,8 @@
 // The door of the TeX dialect reader and the Import TeX command.
 #include "tex/TexImport.h"
 
-
+#include "foundation/QnfNesting.h"
+#include "model/CEqn.h"
 #include "model/NodeFactory.h"
 #include "platform/files/SafeFiles.h"
 #include "tex/TexReader.h"
@@ -41,6 +42,18 @@ std::string rewrite_indexed_roots(const std::string& text) {
     return out;
 }
 
+static_assert(qn::kMaxQnfBraceDepth == 200, "kTexTooDeep names the limit");
+
+// Whether the tree, written as the content of a saved document, nests deeper
+// than the equation's own reader opens.  The tree is left as it was given.
+bool too_deep_to_save(CEq* tree) {
+    CEqn holder;
+    holder.SetContent(tree, 0);
+    const std::string content = holder.eq_save_content_text();
+    holder.m_Root = nullptr;
+    return qn::qnf_braces_too_deep(content);
+}
+
 // Parses the text; 1 and the tree in result (or deleted when result is
 // null) when it was read without error, 0 otherwise.  unknownWords: the
 // command words no table knows that the parse read as letters.
@@ -62,6 +75,11 @@ int parse_tex(std::string_view text, CEq** result, std::vector<std::string>* mes
     CEq* tree = reader.takeResult();
     if (r != 0 || !tree) {
         if (tree) eq_delete_list(tree);
+        return 0;
+    }
+    if (too_deep_to_save(tree)) {
+        if (messages) messages->push_back(kTexTooDeep);
+        eq_delete_list(tree);
         return 0;
     }
     if (result)

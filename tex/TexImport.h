@@ -17,6 +17,10 @@ inline constexpr const char* kTexTooLarge = "The TeX text is too large: more tha
 // The message of a text that makes more parts than any document may hold
 // (TexReader::kMaxNodes); the parse stops there.
 inline constexpr const char* kTexTooManyParts = "The TeX text is too large: more than 1000000 parts.";
+// The message of a text whose parts nest deeper than a saved document may
+// (qn::kMaxQnfBraceDepth levels of braces): the equation could be drawn but
+// not saved and opened again.
+inline constexpr const char* kTexTooDeep = "The TeX text is nested too deeply: more than 200 levels.";
 
 // Parses TeX dialect text ("$$...$$", indexed roots "\sqrt[n]{x}" included).
 // Returns 1 and the tree (owned by the caller) in result when the text was

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 
@@ -480,6 +481,60 @@ TEST_F(Tex, SavedTreesReloadWithNoMoreNodesThanTheReaderMade) {
         EXPECT_LE(eq_live_node_count() - reloadStart, made);
         eq_dispose_all(reloaded);
     }
+}
+
+// A text is read exactly when the document it makes can be saved and
+// opened again: parts nested past the saved text's brace limit (roots in
+// roots, a large operator taking the rest of its row, which holds the next
+// one) are refused with a message and leave no node behind.
+TEST_F(Tex, ATextNestedDeeperThanADocumentOpensIsRefused) {
+    const auto roots = [](int n) {
+        std::string t = "$$";
+        for (int i = 0; i < n; ++i) t += "\\sqrt{";
+        t += "x";
+        for (int i = 0; i < n; ++i) t += "}";
+        return t + "$$";
+    };
+    const auto sums = [](int n) {
+        std::string t = "$$";
+        for (int i = 0; i < n; ++i) t += "\\sum a ";
+        return t + "$$";
+    };
+    int read = 0, refused = 0, tooDeep = 0;
+    for (const auto& [kind, make] : {std::pair{"roots", std::function<std::string(int)>(roots)},
+                                     std::pair{"sums", std::function<std::string(int)>(sums)}}) {
+        for (int n : {1, 10, 50, 80, 90, 95, 96, 97, 98, 99, 100, 101, 102, 105, 110, 150, 1000}) {
+            SCOPED_TRACE(std::string(kind) + " " + std::to_string(n));
+            const long before = eq_live_node_count();
+            std::vector<std::string> messages;
+            CEq* tree = nullptr;
+            if (tex_to_eq(make(n), &tree, &messages) == 1) {
+                ++read;
+                CEqn eq;
+                eq.SetContent(tree, 0);
+                CEqn again;
+                CEq* reloaded = again.eq_load(eq.eq_save_all_text(), 0);
+                ASSERT_NE(reloaded, nullptr) << CEqn::LastLoadRefusal();
+                eq_dispose_all(reloaded);
+            } else {
+                ++refused;
+                EXPECT_EQ(tree, nullptr);
+                ASSERT_FALSE(messages.empty());
+                // Roots nest the grammar's own stack as deep: the parser may
+                // stop first, with its own message.
+                if (messages.back() != kTexTooDeep) {
+                    EXPECT_EQ(std::string(kind), "roots");
+                    EXPECT_EQ(messages.back(), "TeX parser internal stack overflow.");
+                } else {
+                    ++tooDeep;
+                }
+                EXPECT_EQ(eq_live_node_count(), before);
+            }
+        }
+    }
+    EXPECT_GE(read, 12);
+    EXPECT_GE(refused, 6);
+    EXPECT_GE(tooDeep, 3);
 }
 
 // ---- the round trip ----
