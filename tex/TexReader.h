@@ -232,7 +232,9 @@ private:
     void fillSlot(CEq* slotBox, CEq* content);
     void eliminateBoxes(CEq* holder);
     CEq* makeEqn(CEq* x);
-    void bindLargeOps(CEq* holder);
+    // depth: how many operators up the row the holder's content was taken
+    // by (0 for a row of the text's own).
+    void bindLargeOps(CEq* holder, int depth = 0);
     void bindInfix(CEq* holder);
     CEq* buildMatrix(CEq* group, bool singleCellAllowed);
     void setDefault(EQSIZE s, CEq* node);

@@ -164,10 +164,15 @@ CEq* TexReader::makeEqn(CEq* x) {
 }
 
 // Large operators and integrals take the rest of their row, up to the next
-// alignment mark (or only the box that follows them) as their body.
-void TexReader::bindLargeOps(CEq* holder) {
+// alignment mark (or only the box that follows them) as their body.  The
+// body holds the next operator of the row a level deeper; past the depth a
+// saved document holds, the rest is left unbound (the import refuses such a
+// text all the same), so that a long row of operators is not cut once per
+// operator.
+void TexReader::bindLargeOps(CEq* holder, int depth) {
+    const bool bind = depth <= qn::kMaxQnfBraceDepth;
     for (CEq* n = holder->m_Child; n; n = n->m_Next) {
-        if ((n->m_Flags & kTakesRest) && n->m_Next && !is_mark(n->m_Next)) {
+        if (bind && (n->m_Flags & kTakesRest) && n->m_Next && !is_mark(n->m_Next)) {
             CEq* m = n->m_Next;
             CEq* operand;
             if (is_box(m)) {
@@ -178,7 +183,7 @@ void TexReader::bindLargeOps(CEq* holder) {
                 operand = cut(m, end);
             }
             CEq* inner = hold(operand);
-            bindLargeOps(inner);
+            bindLargeOps(inner, depth + 1);
             fillSlot(slot(n, 0), release(inner));
         }
         n->m_Flags &= ~kTakesRest;
