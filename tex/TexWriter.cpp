@@ -362,6 +362,9 @@ private:
         case EQ_ALIGN: put('&'); break;
         case EQ_SPACE: tex_save_type_space(n); break;
         case EQ_HFILL: put("\\hfill"); break;
+        // A braced group holding line breaks, read into a row: its lines as
+        // the group they were read from.
+        case EQ_MULTIBOX: tex_save_type_alignbox(n, false, true); break;
         default: break;
         }
     }

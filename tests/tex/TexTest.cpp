@@ -560,6 +560,18 @@ RoundTrip round_trip(CEq* root) {
     return r;
 }
 
+// A braced group holding line breaks is read into its row as a multi-line
+// box; the writer writes it again, its lines and characters with it.
+TEST_F(Tex, AGroupOfLinesInARowIsWrittenAgain) {
+    for (const char* text : {"$$a\\\\{b\\\\c}$$", "$$x+{y\\\\z}=1$$", "$$\\\\{\x80s\\\\u}$$"}) {
+        SCOPED_TRACE(text);
+        CEq* tree = nullptr;
+        ASSERT_EQ(tex_to_eq(text, &tree), 1);
+        RoundTrip r = round_trip(tree);
+        EXPECT_EQ(r.after, r.before) << r.tex;
+    }
+}
+
 CEq* template_of_kind(EQTEMP kind) {
     switch (kind) {
     case EQTEMP_LEFT_RIGHT: return eq_make_left_right(EQV_LPAREN, EQV_RBRACKET);
