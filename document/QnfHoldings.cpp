@@ -34,7 +34,8 @@ std::size_t lettersAfterRunCommand(std::string_view name) {
     return name.size() > 1 && name.front() == 'C' ? name.size() - 1 : 0;
 }
 
-bool isCommandLetter(char c) { return static_cast<unsigned char>((c | 0x20) - 'a') < 26 || c == '&'; }
+bool isLetter(char c) { return static_cast<unsigned char>((c | 0x20) - 'a') < 26; }
+bool isCommandLetter(char c) { return isLetter(c) || c == '&'; }
 
 bool isBlank(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -142,8 +143,12 @@ QnfHoldings CountQnfHoldings(std::string_view damaged) {
                 continue;
             }
             remnant = false;
+            // As the reader names a command: "&" alone, or a run of letters.
             std::size_t end = i + 1;
-            while (end < text.size() && isCommandLetter(text[end])) ++end;
+            if (end < text.size() && text[end] == '&')
+                ++end;
+            else
+                while (end < text.size() && isLetter(text[end])) ++end;
             const std::string_view name = text.substr(i + 1, end - i - 1);
             // A phantom's content is a box, written as its body or as a box
             // command after it.

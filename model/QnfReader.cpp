@@ -27,7 +27,7 @@ namespace qnf {
 
 namespace {
 
-bool is_name_char(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '&'; }
+bool is_name_char(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // The letters of a character code read from a run (the same in every locale:
 // a text reads the same wherever it is opened).

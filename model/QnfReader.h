@@ -118,7 +118,12 @@ public:
         if (!skip_ws() || text[pos] != '\\' || pos + 1 >= end) return false;
         const size_t start = pos;
         size_t i = pos + 1;
-        while (i < end && is_command_letter(text[i])) ++i;
+        // The backslash alignment mark's name is "&" alone: an alignment mark
+        // written right after another command ("\\HF&") is an object of its own.
+        if (text[i] == '&')
+            ++i;
+        else
+            while (i < end && is_command_letter(text[i])) ++i;
         name = text.substr(start, i - start);
         pos = i;
         skip_ws();
@@ -198,7 +203,7 @@ public:
 private:
     static constexpr uint64_t kBlankBits =
         (uint64_t{1} << ' ') | (uint64_t{1} << '\t') | (uint64_t{1} << '\r') | (uint64_t{1} << '\n');
-    static bool is_command_letter(char c) { return static_cast<unsigned char>((c | 0x20) - 'a') < 26 || c == '&'; }
+    static bool is_command_letter(char c) { return static_cast<unsigned char>((c | 0x20) - 'a') < 26; }
     // Reused buffers of the lists that are read and used at once.
     std::string attrStorage_, scratchStorage_;
     std::vector<std::string_view> attrParams_, scratchParams_;

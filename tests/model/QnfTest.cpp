@@ -647,6 +647,56 @@ TEST_F(Qnf, PhantomsReadBackAsPhantoms) {
     }
 }
 
+// Objects written as a bare command (a fill, the struts, the backslash
+// alignment mark) may be followed at once by an alignment mark: "\\HF&" and
+// "\\&&" read back as the two objects they were written from.
+TEST_F(Qnf, ABareCommandBeforeAnAlignmentMarkReadsBackAsTwoObjects) {
+    auto mark = [](uint32_t kind) {
+        CEq* n = eq_make_align();
+        n->m_SubType = kind;
+        return n;
+    };
+    auto fill = [] {
+        CEq* n = eq_create_node();
+        n->m_Type = EQ_HFILL;
+        return n;
+    };
+    const std::function<CEq*()> firsts[] = {[&] { return mark(EQALIGNMARK_AMP); },
+                                            [&] { return mark(EQALIGNMARK_BACKSLASH_AMP); },
+                                            fill,
+                                            eq_make_mathstruct,
+                                            eq_make_mathstruct_ascent,
+                                            eq_make_mathstruct_descent};
+    for (const auto& first : firsts) {
+        for (uint32_t second : {EQALIGNMARK_AMP, EQALIGNMARK_BACKSLASH_AMP}) {
+            CEqn e;
+            CEq* root = eq_create_node_box(0);
+            CEq* a = first();
+            const EQTYPE firstType = a->m_Type;
+            const uint32_t firstSub = a->m_SubType;
+            eq_append_child(root, a);
+            eq_append_child(root, mark(second));
+            eq_append_child(root, chars("x"));
+            e.SetContent(root, 0);
+            const std::string text = e.eq_save_all_text();
+            CEq* back = e.eq_load(text, 0);
+            ASSERT_NE(back, nullptr) << text;
+            CEq* n = back->m_Type == EQ_BOX ? back->m_Child : nullptr;
+            ASSERT_NE(n, nullptr) << text;
+            EXPECT_EQ(n->m_Type, firstType) << text;
+            if (firstType == EQ_ALIGN) {
+                EXPECT_EQ(n->m_SubType, firstSub) << text;
+            }
+            ASSERT_NE(n->m_Next, nullptr) << text;
+            EXPECT_EQ(n->m_Next->m_Type, EQ_ALIGN) << text;
+            EXPECT_EQ(n->m_Next->m_SubType, second) << text;
+            ASSERT_NE(n->m_Next->m_Next, nullptr) << text;
+            EXPECT_EQ(n->m_Next->m_Next->m_Code, unsigned('x')) << text;
+            eq_dispose_all(back);
+        }
+    }
+}
+
 TEST_F(Qnf, ColoursAreWrittenAsTheNodeHasThem) {
     CEqn e;
     CEq* x = chars("x");
