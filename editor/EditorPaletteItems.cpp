@@ -407,7 +407,7 @@ int CEqEdit::Do(CEqEdit* e, short palette, short item, do_info_t* info) {
     case ItemOp::MathStruct: return e->ed_make_temp_mathstruct(info, MATH_STRUCT(it.a));
     case ItemOp::Align: {
         if (!e->ed_make_temp_align(info)) return 0;
-        if (it.a && info->node[0]) info->node[0]->m_Code = 1;
+        if (it.a && info->node[0]) info->node[0]->m_SubType = EQALIGNMARK_BACKSLASH_AMP;
         return 1;
     }
     case ItemOp::Symbol: {

@@ -113,6 +113,9 @@ KeyEvent TranslateKeyEvent(const QKeyEvent& event) {
         case Qt::Key_PageUp: k.charCode = 0x0B; break;
         case Qt::Key_PageDown: k.charCode = 0x0C; break;
         case Qt::Key_Delete: k.charCode = 0x7F; break;
+        // Shift+Tab comes as its own key, with no text, but is Tab with Shift.
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab: k.charCode = '\t'; break;
         default: break;
         }
     }

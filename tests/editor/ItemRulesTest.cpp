@@ -90,10 +90,15 @@ TEST(ItemRules, PresetContents) {
         for (CEq* cell = col->m_Child; cell; cell = cell->m_Next)
             if (cell->m_Child) ++symbols;
     EXPECT_EQ(symbols, 5);
-    // The second alignment mark writes its own form.
+    // The two alignment marks: the second is of its own kind and writes its
+    // own form, after the first and before another.
     auto a = et::editor();
+    ASSERT_EQ(et::item(*a, 17, 0), 1);
     ASSERT_EQ(et::item(*a, 17, 1), 1);
-    EXPECT_EQ(a->m_Root->m_Child->m_Code, 1u);
+    ASSERT_EQ(et::item(*a, 17, 0), 1);
+    EXPECT_EQ(a->m_Root->m_Child->m_SubType, uint32_t(EQALIGNMARK_AMP));
+    EXPECT_EQ(a->m_Root->m_Child->m_Next->m_SubType, uint32_t(EQALIGNMARK_BACKSLASH_AMP));
+    EXPECT_NE(et::content(*a).find("{&\\&&}"), std::string::npos) << et::content(*a);
 }
 
 TEST(ItemRules, AccentsAndTheirRefusals) {
