@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 class Alignment : public ::testing::Test {
@@ -98,12 +100,21 @@ TEST_F(Alignment, APileAlignedAtMarksExportsAsAlignedColumnsAndComesBack) {
     const Row rows[] = {
         {"\\M(0,0){\\B{\\C(a)&\\S(187)\\C(b)}\\B{\\C(cd)&\\S(187)\\C(e)}}",
          "<mtable columnalign=\"right left\" columnspacing=\"0em\" displaystyle=\"true\"><mtr><mtd><mi>a</mi></"
-         "mtd><mtd><mo>&#x3d;</mo><mi>b</mi></mtd></mtr><mtr><mtd><mi>c</mi><mi>d</mi></mtd><mtd><mo>&#x3d;</mo><mi>e</mi></"
+         "mtd><mtd><mo>&#x3d;</mo><mi>b</mi></mtd></mtr><mtr><mtd><mi>c</mi><mi>d</mi></mtd><mtd><mo>&#x3d;</mo><mi>e</"
+         "mi></"
+         "mtd></mtr></mtable>"},
+        // The mark of the second kind (which the text before it closes up to)
+        // aligns as the plain one.
+        {"\\M(0,0){\\B{\\C(a)\\&\\S(187)\\C(b)}\\B{\\C(cd)&\\S(187)\\C(e)}}",
+         "<mtable columnalign=\"right left\" columnspacing=\"0em\" displaystyle=\"true\"><mtr><mtd><mi>a</mi></"
+         "mtd><mtd><mo>&#x3d;</mo><mi>b</mi></mtd></mtr><mtr><mtd><mi>c</mi><mi>d</mi></mtd><mtd><mo>&#x3d;</mo><mi>e</"
+         "mi></"
          "mtd></mtr></mtable>"},
         // Two marks in a line give three columns; a line without marks is one cell.
         {"\\M(0,0){\\B{\\C(a)&\\S(187)\\C(b)&\\S(378)\\C(c)}\\B{\\C(d)}}",
          "<mtable columnalign=\"right left left\" columnspacing=\"0em\" displaystyle=\"true\"><mtr><mtd><mi>a</mi></"
-         "mtd><mtd><mo>&#x3d;</mo><mi>b</mi></mtd><mtd><mo>&#x2b;</mo><mi>c</mi></mtd></mtr><mtr><mtd><mi>d</mi></mtd></mtr></"
+         "mtd><mtd><mo>&#x3d;</mo><mi>b</mi></mtd><mtd><mo>&#x2b;</mo><mi>c</mi></mtd></mtr><mtr><mtd><mi>d</mi></"
+         "mtd></mtr></"
          "mtable>"},
         // Lines aligned at their last marks take their cells at the right.
         {"\\M(2,0){\\B{\\C(a)&\\S(187)\\C(b)&\\S(378)\\C(c)}\\B{\\C(d)&\\S(378)\\C(e)}}",
@@ -122,7 +133,8 @@ TEST_F(Alignment, APileAlignedAtMarksExportsAsAlignedColumnsAndComesBack) {
         EXPECT_EQ(mathml.find("malign"), std::string::npos) << mathml;
         std::string back;
         ASSERT_TRUE(ImportFromMathML(mathml, back, mmltest::MacParam())) << mathml;
-        if (std::string(row.content).rfind("\\M(0,", 0) == 0) {
+        // MathML has one kind of mark: the second kind reads back as the plain one.
+        if (std::string(row.content).rfind("\\M(0,", 0) == 0 && !std::strstr(row.content, "\\&")) {
             EXPECT_EQ(qnfcanon::Canonical(back), qnfcanon::Canonical(Document(row.content))) << mathml;
         }
     }
