@@ -1,0 +1,44 @@
+// Fuzz target: a QNF text read into an equation, saved and read again gives
+// the same objects (kinds, sub-kinds and character codes, in the same
+// places): saving and opening a document loses or adds none.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "foundation/QnfTwoByteForm.h"
+#include "fuzz/FuzzObjects.h"
+#include "model/CEqn.h"
+#include "model/NodeFactory.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static CEqn* reader = new CEqn;
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    CEq* root = reader->eq_load(text, 0);
+    if (!root) return 0;
+    CEqn first;
+    first.SetContent(root, 0);
+    first.eq_load_style_copy();
+    const std::string saved = first.eq_save_all_text();
+    CEqn second;
+    CEq* again = second.eq_load(saved, 0);
+    if (!again) {
+        fprintf(stderr, "A saved document does not open again:\n%s\n", saved.c_str());
+        abort();
+    }
+    // A two-byte run is read pair by pair as it stands; a pair that is no
+    // character (a surrogate half, say) and cannot stand in a run is written
+    // as its number, which reads as '?'.
+    auto noCharacter = [](const CEq* a, const CEq* b) {
+        return a->m_Type == EQ_CHAR && a->m_SubType == EQCHAR_TWOBYTE && !qn::is_two_byte_value(a->m_Code) &&
+               !qn::qnf_two_byte_fits_run(a->m_Code) && b->m_Type == EQ_CHAR && b->m_Code == '?';
+    };
+    const std::string d = qnfuzz::first_difference(first.m_Root, again, "root", noCharacter);
+    if (!d.empty()) {
+        fprintf(stderr, "Saved and opened again, %s:\n%s\n", d.c_str(), saved.c_str());
+        abort();
+    }
+    eq_dispose_all(again);
+    return 0;
+}
