@@ -1,15 +1,7 @@
 """The two alignment marks from the keyboard: Ctrl+Alt+Tab types the plain mark, with Shift the
 backslash mark; a backslash mark followed at once by a plain one is saved and opens again as the
 two marks typed."""
-import re
-
-from qnharness import CLIPBOARD_QNF, Editor, scenario
-
-
-def content(qnf):
-    """The equation part of QNF text (between \\CONTENT{ and its last brace), without line ends."""
-    at = qnf.find("\\CONTENT")
-    return re.sub(r"[\r\n]", "", qnf[qnf.find("{", at) + 1:qnf.rfind("}")]) if at >= 0 else ""
+from qnharness import CLIPBOARD_QNF, Editor, qnf_content, scenario
 
 
 @scenario
@@ -26,11 +18,11 @@ def run(ed: Editor):
 
     path = ed.save_as("marks.qnf")
     saved = ed.wait_file(path).decode("utf-8", errors="replace")
-    ed.check(r"\&&" in content(saved), "the saved file holds the backslash mark right before the plain one")
+    ed.check(r"\&&" in qnf_content(saved), "the saved file holds the backslash mark right before the plain one")
     ed.key("ctrl+q")
     ed.check_equal(ed.wait_exit(), 0, "Quit after saving ends the editor without a question")
 
     ed.start(path, title=r"marks\.qnf")
     ed.check_equal(ed.equation(), typed, "the reopened equation holds the three marks typed")
     reopened = ed.copy_and_read(CLIPBOARD_QNF)
-    ed.check_equal(content(reopened), content(saved), "the reopened equation writes what was saved")
+    ed.check_equal(qnf_content(reopened), qnf_content(saved), "the reopened equation writes what was saved")
