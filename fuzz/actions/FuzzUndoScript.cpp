@@ -5,7 +5,8 @@
 // Every undo and redo must give back exactly the QNF text noted for the undo
 // count it reaches, the tree's links must stay sound after every command,
 // and at the end undo-all gives the starting text and redo-all the text at
-// the top of the history.  Any difference aborts.
+// the top of the history; the equation at the top, saved and opened again,
+// holds the same objects.  Any difference aborts.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -20,9 +21,11 @@
 #include "foundation/Alerts.h"
 #include "foundation/Clipboard.h"
 #include "foundation/Keys.h"
+#include "fuzz/FuzzObjects.h"
 #include "layout/LayoutHooks.h"
 #include "layout/LayoutMetrics.h"
 #include "model/ModelHooks.h"
+#include "model/NodeFactory.h"
 #include "tests/actions/TreeLinks.h"
 
 namespace {
@@ -218,5 +221,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!mgr.Redo()) Fail("redo-all failed", "", "");
     const std::string again = e.eq_save_all_text();
     if (again != top) Fail("redo-all", again, top);
+    // What the editing made, saved and opened again, holds the same objects
+    // (an empty equation opens as a pile of its one empty line).
+    CEqn reopened;
+    CEq* root = reopened.eq_load(top, 0);
+    if (!root) Fail("the saved text does not open", "", top);
+    const CEq* opened = root->m_Type == EQ_MULTIBOX && e.m_Root && e.m_Root->m_Type == EQ_BOX && !e.m_Root->m_Child
+                            ? root->m_Child
+                            : root;
+    const std::string d = qnfuzz::first_difference(e.m_Root, opened, "root");
+    eq_dispose_all(root);
+    if (!d.empty()) Fail("saved and opened again", d, top);
     return 0;
 }
