@@ -119,7 +119,7 @@ public:
         const size_t start = pos;
         size_t i = pos + 1;
         // The backslash alignment mark's name is "&" alone: an alignment mark
-        // written right after another command ("\\HF&") is an object of its own.
+        // written right after another command ("\HF&") is an object of its own.
         if (text[i] == '&')
             ++i;
         else

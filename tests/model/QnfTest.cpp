@@ -648,8 +648,8 @@ TEST_F(Qnf, PhantomsReadBackAsPhantoms) {
 }
 
 // Objects written as a bare command (a fill, the struts, the backslash
-// alignment mark) may be followed at once by an alignment mark: "\\HF&" and
-// "\\&&" read back as the two objects they were written from.
+// alignment mark) may be followed at once by an alignment mark: "\HF&" and
+// "\&&" read back as the two objects they were written from.
 TEST_F(Qnf, ABareCommandBeforeAnAlignmentMarkReadsBackAsTwoObjects) {
     auto mark = [](uint32_t kind) {
         CEq* n = eq_make_align();
