@@ -151,7 +151,10 @@ void CAction_MatrixBase::Abandon() {
 unsigned char CAction_MatrixBase::Finish(int column, int row) {
     CEqEdit& e = Ed();
     CEq* cell = ChildAt(ChildAt(m_Live, column), row);
-    if (cell) {
+    // A cell of several lines (a pile) takes the caret in its first line:
+    // the caret always stands in a box.
+    while (cell && cell->m_Type == EQ_MULTIBOX) cell = cell->m_Child;
+    if (cell && cell->m_Type == EQ_BOX) {
         e.m_CurrentBox = cell;
         e.m_CurrentNode = cell->m_Child;
     }

@@ -1,6 +1,7 @@
 // Matrix shape changes seen through the QNF line records, and nudge steps
 // with their limits.
 #include "EditFixture.h"
+#include "tests/actions/TreeLinks.h"
 
 #include "actions/MatrixActions.h"
 #include "actions/NudgeActions.h"
@@ -81,6 +82,61 @@ TEST_F(MatrixTest, DeletedRowEmptiesALineThatSpannedOnlyIt) {
     EXPECT_EQ(Records(Qnf()), "\\VL(22,1,0,1)");
     ASSERT_TRUE(Mgr().Undo());
     EXPECT_EQ(Qnf(), before);
+}
+
+// A cell of several lines (a pile) that the caret is put in after a change
+// takes it in its first line: the caret stands in a box, so that Shift+Tab
+// and a paste there work as anywhere.
+TEST_F(MatrixTest, TheCaretLandsInTheFirstLineOfAPiledCell) {
+    // Two columns, two rows: the first column's lower cell is a pile.
+    const std::string matrix = "\\T(47,2,2,0,1){\\R(0,1){\\B{\\C(x)}\\M(3,0){\\B{\\C(a)}\\B{\\C(b)}}}"
+                               "\\R(0,1){\\B{\\C(y)}\\B{\\C(z)}}}";
+    auto load = [&](const std::string& first) {
+        Load("\\INFORMATION\r{\r\\VERSION(7, 2, 1)\r}\r\\CONTENT\r{\r\\B{" + first + "}\r}\r");
+    };
+    auto cell = [&](int column, int row) {
+        CEq* col = FindMatrix(ed->m_Root)->m_Child;
+        for (int i = 0; i < column; ++i) col = col->m_Next;
+        CEq* c = col->m_Child;
+        for (int i = 0; i < row; ++i) c = c->m_Next;
+        return c;
+    };
+    auto expectInFirstLineOfPile = [&](const char* what) {
+        ASSERT_NE(ed->m_CurrentBox, nullptr) << what;
+        EXPECT_EQ(ed->m_CurrentBox->m_Type, EQ_BOX) << what;
+        ASSERT_NE(ed->m_CurrentBox->m_Parent, nullptr) << what;
+        EXPECT_EQ(ed->m_CurrentBox->m_Parent->m_Type, EQ_MULTIBOX) << what;
+        EXPECT_EQ(ed->m_CurrentBox->m_Child->m_Code, unsigned('a')) << what;
+        // Shift+Tab and a paste work from there.
+        ed->EBackTab();
+        EXPECT_EQ(ed->m_CurrentBox->m_Type, EQ_BOX) << what;
+        ed->ETab();
+        ed->ECopy();
+        ed->EPaste();
+        EXPECT_EQ(qntest::TreeLinkFault(ed->m_Root), nullptr) << what;
+        UndoAll();
+    };
+    // The first row deleted with the caret in its first cell: the caret goes
+    // to the cell now in that row, the pile.
+    load(matrix);
+    ed->m_CurrentBox = cell(0, 0);
+    ed->m_CurrentNode = nullptr;
+    ed->ed_set_current_index();
+    ASSERT_TRUE(ed->EMatrix_Del(EQMATRIX_ROW));
+    expectInFirstLineOfPile("after the row above the pile was deleted");
+    // A matrix whose first cell is a pile, replaced by a larger one: the
+    // replacement takes that cell, and the caret goes to it.
+    load("\\T(47,1,1,0,1){\\R(0,1){\\M(3,0){\\B{\\C(a)}\\B{\\C(b)}}}}");
+    CEqn other;
+    CEq* otherRoot = other.eq_load(
+        std::string_view("\\INFORMATION\r{\r\\VERSION(7, 2, 1)\r}\r\\CONTENT\r{\r\\B{" + matrix + "}\r}\r"),
+        EQSIZE_FULL);
+    ASSERT_NE(otherRoot, nullptr);
+    CEq* replacement = CEqEdit::ed_copy_node(FindMatrix(otherRoot));
+    eq_dispose_all(otherRoot);
+    ASSERT_NE(replacement, nullptr);
+    ASSERT_TRUE(ed->EMatrix_Change(FindMatrix(ed->m_Root), replacement));
+    expectInFirstLineOfPile("after the matrix was replaced");
 }
 
 TEST_F(MatrixTest, TheOnlyRowAndThe33rdColumnAreRefused) {
