@@ -204,8 +204,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             // changed through a merged keystroke on the top step.
             states[u] = e.eq_save_all_text();
         } else {
-            states.resize(u + 1);
-            states[u] = e.eq_save_all_text();
+            // A command may record more than one step (removing an accent
+            // template records its Backspace and then the palette item,
+            // which changes nothing more): the steps it passed over are
+            // taken to give the text it left, and an undo that does not
+            // is caught there.
+            const std::string now = e.eq_save_all_text();
+            states.resize(u + 1, now);
+            states[u] = now;
         }
     }
     while (mgr.GetRedoCount())
