@@ -4,10 +4,10 @@ matrix dialog, its answer of 2 columns and 3 rows builds the matrix, and the sav
 at a first start the floating windows cover neither each other nor the document window."""
 import re
 
+from matrix_dialog import insert_matrix
 from qnharness import Editor, scenario, wait_for
 
 COLOUR_DIALOG = r"^Color$"
-MATRIX_DIALOG = r"^Matrix$"
 FLOATING = (r"^Macros$", r"^Colors$", r"^Nudge$", r"^Size$")
 # A new document has one colour, Normal Text; the colour menu lists after its
 # own items (New Color…, Show/Hide Colors, a line) the document's colours:
@@ -64,18 +64,7 @@ def run(ed: Editor):
     ed.key("End")
 
     # ---- the matrix palette item that asks: Ctrl+T M ----
-    ed.key("ctrl+t", "m")
-    dlg = ed.wait_window(MATRIX_DIALOG)
-    ed.focus(dlg)
-    ed.click(dlg, 364 + 22, 16 + 12)                 # columns
-    ed.key("ctrl+a")
-    ed.type_text("2")
-    ed.click(dlg, 364 + 22, 50 + 12)                 # rows
-    ed.key("ctrl+a")
-    ed.type_text("3")
-    ed.key("Return")                                 # OK
-    ed.wait_no_window(MATRIX_DIALOG)
-    ed.refocus()
+    insert_matrix(ed, 2, 3)
     ed.type_text("a")                                # into the first cell
 
     path = ed.save_as("colour-matrix.qnf")

@@ -3,28 +3,17 @@ Row puts the caret into the pile's first line, and what is typed there stays in 
 the document is saved and opened again."""
 import re
 
+from matrix_dialog import insert_matrix
 from qnharness import CLIPBOARD_QNF, Editor, qnf_content, scenario
 
-MATRIX_DIALOG = r"^Matrix$"
-# One column of two rows: the upper cell becomes a pile of "b" over "c".
+# What is left once the lower row is deleted: one cell, a pile of "bx" over "c".
 PILE_ROW = r"\R(0,1){\M(3,0){\B{\C(bx)}\B{\C(c)}}}"
 
 
 @scenario
 def run(ed: Editor):
     ed.start()
-    ed.key("ctrl+t", "m")                            # the matrix palette item that asks
-    dlg = ed.wait_window(MATRIX_DIALOG)
-    ed.focus(dlg)
-    ed.click(dlg, 364 + 22, 16 + 12)                 # columns
-    ed.key("ctrl+a")
-    ed.type_text("1")
-    ed.click(dlg, 364 + 22, 50 + 12)                 # rows
-    ed.key("ctrl+a")
-    ed.type_text("2")
-    ed.key("Return")                                 # OK
-    ed.wait_no_window(MATRIX_DIALOG)
-    ed.refocus()
+    insert_matrix(ed, 1, 2)                          # one column of two rows
     ed.type_text("b")                                # the upper cell: b, a new line, c
     ed.key("Return")
     ed.type_text("c")
