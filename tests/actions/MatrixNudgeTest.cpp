@@ -91,9 +91,11 @@ TEST_F(MatrixTest, TheCaretLandsInTheFirstLineOfAPiledCell) {
     // Two columns, two rows: the first column's lower cell is a pile.
     const std::string matrix = "\\T(47,2,2,0,1){\\R(0,1){\\B{\\C(x)}\\M(3,0){\\B{\\C(a)}\\B{\\C(b)}}}"
                                "\\R(0,1){\\B{\\C(y)}\\B{\\C(z)}}}";
-    auto load = [&](const std::string& first) {
-        Load("\\INFORMATION\r{\r\\VERSION(7, 2, 1)\r}\r\\CONTENT\r{\r\\B{" + first + "}\r}\r");
+    // A whole QNF text whose equation holds `content`.
+    auto whole = [](const std::string& content) {
+        return "\\INFORMATION\r{\r\\VERSION(7, 2, 1)\r}\r\\CONTENT\r{\r\\B{" + content + "}\r}\r";
     };
+    auto load = [&](const std::string& content) { Load(whole(content)); };
     auto cell = [&](int column, int row) {
         CEq* col = FindMatrix(ed->m_Root)->m_Child;
         for (int i = 0; i < column; ++i) col = col->m_Next;
@@ -128,9 +130,7 @@ TEST_F(MatrixTest, TheCaretLandsInTheFirstLineOfAPiledCell) {
     // replacement takes that cell, and the caret goes to it.
     load("\\T(47,1,1,0,1){\\R(0,1){\\M(3,0){\\B{\\C(a)}\\B{\\C(b)}}}}");
     CEqn other;
-    CEq* otherRoot = other.eq_load(
-        std::string_view("\\INFORMATION\r{\r\\VERSION(7, 2, 1)\r}\r\\CONTENT\r{\r\\B{" + matrix + "}\r}\r"),
-        EQSIZE_FULL);
+    CEq* otherRoot = other.eq_load(std::string_view(whole(matrix)), EQSIZE_FULL);
     ASSERT_NE(otherRoot, nullptr);
     CEq* replacement = CEqEdit::ed_copy_node(FindMatrix(otherRoot));
     eq_dispose_all(otherRoot);
