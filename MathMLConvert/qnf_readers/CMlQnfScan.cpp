@@ -19,6 +19,15 @@ namespace {
 
 bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
+// The bytes of a one-character sub-command at i: "&", "#" or "|" (1), or the
+// backslash alignment mark "\&" (2), which these readers take as the one
+// kind of alignment mark they convert; 0 for anything else.
+size_t markBytes(std::string_view text, size_t i) {
+    const char c = text[i];
+    if (c == '&' || c == '#' || c == '|') return 1;
+    return c == '\\' && i + 1 < text.size() && text[i + 1] == '&' ? 2 : 0;
+}
+
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -328,9 +337,9 @@ std::vector<std::string_view> CMlQnfReaderBase::GetSubCommand(std::string_view t
     size_t i = 0;
     while (i < text.size()) {
         const char c = text[i];
-        if (c == '&' || c == '#' || c == '|') {
-            subs.push_back(text.substr(i, 1));
-            ++i;
+        if (const size_t mark = markBytes(text, i)) {
+            subs.push_back(text.substr(i + mark - 1, 1));
+            i += mark;
         } else if (c == '\\') {
             unsigned long p = i + 1;
             SkipCommand(text, &p);
@@ -382,13 +391,13 @@ void CMlQnfReaderBase::GetSubCommandParts(std::string_view text, std::vector<std
         size_t i = 0;
         while (i < text.size()) {
             const char c = text[i];
-            if (c == '&' || c == '#' || c == '|') {
+            if (const size_t mark = markBytes(text, i)) {
                 if (keep) {
-                    subs.push_back(text.substr(i, 1));
+                    subs.push_back(text.substr(i + mark - 1, 1));
                     parts.emplace_back();
                 }
                 ++count;
-                ++i;
+                i += mark;
             } else if (c == '\\') {
                 // As GetSubCommand takes a command (SkipInside for each bracket
                 // in turn), keeping what each bracket holds.

@@ -133,9 +133,10 @@ std::string WithoutMarkers(std::string text, const std::vector<std::string>& mar
 }
 
 // Whether a cell put content into the equation: a character, a symbol, a
-// template, an embellishment; spaces and alignment marks are how it looks.
+// template, an embellishment; spaces and alignment marks (of both kinds) are
+// how it looks.
 bool HasContent(const Input& in) {
-    static const std::regex looks(R"(\\SP\([^)]*\)|\\MS[A-Z]*(\([^)]*\))?|&|\\C(\[[^\]]*\])?\(\))");
+    static const std::regex looks(R"(\\SP\([^)]*\)|\\MS[A-Z]*(\([^)]*\))?|\\?&|\\C(\[[^\]]*\])?\(\))");
     return std::regex_replace(WithoutMarkers(in.qnf, in.markers), looks, "") !=
            std::regex_replace(WithoutMarkers(in.baseline, in.markers), looks, "");
 }
