@@ -1,7 +1,8 @@
 """The two alignment marks from the keyboard: Ctrl+Alt+Tab types the plain mark, with Shift the
 backslash mark; a backslash mark followed at once by a plain one is saved and opens again as the
-two marks typed."""
-from qnharness import CLIPBOARD_QNF, Editor, qnf_content, scenario
+two marks typed; a pile aligned at both kinds of mark is copied as LaTeX as two aligned rows,
+without an alert."""
+from qnharness import ALERT_TITLE, CLIPBOARD_QNF, Editor, qnf_content, scenario
 
 
 @scenario
@@ -26,3 +27,18 @@ def run(ed: Editor):
     ed.check_equal(ed.equation(), typed, "the reopened equation holds the three marks typed")
     reopened = ed.copy_and_read(CLIPBOARD_QNF)
     ed.check_equal(qnf_content(reopened), qnf_content(saved), "the reopened equation writes what was saved")
+    ed.key("End")
+
+    # A second line, aligned at the backslash mark: the conversion takes both kinds as marks.
+    ed.key("Return")
+    ed.type_text("d")
+    ed.key("ctrl+alt+shift+Tab")
+    ed.type_text("e")
+    latex = ed.copy_as("LaTeX")
+    # An alert would hold the keys: the next copy lands only when none is open.
+    ed.copy_and_read(CLIPBOARD_QNF)
+    ed.key("End")
+    ed.check_equal(ed.windows(ALERT_TITLE), [], "Copy As LaTeX shows no alert")
+    # The table's rows: the lines with columns, outside the equation's own data in comments.
+    cells = [line.count("&") for line in latex.splitlines() if "&" in line and not line.startswith("%")]
+    ed.check_equal(cells, [3, 1], f"the LaTeX rows hold the marks of their lines as columns: {latex!r}")
