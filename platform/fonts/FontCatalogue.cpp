@@ -293,17 +293,13 @@ FontCatalogue& FontCatalogue::instance() {
 }
 
 FontCatalogue::FontCatalogue() {
+    // fontconfig's configuration lives as long as the process, and is never
+    // handed back with FcFini(): Qt and Cairo use the same configuration and
+    // keep references into its caches (fallback font sets, font faces) until
+    // they are torn down themselves, which may be after any exit handler of
+    // ours.  Finishing it under them trips fontconfig's own check that no
+    // cache is still held and aborts the program as it ends.
     FcInit();
-    // fontconfig's configuration lives until the process ends; hand it back then.
-    // The character sets kept for fallbacks refer into its caches: they go first.
-    std::atexit([] {
-        {
-            FontCatalogue& self = instance();
-            std::lock_guard lock(self.m_mutex);
-            self.dropFallbacksLocked();
-        }
-        FcFini();
-    });
     std::lock_guard lock(m_mutex);
     m_families.resize(2); // the system and application fonts
     // The data directories may name one folder twice ("bin/../share" beside
@@ -885,3 +881,20 @@ std::string FontCatalogue::aliasTarget(std::string_view name) {
 }
 
 } // namespace qn::fonts
+
+// A checked build (AddressSanitizer) looks for leaks as the program ends.
+// fontconfig's configuration is kept for the life of the process (see the
+// constructor), and its patterns reach their parts through offsets that the
+// leak checker cannot follow: it is told not to report them.  A program with
+// a list of its own (the tests that run Qt) replaces this one.
+#if defined(__SANITIZE_ADDRESS__)
+#define QN_LEAK_CHECKED_BUILD 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QN_LEAK_CHECKED_BUILD 1
+#endif
+#endif
+#ifdef QN_LEAK_CHECKED_BUILD
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions();
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
