@@ -885,8 +885,13 @@ CEq* CEqn::eq_load(std::string_view text, EQSIZE size) {
             const bool fontsKnown = qn_model::font_hook_state(fonts);
             const bool information = r.eq_load_information();
             if (r.failed) return nullptr;
-            if (!(fontsKnown && information && take_settings(text, m_ColorTable, r, *ctx))) {
-                const size_t settingsAt = r.pos;
+            const size_t settingsAt = r.pos;
+            if (fontsKnown && information && take_settings(text, m_ColorTable, r, *ctx)) {
+                // Kept under this text's own INFORMATION too: the texts that
+                // follow it (a converter's, dated to the second) begin with
+                // the same bytes and take the whole head at once.
+                keep_head(text, settingsAt, m_ColorTable, r, *ctx, fonts);
+            } else {
                 const bool settings = r.eq_load_settings();
                 if (r.failed) return nullptr;
                 if (fontsKnown && information && settings) keep_head(text, settingsAt, m_ColorTable, r, *ctx, fonts);
