@@ -18,6 +18,7 @@
 #include "model/ModelHooks.h"
 #include "model/NodeFactory.h"
 #include "model/TemplateBuilders.h"
+#include "tests/CharacterLooks.h"
 #include "tests/TestPaths.h"
 #include "tex/TexImport.h"
 #include "tex/TexReader.h"
@@ -198,30 +199,6 @@ CEq* styled_chars(std::initializer_list<Look> looks) {
     return first;
 }
 
-// Each Latin character of a tree in order with its face ("r", "b", "i",
-// "bi") and, when `points`, the point size it was given: "a:b b:r/8.4".
-void looks_of(CEq* node, bool points, std::string& out) {
-    for (CEq* n = node; n; n = n->m_Next) {
-        if (n->m_Type == EQ_CHAR && n->m_SubType == EQCHAR_ENGLISH) {
-            const int face = (n->m_Flags & EQF_FACE) ? qn_model::font_face(n->m_CharInfo) & 3 : 0;
-            static const char* const kFaces[] = {"r", "b", "i", "bi"};
-            out += std::string(out.empty() ? "" : " ") + static_cast<char>(n->m_Code) + ":" + kFaces[face];
-            if (points && (n->m_Flags & EQF_POINT)) {
-                char size[32];
-                std::snprintf(size, sizeof size, "/%.1f", qn_model::font_size(n->m_CharInfo));
-                out += size;
-            }
-        }
-        looks_of(n->m_Child, points, out);
-    }
-}
-
-std::string looks_of(CEq* root, bool points) {
-    std::string out;
-    looks_of(root, points, out);
-    return out;
-}
-
 // Every character keeps its face and its point size through the writer and
 // back through the reader, however the faces and sizes of a row change from
 // character to character: a group is the look of its first character, and
@@ -257,12 +234,12 @@ TEST_F(Tex, EveryCharacterKeepsItsFaceAndSizeThroughTheWriter) {
         for (const bool minimal : {false, true}) {
             SCOPED_TRACE(std::string(c.what) + (minimal ? ", minimal" : ", full"));
             CEq* given = c.build();
-            const std::string expected = looks_of(given, !minimal);
+            const std::string expected = charlooks::Of(given, !minimal);
             eq_delete_list(given);
             const std::string tex = tex_of(c.build(), minimal);
             CEq* back = nullptr;
             ASSERT_TRUE(tex_to_eq(tex, &back)) << tex;
-            EXPECT_EQ(looks_of(back, !minimal), expected) << tex;
+            EXPECT_EQ(charlooks::Of(back, !minimal), expected) << tex;
             eq_delete_list(back);
         }
     }
