@@ -42,44 +42,37 @@ st_import_param import_params() { return CLoadQNEPS::ImportParams(CLoadQNEPS::Op
 // web form starts there) up to `end`.
 std::optional<std::string> decode_embedded(std::string_view data) { return qn::exporter::decode_qnf_data(data); }
 
-
-// The attributes a TeX dialect text spells for a node (its face, point size,
-// font, size level, class and style commands), as the node's explicit bits
-// mark them.  The default style that an opened text is given resets every
-// node; these are given back afterwards, so that only what the text left
-// unsaid takes the default.
-struct SpelledLook {
+// The font a TeX dialect text's switches give a node (\rm, \bf, \it,
+// \size and the fonts named by \font), as the node's explicit bits mark it.
+// The default style that an opened text is given resets every node (its
+// style, size level and class take the defaults of where it stands); the
+// font is given back afterwards, so that a face or size the text switched to
+// stays with the characters it was switched for.
+struct SwitchedFont {
     CEq* node;
     uint32_t bits;
-    EQSIZE size;
-    uint16_t relation;
-    EQSTYLE style;
-    std::string fontName;
+    std::string name;
     int16_t face;
 };
 
-constexpr uint32_t kSpelledBits = EQF_SIZE | EQF_STYLE | EQF_RELATION | EQF_FONT | EQF_POINT | EQF_FACE;
+constexpr uint32_t kSwitchedFontBits = EQF_FONT | EQF_POINT | EQF_FACE;
 
-void gather_spelled_looks(CEq* first, std::vector<SpelledLook>& out) {
+void gather_switched_fonts(CEq* first, std::vector<SwitchedFont>& out) {
     for (CEq* n = first; n; n = n->m_Next) {
-        if (const uint32_t bits = n->m_Flags & kSpelledBits)
-            out.push_back({n, bits, n->m_Size, n->m_Relation, n->m_Style, qn_model::font_name(n->m_CharInfo),
-                           qn_model::font_face(n->m_CharInfo)});
-        gather_spelled_looks(n->m_Child, out);
+        if (const uint32_t bits = n->m_Flags & kSwitchedFontBits)
+            out.push_back({n, bits, qn_model::font_name(n->m_CharInfo), qn_model::font_face(n->m_CharInfo)});
+        gather_switched_fonts(n->m_Child, out);
         if ((n->m_Type == EQ_VPHANTOM || n->m_Type == EQ_HPHANTOM) && n->m_Phantom)
-            gather_spelled_looks(n->m_Phantom, out);
+            gather_switched_fonts(n->m_Phantom, out);
     }
 }
 
-void give_back_spelled_looks(const std::vector<SpelledLook>& looks) {
-    for (const SpelledLook& l : looks) {
-        CEq* n = l.node;
-        n->m_Flags |= l.bits;
-        if (l.bits & EQF_SIZE) n->m_Size = l.size;
-        if (l.bits & EQF_RELATION) n->m_Relation = l.relation;
-        if (l.bits & EQF_STYLE) n->m_Style = l.style;
-        if (l.bits & EQF_FONT) qn_model::set_font_name(n->m_CharInfo, l.fontName);
-        if (l.bits & EQF_FACE) qn_model::set_font_face(n->m_CharInfo, l.face);
+void give_back_switched_fonts(const std::vector<SwitchedFont>& fonts) {
+    for (const SwitchedFont& f : fonts) {
+        CEq* n = f.node;
+        n->m_Flags |= f.bits;
+        if (f.bits & EQF_FONT) qn_model::set_font_name(n->m_CharInfo, f.name);
+        if (f.bits & EQF_FACE) qn_model::set_font_face(n->m_CharInfo, f.face);
         // The point size itself is left as it was; its bit says it counts.
     }
 }
@@ -239,12 +232,12 @@ bool CEqDocument::LoadTeXDialect(const std::string& tex) {
 }
 
 void CEqDocument::InstallDialectTree(CEq* root) {
-    std::vector<SpelledLook> spelled;
-    gather_spelled_looks(root, spelled);
+    std::vector<SwitchedFont> fonts;
+    gather_switched_fonts(root, fonts);
     mEditor->SetContent(root, 1);
     mEditor->ed_select_all();
     mEditor->ed_block_set_default_style();
-    give_back_spelled_looks(spelled);
+    give_back_switched_fonts(fonts);
     mEditor->ed_clear_selection();
     mEditor->ed_end();
     mEditor->m_EdFlags |= ED_FLAG_STYLE_STALE;
