@@ -27,11 +27,27 @@
 
 namespace {
 
-CEq* chars(const char* text) {
+// One character as the writer is given it: its face (-1: none set) and its
+// point size (0: none set).
+struct Look {
+    char c;
+    int face = -1;
+    float points = 0;
+};
+
+CEq* styled_chars(const std::vector<Look>& looks) {
     CEq* first = nullptr;
     CEq* last = nullptr;
-    for (const char* p = text; *p; ++p) {
-        CEq* n = eq_create_node_char(EQCHAR_ENGLISH, static_cast<unsigned char>(*p));
+    for (const Look& l : looks) {
+        CEq* n = eq_create_node_char(EQCHAR_ENGLISH, static_cast<unsigned char>(l.c));
+        if (l.face >= 0) {
+            qn_model::set_font_face(n->m_CharInfo, static_cast<int16_t>(l.face));
+            n->m_Flags |= EQF_FACE;
+        }
+        if (l.points > 0) {
+            qn_model::set_font_size(n->m_CharInfo, l.points);
+            n->m_Flags |= EQF_POINT;
+        }
         if (!first)
             first = n;
         else
@@ -39,6 +55,12 @@ CEq* chars(const char* text) {
         last = n;
     }
     return first;
+}
+
+CEq* chars(const char* text) {
+    std::vector<Look> looks;
+    for (const char* p = text; *p; ++p) looks.push_back({*p});
+    return styled_chars(looks);
 }
 
 CEq* slot(CEq* t, int i) {
@@ -167,36 +189,6 @@ TEST_F(Tex, RootWithIndexInFullAndMinimalMode) {
     };
     EXPECT_EQ(tex_of(build()), "$$\\root{3}\\of{x}$$");
     EXPECT_EQ(tex_of(build(), true), "$$\\sqrt[3]{x}$$");
-}
-
-// One character as the writer is given it: its face (-1: none set) and its
-// point size (0: none set).
-struct Look {
-    char c;
-    int face = -1;
-    float points = 0;
-};
-
-CEq* styled_chars(std::initializer_list<Look> looks) {
-    CEq* first = nullptr;
-    CEq* last = nullptr;
-    for (const Look& l : looks) {
-        CEq* n = eq_create_node_char(EQCHAR_ENGLISH, static_cast<unsigned char>(l.c));
-        if (l.face >= 0) {
-            qn_model::set_font_face(n->m_CharInfo, static_cast<int16_t>(l.face));
-            n->m_Flags |= EQF_FACE;
-        }
-        if (l.points > 0) {
-            qn_model::set_font_size(n->m_CharInfo, l.points);
-            n->m_Flags |= EQF_POINT;
-        }
-        if (!first)
-            first = n;
-        else
-            eq_set_append(last, n);
-        last = n;
-    }
-    return first;
 }
 
 // Every character keeps its face and its point size through the writer and
