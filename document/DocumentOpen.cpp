@@ -42,6 +42,41 @@ st_import_param import_params() { return CLoadQNEPS::ImportParams(CLoadQNEPS::Op
 // web form starts there) up to `end`.
 std::optional<std::string> decode_embedded(std::string_view data) { return qn::exporter::decode_qnf_data(data); }
 
+// The font a TeX dialect text's switches give a node (\rm, \bf, \it,
+// \size and the fonts named by \font), as the node's explicit bits mark it.
+// The default style that an opened text is given resets every node (its
+// style, size level and class take the defaults of where it stands); the
+// font is given back afterwards, so that a face or size the text switched to
+// stays with the characters it was switched for.
+struct SwitchedFont {
+    CEq* node;
+    uint32_t bits;
+    std::string name;
+    int16_t face;
+};
+
+constexpr uint32_t kSwitchedFontBits = EQF_FONT | EQF_POINT | EQF_FACE;
+
+void gather_switched_fonts(CEq* first, std::vector<SwitchedFont>& out) {
+    for (CEq* n = first; n; n = n->m_Next) {
+        if (const uint32_t bits = n->m_Flags & kSwitchedFontBits)
+            out.push_back({n, bits, qn_model::font_name(n->m_CharInfo), qn_model::font_face(n->m_CharInfo)});
+        gather_switched_fonts(n->m_Child, out);
+        if ((n->m_Type == EQ_VPHANTOM || n->m_Type == EQ_HPHANTOM) && n->m_Phantom)
+            gather_switched_fonts(n->m_Phantom, out);
+    }
+}
+
+void give_back_switched_fonts(const std::vector<SwitchedFont>& fonts) {
+    for (const SwitchedFont& f : fonts) {
+        CEq* n = f.node;
+        n->m_Flags |= f.bits;
+        if (f.bits & EQF_FONT) qn_model::set_font_name(n->m_CharInfo, f.name);
+        if (f.bits & EQF_FACE) qn_model::set_font_face(n->m_CharInfo, f.face);
+        // The point size itself is left as it was; its bit says it counts.
+    }
+}
+
 } // namespace
 
 bool CEqDocument::ReadAsText(const fs::path& file, std::string& out) {
@@ -197,9 +232,12 @@ bool CEqDocument::LoadTeXDialect(const std::string& tex) {
 }
 
 void CEqDocument::InstallDialectTree(CEq* root) {
+    std::vector<SwitchedFont> fonts;
+    gather_switched_fonts(root, fonts);
     mEditor->SetContent(root, 1);
     mEditor->ed_select_all();
     mEditor->ed_block_set_default_style();
+    give_back_switched_fonts(fonts);
     mEditor->ed_clear_selection();
     mEditor->ed_end();
     mEditor->m_EdFlags |= ED_FLAG_STYLE_STALE;

@@ -211,7 +211,9 @@ ExportResult ExportEpsfFromQnf(std::string_view qnf, const EpsOptions& options) 
         std::snprintf(d, sizeof d, "%.4f %.4f translate\r 1 -1 scale\r", 0.0, (U.bottom + U.top) / double(K));
         doc += d;
     }
-    doc += e.m_ShowBase ? "/SHOWBSLINE 1 def\r" : "/SHOWBSLINE 0 def\r";
+    // The base-line guide as the equation's window shows it; the picture
+    // itself was drawn without guides, so the guide is drawn here alone.
+    doc += rec.showBaseGuide ? "/SHOWBSLINE 1 def\r" : "/SHOWBSLINE 0 def\r";
     {
         const double x1 = (U.left - 1) / K - Lm, x2 = (U.right + 1) / K + Rm, y = (b + 1 - U.top) / K;
         char d[512];

@@ -15,6 +15,7 @@ RecordedEquation record_equation(std::string_view qnf, int rate, bool grey, std:
     RecordedEquation out;
     std::unique_ptr<CEqn> e = qndraw::load_equation(qnf, rate, error);
     if (!e) return out;
+    out.showBaseGuide = e->m_ShowBase != 0;
     for (int i = 0; i < int(qndraw::display_flag_names().size()); ++i) qndraw::set_display_flag(*e, i, false);
     qn::graphics::SavedPort saved;
     qn::graphics::GrafPort port;

@@ -21,13 +21,18 @@ struct RecordedEquation {
     std::unique_ptr<qn::graphics::Picture> picture;
     // The layout position of the picture's (0, 0).
     qn::graphics::PixPoint offset;
+    // The equation's own base-line guide setting, as its window shows it.
+    // The picture is drawn without guides (the equation's display flags are
+    // all off); an export that draws the guide itself reads it here.
+    bool showBaseGuide = false;
 };
 
 // The QNF text an export carries for an equation.
 std::string export_qnf_text(CEqn& equation);
 
 // Loads the QNF text at `rate` per cent and records the full drawing pass
-// (display guides off).  Null picture with a message on failure.
+// (display guides off; the base-line guide setting is kept in the result).
+// Null picture with a message on failure.
 RecordedEquation record_equation(std::string_view qnf, int rate, bool grey, std::string* error);
 
 // The widest and tallest picture drawn, in pixels.

@@ -124,14 +124,24 @@ private:
         auto r = std::to_chars(buf, buf + sizeof buf, static_cast<double>(size), std::chars_format::fixed, 1);
         put(("\\size" + std::string(buf, r.ec == std::errc() ? r.ptr : buf) + "pt ").c_str());
     }
+    // The face bits the face commands spell: bold and italic.
+    static int16_t spelled_face(const CEq* n) { return int16_t(qn_model::font_face(n->m_CharInfo) & 3); }
     void tex_save_fontface(CEq* n) {
-        int16_t face = qn_model::font_face(n->m_CharInfo);
-        if (face == 0)
-            put("\\rm ");
-        else if (face & 1)
-            put("\\bf ");
-        else if (face & 2)
-            put("\\it ");
+        // Bold italic is both switches: the reader adds the italic bit to the bold one.
+        const int16_t face = spelled_face(n);
+        if (face == 0) put("\\rm ");
+        if (face & 1) put("\\bf ");
+        if (face & 2) put("\\it ");
+    }
+    // Whether b looks as a does in the font attributes of `mask` that a group's
+    // commands spell (its face, and in full mode its point size): a run of
+    // such nodes shares one group.
+    bool same_font_look(const CEq* a, const CEq* b, uint32_t mask) const {
+        if ((mask & kExplicitFace) && spelled_face(a) != spelled_face(b)) return false;
+        if ((mask & kExplicitPoint) && !minimal_ &&
+            qn_model::font_size(a->m_CharInfo) != qn_model::font_size(b->m_CharInfo))
+            return false;
+        return true;
     }
 
     // ---- the run writer ----
@@ -157,8 +167,7 @@ private:
         return best ? result : 0;
     }
 
-    CEq* tex_save_style(CEq* n, CEq* last, uint32_t mask, uint32_t boxFlags, EQSIZE boxSize, uint32_t boxClass,
-                        bool* pastLast) {
+    CEq* tex_save_style(CEq* n, CEq* last, uint32_t mask, const CEq* box, bool* pastLast) {
         const uint32_t others = kExplicitSet & ~mask;
         auto belongs = [&](CEq* p) { return p && !*pastLast && (p->m_Flags & mask) == mask && !(p->m_Flags & others); };
         for (;;) {
@@ -166,7 +175,9 @@ private:
             if ((n->m_Flags & mask) != mask) return n;
             while (belongs(n)) {
                 CEq* head = n;
-                const bool plain = (boxFlags & mask) == mask && head->m_Size == boxSize && head->m_Relation == boxClass;
+                // The box's own commands already say what the head carries.
+                const bool plain = (box->m_Flags & mask) == mask && head->m_Size == box->m_Size &&
+                                   head->m_Relation == box->m_Relation && same_font_look(box, head, mask);
                 // A class command makes a construct that cannot carry scripts or
                 // stand as an operand: an outer brace pair makes it a group.
                 const bool classGroup = !plain && (mask & kExplicitClass) && class_written(head->m_Relation);
@@ -180,7 +191,10 @@ private:
                     if (mask & kExplicitPoint) tex_save_fontsize(head);
                     if (mask & kExplicitFace) tex_save_fontface(head);
                 }
-                while (belongs(n) && n->m_Size == head->m_Size && n->m_Relation == head->m_Relation) {
+                // The group is the head's: it ends at the first node that the
+                // head's commands would give another look.
+                while (belongs(n) && n->m_Size == head->m_Size && n->m_Relation == head->m_Relation &&
+                       same_font_look(head, n, mask)) {
                     bool wasLast = n == last;
                     n = write_run_node(n, last, pastLast);
                     if (wasLast) *pastLast = true;
@@ -191,15 +205,12 @@ private:
             if (!n || *pastLast) return n;
             // The node adds explicit bits: a deeper group carries them.
             uint32_t more = eq_get_max_length_flag(n, last, others);
-            if (!more) {
-                // A child without one of the box's explicit bits: write it as it
-                // is, so that no child is lost.
-                bool wasLast = n == last;
-                n = write_run_node(n, last, pastLast);
-                if (wasLast) *pastLast = true;
-                continue;
-            }
-            n = tex_save_style(n, last, mask | more, boxFlags, boxSize, boxClass, pastLast);
+            // Nothing more: the node lacks a bit of this group's, and the
+            // group ends here.  The caller writes it in the group it belongs
+            // to (a child without one of its box's own bits is written as it
+            // is by the box's writer, so that no child is lost).
+            if (!more) return n;
+            n = tex_save_style(n, last, mask | more, box, pastLast);
         }
     }
 
@@ -226,7 +237,7 @@ private:
         bool pastLast = false;
         CEq* n = box->m_Child;
         while (n) {
-            CEq* next = tex_save_style(n, nullptr, mask, box->m_Flags, box->m_Size, box->m_Relation, &pastLast);
+            CEq* next = tex_save_style(n, nullptr, mask, box, &pastLast);
             if (next == n) {
                 // The child lacks one of the box's own explicit bits: it is still
                 // written, so a tree that breaks the rule loses nothing.

@@ -9,10 +9,12 @@
 #include "export/PostScriptText.h"
 #include "export/PsFontNames.h"
 #include "model/CEqn.h"
+#include "model/ModelHooks.h"
 #include "platform/fonts/FontCatalogue.h"
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 using namespace qnexport_test;
 using namespace qn::exporter;
@@ -76,6 +78,72 @@ static std::string without_date(std::string qnf) {
     size_t at = qnf.find("\\DATE(");
     if (at != std::string::npos) qnf.erase(at, qnf.find('\r', at) - at);
     return qnf;
+}
+
+// The part of an EPS document after its comments (the QNF block, which
+// differs with the equation's settings, stands before it), without the line
+// that switches the base-line guide.
+std::string drawing_without_guide_switch(const std::string& doc) {
+    std::string body = doc.substr(std::min(doc.size(), doc.find("%%EndComments")));
+    for (const char* line : {"/SHOWBSLINE 0 def\r", "/SHOWBSLINE 1 def\r"})
+        if (const size_t at = body.find(line); at != std::string::npos) body.erase(at, std::strlen(line));
+    return body;
+}
+
+// Pixels of the guide's red (the body draws in black and grey only).
+int red_pixels(const Image& img) {
+    int n = 0;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            const uint8_t* p = &img.rgba[(size_t(y) * img.width + x) * 4];
+            if (p[0] > 200 && p[1] < 120 && p[2] < 120) ++n;
+        }
+    return n;
+}
+
+// The base-line guide the equation's window shows (View > Show Base-Line
+// Guide, saved as the equation's own setting) is the guide the EPS draws, in
+// its own line and nowhere else: the picture itself stays without guides
+// whatever guides the window shows.
+TEST_F(EpsDocument, TheBaseLineGuideIsTheOneTheWindowShows) {
+    const std::string plain = gallery_qnf("template_06");
+    const size_t at = plain.find("\\SHOWBASE(0)");
+    ASSERT_NE(at, std::string::npos);
+    std::string guided = plain;
+    guided.replace(at, 12, "\\SHOWBASE(1)");
+    const struct {
+        const char* what;
+        const std::string& qnf;
+        const char* line;
+        bool red;
+    } cases[] = {
+        {"without the guide", plain, "/SHOWBSLINE 0 def\r", false},
+        {"with the guide", guided, "/SHOWBSLINE 1 def\r", true},
+    };
+    // Every guide of the window on: none of them reaches the picture.
+    const qn_model::ModelPrefs saved = qn_model::prefs();
+    qn_model::prefs().showBaseline = qn_model::prefs().showMasterBaseline = qn_model::prefs().showBounds = 1;
+    qn_model::prefs().showCenterLine = qn_model::prefs().showFrames = 1;
+    std::string firstDrawing;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EpsOptions o;
+        o.mode = 2;
+        const ExportResult r = ExportEpsfFromQnf(c.qnf, o);
+        ASSERT_TRUE(r.ok()) << r.error;
+        EXPECT_NE(r.data.find(c.line), std::string::npos);
+        const std::string drawing = drawing_without_guide_switch(r.data);
+        if (firstDrawing.empty())
+            firstDrawing = drawing;
+        else
+            EXPECT_EQ(drawing, firstDrawing) << "the picture is the same but for the guide's switch";
+        if (!have_gs()) continue;
+        Image img;
+        std::string log;
+        ASSERT_TRUE(gs_render_eps(r.data, 600, img, log)) << log;
+        EXPECT_EQ(red_pixels(img) > 0, c.red) << red_pixels(img) << " red pixels";
+    }
+    qn_model::prefs() = saved;
 }
 
 TEST_F(EpsDocument, ExportLeavesTheEquationAsItWas) {
@@ -193,7 +261,7 @@ TEST_F(EpsDocument, CustomColoursByNameAndProcessInks) {
         ASSERT_TRUE(r.ok()) << r.error;
         Image img;
         std::string log;
-        ASSERT_TRUE(gs_render_eps(r.data, 72, img, log)) << log;
+        ASSERT_TRUE(gs_render_eps(r.data, 600, img, log)) << log;
         dump_text(r.data, rgb ? "coloured_rgb.eps" : "coloured_cmyk.eps");
         // Some ink is cyan (Spot A: full cyan) and some orange.
         bool cyan = false, orange = false;

@@ -18,6 +18,7 @@
 #include "model/ModelHooks.h"
 #include "model/NodeFactory.h"
 #include "model/TemplateBuilders.h"
+#include "tests/CharacterLooks.h"
 #include "tests/TestPaths.h"
 #include "tex/TexImport.h"
 #include "tex/TexReader.h"
@@ -26,11 +27,27 @@
 
 namespace {
 
-CEq* chars(const char* text) {
+// One character as the writer is given it: its face (-1: none set) and its
+// point size (0: none set).
+struct Look {
+    char c;
+    int face = -1;
+    float points = 0;
+};
+
+CEq* styled_chars(const std::vector<Look>& looks) {
     CEq* first = nullptr;
     CEq* last = nullptr;
-    for (const char* p = text; *p; ++p) {
-        CEq* n = eq_create_node_char(EQCHAR_ENGLISH, static_cast<unsigned char>(*p));
+    for (const Look& l : looks) {
+        CEq* n = eq_create_node_char(EQCHAR_ENGLISH, static_cast<unsigned char>(l.c));
+        if (l.face >= 0) {
+            qn_model::set_font_face(n->m_CharInfo, static_cast<int16_t>(l.face));
+            n->m_Flags |= EQF_FACE;
+        }
+        if (l.points > 0) {
+            qn_model::set_font_size(n->m_CharInfo, l.points);
+            n->m_Flags |= EQF_POINT;
+        }
         if (!first)
             first = n;
         else
@@ -38,6 +55,12 @@ CEq* chars(const char* text) {
         last = n;
     }
     return first;
+}
+
+CEq* chars(const char* text) {
+    std::vector<Look> looks;
+    for (const char* p = text; *p; ++p) looks.push_back({*p});
+    return styled_chars(looks);
 }
 
 CEq* slot(CEq* t, int i) {
@@ -166,6 +189,52 @@ TEST_F(Tex, RootWithIndexInFullAndMinimalMode) {
     };
     EXPECT_EQ(tex_of(build()), "$$\\root{3}\\of{x}$$");
     EXPECT_EQ(tex_of(build(), true), "$$\\sqrt[3]{x}$$");
+}
+
+// Every character keeps its face and its point size through the writer and
+// back through the reader, however the faces and sizes of a row change from
+// character to character: a group is the look of its first character, and
+// the next character of another look starts a group of its own.  The
+// minimal text spells no point size; it keeps the faces.
+TEST_F(Tex, EveryCharacterKeepsItsFaceAndSizeThroughTheWriter) {
+    auto box_with = [](CEq* list) {
+        CEq* b = eq_create_node_box(0);
+        eq_set_leaf(b, list);
+        return b;
+    };
+    struct Case {
+        const char* what;
+        std::function<CEq*()> build;
+    };
+    const Case cases[] = {
+        {"bold a, plain b, bold c", [&] { return box_with(styled_chars({{'a', 1}, {'b', 0}, {'c', 1}})); }},
+        {"8.4 pt b and c, then 6 pt d",
+         [&] { return box_with(styled_chars({{'a'}, {'b', -1, 8.4f}, {'c', -1, 8.4f}, {'d', -1, 6}, {'e'}})); }},
+        {"italic a, bold b", [&] { return box_with(styled_chars({{'a', 2}, {'b', 1}})); }},
+        {"bold italic around bold", [&] { return box_with(styled_chars({{'a', 3}, {'b', 1}, {'c', 3}})); }},
+        {"faces and sizes changing apart",
+         [&] { return box_with(styled_chars({{'a', 1, 14}, {'b', 1, 10}, {'c', 0, 14}, {'d'}})); }},
+        {"in a fraction's slots",
+         [&] {
+             CEq* t = eq_make_vertical_fraction(EQV_HLINE);
+             eq_set_leaf(slot(t, 1), styled_chars({{'a', 1}, {'b', 0}, {'c', 1}}));
+             eq_set_leaf(slot(t, 0), styled_chars({{'d', 2, 9}, {'e', -1, 9}, {'f', 2, 12}}));
+             return box_with(t);
+         }},
+    };
+    for (const Case& c : cases) {
+        for (const bool minimal : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (minimal ? ", minimal" : ", full"));
+            CEq* given = c.build();
+            const std::string expected = charlooks::Of(given, !minimal);
+            eq_delete_list(given);
+            const std::string tex = tex_of(c.build(), minimal);
+            CEq* back = nullptr;
+            ASSERT_TRUE(tex_to_eq(tex, &back)) << tex;
+            EXPECT_EQ(charlooks::Of(back, !minimal), expected) << tex;
+            eq_delete_list(back);
+        }
+    }
 }
 
 TEST_F(Tex, LexerTokens) {
