@@ -107,7 +107,7 @@ void MlWriteTokenWithEntity(const CMlBase* self, CMlXMLDocument& doc, CMlXMLElem
     bool col = false, size = false, face = false;
     self->CheckAttributeChange(col, size, face, false);
     // White content is a phantom's: invisible, taking its room.
-    const bool phantom = !bContent && col && self->GetAttribute().m_uiColor == kPhantomColor;
+    const bool phantom = !bContent && col && self->HasPhantomColor();
     if (phantom) target = AppendElement(doc, target, "mphantom");
     CMlXMLElement el = AppendNamedElement(doc, target, name);
     CMlXMLElement tok = el;

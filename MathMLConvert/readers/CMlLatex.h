@@ -92,6 +92,7 @@ enum LatexKind : int32_t {
     LK_BINOM = 56,          // "\binom": ReadFraction
     LK_IGNORE = 57,         // sizes of delimiters, equation tags: nothing, no warning
     LK_NOT = 58,            // "\not" before what is not a relation: ReadLap
+    LK_CANCEL = 59,         // "\cancel", "\bcancel", "\xcancel": ReadLap
 };
 
 // One row of the command tables: a name, how many optional and required

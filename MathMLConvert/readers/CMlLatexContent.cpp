@@ -339,6 +339,7 @@ bool CMlLatex::ReadCommand(const st_latexconvertcommand& command, ContentState& 
     case LK_OOALIGN:
     case LK_HBOX: return ReadContent(firstArgument(), a, parent, mode, false, false);
     case LK_NOT:
+    case LK_CANCEL:
     case LK_RLAP: return ReadLap(command, a, parent, mode);
     case LK_RAISE:
     case LK_LOWER: return ReadRaiseLower(command.kind, command, a, parent, mode);

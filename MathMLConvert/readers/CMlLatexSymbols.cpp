@@ -402,6 +402,14 @@ bool CMlLatex::ReadMod(const st_latexconvertcommand& c, const CMlAttribute& a, C
         LatexAdd<CMlSpace>(parent, CMlAttribute(), kSpaceMod);
         return true;
     }
+    if (c.name == "\\mod") {
+        // "k \mod m": a quad, the name and its argument, without parentheses.
+        const int quad = CMlSpace::GetEqSpaceByLatex("\\quad", m_stParam.iPlatform, m_stParam.iVersion);
+        if (quad != -1) LatexAdd<CMlSpace>(parent, CMlAttribute(), quad);
+        if (!CreateCharacter("mod", upright, parent)) return false;
+        LatexAdd<CMlSpace>(parent, CMlAttribute(), kSpaceMod);
+        return ReadContent(Argument(c, 0), a, parent, mode, false, false);
+    }
     if (!CreateCharacter("(", a, parent) || !CreateCharacter("mod", upright, parent)) return false;
     LatexAdd<CMlSpace>(parent, CMlAttribute(), kSpaceMod);
     return ReadContent(Argument(c, 0), a, parent, mode, false, false) && CreateCharacter(")", a, parent);
