@@ -51,7 +51,8 @@ std::string CMlBase::GenarateLatexAttribute(const std::string& text, const st_ex
                 // formula, LaTeX with the AMS packages) \boldsymbol; LaTeX
                 // without packages sets \boldmath in a box.
                 if (bold && italic)
-                    r = LatexHasAmsMath(param) ? wrap("\\boldsymbol", r) : "\\mbox{\\boldmath $" + r + "$}";
+                    r = param.iDialect == 0 && !LatexHasAmsMath(param) ? "\\mbox{\\boldmath $" + r + "$}"
+                                                                      : wrap("\\boldsymbol", r);
                 else if (bold)
                     r = wrap("\\mathbf", r);
                 else if (italic) {
