@@ -198,6 +198,7 @@ std::string CMlSymbol::GenerateLatex(const st_export_param_ltx& param) const {
     std::string t = LatexCommandOfRow(command, needed, param);
     if (t == "?") t = CMlEntities::GetLatexReplaceableText(m_iSymbolId);
     if (t != "?") {
+        if (row >= 0) WarnNearestLatexForm(CMlEntities::GetSymbolRow(row).ulCode, t);
         // A plain character is written bare, so that a relation or binary
         // operator keeps its class and spacing.
         if (t.empty()) t = "{}";
