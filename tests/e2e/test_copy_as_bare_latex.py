@@ -6,26 +6,12 @@ writes as cancel."""
 from qnharness import Editor, scenario
 
 
-def paste(ed, text):
-    """Replaces the equation with LaTeX pasted from another program."""
-    ed.key("ctrl+a", "Delete")
-    ed.offer_clipboard(text.encode("utf-8"), "UTF8_STRING")
-    ed.key("ctrl+v")
-
-
-def copy_as(ed, item):
-    """The text of Edit > Copy As > item; the caret ends at the end of the equation."""
-    text = ed.copy_as(item)
-    ed.key("End")
-    return text
-
-
 FORMULA = "\\boldsymbol{\\sigma}+\\text{if }k\\mod m"
 ARRAY = "\\begin{array}{rl}a&b\\\\cc&d\\end{array}"
 
 
 def check_bare(ed, what):
-    bare = copy_as(ed, "LaTeX without Quillnote Data")
+    bare = ed.copy_as_then_end("LaTeX without Quillnote Data")
     for part in ("\\boldsymbol{\\sigma}", "\\text{if}", "mod"):
         ed.check(part in bare, f"{what}: Copy As LaTeX without Quillnote Data writes {part!r} (got {bare!r})")
     for absent in ("\\mbox", "\\boldmath", "backslash"):
@@ -35,22 +21,22 @@ def check_bare(ed, what):
 @scenario
 def run(ed: Editor):
     ed.start()
-    paste(ed, FORMULA)
+    ed.paste_replacing(FORMULA)
     check_bare(ed, FORMULA)
 
-    paste(ed, ARRAY)
+    ed.paste_replacing(ARRAY)
     ed.key("End")
     path = ed.save_as("bare.qnf")
     ed.wait_file(path)
     ed.key("ctrl+q")
     ed.check_equal(ed.wait_exit(), 0, "Quit after saving ends the editor without a question")
     ed.start(path, title=r"bare\.qnf")
-    latex = copy_as(ed, "AMS LaTeX")
+    latex = ed.copy_as_then_end("AMS LaTeX")
     ed.check("\\begin{array}{rl}" in latex, f"the reopened array keeps its columns' alignments (got {latex!r})")
 
-    paste(ed, FORMULA)
+    ed.paste_replacing(FORMULA)
     check_bare(ed, "the second paste, in the reopened document")
 
-    paste(ed, "\\cancel{x}+y")
-    ascii_text = copy_as(ed, "AsciiMath")
+    ed.paste_replacing("\\cancel{x}+y")
+    ascii_text = ed.copy_as_then_end("AsciiMath")
     ed.check("cancel(x)" in ascii_text.replace(" ", ""), f"\\cancel{{x}} is a stroke in AsciiMath (got {ascii_text!r})")
