@@ -126,6 +126,7 @@ constexpr st_latexcommandrow kLinerCommands[] = {
     {"\\textit", 0, 1, LK_FONT_FACE},
     {"\\textrm", 0, 1, LK_FONT_FACE},
     {"\\color", 1, 2, LK_COLOR},
+    {"\\colorbox", 1, 2, LK_COLORBOX},
     {"\\phantom", 0, 1, LK_PHANTOM},
     {"\\cancel", 0, 1, LK_CANCEL},
     {"\\bcancel", 0, 1, LK_CANCEL},

@@ -289,7 +289,8 @@ std::vector<Case> ImportClassCases() {
     std::vector<Case> cases;
     for (const char* latex : {"\\heartsuit+\\diamondsuit", "\\spadesuit\\clubsuit\\heartsuit_2",
                               "f(n)=\\textrm{if } n \\textrm{ is even}", "\\textbf{a b} x", "\\textit{a b} x",
-                              "k\\mod m", "a\\equiv b\\mod{n+1}", "\\cancel{x}+y", "\\frac{\\cancel{ab}}{a}"}) {
+                              "k\\mod m", "a\\equiv b\\mod{n+1}", "\\cancel{x}+y", "\\frac{\\cancel{ab}}{a}",
+                              "\\colorbox{blue}{$\\color{white}{\\text{Theorem 1:}}$}x"}) {
         Case c;
         c.name = c.source = latex;
         c.saved = SavedAsDocument(QnfOfLatex("\\[" + c.source + "\\]"));

@@ -397,3 +397,31 @@ TEST(Imports, ModAndCancelReadAsDrawnAndUndrawnStrokesAreSaid) {
         EXPECT_NE(Warnings().find("strike through equation"), std::string::npos) << out << "\n" << Warnings();
     }
 }
+
+// Text on a coloured ground (LaTeX's \colorbox, MathML's mathbackground)
+// comes in as a box filled with the colour, white text on it stays text in
+// every export, and LaTeX with colours writes the box back as \colorbox.
+TEST(Imports, ColourBoxesKeepTheirGround) {
+    const std::string pasted[] = {
+        QnfOfLatex("\\[\\colorbox{blue}{$\\color{white}{\\text{Theorem 1:}}$}x\\]"),
+        QnfOfMathML(Math("<mstyle mathbackground=\"blue\" color=\"white\"><mtext>Theorem 1:</mtext></mstyle><mi>x</mi>")),
+    };
+    for (const std::string& qnf : pasted) {
+        const std::string saved = SavedAsDocument(qnf);
+        ASSERT_FALSE(saved.empty()) << qnf;
+        EXPECT_EQ(Content(saved).find("colorbox"), std::string::npos) << Content(saved);
+        const std::string mathml = MathMLOf(saved);
+        EXPECT_NE(mathml.find("mathbackground=\"#0000ff\""), std::string::npos) << mathml;
+        EXPECT_EQ(mathml.find("mphantom"), std::string::npos) << mathml;
+        EXPECT_NE(AsciiMathOf(saved).find("Theorem 1:"), std::string::npos) << AsciiMathOf(saved);
+        st_export_param_ltx coloured = qnftest::LatexParam(1);
+        coloured.ulPackages = 0x2;
+        std::string latex;
+        ASSERT_TRUE(ExportToLatex(saved, latex, coloured, "", "", ""));
+        EXPECT_NE(latex.find("\\colorbox[rgb]{0,0,1}{$"), std::string::npos) << latex;
+        EXPECT_EQ(latex.find("\\phantom"), std::string::npos) << latex;
+        // Read back, the box keeps its ground.
+        EXPECT_NE(MathMLOf(SavedAsDocument(QnfOfLatex(latex))).find("mathbackground=\"#0000ff\""), std::string::npos)
+            << latex;
+    }
+}
