@@ -147,7 +147,9 @@ bool CMlLatex::ReadSymbol(const st_latexconvertcommand& c, ContentState& state, 
         if (alias.name == c.name) return CreateCharacter(alias.symbol, a, parent);
     // A line break outside an array breaks nothing here.
     if (c.name == "\\\\") return true;
-    Ignored(c.name);
+    // A command no reader here knows stays as its text, and the alert says so
+    // (it is not left out).
+    SetWarning("The Command is not known, kept as its text", std::string(c.name));
     return ReadText(c, a, parent);
 }
 

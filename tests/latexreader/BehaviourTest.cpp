@@ -223,7 +223,9 @@ TEST_F(LatexReader, ArraysKeepTheirBottomRuleAndSayWhatTheyLeave) {
 
 TEST_F(LatexReader, UnknownAndStrayPartsWarnAndReadingGoesOn) {
     EXPECT_EQ(ltxtest::Import("$\\foo + x$"), R"(\B{\C(\\foo)\S(378)\C(x)})");
-    EXPECT_NE(ltxtest::Warnings().find("The Command was ignored : \\foo"), std::string::npos);
+    // The alert says what was done with it: kept as its text, not ignored.
+    EXPECT_NE(ltxtest::Warnings().find("The Command is not known, kept as its text : \\foo"), std::string::npos);
+    EXPECT_EQ(ltxtest::Warnings().find("ignored : \\foo"), std::string::npos);
     EXPECT_EQ(ltxtest::Import("$a } b & c$"), R"(\B{\C(a)\C(b)\C(c)})");
     EXPECT_NE(ltxtest::Warnings().find("The Command was ignored : }"), std::string::npos);
     // A "\left" without its "\right" keeps what follows.
