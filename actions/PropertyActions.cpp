@@ -52,6 +52,8 @@ unsigned char CAction_Alignment::Do(unsigned int mask, EQALIGN_H h, EQALIGN_V v)
         if (box->m_Type == EQ_TEMPLATE) {
             m_AlignH = box->GetMatrixInfo()->m_AlignH;
             m_AlignV = box->GetMatrixInfo()->m_AlignV;
+            for (CEq* col = box->m_Child; col; col = col->m_Next)
+                if (col->m_Type == EQ_ROWBOX) m_ColumnsH.push_back(col->m_AlignH);
         } else {
             m_AlignH = box->m_AlignH;
             m_AlignV = box->m_AlignV;
@@ -81,9 +83,16 @@ unsigned char CAction_Alignment::Exchange(uint32_t state) {
         if (!m_Box || !m_CaretBox) throw kActionAssert;
         if (m_Box->m_Type == EQ_TEMPLATE) {
             MATRIX_INFO* mi = m_Box->GetMatrixInfo();
+            size_t k = 0;
             for (CEq* col = m_Box->m_Child; col; col = col->m_Next) {
                 if (col->m_Type != EQ_ROWBOX) continue;
-                col->m_AlignH = m_AlignH;
+                if (k < m_ColumnsH.size()) {
+                    const EQALIGN_H own = col->m_AlignH;
+                    col->m_AlignH = static_cast<uint8_t>(m_ColumnsH[k]);
+                    m_ColumnsH[k++] = own;
+                } else {
+                    col->m_AlignH = m_AlignH;
+                }
                 col->m_AlignV = m_AlignV;
             }
             std::swap(mi->m_AlignH, m_AlignH);

@@ -4,6 +4,8 @@
 // fence's height step and a script box's alignment and base shift.
 #include "actions/EditAction.h"
 
+#include <vector>
+
 class CAction_Alignment : public CEditAction {
 public:
     explicit CAction_Alignment(CEqEdit* edit) : CEditAction(edit, ACTION_ALIGNMENT, 1) {}
@@ -23,6 +25,9 @@ private:
     CEq* m_CaretNode = nullptr;
     EQALIGN_V m_AlignV = 0;
     EQALIGN_H m_AlignH = EQALIGN_EQUAL;
+    // A matrix's columns' own alignments, exchanged with theirs (the
+    // columns of one matrix may differ).
+    std::vector<EQALIGN_H> m_ColumnsH;
 };
 
 // The three template-alignment setters share one shape.

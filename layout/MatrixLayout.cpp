@@ -42,10 +42,11 @@ void CEqLayout::eq_fix_matrix(CEq* t) {
 
     long b[EQ_MATRIX_MAX][EQ_MATRIX_MAX] = {};
     long B[EQ_MATRIX_MAX], K[EQ_MATRIX_MAX], H[EQ_MATRIX_MAX], top[EQ_MATRIX_MAX];
+    // Each column keeps its own horizontal alignment (a pasted array's
+    // "rlc"); the alignment commands set every column at once.
     for (int c = 0; c < C; ++c) {
-        col[c]->m_AlignH = mi->m_AlignH;
         col[c]->m_AlignV = mi->m_AlignV;
-        eq_fix_align(col[c], mi->m_AlignH);
+        eq_fix_align(col[c], col[c]->m_AlignH);
     }
     long F = 0;
     for (int r = 0; r < R; ++r) {

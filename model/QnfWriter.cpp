@@ -371,7 +371,8 @@ public:
         o_ += '(';
         o_.num(mi->m_AlignV);
         o_ += ',';
-        o_.num(mi->m_AlignH);
+        // The column's own alignment: the columns of one matrix may differ.
+        o_.num(n->m_AlignH);
         o_ += "){";
         objects(n->m_Child, nullptr);
         o_ += '}';

@@ -71,8 +71,16 @@ bool CMlBase::HasSiblingType(int32_t iType) const {
     return parent ? parent->HasChildrenType(iType) : m_iType == iType;
 }
 
+bool CMlBase::OnBackground() const {
+    for (const CMlBase* element = m_pParent; element; element = element->m_pParent)
+        if (element->m_Attribute.m_iBkColorIndex != 0) return true;
+    return false;
+}
+
+bool CMlBase::HasPhantomColor() const { return m_Attribute.m_uiColor == kMlPhantomColor && !OnBackground(); }
+
 bool CMlBase::IsPhantomContent() const {
-    if (!m_Attribute.m_bExist || m_Attribute.m_uiColor != kMlPhantomColor) return false;
+    if (!m_Attribute.m_bExist || !HasPhantomColor()) return false;
     const CMlAttribute* inherited = GetExistAttribute();
     return !inherited || inherited->m_uiColor != kMlPhantomColor;
 }

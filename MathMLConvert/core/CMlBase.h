@@ -125,6 +125,12 @@ public:
     // Content in the phantom colour where what holds it has another colour:
     // invisible, it only keeps its room.
     bool IsPhantomContent() const;
+    // Whether the element's own colour is the phantom colour (white) where it
+    // means a phantom: on a box filled with a colour, white is the colour of
+    // light text on a dark ground, drawn as it is.
+    bool HasPhantomColor() const;
+    // Whether a box around the element is filled with a colour.
+    bool OnBackground() const;
 
     // ---- tree and attribute ----
     int32_t GetType() const { return m_iType; }
@@ -180,13 +186,18 @@ public:
     std::string GenarateLatexAttribute(const std::string& text, const st_export_param_ltx& param,
                                        bool faceWritten = false) const;
     static std::string GetAvailablePackageComment(uint32_t ulMask);
+    // A colour as the colour package's rgb model writes it: "1,0.5,0".
+    static std::string LatexRgb(uint32_t colour);
     static std::string AppendLatexWarningComment(const std::string& place, const std::string& text,
                                                  const std::string& newLine);
     static std::string PutLatexParenthesis(const std::string& text, int iKind);
     // The command that sets text inside a formula in the dialect: "\\text"
     // where amsmath is there, "\\mbox" in plain LaTeX (which has no "\\text").
     static std::string LatexTextCommand(const st_export_param_ltx& param);
-    // A table form beginning "\\text{" rewritten with the dialect's text command.
+    // Whether the dialect and its packages give amsmath's commands.
+    static bool LatexHasAmsMath(const st_export_param_ltx& param);
+    // A table form beginning "\\text{" or "\\mbox{" rewritten with the
+    // dialect's text command.
     static std::string LatexWithTextCommand(const std::string& latex, const st_export_param_ltx& param);
     // Packages that commands written by this thread's LaTeX export need but
     // that its options do not include: noted by the writers, taken (and

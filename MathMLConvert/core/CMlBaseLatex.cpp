@@ -30,14 +30,12 @@ std::string CMlBase::GenarateLatexAttribute(const std::string& text, const st_ex
     const bool plainDialect = param.iDialect == 0 || param.iDialect == 1;
     std::string r = text;
 
-    if (colorChanged && a.m_uiColor == kMlPhantomColor) {
+    if (colorChanged && HasPhantomColor()) {
         // Content in the phantom colour is a phantom: it keeps its room
         // whatever the page's colour.
         r = wrap("\\phantom", r);
     } else if (colorChanged && (param.ulPackages & 0x2)) {
-        r = "{\\color[rgb]{" + MlDoubleText(((a.m_uiColor >> 16) & 0xFF) / 255.0) + "," +
-            MlDoubleText(((a.m_uiColor >> 8) & 0xFF) / 255.0) + "," + MlDoubleText((a.m_uiColor & 0xFF) / 255.0) +
-            "}{" + r + "}}";
+        r = "{\\color[rgb]{" + LatexRgb(a.m_uiColor) + "}{" + r + "}}";
     }
 
     if (faceChanged && !faceWritten) {
@@ -49,10 +47,12 @@ std::string CMlBase::GenarateLatexAttribute(const std::string& text, const st_ex
             if (f != ML_FACE_UNSET) {
                 const bool bold = (f & ML_FACE_BOLD) != 0;
                 const bool italic = (f & ML_FACE_ITALIC) != 0;
-                // Bold italic: AMS-LaTeX, MediaWiki and a bare formula have
-                // \boldsymbol; LaTeX without packages sets \boldmath in a box.
+                // Bold italic: with amsmath (AMS-LaTeX, MediaWiki, a bare
+                // formula, LaTeX with the AMS packages) \boldsymbol; LaTeX
+                // without packages sets \boldmath in a box.
                 if (bold && italic)
-                    r = param.iDialect == 0 ? "\\mbox{\\boldmath $" + r + "$}" : wrap("\\boldsymbol", r);
+                    r = param.iDialect == 0 && !LatexHasAmsMath(param) ? "\\mbox{\\boldmath $" + r + "$}"
+                                                                      : wrap("\\boldsymbol", r);
                 else if (bold)
                     r = wrap("\\mathbf", r);
                 else if (italic) {
@@ -80,7 +80,7 @@ std::string CMlBase::GenarateLatexAttribute(const std::string& text, const st_ex
     if (sizeChanged) {
         const int32_t base = m_pPreference ? m_pPreference->GetLatexBaseSize() : 11;
         if (plainDialect) {
-            r = "\\mbox{" + CMlPreference::LatexSizeCommand(base, a.m_dSize) + " $" + r + "$}";
+            r = LatexTextCommand(param) + "{" + CMlPreference::LatexSizeCommand(base, a.m_dSize) + " $" + r + "$}";
         } else {
             const std::string command = CMlPreference::LatexSizeCommandWiki(base, a.m_dSize);
             if (!command.empty()) r = "{" + command + " " + r + "}";
@@ -98,6 +98,11 @@ std::string CMlBase::GenarateLatexAttribute(const std::string& text, const st_ex
     }
     if (plainDialect && a.m_iNudgeX != 0) r = "\\kern" + CMlAttribute::NudgeToLength(a.m_iNudgeX, "em") + "em" + r;
     return r;
+}
+
+std::string CMlBase::LatexRgb(uint32_t colour) {
+    return MlDoubleText(((colour >> 16) & 0xFF) / 255.0) + "," + MlDoubleText(((colour >> 8) & 0xFF) / 255.0) + "," +
+           MlDoubleText((colour & 0xFF) / 255.0);
 }
 
 std::string CMlBase::GetAvailablePackageComment(uint32_t ulMask) {
@@ -120,9 +125,12 @@ std::string CMlBase::AppendLatexWarningComment(const std::string& place, const s
     return "%" + place + ":" + text + newLine;
 }
 
+bool CMlBase::LatexHasAmsMath(const st_export_param_ltx& param) {
+    return param.iDialect == 1 || param.iDialect == 2 || (param.ulPackages & 0x1) != 0;
+}
+
 std::string CMlBase::LatexTextCommand(const st_export_param_ltx& param) {
-    const bool ams = param.iDialect == 1 || param.iDialect == 2 || (param.ulPackages & 0x1) != 0;
-    return ams ? "\\text" : "\\mbox";
+    return LatexHasAmsMath(param) ? "\\text" : "\\mbox";
 }
 
 std::string CMlBase::LatexWithTextCommand(const std::string& latex, const st_export_param_ltx& param) {
@@ -131,8 +139,10 @@ std::string CMlBase::LatexWithTextCommand(const std::string& latex, const st_exp
     // goes inside the dialect's text command.
     if (latex.rfind("\\text", 0) == 0 && latex.size() > 5 && latex.find('{') == std::string::npos)
         return LatexTextCommand(param) + "{" + latex + "}";
-    if (latex.compare(0, kText.size(), kText) != 0) return latex;
-    return LatexTextCommand(param) + latex.substr(kText.size() - 1);
+    static const std::string kMbox = "\\mbox{";
+    if (latex.compare(0, kText.size(), kText) == 0) return LatexTextCommand(param) + latex.substr(kText.size() - 1);
+    if (latex.compare(0, kMbox.size(), kMbox) == 0) return LatexTextCommand(param) + latex.substr(kMbox.size() - 1);
+    return latex;
 }
 
 namespace {

@@ -101,7 +101,14 @@ bool ExportToLatex(const std::string& qnf, std::string& out, const st_export_par
                    const std::string& creator, const std::string& qnfData, const std::string& tex) {
     resetCollectors();
     st_export_param_ltx readerParam = param;
-    if (readerParam.iDialect == 4) readerParam.iDialect = 0;
+    // The bare formula is pasted into web pages and notes as often as into a
+    // LaTeX document: it is LaTeX with amsmath and amssymb, the commands that
+    // KaTeX, Temml and MathJax read too (\text, \boldsymbol), not LaTeX's
+    // own boxes (\mbox, \boldmath), which they refuse.
+    if (readerParam.iDialect == 4) {
+        readerParam.iDialect = 0;
+        readerParam.ulPackages |= 0x1;
+    }
     std::string copy = qnf;
     return runReader(CMlGetReaderHooks().exportLatex, "ExportToLatex", copy, out, readerParam, param.iDialect, creator,
                      qnfData, tex);

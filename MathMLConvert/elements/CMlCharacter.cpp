@@ -301,7 +301,7 @@ void CMlCharacter::WriteToken(CMlXMLDocument& doc, CMlXMLElement& container, boo
     CheckAttributeChange(col, size, fc, false);
     // White is how the editor holds a phantom's content: invisible, it
     // still takes its room.
-    const bool phantom = !bContent && col && m_Attribute.m_uiColor == kPhantomColor;
+    const bool phantom = !bContent && col && HasPhantomColor();
     CMlXMLElement holder = phantom ? AppendElement(doc, container, "mphantom") : container;
     // A blank alone, or at either end of a text, would be dropped as white
     // space by a renderer: a no-break space.

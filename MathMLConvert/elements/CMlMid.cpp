@@ -51,6 +51,7 @@ std::string CMlMid::GenerateLatex(const st_export_param_ltx& param) const {
                             : m_iVariableKind == EQV_VDOUBLE_LINE ? "\\Vert"
                             : m_iVariableKind == EQV_VTRIPLE_LINE ? kLatexTripleBar
                                                                   : "";
+    if (m_iVariableKind == EQV_VTRIPLE_LINE) WarnNearestLatexForm(0x2980, bar);
     const std::string l = PutLatexParenthesis(m_pLeftBox->GenerateLatex(param), 1);
     const std::string r = PutLatexParenthesis(m_pRightBox->GenerateLatex(param), 1);
     return GenarateLatexAttribute(l + bar + r, param);

@@ -31,7 +31,15 @@ std::string CMlSlot::GenerateQnf(const st_import_param& param) const {
 }
 
 std::string CMlSlot::GenerateLatex(const st_export_param_ltx& param) const {
-    if (m_iTemplateKind != EQTEMP_SLOT_SYMBOL) return m_pBox->GenerateLatex(param);
+    if (m_iTemplateKind != EQTEMP_SLOT_SYMBOL) {
+        // A box filled with a colour, in LaTeX where colours are written (the
+        // colour package's \\colorbox): its text may be light, meant for the
+        // dark ground.
+        const CMlAttribute& box = m_pBox->GetAttribute();
+        const bool latex = param.iDialect == 0 || param.iDialect == 1;
+        if (box.m_iBkColorIndex == 0 || !latex || !(param.ulPackages & 0x2)) return m_pBox->GenerateLatex(param);
+        return "\\colorbox[rgb]{" + LatexRgb(box.m_uiBkColor) + "}{$" + m_pBox->GenerateLatex(param) + "$}";
+    }
     // The symbol-size slot is written at 1.4 times the surrounding size;
     // the box's own record is restored afterwards.
     CMlAttribute big = InheritedAttributeCopy(this);

@@ -107,7 +107,7 @@ void MlWriteTokenWithEntity(const CMlBase* self, CMlXMLDocument& doc, CMlXMLElem
     bool col = false, size = false, face = false;
     self->CheckAttributeChange(col, size, face, false);
     // White content is a phantom's: invisible, taking its room.
-    const bool phantom = !bContent && col && self->GetAttribute().m_uiColor == kPhantomColor;
+    const bool phantom = !bContent && col && self->HasPhantomColor();
     if (phantom) target = AppendElement(doc, target, "mphantom");
     CMlXMLElement el = AppendNamedElement(doc, target, name);
     CMlXMLElement tok = el;
@@ -198,6 +198,7 @@ std::string CMlSymbol::GenerateLatex(const st_export_param_ltx& param) const {
     std::string t = LatexCommandOfRow(command, needed, param);
     if (t == "?") t = CMlEntities::GetLatexReplaceableText(m_iSymbolId);
     if (t != "?") {
+        if (row >= 0) WarnNearestLatexForm(CMlEntities::GetSymbolRow(row).ulCode, t);
         // A plain character is written bare, so that a relation or binary
         // operator keeps its class and spacing.
         if (t.empty()) t = "{}";

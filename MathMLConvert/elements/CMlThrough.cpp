@@ -8,6 +8,8 @@ using namespace mlelem;
 
 namespace {
 
+// The name of a stroke in the warning of a format that cannot draw it; a
+// stroke of another shape (an arrow) is named as a stroke.
 const char* Detail(int shape) {
     switch (shape) {
     case 21: return "slash through equation";
@@ -17,7 +19,7 @@ const char* Detail(int shape) {
     case 25: return "horizontal double through equation";
     case 36: return "backslash through equation";
     case 37: return "cross through equation";
-    default: return nullptr;
+    default: return "strike through equation";
     }
 }
 
@@ -53,8 +55,7 @@ bool CMlThrough::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool
     CMlXMLElement W = MakePresentationSementicsStyle(bContent, doc, parent);
     if (!n) {
         // A stroke MathML has no notation for: the content stays, the stroke is said.
-        const char* d = Detail(m_iStrikeShape);
-        WarnNotConverted(d ? d : "strike through equation");
+        WarnNotConverted(Detail(m_iStrikeShape));
         return m_pBox->GenerateMathML(doc, W, false, true, param);
     }
     CMlXMLElement en = AppendElement(doc, W, "menclose");
@@ -76,21 +77,19 @@ std::string CMlThrough::GenerateLatex(const st_export_param_ltx& param) const {
         return GenarateLatexAttribute((wiki ? "\\diagup\\!\\!\\!\\!" : "\\rlap{/}") + X, param);
     if (m_iStrikeShape == EQV_HLINE) return GenarateLatexAttribute((wiki ? "{-}\\!\\!\\!" : "\\rlap{--}") + X, param);
     // Strokes LaTeX has no drawing for: the content stays, the stroke is said.
-    std::string out;
-    if (const char* d = Detail(m_iStrikeShape)) out = LatexNotConverted(param, d);
-    return out + GenarateLatexAttribute(X, param);
+    return LatexNotConverted(param, Detail(m_iStrikeShape)) + GenarateLatexAttribute(X, param);
 }
 
 std::string CMlThrough::GenerateAsciiMath(const st_export_param_asciimath& param) const {
     // The rising stroke is AsciiMath's "cancel".
     if (m_iStrikeShape == EQV_SLASH) return "cancel(" + TrimString(m_pBox->GenerateAsciiMath(param)) + ")";
     // Otherwise the content stays; the stroke, which AsciiMath cannot carry, is said.
-    if (const char* d = Detail(m_iStrikeShape)) WarnNotConverted(d);
+    WarnNotConverted(Detail(m_iStrikeShape));
     return m_pBox->GenerateAsciiMath(param);
 }
 
 std::string CMlThrough::GenerateWolframAlpha(const st_export_param_asciimath& param) const {
-    if (const char* d = Detail(m_iStrikeShape)) WarnNotConverted(d);
+    WarnNotConverted(Detail(m_iStrikeShape));
     return m_pBox->GenerateWolframAlpha(param);
 }
 
@@ -101,6 +100,6 @@ std::string CMlThrough::GenerateMathSpeech(const st_export_param_mathspeech& par
         t += param.bAllEndClause == 1 ? AddDash("end crossout", param, 1) : std::string(",");
         return t;
     }
-    if (const char* d = Detail(m_iStrikeShape)) WarnNotConverted(d);
+    WarnNotConverted(Detail(m_iStrikeShape));
     return S;
 }

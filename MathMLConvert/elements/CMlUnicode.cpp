@@ -67,7 +67,10 @@ std::string CMlUnicode::LatexOfCode(uint32_t code, const st_export_param_ltx& pa
     std::string t = "?";
     // The middle dot is the product dot of plain LaTeX.
     if (code == 0x00B7) return "\\cdot";
-    if (code == 0x2980) return kLatexTripleBar;
+    if (code == 0x2980) {
+        WarnNearestLatexForm(code, kLatexTripleBar);
+        return kLatexTripleBar;
+    }
     // A symbol command of a font package other than amssymb ("\\geneuro")
     // comes after the character table's text form ("\\texteuro").
     uint32_t symbolNeeds = 0;
@@ -75,6 +78,7 @@ std::string CMlUnicode::LatexOfCode(uint32_t code, const st_export_param_ltx& pa
     const std::string command = id >= 0 ? CMlEntities::GetSymbolLatex(id, 0xFFFFFFFFu, symbolNeeds) : "?";
     const bool common = symbolNeeds == 0 || (symbolNeeds & 0x1) != 0;
     if (common) t = LatexCommandOfRow(command, symbolNeeds, param);
+    if (common && t != "?") WarnNearestLatexForm(code, t);
     if (t == "?" && code <= 0xFFFF) {
         uint32_t needed = 0;
         const std::string form =
@@ -116,9 +120,17 @@ std::string CMlUnicode::LatexOfCode(uint32_t code, const st_export_param_ltx& pa
         std::string out = LatexTextCommand(param) + "{" + text + "}";
         if (code >= 0x250 && pdflatex) {
             // Typed text is the user's own: it stays, and pdflatex is told
-            // what it needs to print it.
-            const char* note = "The character needs a font of its script";
-            const std::string detail = Dec(code) + "  Please use fontenc, or CJKutf8, or XeLaTeX.";
+            // what it needs to print it: a font encoding or CJK's package for
+            // the scripts they cover; for any other character (ℊ, a letter of
+            // a script without one) nothing pdflatex has, but XeLaTeX or
+            // LuaLaTeX with a Unicode font (fontspec; without it they print
+            // no letter beyond ASCII, č neither).
+            const bool script = !LatexDocumentScriptText(code, text).empty();
+            const char* note = script ? "The character needs a font of its script"
+                                      : "pdflatex has no font for the character";
+            const std::string detail =
+                Dec(code) + (script ? "  Please use fontenc, or CJKutf8, or XeLaTeX with fontspec."
+                                    : "  Please use XeLaTeX or LuaLaTeX with fontspec and a font that has it.");
             if (param.bWarningComment == 1) out = AppendLatexWarningComment(note, detail, LineEnd(param)) + out;
             SetWarning(note, detail);
         }

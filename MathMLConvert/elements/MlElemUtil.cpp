@@ -71,6 +71,12 @@ void AppendDec(std::string& out, long long v) {
 void WarnNotConverted(const std::string& detail) { SetWarning(kNotConverted, detail); }
 void WarnWrittenPlainly(const std::string& detail) { SetWarning(kWrittenPlainly, detail); }
 
+void WarnNearestLatexForm(uint32_t code, const std::string& written) {
+    // The small element signs and the triple bar of Unicode's math blocks.
+    if (code != 0x220A && code != 0x220D && code != 0x2980) return;
+    SetWarning("The character was written as the LaTeX symbol it is a form of", Dec(code) + " as " + written);
+}
+
 std::string LineEnd(const st_export_param_ltx& param) { return std::string(param.szNewLine); }
 
 std::string LatexNotConverted(const st_export_param_ltx& param, const std::string& detail) {

@@ -51,6 +51,10 @@ void WarnNotConverted(const std::string& detail);
 // Records that the construct named by the detail was written plainly (its
 // content kept, its sign as a character or a word).
 void WarnWrittenPlainly(const std::string& detail);
+// Records, for a character LaTeX has no command for (∊, ∍, ⦀) that was
+// written as the command of the symbol it is a form of (∈, ∋, three bars),
+// what it was written as; nothing for any other character.
+void WarnNearestLatexForm(uint32_t code, const std::string& written);
 // The same, and returns the LaTeX stand-in: the warning comment line when the
 // options ask for warning comments, else the empty text.
 std::string LatexNotConverted(const st_export_param_ltx& param, const std::string& detail);

@@ -153,6 +153,9 @@ public:
     bool GetAttributeIfExist(std::string_view templateAttribute, std::string_view sub, CMlAttribute& attribute);
     // The same for sub-command k of the template's content cut last (SplitSlots).
     bool GetSlotAttribute(std::string_view templateAttribute, size_t k, CMlAttribute& attribute);
+    // The colour a box command fills its box with (its list's eleventh
+    // field, a colour's number), set in `attribute`; false for none.
+    bool GetBoxBackground(std::string_view sub, CMlAttribute& attribute);
 
     // ---- content ----
     // Virtual for a reader that takes some contents from elsewhere than the text.

@@ -547,6 +547,18 @@ bool CMlQnfReaderBase::GetSlotAttribute(std::string_view templateAttribute, size
     return AttributeOfSign(templateAttribute, found ? info : nullptr, attribute);
 }
 
+bool CMlQnfReaderBase::GetBoxBackground(std::string_view sub, CMlAttribute& attribute) {
+    std::string_view info[4];
+    if (!m_pPref || !GetCommandInfo(sub, info) || info[0] != "\\B") return false;
+    const FirstFields<11> f = firstFields<11>(info[1]);
+    if (f.size() < 11 || f[10].empty()) return false;
+    const int32_t index = ReadInt(f[10]);
+    if (index <= 0) return false;
+    m_pPref->GetColor(index, attribute.m_uiBkColor, m_sPlatform);
+    attribute.m_iBkColorIndex = index;
+    return true;
+}
+
 bool CMlQnfReaderBase::AttributeOfSign(std::string_view templateAttribute, const std::string_view* info,
                                        CMlAttribute& attribute) {
     // A new record starts from the defaults of style 2 with its flag off, so

@@ -144,6 +144,10 @@ bool CMlQnfReaderBase::ReadSlot(int kind, std::string_view attr, std::string_vie
     CMlAttribute attribute;
     GetSlotAttribute(attr, subs.size() - 1, attribute);
     slot->SetAttribute(attribute);
+    // A slot whose box is filled with a colour (light text on a dark ground)
+    // keeps it for the writers.
+    CMlAttribute box = slot->m_pBox->GetAttribute();
+    if (GetBoxBackground(subs.front(), box)) slot->m_pBox->SetAttribute(box);
     return ReadSlotAt(0, slot->m_pBox);
 }
 

@@ -92,6 +92,8 @@ enum LatexKind : int32_t {
     LK_BINOM = 56,          // "\binom": ReadFraction
     LK_IGNORE = 57,         // sizes of delimiters, equation tags: nothing, no warning
     LK_NOT = 58,            // "\not" before what is not a relation: ReadLap
+    LK_CANCEL = 59,         // "\cancel", "\bcancel", "\xcancel": ReadLap
+    LK_COLORBOX = 60,       // ReadColorBox
 };
 
 // One row of the command tables: a name, how many optional and required
@@ -332,6 +334,12 @@ private:
     // Text, in the face given (the text commands' bold and italic; none for
     // \\text, \\mbox and \\textrm).
     bool ReadMBox(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int face = ML_FACE_NONE);
+    // The argument of a text command: text with its blanks, "$...$" as math.
+    bool ReadTextArgument(std::string_view argument, const CMlAttribute& a, CMlTemplate* parent, int face);
+    // "\colorbox[model]{colour}{text}": the text in a box filled with the colour.
+    bool ReadColorBox(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent);
+    // The colour a colour command names ("red", or "[rgb]{1,0,0}").
+    uint32_t NamedOrModelColor(const st_latexconvertcommand& c) const;
     bool ReadTextMode(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent);
     bool ReadFontFace(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode);
     bool ReadColor(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode);

@@ -321,6 +321,7 @@ bool CMlLatex::ReadCommand(const st_latexconvertcommand& command, ContentState& 
     case LK_INLINE_MATH: return ReadContent(command.name, a, parent, LATEX_MODE_MATH, false, false);
     case LK_FONT_FACE: return ReadFontFace(command, a, parent, mode);
     case LK_COLOR: return ReadColor(command, a, parent, mode);
+    case LK_COLORBOX: return ReadColorBox(command, a, parent);
     case LK_PHANTOM: return ReadPhantom(command, a, parent, mode);
     case LK_MATH_CLASS: state.classFlag = true; return true;
     case LK_RULE:
@@ -339,6 +340,7 @@ bool CMlLatex::ReadCommand(const st_latexconvertcommand& command, ContentState& 
     case LK_OOALIGN:
     case LK_HBOX: return ReadContent(firstArgument(), a, parent, mode, false, false);
     case LK_NOT:
+    case LK_CANCEL:
     case LK_RLAP: return ReadLap(command, a, parent, mode);
     case LK_RAISE:
     case LK_LOWER: return ReadRaiseLower(command.kind, command, a, parent, mode);

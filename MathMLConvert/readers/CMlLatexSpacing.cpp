@@ -17,7 +17,7 @@ namespace {
 constexpr int kNegativeThinSpace = -55;
 // Releases from which elements carry nudges (Macintosh, Windows).
 constexpr int kNudgesMac = 570, kNudgesWin = 370;
-constexpr int kStrikeRising = 21, kStrikeHorizontal = 23;
+constexpr int kStrikeRising = 21, kStrikeHorizontal = 23, kStrikeFalling = 36, kStrikeCross = 37;
 // Math units: 18 to the em.
 constexpr double kMuPerEm = 18.0;
 
@@ -145,18 +145,31 @@ bool CMlLatex::ReadLap(const st_latexconvertcommand& c, const CMlAttribute& a, C
         auto* e = LatexAdd<CMlThrough>(parent, a, kStrikeRising, -1);
         return ReadContent(mlreaders::Argument(c, 0), a, e->m_pBox, mode, true, false);
     }
+    if (c.kind == LK_CANCEL) {
+        // The cancel package's strokes through their argument: rising,
+        // falling ("\bcancel") and both ("\xcancel").
+        const int shape = c.name == "\\bcancel"   ? kStrikeFalling
+                          : c.name == "\\xcancel" ? kStrikeCross
+                                                   : kStrikeRising;
+        auto* e = LatexAdd<CMlThrough>(parent, a, shape, -1);
+        return ReadContent(mlreaders::Argument(c, 0), a, e->m_pBox, mode, false, false);
+    }
     const std::string_view overlay = RemoveBlank(mlreaders::Argument(c, 0));
     std::string_view symbol = RemoveBlank(mlreaders::Argument(c, 1));
-    if (!symbol.empty() && symbol[0] == '{') {
+    // A braced group after the overlay is what it strikes through, as the
+    // writers here put a stroke over a group ("\\rlap{/}{ab}").
+    const bool group = !symbol.empty() && symbol[0] == '{';
+    if (group) {
         size_t pos = 0;
         symbol = GetInside(2, symbol, pos);
     }
-    const bool single =
-        symbol.size() == 1 || (symbol.size() > 1 && symbol[0] == '\\' && CMlEntities::GetSymbolIdByLatex(symbol) != -1);
+    const bool single = group || symbol.size() == 1 ||
+                        (symbol.size() > 1 && symbol[0] == '\\' && CMlEntities::GetSymbolIdByLatex(symbol) != -1);
     const int shape = overlay == "{/}" ? kStrikeRising : overlay == "{--}" ? kStrikeHorizontal : -1;
     if (!single || shape == -1) {
+        // Another overlay: the overlap is lost, what both arguments hold is kept.
         Ignored(c.name);
-        return true;
+        return ReadContent(overlay, a, parent, mode, false, false) && ReadContent(symbol, a, parent, mode, false, false);
     }
     auto* e = LatexAdd<CMlThrough>(parent, a, shape, -1);
     return ReadContent(symbol, a, e->m_pBox, mode, true, false);

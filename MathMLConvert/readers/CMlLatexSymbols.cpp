@@ -13,11 +13,13 @@
 #include "MathMLConvert/elements/CMlLongArrow.h"
 #include "MathMLConvert/elements/CMlPhantom.h"
 #include "MathMLConvert/elements/CMlScript.h"
+#include "MathMLConvert/elements/CMlSlot.h"
 #include "MathMLConvert/elements/CMlSpace.h"
 #include "MathMLConvert/elements/CMlSum.h"
 #include "MathMLConvert/elements/CMlUnicode.h"
 #include "MathMLConvert/readers/CMlLatex.h"
 #include "MathMLConvert/readers/MlReaderKinds.h"
+#include "foundation/EquationKinds.h"
 #include "foundation/FunctionNames.h"
 
 #include <algorithm>
@@ -145,7 +147,9 @@ bool CMlLatex::ReadSymbol(const st_latexconvertcommand& c, ContentState& state, 
         if (alias.name == c.name) return CreateCharacter(alias.symbol, a, parent);
     // A line break outside an array breaks nothing here.
     if (c.name == "\\\\") return true;
-    Ignored(c.name);
+    // A command no reader here knows stays as its text, and the alert says so
+    // (it is not left out).
+    SetWarning("The Command is not known, kept as its text", std::string(c.name));
     return ReadText(c, a, parent);
 }
 
@@ -163,9 +167,13 @@ bool CMlLatex::ReadVerbatim(const st_latexconvertcommand& c, const CMlAttribute&
 bool CMlLatex::ReadMBox(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int face) {
     // Text: its blanks are kept; math inside "$...$" and commands are read
     // as contents.
+    return ReadTextArgument(Argument(c, 0), a, parent, face);
+}
+
+bool CMlLatex::ReadTextArgument(std::string_view argument, const CMlAttribute& a, CMlTemplate* parent, int face) {
     const CMlAttribute upright = UprightCopy(a);
     // The braces' inside as written: its blanks count in text.
-    std::string_view text = RemoveBlank(Argument(c, 0));
+    std::string_view text = RemoveBlank(argument);
     if (text.size() >= 2 && text.front() == '{' && text.back() == '}') text = text.substr(1, text.size() - 2);
     size_t start = 0;
     while (start < text.size()) {
@@ -355,7 +363,7 @@ bool CMlLatex::ReadOperatorName(std::string_view text, const CMlAttribute& a, CM
     return CreateCharacter(word, name, parent);
 }
 
-bool CMlLatex::ReadColor(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode) {
+uint32_t CMlLatex::NamedOrModelColor(const st_latexconvertcommand& c) const {
     std::string name(Unbraced(Argument(c, 0)));
     for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     uint32_t color = 0;
@@ -367,6 +375,23 @@ bool CMlLatex::ReadColor(const st_latexconvertcommand& c, const CMlAttribute& a,
     } else if (c.options[0] == "RGB") {
         color = GetAttributeColor(name, true);
     }
+    return color;
+}
+
+bool CMlLatex::ReadColorBox(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent) {
+    // A full-size slot whose box is filled with the colour, as a MathML
+    // background is read: light text on it stays readable.
+    const uint32_t color = NamedOrModelColor(c);
+    auto* slot = LatexAdd<CMlSlot>(parent, CMlAttribute(), static_cast<int>(EQTEMP_SLOT_FULL));
+    CMlAttribute box;
+    box.m_uiBkColor = color;
+    box.m_iBkColorIndex = m_pPreference->GetColorIndex(color, true, m_stParam.iPlatform, true);
+    slot->m_pBox->SetAttribute(box);
+    return ReadTextArgument(Argument(c, 1), a, slot->m_pBox, ML_FACE_NONE);
+}
+
+bool CMlLatex::ReadColor(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode) {
+    const uint32_t color = NamedOrModelColor(c);
     CMlAttribute copy = a;
     copy.m_uiColor = color;
     copy.m_iColorIndex = m_pPreference->GetColorIndex(color, true, m_stParam.iPlatform);
@@ -401,6 +426,14 @@ bool CMlLatex::ReadMod(const st_latexconvertcommand& c, const CMlAttribute& a, C
         if (!CreateCharacter("mod", upright, parent)) return false;
         LatexAdd<CMlSpace>(parent, CMlAttribute(), kSpaceMod);
         return true;
+    }
+    if (c.name == "\\mod") {
+        // "k \mod m": a quad, the name and its argument, without parentheses.
+        const int quad = CMlSpace::GetEqSpaceByLatex("\\quad", m_stParam.iPlatform, m_stParam.iVersion);
+        if (quad != -1) LatexAdd<CMlSpace>(parent, CMlAttribute(), quad);
+        if (!CreateCharacter("mod", upright, parent)) return false;
+        LatexAdd<CMlSpace>(parent, CMlAttribute(), kSpaceMod);
+        return ReadContent(Argument(c, 0), a, parent, mode, false, false);
     }
     if (!CreateCharacter("(", a, parent) || !CreateCharacter("mod", upright, parent)) return false;
     LatexAdd<CMlSpace>(parent, CMlAttribute(), kSpaceMod);

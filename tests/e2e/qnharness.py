@@ -797,6 +797,18 @@ class Editor:
             return stamp.strip().isdigit() and stamp != before and (target is None or target in self.clipboard_targets())
         wait_for(copied, what, timeout)
 
+    def paste_replacing(self, text, target="UTF8_STRING"):
+        """Replaces the equation with text (str or bytes) pasted from another program."""
+        self.key("ctrl+a", "Delete")
+        self.offer_clipboard(text.encode("utf-8") if isinstance(text, str) else text, target)
+        self.key("ctrl+v")
+
+    def copy_as_then_end(self, item):
+        """The text of Edit > Copy As > item; the caret ends at the end of the equation."""
+        text = self.copy_as(item)
+        self.key("End")
+        return text
+
     def copy_as(self, item, warned=False):
         """Edit > Copy As > item with the whole equation selected; answers the text copied (the
         equation's own data in LaTeX's comments and MathML's annotation spells each byte of 128

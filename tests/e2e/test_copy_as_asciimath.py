@@ -7,21 +7,6 @@ AsciiMath's "lt" pastes as the less-than sign."""
 from qnharness import CLIPBOARD_QNF, Editor, qnf_content, scenario
 
 
-def paste(ed, text):
-    """Replaces the equation with text pasted from another program (LaTeX in "\\[...\\]" where
-    AsciiMath could read it too)."""
-    ed.key("ctrl+a", "Delete")
-    ed.offer_clipboard(text.encode("utf-8"), "UTF8_STRING")
-    ed.key("ctrl+v")
-
-
-def copy_as(ed, item):
-    """The text of Edit > Copy As > item; the caret ends at the end of the equation."""
-    text = ed.copy_as(item)
-    ed.key("End")
-    return text
-
-
 def formula(text):
     """A copied text for a check's message: its lines but for the "$" lines around a formula and
     the comments that carry the equation's own data."""
@@ -35,8 +20,8 @@ NAMES_ASCII = ("V _( i n )", "norm( v )^2", "root3 2")
 @scenario
 def run(ed: Editor):
     ed.start()
-    paste(ed, NAMES)
-    ascii_text = copy_as(ed, "AsciiMath")
+    ed.paste_replacing(NAMES)
+    ascii_text = ed.copy_as_then_end("AsciiMath")
     for part in NAMES_ASCII:
         ed.check(part in ascii_text, f"Copy As AsciiMath of {NAMES} writes {part!r} (got {ascii_text!r})")
 
@@ -46,32 +31,32 @@ def run(ed: Editor):
     ed.key("ctrl+q")
     ed.check_equal(ed.wait_exit(), 0, "Quit after saving ends the editor without a question")
     ed.start(path, title=r"names\.qnf")
-    ed.check_equal(copy_as(ed, "AsciiMath"), ascii_text, "Copy As AsciiMath of the reopened equation")
+    ed.check_equal(ed.copy_as_then_end("AsciiMath"), ascii_text, "Copy As AsciiMath of the reopened equation")
 
     for latex, part, absent in (("\\binom{n}{2}", "((n),(2))", "(( n ),2)"),
                                 ("\\[{}_nC_k\\]", "{::}_( n ) C", None),
                                 ("\\phi(x)", "phi", "varphi")):
-        paste(ed, latex)
-        text = copy_as(ed, "AsciiMath")
+        ed.paste_replacing(latex)
+        text = ed.copy_as_then_end("AsciiMath")
         ed.check(part in text and (absent is None or absent not in text),
                  f"Copy As AsciiMath of {latex} writes {part!r} (got {text!r})")
 
     # A dash in a text is a dash in every text format, not two or three minus signs.
     dashed = "\\text{a \u2014 b}"
-    paste(ed, dashed)
+    ed.paste_replacing(dashed)
     for item in ("AsciiMath", "WolframAlpha Text", "LaTeX"):
-        text = copy_as(ed, item)
+        text = ed.copy_as_then_end(item)
         body = formula(text)[:200]
         ed.check("\u2014" in text and "---" not in text,
                  f"Copy As {item} of {dashed} keeps the em dash (got {body!r})")
 
     laplace = "\\int_0^\\infty f(t) e^{-st}\\,dt"
-    paste(ed, laplace)
-    wolfram = copy_as(ed, "WolframAlpha Text")
+    ed.paste_replacing(laplace)
+    wolfram = ed.copy_as_then_end("WolframAlpha Text")
     ed.check("Integrate[f ( t ) e ^( - st ), {t, 0, \\[Infinity]}]" in wolfram,
              f"Copy As WolframAlpha Text of {laplace} puts the limits after the integrand (got {wolfram!r})")
 
-    paste(ed, "x lt y")
+    ed.paste_replacing("x lt y")
     content = qnf_content(ed.copy_and_read(CLIPBOARD_QNF))
     ed.key("End")
     ed.check("\\S(574)" in content, f"AsciiMath's x lt y pastes as x < y (got {content!r})")

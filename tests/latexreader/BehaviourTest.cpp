@@ -89,7 +89,7 @@ const KnownFormula kKnown[] = {
     {R"q($\lower-99999999999999999999pt\hbox{x}$)q", R"q(\B{\C[,-2147483648,,,,,,,,1](x)})q", ""},
     {R"q($\hspace{1em}x$)q", R"q(\B{\SP(6)\C(x)})q", ""},
     {R"q($\rlap{/}{=}$)q", R"q(\B{\T[,,,,,,,,0,](56){\B{\S(187)}\V[,,,,,,12,0,,1](21)}})q", ""},
-    {R"q($\rlap{x}{=}$)q", R"q(\B{})q", ""},
+    {R"q($\rlap{x}{=}$)q", R"q(\B{\C(x)\S(187)})q", "an overlay other than a stroke: both parts are kept"},
     {R"q($\liminf x$)q", R"q(\B{\C[,,,,,0,,1,,1](lim)\SP(9)\C[,,,,,0,,1,,1](inf)\C(x)})q", ""},
     {R"q($\pmod{n}$)q", R"q(\B{\C(\()\C[,,,,,0,,1,,1](mod)\SP(5)\C(n)\C(\))})q", ""},
     {R"q($a \bmod b$)q", R"q(\B{\C(a)\SP(5)\C[,,,,,0,,1,,1](mod)\SP(5)\C(b)})q", ""},
@@ -223,7 +223,9 @@ TEST_F(LatexReader, ArraysKeepTheirBottomRuleAndSayWhatTheyLeave) {
 
 TEST_F(LatexReader, UnknownAndStrayPartsWarnAndReadingGoesOn) {
     EXPECT_EQ(ltxtest::Import("$\\foo + x$"), R"(\B{\C(\\foo)\S(378)\C(x)})");
-    EXPECT_NE(ltxtest::Warnings().find("The Command was ignored : \\foo"), std::string::npos);
+    // The alert says what was done with it: kept as its text, not ignored.
+    EXPECT_NE(ltxtest::Warnings().find("The Command is not known, kept as its text : \\foo"), std::string::npos);
+    EXPECT_EQ(ltxtest::Warnings().find("ignored : \\foo"), std::string::npos);
     EXPECT_EQ(ltxtest::Import("$a } b & c$"), R"(\B{\C(a)\C(b)\C(c)})");
     EXPECT_NE(ltxtest::Warnings().find("The Command was ignored : }"), std::string::npos);
     // A "\left" without its "\right" keeps what follows.

@@ -65,7 +65,7 @@ TEST(FunctionNameRuns, NamesInsideRunsAreWrittenAsTheEditorShowsThem) {
          "<mi mathvariant=\"italic\">s</mi><mi mathvariant=\"italic\">i</mi><mi mathvariant=\"italic\">n</mi>"
          "<mi mathvariant=\"italic\">x</mi>"},
         {"\\C[,,,2,,,,4,,](xy)", "xy", "<mi>x</mi><mi>y</mi>"},
-        {"\\C[,,,7,,,,0,,1](sin x)", "\\mbox{sin x}", "<mtext>sin&#xa0;x</mtext>"},
+        {"\\C[,,,7,,,,0,,1](sin x)", "\\text{sin x}", "<mtext>sin&#xa0;x</mtext>"},
         // A function name that takes a script is the script's base, as in
         // the run the editor saves ("\\C(sin)").
         {"\\C(s)\\C(i)\\C(n)\\T(17){\\B{\\C(2)}}", "\\sin^{2}", "<msup><mi>sin</mi><mn>2</mn></msup>"},
@@ -118,7 +118,7 @@ TEST(FunctionNameRuns, ItalicLettersAndTextCommandsKeepWhatTheySay) {
         {"cost", "\\B{\\C(c)\\C(o)\\C(s)\\C(t)}", "\\cos t"},
         {"\\textbf{a b}x", "\\B{\\C[,,,7,,,,2,,1](a b)\\C(x)}", "\\textbf{a b}x"},
         {"\\textit{a b}x", "\\B{\\C[,,,7,,,,4,,1](a b)\\C(x)}", "\\textit{a b}x"},
-        {"\\textrm{a b}x", "\\B{\\C[,,,7,,,,0,,1](a b)\\C(x)}", "\\mbox{a b}x"},
+        {"\\textrm{a b}x", "\\B{\\C[,,,7,,,,0,,1](a b)\\C(x)}", "\\text{a b}x"},
         {"\\mathbf{ab}", "\\B{\\C[,,,,,0,,2,,1](a)\\C[,,,,,0,,2,,1](b)}", "\\mathbf{a}\\mathbf{b}"},
     };
     for (const auto& row : rows) {

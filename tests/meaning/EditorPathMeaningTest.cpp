@@ -2,12 +2,13 @@
 // the everyday formulas of the LaTeX corpus (tests/data/latexreader/
 // corpus.tex, which the benchmarks also read) pasted and the gallery's
 // template samples, each loaded and saved as a document is (the model's save
-// joins neighbouring characters into runs), then written as MathML, LaTeX and
+// joins neighbouring characters into runs), then written as MathML, LaTeX
+// (AMS LaTeX, and the bare formula of "LaTeX without Quillnote Data") and
 // AsciiMath.  Each export is compared by structure (tests/meaning/
 // MathMLForms.h) with what another program reads where one is installed
-// (KaTeX's MathML of the pasted LaTeX and of the exported LaTeX, MathJax's
-// AsciiMath input for the exported AsciiMath), and everywhere with what our
-// own readers read back.  A result is "same" (the same written form), "same
+// (KaTeX's MathML of the pasted LaTeX and of the exported LaTeX, Temml's of
+// the bare formula too, MathJax's AsciiMath input for the exported
+// AsciiMath), and everywhere with what our own readers read back.  A result is "same" (the same written form), "same
 // meaning" (the same meaning form: bases and scripts, parts of fractions and
 // roots, cells, the characters and fences in order) or "different meaning";
 // every difference in meaning must be one of the named differences below.
@@ -52,8 +53,9 @@ Verdict Compare(const std::string& reference, const std::string& mathml) {
     return WrittenForm(reference) == WrittenForm(mathml) ? kSame : kSameMeaning;
 }
 
-enum Export { kMathML, kLatex, kAsciiMath, kExports };
-const char* const kExportNames[] = {"MathML", "LaTeX", "AsciiMath"};
+// kPlainLatex: the bare formula, as "LaTeX without Quillnote Data" copies it.
+enum Export { kMathML, kLatex, kPlainLatex, kAsciiMath, kExports };
+const char* const kExportNames[] = {"MathML", "LaTeX", "PlainLaTeX", "AsciiMath"};
 
 struct Case {
     std::string name;   // the pasted LaTeX, or the gallery sample's name
@@ -69,6 +71,7 @@ struct Case {
 void Export(Case& c) {
     c.texts[kMathML] = MathMLOf(c.saved);
     c.texts[kLatex] = Formula(LatexOf(c.saved, 1));
+    c.texts[kPlainLatex] = LatexOf(c.saved, 4);
     c.texts[kAsciiMath] = AsciiMathOf(c.saved);
     c.ours = c.texts[kMathML];
 }
@@ -250,6 +253,23 @@ std::vector<Case> WordSubscriptCases() {
     return PastedLatexCases(kFormulas);
 }
 
+// Operator names LaTeX has beyond the trigonometric ones, and text holding
+// signs, as a new user writes them.
+std::vector<Case> OperatorNameAndSignTextCases() {
+    static const char* const kFormulas[] = {
+        "\\Pr(A\\mid B)=\\frac{\\Pr(A\\cap B)}{\\Pr(B)}",
+        "\\ker f=\\{x: f(x)=0\\}",
+        "\\hom(V,W)",
+        "\\dim\\ker A+\\operatorname{rank}A=n",
+        "\\Pr_{x}[x>0]",
+        "\\text{if } x<0",
+        "\\text{for all } x\\in A",
+        "\\text{a+b=c}",
+        "f(x)=\\begin{cases}1 & \\text{if } x\\ge 0\\\\ 0 & \\text{otherwise}\\end{cases}",
+    };
+    return PastedLatexCases(kFormulas);
+}
+
 // Italic letters that spell a function's name are variables, beside the
 // function itself.
 std::vector<Case> ItalicNameLetterCases() {
@@ -268,7 +288,9 @@ std::vector<Case> ItalicNameLetterCases() {
 std::vector<Case> ImportClassCases() {
     std::vector<Case> cases;
     for (const char* latex : {"\\heartsuit+\\diamondsuit", "\\spadesuit\\clubsuit\\heartsuit_2",
-                              "f(n)=\\textrm{if } n \\textrm{ is even}", "\\textbf{a b} x", "\\textit{a b} x"}) {
+                              "f(n)=\\textrm{if } n \\textrm{ is even}", "\\textbf{a b} x", "\\textit{a b} x",
+                              "k\\mod m", "a\\equiv b\\mod{n+1}", "\\cancel{x}+y", "\\frac{\\cancel{ab}}{a}",
+                              "\\colorbox{blue}{$\\color{white}{\\text{Theorem 1:}}$}x"}) {
         Case c;
         c.name = c.source = latex;
         c.saved = SavedAsDocument(QnfOfLatex("\\[" + c.source + "\\]"));
@@ -294,6 +316,9 @@ std::vector<Case> ImportClassCases() {
          "<mi>&#x2665;</mi><mo>&#x2260;</mo><mi>&#x2666;</mi><mo>,</mo><mi>&#x2661;</mi>"},
         {"double-bar fraction", "\\B{\\T(6){\\B{\\C(b)}\\B{\\C(a)}\\V(25)}}",
          "<munderover><mo>=</mo><mi>b</mi><mi>a</mi></munderover>"},
+        {"white text on a background",
+         "<mstyle mathbackground=\"blue\" color=\"white\"><mtext>Theorem 1:</mtext></mstyle><mi>x</mi>",
+         "<mtext>Theorem 1:</mtext><mi>x</mi>"},
         {"triple-bar fraction", "\\B{\\C(x)\\T(6){\\B{\\C(2)}\\B{\\C(1)}\\V(58)}}",
          "<mi>x</mi><munderover><mo>&#x2261;</mo><mn>2</mn><mn>1</mn></munderover>"},
     };
@@ -346,7 +371,7 @@ std::vector<Case> GalleryCases() {
 std::string ReadBackByUs(const Case& c, int e) {
     std::string qnf;
     if (e == kMathML) qnf = QnfOfMathML(c.texts[e]);
-    if (e == kLatex) qnf = QnfOfLatex("\\[" + c.texts[e] + "\\]");
+    if (e == kLatex || e == kPlainLatex) qnf = QnfOfLatex("\\[" + c.texts[e] + "\\]");
     if (e == kAsciiMath) qnf = QnfOfAsciiMath(c.texts[e]);
     if (qnf.rfind("ERR", 0) == 0 || qnf.rfind("BLOCK", 0) == 0) return "<merror>" + qnf + "</merror>";
     return MathMLOf(SavedAsDocument(qnf));
@@ -378,6 +403,7 @@ std::vector<CaseSet> AllSets() {
     sets.push_back({"word subscripts holding a function's name", WordSubscriptCases()});
     sets.push_back({"italic letters that spell a function's name", ItalicNameLetterCases()});
     sets.push_back({"bold letters", BoldLetterCases()});
+    sets.push_back({"operator names and text with signs", OperatorNameAndSignTextCases()});
     sets.push_back({"import classes", ImportClassCases()});
     sets.push_back({"gallery templates", GalleryCases(), false});
     return sets;
@@ -414,14 +440,19 @@ const std::map<std::string, Known>& KnownDifferences() {
         "AsciiMath has no double or triple integral sign: the signs are one group, {:int int:}, with the limits";
     static const char* const kNoFrame = "AsciiMath has no frame, long division or actuarial sign";
     static const char* const kKatexTex = "KaTeX cannot read the TeX this template is written in (\\raise, \\hbox, "
-                                         "math in \\mbox, \\atop around \\left, array[t], \\rlap)";
+                                         "\\atop around \\left, array[t])";
     static const char* const kNoBoldItalic = "AsciiMath has no bold italic: a bold italic letter is written bold, bb";
     static const char* const kKatexSlashStrike =
         "LaTeX has no slash through a box without the cancel package (not in TeX Live's smaller sets): written as a "
         "solidus set over it (\\rlap{/}), which KaTeX reads as a solidus before the box, not as a strike";
     static const char* const kKatexSuits = "KaTeX has no \\varheartsuit, \\vardiamondsuit (txfonts, pxfonts), "
                                            "LaTeX's black heart and diamond";
-    static const std::map<std::string, Known> known = {
+    // Differences the import of text and the AsciiMath writer make today.
+    static const char* const kTextSplit =
+        "text holding signs is read as its words and the signs between them (\\text{a+b=c} as a+b=c)";
+    static const char* const kAsciiNames =
+        "the AsciiMath writer writes these operator names as bare letters, which AsciiMath's readers do not know";
+    static const std::map<std::string, Known> kGiven = {
         {R"(peer|AsciiMath|\iint_D f(x,y)\,dx\,dy)", {kNoMultipleIntegral, "msub(∫∫; D) f(x,y)dxdy"}},
         {"peer|AsciiMath|template_31", {kNoMultipleIntegral, "a msub(∫∫; y) xb"}},
         {"peer|AsciiMath|template_34", {kNoMultipleIntegral, "a msubsup(∫∫∫; y; z) xb"}},
@@ -458,20 +489,11 @@ const std::map<std::string, Known>& KnownDifferences() {
         {"peer|AsciiMath|template_60", {kNoFrame, "axb"}},
         {"peer|LaTeX|template_13", {kKatexTex, "merror()"}},
         {"peer|LaTeX|template_14", {kKatexTex, "merror()"}},
-        {"peer|LaTeX|template_24", {kKatexTex, "merror()"}},
-        {"peer|LaTeX|template_25", {kKatexTex, "merror()"}},
-        {"peer|LaTeX|template_26", {kKatexTex, "merror()"}},
-        {"peer|LaTeX|template_27", {kKatexTex, "merror()"}},
-        {"peer|LaTeX|template_28", {kKatexTex, "merror()"}},
-        {"peer|LaTeX|template_29", {kKatexTex, "merror()"}},
         {"peer|LaTeX|template_47", {kKatexTex, "merror()"}},
         {"peer|LaTeX|template_54", {kKatexTex, "merror()"}},
         {"peer|LaTeX|template_55", {kKatexTex, "merror()"}},
         {"peer|LaTeX|template_56", {kKatexSlashStrike, "a/xb"}},
-        {"peer|LaTeX|template_59", {kKatexTex, "merror()"}},
         {"peer|LaTeX|template_60", {kKatexTex, "merror()"}},
-        {"peer|LaTeX|mathsize em", {kKatexTex, "merror()"}},
-        {"peer|LaTeX|mathsize px and factor", {kKatexTex, "merror()"}},
         {"peer|LaTeX|black suits", {kKatexSuits, "merror()"}},
 
         {R"(ours|AsciiMath|\boldsymbol{A}x+\boldsymbol{v})", {kNoBoldItalic, "[bold]Ax+[bold]v"}},
@@ -482,7 +504,35 @@ const std::map<std::string, Known>& KnownDifferences() {
         {R"(ours|AsciiMath|\boldsymbol{max})", {kNoBoldItalic, "[bold]m[bold]a[bold]x"}},
         {R"(peer|AsciiMath|\boldsymbol{max})", {kNoBoldItalic, "[bold]m[bold]a[bold]x"}},
 
+        {R"(ours|AsciiMath|\Pr(A\mid B)=\frac{\Pr(A\cap B)}{\Pr(B)})", {kAsciiNames, "\"Pr\" (A|B)= mfrac(Pr(A∩B); Pr(B))"}},
+        {R"(peer|AsciiMath|\Pr(A\mid B)=\frac{\Pr(A\cap B)}{\Pr(B)})", {kAsciiNames, "Pr(A|B)= mfrac(Pr(A∩B); Pr(B))"}},
+        {R"(ours|AsciiMath|\Pr_{x}[x>0])", {kAsciiNames, "msub(Pr; x) [x>0]"}},
+        {R"(peer|AsciiMath|\Pr_{x}[x>0])", {kAsciiNames, "msub(Pr; x) [x>0]"}},
+        {R"(peer|AsciiMath|\ker f=\{x: f(x)=0\})", {kAsciiNames, "kerf={x:f(x)=0}"}},
+        {R"(peer|AsciiMath|\hom(V,W))", {kAsciiNames, "hom(V,W)"}},
+        {R"(peer|AsciiMath|\dim\ker A+\operatorname{rank}A=n)", {kAsciiNames, "\"dim\" kerA+ \"rank\" A=n"}},
+        {R"(peer|MathML|\text{a+b=c})", {kTextSplit, "a+b=c"}},
+        {R"(peer|LaTeX|\text{a+b=c})", {kTextSplit, "a+b=c"}},
+        {R"(peer|AsciiMath|\text{a+b=c})", {kTextSplit, "a+b=c"}},
+        {R"(peer|LaTeX|\cancel{x}+y)", {kKatexSlashStrike, "/x+y"}},
+        {R"(peer|LaTeX|\frac{\cancel{ab}}{a})", {kKatexSlashStrike, "mfrac(/ab; a)"}},
     };
+    // The bare formula ("LaTeX without Quillnote Data") differs from AMS
+    // LaTeX only where amsmath is not wanted: what a reader makes of one it
+    // makes of the other.  Temml is asked whether it reads the bare formula
+    // at all, and refuses the TeX that KaTeX refuses.
+    static const std::map<std::string, Known> known = [] {
+        std::map<std::string, Known> all = kGiven;
+        for (const auto& [key, given] : kGiven) {
+            const size_t at = key.find("|LaTeX|");
+            if (at == std::string::npos) continue;
+            const std::string name = key.substr(at + 7);
+            all.emplace(key.substr(0, at) + "|PlainLaTeX|" + name, given);
+            if (key.rfind("peer|", 0) == 0 && given.why == kKatexTex)
+                all.emplace("temml|PlainLaTeX|" + name, given);
+        }
+        return all;
+    }();
     return known;
 }
 
@@ -512,7 +562,13 @@ void Judge(const std::string& check, int e, const Case& c, const std::string& re
 
 void Print(const std::string& title, const Tally (&tallies)[kExports]) {
     std::printf("%s (same / same meaning / different meaning):\n", title.c_str());
-    for (int e = 0; e < kExports; ++e) std::printf("  %-9s %s\n", kExportNames[e], Counts(tallies[e]).c_str());
+    for (int e = 0; e < kExports; ++e) std::printf("  %-10s %s\n", kExportNames[e], Counts(tallies[e]).c_str());
+}
+
+// Adds a set's tallies to the whole run's.
+void AddTo(Tally (&total)[kExports], const Tally (&tallies)[kExports]) {
+    for (int e = 0; e < kExports; ++e)
+        for (int v = 0; v < 3; ++v) total[e].counts[v] += tallies[e].counts[v];
 }
 
 // A known difference of the check that no longer occurs is to be taken off
@@ -539,6 +595,7 @@ TEST(EditorPathMeaning, OurReadersReadEveryExportBack) {
         for (const Case& c : set.cases)
             if (!c.want.empty()) Judge("read", kMathML, c, c.want, c.ours, read[kMathML], report, seen);
     std::printf("import classes, our MathML of what was read: %s\n", Counts(read[kMathML]).c_str());
+    Tally total[kExports];
     for (const CaseSet& set : sets) {
         Tally tallies[kExports];
         for (const Case& c : set.cases) {
@@ -547,7 +604,9 @@ TEST(EditorPathMeaning, OurReadersReadEveryExportBack) {
                 Judge("ours", e, c, c.ours, ReadBackByUs(c, e), tallies[e], report, seen);
         }
         Print(std::string(set.title) + ", read back by our readers", tallies);
+        AddTo(total, tallies);
     }
+    Print("all sets, read back by our readers", total);
     ReportStale("ours", seen, report);
     EXPECT_EQ(report, "");
 }
@@ -557,15 +616,17 @@ TEST(EditorPathMeaning, OurReadersReadEveryExportBack) {
 // says.
 TEST(EditorPathMeaning, OtherReadersReadEveryExportAsMeant) {
     const std::string modules = qnftest::NodeModules();
-    if (!PeersInstalled(modules))
-        GTEST_SKIP() << "node, katex or mathjax-full is not installed (tools/deps.sh): only our readers were compared";
+    QN_NEED_PEERS(PeersInstalled(modules), "node or a peer reader (katex, temml, mathjax-full) is not installed (tools/deps.sh): only our readers were compared");
     const std::vector<CaseSet> sets = AllSets();
 
     // Jobs for the peer readers: the pasted LaTeX, the exported LaTeX, the exported AsciiMath.
     std::string json = "[";
+    // What a job reads: an export (by KaTeX, or MathJax for AsciiMath), the
+    // pasted LaTeX (by KaTeX), or the bare formula by Temml.
+    enum { kPasted = kExports, kTemmlPlain, kReads };
     struct Job {
         size_t set, index;
-        int what; // -1 for the pasted LaTeX, else the export
+        int what;
     };
     std::vector<Job> jobs;
     auto add = [&](size_t set, size_t i, int what, const char* reader, const std::string& text) {
@@ -575,8 +636,10 @@ TEST(EditorPathMeaning, OtherReadersReadEveryExportAsMeant) {
     for (size_t k = 0; k < sets.size(); ++k)
         for (size_t i = 0; i < sets[k].cases.size(); ++i) {
             const Case& c = sets[k].cases[i];
-            if (!c.source.empty()) add(k, i, -1, "katex", c.source);
+            if (!c.source.empty()) add(k, i, kPasted, "katex", c.source);
             add(k, i, kLatex, "katex", c.texts[kLatex]);
+            add(k, i, kPlainLatex, "katex", c.texts[kPlainLatex]);
+            add(k, i, kTemmlPlain, "temml", c.texts[kPlainLatex]);
             add(k, i, kAsciiMath, "asciimath", c.texts[kAsciiMath]);
         }
     json += "]";
@@ -585,7 +648,7 @@ TEST(EditorPathMeaning, OtherReadersReadEveryExportAsMeant) {
         << output;
     ASSERT_NE(output.find("done\t" + std::to_string(jobs.size())), std::string::npos) << output;
     // Per set and case: the pasted LaTeX as KaTeX reads it, and each export as its peer reads it.
-    std::vector<std::vector<std::array<std::string, kExports + 1>>> read(sets.size());
+    std::vector<std::vector<std::array<std::string, kReads>>> read(sets.size());
     for (size_t k = 0; k < sets.size(); ++k) read[k].resize(sets[k].cases.size());
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);) {
@@ -596,11 +659,12 @@ TEST(EditorPathMeaning, OtherReadersReadEveryExportAsMeant) {
         // A refusal, without its message (which need not be XML).
         if (mathml.rfind("!\t", 0) == 0) mathml = "<merror>refused</merror>";
         const Job& job = jobs.at(std::stoul(line.substr(0, tab)));
-        read[job.set][job.index][job.what == -1 ? kExports : job.what] = mathml;
+        read[job.set][job.index][job.what] = mathml;
     }
 
     std::string report;
     Seen seen;
+    Tally total[kExports], temml[kExports];
     for (size_t k = 0; k < sets.size(); ++k) {
         const CaseSet& set = sets[k];
         Tally tallies[kExports];
@@ -611,19 +675,29 @@ TEST(EditorPathMeaning, OtherReadersReadEveryExportAsMeant) {
             // MathML says.
             const std::string& want = !c.mathml.empty() ? c.mathml
                                       : !c.want.empty() ? c.want
-                                      : set.pasted      ? read[k][i][kExports]
+                                      : set.pasted      ? read[k][i][kPasted]
                                                         : c.ours;
             if (set.pasted) Judge("peer", kMathML, c, want, c.texts[kMathML], tallies[kMathML], report, seen);
-            Judge("peer", kLatex, c, want, read[k][i][kLatex], tallies[kLatex], report, seen);
-            Judge("peer", kAsciiMath, c, want, read[k][i][kAsciiMath], tallies[kAsciiMath], report, seen);
+            for (int e : {kLatex, kPlainLatex, kAsciiMath})
+                Judge("peer", e, c, want, read[k][i][e], tallies[e], report, seen);
+            // Temml writes bold and script letters as Unicode's mathematical
+            // letters and an overline as an enclosure, which the meaning
+            // form does not take for the same: it is judged on refusals.
+            const std::string& byTemml = read[k][i][kTemmlPlain];
+            Judge("temml", kPlainLatex, c, want, byTemml.rfind("<merror>", 0) == 0 ? byTemml : want,
+                  temml[kPlainLatex], report, seen);
         }
         Print(std::string(set.title) +
                   (set.pasted ? ", against KaTeX's reading of the pasted LaTeX (pasted MathML: itself; or the meaning "
                                 "given)"
                               : ", against our MathML (the MathML export itself not counted)"),
               tallies);
+        AddTo(total, tallies);
     }
+    Print("all sets, against the other programs' readers", total);
+    std::printf("  Temml reading PlainLaTeX: %s\n", Counts(temml[kPlainLatex]).c_str());
     ReportStale("peer", seen, report);
+    ReportStale("temml", seen, report);
     EXPECT_EQ(report, "");
 }
 

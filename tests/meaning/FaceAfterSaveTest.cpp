@@ -81,10 +81,10 @@ std::string LatexLooks(const std::string& latex) {
             size_t j = i + 1;
             while (j < latex.size() && std::isalpha(static_cast<unsigned char>(latex[j]))) ++j;
             const std::string name = latex.substr(i + 1, j - i - 1);
-            if (name == "mathrm" || name == "mathbf" || name == "text" || name == "textrm" || name == "operatorname" ||
-                name == "mathsf" || name == "mathtt")
+            if (name == "mathrm" || name == "mathbf" || name == "operatorname" || name == "mathsf" || name == "mathtt")
                 pendingUpright = true;
-            else if (name == "mbox" || name == "hbox")
+            // Text, whose "$...$" is math again.
+            else if (name == "mbox" || name == "hbox" || name == "text" || name == "textrm")
                 pendingText = true;
             else if (name == "color")
                 pendingSkip = true;

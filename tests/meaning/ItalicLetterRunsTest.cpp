@@ -182,7 +182,7 @@ void CheckRuns(const std::vector<RunCase>& cases) {
     }
 
     const std::string modules = qntest::NodeModules();
-    if (!PeersInstalled(modules)) GTEST_SKIP() << "node or mathjax-full is not installed (tools/deps.sh)";
+    QN_NEED_PEERS(PeersInstalled(modules), "node or a peer reader (katex, temml, mathjax-full) is not installed (tools/deps.sh)");
     std::vector<std::string> answers;
     ASSERT_NO_FATAL_FAILURE(PeerAnswers("mathjax_identifiers.js", modules, exported, answers));
     for (size_t k = 0; k < cases.size(); ++k)
@@ -236,7 +236,7 @@ void CheckLatex(const std::vector<LatexCase>& cases) {
         exported.push_back(latex);
     }
     const std::string modules = qntest::NodeModules();
-    if (!PeersInstalled(modules)) GTEST_SKIP() << "node or katex is not installed (tools/deps.sh)";
+    QN_NEED_PEERS(PeersInstalled(modules), "node or a peer reader (katex, temml, mathjax-full) is not installed (tools/deps.sh)");
     std::vector<std::string> answers;
     ASSERT_NO_FATAL_FAILURE(PeerAnswers("katex_operators.js", modules, exported, answers));
     for (size_t k = 0; k < cases.size(); ++k)

@@ -108,7 +108,8 @@ TEST(LatexExport, WritesEveryCharacter) {
     EXPECT_NE(LatexOf(cyrillic, 2).find("\\text{\xD0\x96}"), std::string::npos) << LatexOf(cyrillic, 2);
     EXPECT_NE(LatexOf(cyrillic, 1).find("\\text{\xD0\x96}"), std::string::npos) << LatexOf(cyrillic, 1);
     EXPECT_NE(
-        Warnings().find("The character needs a font of its script : 1046  Please use fontenc, or CJKutf8, or XeLaTeX."),
+        Warnings().find(
+            "The character needs a font of its script : 1046  Please use fontenc, or CJKutf8, or XeLaTeX with fontspec."),
         std::string::npos)
         << Warnings();
     // A dash is the dash, in text in every dialect: "{---}" in math is three
@@ -321,4 +322,106 @@ TEST(Imports, SpokenBracketInsideAFence) {
         EXPECT_NE(back.find(c.part), std::string::npos) << c.latex << ": " << said << "\n" << back;
     }
     EXPECT_NE(Content(QnfOfAsciiMath("log_10 100")).find("(16){\\B{\\C(10)}}"), std::string::npos);
+}
+
+// A character LaTeX has no command for is written as a command that means it
+// with the warning of what it was written as, or kept with the warning of
+// what prints it: pasted, saved by the editor and copied as LaTeX.
+TEST(LatexExport, CharactersWithoutACommandAreSaidTruly) {
+    struct Case {
+        const char* pasted; // LaTeX, or MathML (starting with "<")
+        const char* latex;  // a part of the AMS LaTeX
+        const char* warning;
+        const char* absent; // a part the warnings must not have
+    } cases[] = {
+        {"<mi>x</mi><mo>&#x220A;</mo><mi>A</mi>", "x\\in A",
+         "The character was written as the LaTeX symbol it is a form of : 8714 as \\in", "?"},
+        {"<mi>A</mi><mo>&#x220D;</mo><mi>x</mi>", "A\\ni x",
+         "The character was written as the LaTeX symbol it is a form of : 8717 as \\ni", "?"},
+        {"<mi>a</mi><mo>&#x2980;</mo><mi>b</mi>", "a\\vert\\vert\\vert b",
+         "The character was written as the LaTeX symbol it is a form of : 10624 as \\vert\\vert\\vert", "?"},
+        {"\\text{\xE2\x84\x8A}+x", "\\text{\xE2\x84\x8A}+x",
+         "pdflatex has no font for the character : 8458  Please use XeLaTeX or LuaLaTeX with fontspec and a font "
+         "that has it.",
+         "fontenc"},
+    };
+    for (const Case& c : cases) {
+        const std::string pasted = c.pasted;
+        const std::string saved = SavedAsDocument(pasted[0] == '<' ? QnfOfMathML(Math(pasted))
+                                                                   : QnfOfLatex("\\[" + pasted + "\\]"));
+        ASSERT_FALSE(saved.empty()) << c.pasted;
+        const std::string latex = LatexOf(saved, 1);
+        const std::string warnings = Warnings();
+        EXPECT_NE(latex.find(c.latex), std::string::npos) << c.pasted << ": " << latex;
+        EXPECT_NE(warnings.find(c.warning), std::string::npos) << c.pasted << ": " << warnings;
+        EXPECT_EQ(warnings.find(c.absent), std::string::npos) << c.pasted << ": " << warnings;
+    }
+    // An element sign written as itself is no form of another.
+    LatexOf(SavedAsDocument(QnfOfMathML(Math("<mi>x</mi><mo>&#x2208;</mo><mi>A</mi>"))), 1);
+    EXPECT_EQ(Warnings().find("is a form of"), std::string::npos) << Warnings();
+}
+
+// Pasted LaTeX of the commands KaTeX and MathJax read comes in as what they
+// draw, with no alert of a command ignored; a stroke that a text format
+// cannot draw is said by every writer.
+TEST(Imports, ModAndCancelReadAsDrawnAndUndrawnStrokesAreSaid) {
+    struct Case {
+        const char* latex;
+        const char* part;   // of the saved QNF content
+        const char* absent; // must not be there
+    } cases[] = {
+        {"k\\mod m", "\\C[,,,,,0,,1,,](mod)", "\\\\"},
+        {"a\\equiv b\\mod{n+1}", "(mod)\\SP(5)\\C(n)", "\\\\"},
+        {"\\cancel{x}+y", "(56){\\B[,,,,,,,,,1,]{\\C(x)}\\V[,,,,,,12,,,](21)}", "cancel"},
+        {"\\bcancel{ab}", "(36)}", "cancel"},
+        {"\\xcancel{ab}", "(37)}", "cancel"},
+        {"\\frac{\\rlap{/}{ab}}{a}", "(56){\\B[,,,,,,,,,1,]{\\C(ab)}", "rlap"},
+    };
+    for (const Case& c : cases) {
+        const std::string saved = Content(SavedAsDocument(QnfOfLatex(std::string("\\[") + c.latex + "\\]")));
+        EXPECT_EQ(Warnings().find("ignored"), std::string::npos) << c.latex << ": " << Warnings();
+        EXPECT_NE(saved.find(c.part), std::string::npos) << c.latex << ": " << saved;
+        EXPECT_EQ(saved.find(c.absent), std::string::npos) << c.latex << ": " << saved;
+    }
+    // A stroke of an arrow's shape through a box: the content stays, and
+    // LaTeX, AsciiMath and MathML all say the stroke is left out.
+    const std::string arrowStrike = SavedAsDocument(qnftest::Doc("\\B{\\T(56){\\B{\\C(xy)}\\V(30)}}"));
+    ASSERT_FALSE(arrowStrike.empty());
+    const std::function<std::string()> writers[] = {[&] { return LatexOf(arrowStrike, 1); },
+                                                    [&] { return LatexOf(arrowStrike, 4); },
+                                                    [&] { return AsciiMathOf(arrowStrike); },
+                                                    [&] { return MathMLOf(arrowStrike); }};
+    for (const auto& write : writers) {
+        const std::string out = write();
+        EXPECT_NE(out.find('x'), std::string::npos) << out;
+        EXPECT_NE(Warnings().find("strike through equation"), std::string::npos) << out << "\n" << Warnings();
+    }
+}
+
+// Text on a coloured ground (LaTeX's \colorbox, MathML's mathbackground)
+// comes in as a box filled with the colour, white text on it stays text in
+// every export, and LaTeX with colours writes the box back as \colorbox.
+TEST(Imports, ColourBoxesKeepTheirGround) {
+    const std::string pasted[] = {
+        QnfOfLatex("\\[\\colorbox{blue}{$\\color{white}{\\text{Theorem 1:}}$}x\\]"),
+        QnfOfMathML(Math("<mstyle mathbackground=\"blue\" color=\"white\"><mtext>Theorem 1:</mtext></mstyle><mi>x</mi>")),
+    };
+    for (const std::string& qnf : pasted) {
+        const std::string saved = SavedAsDocument(qnf);
+        ASSERT_FALSE(saved.empty()) << qnf;
+        EXPECT_EQ(Content(saved).find("colorbox"), std::string::npos) << Content(saved);
+        const std::string mathml = MathMLOf(saved);
+        EXPECT_NE(mathml.find("mathbackground=\"#0000ff\""), std::string::npos) << mathml;
+        EXPECT_EQ(mathml.find("mphantom"), std::string::npos) << mathml;
+        EXPECT_NE(AsciiMathOf(saved).find("Theorem 1:"), std::string::npos) << AsciiMathOf(saved);
+        st_export_param_ltx coloured = qnftest::LatexParam(1);
+        coloured.ulPackages = 0x2;
+        std::string latex;
+        ASSERT_TRUE(ExportToLatex(saved, latex, coloured, "", "", ""));
+        EXPECT_NE(latex.find("\\colorbox[rgb]{0,0,1}{$"), std::string::npos) << latex;
+        EXPECT_EQ(latex.find("\\phantom"), std::string::npos) << latex;
+        // Read back, the box keeps its ground.
+        EXPECT_NE(MathMLOf(SavedAsDocument(QnfOfLatex(latex))).find("mathbackground=\"#0000ff\""), std::string::npos)
+            << latex;
+    }
 }

@@ -221,8 +221,7 @@ std::map<size_t, std::string> PeerMathML(const std::string& modules,
 // program is held to the table by BothWaysFromLatexPutEachScriptOnItsBase.
 TEST(ScriptBase, TheTableOfBasesIsKatexsReading) {
     const std::string modules = qnftest::NodeModules();
-    if (!PeersInstalled(modules))
-        GTEST_SKIP() << "node, katex or mathjax-full is not installed (tools/deps.sh): KaTeX was not asked";
+    QN_NEED_PEERS(PeersInstalled(modules), "node or a peer reader (katex, temml, mathjax-full) is not installed (tools/deps.sh): KaTeX was not asked");
     std::vector<std::pair<std::string, std::string>> pairs;
     for (const BaseCase& c : kBaseCases) pairs.emplace_back("katex", c.latex);
     std::map<size_t, std::string> read = PeerMathML(modules, pairs);
@@ -278,8 +277,7 @@ TEST(ScriptBase, OperatorNamesStayOneNameThroughTheDocumentAndBack) {
 // the scripts on the same bases.
 TEST(ScriptBase, PeersReadTheExportedOperatorNamesOnTheSameBases) {
     const std::string modules = qnftest::NodeModules();
-    if (!PeersInstalled(modules))
-        GTEST_SKIP() << "node, katex or mathjax-full is not installed (tools/deps.sh): the peers were not asked";
+    QN_NEED_PEERS(PeersInstalled(modules), "node or a peer reader (katex, temml, mathjax-full) is not installed (tools/deps.sh): the peers were not asked");
     std::vector<std::pair<std::string, std::string>> pairs;
     for (const NameCase& c : kNameCases) {
         const std::string saved = SavedByTheDocument(QnfOfLatex(Display(c.latex)));
@@ -379,8 +377,7 @@ TEST(ScriptBase, GroupsAndEmptyBasesKeepTheirScriptsThroughTheDocumentAndBack) {
 // the meaning KaTeX reads in the pasted LaTeX (pasted MathML: its own).
 TEST(ScriptBase, PeersReadTheGroupsAndEmptyBasesAsPasted) {
     const std::string modules = qnftest::NodeModules();
-    if (!PeersInstalled(modules))
-        GTEST_SKIP() << "node, katex or mathjax-full is not installed (tools/deps.sh): the peers were not asked";
+    QN_NEED_PEERS(PeersInstalled(modules), "node or a peer reader (katex, temml, mathjax-full) is not installed (tools/deps.sh): the peers were not asked");
     std::vector<std::pair<std::string, std::string>> pairs;
     for (const GroupCase& c : kGroupCases) {
         const std::string saved = PastedAndSaved(c.input);

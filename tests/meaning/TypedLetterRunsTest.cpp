@@ -153,6 +153,5 @@ TEST(LetterRuns, EveryRunReadsBackAsItsLetters) {
         }
     }
     EXPECT_EQ(report, "");
-    if (!PeersInstalled(modules))
-        GTEST_SKIP() << "node or mathjax-full is not installed (tools/deps.sh): only our reader read the runs";
+    QN_NEED_PEERS(PeersInstalled(modules), "node or a peer reader (katex, temml, mathjax-full) is not installed (tools/deps.sh): only our reader read the runs");
 }

@@ -216,7 +216,7 @@ TEST_F(WriterClasses, AFunctionNameTakesItsWholeArgumentInAsciiMath) {
             jobs.emplace_back(first, peers.Add("asciimath", x.ascii));
         }
     }
-    if (!peers.Installed()) GTEST_SKIP() << "node, katex or mathjax-full is not installed (tools/deps.sh)";
+    QN_NEED_PEERS(peers.Installed(), "node or a peer reader (katex, temml, mathjax-full) is not installed (tools/deps.sh)");
     std::string output;
     ASSERT_TRUE(peers.Run(output)) << output;
     int different = 0;
@@ -258,7 +258,7 @@ TEST_F(WriterClasses, ATextRunIsTextWhateverItBeginsWith) {
             jobs.emplace_back(first, peers.Add("asciimath", x.ascii));
         }
     }
-    if (!peers.Installed()) GTEST_SKIP() << "node, katex or mathjax-full is not installed (tools/deps.sh)";
+    QN_NEED_PEERS(peers.Installed(), "node or a peer reader (katex, temml, mathjax-full) is not installed (tools/deps.sh)");
     std::string output;
     ASSERT_TRUE(peers.Run(output)) << output;
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -315,7 +315,7 @@ TEST_F(WriterClasses, VariableLettersAreNoFunctionName) {
         }
         peers.Add("katex", c.latex);
     }
-    if (!peers.Installed()) GTEST_SKIP() << "node, katex or mathjax-full is not installed (tools/deps.sh)";
+    QN_NEED_PEERS(peers.Installed(), "node or a peer reader (katex, temml, mathjax-full) is not installed (tools/deps.sh)");
     std::string output;
     ASSERT_TRUE(peers.Run(output)) << output;
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -357,7 +357,7 @@ TEST_F(WriterClasses, AFractionOfTwoBarsHasOneReadingInEveryFormat) {
             jobs.emplace_back(first, peers.Add("asciimath", x.ascii));
         }
     }
-    if (!peers.Installed()) GTEST_SKIP() << "node, katex or mathjax-full is not installed (tools/deps.sh)";
+    QN_NEED_PEERS(peers.Installed(), "node or a peer reader (katex, temml, mathjax-full) is not installed (tools/deps.sh)");
     std::string output;
     ASSERT_TRUE(peers.Run(output)) << output;
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -393,7 +393,7 @@ TEST_F(WriterClasses, DivisionAndDiagonalFractionsAreWrittenAsReadersReadThem) {
         diagonals.emplace_back(name, peers.Add("katex", latex));
         diagonals.emplace_back(MathMLOf(saved), 0);
     }
-    if (!peers.Installed()) GTEST_SKIP() << "node, katex or mathjax-full is not installed (tools/deps.sh)";
+    QN_NEED_PEERS(peers.Installed(), "node or a peer reader (katex, temml, mathjax-full) is not installed (tools/deps.sh)");
     std::string output;
     ASSERT_TRUE(peers.Run(output)) << output;
     for (const auto& [ascii, job] : divisions) {

@@ -1,8 +1,9 @@
 // Reads a JSON array of [reader, text] pairs and prints, for each, its index,
 // a tab and the MathML that another program's reader makes of the text, on
 // one line, or its index, a tab, "!", a tab and the reader's message when it
-// refuses the text.  Readers: "katex" (KaTeX, LaTeX, display style) and
-// "asciimath" (the AsciiMath input of MathJax).
+// refuses the text.  Readers: "katex" (KaTeX, LaTeX, display style), "temml"
+// (Temml, LaTeX, display style) and "asciimath" (the AsciiMath input of
+// MathJax).
 // Usage: node peer_mathml.js <node_modules folder> <pairs.json>
 'use strict';
 const fs = require('fs');
@@ -11,6 +12,7 @@ const modules = process.argv[2];
 const pairs = JSON.parse(fs.readFileSync(process.argv[3], 'utf8'));
 
 const katex = require(path.join(modules, 'katex'));
+const temml = require(path.join(modules, 'temml', 'dist', 'temml.cjs'));
 const root = path.join(modules, 'mathjax-full', 'js');
 const {mathjax} = require(path.join(root, 'mathjax.js'));
 const {AsciiMath} = require(path.join(root, 'input', 'asciimath.js'));
@@ -36,6 +38,11 @@ pairs.forEach(([reader, text], i) => {
         // KaTeX lacks the LaTeX kernel's \slash: LaTeX's meaning, a solidus.
         macros: {'\\slash': '/'},
       });
+    } else if (reader === 'temml') {
+      mathml = temml.renderToString(text, {displayMode: true, throwOnError: true, macros: {'\\slash': '/'}});
+      // Temml sets a command it does not know as red text instead of
+      // throwing: that is its refusal.
+      if (mathml.includes('color:#b22222')) throw new Error('undefined: ' + mathml);
     } else {
       mathml = visitor.visitTree(asciiDoc.convert(text, {display: true, end: STATE.CONVERT}));
       if (mathml.includes('<merror')) throw new Error('merror: ' + mathml);

@@ -36,11 +36,16 @@ TEST_F(LatexFixture, WorkedExamples) {
 
     a = inherited();
     a.m_iFace = 6;
+    // LaTeX with amsmath (here among the packages given) and AMS-LaTeX have
+    // \boldsymbol, which readers of LaTeX math read too; LaTeX without
+    // packages sets \boldmath in a box.
+    EXPECT_EQ(with(a), "\\boldsymbol{x}");
+    param.ulPackages &= ~0x1u;
     EXPECT_EQ(with(a), "\\mbox{\\boldmath $x$}");
-    // AMS-LaTeX has \boldsymbol, which readers of LaTeX math read too.
     param.iDialect = 1;
     EXPECT_EQ(with(a), "\\boldsymbol{x}");
     param.iDialect = 0;
+    param.ulPackages |= 0x1u;
     a.m_iFace = 2;
     EXPECT_EQ(with(a), "\\mathbf{x}");
 
@@ -137,9 +142,13 @@ TEST_F(LatexFixture, SizeCommandsComeFromTheStyleSet) {
     preference.LoadPreference(1, 933);
     preference.InitLatexFontSize();
     CMlAttribute a = inherited();
+    // In the text command of the dialect: amsmath's \text among the
+    // packages given, LaTeX's \mbox without them.
     a.m_dSize = 17;
-    EXPECT_EQ(with(a), "\\mbox{\\Large $x$}");
+    EXPECT_EQ(with(a), "\\text{\\Large $x$}");
     a.m_dSize = 20;
+    EXPECT_EQ(with(a), "\\text{\\LARGE $x$}");
+    param.ulPackages &= ~0x1u;
     EXPECT_EQ(with(a), "\\mbox{\\LARGE $x$}");
     CMlBase::m_pPreference = nullptr;
 }

@@ -1,6 +1,6 @@
 // Every LaTeX document that the export writes for the conversion table, in
 // the plain and the AMS dialect and with warning comments on, compiles with
-// pdflatex.  Documents with the same preamble are set in one run, the runs
+// pdflatex, and so does the bare formula in the AMS document's preamble.  Documents with the same preamble are set in one run, the runs
 // side by side, so that the whole table takes a few seconds.
 
 #include "QnfReaderTestUtil.h"
@@ -99,6 +99,15 @@ TEST(QnfPdfLatex, EveryExportedDocumentCompiles) {
                                      "L" + std::to_string(dialect) + " of " + content + "\n" + out);
             batch.body += "\\par\n" + body;
             ++documents;
+            if (dialect != 1) continue;
+            // The bare formula ("LaTeX without Quillnote Data"), written for
+            // readers of amsmath's LaTeX, compiles where the AMS document's
+            // preamble is.
+            std::string bare;
+            if (!ExportToLatex(Doc(content), bare, LatexParam(4), "", "", "")) continue;
+            batch.cases.emplace_back(CountLines(preamble) + 1 + CountLines(batch.body) + 1,
+                                     "L4 of " + content + "\n" + bare);
+            batch.body += "\\par\n\\[\n" + bare + "\\]\n";
         }
     }
     ASSERT_GE(documents, 180);
