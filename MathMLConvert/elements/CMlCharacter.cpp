@@ -561,7 +561,17 @@ std::string CMlCharacter::LatexText(const st_export_param_ltx& param) const {
     for (size_t i = 0; i < m_strText.size(); ++i) {
         const char c = m_strText[i];
         if (static_cast<unsigned char>(c) >= 0x80) {
-            const std::string form = CMlUnicode::LatexOfCode(qn::decodeUtf8(m_strText, i), param, m_bWord);
+            const size_t at = i;
+            const char32_t code = qn::decodeUtf8(m_strText, i);
+            // An accented Latin letter stays in the word as itself (UTF-8,
+            // which LaTeX and every web reader read as that letter): as an
+            // accent command ("\\'{a}") it would cut the text in pieces.
+            if (code >= 0xC0 && code < 0x250 && code != 0xD7 && code != 0xF7) {
+                text.append(m_strText, at, i - at);
+                --i;
+                continue;
+            }
+            const std::string form = CMlUnicode::LatexOfCode(code, param, m_bWord);
             --i;
             if (form.compare(0, open.size(), open) == 0 && form.back() == '}' &&
                 form.find('{', open.size()) == std::string::npos) {

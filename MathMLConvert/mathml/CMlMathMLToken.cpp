@@ -450,7 +450,14 @@ bool CMlMathML::ReadTextNode(const CMlXMLNode& textNode, const CMlAttribute& att
             AddElement<CMlUnicode>(parent, copy, static_cast<uint16_t>(code), 0);
             m_pPreference->ChangeTextStyleFontName(m_stParam.iPlatform, m_stParam.iVersion);
         } else if (const int id = CMlEntities::GetSymbolId(code); id != -1) {
-            if (!CreateSymbol(id, attribute, parent)) return false;
+            if (text && code <= 0xFFFF) {
+                // A sign of a text (the minus of "a − b") is a character of the text.
+                CMlAttribute copy = textAttribute;
+                if (copy.m_dSize == m_aStyleAttribute[ML_SLOT_TEXT].m_dSize) copy.m_dSize = -1;
+                AddElement<CMlUnicode>(parent, copy, static_cast<uint16_t>(code), 0);
+            } else if (!CreateSymbol(id, attribute, parent)) {
+                return false;
+            }
         } else if (CMlEntities::GetImportSpaceData(code, platform, version, kind)) {
             AddElement<CMlSpace>(parent, none, kind);
         } else if (const char letter = code <= 0xFFFF

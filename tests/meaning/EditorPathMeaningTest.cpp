@@ -208,6 +208,50 @@ std::vector<Case> SignTextCases() {
     };
     return PastedLatexCases(kFormulas);
 }
+// Each formula pasted as MathML, saved by the editor and exported; the
+// pasted MathML is its own reference.
+std::vector<Case> PastedMathMLCases(std::span<const char* const> formulas) {
+    std::vector<Case> cases;
+    for (const char* formula : formulas) {
+        Case c;
+        c.name = formula;
+        c.mathml = Math(formula);
+        c.saved = SavedAsDocument(QnfOfMathML(c.mathml));
+        Export(c);
+        cases.push_back(std::move(c));
+    }
+    return cases;
+}
+
+// Text holding the signs typed as math (+, =, −) and letters the editor
+// saves by their number (č, ř): one text in every export.
+// KaTeX reads an accented letter of a text as the letter under an accent:
+// those pasted formulas are given their meaning by hand.
+std::vector<Case> TextCases() {
+    static const char* const kLatex[] = {
+        "\\text{a+b=c}", "\\text{x = 5}", "\\text{a − b}", "x+\\text{+ 5\\%}", "\\text{50 \\% + 1}",
+    };
+    static const char* const kAccented[][2] = {
+        {"\\text{Učitel}", "<mtext>U&#x10d;itel</mtext>"},
+        {"\\text{Dvořák}", "<mtext>Dvo&#x159;&#xe1;k</mtext>"},
+    };
+    static const char* const kMathML[] = {
+        "<mtext>+ 5 %</mtext>",
+        "<mtext>x = y</mtext>",
+        "<mtext>a &#x2212; b</mtext>",
+        "<mtext>U&#x10d;itel</mtext>",
+        "<mi>p</mi><mo>=</mo><mtext>50 % + 1</mtext>",
+    };
+    std::vector<Case> cases = PastedLatexCases(kLatex);
+    for (const auto& [latex, meaning] : kAccented) {
+        const char* const formula[] = {latex};
+        cases.push_back(std::move(PastedLatexCases(formula).front()));
+        cases.back().want = Math(meaning);
+    }
+    for (Case& c : PastedMathMLCases(kMathML)) cases.push_back(std::move(c));
+    return cases;
+}
+
 std::vector<Case> StaggeredIndexCases() {
     static const char* const kFormulas[] = {
         "T^{\\mu}{}_{\\nu}x^\\nu",
@@ -373,6 +417,7 @@ std::vector<CaseSet> AllSets() {
     sets.push_back({"names, norms, digits, bare scripts and dashes", WrittenFormCases()});
     sets.push_back({"function names before a script or a fraction", FunctionArgumentCases()});
     sets.push_back({"text that begins with a sign", SignTextCases()});
+    sets.push_back({"signs and letters by number inside text", TextCases()});
     sets.push_back({"staggered indices before another item", StaggeredIndexCases()});
     sets.push_back({"two-letter elements", ElementCases()});
     sets.push_back({"word subscripts holding a function's name", WordSubscriptCases()});
@@ -421,6 +466,8 @@ const std::map<std::string, Known>& KnownDifferences() {
         "solidus set over it (\\rlap{/}), which KaTeX reads as a solidus before the box, not as a strike";
     static const char* const kKatexSuits = "KaTeX has no \\varheartsuit, \\vardiamondsuit (txfonts, pxfonts), "
                                            "LaTeX's black heart and diamond";
+    static const char* const kKatexAccentedText =
+        "KaTeX reads an accented letter of a text as the letter under an accent";
     static const std::map<std::string, Known> known = {
         {R"(peer|AsciiMath|\iint_D f(x,y)\,dx\,dy)", {kNoMultipleIntegral, "msub(∫∫; D) f(x,y)dxdy"}},
         {"peer|AsciiMath|template_31", {kNoMultipleIntegral, "a msub(∫∫; y) xb"}},
@@ -473,6 +520,10 @@ const std::map<std::string, Known>& KnownDifferences() {
         {"peer|LaTeX|mathsize em", {kKatexTex, "merror()"}},
         {"peer|LaTeX|mathsize px and factor", {kKatexTex, "merror()"}},
         {"peer|LaTeX|black suits", {kKatexSuits, "merror()"}},
+
+        {R"(peer|LaTeX|\text{Učitel})", {kKatexAccentedText, "U mover(c; ˇ) \"itel\""}},
+        {R"(peer|LaTeX|\text{Dvořák})", {kKatexAccentedText, "\"Dvo\" mover(r; ˇ) mover(a; ˊ) k"}},
+        {"peer|LaTeX|<mtext>U&#x10d;itel</mtext>", {kKatexAccentedText, "U mover(c; ˇ) \"itel\""}},
 
         {R"(ours|AsciiMath|\boldsymbol{A}x+\boldsymbol{v})", {kNoBoldItalic, "[bold]Ax+[bold]v"}},
         {R"(peer|AsciiMath|\boldsymbol{A}x+\boldsymbol{v})", {kNoBoldItalic, "[bold]Ax+[bold]v"}},
