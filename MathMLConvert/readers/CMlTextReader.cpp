@@ -63,6 +63,10 @@ CMlAttribute CMlTextReader::GetCharacterAttribute(const std::string& text, const
     // looked for among them.
     if (attribute.m_bExist && attribute.m_iStyle == ML_STYLE_VARIABLE && slot == ML_SLOT_VARIABLE && !alphabet)
         look.m_iStyle = ML_STYLE_VARIABLE;
+    // A function's name given the function style keeps it: the editor would
+    // look for a shorter name in it.
+    if (attribute.m_bExist && attribute.m_iStyle == ML_STYLE_FUNCTION && !alphabet && !textStyle)
+        look.m_iStyle = ML_STYLE_FUNCTION;
     if (attribute.m_bExist && attribute.m_iFace != ML_FACE_UNSET) look.m_iFace = attribute.m_iFace;
     if (attribute.m_bExist && attribute.m_iColorIndex != 0) {
         look.m_uiColor = attribute.m_uiColor;
