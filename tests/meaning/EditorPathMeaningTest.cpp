@@ -252,6 +252,40 @@ std::vector<Case> TextCases() {
     return cases;
 }
 
+// Names that AsciiMath readers do not know, which its export quotes: each
+// a name, not its letters multiplied.
+std::vector<Case> NameCases() {
+    static const char* const kFormulas[] = {
+        "\\Pr(A\\mid B)", "\\ker f", "\\hom(V,W)", "\\arg z", "\\deg p", "\\inf S+\\sup T", "\\operatorname{sech}x",
+    };
+    return PastedLatexCases(kFormulas);
+}
+
+// Formulas pasted as AsciiMath, with what MathJax reads them as: names the
+// editor does not know whole, functions applied in a fraction, a
+// differential quotient, the not-element sign, bold Greek.
+std::vector<Case> PastedAsciiMathCases() {
+    static const char* const kPasted[][2] = {
+        {"sech x", "<mi>sech</mi><mi>x</mi>"},
+        {"csch x+1", "<mi>csch</mi><mi>x</mi><mo>+</mo><mn>1</mn>"},
+        {"tan(x)/sec(x)", "<mfrac><mrow><mi>tan</mi><mo>(</mo><mi>x</mi><mo>)</mo></mrow>"
+                          "<mrow><mi>sec</mi><mo>(</mo><mi>x</mi><mo>)</mo></mrow></mfrac>"},
+        {"1/sin(x)", "<mfrac><mn>1</mn><mrow><mi>sin</mi><mo>(</mo><mi>x</mi><mo>)</mo></mrow></mfrac>"},
+        {"dy/dx", "<mfrac><mrow><mi>d</mi><mi>y</mi></mrow><mrow><mi>d</mi><mi>x</mi></mrow></mfrac>"},
+        {"a notin B", "<mi>a</mi><mo>&#x2209;</mo><mi>B</mi>"},
+    };
+    std::vector<Case> cases;
+    for (const auto& [asciimath, meaning] : kPasted) {
+        Case c;
+        c.name = asciimath;
+        c.saved = SavedAsDocument(QnfOfAsciiMath(asciimath));
+        c.want = Math(meaning);
+        Export(c);
+        cases.push_back(std::move(c));
+    }
+    return cases;
+}
+
 std::vector<Case> StaggeredIndexCases() {
     static const char* const kFormulas[] = {
         "T^{\\mu}{}_{\\nu}x^\\nu",
@@ -418,6 +452,8 @@ std::vector<CaseSet> AllSets() {
     sets.push_back({"function names before a script or a fraction", FunctionArgumentCases()});
     sets.push_back({"text that begins with a sign", SignTextCases()});
     sets.push_back({"signs and letters by number inside text", TextCases()});
+    sets.push_back({"names AsciiMath readers do not know", NameCases()});
+    sets.push_back({"pasted AsciiMath", PastedAsciiMathCases()});
     sets.push_back({"staggered indices before another item", StaggeredIndexCases()});
     sets.push_back({"two-letter elements", ElementCases()});
     sets.push_back({"word subscripts holding a function's name", WordSubscriptCases()});
