@@ -1,6 +1,7 @@
 // Token elements (mi, mn, mo, mtext, mglyph, ms, mspace) and the making of
 // character and symbol leaves.
 #include "MathMLConvert/mathml/CMlMathML.h"
+#include "MathMLConvert/core/MlBoldGreek.h"
 #include "MathMLConvert/mathml/MlMathMLText.h"
 #include "MathMLConvert/mathml/MlTemplateCodes.h"
 
@@ -594,6 +595,7 @@ bool CMlMathML::CreateCharacter(const std::string& rawText, const CMlAttribute& 
 
 bool CMlMathML::CreateSymbol(int id, const CMlAttribute& attribute, CMlTemplate* parent) {
     CMlAttribute copy = attribute;
+    const bool boldUpright = mlcore::BoldUprightFace(copy);
     if (copy.m_bExist) {
         int slotIndex = ML_SLOT_CHARACTER;
         if (CMlEntities::IsUpperGreek(id))
@@ -610,6 +612,7 @@ bool CMlMathML::CreateSymbol(int id, const CMlAttribute& attribute, CMlTemplate*
             if (copy.m_iFace == slot.m_iFace) copy.m_iFace = ML_FACE_UNSET;
         }
     }
+    if (boldUpright) mlcore::HoldBoldUprightGreek(copy, id, *m_pPreference);
     AddElement<CMlSymbol>(parent, copy, id, 0);
     return true;
 }

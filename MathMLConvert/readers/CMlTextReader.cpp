@@ -1,4 +1,5 @@
 #include "MathMLConvert/readers/CMlTextReader.h"
+#include "MathMLConvert/core/MlBoldGreek.h"
 
 #include "MathMLConvert/core/CMlEntities.h"
 #include "MathMLConvert/core/CMlTemplate.h"
@@ -101,6 +102,7 @@ void CMlTextReader::CreateSymbol(int id, int spacing, const CMlAttribute& attrib
     auto* leaf = new CMlSymbol(id, spacing);
     parent->AddChild(leaf);
     CMlAttribute look = attribute;
+    const bool boldUpright = mlcore::BoldUprightFace(look);
     if (look.m_bExist) {
         int slot = ML_SLOT_CHARACTER;
         if (CMlEntities::IsUpperGreek(id))
@@ -113,6 +115,7 @@ void CMlTextReader::CreateSymbol(int id, int spacing, const CMlAttribute& attrib
         else if (look.m_dSize == m_aStyleAttribute[slot].m_dSize)
             look.m_dSize = -1;
     }
+    if (boldUpright) mlcore::HoldBoldUprightGreek(look, id, *m_pPreference);
     leaf->SetAttribute(look);
 }
 

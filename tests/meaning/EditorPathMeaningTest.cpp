@@ -273,12 +273,37 @@ std::vector<Case> PastedAsciiMathCases() {
         {"1/sin(x)", "<mfrac><mn>1</mn><mrow><mi>sin</mi><mo>(</mo><mi>x</mi><mo>)</mo></mrow></mfrac>"},
         {"dy/dx", "<mfrac><mrow><mi>d</mi><mi>y</mi></mrow><mrow><mi>d</mi><mi>x</mi></mrow></mfrac>"},
         {"a notin B", "<mi>a</mi><mo>&#x2209;</mo><mi>B</mi>"},
+        {"bb(alpha beta)", "<mi mathvariant=\"bold\">&#x3b1;</mi><mi mathvariant=\"bold\">&#x3b2;</mi>"},
+        {"bb alpha+x", "<mi mathvariant=\"bold\">&#x3b1;</mi><mo>+</mo><mi>x</mi>"},
     };
     std::vector<Case> cases;
     for (const auto& [asciimath, meaning] : kPasted) {
         Case c;
         c.name = asciimath;
         c.saved = SavedAsDocument(QnfOfAsciiMath(asciimath));
+        c.want = Math(meaning);
+        Export(c);
+        cases.push_back(std::move(c));
+    }
+    return cases;
+}
+
+// Bold lowercase Greek, upright and italic, pasted as LaTeX and as MathML
+// (by mathvariant and as the letters of Unicode's bold alphabets): the two
+// stay two letters.
+std::vector<Case> BoldGreekCases() {
+    static const char* const kLatex[] = {"\\mathbf{\\alpha}+\\boldsymbol{\\alpha}", "\\mathbf{\\beta}x"};
+    static const char* const kPasted[][2] = {
+        {"<mi mathvariant=\"bold\">&#x3b1;</mi><mo>=</mo><mi mathvariant=\"bold-italic\">&#x3b1;</mi>",
+         "<mi mathvariant=\"bold\">&#x3b1;</mi><mo>=</mo><mi mathvariant=\"bold-italic\">&#x3b1;</mi>"},
+        {"<mi>&#x1d6c2;</mi><mo>=</mo><mi>&#x1d736;</mi>",
+         "<mi mathvariant=\"bold\">&#x3b1;</mi><mo>=</mo><mi mathvariant=\"bold-italic\">&#x3b1;</mi>"},
+    };
+    std::vector<Case> cases = PastedLatexCases(kLatex);
+    for (const auto& [mathml, meaning] : kPasted) {
+        Case c;
+        c.name = mathml;
+        c.saved = SavedAsDocument(QnfOfMathML(Math(mathml)));
         c.want = Math(meaning);
         Export(c);
         cases.push_back(std::move(c));
@@ -454,6 +479,7 @@ std::vector<CaseSet> AllSets() {
     sets.push_back({"signs and letters by number inside text", TextCases()});
     sets.push_back({"names AsciiMath readers do not know", NameCases()});
     sets.push_back({"pasted AsciiMath", PastedAsciiMathCases()});
+    sets.push_back({"bold Greek, upright and italic", BoldGreekCases()});
     sets.push_back({"staggered indices before another item", StaggeredIndexCases()});
     sets.push_back({"two-letter elements", ElementCases()});
     sets.push_back({"word subscripts holding a function's name", WordSubscriptCases()});
@@ -566,6 +592,15 @@ const std::map<std::string, Known>& KnownDifferences() {
         {R"(ours|AsciiMath|\mathbf{F}=m\boldsymbol{a})", {kNoBoldItalic, "[bold]F=m[bold]a"}},
         {R"(peer|AsciiMath|\mathbf{F}=m\boldsymbol{a})", {kNoBoldItalic, "[bold]F=m[bold]a"}},
         {R"(peer|AsciiMath|\boldsymbol{\alpha}+\mathbf{\Gamma})", {kNoBoldItalic, "[bold]α+[bold]Γ"}},
+        {R"(ours|AsciiMath|\boldsymbol{\alpha}+\mathbf{\Gamma})", {kNoBoldItalic, "[bold]α+[bold]Γ"}},
+        {R"(ours|AsciiMath|\mathbf{\alpha}+\boldsymbol{\alpha})", {kNoBoldItalic, "[bold]α+[bold]α"}},
+        {R"(peer|AsciiMath|\mathbf{\alpha}+\boldsymbol{\alpha})", {kNoBoldItalic, "[bold]α+[bold]α"}},
+        {R"(ours|AsciiMath|<mi mathvariant="bold">&#x3b1;</mi><mo>=</mo><mi mathvariant="bold-italic">&#x3b1;</mi>)",
+         {kNoBoldItalic, "[bold]α=[bold]α"}},
+        {R"(peer|AsciiMath|<mi mathvariant="bold">&#x3b1;</mi><mo>=</mo><mi mathvariant="bold-italic">&#x3b1;</mi>)",
+         {kNoBoldItalic, "[bold]α=[bold]α"}},
+        {"ours|AsciiMath|<mi>&#x1d6c2;</mi><mo>=</mo><mi>&#x1d736;</mi>", {kNoBoldItalic, "[bold]α=[bold]α"}},
+        {"peer|AsciiMath|<mi>&#x1d6c2;</mi><mo>=</mo><mi>&#x1d736;</mi>", {kNoBoldItalic, "[bold]α=[bold]α"}},
         {R"(ours|AsciiMath|\boldsymbol{max})", {kNoBoldItalic, "[bold]m[bold]a[bold]x"}},
         {R"(peer|AsciiMath|\boldsymbol{max})", {kNoBoldItalic, "[bold]m[bold]a[bold]x"}},
 
