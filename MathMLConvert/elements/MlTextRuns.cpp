@@ -3,6 +3,7 @@
 #include "MathMLConvert/core/CMlTemplate.h"
 #include "MathMLConvert/elements/CMlCharacter.h"
 #include "MathMLConvert/elements/CMlUnicode.h"
+#include "MathMLConvert/elements/MlRowJoins.h"
 #include "foundation/TextConvert.h"
 
 #include <vector>
@@ -61,13 +62,9 @@ bool JoinsNext(const std::vector<CMlBase*>& row, size_t i) {
 }
 
 void JoinRow(CMlTemplate& row) {
-    const std::vector<CMlBase*>& kids = row.Children();
-    size_t first = 0;
-    while (first + 1 < kids.size() && !JoinsNext(kids, first)) ++first;
-    if (first + 1 >= kids.size()) return;
-    const std::vector<CMlBase*> children = kids;
-    std::vector<bool> joins(children.size(), false);
-    for (size_t i = first; i + 1 < children.size(); ++i) joins[i] = JoinsNext(children, i);
+    const std::vector<bool> joins = RowJoins(row.Children(), JoinsNext);
+    if (joins.empty()) return;
+    const std::vector<CMlBase*> children = row.Children();
     row.RemoveAllChildren();
     CMlCharacter* open = nullptr; // the text the next piece joins
     for (size_t i = 0; i < children.size(); ++i) {
@@ -97,19 +94,6 @@ void JoinRow(CMlTemplate& row) {
 
 } // namespace
 
-void JoinTextRuns(CMlTemplate& root) {
-    // A work list rather than recursion: a deeply nested tree would exhaust
-    // the stack.
-    thread_local std::vector<CMlTemplate*> pending;
-    pending.assign(1, &root);
-    while (!pending.empty()) {
-        CMlTemplate* container = pending.back();
-        pending.pop_back();
-        const int32_t type = container->GetType();
-        if (type == ML_TYPE_BOX || type == ML_TYPE_TOP_EQUATION) JoinRow(*container);
-        for (CMlBase* child : container->Children())
-            if (CMlTemplate* inner = child->AsTemplate()) pending.push_back(inner);
-    }
-}
+void JoinTextRuns(CMlTemplate& root) { ForEachRow(root, JoinRow); }
 
 } // namespace mlelem

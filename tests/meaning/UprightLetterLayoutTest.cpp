@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,20 @@ std::string Joined(const std::vector<std::string>& fonts) {
     return out;
 }
 
+// Each case's characters drawn in its fonts, pasted and after the document
+// is saved and reopened (a document saved with a letter reads back with the
+// same look).
+void ExpectFonts(std::span<const FontCase> cases) {
+    for (const FontCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(Content(c.qnf));
+        LaidOut pasted(c.qnf);
+        EXPECT_EQ(pasted.Fonts(), Joined(c.fonts));
+        LaidOut reopened(SavedByTheEditor(c.qnf));
+        EXPECT_EQ(reopened.Fonts(), Joined(c.fonts));
+    }
+}
+
 } // namespace
 
 TEST(UprightLetterLayout, UprightLettersDrawUprightAndVariablesStayItalic) {
@@ -93,15 +108,7 @@ TEST(UprightLetterLayout, UprightLettersDrawUprightAndVariablesStayItalic) {
         {"mtef3 variables", QnfOfMtef3([](mtefgen::Mtef3& m) { m.Var("ab"); }), {I, I}},
         {"mtef5 variables", QnfOfMtef5([](mtefgen::Mtef5& m) { m.Var("ab"); }), {I, I}},
     };
-    for (const FontCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        SCOPED_TRACE(Content(c.qnf));
-        LaidOut pasted(c.qnf);
-        EXPECT_EQ(pasted.Fonts(), Joined(c.fonts));
-        // A document saved with the letter reads back with the same look.
-        LaidOut reopened(SavedByTheEditor(c.qnf));
-        EXPECT_EQ(reopened.Fonts(), Joined(c.fonts));
-    }
+    ExpectFonts(cases);
 }
 
 // A lowercase Greek letter pasted bold upright (MathML's "bold", 𝛂, AsciiMath's
@@ -125,12 +132,5 @@ TEST(UprightLetterLayout, BoldUprightGreekDrawsUprightAndBoldItalicGreekItalic) 
         {"latex boldsymbol", QnfOfLatex("\\[\\boldsymbol{\\alpha}\\]"), {BI}},
         {"latex mathbf latin", QnfOfLatex("\\[\\mathbf{v}\\]"), {"ZUZuvodurEzo Bold"}},
     };
-    for (const FontCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        SCOPED_TRACE(Content(c.qnf));
-        LaidOut pasted(c.qnf);
-        EXPECT_EQ(pasted.Fonts(), Joined(c.fonts));
-        LaidOut reopened(SavedByTheEditor(c.qnf));
-        EXPECT_EQ(reopened.Fonts(), Joined(c.fonts));
-    }
+    ExpectFonts(cases);
 }
