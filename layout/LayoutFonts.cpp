@@ -110,8 +110,12 @@ void CEqLayout::font_name_into(CEq* n, std::string& name) {
     switch (n->m_Type) {
     case EQ_CHAR:
         if (n->m_SubType == EQCHAR_SYMBOL) {
-            if (n->m_Style == EQSTYLE_LGREEK || n->m_Style == EQSTYLE_UGREEK || n->m_Style == EQSTYLE_OPERATOR)
+            if (n->m_Style == EQSTYLE_LGREEK || n->m_Style == EQSTYLE_UGREEK || n->m_Style == EQSTYLE_OPERATOR) {
                 chosen = styleText(e, n->m_Style);
+                // A Greek letter pasted upright (bold, as "\\mathbf{\\alpha}")
+                // names a font of its own, as an upright Latin letter does.
+                uprightFromStyle = n->m_Style != EQSTYLE_OPERATOR && wantsStyleFamilyUpright(n);
+            }
             else if ((n->m_Code == kRowEqual || n->m_Code == kRowMinus || n->m_Code == kRowPlus) &&
                      (n->m_Flags & EQF_FONT) && !explicitName.empty())
                 chosen = explicitName;

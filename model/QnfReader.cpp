@@ -1312,7 +1312,11 @@ CEq* Reader::eq_load_char(EQSIZE size) {
                 const EQSTYLE style =
                     (a.bits & EQF_STYLE) ? a.style : auto_style(code, level, isFunc, wordUpper, autoStyle);
                 CEq* n;
-                if (code == '=')
+                // A sign of a text run is a character of the text: only in
+                // math is it the symbol typed for it.
+                if (style == EQSTYLE_TEXT)
+                    n = eq_create_node_char_as(EQCHAR_ENGLISH, static_cast<unsigned short>(code), style);
+                else if (code == '=')
                     n = eq_create_node_char_as(EQCHAR_SYMBOL, 233, style);
                 else if (code == '+')
                     n = eq_create_node_char_as(EQCHAR_SYMBOL, 502, style);

@@ -449,7 +449,7 @@ public:
                 // A \C run takes high codes as single bytes; a \u run only them.
                 if (unicode) return false;
             }
-            if (!unicode && needs_unicode_form(q->m_Code)) return false;
+            if (!unicode && needs_unicode_form(q->m_Code, text_run(first))) return false;
             // An escaped ')' that would follow a byte of 128 or more starts a
             // run of its own.
             if (!unicode && q->m_Code == ')' && q->m_Prev && !follows_in_run(q->m_Prev->m_Code, ')')) return false;
@@ -465,10 +465,16 @@ public:
     }
 
     // Latin codes that a \C run cannot carry as themselves: the two signs that
-    // \C turns into symbols, bytes that would begin a two-byte pair or end the
-    // text, and codes beyond the two-byte range.
-    static bool needs_unicode_form(uint32_t code) {
-        return code == '=' || code == '+' || code <= 4 || (code >= 256 && ((code >> 8) > 4 || (code & 0xFF) == 0));
+    // \C turns into symbols outside text, bytes that would begin a two-byte
+    // pair or end the text, and codes beyond the two-byte range.
+    static bool needs_unicode_form(uint32_t code, bool text) {
+        return (!text && (code == '=' || code == '+')) || code <= 4 ||
+               (code >= 256 && ((code >> 8) > 4 || (code & 0xFF) == 0));
+    }
+    // Whether a run reads back in the text style given by its list, whose
+    // signs the loader keeps as characters.
+    static bool text_run(const CEq* first) {
+        return first->m_Style == EQSTYLE_TEXT && (first->m_Flags & EQF_STYLE);
     }
 
     // Two-byte characters that a \W run cannot carry as their two bytes (a
@@ -518,7 +524,7 @@ public:
         bool unicode = false;
         switch (first->m_SubType) {
         case EQCHAR_ENGLISH:
-            unicode = (first->m_Code >= 128 && first->m_Code <= 255) || needs_unicode_form(first->m_Code);
+            unicode = (first->m_Code >= 128 && first->m_Code <= 255) || needs_unicode_form(first->m_Code, text_run(first));
             o_ += unicode ? "\\u" : "\\C";
             attribute(first, kMaskChar);
             break;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -236,6 +237,10 @@ public:
     // Whether AsciiMath readers read a word as the function of that name
     // ("sin", "max"; not "inf", which they read as the element sign and f).
     static bool IsAsciiMathFunctionWord(const std::string& word);
+    // Whether AsciiMath readers apply the function `name` to the item after
+    // it (MathJax's unary functions: "sin x", "sin(x)"); the others (lim,
+    // max, mod, …) stand alone.
+    static bool IsAsciiMathAppliedName(std::string_view name);
     // AsciiMath text in which a lone "f" or "g" before a parenthesis that a
     // script follows is grouped alone ("{:f:}( x )^2"): MathJax takes these
     // letters for functions, and the script for one on f(x) as a whole.

@@ -164,6 +164,16 @@ bool CMlBase::IsAsciiMathFunctionWord(const std::string& word) {
     return false;
 }
 
+bool CMlBase::IsAsciiMathAppliedName(std::string_view name) {
+    static constexpr std::string_view kApplied[] = {
+        "Arccos", "Arcsin", "Arctan", "Cos",  "Cosh", "Cot",  "Csc", "Ln",   "Log",  "Sec",    "Sin",    "Sinh",
+        "Tan",    "Tanh",   "arccos", "arcsin", "arctan", "cos", "cosh", "cot", "coth", "csc", "csch", "det",
+        "exp",    "gcd",    "lcm",    "ln",   "log",  "sec",  "sech", "sin",  "sinh", "tan",  "tanh"};
+    for (const std::string_view applied : kApplied)
+        if (applied == name) return true;
+    return false;
+}
+
 std::string CMlBase::AsciiMathFunctionLettersAlone(const std::string& text) {
     std::string out;
     out.reserve(text.size() + 8);

@@ -561,7 +561,17 @@ std::string CMlCharacter::LatexText(const st_export_param_ltx& param) const {
     for (size_t i = 0; i < m_strText.size(); ++i) {
         const char c = m_strText[i];
         if (static_cast<unsigned char>(c) >= 0x80) {
-            const std::string form = CMlUnicode::LatexOfCode(qn::decodeUtf8(m_strText, i), param, m_bWord);
+            const size_t at = i;
+            const char32_t code = qn::decodeUtf8(m_strText, i);
+            // An accented Latin letter stays in the word as itself (UTF-8,
+            // which LaTeX and every web reader read as that letter): as an
+            // accent command ("\\'{a}") it would cut the text in pieces.
+            if (code >= 0xC0 && code < 0x250 && code != 0xD7 && code != 0xF7) {
+                text.append(m_strText, at, i - at);
+                --i;
+                continue;
+            }
+            const std::string form = CMlUnicode::LatexOfCode(code, param, m_bWord);
             --i;
             if (form.compare(0, open.size(), open) == 0 && form.back() == '}' &&
                 form.find('{', open.size()) == std::string::npos) {
@@ -788,12 +798,11 @@ std::string CMlCharacter::GenerateAsciiMath(const st_export_param_asciimath&) co
         case 4: r = AsciiMathVariablesApart(m_strText); break;
         default:
             // A function's name is its word where the readers know the
-            // function, and where they read its letters as letters ("arg");
-            // one they would read as names ("inf", "sup") is text.
-            // A lone f or g is a function to MathJax ("deg" would be d e g(…)).
-            if (CMlEntities::IsFaceNoneString(m_strText) &&
-                (IsAsciiMathFunctionWord(m_strText) || (AsciiMathLettersApart(m_strText) == m_strText &&
-                                                        m_strText.find_first_of("fg") == std::string::npos))) {
+            // function; any other name ("Pr", "ker", "arg") is text, which
+            // they read as one word, not as letters multiplied.
+            if ((CMlEntities::IsFaceNoneString(m_strText) ||
+                 (m_Attribute.m_bExist && m_Attribute.m_iStyle == ML_STYLE_FUNCTION)) &&
+                IsAsciiMathFunctionWord(m_strText)) {
                 r = m_strText;
                 break;
             }
@@ -824,18 +833,11 @@ std::string CMlCharacter::GenerateAsciiMath(const st_export_param_asciimath&) co
 }
 
 bool CMlCharacter::IsAsciiMathFunction() const {
-    // The names that AsciiMath readers apply to the item after them (MathJax's
-    // unary functions); the others (lim, max, mod, …) stand alone.
-    static constexpr std::string_view kApplied[] = {
-        "Arccos", "Arcsin", "Arctan", "Cos",  "Cosh", "Cot",  "Csc", "Ln",   "Log",  "Sec",    "Sin",    "Sinh",
-        "Tan",    "Tanh",   "arccos", "arcsin", "arctan", "cos", "cosh", "cot", "coth", "csc", "csch", "det",
-        "exp",    "gcd",    "lcm",    "ln",   "log",  "sec",  "sech", "sin",  "sinh", "tan",  "tanh"};
     const int face = m_Attribute.m_iFace;
-    if (IsSpecialAlphabet() || face == 2 || face == 4 || face == 6 || !CMlEntities::IsFaceNoneString(m_strText))
+    if (IsSpecialAlphabet() || face == 2 || face == 4 || face == 6 ||
+        !(CMlEntities::IsFaceNoneString(m_strText) || (m_Attribute.m_bExist && m_Attribute.m_iStyle == ML_STYLE_FUNCTION)))
         return false;
-    for (const std::string_view name : kApplied)
-        if (name == m_strText) return true;
-    return false;
+    return IsAsciiMathAppliedName(m_strText);
 }
 
 std::string CMlCharacter::GenerateWolframAlpha(const st_export_param_asciimath&) const {

@@ -158,6 +158,20 @@ void CMlSymbol::AppendQnf(std::string& out, const st_import_param& param) const 
         out += "(?)";
         return;
     }
+    // A sign in a text is a character of the text: the editor holds no
+    // style on a symbol, which would leave the text as math there.
+    if (m_Attribute.m_bExist && m_Attribute.m_iStyle == ML_STYLE_TEXT) {
+        const int row = CMlEntities::GetFirstSymbolRow(m_iSymbolId);
+        const uint32_t code = row < 0 ? 0 : CMlEntities::GetSymbolRow(row).ulCode;
+        if (code > 0x20 && code <= 0xFFFD && !(code >= 0x7F && code < 0xA0) && !(code >= 0xD800 && code <= 0xDFFF)) {
+            out += "\\u";
+            AppendQnfAttribute(out, param, 0, true);
+            out += '(';
+            AppendDec(out, static_cast<int32_t>(code));
+            out += ')';
+            return;
+        }
+    }
     // "\\S", the list and the number in one piece.
     const std::string& list = QnfAttributeList(param, 0, true);
     char piece[96];

@@ -2,6 +2,7 @@
 
 #include "MathMLConvert/core/CMlTemplate.h"
 #include "MathMLConvert/elements/CMlCharacter.h"
+#include "MathMLConvert/elements/MlRowJoins.h"
 
 #include <vector>
 
@@ -53,16 +54,9 @@ bool JoinsNext(const std::vector<CMlBase*>& row, size_t i) {
 }
 
 void JoinRow(CMlTemplate& row) {
-    // Most rows join nothing: they are looked at in place.
-    const std::vector<CMlBase*>& kids = row.Children();
-    size_t first = 0;
-    while (first + 1 < kids.size() && !JoinsNext(kids, first)) ++first;
-    if (first + 1 >= kids.size()) return;
-    const std::vector<CMlBase*> children = kids;
-    // Decided on the runs as they are, before any joins.
-    std::vector<bool> joins(children.size(), false);
-    joins[first] = true;
-    for (size_t i = first + 1; i + 1 < children.size(); ++i) joins[i] = JoinsNext(children, i);
+    const std::vector<bool> joins = RowJoins(row.Children(), JoinsNext);
+    if (joins.empty()) return;
+    const std::vector<CMlBase*> children = row.Children();
     row.RemoveAllChildren();
     CMlCharacter* open = nullptr; // the run the next one joins
     for (size_t i = 0; i < children.size(); ++i) {
@@ -78,19 +72,6 @@ void JoinRow(CMlTemplate& row) {
 
 } // namespace
 
-void JoinNumberRuns(CMlTemplate& root) {
-    // A work list rather than recursion: a deeply nested tree would exhaust
-    // the stack.  Kept per thread, so that a conversion makes none.
-    thread_local std::vector<CMlTemplate*> pending;
-    pending.assign(1, &root);
-    while (!pending.empty()) {
-        CMlTemplate* container = pending.back();
-        pending.pop_back();
-        const int32_t type = container->GetType();
-        if (type == ML_TYPE_BOX || type == ML_TYPE_TOP_EQUATION) JoinRow(*container);
-        for (CMlBase* child : container->Children())
-            if (CMlTemplate* inner = child->AsTemplate()) pending.push_back(inner);
-    }
-}
+void JoinNumberRuns(CMlTemplate& root) { ForEachRow(root, JoinRow); }
 
 } // namespace mlelem

@@ -1,6 +1,7 @@
 // Token elements (mi, mn, mo, mtext, mglyph, ms, mspace) and the making of
 // character and symbol leaves.
 #include "MathMLConvert/mathml/CMlMathML.h"
+#include "MathMLConvert/core/MlBoldGreek.h"
 #include "MathMLConvert/mathml/MlMathMLText.h"
 #include "MathMLConvert/mathml/MlTemplateCodes.h"
 
@@ -450,7 +451,14 @@ bool CMlMathML::ReadTextNode(const CMlXMLNode& textNode, const CMlAttribute& att
             AddElement<CMlUnicode>(parent, copy, static_cast<uint16_t>(code), 0);
             m_pPreference->ChangeTextStyleFontName(m_stParam.iPlatform, m_stParam.iVersion);
         } else if (const int id = CMlEntities::GetSymbolId(code); id != -1) {
-            if (!CreateSymbol(id, attribute, parent)) return false;
+            if (text && code <= 0xFFFF) {
+                // A sign of a text (the minus of "a − b") is a character of the text.
+                CMlAttribute copy = textAttribute;
+                if (copy.m_dSize == m_aStyleAttribute[ML_SLOT_TEXT].m_dSize) copy.m_dSize = -1;
+                AddElement<CMlUnicode>(parent, copy, static_cast<uint16_t>(code), 0);
+            } else if (!CreateSymbol(id, attribute, parent)) {
+                return false;
+            }
         } else if (CMlEntities::GetImportSpaceData(code, platform, version, kind)) {
             AddElement<CMlSpace>(parent, none, kind);
         } else if (const char letter = code <= 0xFFFF
@@ -587,6 +595,7 @@ bool CMlMathML::CreateCharacter(const std::string& rawText, const CMlAttribute& 
 
 bool CMlMathML::CreateSymbol(int id, const CMlAttribute& attribute, CMlTemplate* parent) {
     CMlAttribute copy = attribute;
+    const bool boldUpright = mlcore::BoldUprightFace(copy);
     if (copy.m_bExist) {
         int slotIndex = ML_SLOT_CHARACTER;
         if (CMlEntities::IsUpperGreek(id))
@@ -603,6 +612,7 @@ bool CMlMathML::CreateSymbol(int id, const CMlAttribute& attribute, CMlTemplate*
             if (copy.m_iFace == slot.m_iFace) copy.m_iFace = ML_FACE_UNSET;
         }
     }
+    if (boldUpright) mlcore::HoldBoldUprightGreek(copy, id, *m_pPreference);
     AddElement<CMlSymbol>(parent, copy, id, 0);
     return true;
 }

@@ -635,11 +635,36 @@ bool CMlQnfReaderBase::ReadWord(std::string_view attr, std::string_view params, 
     return true;
 }
 
+namespace {
+
+// Whether an attribute list names a font (its sixth item): a letter that
+// names one is upright where its style is italic.
+bool NamesFont(std::string_view list) {
+    size_t item = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const char c = list[i];
+        if (c == ',') {
+            ++item;
+        } else if (item == 5 && c != ' ' && c != '[' && c != ']') {
+            return true;
+        } else if (item > 5) {
+            break;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 bool CMlQnfReaderBase::ReadSymbol(std::string_view attr, std::string_view params, int strut, CMlTemplate* parent) {
     const Fields f = SplitFields(params);
     if (f.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadSymbol");
     CMlAttribute list;
     GetAttribute(attr, list);
+    // A lowercase Greek letter that names a font and is bold without the
+    // italic is drawn bold upright (MathML's "bold", "\\mathbf{\\alpha}").
+    const bool boldUpright =
+        list.m_bExist && list.m_iFace > 0 && (list.m_iFace & 2) != 0 && (list.m_iFace & 4) == 0 && NamesFont(attr);
     for (const std::string_view field : f) {
         const int id = ReadInt(field);
         CMlSymbol* symbol = new CMlSymbol(id, strut);
@@ -651,6 +676,8 @@ bool CMlQnfReaderBase::ReadSymbol(std::string_view attr, std::string_view params
             a = list;
             if (a.m_iFace == 0)
                 a.m_iFace = m_aStyleAttribute[style].m_iFace;
+            else if (style == 3 && boldUpright)
+                a.m_iFace = ML_FACE_BOLD;
             else if (style != 0 && a.m_iFace > 0 && (a.m_iFace & ML_FACE_BOLD) != 0)
                 a.m_iFace = BoldOnStyle(m_aStyleAttribute[style].m_iFace, a.m_iFace);
         } else {

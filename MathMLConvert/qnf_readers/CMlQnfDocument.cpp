@@ -7,6 +7,7 @@
 #include "MathMLConvert/core/CMlInformation.h"
 #include "MathMLConvert/core/CMlPreference.h"
 #include "MathMLConvert/elements/CMlTopEquation.h"
+#include "MathMLConvert/elements/MlTextRuns.h"
 #include "foundation/CMlError.h"
 #include "foundation/QnfNesting.h"
 #include "foundation/RecentFew.h"
@@ -812,6 +813,8 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
     const bool read = ReadContent(content, m_pTopEquation);
     releaseLargeLists(m_contentLists);
     if (!read) return false;
+    // A text is one text in every export, whatever runs the editor saved it in.
+    mlelem::JoinTextRuns(*m_pTopEquation);
 
     // 20, 21. Script sizes.
     double size1 = 0, size2 = 0;

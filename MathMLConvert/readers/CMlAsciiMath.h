@@ -188,6 +188,9 @@ public:
     bool ReadColor(const Record& record, const CMlAttribute& attribute, CMlTemplate* parent);
     bool ReadCancel(const Record& record, const CMlAttribute& attribute, CMlTemplate* parent);
     bool ReadStandard(const std::string& text, const CMlAttribute& attribute, CMlTemplate* parent);
+    // Whether the line from begin to end is words of letters apart, one of
+    // them a symbol's name ("alpha beta").
+    bool HoldsSymbolName(size_t begin, size_t end) const;
     CMlFence* CreateFence(const std::string& open, const std::string& close, const CMlAttribute& attribute,
                           CMlTemplate* parent, bool& ok);
     static int GetFenceVariable(const std::string& token);

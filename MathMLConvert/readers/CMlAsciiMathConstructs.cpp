@@ -20,6 +20,7 @@
 #include "MathMLConvert/mathml/CMlMathML.h"
 #include "MathMLConvert/mathml/MlMathMLText.h"
 #include "MathMLConvert/readers/CMlAsciiMath.h"
+#include "foundation/FunctionNames.h"
 #include "MathMLConvert/readers/CMlReaderLimits.h"
 #include "MathMLConvert/readers/MlReaderKinds.h"
 #include "foundation/EquationKinds.h"
@@ -218,7 +219,10 @@ std::string CMlAsciiMath::NameOf(const Record& record) const {
 bool CMlAsciiMath::ReadCommand(const Record& record, const CMlAttribute& attribute, CMlTemplate* parent,
                                const Records* next, bool* used) {
     switch (record.kind) {
-    case AK_GROUP: return ReadContent(record.inside, attribute, parent, false);
+    // A group after a font word ("bb(alpha beta)") takes the font word's look.
+    case AK_GROUP:
+        return ReadContent(record.inside, record.ownLook ? static_cast<const CMlAttribute&>(record.attribute) : attribute,
+                           parent, false);
     case AK_FRACTION:
     case AK_SLASH_FRACTION:
     case AK_FRAC: return ReadFraction(record, attribute, parent);
@@ -590,6 +594,13 @@ bool CMlAsciiMath::ReadStandard(const std::string& text, const CMlAttribute& att
     CMlAttribute upright = attribute;
     upright.m_iFace = ML_FACE_NONE;
     upright.m_bExist = true;
+    // A function's name the editor does not know whole (sech, csch, lcm) is
+    // given the function style: left to the editor it would find a shorter
+    // name in it (sec and a variable h).  The words and, or, if are words.
+    long pos = 0, length = 0;
+    const bool known = qn::eq_is_function_str(text.data(), text.size(), pos, length) &&
+                       static_cast<size_t>(length) == text.size();
+    if (!known && text != "and" && text != "or" && text != "if") upright.m_iStyle = ML_STYLE_FUNCTION;
     CreateCharacter(text, upright, parent);
     return true;
 }

@@ -1,6 +1,7 @@
 // The AsciiMath tokenizer: word replacements, bracket pairs, symbols,
 // command words with their arguments, quoted texts, font words and single
 // characters, and the matrix written as a list of bracketed rows.
+#include "MathMLConvert/core/CMlBase.h"
 #include "MathMLConvert/core/CMlEntities.h"
 #include "MathMLConvert/core/CMlError.h"
 #include "MathMLConvert/readers/CMlAsciiMath.h"
@@ -65,8 +66,9 @@ constexpr std::array<CommandWord, 62> kCommands = {{
 }};
 
 // Names of symbols that the symbol table knows by another written form.
-constexpr std::array<Replacement, 1> kSymbolAliases = {{
+constexpr std::array<Replacement, 2> kSymbolAliases = {{
     {"rArr", "=>"},
+    {"notin", "!in"},
 }};
 
 // Large operators written as words that the symbol table has no row for;
@@ -354,7 +356,9 @@ CMlAsciiMath::Records CMlAsciiMath::GetArrayOfCommands(Span span, const CMlAttri
         if (before.kind == AK_NONE) continue;
         nesting[b] = 1 + nesting[b - 1];
         // A function with its bracketed argument is one numerator: "sin(x)/x".
-        const bool applied = before.kind == AK_FENCE && b >= 2 && records[b - 2].kind == AK_FUNCTION;
+        const bool applied = b >= 2 && records[b - 2].kind == AK_FUNCTION &&
+                             (before.kind == AK_FENCE ||
+                              (CMlBase::IsAsciiMathAppliedName(records[b - 2].name) && !isScript(before)));
         if ((isScript(before) || applied) && b >= 2 && records[b - 2].kind != AK_NONE) {
             nesting[b] = std::max(nesting[b], 1 + nesting[b - 2]);
             fraction.more().numer.push_back(takeRecord(records[b - 2]));
@@ -436,6 +440,18 @@ bool CMlAsciiMath::GetNextElement(Span span, size_t& position, Record& record, b
         record = std::move(replaced);
         record.source = {start, after};
         position = after;
+        return true;
+    }
+
+    // A differential ("dx", "dy", "dz", "dt") is one item, as AsciiMath
+    // readers take it: "dy/dx" is dy over dx.
+    if (pos + 1 < span.end && m_strLine[pos] == 'd' && std::string_view("xyzt").find(m_strLine[pos + 1]) != std::string_view::npos &&
+        !(pos + 2 < span.end && isLetter(m_strLine[pos + 2])) && !(pos == span.begin && pos + 2 == span.end)) {
+        record.kind = AK_GROUP;
+        record.inside = {pos, pos + 2};
+        record.hasInside = true;
+        position = pos + 2;
+        record.source = {start, position};
         return true;
     }
 
@@ -522,6 +538,21 @@ bool CMlAsciiMath::GetNextElement(Span span, size_t& position, Record& record, b
             // A minus sign opening a script takes the token after it along:
             // "x^-1" raises the whole of "-1".
             const bool script = command->kind == AK_SUBSCRIPT || command->kind == AK_SUPERSCRIPT;
+            // A function that readers apply to the item after it takes that
+            // item along: "1/sin(x)" is one over sin(x).
+            const bool fraction = command->kind == AK_FRACTION || command->kind == AK_SLASH_FRACTION;
+            if (fraction && argument.kind == AK_FUNCTION && CMlBase::IsAsciiMathAppliedName(argument.name)) {
+                size_t after = pos;
+                Record operand;
+                operand.attribute = record.attribute;
+                if (GetNextElement(span, after, operand, false) && operand.kind != AK_SUBSCRIPT &&
+                    operand.kind != AK_SUPERSCRIPT && operand.kind != AK_FRACTION && operand.kind != AK_SLASH_FRACTION) {
+                    argument.kind = AK_GROUP;
+                    argument.inside = {argument.source.end - argument.name.size(), after};
+                    argument.source.end = after;
+                    pos = after;
+                }
+            }
             if (script && argument.kind == AK_SYMBOL && argument.name == "-") {
                 size_t after = pos;
                 Record operand;
@@ -630,6 +661,27 @@ bool CMlAsciiMath::ReadQuoted(Span span, size_t& position, std::string& text) co
     return true;
 }
 
+bool CMlAsciiMath::HoldsSymbolName(size_t begin, size_t end) const {
+    // Words of letters, apart: one that is a symbol's name whole, among others.
+    size_t words = 0;
+    bool symbol = false;
+    for (size_t pos = begin; pos < end;) {
+        if (!isLetter(m_strLine[pos])) {
+            if (!isBlank(m_strLine[pos])) return false;
+            ++pos;
+            continue;
+        }
+        size_t stop = pos;
+        while (stop < end && isLetter(m_strLine[stop])) ++stop;
+        const std::string word = m_strLine.substr(pos, stop - pos);
+        std::string whole;
+        if (word.size() > 1 && CMlEntities::GetSymbolIdByAsciiMath(word, whole) >= 0 && whole == word) symbol = true;
+        ++words;
+        pos = stop;
+    }
+    return symbol && words > 1;
+}
+
 bool CMlAsciiMath::ReadFontWord(Span span, size_t& position, Record& record) {
     const FontWord* font = nullptr;
     for (const FontWord& row : kFontWords)
@@ -660,6 +712,16 @@ bool CMlAsciiMath::ReadFontWord(Span span, size_t& position, Record& record) {
             // Blanks only separate ("bb(m a x)": three bold letters, kept
             // apart from the name "max"), except in a line of words beyond ASCII.
             if (!m_bTextLine) std::erase_if(record.name, [](char ch) { return isBlank(ch); });
+            // "bb(alpha beta)": a group holding symbols' names is read as
+            // math in the font word's look.
+            if (!m_bTextLine && HoldsSymbolName(pos + opening.size(), end - close.size())) {
+                record.kind = AK_GROUP;
+                record.inside = {pos + opening.size(), end - close.size()};
+                record.hasInside = true;
+                SetOwnLook(record, attribute);
+                position = end;
+                return true;
+            }
             // "bb(alpha)": a symbol's name alone is the symbol in the font word's look.
             std::string whole;
             if (record.name.size() > 1 && CMlEntities::GetSymbolIdByAsciiMath(record.name, whole) >= 0 &&

@@ -1,6 +1,7 @@
 // Reading one LaTeX content: the style commands at its start, its records
 // joined with their scripts, the dispatch by kind, and the leaves.
 #include "MathMLConvert/core/CMlBox.h"
+#include "MathMLConvert/core/MlBoldGreek.h"
 #include "MathMLConvert/core/CMlEntities.h"
 #include "MathMLConvert/core/CMlError.h"
 #include "MathMLConvert/core/CMlPreference.h"
@@ -644,6 +645,8 @@ bool CMlLatex::CreateSymbol(int symbolId, int spacing, const CMlAttribute& attri
     CMlAttribute copy = attribute;
     // The variable style given ("\\mathit") is for Latin letters.
     if (copy.m_iStyle == ML_STYLE_VARIABLE) copy.m_iStyle = -1;
+    // "\\mathbf{\\alpha}" is bold upright; "\\boldsymbol" keeps the slant.
+    const bool boldUpright = mlcore::BoldUprightFace(copy) && !m_bBoldSymbol;
     if (copy.m_bExist) {
         int slot = ML_SLOT_CHARACTER;
         if (CMlEntities::IsUpperGreek(symbolId)) slot = ML_SLOT_UPPER_GREEK;
@@ -657,6 +660,7 @@ bool CMlLatex::CreateSymbol(int symbolId, int spacing, const CMlAttribute& attri
             if (copy.m_iFace == s.m_iFace) copy.m_iFace = ML_FACE_UNSET;
         }
     }
+    if (boldUpright) mlcore::HoldBoldUprightGreek(copy, symbolId, *m_pPreference);
     LatexAdd<CMlSymbol>(parent, std::move(copy), symbolId, spacing);
     return true;
 }

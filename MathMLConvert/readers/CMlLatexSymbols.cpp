@@ -164,6 +164,30 @@ bool CMlLatex::ReadVerbatim(const st_latexconvertcommand& c, const CMlAttribute&
     return text.empty() || CreateCharacter(text, copy, parent);
 }
 
+namespace {
+
+// The text that `piece` prints when its only markup is escaped characters
+// (\\% \\& \\# \\$ \\_ \\{ \\} and the control space): false where it holds other
+// markup or none.
+bool PlainEscapedText(std::string_view piece, std::string& out) {
+    if (piece.find('\\') == std::string_view::npos) return false;
+    out.clear();
+    for (size_t i = 0; i < piece.size(); ++i) {
+        const char c = piece[i];
+        if (c == '{' || c == '}' || c == '^' || c == '_' || c == '~' || c == '&' || c == '#' || c == '%') return false;
+        if (c != '\\') {
+            out += c;
+            continue;
+        }
+        if (i + 1 >= piece.size() || std::string_view("%&#$_{} ").find(piece[i + 1]) == std::string_view::npos)
+            return false;
+        out += piece[++i];
+    }
+    return true;
+}
+
+} // namespace
+
 bool CMlLatex::ReadMBox(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int face) {
     // Text: its blanks are kept; math inside "$...$" and commands are read
     // as contents.
@@ -180,10 +204,14 @@ bool CMlLatex::ReadTextArgument(std::string_view argument, const CMlAttribute& a
         size_t dollar = text.find('$', start);
         while (dollar != std::string::npos && dollar > 0 && text[dollar - 1] == '\\')
             dollar = text.find('$', dollar + 1);
-        const std::string_view piece =
-            text.substr(start, dollar == std::string::npos ? std::string::npos : dollar - start);
+        std::string_view piece = text.substr(start, dollar == std::string::npos ? std::string::npos : dollar - start);
+        // Text whose only commands are escaped characters ("50 \\% + 1") is
+        // the plain text they print.
+        std::string unescaped;
+        const bool escaped = PlainEscapedText(piece, unescaped);
+        if (escaped) piece = unescaped;
         if (!piece.empty()) {
-            if (piece.find_first_of("\\{}^_~&#%") == std::string::npos) {
+            if (escaped || piece.find_first_of("\\{}^_~&#%") == std::string::npos) {
                 // Plain text, its blanks included, in the text style.
                 CMlAttribute text = a;
                 text.m_bExist = true;

@@ -1,4 +1,5 @@
 #include "MathMLConvert/readers/CMlTextReader.h"
+#include "MathMLConvert/core/MlBoldGreek.h"
 
 #include "MathMLConvert/core/CMlEntities.h"
 #include "MathMLConvert/core/CMlTemplate.h"
@@ -63,6 +64,10 @@ CMlAttribute CMlTextReader::GetCharacterAttribute(const std::string& text, const
     // looked for among them.
     if (attribute.m_bExist && attribute.m_iStyle == ML_STYLE_VARIABLE && slot == ML_SLOT_VARIABLE && !alphabet)
         look.m_iStyle = ML_STYLE_VARIABLE;
+    // A function's name given the function style keeps it: the editor would
+    // look for a shorter name in it.
+    if (attribute.m_bExist && attribute.m_iStyle == ML_STYLE_FUNCTION && !alphabet && !textStyle)
+        look.m_iStyle = ML_STYLE_FUNCTION;
     if (attribute.m_bExist && attribute.m_iFace != ML_FACE_UNSET) look.m_iFace = attribute.m_iFace;
     if (attribute.m_bExist && attribute.m_iColorIndex != 0) {
         look.m_uiColor = attribute.m_uiColor;
@@ -97,6 +102,7 @@ void CMlTextReader::CreateSymbol(int id, int spacing, const CMlAttribute& attrib
     auto* leaf = new CMlSymbol(id, spacing);
     parent->AddChild(leaf);
     CMlAttribute look = attribute;
+    const bool boldUpright = mlcore::BoldUprightFace(look);
     if (look.m_bExist) {
         int slot = ML_SLOT_CHARACTER;
         if (CMlEntities::IsUpperGreek(id))
@@ -109,6 +115,7 @@ void CMlTextReader::CreateSymbol(int id, int spacing, const CMlAttribute& attrib
         else if (look.m_dSize == m_aStyleAttribute[slot].m_dSize)
             look.m_dSize = -1;
     }
+    if (boldUpright) mlcore::HoldBoldUprightGreek(look, id, *m_pPreference);
     leaf->SetAttribute(look);
 }
 

@@ -63,8 +63,9 @@ TEST_F(AsciiMathReader, ReadsEachConstructAsItsElement) {
         {"bb(AB)+c", "\\B{\\C[,,,,,0,,2,,1](AB)\\S(378)\\C(c)}"},
         {"bbx", "\\B{\\C[,,,,,0,,2,,1](x)}"},
         // A font word before a symbol's name makes the symbol bold, not the
-        // first letter of its name.
-        {"bb alpha+x", "\\B{\\S[,,,,,,,2,,1](57)\\S(378)\\C(x)}"},
+        // first letter of its name; a lowercase Greek letter bold upright
+        // names a font, as an upright bold Latin letter does.
+        {"bb alpha+x", "\\B{\\S[,,,,,0,,2,,1](57)\\S(378)\\C(x)}"},
         {"bb(Gamma)", "\\B{\\S[,,,,,,,2,,1](14)}"},
         {"bb alphax", "\\B{\\C[,,,,,0,,2,,1](a)\\C(l)\\C(p)\\C(h)\\C(a)\\C(x)}"},
         {"text(if )x", "\\B{\\C[,,,7,,,,0,,1](if )\\C(x)}"},

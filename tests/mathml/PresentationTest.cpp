@@ -27,7 +27,7 @@ TEST_F(Presentation, ConstructsGiveTheirQnf) {
         // A named space is its width (thick: 5/18 em); a space without a width is none.
      {R"x(<ms>abc</ms><mspace width="thickmathspace"/><mspace/>)x", R"x(\B{\C(")\C(abc)\C(")\SP(3)})x"},
         {R"x(<mi>&#x1D53A;</mi><mi>&#x1D6C2;</mi><mn>&#x1D7D9;</mn><mi>&#x1D5BA;</mi>)x",
-         R"x(\B{\C[,,,33,,,,0,,1](C)\S[,,,,,,,2,,1](57)\C[,,,33,,,,0,,1](1)\C[,,,36,,,,0,,1](a)})x"},
+         R"x(\B{\C[,,,33,,,,0,,1](C)\S[,,,,,0,,2,,1](57)\C[,,,33,,,,0,,1](1)\C[,,,36,,,,0,,1](a)})x"},
         {R"x(<mo>&#x2A00;</mo><mo>&#x2211;</mo><mi>k</mi>)x",
          R"x(\B{\T(35,0){\B{\T(35,0){\B{}\L(450,1)}}\L(87,1)}\C(k)})x"},
         {R"x(<mo>&#x2211;</mo>)x", R"x(\B{\T(35,0){\B{}\L(450,1)}})x"},

@@ -211,6 +211,109 @@ std::vector<Case> SignTextCases() {
     };
     return PastedLatexCases(kFormulas);
 }
+// Each formula pasted as MathML, saved by the editor and exported; the
+// pasted MathML is its own reference.
+std::vector<Case> PastedMathMLCases(std::span<const char* const> formulas) {
+    std::vector<Case> cases;
+    for (const char* formula : formulas) {
+        Case c;
+        c.name = formula;
+        c.mathml = Math(formula);
+        c.saved = SavedAsDocument(QnfOfMathML(c.mathml));
+        Export(c);
+        cases.push_back(std::move(c));
+    }
+    return cases;
+}
+
+// Text holding the signs typed as math (+, =, −) and letters the editor
+// saves by their number (č, ř): one text in every export.
+// KaTeX reads an accented letter of a text as the letter under an accent:
+// those pasted formulas are given their meaning by hand.
+std::vector<Case> TextCases() {
+    static const char* const kLatex[] = {
+        "\\text{a+b=c}", "\\text{x = 5}", "\\text{a − b}", "x+\\text{+ 5\\%}", "\\text{50 \\% + 1}",
+    };
+    static const char* const kAccented[][2] = {
+        {"\\text{Učitel}", "<mtext>U&#x10d;itel</mtext>"},
+        {"\\text{Dvořák}", "<mtext>Dvo&#x159;&#xe1;k</mtext>"},
+    };
+    static const char* const kMathML[] = {
+        "<mtext>+ 5 %</mtext>",
+        "<mtext>x = y</mtext>",
+        "<mtext>a &#x2212; b</mtext>",
+        "<mtext>U&#x10d;itel</mtext>",
+        "<mi>p</mi><mo>=</mo><mtext>50 % + 1</mtext>",
+    };
+    std::vector<Case> cases = PastedLatexCases(kLatex);
+    for (const auto& [latex, meaning] : kAccented) {
+        const char* const formula[] = {latex};
+        cases.push_back(std::move(PastedLatexCases(formula).front()));
+        cases.back().want = Math(meaning);
+    }
+    for (Case& c : PastedMathMLCases(kMathML)) cases.push_back(std::move(c));
+    return cases;
+}
+
+// Names that AsciiMath readers do not know, which its export quotes: each
+// a name, not its letters multiplied.
+std::vector<Case> NameCases() {
+    static const char* const kFormulas[] = {
+        "\\Pr(A\\mid B)", "\\ker f", "\\hom(V,W)", "\\arg z", "\\deg p", "\\inf S+\\sup T", "\\operatorname{sech}x",
+    };
+    return PastedLatexCases(kFormulas);
+}
+
+// Formulas pasted as AsciiMath, with what MathJax reads them as: names the
+// editor does not know whole, functions applied in a fraction, a
+// differential quotient, the not-element sign, bold Greek.
+std::vector<Case> PastedAsciiMathCases() {
+    static const char* const kPasted[][2] = {
+        {"sech x", "<mi>sech</mi><mi>x</mi>"},
+        {"csch x+1", "<mi>csch</mi><mi>x</mi><mo>+</mo><mn>1</mn>"},
+        {"tan(x)/sec(x)", "<mfrac><mrow><mi>tan</mi><mo>(</mo><mi>x</mi><mo>)</mo></mrow>"
+                          "<mrow><mi>sec</mi><mo>(</mo><mi>x</mi><mo>)</mo></mrow></mfrac>"},
+        {"1/sin(x)", "<mfrac><mn>1</mn><mrow><mi>sin</mi><mo>(</mo><mi>x</mi><mo>)</mo></mrow></mfrac>"},
+        {"dy/dx", "<mfrac><mrow><mi>d</mi><mi>y</mi></mrow><mrow><mi>d</mi><mi>x</mi></mrow></mfrac>"},
+        {"a notin B", "<mi>a</mi><mo>&#x2209;</mo><mi>B</mi>"},
+        {"bb(alpha beta)", "<mi mathvariant=\"bold\">&#x3b1;</mi><mi mathvariant=\"bold\">&#x3b2;</mi>"},
+        {"bb alpha+x", "<mi mathvariant=\"bold\">&#x3b1;</mi><mo>+</mo><mi>x</mi>"},
+    };
+    std::vector<Case> cases;
+    for (const auto& [asciimath, meaning] : kPasted) {
+        Case c;
+        c.name = asciimath;
+        c.saved = SavedAsDocument(QnfOfAsciiMath(asciimath));
+        c.want = Math(meaning);
+        Export(c);
+        cases.push_back(std::move(c));
+    }
+    return cases;
+}
+
+// Bold lowercase Greek, upright and italic, pasted as LaTeX and as MathML
+// (by mathvariant and as the letters of Unicode's bold alphabets): the two
+// stay two letters.
+std::vector<Case> BoldGreekCases() {
+    static const char* const kLatex[] = {"\\mathbf{\\alpha}+\\boldsymbol{\\alpha}", "\\mathbf{\\beta}x"};
+    static const char* const kPasted[][2] = {
+        {"<mi mathvariant=\"bold\">&#x3b1;</mi><mo>=</mo><mi mathvariant=\"bold-italic\">&#x3b1;</mi>",
+         "<mi mathvariant=\"bold\">&#x3b1;</mi><mo>=</mo><mi mathvariant=\"bold-italic\">&#x3b1;</mi>"},
+        {"<mi>&#x1d6c2;</mi><mo>=</mo><mi>&#x1d736;</mi>",
+         "<mi mathvariant=\"bold\">&#x3b1;</mi><mo>=</mo><mi mathvariant=\"bold-italic\">&#x3b1;</mi>"},
+    };
+    std::vector<Case> cases = PastedLatexCases(kLatex);
+    for (const auto& [mathml, meaning] : kPasted) {
+        Case c;
+        c.name = mathml;
+        c.saved = SavedAsDocument(QnfOfMathML(Math(mathml)));
+        c.want = Math(meaning);
+        Export(c);
+        cases.push_back(std::move(c));
+    }
+    return cases;
+}
+
 std::vector<Case> StaggeredIndexCases() {
     static const char* const kFormulas[] = {
         "T^{\\mu}{}_{\\nu}x^\\nu",
@@ -398,6 +501,10 @@ std::vector<CaseSet> AllSets() {
     sets.push_back({"names, norms, digits, bare scripts and dashes", WrittenFormCases()});
     sets.push_back({"function names before a script or a fraction", FunctionArgumentCases()});
     sets.push_back({"text that begins with a sign", SignTextCases()});
+    sets.push_back({"signs and letters by number inside text", TextCases()});
+    sets.push_back({"names AsciiMath readers do not know", NameCases()});
+    sets.push_back({"pasted AsciiMath", PastedAsciiMathCases()});
+    sets.push_back({"bold Greek, upright and italic", BoldGreekCases()});
     sets.push_back({"staggered indices before another item", StaggeredIndexCases()});
     sets.push_back({"two-letter elements", ElementCases()});
     sets.push_back({"word subscripts holding a function's name", WordSubscriptCases()});
@@ -447,11 +554,8 @@ const std::map<std::string, Known>& KnownDifferences() {
         "solidus set over it (\\rlap{/}), which KaTeX reads as a solidus before the box, not as a strike";
     static const char* const kKatexSuits = "KaTeX has no \\varheartsuit, \\vardiamondsuit (txfonts, pxfonts), "
                                            "LaTeX's black heart and diamond";
-    // Differences the import of text and the AsciiMath writer make today.
-    static const char* const kTextSplit =
-        "text holding signs is read as its words and the signs between them (\\text{a+b=c} as a+b=c)";
-    static const char* const kAsciiNames =
-        "the AsciiMath writer writes these operator names as bare letters, which AsciiMath's readers do not know";
+    static const char* const kKatexAccentedText =
+        "KaTeX reads an accented letter of a text as the letter under an accent";
     static const std::map<std::string, Known> kGiven = {
         {R"(peer|AsciiMath|\iint_D f(x,y)\,dx\,dy)", {kNoMultipleIntegral, "msub(∫∫; D) f(x,y)dxdy"}},
         {"peer|AsciiMath|template_31", {kNoMultipleIntegral, "a msub(∫∫; y) xb"}},
@@ -496,24 +600,27 @@ const std::map<std::string, Known>& KnownDifferences() {
         {"peer|LaTeX|template_60", {kKatexTex, "merror()"}},
         {"peer|LaTeX|black suits", {kKatexSuits, "merror()"}},
 
+        {R"(peer|LaTeX|\text{Učitel})", {kKatexAccentedText, "U mover(c; ˇ) \"itel\""}},
+        {R"(peer|LaTeX|\text{Dvořák})", {kKatexAccentedText, "\"Dvo\" mover(r; ˇ) mover(a; ˊ) k"}},
+        {"peer|LaTeX|<mtext>U&#x10d;itel</mtext>", {kKatexAccentedText, "U mover(c; ˇ) \"itel\""}},
+
         {R"(ours|AsciiMath|\boldsymbol{A}x+\boldsymbol{v})", {kNoBoldItalic, "[bold]Ax+[bold]v"}},
         {R"(peer|AsciiMath|\boldsymbol{A}x+\boldsymbol{v})", {kNoBoldItalic, "[bold]Ax+[bold]v"}},
         {R"(ours|AsciiMath|\mathbf{F}=m\boldsymbol{a})", {kNoBoldItalic, "[bold]F=m[bold]a"}},
         {R"(peer|AsciiMath|\mathbf{F}=m\boldsymbol{a})", {kNoBoldItalic, "[bold]F=m[bold]a"}},
         {R"(peer|AsciiMath|\boldsymbol{\alpha}+\mathbf{\Gamma})", {kNoBoldItalic, "[bold]α+[bold]Γ"}},
+        {R"(ours|AsciiMath|\boldsymbol{\alpha}+\mathbf{\Gamma})", {kNoBoldItalic, "[bold]α+[bold]Γ"}},
+        {R"(ours|AsciiMath|\mathbf{\alpha}+\boldsymbol{\alpha})", {kNoBoldItalic, "[bold]α+[bold]α"}},
+        {R"(peer|AsciiMath|\mathbf{\alpha}+\boldsymbol{\alpha})", {kNoBoldItalic, "[bold]α+[bold]α"}},
+        {R"(ours|AsciiMath|<mi mathvariant="bold">&#x3b1;</mi><mo>=</mo><mi mathvariant="bold-italic">&#x3b1;</mi>)",
+         {kNoBoldItalic, "[bold]α=[bold]α"}},
+        {R"(peer|AsciiMath|<mi mathvariant="bold">&#x3b1;</mi><mo>=</mo><mi mathvariant="bold-italic">&#x3b1;</mi>)",
+         {kNoBoldItalic, "[bold]α=[bold]α"}},
+        {"ours|AsciiMath|<mi>&#x1d6c2;</mi><mo>=</mo><mi>&#x1d736;</mi>", {kNoBoldItalic, "[bold]α=[bold]α"}},
+        {"peer|AsciiMath|<mi>&#x1d6c2;</mi><mo>=</mo><mi>&#x1d736;</mi>", {kNoBoldItalic, "[bold]α=[bold]α"}},
         {R"(ours|AsciiMath|\boldsymbol{max})", {kNoBoldItalic, "[bold]m[bold]a[bold]x"}},
         {R"(peer|AsciiMath|\boldsymbol{max})", {kNoBoldItalic, "[bold]m[bold]a[bold]x"}},
 
-        {R"(ours|AsciiMath|\Pr(A\mid B)=\frac{\Pr(A\cap B)}{\Pr(B)})", {kAsciiNames, "\"Pr\" (A|B)= mfrac(Pr(A∩B); Pr(B))"}},
-        {R"(peer|AsciiMath|\Pr(A\mid B)=\frac{\Pr(A\cap B)}{\Pr(B)})", {kAsciiNames, "Pr(A|B)= mfrac(Pr(A∩B); Pr(B))"}},
-        {R"(ours|AsciiMath|\Pr_{x}[x>0])", {kAsciiNames, "msub(Pr; x) [x>0]"}},
-        {R"(peer|AsciiMath|\Pr_{x}[x>0])", {kAsciiNames, "msub(Pr; x) [x>0]"}},
-        {R"(peer|AsciiMath|\ker f=\{x: f(x)=0\})", {kAsciiNames, "kerf={x:f(x)=0}"}},
-        {R"(peer|AsciiMath|\hom(V,W))", {kAsciiNames, "hom(V,W)"}},
-        {R"(peer|AsciiMath|\dim\ker A+\operatorname{rank}A=n)", {kAsciiNames, "\"dim\" kerA+ \"rank\" A=n"}},
-        {R"(peer|MathML|\text{a+b=c})", {kTextSplit, "a+b=c"}},
-        {R"(peer|LaTeX|\text{a+b=c})", {kTextSplit, "a+b=c"}},
-        {R"(peer|AsciiMath|\text{a+b=c})", {kTextSplit, "a+b=c"}},
         {R"(peer|LaTeX|\cancel{x}+y)", {kKatexSlashStrike, "/x+y"}},
         {R"(peer|LaTeX|\frac{\cancel{ab}}{a})", {kKatexSlashStrike, "mfrac(/ab; a)"}},
     };

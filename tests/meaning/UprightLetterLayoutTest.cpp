@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,20 @@ std::string Joined(const std::vector<std::string>& fonts) {
     return out;
 }
 
+// Each case's characters drawn in its fonts, pasted and after the document
+// is saved and reopened (a document saved with a letter reads back with the
+// same look).
+void ExpectFonts(std::span<const FontCase> cases) {
+    for (const FontCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(Content(c.qnf));
+        LaidOut pasted(c.qnf);
+        EXPECT_EQ(pasted.Fonts(), Joined(c.fonts));
+        LaidOut reopened(SavedByTheEditor(c.qnf));
+        EXPECT_EQ(reopened.Fonts(), Joined(c.fonts));
+    }
+}
+
 } // namespace
 
 TEST(UprightLetterLayout, UprightLettersDrawUprightAndVariablesStayItalic) {
@@ -93,13 +108,29 @@ TEST(UprightLetterLayout, UprightLettersDrawUprightAndVariablesStayItalic) {
         {"mtef3 variables", QnfOfMtef3([](mtefgen::Mtef3& m) { m.Var("ab"); }), {I, I}},
         {"mtef5 variables", QnfOfMtef5([](mtefgen::Mtef5& m) { m.Var("ab"); }), {I, I}},
     };
-    for (const FontCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        SCOPED_TRACE(Content(c.qnf));
-        LaidOut pasted(c.qnf);
-        EXPECT_EQ(pasted.Fonts(), Joined(c.fonts));
-        // A document saved with the letter reads back with the same look.
-        LaidOut reopened(SavedByTheEditor(c.qnf));
-        EXPECT_EQ(reopened.Fonts(), Joined(c.fonts));
-    }
+    ExpectFonts(cases);
+}
+
+// A lowercase Greek letter pasted bold upright (MathML's "bold", 𝛂, AsciiMath's
+// bb, \mathbf) is drawn in the upright bold member of the Greek style's
+// family; pasted bold italic (MathML's "bold-italic", 𝜶, \boldsymbol) in its
+// bold italic member, before and after the document is saved.  Bold Latin
+// letters are drawn upright as before.
+TEST(UprightLetterLayout, BoldUprightGreekDrawsUprightAndBoldItalicGreekItalic) {
+    RealFontHooks hooks;
+    const std::string B = "QNCenturyOldGreek Bold", BI = "QNCenturyOldGreek Bold Italic";
+    ASSERT_TRUE(qn_model::hooks().fontInstalled(B));
+    ASSERT_TRUE(qn_model::hooks().fontInstalled(BI));
+    const FontCase cases[] = {
+        {"mathml bold", QnfOfMathML(Math("<mi mathvariant=\"bold\">&#x3b1;</mi>")), {B}},
+        {"mathml bold italic", QnfOfMathML(Math("<mi mathvariant=\"bold-italic\">&#x3b1;</mi>")), {BI}},
+        {"pasted bold alpha", QnfOfMathML(Math("<mi>&#x1d6c2;</mi>")), {B}},
+        {"pasted bold italic alpha", QnfOfMathML(Math("<mi>&#x1d736;</mi>")), {BI}},
+        {"asciimath bb", QnfOfAsciiMath("bb alpha"), {B}},
+        {"asciimath bb group", QnfOfAsciiMath("bb(alpha beta)"), {B, B}},
+        {"latex mathbf", QnfOfLatex("\\[\\mathbf{\\alpha}\\]"), {B}},
+        {"latex boldsymbol", QnfOfLatex("\\[\\boldsymbol{\\alpha}\\]"), {BI}},
+        {"latex mathbf latin", QnfOfLatex("\\[\\mathbf{v}\\]"), {"ZUZuvodurEzo Bold"}},
+    };
+    ExpectFonts(cases);
 }
