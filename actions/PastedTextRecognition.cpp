@@ -161,9 +161,11 @@ bool IsShortForm(const std::string& text) {
 
 // Step 10: LaTeX (or TeX), spoken English or AsciiMath.  `said` is set when
 // the text's reader refused it and the user was told why: a text taken as
-// LaTeX that the LaTeX reader (or the TeX parser) refuses, a text refused
-// for its size or depth.  Spoken English and AsciiMath are told apart by
-// trying them: a text one of them cannot read is tried as the other.
+// LaTeX that the LaTeX reader (or the TeX parser) refuses, a text marked as
+// AsciiMath that its reader refuses, a text refused for its size or depth
+// (a table past the readers' caps among them).  Other spoken English and
+// AsciiMath are told apart by trying them: a text one of them cannot read
+// is tried as the other.
 bool FromMathText(CEqn& eqn, const std::string& text, PasteSource& out, bool& said) {
     // The en dash and the middle dot of typed text stand for minus and times.
     std::string copy = text;
@@ -201,14 +203,6 @@ bool FromMathText(CEqn& eqn, const std::string& text, PasteSource& out, bool& sa
         out.notes = notes;
         return true;
     }
-    std::string lower = copy;
-    for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
-    static const char* const kSpokenWords[] = {"text:",   "plus",     "minus",  "equals", "times",   "multipl",
-                                               "divide",  "subtract", "square", " over ", "capital", "less",
-                                               "greater", "left",     "right",  "add"};
-    const bool spoken = std::any_of(std::begin(kSpokenWords), std::end(kSpokenWords),
-                                    [&](const char* w) { return Contains(lower, w); }) ||
-                        HasSpokenTableWord(lower);
     // A text that marks its math as AsciiMath ("amath", backquotes) is read
     // as AsciiMath alone: its refusal ends the paste, with its reason.
     if (MarksAsciiMath(copy)) {
@@ -220,6 +214,14 @@ bool FromMathText(CEqn& eqn, const std::string& text, PasteSource& out, bool& sa
         said = true;
         return false;
     }
+    std::string lower = copy;
+    for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+    static const char* const kSpokenWords[] = {"text:",   "plus",     "minus",  "equals", "times",   "multipl",
+                                               "divide",  "subtract", "square", " over ", "capital", "less",
+                                               "greater", "left",     "right",  "add"};
+    const bool spoken = std::any_of(std::begin(kSpokenWords), std::end(kSpokenWords),
+                                    [&](const char* w) { return Contains(lower, w); }) ||
+                        HasSpokenTableWord(lower);
     using Import = bool (*)(const std::string&, std::string&, const st_import_param&);
     const Import first = spoken ? &ImportFromMathSpeech : &ImportFromAsciiMath;
     const Import second = spoken ? &ImportFromAsciiMath : &ImportFromMathSpeech;
