@@ -275,7 +275,7 @@ void BatchConvert::ConvertWord(ConvertParam& param, const std::string& src, cons
                                              param.keepExisting, &report, &list, param.mathTypeImporter, &pictures);
         if (param.logFile) {
             const std::string text = report.GetLog();
-            std::fwrite(text.data(), 1, text.size(), param.logFile);
+            WriteLogLine(param.logFile, text.size() + 1, "%s", text.c_str());
         }
         // Every object that gave no equation is named, whatever the reason.
         for (const auto& refused : report.refusedNames())
@@ -327,7 +327,9 @@ void BatchConvert::ConvertWord(ConvertParam& param, const std::string& src, cons
         if (param.keepExisting && IsAllowedFileName(name)) RenameConflict(folder, name, param.logFile);
         int16_t eqError = kBatchOk;
         std::string why;
-        const bool done = ConvertFile(param, eq.path, eq.kind, folder, name, eqError, &why);
+        int refusedBySystem = 0;
+        const bool done = ConvertFile(param, eq.path, eq.kind, folder, name, eqError, &why, &refusedBySystem);
+        if (refusedBySystem != 0 && counts.outputError == 0) counts.outputError = refusedBySystem;
         if (done) ++converted;
         if (eq.object) ++(done ? counts.objectsConverted : counts.objectsRefused);
         else ++(done ? counts.picturesConverted : counts.picturesRefused);
