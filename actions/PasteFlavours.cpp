@@ -30,7 +30,7 @@ void SayImportError(unsigned short index) {
 
 bool FailedForItsSize() {
     const int code = CMlSingleton<CMlError>::GetInstance()->m_iErrorCode;
-    return code == ML_ERR_TOO_LARGE || code == ML_ERR_TOO_DEEP;
+    return code == ML_ERR_TOO_LARGE || code == ML_ERR_TOO_DEEP || code == ML_ERR_TABLE_TOO_LARGE;
 }
 
 PasteSource FinalFailure(bool fromDrop) {

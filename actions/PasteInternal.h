@@ -23,7 +23,8 @@ bool ReadFlavor(qn::Clipboard& clipboard, FourCharCode flavor, std::string& data
 // of the engine's error message and place.
 void SayImportError(unsigned short index);
 // Whether the last conversion failed for the size or depth of what it would
-// make: no other reading of the text can do better, and the paste ends.
+// make (a table of too many rows, columns or cells among them): no other
+// reading of the text can do better, and the paste ends.
 bool FailedForItsSize();
 // The final failure: beep and alert 3 of list 203, unless a drop.
 PasteSource FinalFailure(bool fromDrop);

@@ -124,6 +124,31 @@ bool FromMathML(CEqn& eqn, const std::string& text, PasteSource& out, bool& said
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+// Whether a text marks its math as AsciiMath: "amath" (up to "endamath"),
+// or a pair of backquotes.
+bool MarksAsciiMath(std::string_view text) {
+    const std::size_t quote = text.find('`');
+    return Contains(text, "amath") || (quote != npos && text.find('`', quote + 1) != npos);
+}
+
+// Whether a lower-cased text holds one of the words spoken text says a table
+// with ("table 2 by 2 row 1 column 1 a …") as a word of its own: inside
+// another word ("arrow", "tablet") they mark nothing.
+bool HasSpokenTableWord(std::string_view lower) {
+    static constexpr std::string_view kTableWords[] = {"table", "row", "column"};
+    std::size_t at = 0;
+    while (at < lower.size()) {
+        while (at < lower.size() && !std::isalpha(static_cast<unsigned char>(lower[at]))) ++at;
+        std::size_t end = at;
+        while (end < lower.size() && std::isalpha(static_cast<unsigned char>(lower[end]))) ++end;
+        const std::string_view word = lower.substr(at, end - at);
+        for (const std::string_view w : kTableWords)
+            if (word == w) return true;
+        at = end;
+    }
+    return false;
+}
+
 // Step 9: "_", "^" and web addresses go in as they are typed.
 bool IsShortForm(const std::string& text) {
     if (text.size() > kShortFormMaxBytes) return false;
@@ -136,9 +161,11 @@ bool IsShortForm(const std::string& text) {
 
 // Step 10: LaTeX (or TeX), spoken English or AsciiMath.  `said` is set when
 // the text's reader refused it and the user was told why: a text taken as
-// LaTeX that the LaTeX reader (or the TeX parser) refuses, a text refused
-// for its size or depth.  Spoken English and AsciiMath are told apart by
-// trying them: a text one of them cannot read is tried as the other.
+// LaTeX that the LaTeX reader (or the TeX parser) refuses, a text marked as
+// AsciiMath that its reader refuses, a text refused for its size or depth
+// (a table past the readers' caps among them).  Other spoken English and
+// AsciiMath are told apart by trying them: a text one of them cannot read
+// is tried as the other.
 bool FromMathText(CEqn& eqn, const std::string& text, PasteSource& out, bool& said) {
     // The en dash and the middle dot of typed text stand for minus and times.
     std::string copy = text;
@@ -176,13 +203,25 @@ bool FromMathText(CEqn& eqn, const std::string& text, PasteSource& out, bool& sa
         out.notes = notes;
         return true;
     }
+    // A text that marks its math as AsciiMath ("amath", backquotes) is read
+    // as AsciiMath alone: its refusal ends the paste, with its reason.
+    if (MarksAsciiMath(copy)) {
+        if (ImportFromAsciiMath(copy, qnf, param)) {
+            out = Converted(std::move(qnf));
+            return true;
+        }
+        SayImportError(kMsgTextFailed);
+        said = true;
+        return false;
+    }
     std::string lower = copy;
     for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
     static const char* const kSpokenWords[] = {"text:",   "plus",     "minus",  "equals", "times",   "multipl",
                                                "divide",  "subtract", "square", " over ", "capital", "less",
                                                "greater", "left",     "right",  "add"};
     const bool spoken = std::any_of(std::begin(kSpokenWords), std::end(kSpokenWords),
-                                    [&](const char* w) { return Contains(lower, w); });
+                                    [&](const char* w) { return Contains(lower, w); }) ||
+                        HasSpokenTableWord(lower);
     using Import = bool (*)(const std::string&, std::string&, const st_import_param&);
     const Import first = spoken ? &ImportFromMathSpeech : &ImportFromAsciiMath;
     const Import second = spoken ? &ImportFromAsciiMath : &ImportFromMathSpeech;

@@ -97,11 +97,39 @@ std::string whereNow(bool keptByDocument, bool trashed) {
     return " The damaged file stays in the AutoRecovery folder.";
 }
 
-// Tells the user that nothing of a recovery file could be read.
-void tellUnreadable(const fs::path& file, bool trashed) {
-    std::string text =
-        "The Auto Recovery file \"" + file.filename().string() + "\" could not be read: nothing of it came back.";
-    text += trashed ? " It is in the Trash." : " It stays in the AutoRecovery folder.";
+// A recovery file of which nothing could be read, and where it is now.
+struct UnreadableFile {
+    fs::path file;
+    bool trashed;
+};
+
+// The most unreadable files one alert names; the rest are counted.
+constexpr std::size_t kMaxNamedUnreadable = 10;
+
+// Tells the user, in one alert, which recovery files could not be read at
+// all (nothing of them came back) and where they are now.
+void tellUnreadable(const std::vector<UnreadableFile>& files) {
+    if (files.empty()) return;
+    std::string text;
+    if (files.size() == 1) {
+        text = "The Auto Recovery file \"" + files[0].file.filename().string() +
+               "\" could not be read: nothing of it came back.";
+        text += files[0].trashed ? " It is in the Trash." : " It stays in the AutoRecovery folder.";
+    } else {
+        text = std::to_string(files.size()) + " Auto Recovery files could not be read: nothing of them came back (";
+        for (std::size_t i = 0; i < files.size() && i < kMaxNamedUnreadable; ++i)
+            text += (i ? ", \"" : "\"") + files[i].file.filename().string() + "\"";
+        if (files.size() > kMaxNamedUnreadable)
+            text += " and " + std::to_string(files.size() - kMaxNamedUnreadable) + " more";
+        text += ").";
+        const auto trashed = std::count_if(files.begin(), files.end(), [](const UnreadableFile& f) { return f.trashed; });
+        if (trashed == static_cast<std::ptrdiff_t>(files.size()))
+            text += " They are in the Trash.";
+        else if (trashed == 0)
+            text += " They stay in the AutoRecovery folder.";
+        else
+            text += " " + std::to_string(trashed) + " of them are in the Trash, the others stay in the AutoRecovery folder.";
+    }
     qn::AlertRequest r;
     r.kind = qn::AlertKind::Caution;
     r.alertID = qn::kNoteAlertID;
@@ -200,6 +228,8 @@ RecoveryReport CheckAutoRecoveryFiles(const fs::path& folder, const fs::path& tr
         if (!fs::exists(fs::symlink_status(file, ec))) RecoveryFileLock::Take(file);
     if (entries.empty() || trash.empty()) return report;
 
+    // Said together once all are looked at: one alert, however many.
+    std::vector<UnreadableFile> unreadable;
     for (const fs::path& file : entries) {
         // A file that an editor running now keeps (this one too) is its
         // live work, not a crash's: left alone.  A lock that cannot be made
@@ -255,8 +285,9 @@ RecoveryReport CheckAutoRecoveryFiles(const fs::path& folder, const fs::path& tr
             tellRecovered(back->name, date, back->lost.empty() ? "" : back->lost + whereNow(false, trashed),
                           back->partial);
         } else {
-            tellUnreadable(file, trashed);
+            unreadable.push_back({file, trashed});
         }
     }
+    tellUnreadable(unreadable);
     return report;
 }

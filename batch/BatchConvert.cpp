@@ -88,6 +88,11 @@ void logReadNotes(std::FILE* log, const std::string& notes) {
 
 } // namespace
 
+namespace {
+// The system's error of the first log line it refused in this thread's run.
+thread_local int tLogError = 0;
+} // namespace
+
 void WriteLogLine(std::FILE* log, size_t limit, const char* format, ...) {
     if (!log) return;
     std::vector<char> buf(limit);
@@ -98,8 +103,9 @@ void WriteLogLine(std::FILE* log, size_t limit, const char* format, ...) {
     if (n <= 0) return;
     // A cut line holds what fitted, not what it would have needed.
     const size_t written = std::min(size_t(n), limit - 1);
-    std::fwrite(buf.data(), 1, written, log);
-    std::fflush(log);
+    errno = 0;
+    const bool whole = std::fwrite(buf.data(), 1, written, log) == written;
+    if ((std::fflush(log) != 0 || !whole) && tLogError == 0) tLogError = errno ? errno : EIO;
 }
 
 int BatchConvert::CollectItem(const std::string& path) {
@@ -148,26 +154,25 @@ std::string BatchConvert::RenameConflict(const std::string& folder, const std::s
     return renamed;
 }
 
-namespace {
-
-// Why the output file could not be made or written, from the system's error.
-std::string writeFailure(int err) {
+std::string WriteFailureWords(int err) {
+    const std::string system = std::strerror(err);
     switch (err) {
-    case ENOSPC: return "the disk is full";
-    case EDQUOT: return "the disk quota is used up";
-    case EFBIG: return "the file is larger than the system allows";
-    case EROFS: return "the disk is read-only";
+    case ENOSPC: return "the disk is full (" + system + ")";
+    case EDQUOT: return "the disk quota is used up (" + system + ")";
+    case EFBIG: return "the file is larger than the system allows (" + system + ")";
+    case EROFS: return "the disk is read-only (" + system + ")";
     case EACCES:
-    case EPERM: return "the folder may not be written";
-    default: return std::string("the file could not be written: ") + std::strerror(err);
+    case EPERM: return "the folder may not be written (" + system + ")";
+    default: return "the file could not be written: " + system;
     }
 }
 
-} // namespace
-
 bool BatchConvert::ConvertFile(ConvertParam& param, const std::string& src, uint32_t kind, const std::string& folder,
-                               const std::string& name, int16_t& error, std::string* reason) {
+                               const std::string& name, int16_t& error, std::string* reason, int* systemError) {
     error = kBatchOk;
+    int unused = 0;
+    int& refused = systemError ? *systemError : unused;
+    refused = 0;
     if (!IsAllowedFileName(name)) {
         error = kBatchBadName;
         return false;
@@ -180,7 +185,10 @@ bool BatchConvert::ConvertFile(ConvertParam& param, const std::string& src, uint
                 : err == ENAMETOOLONG || err == EINVAL ? kBatchBadName
                 : err == ENOMEM                          ? kBatchNoMemory
                                                          : kBatchSaveFailed;
-        if (error == kBatchSaveFailed && reason) *reason = writeFailure(err);
+        if (error == kBatchSaveFailed) {
+            refused = err;
+            if (reason) *reason = WriteFailureWords(err);
+        }
         return false;
     }
     std::string qnf, why, bytes;
@@ -219,13 +227,15 @@ bool BatchConvert::ConvertFile(ConvertParam& param, const std::string& src, uint
         if (done != bytes.size()) {
             ok = false;
             error = kBatchSaveFailed;
-            if (reason) *reason = writeFailure(err);
+            refused = err;
+            if (reason) *reason = WriteFailureWords(err);
         }
     }
     if (::close(fd) != 0 && ok) {
         ok = false;
         error = kBatchSaveFailed;
-        if (reason) *reason = writeFailure(errno);
+        refused = errno;
+        if (reason) *reason = WriteFailureWords(refused);
     }
     // A failed conversion leaves no file behind (the one removed is the one made here).
     if (!ok) ::unlink(out.c_str());
@@ -265,7 +275,7 @@ void BatchConvert::ConvertWord(ConvertParam& param, const std::string& src, cons
                                              param.keepExisting, &report, &list, param.mathTypeImporter, &pictures);
         if (param.logFile) {
             const std::string text = report.GetLog();
-            std::fwrite(text.data(), 1, text.size(), param.logFile);
+            WriteLogLine(param.logFile, text.size() + 1, "%s", text.c_str());
         }
         // Every object that gave no equation is named, whatever the reason.
         for (const auto& refused : report.refusedNames())
@@ -317,7 +327,9 @@ void BatchConvert::ConvertWord(ConvertParam& param, const std::string& src, cons
         if (param.keepExisting && IsAllowedFileName(name)) RenameConflict(folder, name, param.logFile);
         int16_t eqError = kBatchOk;
         std::string why;
-        const bool done = ConvertFile(param, eq.path, eq.kind, folder, name, eqError, &why);
+        int refusedBySystem = 0;
+        const bool done = ConvertFile(param, eq.path, eq.kind, folder, name, eqError, &why, &refusedBySystem);
+        if (refusedBySystem != 0 && counts.outputError == 0) counts.outputError = refusedBySystem;
         if (done) ++converted;
         if (eq.object) ++(done ? counts.objectsConverted : counts.objectsRefused);
         else ++(done ? counts.picturesConverted : counts.picturesRefused);
@@ -361,6 +373,7 @@ BatchConvert::Counts BatchConvert::DoConvert(ConvertParam& param) {
     (void)kept;
 #endif
     Counts counts;
+    tLogError = 0;
     std::FILE* log = param.logFile;
     if (log) {
         WriteLogLine(log, kLogLineBytes, "\nConversion Started: %s", timeText().c_str());
@@ -407,7 +420,9 @@ BatchConvert::Counts BatchConvert::DoConvert(ConvertParam& param) {
                         source = renamed;
                 }
                 std::string why;
-                if (ConvertFile(param, source, kind, folder, name, error, &why)) ++counts.converted;
+                int refused = 0;
+                if (ConvertFile(param, source, kind, folder, name, error, &why, &refused)) ++counts.converted;
+                if (refused != 0 && counts.outputError == 0) counts.outputError = refused;
                 ++param.nextNumber;
                 WriteLogLine(log, kLogLineBytes, "\n  Convert: %s\n       to: %s/%s\n", item.c_str(), folder.c_str(),
                              name.c_str());
@@ -428,6 +443,7 @@ BatchConvert::Counts BatchConvert::DoConvert(ConvertParam& param) {
                      counts.EquationsFound(), counts.objectsFound, counts.picturesFound, counts.EquationsConverted(),
                      counts.EquationsRefused(), counts.objectsSkipped);
     WriteLogLine(log, kLogLineBytes, "Conversion Ended: %s-------\n\n", timeText().c_str());
+    counts.logError = tLogError;
     return counts;
 }
 

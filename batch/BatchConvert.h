@@ -92,6 +92,10 @@ public:
         long objectsFound = 0, objectsConverted = 0, objectsRefused = 0, objectsSkipped = 0;
         long picturesFound = 0, picturesConverted = 0, picturesRefused = 0;
         bool stopped = false;
+        // The system's error of the first output it refused (ENOSPC for a
+        // full disk), and of the first log line it refused; 0 when none.
+        int outputError = 0;
+        int logError = 0;
         long EquationsFound() const { return objectsFound + picturesFound; }
         long EquationsConverted() const { return objectsConverted + picturesConverted; }
         long EquationsRefused() const { return objectsRefused + picturesRefused; }
@@ -101,8 +105,11 @@ public:
     // Converts one file (not a Word document) of the given kind into folder/name;
     // when the source or the writer fails, `why` (when given) says why; when
     // it succeeds, `why` holds what the read left out (empty when nothing).
+    // `systemError` (when given) receives the system's error when the output
+    // could not be made or written (0 otherwise).
     static bool ConvertFile(ConvertParam& param, const std::string& src, uint32_t kind, const std::string& folder,
-                            const std::string& name, int16_t& error, std::string* why = nullptr);
+                            const std::string& name, int16_t& error, std::string* why = nullptr,
+                            int* systemError = nullptr);
     // Gives an existing folder/name a new name "stem old n.ext" and logs it;
     // the new path, or empty when nothing was renamed.
     static std::string RenameConflict(const std::string& folder, const std::string& name, std::FILE* log);
@@ -115,7 +122,12 @@ private:
 };
 
 // Writes one formatted line to the log (nothing without a log): at most
-// `limit` bytes, and exactly what the formatting made.
+// `limit` bytes, and exactly what the formatting made.  A line the system
+// refuses is remembered (LogWriteError) for the run's counts.
 void WriteLogLine(std::FILE* log, size_t limit, const char* format, ...) __attribute__((format(printf, 3, 4)));
+
+// Why the system refused a file, in words, with its own reason: "the disk is
+// full (No space left on device)".
+std::string WriteFailureWords(int err);
 
 } // namespace qn::batch

@@ -215,7 +215,10 @@ void CEqDocument::SayRecoveryFailed(bool creating, int err) {
     r.kind = qn::AlertKind::Caution;
     r.alertID = qn::kSayAlertID;
     r.params[0] = qn::utf8ToMacRoman(text);
-    qn::alertService().showAlert(r);
+    // Said while the user may be typing (the first recovery save comes at an
+    // idle moment between keys): the caution does not wait, and the keys
+    // typed while it stands go on into the document.
+    qn::alertService().showNotice(r);
 }
 
 bool CEqDocument::RecoverySaveDue() const {

@@ -30,6 +30,11 @@ public:
     // Shows the alert and returns the number of the item that closed it
     // (1 for the first button).
     virtual short showAlert(const AlertRequest& request) = 0;
+    // Shows an alert of one button that does not wait for its answer and
+    // takes no keys from the work: for what is said while the user may be
+    // typing (keys pressed meanwhile go on to the window they were typed in).
+    // By default an alert like any other.
+    virtual void showNotice(const AlertRequest& request) { showAlert(request); }
     // A refused command: a short sound.
     virtual void beep() {}
 };

@@ -38,6 +38,7 @@ std::string CMlError::GetErrorMessage(int32_t code) {
         "Not a math speech data",
         "The text is too large: its equation would have more than 1000000 parts",
         "The equation is nested too deeply",
+        "The table is too large",
     };
     if (code < 0 || code >= static_cast<int32_t>(sizeof kMessages / sizeof kMessages[0])) return "Unknown error";
     return kMessages[code];
@@ -51,4 +52,17 @@ std::string CMlError::UserText() const {
 
 void SetMlError(int32_t code, const std::string& place, const std::string& detail) {
     CMlSingleton<CMlError>::GetInstance()->SetError(code, place, detail);
+}
+
+bool SetMlTableTooLarge(long long rows, long long columns, const MlTableCaps& caps, const std::string& place) {
+    std::string detail;
+    if (rows > caps.rows)
+        detail = "it has more than " + std::to_string(caps.rows) + " rows";
+    else if (columns > caps.columns)
+        detail = "it has more than " + std::to_string(caps.columns) + " columns";
+    else
+        detail = "it has more than " + std::to_string(caps.cells) + " cells (" + std::to_string(rows) + " rows of " +
+                 std::to_string(columns) + ")";
+    SetMlError(ML_ERR_TABLE_TOO_LARGE, place, detail);
+    return false;
 }

@@ -28,6 +28,7 @@ enum : int32_t {
     ML_ERR_MATHSPEECH = 18,
     ML_ERR_TOO_LARGE = 19, // the result would make more parts than a document holds
     ML_ERR_TOO_DEEP = 20, // the place names the limit reached
+    ML_ERR_TABLE_TOO_LARGE = 21, // the detail names the rows, columns or cells passed
 };
 
 // The conversion engine's error record of the calling thread: the code of the last
@@ -45,7 +46,7 @@ public:
     void SetError(int32_t code, const std::string& place, const std::string& detail = {});
     // Back to code 0 with an empty place text.
     void ResetError();
-    // The message of the current code ("Unknown error" for a code outside 0..19).
+    // The message of the current code ("Unknown error" for a code outside 0..21).
     std::string GetErrorMessage() const;
     // The message of any code.
     static std::string GetErrorMessage(int32_t code);
@@ -60,3 +61,11 @@ public:
 
 // Shorthand for CMlSingleton<CMlError>::GetInstance()->SetError(code, place).
 void SetMlError(int32_t code, const std::string& place, const std::string& detail = {});
+
+// The caps a reader holds a table to.
+struct MlTableCaps {
+    long long rows, columns, cells;
+};
+// Records a table of `rows` x `columns` refused for its size, the detail
+// naming the first cap it passes ("more than 1000 rows"); false.
+bool SetMlTableTooLarge(long long rows, long long columns, const MlTableCaps& caps, const std::string& place);

@@ -32,6 +32,12 @@ namespace {
 
 void recordError(const char* place, int code = 2) { CMlSingleton<CMlError>::GetInstance()->SetError(code, place); }
 
+// Elements nested deeper than a document holds, in the user's words.
+void recordTooDeep(const char* place) {
+    SetMlError(ML_ERR_TOO_DEEP, place,
+               "elements nested more than " + std::to_string(CMlXMLDocument::kMaxDepth) + " deep");
+}
+
 // Reads the trusted local files that a parse asks for.
 class LocalEntities final : public qn::xml::EntitySource {
 public:
@@ -197,6 +203,7 @@ bool CMlXMLDocument::CreateByXML(const std::string& text, Doctype doctype) {
     case Result::BeyondLimit:
         recordError("CMlXMLDocument::CreateByXML text beyond the limit", ML_ERR_TOO_LARGE);
         return false;
+    case Result::TooDeep: recordTooDeep("CMlXMLDocument::CreateByXML nesting beyond the limit"); return false;
     case Result::DomException: recordError("CMlXMLDocument::CreateByXML DOM Exception"); return false;
     case Result::NotWellFormed:
     case Result::XmlException: recordError("CMlXMLDocument::CreateByXML XML Exception"); return false;
@@ -212,7 +219,7 @@ bool CMlXMLDocument::CreateByXML(const std::string& text, Doctype doctype) {
     if (depthBeyond(m_pDocument->getDocumentElement(), kMaxDepth) > kMaxDepth) {
         m_pDocument->release();
         m_pDocument = nullptr;
-        recordError("CMlXMLDocument::CreateByXML XML Exception");
+        recordTooDeep("CMlXMLDocument::CreateByXML nesting beyond the limit");
         return false;
     }
     return true;

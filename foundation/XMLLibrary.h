@@ -39,7 +39,9 @@ protected:
 
 class Library {
 public:
-    enum class ParseResult { Parsed, NotWellFormed, DoctypeRefused, BeyondLimit, DomException, XmlException };
+    // BeyondLimit: more elements, attributes or text than a document holds;
+    // TooDeep: elements nested deeper than CMlXMLDocument::kMaxDepth.
+    enum class ParseResult { Parsed, NotWellFormed, DoctypeRefused, BeyondLimit, TooDeep, DomException, XmlException };
 
     // Parses `text`; on Parsed, `document` is the new document (possibly
     // without an element), owned by the caller.  `trustedDTD` lets the

@@ -19,7 +19,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 
+#include <cerrno>
 #include <fcntl.h>
+#include <filesystem>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -272,7 +274,13 @@ void BatchConvertDialog::DoConvert(LDialogBox& d) {
     p.beep = [] { SysBeep(1); };
     mCounts = mWorker.DoConvert(p);
     if (!pref.batchNameUseDefault) pref.batchNameNextValue = int32_t(p.nextNumber);
-    if (p.logFile && std::fclose(p.logFile) != 0) logPath.clear();
+    if (p.logFile && std::fclose(p.logFile) != 0 && mCounts.logError == 0) mCounts.logError = errno ? errno : EIO;
+    if (mCounts.logError != 0) {
+        // A log the disk took nothing of is not left behind as if it held the run.
+        std::error_code ec;
+        if (!logPath.empty() && std::filesystem::file_size(logPath, ec) == 0 && !ec) std::filesystem::remove(logPath, ec);
+        logPath.clear();
+    }
     if (progress)
         progress->SetDescriptor(std::to_string(mCounts.converted) + " of " + std::to_string(mCounts.processed) +
                                 " files converted.");

@@ -12,11 +12,16 @@ std::string BatchRunSummary(const qn::batch::BatchConvert::Counts& counts, std::
         if (counts.stopped) text = "The conversion was stopped. ";
         text += std::to_string(counts.converted) + " of " + std::to_string(counts.processed) +
                 (counts.processed == 1 ? " file converted." : " files converted.");
+        // Why the system refused outputs (a full disk), in its words.
+        if (counts.outputError != 0)
+            text += " Outputs could not be written: " + qn::batch::WriteFailureWords(counts.outputError) + ".";
         if (counts.wordFiles > 0)
             text += " Word equations: " + std::to_string(counts.EquationsFound()) + " found, " +
                     std::to_string(counts.EquationsConverted()) + " converted.";
     }
-    if (!log.empty())
+    if (logWanted && counts.logError != 0)
+        text += " The log could not be written: " + qn::batch::WriteFailureWords(counts.logError) + ".";
+    else if (!log.empty())
         text += " The log is in " + log + ".";
     else if (logWanted)
         text += " The log could not be written.";

@@ -1,7 +1,8 @@
 #pragma once
 // What the batch dialog tells the user when a run ends: how many of the
 // files were converted, what became of the Word documents' equations,
-// whether the run was stopped, and where the log is.
+// whether the run was stopped, why the system refused outputs (a full disk),
+// and where the log is or why it could not be written.
 #include "batch/BatchConvert.h"
 
 #include <cstddef>

@@ -262,6 +262,11 @@ bool CMlMathML::Fail(const char* place) {
     return false;
 }
 
+bool CMlMathML::FailTableTooLarge(size_t rows, size_t columns, const char* place) {
+    return SetMlTableTooLarge(static_cast<long long>(rows), static_cast<long long>(columns),
+                              {kMaxTableRows, kMaxTableColumns, kMaxTableCells}, place);
+}
+
 bool CMlMathML::FailMemory(const char* place) {
     SetMlError(ML_ERR_MEMORY, place);
     return false;

@@ -216,6 +216,8 @@ public:
 
     // Records error 5 at the place and gives false.
     static bool Fail(const char* place);
+    // A table of `rows` x `columns` past the caps: refused for its size.
+    static bool FailTableTooLarge(size_t rows, size_t columns, const char* place);
     // A failed allocation of an element of the reader.
     static bool FailMemory(const char* place);
 

@@ -95,7 +95,8 @@ bool CMlMathML::ReadLambda(const CMlXMLNode& node, const CMlAttribute& attribute
 bool CMlMathML::ReadPiecewise(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent) {
     const Elements elems = ElementChildren(node);
     if (elems.empty()) return true;
-    if (elems.size() > static_cast<size_t>(kMaxTableRows)) return Fail("CMlMathML::ReadPiecewise");
+    if (elems.size() > static_cast<size_t>(kMaxTableRows))
+        return FailTableTooLarge(elems.size(), 2, "CMlMathML::ReadPiecewise");
     CMlFence* fence = CreateFence("{", "", 0, 0, attribute, parent);
     if (!fence) return false;
     CMlAttribute copy = attribute;
@@ -152,7 +153,8 @@ bool CMlMathML::ReadSetList(const CMlXMLNode& node, const CMlAttribute& attribut
 
 bool CMlMathML::ReadVector(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent) {
     const Elements elems = ElementChildren(node);
-    if (elems.size() > static_cast<size_t>(kMaxTableRows)) return Fail("CMlMathML::ReadVector");
+    if (elems.size() > static_cast<size_t>(kMaxTableRows))
+        return FailTableTooLarge(elems.size(), 1, "CMlMathML::ReadVector");
     CMlFence* fence = CreateFence("(", ")", 0, 0, attribute, parent);
     if (!fence) return false;
     if (elems.empty()) return true;
@@ -168,7 +170,9 @@ bool CMlMathML::ReadVector(const CMlXMLNode& node, const CMlAttribute& attribute
 
 bool CMlMathML::ReadMatrix(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent) {
     const Elements rows = ElementChildren(node);
-    if (rows.empty() || rows.size() > static_cast<size_t>(kMaxTableRows)) return Fail("CMlMathML::ReadMatrix");
+    if (rows.empty()) return Fail("CMlMathML::ReadMatrix");
+    if (rows.size() > static_cast<size_t>(kMaxTableRows))
+        return FailTableTooLarge(rows.size(), 0, "CMlMathML::ReadMatrix");
     std::vector<Elements> cells;
     size_t columns = 0;
     for (const CMlXMLNode& r : rows) {
@@ -176,9 +180,9 @@ bool CMlMathML::ReadMatrix(const CMlXMLNode& node, const CMlAttribute& attribute
         columns = std::max(columns, cells.back().size());
     }
     // As wide as the widest row; a shorter row leaves its last cells empty.
-    if (columns == 0 || columns > static_cast<size_t>(kMaxTableColumns) ||
-        columns * rows.size() > static_cast<size_t>(kMaxTableCells))
-        return Fail("CMlMathML::ReadMatrix");
+    if (columns == 0) return Fail("CMlMathML::ReadMatrix");
+    if (columns > static_cast<size_t>(kMaxTableColumns) || columns * rows.size() > static_cast<size_t>(kMaxTableCells))
+        return FailTableTooLarge(rows.size(), columns, "CMlMathML::ReadMatrix");
     CMlFence* fence = CreateFence("(", ")", 0, 0, attribute, parent);
     if (!fence) return false;
     auto* matrix =

@@ -80,7 +80,8 @@ bool CMlMathML::ReadMTable(const CMlXMLNode& node, const CMlAttribute& attribute
         Row row{child, ElementChildren(child), name == "mlabeledtr"};
         labelled = labelled || row.labelled;
         rows.push_back(std::move(row));
-        if (rows.size() > static_cast<size_t>(kMaxTableRows)) return Fail("CMlMathML::ReadMTable");
+        if (rows.size() > static_cast<size_t>(kMaxTableRows))
+            return FailTableTooLarge(rows.size(), 0, "CMlMathML::ReadMTable");
     }
     for (Row& row : rows) {
         const size_t cells = row.cells.size() - (row.labelled && !row.cells.empty() ? 1 : 0);
@@ -88,7 +89,7 @@ bool CMlMathML::ReadMTable(const CMlXMLNode& node, const CMlAttribute& attribute
     }
     if (rows.empty() || columns == 0) return true;
     if (columns > static_cast<size_t>(kMaxTableColumns) || rows.size() * columns > static_cast<size_t>(kMaxTableCells))
-        return Fail("CMlMathML::ReadMTable");
+        return FailTableTooLarge(rows.size(), columns, "CMlMathML::ReadMTable");
     const int R = static_cast<int>(rows.size());
     const int C = static_cast<int>(columns);
 

@@ -14,6 +14,7 @@
 #include "foundation/EquationKinds.h"
 #include "foundation/FunctionNames.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string_view>
 #include <vector>
@@ -149,6 +150,16 @@ bool CMlAsciiMath::ReadTop(const std::string& text, const CMlAttribute& attribut
         lastClose = pos;
     }
     if (haveCurrent) lines.push_back(current);
+    // Marked segments that hold nothing but blanks: the text marks no formula
+    // (what stands outside the marks is text, not math).
+    if (anySegment && std::all_of(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.find_first_not_of(" \t\r\n") == std::string::npos;
+        })) {
+        m_bFatal = true;
+        SetMlError(ML_ERR_ASCIIMATH, "CMlAsciiMath::ReadTop - empty math segments",
+                   "nothing stands between its AsciiMath marks (\"amath\" ... \"endamath\", or backquotes)");
+        return false;
+    }
     if (lines.empty()) {
         if (text.empty()) return Fail("CMlAsciiMath::ReadTop");
         lines.push_back(text);

@@ -818,8 +818,9 @@ bool CMlAsciiMath::GetMatrixCommand(Span span, Record& record, char open, char c
         if (count != columns) return false;
         ++rows;
         if (!mlreaders::TableFits(rows, columns)) {
-            FailFatal("CMlAsciiMath::ReadArray - matrix too large");
-            return false;
+            // Refused for its size, which no other reading of the text mends.
+            m_bFatal = true;
+            return mlreaders::FailTableTooLarge(rows, columns, "CMlAsciiMath::ReadArray");
         }
     }
     if (rows == 0 || columns <= 0) return false;

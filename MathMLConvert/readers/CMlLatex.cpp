@@ -364,6 +364,9 @@ bool CMlLatex::ReadLatex(const std::string& text, bool& isDisplayText, std::stri
     }
     const bool read = ReadContent(segment, root, m_pTopEquation.get(), LATEX_MODE_MATH, false, true) && !m_bTooDeep;
     if (m_bTooDeep) return false;
+    // A table past the caps is refused for its size: the dialect, which
+    // would read its rows as lines of text, does not get it.
+    if (!read && CMlSingleton<CMlError>::GetInstance()->m_iErrorCode == ML_ERR_TABLE_TOO_LARGE) return false;
     // What the dialect cannot read better either (a character beyond its
     // 16-bit codes) is no reason to give it the formula.
     const auto otherWarnings = [&] {

@@ -179,10 +179,7 @@ bool CMlLatex::CheckGridSize(size_t rows, size_t columns, const char* place) {
     if (rows <= static_cast<size_t>(kMaxRows) && columns <= static_cast<size_t>(kMaxColumns) &&
         rows * columns <= static_cast<size_t>(kMaxCells))
         return true;
-    SetMlError(ML_ERR_LATEX_FORMAT, std::string(place) + " - too many rows or columns",
-               "a table has more than " + std::to_string(kMaxRows) + " rows, " + std::to_string(kMaxColumns) +
-                   " columns or " + std::to_string(kMaxCells) + " cells");
-    return false;
+    return mlreaders::FailTableTooLarge(static_cast<long long>(rows), static_cast<long long>(columns), place);
 }
 
 // Rows that may carry "\hline", read into a pile or a grid.

@@ -394,7 +394,10 @@ bool CMlMathSpeech::ReadTable(size_t& position, const CMlAttribute& attribute, C
     const long long rows = count(TrimString(m_strText.substr(position, by - position)));
     const long long columns = count(TrimString(m_strText.substr(by + 2, rowWord - by - 2)));
     if (rows == 0 || columns == 0) return Fail("CMlMathSpeech::ReadTable");
-    if (!mlreaders::TableFits(rows, columns)) return Fail("CMlMathSpeech::ReadTable - table too large");
+    if (!mlreaders::TableFits(rows, columns)) {
+        m_bFatal = true;
+        return mlreaders::FailTableTooLarge(rows, columns, "CMlMathSpeech::ReadTable");
+    }
     position = rowWord;
 
     auto* matrix = new CMlMatrix(static_cast<int>(rows), static_cast<int>(columns), kMatrixVertical, kMatrixHorizontal);

@@ -7,6 +7,9 @@
 // kMaxTableColumns cells, kMaxTableCells in all.  Each is refused with the
 // reader's format error before anything is allocated for it.
 #include <cstddef>
+#include <string>
+
+#include "foundation/CMlError.h"
 
 namespace mlreaders {
 
@@ -34,6 +37,12 @@ private:
 inline bool TableFits(long long rows, long long columns) {
     return rows >= 1 && columns >= 1 && rows <= kMaxTableRows && columns <= kMaxTableColumns &&
            rows * columns <= kMaxTableCells;
+}
+
+// Records the refusal of a table of `rows` x `columns` (at least one of them
+// past its cap) as too large, naming the cap it passed; false.
+inline bool FailTableTooLarge(long long rows, long long columns, const std::string& place) {
+    return SetMlTableTooLarge(rows, columns, {kMaxTableRows, kMaxTableColumns, kMaxTableCells}, place);
 }
 
 } // namespace mlreaders

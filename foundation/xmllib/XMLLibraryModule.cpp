@@ -87,6 +87,7 @@ private:
 // Everything is counted on what the library has decoded (any encoding of
 // the text), in the library's own callbacks and its own expansion counter.
 struct BudgetExceeded {};
+struct NestedTooDeep {};
 struct DoctypeRefused {};
 
 class BoundedDOMParser : public XercesDOMParser {
@@ -131,7 +132,7 @@ public:
                       const RefVectorOf<XMLAttr>& attributes, const XMLSize_t attrCount, const bool isEmpty,
                       const bool isRoot) override {
         if (++m_elements > kMaxElements || attrCount > kMaxAttributes) throw BudgetExceeded{};
-        if (!isEmpty && ++m_open > kMaxOpenElements) throw BudgetExceeded{};
+        if (!isEmpty && ++m_open > kMaxOpenElements) throw NestedTooDeep{};
         // Defaults of the program's own document type definitions (read
         // only from its trusted folders) are short and not counted; once the
         // text declares defaults of its own, every default counts.
@@ -258,6 +259,8 @@ public:
             return ParseResult::DoctypeRefused;
         } catch (const BudgetExceeded&) {
             return ParseResult::BeyondLimit;
+        } catch (const NestedTooDeep&) {
+            return ParseResult::TooDeep;
         } catch (const DOMException&) {
             return ParseResult::DomException;
         } catch (...) {

@@ -124,27 +124,15 @@ private:
 
 } // namespace
 
-short QtAlertService::showAlert(const qn::AlertRequest& request) {
-    if (AnswerService* s = GetAnswerService()) return s->AnswerAlert(request);
-    AlertButtons b = AlertButtonsFor(request.alertID);
-    if (b.buttons.empty()) b.buttons = {"OK"};
-    short answer = short(AlertEscapeItem(b));
-    // While the program is being ended (a termination signal) nothing waits
-    // for the user: every alert takes its Cancel answer at once.
-    if (LApplication* app = LApplication::GetApplication(); app && app->IsTerminating()) return answer;
-    // The desktop's way: the default (item 1) is the rightmost button and has
-    // the keyboard, the others stand to its left in reverse item order (so a
-    // "Save" "Cancel" "Don't Save" alert reads Don't Save, Cancel, Save);
-    // Escape and the window's close answer Cancel where there is one.
-    // The alert belongs to the window it concerns: centred over it and kept
-    // above it.  The owner may go while the alert is open; the alert then goes
-    // with it and answers Cancel.
-    QWidget* owner = alertOwner();
-    QPointer<QDialog> box = new QDialog(owner);
-    box->setAttribute(Qt::WA_DeleteOnClose, false);
+namespace {
+
+// An alert's window: its icon, its message and its buttons (the default,
+// item 1, rightmost), owned by the window it concerns and kept above it.
+// A click on a button sets `answer` to its item and accepts the box.
+QDialog* makeAlertBox(const qn::AlertRequest& request, const AlertButtons& b, QWidget* owner, short& answer) {
+    auto* box = new QDialog(owner);
     const std::string& program = LWindow::GetProgramName();
     box->setWindowTitle(program.empty() ? QApplication::applicationDisplayName() : QString::fromStdString(program));
-    box->setModal(true);
     auto* grid = new QGridLayout(box);
     auto* icon = new QLabel(box);
     const auto pixmap =
@@ -161,13 +149,12 @@ short QtAlertService::showAlert(const qn::AlertRequest& request) {
     row->addStretch(1);
     const std::vector<std::string> labels = AlertButtonLabels(b.buttons);
     std::vector<QPushButton*> buttons(b.buttons.size(), nullptr);
-    QDialog* dialog = box;
     for (std::size_t k = b.buttons.size(); k-- > 0;) {
         auto* button = new QPushButton(QString::fromStdString(labels[k]), box);
         buttons[k] = button;
-        QObject::connect(button, &QPushButton::clicked, box, [dialog, &answer, k] {
+        QObject::connect(button, &QPushButton::clicked, box, [box, &answer, k] {
             answer = short(k + 1);
-            dialog->accept();
+            box->accept();
         });
         row->addWidget(button);
     }
@@ -179,12 +166,58 @@ short QtAlertService::showAlert(const qn::AlertRequest& request) {
     QObject::connect(copy, &QShortcut::activated, box,
                      [message = text->text()] { QGuiApplication::clipboard()->setText(message); });
     new KeepAbove(box, owner);
+    return box;
+}
+
+} // namespace
+
+short QtAlertService::showAlert(const qn::AlertRequest& request) {
+    if (AnswerService* s = GetAnswerService()) return s->AnswerAlert(request);
+    AlertButtons b = AlertButtonsFor(request.alertID);
+    if (b.buttons.empty()) b.buttons = {"OK"};
+    short answer = short(AlertEscapeItem(b));
+    // While the program is being ended (a termination signal) nothing waits
+    // for the user: every alert takes its Cancel answer at once.
+    if (LApplication* app = LApplication::GetApplication(); app && app->IsTerminating()) return answer;
+    // The desktop's way: the default (item 1) is the rightmost button and has
+    // the keyboard, the others stand to its left in reverse item order (so a
+    // "Save" "Cancel" "Don't Save" alert reads Don't Save, Cancel, Save);
+    // Escape and the window's close answer Cancel where there is one.
+    // The alert belongs to the window it concerns: centred over it and kept
+    // above it.  The owner may go while the alert is open; the alert then goes
+    // with it and answers Cancel.
+    QPointer<QDialog> box = makeAlertBox(request, b, alertOwner(), answer);
+    box->setAttribute(Qt::WA_DeleteOnClose, false);
+    box->setModal(true);
     box->show();
     box->raise();
     box->activateWindow();
     box->exec();
     delete box.data();
     return answer;
+}
+
+void QtAlertService::showNotice(const qn::AlertRequest& request) {
+    if (AnswerService* s = GetAnswerService()) {
+        s->AnswerAlert(request);
+        return;
+    }
+    if (LApplication* app = LApplication::GetApplication(); app && app->IsTerminating()) return;
+    AlertButtons b;
+    b.kind = request.kind;
+    b.buttons = {"OK"};
+    // The answer is not waited for: it is kept with the window, which goes
+    // when it is answered (or with the window it concerns).
+    auto* answer = new short(1);
+    QDialog* box = makeAlertBox(request, b, alertOwner(), *answer);
+    QObject::connect(box, &QObject::destroyed, [answer] { delete answer; });
+    box->setAttribute(Qt::WA_DeleteOnClose, true);
+    box->setModal(false);
+    // Shown without taking the keyboard: keys typed meanwhile go on to the
+    // window they were typed in, none is lost to the notice.
+    box->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    box->show();
+    box->raise();
 }
 
 void QtAlertService::beep() { QApplication::beep(); }

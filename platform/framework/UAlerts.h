@@ -29,6 +29,10 @@ std::vector<std::string> AlertButtonLabels(const std::vector<std::string>& texts
 class QtAlertService : public qn::AlertService {
 public:
     short showAlert(const qn::AlertRequest& request) override;
+    // A window of the alert's look, not modal and not taking the keyboard
+    // when shown; it goes when its button is clicked (or Return pressed in
+    // it once it was given the keyboard).
+    void showNotice(const qn::AlertRequest& request) override;
     void beep() override;
 };
 

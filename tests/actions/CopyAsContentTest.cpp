@@ -10,7 +10,9 @@
 
 #include "MathMLConvert/mathml/CMlMathMLReader.h"
 #include "MathMLConvert/qnf_readers/CMlQnfReaders.h"
+#include "MathMLConvert/readers/CMlAsciiMathReader.h"
 #include "MathMLConvert/readers/CMlLatexReader.h"
+#include "MathMLConvert/readers/CMlMathSpeechReader.h"
 #include "actions/PasteSource.h"
 #include "editor/EditorServices.h"
 #include "foundation/Alerts.h"
@@ -59,6 +61,8 @@ protected:
         CMlInstallQnfReaders();
         CMlInstallMathMLReader();
         CMlInstallLatexReader();
+        CMlInstallAsciiMathReader();
+        CMlInstallMathSpeechReader();
     }
     void TearDown() override {
         qn::setAlertService(m_Previous);
@@ -356,4 +360,31 @@ TEST_F(CopyAsContent, CharactersReachEveryFormat) {
     Check(FromPaste("<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><mi>a</mi><mo>\xE2\xA6\x80</mo>"
                     "<mi>b</mi></math>"),
           {{F::LaTeX, "\na\\vert\\vert\\vert b\n", ""}, {F::AsciiMath, "\xE2\xA6\x80", ""}}, "triple bar character");
+}
+
+// A table copied as spoken text ("table 2 by 2 row 1 column 1 a …") pastes
+// back as a table of the same cells, not as the letters of its words.
+TEST_F(CopyAsContent, ATableCopiedAsSpokenTextPastesBackAsATable) {
+    const struct {
+        const char* latex; // how the table is made
+        const char* shape; // its table template, rows and columns
+        std::vector<std::string> cells; // in the order the equation holds them
+    } cases[] = {
+        {"\\begin{matrix}a&b\\\\c&d\\end{matrix}", "(47,2,2,", {"\\C(a)", "\\C(c)", "\\C(b)", "\\C(d)"}},
+        {"\\begin{matrix}x&y&z\\end{matrix}", "(47,1,3,", {"\\C(x)", "\\C(y)", "\\C(z)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.latex);
+        const std::string made = FromPaste(c.latex);
+        ASSERT_NE(made.find(c.shape), std::string::npos) << made;
+        const Copied spoken = Copy(made, Format::Speech);
+        ASSERT_NE(spoken.text.find("table"), std::string::npos) << spoken.text;
+        const std::string qnf = FromPaste(spoken.text);
+        EXPECT_NE(qnf.find(c.shape), std::string::npos) << spoken.text << "\n" << qnf.substr(qnf.find("\\CONTENT"));
+        std::size_t at = 0;
+        for (const std::string& cell : c.cells) {
+            at = qnf.find(cell, at);
+            ASSERT_NE(at, std::string::npos) << cell << " in " << qnf;
+        }
+    }
 }

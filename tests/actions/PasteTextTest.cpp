@@ -120,6 +120,19 @@ TEST_F(PastedText, ATextItsReaderRefusesSaysWhyOnceAndIsNotReadAgain) {
         {"AsciiMath brackets too deep", Nested("(", "x", ")", 2000), "deep"},
         {"AsciiMath roots too deep", Nested("sqrt(", "x", ")", 2000), "deep"},
         {"LaTeX too deep", Nested("\\frac{1}{", "x", "}", 1000), "deep"},
+        {"MathML nested deeper than XML is read", "<math>" + Nested("<mrow>", "<mi>x</mi>", "</mrow>", 5000) + "</math>",
+         "1000 deep"},
+        {"MathML table of too many rows", "<math><mtable>" + Repeated("<mtr><mtd><mi>a</mi></mtd></mtr>", 1001) +
+                                              "</mtable></math>", "1000 rows"},
+        {"MathML table of too many columns",
+         "<math><mtable><mtr>" + Repeated("<mtd><mi>a</mi></mtd>", 201) + "</mtr></mtable></math>", "200 columns"},
+        {"AsciiMath table of too many rows", "[" + Repeated("(a,b),", 1000) + "(a,b)]", "1000 rows"},
+        {"AsciiMath table of too many columns", "[(" + Repeated("a,", 200) + "a),(" + Repeated("a,", 200) + "a)]",
+         "200 columns"},
+        {"LaTeX matrix of too many rows between $$",
+         "$$\\begin{matrix}" + Repeated("a\\\\", 1024) + "a\\end{matrix}$$", "1000 rows"},
+        {"AsciiMath marks around nothing", "x^2 amath", "AsciiMath marks"},
+        {"AsciiMath backquotes around blanks", "x^2 `  `", "AsciiMath marks"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -127,8 +140,9 @@ TEST_F(PastedText, ATextItsReaderRefusesSaysWhyOnceAndIsNotReadAgain) {
         const std::string before = Content();
         alerts = PasteAlertLog{};
         EXPECT_FALSE(Paste(c.text));
-        EXPECT_EQ(Content(), before);
-        ASSERT_EQ(alerts.shown.size(), 1u) << (alerts.shown.empty() ? "" : alerts.shown.back());
+        EXPECT_TRUE(Content() == before) << Content().substr(0, 300);
+        EXPECT_EQ(alerts.shown.size(), 1u) << (alerts.shown.empty() ? "" : alerts.shown.back());
+        if (alerts.shown.size() != 1u) continue;
         EXPECT_NE(alerts.shown[0].find(c.said), std::string::npos) << alerts.shown[0];
         EXPECT_FALSE(NamesAFunction(alerts.shown[0])) << alerts.shown[0];
         EXPECT_EQ(alerts.beeps, 0);
@@ -183,3 +197,4 @@ TEST_F(PastedText, QnfTextWithAnIncompleteTemplateSaysSo) {
     ASSERT_EQ(alerts.shown.size(), 1u);
     EXPECT_NE(alerts.shown[0].find("incomplete"), std::string::npos) << alerts.shown[0];
 }
+

@@ -164,6 +164,23 @@ TEST_F(Recovery, WhatADamagedFileLostIsSaidAndAFileItsDocumentKeepsStays) {
     EXPECT_NE(said["none"].find("\"0305-0907-23.qnf\" could not be read"), std::string::npos) << said["none"];
 }
 
+// Many recovery files of which nothing can be read are said in one alert,
+// which counts them and names the first of them, not in one alert each.
+TEST_F(Recovery, ManyUnreadableFilesAreSaidInOneAlert) {
+    for (int i = 0; i < 30; ++i) Write("0305-0907-" + std::to_string(100 + i) + ".qnf", kRecoveryText);
+    ScriptedAnswers script;
+    const RecoveryReport r = CheckAutoRecoveryFiles(
+        folder, trash, false, [](const fs::path&) -> std::optional<RecoveredDocument> { return std::nullopt; },
+        std::time(nullptr));
+    EXPECT_EQ(r.trashed, 30);
+    EXPECT_EQ(r.opened, 0);
+    ASSERT_EQ(script.alerts.size(), 1u);
+    const std::string& text = script.alerts[0].params[0];
+    EXPECT_NE(text.find("30 Auto Recovery files could not be read"), std::string::npos) << text;
+    EXPECT_NE(text.find("and 20 more"), std::string::npos) << text;
+    EXPECT_NE(text.find("They are in the Trash."), std::string::npos) << text;
+}
+
 TEST_F(Recovery, TheNoteSaysInItsFirstWordsWhetherAllOrPartOfTheWorkCameBack) {
     const std::string missing = "Its recovery file was damaged. Only part of it came back: all 9 characters the "
                                 "file holds are missing. What is missing is lost.";

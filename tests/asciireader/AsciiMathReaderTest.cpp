@@ -269,8 +269,9 @@ TEST_F(AsciiMathReader, HostileInputIsRefusedOrReadInProportion) {
         for (int c = 1; c <= 80; ++c) bigMatrix += std::to_string(c) + (c < 80 ? "," : ")");
     }
     bigMatrix += "]";
-    for (const std::string& text : {std::string(mlreaders::kMaxTextInputBytes + 1, 'x'), bigMatrix})
-        EXPECT_EQ(Ascii(text).rfind("ERR 17", 0), 0u) << text.substr(0, 40);
+    // (the table refused for its size, the error a paste ends on).
+    EXPECT_EQ(Ascii(std::string(mlreaders::kMaxTextInputBytes + 1, 'x')).rfind("ERR 17", 0), 0u);
+    EXPECT_EQ(Ascii(bigMatrix).rfind("ERR 21", 0), 0u) << bigMatrix.substr(0, 40);
 }
 
 // A text whose equation would have more parts than a document holds (a row

@@ -186,13 +186,14 @@ TEST_F(MathSpeechReader, HostileInputIsRefusedQuickly) {
     std::string fractions;
     for (int i = 0; i < 70; ++i) fractions += "x plus y squared over z plus ";
     // A text nested deeper than an equation holds is refused for its depth
-    // (the error a paste ends on), the others as text the reader cannot take.
+    // and a table past the caps for its size (the errors a paste ends on),
+    // the others as text the reader cannot take.
     const struct {
         std::string text;
         const char* error;
     } inputs[] = {
-        {"table 99999999 by 99999999 row 1 column 1 a end table", "ERR 18"},
-        {"table 1000 by 1000 row 1 column 1 a end table", "ERR 18"},
+        {"table 99999999 by 99999999 row 1 column 1 a end table", "ERR 21"},
+        {"table 1000 by 1000 row 1 column 1 a end table", "ERR 21"},
         {deep + "x", "ERR 20"},
         {fences + "x", "ERR 20"},
         {fractions, "ERR 20"},

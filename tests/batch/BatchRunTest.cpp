@@ -13,6 +13,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <sys/mount.h>
 #include <sys/resource.h>
 
 #include "../qnfreaders/QnfReaderTestUtil.h"
@@ -429,10 +430,54 @@ TEST(BatchRun, AnOutputTheDiskRefusesIsExplainedInWords) {
     std::signal(SIGXFSZ, oldHandler);
     std::fclose(log);
     EXPECT_EQ(converted, 0);
-    EXPECT_NE(logText.find("--Error: -36  (Output Not Written)\n       (the file is larger than the system allows)\n"),
+    EXPECT_NE(logText.find("--Error: -36  (Output Not Written)\n       (the file is larger than the system allows (File too large))\n"),
               std::string::npos)
         << logText;
     EXPECT_TRUE(ListFiles(dir.path() / "out").empty());
+}
+
+// A run onto a disk with no room left (a file system of 64 KiB, filled up):
+// the counts carry the system's reason for the outputs and for the log,
+// which the run's summary tells the user, and no output is left behind.
+TEST(BatchRun, AFullDiskIsCountedWithTheSystemsReason) {
+    ScratchDir dir;
+    const fs::path full = dir.path() / "full";
+    fs::create_directories(full);
+    if (::mount("qn-full", full.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k") != 0)
+        GTEST_SKIP() << "a small file system cannot be mounted here: " << std::strerror(errno);
+    struct Unmount {
+        fs::path at;
+        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+    } unmount{full};
+    {
+        std::FILE* filler = std::fopen((full / "filler").c_str(), "w");
+        ASSERT_NE(filler, nullptr);
+        const std::string block(4096, 'x');
+        while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() && std::fflush(filler) == 0) {
+        }
+        std::fclose(filler);
+    }
+    for (int i = 0; i < 6; ++i) WriteBytes(dir.path() / ("f" + std::to_string(i) + ".qnf"), kFraction);
+    RecordingImporter importer;
+    ConvertParam p = Param(dir, kQNFF, importer);
+    p.useLocation = true;
+    p.locationPath = full.string();
+    std::FILE* log = std::fopen((full / "BatchConvert.log").c_str(), "a");
+    ASSERT_NE(log, nullptr);
+    p.logFile = log;
+    BatchConvert run;
+    for (int i = 0; i < 6; ++i) run.CollectItem((dir.path() / ("f" + std::to_string(i) + ".qnf")).string());
+    const BatchConvert::Counts counts = run.DoConvert(p);
+    std::fclose(log);
+    EXPECT_EQ(counts.converted, 0);
+    EXPECT_EQ(counts.processed, 6);
+    EXPECT_EQ(counts.outputError, ENOSPC);
+    EXPECT_EQ(counts.logError, ENOSPC);
+    EXPECT_EQ(WriteFailureWords(ENOSPC), "the disk is full (No space left on device)");
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(full)) left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"BatchConvert.log", "filler"}));
 }
 
 TEST(BatchRun, SymbolicLinksAreNotFollowed) {

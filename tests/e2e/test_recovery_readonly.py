@@ -1,6 +1,7 @@
 """A user data folder that cannot be written (made by a first start, then read-only): typing
-brings "Can not create the Auto Recovery file." once, the typing goes on with no alert after it, nothing is left in the folder, and Quit
-(answered Don't Save) ends the editor."""
+brings "Can not create the Auto Recovery file." once, keys typed while it stands go into the
+equation (none is lost to it), the typing goes on with no alert after it, nothing is left in the
+folder, and Quit (answered Don't Save) ends the editor."""
 import os
 import shutil
 import stat
@@ -41,13 +42,18 @@ def run(ed: Editor):
         ed.type_text("a")
         alert = ed.wait_window(ALERT, timeout=60)
         ed.screenshot("alert.png")
-        ed.focus(alert)
+        # Keys typed while the caution stands reach the equation: it keeps no key from the work.
+        ed.type_text("bcd")
+        ed.check_equal(ed.equation(), "{abcd}", "the keys typed while the caution stands")
+        ed.check_equal(ed.windows(ALERT), [alert], "the caution still stands until it is answered")
+        text = ed.alert_text("the caution")
+        ed.check("Can not create the Auto Recovery file." in text, f"the caution says why: {text!r}")
         ed.key("Return")
         ed.wait_no_window(ALERT)
         ed.refocus()
 
         # The work goes on: letters typed and copied, again and again, and no alert comes back.
-        typed = "a"
+        typed = "abcd"
         start = time.monotonic()
         while time.monotonic() - start < QUIET_SECONDS:
             for letter in "xyz":

@@ -183,7 +183,8 @@ TEST_F(XMLDocumentTest, TooDeepNestingIsRefused) {
     for (int i = 0; i < CMlXMLDocument::kMaxDepth + 5; ++i) text += "</a>";
     CMlXMLDocument doc;
     EXPECT_FALSE(doc.CreateByXML(text));
-    EXPECT_EQ(lastError().m_iErrorCode, ML_ERR_TOO_LARGE);
+    EXPECT_EQ(lastError().m_iErrorCode, ML_ERR_TOO_DEEP);
+    EXPECT_NE(lastError().UserText().find("nested more than 1000 deep"), std::string::npos) << lastError().UserText();
 }
 
 TEST_F(XMLDocumentTest, CostlyShapesStopTheParseAtTheirLimits) {
@@ -198,28 +199,30 @@ TEST_F(XMLDocumentTest, CostlyShapesStopTheParseAtTheirLimits) {
         return out + "/>";
     };
     const int deepest = CMlXMLDocument::kMaxDepth + 1; // the root and kMaxDepth levels below it
+    // A refused text is refused for its depth or for its size.
     struct Case {
         const char* what;
         std::string text;
         bool accepted;
+        int error = ML_ERR_NONE;
     } cases[] = {
         {"nesting at the limit", repeat("<a>", deepest) + repeat("</a>", deepest), true},
-        {"one level more", repeat("<a>", deepest + 1) + repeat("</a>", deepest + 1), false},
+        {"one level more", repeat("<a>", deepest + 1) + repeat("</a>", deepest + 1), false, ML_ERR_TOO_DEEP},
         // The library's prefix lookups grow with the nesting: a hundred thousand
         // levels would take it minutes.
         {"a hundred thousand levels", "<math>" + repeat("<mrow>", 100000) + "x" + repeat("</mrow>", 100000) + "</math>",
-         false},
-        {"two hundred thousand unclosed levels", repeat("<a>", 200000), false},
+         false, ML_ERR_TOO_DEEP},
+        {"two hundred thousand unclosed levels", repeat("<a>", 200000), false, ML_ERR_TOO_DEEP},
         {"a thousand attributes", attributes(1000), true},
         // Setting each attribute searches the ones already set.
-        {"twenty thousand attributes", attributes(20000), false},
+        {"twenty thousand attributes", attributes(20000), false, ML_ERR_TOO_LARGE},
     };
     for (const Case& c : cases) {
         lastError().ResetError();
         CMlXMLDocument doc;
         EXPECT_EQ(doc.CreateByXML(c.text), c.accepted) << c.what;
         if (!c.accepted) {
-            EXPECT_EQ(lastError().m_iErrorCode, ML_ERR_TOO_LARGE) << c.what;
+            EXPECT_EQ(lastError().m_iErrorCode, c.error) << c.what;
         }
     }
 }

@@ -445,11 +445,11 @@ TEST_F(LatexReader, InputAndGridsHaveCaps) {
     std::string wide = "$\\begin{matrix}";
     for (int i = 0; i < 300; ++i) wide += "a&";
     wide += "a\\end{matrix}$";
-    EXPECT_EQ(ltxtest::Import(wide), "ERR 8 CMlLatex::ReadMatrix - too many rows or columns");
+    EXPECT_EQ(ltxtest::Import(wide), "ERR 21 CMlLatex::ReadMatrix");
     std::string tall = "$\\begin{array}{c}";
     for (int i = 0; i < 2000; ++i) tall += "a\\\\";
     tall += "a\\end{array}$";
-    EXPECT_EQ(ltxtest::Import(tall), "ERR 8 CMlLatex::ReadArray - too many rows or columns");
+    EXPECT_EQ(ltxtest::Import(tall), "ERR 21 CMlLatex::ReadArray");
 }
 
 TEST_F(LatexReader, AllocationFailureIsCaughtAtTheFacade) {

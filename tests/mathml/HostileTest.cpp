@@ -117,8 +117,8 @@ TEST_F(Hostile, ExternalEntitiesAndDtdsAreNeverLoaded) {
 TEST_F(Hostile, DeepNestingIsAFormatErrorNotACrash) {
     // Within the reader's limit the equation is read.
     EXPECT_EQ(mmltest::Import(mmltest::Math(Nested("<mrow>", "</mrow>", 150, "<mi>x</mi>"))), "\\B{\\C(x)}");
-    // Past it: refused for its depth by the reader, or for its size by the
-    // parser's own limit.
+    // Past it: refused for its depth, by the reader or by the parser's own
+    // limit.
     for (const int depth : {250, 20000}) {
         for (const auto& [open, close] : {std::pair<std::string, std::string>{"<mrow>", "</mrow>"},
                                           {"<msqrt>", "</msqrt>"},
@@ -126,7 +126,8 @@ TEST_F(Hostile, DeepNestingIsAFormatErrorNotACrash) {
                                           {"<apply><plus/><cn>1</cn>", "</apply>"}}) {
             const std::string out = mmltest::Import(mmltest::Math(Nested(open, close, depth, "<mi>x</mi>")));
             EXPECT_TRUE(out == "ERR " + std::to_string(ML_ERR_TOO_DEEP) + " CMlMathML::ReadNode" ||
-                        out == "ERR " + std::to_string(ML_ERR_TOO_LARGE) + " CMlXMLDocument::CreateByXML text beyond the limit")
+                        out == "ERR " + std::to_string(ML_ERR_TOO_DEEP) +
+                                   " CMlXMLDocument::CreateByXML nesting beyond the limit")
                 << open << " " << depth << ": " << out.substr(0, 80);
         }
     }
@@ -145,9 +146,9 @@ TEST_F(Hostile, HugeTablesAreRefused) {
         for (int r = 0; r < rows; ++r) t += "<mtr>" + cells + "</mtr>";
         return mmltest::Math("<mi>x</mi>" + t + "</mtable>");
     };
-    EXPECT_EQ(mmltest::Import(table(3000, 1)), "ERR 5 CMlMathML::ReadMTable");
-    EXPECT_EQ(mmltest::Import(table(1, 5000)), "ERR 5 CMlMathML::ReadMTable");
-    EXPECT_EQ(mmltest::Import(table(200, 200)), "ERR 5 CMlMathML::ReadMTable");
+    EXPECT_EQ(mmltest::Import(table(3000, 1)), "ERR 21 CMlMathML::ReadMTable");
+    EXPECT_EQ(mmltest::Import(table(1, 5000)), "ERR 21 CMlMathML::ReadMTable");
+    EXPECT_EQ(mmltest::Import(table(200, 200)), "ERR 21 CMlMathML::ReadMTable");
     // A table is as wide as its widest row, not its first.
     const std::string ragged =
         mmltest::Import(mmltest::Math("<mi>x</mi><mtable><mtr><mtd><mn>1</mn></mtd></mtr><mtr><mtd><mn>2</mn></"
@@ -157,7 +158,7 @@ TEST_F(Hostile, HugeTablesAreRefused) {
     // Content matrices and vectors are held to the same limits.
     std::string rows;
     for (int r = 0; r < 3000; ++r) rows += "<matrixrow><cn>1</cn></matrixrow>";
-    EXPECT_EQ(mmltest::Import(mmltest::Math("<matrix>" + rows + "</matrix>")), "ERR 5 CMlMathML::ReadMatrix");
+    EXPECT_EQ(mmltest::Import(mmltest::Math("<matrix>" + rows + "</matrix>")), "ERR 21 CMlMathML::ReadMatrix");
 }
 
 TEST_F(Hostile, BytesThatAreNotUtf8AreAParseError) {

@@ -36,7 +36,8 @@ TEST(MlError, MessagesOfEveryCode) {
         {18, "Not a math speech data"},
         {19, "The text is too large: its equation would have more than 1000000 parts"},
         {20, "The equation is nested too deeply"},
-        {21, "Unknown error"},
+        {21, "The table is too large"},
+        {22, "Unknown error"},
         {-1, "Unknown error"},
     };
     for (const auto& c : cases) {

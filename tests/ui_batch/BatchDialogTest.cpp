@@ -20,6 +20,8 @@
 #include "ui/BatchFormats.h"
 #include "ui/BatchSummary.h"
 
+#include <cerrno>
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QKeyEvent>
@@ -187,6 +189,9 @@ TEST(BatchSummary, SaysWhatTheRunDid) {
     Counts stopped;
     stopped.stopped = true;
     stopped.converted = stopped.processed = 2;
+    Counts full;
+    full.processed = 6;
+    full.outputError = full.logError = ENOSPC;
     struct Case {
         const char* what;
         Counts counts;
@@ -203,6 +208,10 @@ TEST(BatchSummary, SaysWhatTheRunDid) {
          "No files were converted: none of the 2 files chosen is of the kind chosen to read."},
         {"stopped, the log not written", stopped, 5, "", true,
          "The conversion was stopped. 2 of 2 files converted. The log could not be written."},
+        // The disk said why: the user is told, and not pointed at a log that holds nothing.
+        {"a full disk", full, 6, "/full/BatchConvert.log", true,
+         "0 of 6 files converted. Outputs could not be written: the disk is full (No space left on device). The log "
+         "could not be written: the disk is full (No space left on device)."},
     };
     for (const Case& c : cases) EXPECT_EQ(BatchRunSummary(c.counts, c.chosen, c.log, c.logWanted), c.text) << c.what;
 }
