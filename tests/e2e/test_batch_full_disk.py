@@ -3,9 +3,10 @@ filled up): the note at the end says the disk is full, in the system's words too
 outputs and for the log, points at no log, and no empty log or output is left there."""
 import os
 import subprocess
+import sys
 
 import batch_dialog as bd
-from qnharness import Editor, scenario
+from qnharness import SKIP, Editor, scenario
 
 QNF = ("\\INFORMATION\r{\r\\CREATOR(Quillnote Deskmate Zerizaz Mac v9.33)\r\\VERSION(7, 2, 1)\r}\r\r"
        "\\SETTING\r{\r\\FONT(0,Times)\r}\r\r\\CONTENT\r{\r\\B{\\C(x)\\C(+)\\C(%d)}\r}\r")
@@ -33,7 +34,11 @@ def run(ed: Editor):
     for i in range(COUNT):
         with open(os.path.join(src, "sum%d.qnf" % i), "w", encoding="latin-1", newline="") as f:
             f.write(QNF % i)
-    subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k", "qn-full", full], check=True)
+    # A small disk of its own needs the right to mount one (root, as the test machines run).
+    if subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k", "qn-full", full]).returncode != 0:
+        print("skipped: this user cannot mount the small file system the full disk is made of")
+        ed.cleanup()
+        sys.exit(SKIP)
     try:
         fill(full)
         ed.start()
