@@ -37,7 +37,6 @@ def run(ed: Editor):
     # A small disk of its own needs the right to mount one (root, as the test machines run).
     if subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k", "qn-full", full]).returncode != 0:
         print("skipped: this user cannot mount the small file system the full disk is made of")
-        ed.cleanup()
         sys.exit(SKIP)
     try:
         fill(full)
