@@ -305,16 +305,20 @@ class Editor:
     def start(self, *files, title=r"Untitled", timeout=60.0):
         """Starts the editor (with files to open) and waits for a visible window whose
         title matches `title`; answers its X window id."""
+        self.launch(*files)
+        win = self.wait_window(title, timeout=timeout)
+        self.focus(win)
+        self.main_window = win
+        return win
+
+    def launch(self, *files):
+        """Starts the editor (with files to open) and answers at once, before it shows anything."""
         if self.display is None:
             self.start_x()
         self.runs += 1
         self.log = os.path.join(self.out, f"editor-{self.runs}.log")
         self.proc = subprocess.Popen([*self.launcher, self.exe, *files], env=self.env(), cwd=self.home,
                                      stdout=open(self.log, "w"), stderr=subprocess.STDOUT)
-        win = self.wait_window(title, timeout=timeout)
-        self.focus(win)
-        self.main_window = win
-        return win
 
     def refocus(self):
         """Gives the keyboard back to the window start() found (there is no window manager to
