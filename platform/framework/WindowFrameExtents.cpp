@@ -82,10 +82,15 @@ std::optional<QMargins> DeclaredFrameExtents(const QWidget* window) {
     if (!c) return std::nullopt;
     const Atoms& a = atoms(c);
     if (a.frameExtents == XCB_ATOM_NONE || a.requestFrameExtents == XCB_ATOM_NONE) return std::nullopt;
+    const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
+    if (screens.rem == 0) return std::nullopt;
+    const xcb_window_t root = screens.data->root;
+    if (!declaresFrames(c, root, a)) return std::nullopt;
     const auto w = static_cast<xcb_window_t>(window->winId());
-    const Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr));
-    if (!geometry || !declaresFrames(c, geometry->root, a)) return std::nullopt;
     if (std::optional<QMargins> known = extentsOf(c, w, a)) return known;
+    // A window manager that once let the wait run out is not waited for again.
+    static bool answers = true;
+    if (!answers) return std::nullopt;
     // Not framed yet: asked for, the window manager declares the frame it
     // will put around the window (it may frame the window first).
     xcb_client_message_event_t ask;
@@ -94,7 +99,7 @@ std::optional<QMargins> DeclaredFrameExtents(const QWidget* window) {
     ask.format = 32;
     ask.window = w;
     ask.type = a.requestFrameExtents;
-    xcb_send_event(c, 0, geometry->root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&ask));
     xcb_flush(c);
     const auto until = std::chrono::steady_clock::now() + kLongestWait;
@@ -102,5 +107,6 @@ std::optional<QMargins> DeclaredFrameExtents(const QWidget* window) {
         if (std::optional<QMargins> declared = extentsOf(c, w, a)) return declared;
         std::this_thread::sleep_for(kLookEvery);
     }
+    answers = false;
     return std::nullopt;
 }

@@ -12,7 +12,7 @@ class QWidget;
 
 // The left, top, right and bottom widths of the frame around the top-level
 // `window`, as the window manager declares them; asked for and waited for
-// (a while at most) when the window has none declared yet.  None where no
-// window manager declares frames (none runs, one that does not, one that does
-// not answer, a display other than X).
+// (a while at most, and not again once a wait ran out) when the window has
+// none declared yet.  None where no window manager declares frames (none
+// runs, one that does not, one that does not answer, a display other than X).
 std::optional<QMargins> DeclaredFrameExtents(const QWidget* window);
