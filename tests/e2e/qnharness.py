@@ -267,6 +267,21 @@ class Editor:
         self.helpers.append(self.wm)
         wait_for(lambda: b"window id" in self.tool("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False),
                  "the window manager to start", 20)
+        # It runs once it frames a window mapped now: a window manager stopped before then (still
+        # starting) would leave the windows mapped later unmanaged.
+        probe = subprocess.Popen(["xmessage", "-title", "qn-wm-probe", "probe"], env=self.env(),
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+        def framed():
+            ids = self.tool("xdotool", "search", "--name", "^qn-wm-probe$", check=False).split()
+            return any(b"=" in self.tool("xprop", "-id", w, "_NET_FRAME_EXTENTS", check=False) for w in ids)
+        try:
+            wait_for(framed, "the window manager to frame a window", 20)
+        finally:
+            probe.kill()
+            probe.wait()
+        wait_for(lambda: not self.tool("xdotool", "search", "--name", "^qn-wm-probe$", check=False).split(),
+                 "the window manager's test window to go", 20)
 
     def frame_geometry(self, win):
         """(x, y, width, height) of a window with the window manager's frame around it (the
