@@ -4,6 +4,7 @@
 
 #include "foundation/Geometry.h"
 #include "platform/framework/LWindow.h"
+#include "platform/framework/WindowFrameExtents.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -29,15 +30,28 @@ constexpr int kFreeColumn = 342 + kFloatGap + kFloatScreenMargin;
 
 QSize ReservedDocumentWindowSize() { return QSize(kDocumentWidth, kDocumentHeight); }
 
-QRect FirstDocumentWindowPlace(const QRect& screen, QSize natural) {
+QRect KnownFrame(const QWidget& window) {
+    if (const std::optional<QMargins> frame = DeclaredFrameExtents(&window))
+        return window.geometry().marginsAdded(*frame);
+    return window.frameGeometry();
+}
+
+int KnownTitleRoom(const QWidget& window) {
+    if (const std::optional<QMargins> frame = DeclaredFrameExtents(&window)) return frame->top();
+    return std::max(0, window.geometry().top() - window.frameGeometry().top());
+}
+
+QRect FirstDocumentWindowPlace(const QRect& screen, QSize natural, const QWidget* document) {
     // Below the toolbars shown (their buttons may make them taller than the
-    // factory's corners allow for).
+    // factory's corners allow for), the document window's own title bar
+    // included.
     int top = screen.top() + kDocumentTop;
+    const int titleRoom = document ? KnownTitleRoom(*document) : 0;
     for (FloatWindow toolbar : {kFloatMainToolbar, kFloatUserToolbar})
         if (const LWindow* w = GetFloatingWindow(toolbar); w && w->GetWidget() && w->GetWidget()->isVisible()) {
-            const QRect frame = w->GetWidget()->frameGeometry();
+            const QRect frame = KnownFrame(*w->GetWidget());
             if (frame.left() < screen.left() + kDocumentLeft + natural.width())
-                top = std::max(top, frame.top() + frame.height() + kFloatGap);
+                top = std::max(top, frame.top() + frame.height() + kFloatGap + titleRoom);
         }
     const int left = screen.left() + kDocumentLeft;
     const int roomWide = screen.left() + screen.width() - kFreeColumn - kFloatGap - left;

@@ -21,12 +21,21 @@ inline constexpr int kFloatScreenMargin = 4;
 inline constexpr int kFloatGap = 6;
 inline constexpr int kFloatTitleRoom = 24;
 
-// The place of the first document window on a screen whose free area is
-// `screen`, for a window of `natural` size (its content with the menu bar):
-// at the left below the toolbars, narrowed (not below a usable width) so that
-// a column as wide as the macro window stays free at the right, and no
-// taller than the screen.
-QRect FirstDocumentWindowPlace(const QRect& screen, QSize natural);
+class QWidget;
+// The frame a shown top-level window stands in, or will stand in once the
+// window manager has framed it: its content within the frame the window
+// manager declares (where none is declared, the frame it stands in now).
+QRect KnownFrame(const QWidget& window);
+// The height of a top-level window's frame above its content (its title bar),
+// as declared by the window manager, or as it stands now.
+int KnownTitleRoom(const QWidget& window);
+
+// The place (content with the menu bar) of the first document window on a
+// screen whose free area is `screen`, for a window of `natural` size: at the
+// left below the toolbars' frames, narrowed (not below a usable width) so that
+// a column as wide as the macro window stays free at the right, and no taller
+// than the screen.  With `document`, its own title bar stands below them too.
+QRect FirstDocumentWindowPlace(const QRect& screen, QSize natural, const QWidget* document = nullptr);
 // The size the first document window's place is reserved with before the
 // window exists (its layout's content with a menu bar).
 QSize ReservedDocumentWindowSize();

@@ -87,13 +87,6 @@ void showWindow(FloatWindow which) {
     if (r.onShown) r.onShown();
 }
 
-// The height of a window's frame above its content (its title bar under a
-// window manager; 0 before the window manager has framed it).
-int frameTop(LWindow* w) {
-    const QWidget* top = w ? w->GetWidget() : nullptr;
-    return top ? std::max(0, top->geometry().top() - top->frameGeometry().top()) : 0;
-}
-
 // The factory top-left corner of a window on a screen whose free area is
 // `screen`: the toolbars at the top left, the user toolbar under the main
 // toolbar (whose buttons may make it taller than the factory allows for);
@@ -110,9 +103,11 @@ QPoint factoryCorner(FloatWindow which, const QRect& screen) {
         // the main toolbar's, stands above it, below the main toolbar's frame.
         int top = screen.top() + kUserToolbarTop;
         if (LWindow* main = registry()[std::size_t(kFloatMainToolbar)].window; main && main->GetWidget()) {
-            const QRect frame = main->GetWidget()->frameGeometry();
-            const int titleBar = frameTop(registry()[std::size_t(kFloatUserToolbar)].window);
-            top = std::max(top, frame.top() + frame.height() + kFloatGap + (titleBar > 0 ? titleBar : frameTop(main)));
+            const QRect frame = KnownFrame(*main->GetWidget());
+            const LWindow* user = registry()[std::size_t(kFloatUserToolbar)].window;
+            int titleBar = user && user->GetWidget() ? KnownTitleRoom(*user->GetWidget()) : 0;
+            if (titleBar == 0) titleBar = KnownTitleRoom(*main->GetWidget());
+            top = std::max(top, frame.top() + frame.height() + kFloatGap + titleBar);
         }
         return QPoint(screen.left() + kToolbarLeft, top);
     }

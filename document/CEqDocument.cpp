@@ -246,7 +246,8 @@ void CEqDocument::PlaceWindow(WindowPlace where) {
     // The first window stands at the left below the toolbars, narrowed on a
     // small screen so that the floating windows find room beside it; the
     // next ones cascade from there.
-    const QRect first = FirstDocumentWindowPlace(FirstPlaceScreen(), bounds.size() + QSize(0, kMenuBarAllowance));
+    const QRect first =
+        FirstDocumentWindowPlace(FirstPlaceScreen(), bounds.size() + QSize(0, kMenuBarAllowance), w->GetWidget());
     QRect place(first.left() + kCascadeDx * k, first.top() + kCascadeDy * k, first.width(),
                 std::min(bounds.height(), first.height() - kMenuBarAllowance));
     // The remembered frame (top, left, bottom, right).

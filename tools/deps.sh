@@ -17,7 +17,7 @@ pkgs=(
   fonts-droid-fallback fonts-alee
   ghostscript qpdf poppler-utils nodejs w3c-sgml-lib python3-sympy librsvg2-bin
   bison
-  qt6-base-dev qt6-qpa-plugins libgl-dev libx11-dev
+  qt6-base-dev qt6-qpa-plugins libgl-dev libx11-dev libxcb1-dev
   # The DAMAGE extension's client library, with which bench_start sees a window's first picture.
   libxdamage-dev
 )

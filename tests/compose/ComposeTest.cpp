@@ -316,6 +316,26 @@ const ShellOwned* shellOwned(ClassIDT id) {
     return nullptr;
 }
 
+// The table's rows that take over an identifier of the framework's are the
+// ones written down above, each naming the framework's class of that
+// identifier: a row marked in the table and not here, or one written here
+// that the table no longer marks, fails.
+TEST(PaneClassTable, TheShellTakesOverTheIdentifiersWrittenDown) {
+    std::map<ClassIDT, std::string> framework;
+    for (const PaneClass& f : FrameworkPaneClasses()) framework[f.id] = f.className;
+    std::map<ClassIDT, std::string> marked;
+    for (const PaneClass& c : PaneClasses()) {
+        if (!c.replaces) continue;
+        SCOPED_TRACE(FourCCText(c.id));
+        EXPECT_TRUE(marked.emplace(c.id, c.className).second) << "taken over twice";
+        ASSERT_TRUE(framework.count(c.id)) << c.className << " replaces no class of the framework's";
+        EXPECT_EQ(framework[c.id], c.replaces) << "the framework's class it replaces";
+    }
+    std::map<ClassIDT, std::string> written;
+    for (const ShellOwned& o : kShellOwned) written[o.id] = o.className;
+    EXPECT_EQ(marked, written);
+}
+
 // Every pane of a built tree, the root included.
 void eachPane(const LPane* pane, const std::function<void(const LPane*)>& visit) {
     visit(pane);

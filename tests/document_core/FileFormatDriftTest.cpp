@@ -154,3 +154,59 @@ TEST_F(FileFormatDrift, AnOpenedDocumentKeepsTheTypeItsRowKeeps) {
 }
 
 } // namespace
+
+// Save As and the batch converter offer every format written and only those,
+// from choices kept beside the table: a format added to the table without its
+// choices, or a choice its row no longer backs, is caught here.  A Save As
+// choice is named by its row's name (a variant after a comma) and the
+// extension written; a format drawn in grey or in colour has a choice of each
+// kind (Save As: its two colour modes), any other format one.
+TEST_F(FileFormatDrift, SaveAsAndTheBatchConverterOfferEveryWrittenFormat) {
+    const auto greyOrColour = [](const file_formats::FileFormat& f) {
+        return (f.options & file_formats::kGreyOrColour) != 0;
+    };
+    std::map<FourCharCode, std::multiset<int>> saveAsModes;
+    std::set<int> items;
+    for (const file_formats::SaveAsChoice& c : file_formats::SaveAsChoices()) {
+        const std::string label(c.label);
+        SCOPED_TRACE("Save As " + label);
+        const file_formats::FileFormat* f = file_formats::Find(c.type);
+        ASSERT_NE(f, nullptr);
+        EXPECT_FALSE(f->written.empty()) << "a format written";
+        EXPECT_TRUE(items.insert(c.item).second) << "an item of its own";
+        const std::string name(f->name);
+        EXPECT_EQ(label.rfind(name, 0), 0u) << "named by its row, " << name;
+        const std::string rest = label.substr(std::min(name.size(), label.size()));
+        EXPECT_TRUE(rest.rfind(" (", 0) == 0 || rest.rfind(", ", 0) == 0) << "the name whole";
+        const std::string pattern = "*." + std::string(f->written);
+        const std::size_t at = label.find(pattern);
+        EXPECT_TRUE(at != std::string::npos && label.find_first_of(" )", at) == at + pattern.size())
+            << "its extension, " << pattern;
+        saveAsModes[c.type].insert(c.epsMode);
+    }
+    std::map<FourCharCode, std::multiset<bool>> batchColours;
+    for (const file_formats::BatchChoice& c : file_formats::BatchChoices()) {
+        SCOPED_TRACE("batch output " + std::string(c.label));
+        const file_formats::FileFormat* f = file_formats::Find(c.type);
+        ASSERT_NE(f, nullptr);
+        EXPECT_FALSE(f->written.empty()) << "a format written";
+        batchColours[c.type].insert(c.colour);
+    }
+    int written = 0;
+    for (const file_formats::FileFormat& f : file_formats::All()) {
+        if (f.written.empty()) continue;
+        SCOPED_TRACE(std::string(f.name));
+        ++written;
+        ASSERT_EQ(saveAsModes.count(f.type), 1u) << "a Save As choice";
+        ASSERT_EQ(batchColours.count(f.type), 1u) << "a batch output";
+        if (greyOrColour(f)) {
+            EXPECT_EQ(saveAsModes[f.type], (std::multiset<int>{1, 2})) << "RGB and CMYK";
+            EXPECT_EQ(batchColours[f.type], (std::multiset<bool>{false, true})) << "grey and colour";
+        } else {
+            EXPECT_EQ(saveAsModes[f.type].size(), 1u);
+            EXPECT_EQ(batchColours[f.type], std::multiset<bool>{false});
+        }
+    }
+    EXPECT_EQ(std::size_t(written), saveAsModes.size());
+    EXPECT_EQ(std::size_t(written), batchColours.size());
+}

@@ -267,6 +267,21 @@ class Editor:
         self.helpers.append(self.wm)
         wait_for(lambda: b"window id" in self.tool("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False),
                  "the window manager to start", 20)
+        # It runs once it frames a window mapped now: a window manager stopped before then (still
+        # starting) would leave the windows mapped later unmanaged.
+        probe = subprocess.Popen(["xmessage", "-title", "qn-wm-probe", "probe"], env=self.env(),
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+        def framed():
+            ids = self.tool("xdotool", "search", "--name", "^qn-wm-probe$", check=False).split()
+            return any(b"=" in self.tool("xprop", "-id", w, "_NET_FRAME_EXTENTS", check=False) for w in ids)
+        try:
+            wait_for(framed, "the window manager to frame a window", 20)
+        finally:
+            probe.kill()
+            probe.wait()
+        wait_for(lambda: not self.tool("xdotool", "search", "--name", "^qn-wm-probe$", check=False).split(),
+                 "the window manager's test window to go", 20)
 
     def frame_geometry(self, win):
         """(x, y, width, height) of a window with the window manager's frame around it (the
@@ -305,16 +320,20 @@ class Editor:
     def start(self, *files, title=r"Untitled", timeout=60.0):
         """Starts the editor (with files to open) and waits for a visible window whose
         title matches `title`; answers its X window id."""
+        self.launch(*files)
+        win = self.wait_window(title, timeout=timeout)
+        self.focus(win)
+        self.main_window = win
+        return win
+
+    def launch(self, *files):
+        """Starts the editor (with files to open) and answers at once, before it shows anything."""
         if self.display is None:
             self.start_x()
         self.runs += 1
         self.log = os.path.join(self.out, f"editor-{self.runs}.log")
         self.proc = subprocess.Popen([*self.launcher, self.exe, *files], env=self.env(), cwd=self.home,
                                      stdout=open(self.log, "w"), stderr=subprocess.STDOUT)
-        win = self.wait_window(title, timeout=timeout)
-        self.focus(win)
-        self.main_window = win
-        return win
 
     def refocus(self):
         """Gives the keyboard back to the window start() found (there is no window manager to

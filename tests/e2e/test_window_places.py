@@ -4,9 +4,8 @@ act on the torn-off palette; Factory Window Places puts the toolbars and the mac
 the preferences dialog opens where it was left and its tab bar names the page it shows."""
 from palette_geometry import FRACTIONS, top_button
 from qnharness import Editor, ScenarioFailure, scenario, wait_for
+from window_stacking import FLOATING, check_stacked
 
-FLOATING = {"toolbar": r"^Main Toolbar$", "user toolbar": r"^User Toolbar$", "macros": r"^Macros$",
-            "colours": r"^Colors$", "nudge": r"^Nudge$", "size": r"^Size$", "palette": r"^Fractions$"}
 PREFS = r"^Preferences$"
 TAB_STRIP = (10, 10, 790, 38)  # the preferences dialog's tab bar, in its content
 
@@ -39,29 +38,6 @@ def toolbar_picture(ed, like=None):
         seen["last"] = now
         return done and now
     return wait_for(steady, "the main toolbar's picture to settle", 20)
-
-
-def stacked(ed, doc=None):
-    """[(lower, frame, upper, frame)] of the windows that should stand one below the other: the
-    user toolbar's frame, title bar included, below the main toolbar's, and the document
-    window's below the user toolbar's."""
-    frames = [("main toolbar", ed.frame_geometry(ed.windows(FLOATING["toolbar"])[-1])),
-              ("user toolbar", ed.frame_geometry(ed.windows(FLOATING["user toolbar"])[-1]))]
-    if doc is not None:
-        frames.append(("document window", ed.frame_geometry(doc)))
-    return [(lower, b, upper, a) for (upper, a), (lower, b) in zip(frames, frames[1:])]
-
-
-def check_stacked(ed, when, doc=None):
-    """Waits a while for the windows to stand one below the other (a window manager frames them
-    once they are shown, and the editor then moves them apart), then checks that they do."""
-    try:
-        wait_for(lambda: all(b[1] >= a[1] + a[3] for _l, b, _u, a in stacked(ed, doc)),
-                 "the toolbars and the document window to stand one below the other", 15)
-    except ScenarioFailure:
-        pass
-    for lower, b, upper, a in stacked(ed, doc):
-        ed.check(b[1] >= a[1] + a[3], f"{when} the {lower}'s frame {b} stands below the {upper}'s {a}")
 
 
 def quit_and_start(ed):

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <initializer_list>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -198,6 +200,56 @@ HOTKEY commandHotKey(char c, uint16_t mods) {
                   k ? k->keyCode : uint8_t(0), uint8_t(k ? k->base : c)};
 }
 
+// The dialogs the items ask for, named in the order asked; installed for its
+// lifetime.
+struct NamedDialogs : qn_editor::DialogService {
+    std::string asked;
+    qn_editor::DialogService* before = qn_editor::setDialogService(this);
+    ~NamedDialogs() override { qn_editor::setDialogService(before); }
+    qn_editor::FenceTypeAnswer fenceType(CEqEdit&) override {
+        asked += " fence type";
+        return {};
+    }
+    qn_editor::HorizontalFenceAnswer horizontalFence(CEqEdit&) override {
+        asked += " horizontal fence";
+        return {};
+    }
+    qn_editor::RadioDialogAnswer largeOperator(const qn_editor::RadioDialogState&) override {
+        asked += " large operator";
+        return {};
+    }
+    qn_editor::RadioDialogAnswer frameStyle(const qn_editor::RadioDialogState&) override {
+        asked += " frame style";
+        return {};
+    }
+    qn_editor::MatrixAnswer matrix(int, int) override {
+        asked += " matrix";
+        return {};
+    }
+};
+
+// What keys pressed one after another (each a character with its modifiers)
+// do after an x: the equation and the dialogs asked for; "a sequence" when
+// they leave a two-key sequence running, "" when one is not taken.
+std::string keysMake(NamedDialogs& dialogs, std::initializer_list<std::pair<char, uint16_t>> keys) {
+    auto e = et::editor("\\B{\\C(x)}");
+    et::caret(*e, e->m_Root, 0);
+    dialogs.asked.clear();
+    for (const auto& [c, mods] : keys) {
+        const unsigned char code = c == '\t' ? 48 : usKey(c) ? usKey(c)->keyCode : 0;
+        EventRecord ev = ed_key_event(code, static_cast<unsigned char>(c), mods);
+        if (!e->do_default_hotkey(&ev)) return "";
+    }
+    return e->m_TwoKeyState != 0 ? "a sequence" : et::content(*e) + dialogs.asked;
+}
+
+// Shift when a character is typed with it on a US keyboard (capitals and the
+// shifted characters of the number and punctuation keys).
+uint16_t typedShift(char c) {
+    const UsKey* k = usKey(c);
+    return (k && k->base != k->character) || std::isupper(static_cast<unsigned char>(c)) ? kShift : 0;
+}
+
 // One Command key of the shortcut list: its character and the modifiers
 // written with it.
 struct ListedKey {
@@ -257,30 +309,10 @@ std::vector<ListedKey> listedCommandKeys() {
 // Lock written with it changing what it inserts).
 TEST(Shortcuts, TheCommandKeysThatActAreTakenAndListed) {
     et::EditorFixture fx;
-    // The dialogs the items ask for, named.
-    struct Dialogs : qn_editor::DialogService {
-        std::string asked;
-        qn_editor::FenceTypeAnswer fenceType(CEqEdit&) override {
-            asked += " fence type";
-            return {};
-        }
-        qn_editor::HorizontalFenceAnswer horizontalFence(CEqEdit&) override {
-            asked += " horizontal fence";
-            return {};
-        }
-    } dialogs;
-    qn_editor::DialogService* before = qn_editor::setDialogService(&dialogs);
+    NamedDialogs dialogs;
     // What Command (and mods) with a character does after an x (the equation
     // and the dialogs asked for); "" when the key is not taken.
-    auto press = [&](char c, uint16_t mods) -> std::string {
-        auto e = et::editor("\\B{\\C(x)}");
-        et::caret(*e, e->m_Root, 0);
-        dialogs.asked.clear();
-        const unsigned char code = c == '\t' ? 48 : usKey(c) ? usKey(c)->keyCode : 0;
-        EventRecord ev = ed_key_event(code, static_cast<unsigned char>(c), uint16_t(kCmd | mods));
-        if (!e->do_default_hotkey(&ev)) return "";
-        return e->m_TwoKeyState != 0 ? "a sequence" : et::content(*e) + dialogs.asked;
-    };
+    auto press = [&](char c, uint16_t mods) { return keysMake(dialogs, {{c, uint16_t(kCmd | mods)}}); };
     const std::vector<ListedKey> listed = listedCommandKeys();
     ASSERT_GT(listed.size(), 20u);
     auto isListed = [&](char c) {
@@ -313,5 +345,95 @@ TEST(Shortcuts, TheCommandKeysThatActAreTakenAndListed) {
         if (k.c == '\t') key.keyCode = 48;
         EXPECT_TRUE(CEqEdit::is_default_hotkey(&key)) << "taken for a hot key";
     }
-    qn_editor::setDialogService(before);
+}
+
+namespace {
+
+// A key of a two-key sequence's group in the shortcut list: its line, its
+// character, and whether the line says Shift or Caps Lock changes what it does.
+struct ListedSecondKey {
+    std::string line;
+    char c;
+    bool shiftCounts, capsCounts;
+};
+
+// The keys of the list's group "## Ctrl+<first>, then ...": the characters of
+// each line's keys ("( or 9", "[ ] { }", "\ and |"; "a to z" gives every one
+// between); 0 for a word that names no single character.
+std::vector<ListedSecondKey> listedSecondKeys(char first) {
+    std::ifstream in(qntest::SourceDir() + "/resources/shortcuts/shortcuts.txt");
+    const std::string head = std::string("## Ctrl+") + first + ",";
+    std::vector<ListedSecondKey> out;
+    bool inGroup = false;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("## ", 0) == 0) {
+            inGroup = line.rfind(head, 0) == 0;
+            continue;
+        }
+        if (!inGroup || line.empty() || line[0] == '#') continue;
+        const std::size_t tab = line.find('\t');
+        const std::string what = tab == std::string::npos ? "" : line.substr(tab + 1);
+        const bool shift = what.find("Shift:") != std::string::npos;
+        const bool caps = what.find("Caps Lock:") != std::string::npos;
+        std::istringstream keys(line.substr(0, tab));
+        std::vector<std::string> words;
+        for (std::string w; keys >> w;) words.push_back(w);
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            if (words[i] == "or" || words[i] == "and") continue;
+            if (i + 2 < words.size() && words[i + 1] == "to" && words[i].size() == 1 && words[i + 2].size() == 1) {
+                for (char c = words[i][0]; c <= words[i + 2][0]; ++c) out.push_back({line, c, shift, caps});
+                i += 2;
+                continue;
+            }
+            out.push_back({line, words[i].size() == 1 ? words[i][0] : char(0), shift, caps});
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// A two-key sequence's second keys stand in two places: the table that acts
+// on them (do_default_hotkey with the sequence running) and the sequence's
+// group of the Keyboard Shortcuts list.  Every second key that acts is listed
+// (a capital standing for both cases), every listed key acts, and a Shift or
+// Caps Lock its line names changes what it does.
+TEST(Shortcuts, TheSecondKeysOfEachSequenceActAsListed) {
+    et::EditorFixture fx;
+    NamedDialogs dialogs;
+    for (const char first : {'T', 'K', 'G'}) {
+        SCOPED_TRACE(std::string("Ctrl+") + first);
+        // The sequence started with Command (and Shift), then the key.
+        auto after = [&](char c, uint16_t mods, bool startShift = false) {
+            const char start = startShift ? first : char(std::tolower(static_cast<unsigned char>(first)));
+            return keysMake(dialogs, {{start, uint16_t(kCmd | (startShift ? kShift : 0))}, {c, mods}});
+        };
+        const std::vector<ListedSecondKey> listed = listedSecondKeys(first);
+        ASSERT_GT(listed.size(), 10u);
+        auto isListed = [&](char c) {
+            return std::any_of(listed.begin(), listed.end(), [&](const ListedSecondKey& k) {
+                return std::toupper(static_cast<unsigned char>(k.c)) == std::toupper(static_cast<unsigned char>(c));
+            });
+        };
+        for (const UsKey& k : kUsKeys)
+            for (const char c : {k.character, char(std::toupper(static_cast<unsigned char>(k.character)))}) {
+                if (!after(c, typedShift(c)).empty()) {
+                    EXPECT_TRUE(isListed(c)) << "the second key " << c << " acts but is not listed";
+                }
+                if (!std::isalpha(static_cast<unsigned char>(c))) break;
+            }
+        for (const ListedSecondKey& k : listed) {
+            SCOPED_TRACE(k.line);
+            ASSERT_NE(k.c, 0) << "a key the list names";
+            EXPECT_NE(after(k.c, typedShift(k.c)), "") << k.c << " acts";
+            const std::string plain = after(k.c, 0);
+            if (k.shiftCounts) {
+                EXPECT_TRUE(after(k.c, kShift) != plain || after(k.c, 0, true) != plain) << k.c << ": Shift counts";
+            }
+            if (k.capsCounts) {
+                EXPECT_NE(after(k.c, kCaps), plain) << k.c << ": Caps Lock counts";
+            }
+        }
+    }
 }
