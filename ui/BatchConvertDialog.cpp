@@ -103,7 +103,10 @@ MessageT BatchConvertDialog::ShowDialog() {
     for (;;) {
         const MessageT m = handler.DoDialog();
         switch (m) {
-        case kPaneBatchReadFormat: ReadFormatChanged(d); break;
+        // Word documents are read: "Same Format" is not an output for their
+        // equations, whichever of the two pop-ups changed last.
+        case kPaneBatchReadFormat:
+        case kPaneBatchSaveFormat: ReadFormatChanged(d); break;
         case kPaneBatchDefaultName:
         case kPaneBatchFormatName: {
             // The two radio buttons always hold opposite values.

@@ -102,6 +102,12 @@ TEST_F(BatchDialog, FirstValuesAndDependentControls) {
     script.PushDialogStep([&](LDialogBox& d) {
         EXPECT_TRUE(d.FindPaneByID(kPaneBatchExtractImages)->IsEnabled());
         EXPECT_EQ(value(d, kPaneBatchSaveFormat), qn::ui::kSaveQnf);
+        // "Same Format" chosen while Word documents are read goes back to QNF.
+        d.FindPaneByIDT<LControl>(kPaneBatchSaveFormat)->SetValue(qn::ui::kSaveSameFormat);
+        return MessageT(kPaneBatchSaveFormat);
+    });
+    script.PushDialogStep([&](LDialogBox& d) {
+        EXPECT_EQ(value(d, kPaneBatchSaveFormat), qn::ui::kSaveQnf);
         d.FindPaneByIDT<LControl>(kPaneBatchApplyStyle)->SetValue(1);
         return MessageT(kPaneBatchApplyStyle);
     });
