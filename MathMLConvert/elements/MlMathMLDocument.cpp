@@ -1,6 +1,5 @@
 #include "MathMLConvert/elements/MlMathMLDocument.h"
 
-#include "MathMLConvert/core/OwnQnfText.h"
 #include "MathMLConvert/elements/CMlTopEquation.h"
 #include "MathMLConvert/elements/MlElemUtil.h"
 #include "MathMLConvert/elements/MlMathMLTextWriter.h"
@@ -243,20 +242,6 @@ static bool WriteThroughTree(CMlXMLDocument& document, CMlXMLElement& semantics,
 static void Frame(std::string body, const st_export_param& param, const std::string& creator, std::string& out);
 static void AppendCreatorComment(const std::string& creator, std::string& out);
 
-// The QNF text as an annotation holds it: control bytes cannot stand in XML
-// and are left out (the editor's runs hold none: a two-byte character with
-// such a byte is written as its Unicode number), and the bytes of 128 or
-// more are spelt as the characters of their numbers (OwnQnfText.h).
-static std::string AnnotationText(const std::string& qnf) {
-    std::string out;
-    out.reserve(qnf.size());
-    for (const char c : qnf) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b >= 0x20 || b == '\t' || b == '\n' || b == '\r') out += c;
-    }
-    return mlown::QnfCarried(out);
-}
-
 // Room for the MathML of an everyday formula (a few hundred bytes to a few
 // kilobytes), so that the text grows at most a few times.
 constexpr size_t kFirstTextRoom = 1024;
@@ -318,7 +303,6 @@ private:
 bool WriteMathMLDocument(const CMlTopEquation& top, const st_export_param& param, const std::string& creator,
                          const std::string& qnfData, const std::string& texAnnotation, const std::string& place,
                          std::string& out) {
-    const std::string qnfAnnotation = AnnotationText(qnfData);
     const int ns = param.iNamespace;
     KeptDocument lease(ns == 1);
     if (!lease.made()) return false;
@@ -355,15 +339,18 @@ bool WriteMathMLDocument(const CMlTopEquation& top, const st_export_param& param
     text.reserve(start + kFirstTextRoom);
     parts.math = math.GetLightNode();
     parts.semantics = semantics.GetLightNode();
-    if (!qnfAnnotation.empty() || !texAnnotation.empty()) parts.annotationName = document.GetPrefix() + "annotation";
-    parts.qnfAnnotation = &qnfAnnotation;
+    parts.qnfData = qnfData;
+    parts.qnfKind = ClassifyQnfAnnotation(qnfData);
+    if (parts.qnfKind != QnfAnnotationKind::Empty || !texAnnotation.empty())
+        parts.annotationName = document.GetPrefix() + "annotation";
     parts.texAnnotation = &texAnnotation;
     parts.pretty = param.bPretty == 1;
     if (TreePathOnly() || !WriteMathMLText(parts, text)) {
         std::string written;
         for (int k = 0; k < count; ++k)
             math.SetAttribute(std::string(attributes[k].name), std::string(attributes[k].value));
-        if (!WriteThroughTree(document, semantics, param, qnfAnnotation, texAnnotation, place, written)) {
+        if (!WriteThroughTree(document, semantics, param, QnfAnnotationText(qnfData), texAnnotation, place,
+                              written)) {
             text.clear();
             return false;
         }
