@@ -239,7 +239,8 @@ std::string RemoveRoot(std::string text, int iNamespace) {
 static bool WriteThroughTree(CMlXMLDocument& document, CMlXMLElement& semantics,
                       const st_export_param& param, const std::string& qnfAnnotation,
                       const std::string& texAnnotation, const std::string& place, std::string& body);
-static void Frame(std::string body, const st_export_param& param, const std::string& creator, std::string& out);
+static const std::string& PageStart(int ns);
+static void EndPage(int ns, size_t body, std::string& out);
 static void AppendCreatorComment(const std::string& creator, std::string& out);
 
 // Room for the MathML of an everyday formula (a few hundred bytes to a few
@@ -331,10 +332,10 @@ bool WriteMathMLDocument(const CMlTopEquation& top, const st_export_param& param
     // straight into `out`, whose room a caller converting many formulas
     // keeps; an XHTML page is put around it afterwards.
     const bool page = param.bXhtmlPage != 0;
-    std::string body;
-    std::string& text = page ? body : out;
+    std::string& text = out;
     text.clear();
-    if (!page && !creator.empty()) AppendCreatorComment(creator, text);
+    if (page) text += PageStart(ns);
+    if (!creator.empty()) AppendCreatorComment(creator, text);
     const size_t start = text.size();
     text.reserve(start + kFirstTextRoom);
     parts.math = math.GetLightNode();
@@ -357,7 +358,7 @@ bool WriteMathMLDocument(const CMlTopEquation& top, const st_export_param& param
         text.resize(start);
         text += written;
     }
-    if (page) Frame(std::move(body), param, creator, out);
+    if (page) EndPage(ns, start, out);
     return true;
 }
 
@@ -403,9 +404,17 @@ void AppendCreatorComment(const std::string& creator, std::string& out) {
     out += " -->\n";
 }
 
-// The XHTML page around the creator comment and the "math" element.
-void Frame(std::string body, const st_export_param& param, const std::string& creator, std::string& out) {
-    const int ns = param.iNamespace;
+// The start of the XHTML page, up to the creator comment: the same for
+// every page of the prefix form and script address, made once a thread.
+const std::string& PageStart(int ns) {
+    struct Kept {
+        std::string address;
+        std::string text;
+    };
+    thread_local Kept kept[2];
+    Kept& k = kept[ns == 1 ? 1 : 0];
+    const std::string& address = MathJaxAddress();
+    if (!k.text.empty() && k.address == address) return k.text;
     std::string result = "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1 plus MathML 2.0//EN\"  "
                          "\"http://www.w3.org/Math/DTD/mathml2/xhtml-math11-f.dtd\">\n";
     // The page is XHTML; the math element carries the MathML namespace
@@ -416,14 +425,20 @@ void Frame(std::string body, const st_export_param& param, const std::string& cr
     // MathJax starts once the page is read.  XHTML 1.1 gives a script
     // no id and no async, so the page says defer, which it does give
     // (an HTML reader of the ".html" file runs the script the same way).
-    result += "<script type=\"text/javascript\" defer=\"defer\" src=\"" + XmlAttributeText(MathJaxAddress()) +
+    result += "<script type=\"text/javascript\" defer=\"defer\" src=\"" + XmlAttributeText(address) +
               "\"></script>\n</head>\n\n<body>\n\n";
-    if (!creator.empty()) AppendCreatorComment(creator, result);
-    if (ns == 0 && body.compare(0, 5, "<math") == 0 && body.compare(0, 12, "<math xmlns=") != 0)
-        body.insert(5, std::string(" xmlns=\"").append(kMathMLNamespace).append("\""));
-    result += body;
-    result += "\n\n</body>\n</html>\n";
-    out = std::move(result);
+    k.address = address;
+    k.text = std::move(result);
+    return k.text;
+}
+
+// The end of the XHTML page after the "math" element, which begins at `body`
+// in `out`; a "math" element without a namespace of its own is given the
+// MathML namespace.
+void EndPage(int ns, size_t body, std::string& out) {
+    if (ns == 0 && out.compare(body, 5, "<math") == 0 && out.compare(body, 12, "<math xmlns=") != 0)
+        out.insert(body + 5, std::string(" xmlns=\"").append(kMathMLNamespace).append("\""));
+    out += "\n\n</body>\n</html>\n";
 }
 
 } // namespace mlwriter
