@@ -302,7 +302,7 @@ private:
 } // namespace
 
 bool WriteMathMLDocument(const CMlTopEquation& top, const st_export_param& param, const std::string& creator,
-                         const std::string& qnfData, const std::string& texAnnotation, const std::string& place,
+                         std::string_view qnfData, const std::string& texAnnotation, const std::string& place,
                          std::string& out) {
     const int ns = param.iNamespace;
     KeptDocument lease(ns == 1);
