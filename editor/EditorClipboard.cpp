@@ -153,18 +153,7 @@ Converted convert(CEqEdit& e, const std::string& qnf, TextKind kind, int mode) {
     };
     switch (kind) {
     case TextKind::MathML: {
-        st_export_param p;
-        p.bCompact = o.compactQNF;
-        p.iNamespace = o.mathmlFormat;
-        p.iReserved = 1;
-        p.bContentMarkup = o.mathmlContentMarkup;
-        p.iEntityMode = o.mathmlEntity;
-        p.bWarningComment = o.mathmlForWord == 1 ? 0 : o.mathmlWarnings;
-        p.bXhtmlPage = o.mathmlForWord == 1 ? 0 : o.mathmlHTMLHeader;
-        p.bPretty = o.mathmlIndent;
-        p.bMinimizeAttr = o.mathmlMinimizeAttr;
-        // The one choice between in-line and display the user makes.
-        p.bDisplayBlock = o.texMathMode != 0 ? 1 : 0;
+        const st_export_param p = mathml_copy_param(o);
         std::string creator = o.mathmlCompactQNFData ? std::string() : creator_line(MathMLConverterName(o.mathmlFormat));
         std::string data;
         if (o.mathmlQNFData) data = o.mathmlCompactQNFData ? compact_qnf() : qnf;

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "MathMLConvert/core/CMlParams.h"
+#include "editor/EditorServices.h"
 #include "export/FileFormats.h"
 #include "foundation/PlatformTypes.h"
 
@@ -27,6 +29,23 @@ std::optional<TextWriter> text_writer(FourCharCode type);
 // format in Clipboard v7.5" names, through the file-format table; nullopt
 // when it names none.
 std::optional<TextWriter> copied_text_writer(int textKind);
+
+// The MathML export's options Copy As MathML takes from the clipboard options.
+inline st_export_param mathml_copy_param(const ClipboardOptions& o) {
+    st_export_param p;
+    p.bCompact = o.compactQNF;
+    p.iNamespace = o.mathmlFormat;
+    p.iReserved = 1;
+    p.bContentMarkup = o.mathmlContentMarkup;
+    p.iEntityMode = o.mathmlEntity;
+    p.bWarningComment = o.mathmlForWord == 1 ? 0 : o.mathmlWarnings;
+    p.bXhtmlPage = o.mathmlForWord == 1 ? 0 : o.mathmlHTMLHeader;
+    p.bPretty = o.mathmlIndent;
+    p.bMinimizeAttr = o.mathmlMinimizeAttr;
+    // The one choice between in-line and display the user makes.
+    p.bDisplayBlock = o.texMathMode != 0 ? 1 : 0;
+    return p;
+}
 
 // Writes the selection as a converted text ('TEXT'; the TeX dialect also as
 // 'urln').  With `clearFirst` the clipboard is emptied and the QNF text

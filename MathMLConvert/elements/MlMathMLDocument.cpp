@@ -1,6 +1,5 @@
 #include "MathMLConvert/elements/MlMathMLDocument.h"
 
-#include "MathMLConvert/core/OwnQnfText.h"
 #include "MathMLConvert/elements/CMlTopEquation.h"
 #include "MathMLConvert/elements/MlElemUtil.h"
 #include "MathMLConvert/elements/MlMathMLTextWriter.h"
@@ -240,22 +239,9 @@ std::string RemoveRoot(std::string text, int iNamespace) {
 static bool WriteThroughTree(CMlXMLDocument& document, CMlXMLElement& semantics,
                       const st_export_param& param, const std::string& qnfAnnotation,
                       const std::string& texAnnotation, const std::string& place, std::string& body);
-static void Frame(std::string body, const st_export_param& param, const std::string& creator, std::string& out);
+static const std::string& PageStart(int ns);
+static void EndPage(int ns, size_t body, std::string& out);
 static void AppendCreatorComment(const std::string& creator, std::string& out);
-
-// The QNF text as an annotation holds it: control bytes cannot stand in XML
-// and are left out (the editor's runs hold none: a two-byte character with
-// such a byte is written as its Unicode number), and the bytes of 128 or
-// more are spelt as the characters of their numbers (OwnQnfText.h).
-static std::string AnnotationText(const std::string& qnf) {
-    std::string out;
-    out.reserve(qnf.size());
-    for (const char c : qnf) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b >= 0x20 || b == '\t' || b == '\n' || b == '\r') out += c;
-    }
-    return mlown::QnfCarried(out);
-}
 
 // Room for the MathML of an everyday formula (a few hundred bytes to a few
 // kilobytes), so that the text grows at most a few times.
@@ -316,9 +302,8 @@ private:
 } // namespace
 
 bool WriteMathMLDocument(const CMlTopEquation& top, const st_export_param& param, const std::string& creator,
-                         const std::string& qnfData, const std::string& texAnnotation, const std::string& place,
+                         std::string_view qnfData, const std::string& texAnnotation, const std::string& place,
                          std::string& out) {
-    const std::string qnfAnnotation = AnnotationText(qnfData);
     const int ns = param.iNamespace;
     KeptDocument lease(ns == 1);
     if (!lease.made()) return false;
@@ -347,30 +332,33 @@ bool WriteMathMLDocument(const CMlTopEquation& top, const st_export_param& param
     // straight into `out`, whose room a caller converting many formulas
     // keeps; an XHTML page is put around it afterwards.
     const bool page = param.bXhtmlPage != 0;
-    std::string body;
-    std::string& text = page ? body : out;
+    std::string& text = out;
     text.clear();
-    if (!page && !creator.empty()) AppendCreatorComment(creator, text);
+    if (page) text += PageStart(ns);
+    if (!creator.empty()) AppendCreatorComment(creator, text);
     const size_t start = text.size();
     text.reserve(start + kFirstTextRoom);
     parts.math = math.GetLightNode();
     parts.semantics = semantics.GetLightNode();
-    if (!qnfAnnotation.empty() || !texAnnotation.empty()) parts.annotationName = document.GetPrefix() + "annotation";
-    parts.qnfAnnotation = &qnfAnnotation;
+    parts.qnfData = qnfData;
+    parts.qnfKind = ClassifyQnfAnnotation(qnfData);
+    if (parts.qnfKind != QnfAnnotationKind::Empty || !texAnnotation.empty())
+        parts.annotationName = document.GetPrefix() + "annotation";
     parts.texAnnotation = &texAnnotation;
     parts.pretty = param.bPretty == 1;
     if (TreePathOnly() || !WriteMathMLText(parts, text)) {
         std::string written;
         for (int k = 0; k < count; ++k)
             math.SetAttribute(std::string(attributes[k].name), std::string(attributes[k].value));
-        if (!WriteThroughTree(document, semantics, param, qnfAnnotation, texAnnotation, place, written)) {
+        if (!WriteThroughTree(document, semantics, param, QnfAnnotationText(qnfData), texAnnotation, place,
+                              written)) {
             text.clear();
             return false;
         }
         text.resize(start);
         text += written;
     }
-    if (page) Frame(std::move(body), param, creator, out);
+    if (page) EndPage(ns, start, out);
     return true;
 }
 
@@ -416,9 +404,17 @@ void AppendCreatorComment(const std::string& creator, std::string& out) {
     out += " -->\n";
 }
 
-// The XHTML page around the creator comment and the "math" element.
-void Frame(std::string body, const st_export_param& param, const std::string& creator, std::string& out) {
-    const int ns = param.iNamespace;
+// The start of the XHTML page, up to the creator comment: the same for
+// every page of the prefix form and script address, made once a thread.
+const std::string& PageStart(int ns) {
+    struct Kept {
+        std::string address;
+        std::string text;
+    };
+    thread_local Kept kept[2];
+    Kept& k = kept[ns == 1 ? 1 : 0];
+    const std::string& address = MathJaxAddress();
+    if (!k.text.empty() && k.address == address) return k.text;
     std::string result = "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1 plus MathML 2.0//EN\"  "
                          "\"http://www.w3.org/Math/DTD/mathml2/xhtml-math11-f.dtd\">\n";
     // The page is XHTML; the math element carries the MathML namespace
@@ -429,14 +425,20 @@ void Frame(std::string body, const st_export_param& param, const std::string& cr
     // MathJax starts once the page is read.  XHTML 1.1 gives a script
     // no id and no async, so the page says defer, which it does give
     // (an HTML reader of the ".html" file runs the script the same way).
-    result += "<script type=\"text/javascript\" defer=\"defer\" src=\"" + XmlAttributeText(MathJaxAddress()) +
+    result += "<script type=\"text/javascript\" defer=\"defer\" src=\"" + XmlAttributeText(address) +
               "\"></script>\n</head>\n\n<body>\n\n";
-    if (!creator.empty()) AppendCreatorComment(creator, result);
-    if (ns == 0 && body.compare(0, 5, "<math") == 0 && body.compare(0, 12, "<math xmlns=") != 0)
-        body.insert(5, std::string(" xmlns=\"").append(kMathMLNamespace).append("\""));
-    result += body;
-    result += "\n\n</body>\n</html>\n";
-    out = std::move(result);
+    k.address = address;
+    k.text = std::move(result);
+    return k.text;
+}
+
+// The end of the XHTML page after the "math" element, which begins at `body`
+// in `out`; a "math" element without a namespace of its own is given the
+// MathML namespace.
+void EndPage(int ns, size_t body, std::string& out) {
+    if (ns == 0 && out.compare(body, 5, "<math") == 0 && out.compare(body, 12, "<math xmlns=") != 0)
+        out.insert(body + 5, std::string(" xmlns=\"").append(kMathMLNamespace).append("\""));
+    out += "\n\n</body>\n</html>\n";
 }
 
 } // namespace mlwriter

@@ -7,6 +7,7 @@
 #include "MathMLConvert/core/CMlParams.h"
 
 #include <string>
+#include <string_view>
 
 class CMlTopEquation;
 
@@ -33,7 +34,7 @@ std::string RemoveRoot(std::string text, int iNamespace);
 // Writes the tree; false with the engine's error set (its place named by
 // `place`) when the tree cannot be written.
 bool WriteMathMLDocument(const CMlTopEquation& top, const st_export_param& param, const std::string& creator,
-                         const std::string& qnfAnnotation, const std::string& texAnnotation, const std::string& place,
+                         std::string_view qnfData, const std::string& texAnnotation, const std::string& place,
                          std::string& out);
 
 } // namespace mlwriter

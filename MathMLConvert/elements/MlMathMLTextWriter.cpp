@@ -179,7 +179,8 @@ private:
         }
         const int nodeLine = m_line;
         const bool semantics = node == m_parts.semantics;
-        const bool annotated = semantics && (!m_parts.qnfAnnotation->empty() || !m_parts.texAnnotation->empty());
+        const bool annotated =
+            semantics && (m_parts.qnfKind != QnfAnnotationKind::Empty || !m_parts.texAnnotation->empty());
         // Inside "semantics" texts are the element writers' escaped texts.
         const bool escaped = m_inside || semantics;
         Put('<');
@@ -233,7 +234,7 @@ private:
         m_inside = wasInside;
         if (failed) return;
         if (semantics) {
-            Annotation("Quillnote", *m_parts.qnfAnnotation, level + 1);
+            QnfAnnotation(level + 1);
             Annotation("TeX", *m_parts.texAnnotation, level + 1);
             if (failed) return;
         }
@@ -243,6 +244,26 @@ private:
         }
         Put("</");
         Put(node->text);
+        Put('>');
+    }
+
+    // The QNF text's annotation after the contents of "semantics".
+    void QnfAnnotation(int level) {
+        if (m_parts.qnfKind == QnfAnnotationKind::Empty || failed) return;
+        if (m_parts.pretty && m_parts.qnfKind == QnfAnnotationKind::BlankLines) {
+            failed = true;
+            return;
+        }
+        NewLine();
+        Indent(level);
+        Put('<');
+        Put(m_parts.annotationName);
+        Put(" encoding=\"Quillnote\">");
+        const QnfAnnotationMarkup markup = EscapedQnfAnnotation(m_parts.qnfData);
+        Put(markup.head);
+        Put(markup.rest);
+        Put("</");
+        Put(m_parts.annotationName);
         Put('>');
     }
 
@@ -590,10 +611,11 @@ private:
 } // namespace
 
 bool WriteMathMLText(const MathMLTextParts& parts, std::string& out) {
-    if (!parts.math || !parts.semantics || !parts.qnfAnnotation || !parts.texAnnotation) return false;
+    if (!parts.math || !parts.semantics || !parts.texAnnotation) return false;
     const size_t size = out.size();
     TextWriter writer(parts, out);
-    writer.Note(*parts.qnfAnnotation);
+    // The QNF annotation holds no noncharacter: its bytes above 127 are the
+    // characters U+0080..U+00FF.
     writer.Note(*parts.texAnnotation);
     writer.Math();
     if (writer.failed) {

@@ -5,6 +5,8 @@
 // resolving the references in the tree, serialising the document and cutting
 // the "math" element out of it gives (see MlMathMLDocument.cpp), in one walk
 // and without changing or copying the tree.
+#include "MathMLConvert/elements/MlQnfAnnotation.h"
+
 #include <string>
 #include <string_view>
 
@@ -16,7 +18,10 @@ struct MathMLTextParts {
     const CMlXMLTreeNode* math = nullptr;      // the "math" element
     const CMlXMLTreeNode* semantics = nullptr; // its "semantics" child
     std::string annotationName;                // name of the annotation elements (with the prefix)
-    const std::string* qnfAnnotation = nullptr;
+    // The QNF text the "Quillnote" annotation carries (MlQnfAnnotation.h:
+    // written escaped in one pass) and what kind of text it gives.
+    std::string_view qnfData;
+    QnfAnnotationKind qnfKind = QnfAnnotationKind::Empty;
     const std::string* texAnnotation = nullptr;
     bool pretty = false;
     // The "math" element's own attributes (its namespace declaration and

@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-CMlQnf::CMlQnf(const st_export_param& param, const std::string& creator, const std::string& qnfAnnotation,
+CMlQnf::CMlQnf(const st_export_param& param, const std::string& creator, std::string_view qnfAnnotation,
                const std::string& texAnnotation)
     : CMlQnfReaderBase(Kind::MathML, "CMlQnf", param.bCompact), m_stExportParam(param), m_strCreator(creator),
       m_strQnfAnnotation(qnfAnnotation), m_strTexAnnotation(texAnnotation) {}

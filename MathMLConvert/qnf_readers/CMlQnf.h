@@ -3,13 +3,16 @@
 #include "MathMLConvert/qnf_readers/CMlQnfReaderBase.h"
 
 #include <string>
+#include <string_view>
 
 // The MathML reader: reads QNF into the element tree and writes it as a
 // "math" element, bare or inside an XHTML 1.1 plus MathML 2.0 page, with the
 // equation's QNF and TeX texts as annotations.
 class CMlQnf : public CMlQnfReaderBase {
 public:
-    CMlQnf(const st_export_param& param, const std::string& creator, const std::string& qnfAnnotation,
+    // The QNF text the annotation carries is looked at, not copied: it
+    // must outlive the reader's writing.
+    CMlQnf(const st_export_param& param, const std::string& creator, std::string_view qnfAnnotation,
            const std::string& texAnnotation);
     ~CMlQnf() override = default;
 
@@ -106,7 +109,7 @@ public:
 
     st_export_param m_stExportParam;
     std::string m_strCreator;
-    std::string m_strQnfAnnotation;
+    std::string_view m_strQnfAnnotation;
     std::string m_strTexAnnotation;
 
 protected:

@@ -561,6 +561,8 @@ private:
     // After a conversion: the export's tree freed, the rows and texts kept
     // for the next (unless a large tree made more of them than is usual).
     void Finish() {
+        // The QNF annotation's text is the caller's, gone after the call.
+        m_strQnfAnnotation = {};
         delete m_pTopEquation;
         m_pTopEquation = nullptr;
         m_top = nullptr;

@@ -33,6 +33,12 @@ bool ToMathML(const std::string& latex, std::string& mathml);
 // peers write none).
 bool ToMathMLAsEditor(const std::string& latex, std::string& mathml);
 
+// What Copy As MathML makes of that equation with the editor's default
+// clipboard options: the export with those options (an XHTML page,
+// indented, warnings as comments), its creator comment, and the equation's
+// whole QNF text carried as the "Quillnote" annotation.
+bool ToMathMLAsCopied(const std::string& latex, std::string& mathml);
+
 // The same options in one call (ConvertLatexToMathML): the same MathML on
 // the three corpora but for an empty formula, which the equation loaded as
 // a document holds as a pile of one empty line (a one-cell table in MathML).

@@ -1,5 +1,6 @@
-// The paired race: our LaTeX to MathML (in one call, and as the editor
-// converts: import, then export with its options) against KaTeX's MathML output and
+// The paired race: our LaTeX to MathML (in one call; as the editor
+// converts: import, then export with its options, without the annotation;
+// and as Copy As MathML with the default options, the annotation included) against KaTeX's MathML output and
 // our LaTeX to PNG against MathJax's SVG, timed in short slices that take
 // turns on one core, so that each figure of ours has a peer figure taken
 // within the same second.  On a shared machine one binary's figure moves by
@@ -300,7 +301,8 @@ int RunPairedRace(int argc, char** argv) {
     if (!started) std::fprintf(stderr, "no temporary file, or node did not start\n");
 
     const Pairing pairings[] = {{"MathML", ToMathML, "katex_mathml", "KaTeX"},
-                                {"MathML, editor's path", ToMathMLAsEditor, "katex_mathml", "KaTeX"},
+                                {"MathML, editor's path without the annotation", ToMathMLAsEditor, "katex_mathml", "KaTeX"},
+                                {"Copy As MathML, default options", ToMathMLAsCopied, "katex_mathml", "KaTeX"},
                                 {"PNG", ToPng, "mathjax_svg", "MathJax SVG"}};
     std::vector<Row> rows;
     const std::string startLoad = LoadAverage();

@@ -26,6 +26,7 @@
 #include "MathMLConvert/readers/CMlLatexReader.h"
 #include "batch/EquationFiles.h"
 #include "drawing/EquationRenderer.h"
+#include "editor/EditorClipboard.h"
 #include "export/FileFormats.h"
 #include "export/RasterExports.h"
 #include "bench/peers/LatexConversions.h"
@@ -130,6 +131,17 @@ bool ToMathMLAsEditor(const std::string& latex, std::string& mathml) {
            ExportToMathML(qnf, mathml, EditorMathMLParam(), kEditorCreator, "", "");
 }
 
+bool ToMathMLAsCopied(const std::string& latex, std::string& mathml) {
+    static const qn_editor::ClipboardOptions defaults;
+    static const st_export_param param = qn_editor::mathml_copy_param(defaults);
+    // The creator comment Copy writes: the program, the converter, the date.
+    static const std::string creator =
+        std::string("Quillnote Deskmate Zerizaz Mac v9.33") + MathMLConverterName(defaults.mathmlFormat) + "2026.12.16 22:00";
+    std::string qnf, why;
+    if (!qn::batch::ReadEquationText("\\[" + latex + "\\]", file_types::kLTeX, qnf, why)) return false;
+    return ExportToMathML(qnf, mathml, param, creator, defaults.mathmlQNFData ? qnf : std::string(), "");
+}
+
 bool ToMathMLAsEditorInOneCall(const std::string& latex, std::string& mathml) {
     std::string tex;
     bool block = false;
@@ -214,12 +226,13 @@ BENCHMARK(BM_LatexToMathML)->Arg(kOurCorpus)->Arg(kKatexTests)->Arg(kSympy)->Uni
 
 // Our MathML by other paths, each beside the one-call benchmark path:
 // by way of the QNF text with the same options (0), as the editor converts
-// a LaTeX file (1), and the editor's options in one call (2).
+// a LaTeX file (1), the editor's options in one call (2), and Copy As
+// MathML with the editor's default options, its QNF annotation included (3).
 void BM_LatexToMathMLOtherPaths(benchmark::State& state) {
     Install();
     const std::vector<std::string>& corpus = Corpus(state.range(0));
     using Convert = bool (*)(const std::string&, std::string&);
-    const Convert paths[] = {ToMathMLThroughQnf, ToMathMLAsEditor, ToMathMLAsEditorInOneCall};
+    const Convert paths[] = {ToMathMLThroughQnf, ToMathMLAsEditor, ToMathMLAsEditorInOneCall, ToMathMLAsCopied};
     const Convert convert = paths[state.range(1)];
     std::string out;
     int failed = 0;
@@ -234,7 +247,7 @@ void BM_LatexToMathMLOtherPaths(benchmark::State& state) {
 }
 BENCHMARK(BM_LatexToMathMLOtherPaths)
     ->ArgNames({"corpus", "path"})
-    ->ArgsProduct({{kOurCorpus, kKatexTests, kSympy}, {0, 1, 2}})
+    ->ArgsProduct({{kOurCorpus, kKatexTests, kSympy}, {0, 1, 2, 3}})
     ->Unit(benchmark::kMillisecond);
 
 void BM_LatexToPng(benchmark::State& state) {
@@ -331,7 +344,7 @@ namespace {
 // line between.  For counting
 // instructions a call under callgrind (corpus 0 ours, 1 KaTeX's tests,
 // 2 SymPy's; path 0 the one call, 1 the batch path, 2 the batch path's options
-// in one call) and for checking that a
+// in one call, 3 Copy As MathML with its default options) and for checking that a
 // change leaves the MathML of every formula as it was.
 int RunEach(int argc, char** argv) {
     using namespace latexpeers;
@@ -343,8 +356,8 @@ int RunEach(int argc, char** argv) {
     const int passes = std::max(1, std::atoi(argv[1]));
     const int path = argc > 2 ? std::atoi(argv[2]) : 0;
     using Convert = bool (*)(const std::string&, std::string&);
-    const Convert paths[] = {ToMathML, ToMathMLAsEditor, ToMathMLAsEditorInOneCall};
-    if (path < 0 || path > 2) return 2;
+    const Convert paths[] = {ToMathML, ToMathMLAsEditor, ToMathMLAsEditorInOneCall, ToMathMLAsCopied};
+    if (path < 0 || path > 3) return 2;
     if (kind < kOurCorpus || kind > kSympy) return 2;
     const long only = argc > 3 ? std::atol(argv[3]) : -1;
     if (only >= static_cast<long>(Corpus(kind).size())) return 2;

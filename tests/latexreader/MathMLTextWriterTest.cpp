@@ -228,4 +228,45 @@ TEST_F(MathMLTextWriter, HostileTextsAndAnnotationsGiveTheSameText) {
             }
 }
 
+// The QNF annotation of an export is written with the escaped form of its
+// head (the text before "\CONTENT") kept from earlier texts: one after the
+// other, texts that share heads, differ just inside or past them, alternate
+// between more heads than are kept, or hold no content block give what the
+// general path writes for each.
+TEST_F(MathMLTextWriter, KeptAnnotationHeadsGiveTheSameText) {
+    const std::string plain = "\\INFORMATION\r{\r\\DATE(1, 2, 2026)\r}\r\\SETTING\r{\r\\STYLE(0,A & B <C> \xA5\x01, 0)\r}\r";
+    std::vector<std::string> heads = {plain};
+    for (const char* other : {"\\CLR(2,Red,1)", "\\CLR(3,Blue,1)", "\\CLR(4,Green,1)", "\\CLR(5,\xE9 \"x\",1)"})
+        heads.push_back(plain + other + "\r");
+    const std::vector<std::string> contents = {"\\CONTENT\r{\r\\B{\\C(a)}\r}\r", "\\CONTENT\r{\r\\B{\\C(&lt;\xFF)}\r}\r",
+                                               "\\CONTENT"};
+    std::vector<std::string> texts;
+    for (int round = 0; round < 2; ++round)
+        for (const std::string& head : heads)
+            for (const std::string& content : contents) texts.push_back(head + content);
+    // A text that is a kept head's first part, one with no content block,
+    // one that begins with its content, one whose head differs in its last
+    // byte, and a head too long to be kept.
+    texts.push_back(plain.substr(0, plain.size() / 2));
+    texts.push_back(plain);
+    texts.push_back(contents[0] + plain);
+    texts.push_back(plain.substr(0, plain.size() - 1) + "\n" + contents[0]);
+    texts.push_back(plain + std::string(70000, 'x') + contents[1]);
+    texts.push_back(plain + contents[0]);
+    st_export_param pretty;
+    pretty.bXhtmlPage = 0;
+    st_export_param page;
+    page.bPretty = 0;
+    page.iNamespace = 0;
+    for (const std::string& text : texts)
+        for (const st_export_param& param : {pretty, page}) {
+            SCOPED_TRACE(text.substr(0, 200) + " page " + std::to_string(param.bXhtmlPage));
+            ExpectSamePaths([&](std::string& out) {
+                bool block = false;
+                std::string tex;
+                return ConvertLatexToMathML("$x & y$", out, ltxtest::Param(), param, "creator", text, "", block, tex);
+            });
+        }
+}
+
 } // namespace
