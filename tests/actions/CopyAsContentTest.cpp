@@ -354,12 +354,16 @@ TEST_F(CopyAsContent, CharactersReachEveryFormat) {
     Check(Filled({}), {{F::AsciiMath, "overset(\xCB\x8B)(x)", ""}, {F::WolframAlpha, " x ", "not converted : grave"}},
           "grave accent");
     // The triple bar of the fence palette between b and c, and the character
-    // itself as MathML brings it.
+    // itself as MathML brings it: LaTeX has no triple bar, and says that it
+    // wrote three bars.
+    constexpr const char* kThreeBars = "The character was written as the LaTeX symbol it is a form of";
     Check(FromPalette(0, 22, {"\\C(b)", "\\C(c)"}),
-          {{F::LaTeX, "{b}\\vert\\vert\\vert{c}", ""}, {F::Speech, "b triple-vertical-line c", ""}}, "triple bar");
+          {{F::LaTeX, "{b}\\vert\\vert\\vert{c}", kThreeBars}, {F::Speech, "b triple-vertical-line c", ""}},
+          "triple bar");
     Check(FromPaste("<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><mi>a</mi><mo>\xE2\xA6\x80</mo>"
                     "<mi>b</mi></math>"),
-          {{F::LaTeX, "\na\\vert\\vert\\vert b\n", ""}, {F::AsciiMath, "\xE2\xA6\x80", ""}}, "triple bar character");
+          {{F::LaTeX, "\na\\vert\\vert\\vert b\n", kThreeBars}, {F::AsciiMath, "\xE2\xA6\x80", ""}},
+          "triple bar character");
 }
 
 // A table copied as spoken text ("table 2 by 2 row 1 column 1 a …") pastes

@@ -269,17 +269,23 @@ class Editor:
                  "the window manager to start", 20)
         # It runs once it frames a window mapped now: a window manager stopped before then (still
         # starting) would leave the windows mapped later unmanaged.
-        probe = subprocess.Popen(["xmessage", "-title", "qn-wm-probe", "probe"], env=self.env(),
-                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-
+        # A probe mapped while it was still taking over the screen may be passed over: on a
+        # loaded machine another probe is mapped, up to three in all.
         def framed():
             ids = self.tool("xdotool", "search", "--name", "^qn-wm-probe$", check=False).split()
             return any(b"=" in self.tool("xprop", "-id", w, "_NET_FRAME_EXTENTS", check=False) for w in ids)
-        try:
-            wait_for(framed, "the window manager to frame a window", 20)
-        finally:
-            probe.kill()
-            probe.wait()
+        for attempt in range(3):
+            probe = subprocess.Popen(["xmessage", "-title", "qn-wm-probe", "probe"], env=self.env(),
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            try:
+                wait_for(framed, "the window manager to frame a window", 20)
+                break
+            except ScenarioFailure:
+                if attempt == 2:
+                    raise
+            finally:
+                probe.kill()
+                probe.wait()
         wait_for(lambda: not self.tool("xdotool", "search", "--name", "^qn-wm-probe$", check=False).split(),
                  "the window manager's test window to go", 20)
 

@@ -284,9 +284,9 @@ TEST(WriterMeaning, ShapesAndPhantomsAsTheEquationShowsThem) {
         {From::Latex, "\\overbracket{a+b}^{n}", Target::WolframAlpha, "OverScript[OverBracket[a + b],n]", "", ""},
         // Spoken, the label is said over the brace, not as a power.
         {From::Latex, "\\overbrace{a+b}^{n}", Target::Speech, "over-curly-bracket, over n", "power", ""},
-        // The formula alone keeps amsmath's arrow and says it needs the package.
-        {From::Latex, "\\overleftrightarrow{AB}", Target::BareLatex, "\\overleftrightarrow{AB}", "",
-         "The LaTeX command needs a package : \\overleftrightarrow  Please use AMS-Latex.\n"},
+        // The formula alone is written for amsmath, as its \\text is: it keeps
+        // amsmath's arrow and has nothing to say of it.
+        {From::Latex, "\\overleftrightarrow{AB}", Target::BareLatex, "\\overleftrightarrow{AB}", "", ""},
         {From::Latex, "\\overleftrightarrow{AB}", Target::AmsLatex, "\\overleftrightarrow{AB}", "", ""},
     };
     for (const auto& c : cases) {
