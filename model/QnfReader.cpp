@@ -33,6 +33,26 @@ bool is_name_char(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= '
 // a text reads the same wherever it is opened).
 bool is_letter(uint32_t code) { return (code | 0x20) - 'a' < 26; }
 
+// The Latin codes above 255 that stand for dashes drawn with a letter's
+// measure (the Space palette's dashes); every other code a run carries as
+// two bytes (a byte of 1 to 4, then the low byte) is a Unicode character.
+bool is_dash_code(uint32_t code) { return code == 301 || code == 464 || code == 465; }
+
+// How the equation holds the Unicode character u: a Latin character of its
+// Mac Roman code, a two-byte character of its 16-bit value, or none (false).
+bool held_character(uint32_t u, uint32_t& kind, uint32_t& code) {
+    code = unicode_to_mac_roman(u);
+    kind = EQCHAR_ENGLISH;
+    if (code != 0) return true;
+    // A character of another script (Cyrillic, CJK, Hangul, ...) is a
+    // two-byte character: its 16-bit value, drawn from the node's font or a
+    // system font that has it.
+    if (!is_two_byte_character(u)) return false;
+    kind = EQCHAR_TWOBYTE;
+    code = u;
+    return true;
+}
+
 // Bytes at which the search for the end of a list or body must stop and look:
 // escapes, braces and the first bytes of two-byte characters.  The closing
 // character itself is checked apart.
@@ -1305,6 +1325,26 @@ CEq* Reader::eq_load_char(EQSIZE size) {
                 } else {
                     i += 1;
                 }
+                uint32_t kind = EQCHAR_ENGLISH;
+                if (code > 255 && !is_dash_code(code)) {
+                    // A Latin code beyond Latin-1 written as two bytes (Ł, А,
+                    // č) is the Unicode character, held as the \u form holds
+                    // it; in the text style unless the list gives one.
+                    uint32_t held = 0;
+                    if (!held_character(code, kind, held)) {
+                        kind = EQCHAR_ENGLISH;
+                        held = '?';
+                    }
+                    CEq* n = eq_create_node_char_as(
+                        kind, static_cast<unsigned short>(held),
+                        (a.bits & EQF_STYLE) ? a.style
+                        : kind == EQCHAR_TWOBYTE ? EQSTYLE_TEXT
+                                                 : auto_style(held, level, false, wordUpper, autoStyle));
+                    n->m_Size = size;
+                    prevLetter = false;
+                    chain_push(first, last, n);
+                    continue;
+                }
                 bool letter = is_letter(code);
                 if (letter && !prevLetter) wordUpper = code - 'A' < 26;
                 prevLetter = letter;
@@ -1376,21 +1416,9 @@ CEq* Reader::eq_load_unicode(EQSIZE size) {
         uint32_t kind = EQCHAR_ENGLISH;
         if (u == 0)
             code = 0;
-        else if (u < 0 || u > 0x10FFFF)
+        else if (u < 0 || u > 0x10FFFF || !held_character(static_cast<uint32_t>(u), kind, code)) {
+            kind = EQCHAR_ENGLISH;
             code = '?';
-        else {
-            code = unicode_to_mac_roman(static_cast<uint32_t>(u));
-            if (code == 0) {
-                // A character of another script (Cyrillic, CJK, Hangul, ...)
-                // is a two-byte character: its 16-bit value, drawn from the
-                // node's font or a system font that has it.
-                if (is_two_byte_character(static_cast<uint32_t>(u))) {
-                    kind = EQCHAR_TWOBYTE;
-                    code = static_cast<uint32_t>(u);
-                } else {
-                    code = '?';
-                }
-            }
         }
         if (code == '?' && u != '?') {
             // Said, as a reader says what it changed.

@@ -465,9 +465,11 @@ public:
 
     // Latin codes that a \C run cannot carry as themselves: the two signs that
     // \C turns into symbols, bytes that would begin a two-byte pair or end the
-    // text, and codes beyond the two-byte range.
+    // text, and the characters beyond Latin-1, whose two bytes in a run would
+    // hold a control byte (and, for č, a line end).  Only the dashes of codes
+    // 301, 464 and 465, which no Unicode number names, keep their two bytes.
     static bool needs_unicode_form(uint32_t code) {
-        return code == '=' || code == '+' || code <= 4 || (code >= 256 && ((code >> 8) > 4 || (code & 0xFF) == 0));
+        return code == '=' || code == '+' || code <= 4 || (code >= 256 && code != 301 && code != 464 && code != 465);
     }
 
     // Two-byte characters that a \W run cannot carry as their two bytes (a

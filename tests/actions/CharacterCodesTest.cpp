@@ -39,6 +39,7 @@
 #include "foundation/Alerts.h"
 #include "foundation/TextConvert.h"
 #include "model/EqTypes.h"
+#include "model/QnfText.h"
 #include "tests/actions/EditFixture.h"
 
 // (A named namespace: the files of a test executable are compiled together.)
@@ -51,6 +52,11 @@ struct HeldCharacter {
     uint32_t code;
     bool operator==(const HeldCharacter&) const = default;
 };
+void PrintTo(const HeldCharacter& c, std::ostream* os) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "kind %u code U+%04X", c.kind, c.code);
+    *os << buf;
+}
 
 void CollectCharacters(CEq* n, std::vector<HeldCharacter>& out) {
     for (; n; n = n->m_Next) {
@@ -181,64 +187,109 @@ protected:
             }
             const std::vector<HeldCharacter> typed = CharactersOf(*ed);
             if (typed.empty()) continue;
-            // The codes of its two-byte characters.
-            std::vector<uint32_t> twoByte;
-            for (const HeldCharacter& c : typed)
-                if (c.kind == EQCHAR_TWOBYTE) twoByte.push_back(c.code);
+            CheckHeld(typed, signsAreSyntax);
+        }
+    }
 
-            // 2. Saved and opened again.
-            const std::string saved = Qnf();
-            const size_t open = saved.find("\\CONTENT\r{\r"), close = saved.rfind("\r}\r");
-            ASSERT_NE(open, std::string::npos);
-            ASSERT_NE(close, std::string::npos);
-            for (size_t i = open + 11; i < close; ++i)
-                ASSERT_GE(static_cast<unsigned char>(saved[i]), 0x20) << "a control byte at " << i;
-            auto opened = std::make_unique<CEqEdit>();
-            CEq* root = opened->eq_load(std::string_view(saved), EQSIZE_FULL);
-            ASSERT_NE(root, nullptr);
-            opened->SetContent(root, 1);
-            ASSERT_EQ(CharactersOf(*opened), typed) << "opened again";
-            ed = std::move(opened);
+    // Steps 2 to 4 for the document the editor holds, whose characters are
+    // `typed`.
+    // `byName`: two-byte characters that typing makes symbols (Greek
+    // letters, combining accents), which LaTeX, AsciiMath and spoken text
+    // write by the symbol's name.
+    void CheckHeld(const std::vector<HeldCharacter>& typed, bool signsAreSyntax = false,
+                   const std::set<uint32_t>& byName = {}) {
+        const auto spelledOtherwise = [&](Format f, uint32_t code) {
+            return SpelledOtherwise(f, code) || (f != kMathML && byName.count(code) != 0);
+        };
+        // The codes of its two-byte characters.
+        std::vector<uint32_t> twoByte;
+        for (const HeldCharacter& c : typed)
+            if (c.kind == EQCHAR_TWOBYTE) twoByte.push_back(c.code);
 
-            // 3 and 4. Each format.
-            const std::function<bool()> copies[kFormats] = {
-                [&] { return ed->ed_copyAsMathML(); },
-                [&] { return ed->ed_copyAsLaTeX(1); },
-                [&] { return ed->ed_copyAsAsciiMath(); },
-                [&] { return ed->ed_copyAsSpeechText(); },
-            };
-            for (int f = 0; f < kFormats; ++f) {
-                SCOPED_TRACE(kFormatNames[f]);
-                const Format format = Format(f);
-                ed->ed_select_all();
-                ASSERT_TRUE(copies[f]());
-                const std::string text = Clipboard();
-                // The formula: the text without the QNF data it carries.
-                std::string formula = text;
-                for (const char* mark : {"%Quillnote", "<annotation"})
-                    if (const size_t cut = formula.find(mark); cut != std::string::npos) formula.erase(cut);
-                for (const uint32_t code : twoByte) {
-                    if (!SpelledOtherwise(format, code)) {
-                        EXPECT_TRUE(Holds(formula, code)) << Hex(code) << " is not in the " << kFormatNames[f];
-                    }
-                }
-                if (format == kMathML || format == kLaTeX) {
-                    EXPECT_EQ(PastedBack(text, kFormatNames[f]), typed) << "pasted back";
-                    continue;
-                }
-                if (signsAreSyntax) continue;
-                const std::vector<HeldCharacter> back = PastedBack(text, kFormatNames[f]);
-                std::multiset<uint32_t> backTwoByte;
-                for (const HeldCharacter& c : back)
-                    if (c.kind == EQCHAR_TWOBYTE) backTwoByte.insert(c.code);
-                for (const uint32_t code : twoByte) {
-                    if (SpelledOtherwise(format, code)) continue;
-                    const auto at = backTwoByte.find(code);
-                    EXPECT_NE(at, backTwoByte.end()) << Hex(code) << " did not come back";
-                    if (at != backTwoByte.end()) backTwoByte.erase(at);
+        // 2. Saved and opened again.
+        const std::string saved = Qnf();
+        const size_t open = saved.find("\\CONTENT\r{\r"), close = saved.rfind("\r}\r");
+        ASSERT_NE(open, std::string::npos);
+        ASSERT_NE(close, std::string::npos);
+        for (size_t i = open + 11; i < close; ++i)
+            ASSERT_GE(static_cast<unsigned char>(saved[i]), 0x20) << "a control byte at " << i;
+        auto opened = std::make_unique<CEqEdit>();
+        CEq* root = opened->eq_load(std::string_view(saved), EQSIZE_FULL);
+        ASSERT_NE(root, nullptr);
+        opened->SetContent(root, 1);
+        ASSERT_EQ(CharactersOf(*opened), typed) << "opened again";
+        ed = std::move(opened);
+
+        // 3 and 4. Each format.
+        const std::function<bool()> copies[kFormats] = {
+            [&] { return ed->ed_copyAsMathML(); },
+            [&] { return ed->ed_copyAsLaTeX(1); },
+            [&] { return ed->ed_copyAsAsciiMath(); },
+            [&] { return ed->ed_copyAsSpeechText(); },
+        };
+        for (int f = 0; f < kFormats; ++f) {
+            SCOPED_TRACE(kFormatNames[f]);
+            const Format format = Format(f);
+            ed->ed_select_all();
+            ASSERT_TRUE(copies[f]());
+            const std::string text = Clipboard();
+            // The formula: the text without the QNF data it carries.
+            std::string formula = text;
+            for (const char* mark : {"%Quillnote", "<annotation"})
+                if (const size_t cut = formula.find(mark); cut != std::string::npos) formula.erase(cut);
+            for (const uint32_t code : twoByte) {
+                if (!spelledOtherwise(format, code)) {
+                    EXPECT_TRUE(Holds(formula, code)) << Hex(code) << " is not in the " << kFormatNames[f];
                 }
             }
+            if (format == kMathML || format == kLaTeX) {
+                EXPECT_EQ(PastedBack(text, kFormatNames[f]), typed) << "pasted back";
+                continue;
+            }
+            if (signsAreSyntax) continue;
+            const std::vector<HeldCharacter> back = PastedBack(text, kFormatNames[f]);
+            std::multiset<uint32_t> backTwoByte;
+            for (const HeldCharacter& c : back)
+                if (c.kind == EQCHAR_TWOBYTE) backTwoByte.insert(c.code);
+            for (const uint32_t code : twoByte) {
+                if (spelledOtherwise(format, code)) continue;
+                const auto at = backTwoByte.find(code);
+                EXPECT_NE(at, backTwoByte.end()) << Hex(code) << " did not come back";
+                if (at != backTwoByte.end()) backTwoByte.erase(at);
+            }
         }
+    }
+
+    // The Latin codes 256 to 1279 that a character run of a file written
+    // elsewhere carries as two bytes (a byte of 1 to 4, then the low byte):
+    // opened, each is the character its Unicode number gives, and then goes
+    // through steps 2 to 4.  The codes 301, 464 and 465 are the Space
+    // palette's dashes, no Unicode characters; a zero low byte cannot stand
+    // in a text.
+    void CheckTwoByteLatinRuns() {
+        std::string run, numbers;
+        std::set<uint32_t> byName;
+        const std::string head = "\\INFORMATION\r{\r\\VERSION(7, 2, 1)\r}\r\\CONTENT\r{\r\\B{";
+        Load(head + "}\r}\r");
+        for (uint32_t code = 0x100; code <= 0x4FF; ++code) {
+            if ((code & 0xFF) == 0 || code == 301 || code == 464 || code == 465) continue;
+            ASSERT_TRUE(ed->ETypeUnicode(char32_t(code))) << Hex(code);
+            if (ed->m_CurrentNode && ed->m_CurrentNode->m_SubType == EQCHAR_SYMBOL) byName.insert(code);
+            const unsigned char low = static_cast<unsigned char>(code & 0xFF);
+            run += static_cast<char>(code >> 8);
+            if (qnf::is_reserved(low)) run += '\\';
+            run += static_cast<char>(low);
+            if (!numbers.empty()) numbers += ',';
+            numbers += std::to_string(code);
+        }
+        ed = std::make_unique<CEqEdit>();
+        Load(head + "\\u(" + numbers + ")}\r}\r");
+        const std::vector<HeldCharacter> expected = CharactersOf(*ed);
+        ASSERT_EQ(expected.size(), 0x400u - 4 - 3);
+        ed = std::make_unique<CEqEdit>();
+        Load(head + "\\C(" + run + ")}\r}\r");
+        ASSERT_EQ(CharactersOf(*ed), expected) << "the two bytes read as the Unicode number";
+        CheckHeld(expected, false, byName);
     }
 
 private:
@@ -259,6 +310,7 @@ TEST_F(CharacterCodes, OtherScriptsSignsAndArrows) {
     Check(0x1000, 0x3FFF, typed);
     EXPECT_EQ(typed, 0x3000u);
 }
+TEST_F(CharacterCodes, LatinCodesAsTwoBytesInARun) { CheckTwoByteLatinRuns(); }
 TEST_F(CharacterCodes, HanCharacters) {
     size_t typed = 0;
     Check(0x4000, 0x9FFF, typed);
