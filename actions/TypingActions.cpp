@@ -6,6 +6,7 @@
 #include "foundation/Keys.h"
 #include "layout/CEqLayout.h"
 #include "model/CEqn.h"
+#include "model/FoundationGlue.h"
 #include "model/NodeFactory.h"
 
 namespace {
@@ -79,6 +80,44 @@ unsigned char CAction_Char::DoTwoByte(unsigned short code) {
     g_PendingLeadByte = 0;
     return Type([code](CEqEdit& e, do_info_t& info) -> unsigned char {
         return e.ed_make_temp_twobyte(&info, code >> 8, code & 0xFF);
+    });
+}
+
+namespace {
+// The face and alphabet of a mathematical alphanumeric character on its
+// letter, as its readers give them: an alphabet's letters in its style with
+// their own face; a bold upright Latin letter in the upright bold member of
+// its style's family (the font field set, with no name); a bold italic one
+// bold on its style's italic.  A symbol (a Greek letter) keeps its Greek
+// style and takes the bold.
+void ApplyMathLetterLook(CEq* n, const qn::MathLetter& look) {
+    const int16_t face = static_cast<int16_t>((look.bold ? 1 : 0) | (look.italic ? 2 : 0));
+    if (look.alphabet >= 0 && n->m_SubType == EQCHAR_ENGLISH) {
+        n->m_Style = static_cast<EQSTYLE>(look.alphabet);
+        n->m_Flags |= EQF_STYLE;
+    } else if (!look.bold) {
+        return;
+    } else if (!look.italic && n->m_SubType == EQCHAR_ENGLISH) {
+        n->m_Flags |= EQF_FONT;
+        n->m_CharInfo.name = HFontName();
+    }
+    qn_model::set_font_face(n->m_CharInfo, face);
+    n->m_Flags |= EQF_FACE;
+}
+} // namespace
+
+unsigned char CAction_Char::DoMathLetter(unsigned kind, unsigned short code, const qn::MathLetter& look) {
+    g_PendingLeadByte = 0;
+    return Type([kind, code, look](CEqEdit& e, do_info_t& info) -> unsigned char {
+        unsigned char ok = 0;
+        if (kind == EQCHAR_SYMBOL)
+            ok = e.ed_make_temp_symbol(&info, code);
+        else if (kind == EQCHAR_TWOBYTE)
+            ok = e.ed_make_temp_twobyte(&info, code >> 8, code & 0xFF);
+        else
+            ok = e.ed_make_temp_english(&info, code);
+        if (ok && info.node[0]) ApplyMathLetterLook(info.node[0], look);
+        return ok;
     });
 }
 

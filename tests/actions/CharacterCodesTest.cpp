@@ -37,8 +37,10 @@
 #include "MathMLConvert/readers/CMlMathSpeechReader.h"
 #include "actions/PasteSource.h"
 #include "foundation/Alerts.h"
+#include "foundation/MathAlphanumerics.h"
 #include "foundation/TextConvert.h"
 #include "model/EqTypes.h"
+#include "model/FoundationGlue.h"
 #include "model/QnfText.h"
 #include "tests/actions/EditFixture.h"
 
@@ -292,6 +294,117 @@ protected:
         CheckHeld(expected, false, byName);
     }
 
+    // What a character beyond the 16-bit codes is held as: its letter
+    // (kind and code), its alphabet (a style of 33 to 37, else -1) and its
+    // bold; "?" when the equation could not hold it.
+    struct Look {
+        uint32_t kind, code;
+        int alphabet;
+        bool bold;
+        bool operator==(const Look&) const = default;
+    };
+    static std::string Describe(const Look& l) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "kind %u code %u alphabet %d%s", l.kind, l.code, l.alphabet,
+                      l.bold ? " bold" : "");
+        return buf;
+    }
+    static bool LookOf(CEqEdit& e, Look& out) {
+        std::vector<CEq*> nodes;
+        const std::function<void(CEq*)> walk = [&](CEq* n) {
+            for (; n; n = n->m_Next) {
+                if (n->m_Type == EQ_CHAR) nodes.push_back(n);
+                walk(n->m_Child);
+            }
+        };
+        walk(e.m_Root);
+        if (nodes.size() != 1) return false;
+        const CEq* n = nodes[0];
+        out = {n->m_SubType, n->m_Code, n->m_Style >= EQSTYLE_BLACKBOARD ? int(n->m_Style) : -1,
+               (n->m_Flags & EQF_FACE) && (qn_model::font_face(n->m_CharInfo) & 1)};
+        return true;
+    }
+
+    // Each code typed, and pasted as LaTeX, as MathML and as a bare text:
+    // a mathematical letter or digit is its letter in its face and alphabet
+    // on every route; any other is refused when typed and "?" when pasted,
+    // each time with a note naming its code.  The letters typed then go
+    // through steps 2 to 4.
+    void CheckBeyondThePlane(const std::vector<uint32_t>& codes) {
+        const std::string head = "\\INFORMATION\r{\r\\VERSION(7, 2, 1)\r}\r\\CONTENT\r{\r\\B{}\r}\r";
+        std::string failures;
+        int failed = 0;
+        const auto fail = [&](uint32_t code, const std::string& what) {
+            if (++failed <= 40) failures += Hex(code) + ": " + what + "\n";
+        };
+        std::string letters;
+        for (const uint32_t code : codes) {
+            std::string utf8;
+            qn::appendUtf8(utf8, char32_t(code));
+            qn::MathLetter letter;
+            const bool math = qn::math_alphanumeric(char32_t(code), letter);
+            char name[16];
+            qn::format_code_point(char32_t(code), name);
+            // Typed.
+            ed = std::make_unique<CEqEdit>();
+            Load(head);
+            std::string refusal;
+            const bool typed = ed->ETypeText(utf8, refusal);
+            Look want{};
+            if (math) {
+                if (!typed || !LookOf(*ed, want) || (want.kind == EQCHAR_ENGLISH && want.code == '?')) {
+                    fail(code, "not typed as its letter");
+                    continue;
+                }
+                if (want.alphabet != (letter.alphabet >= 0 && want.kind == EQCHAR_ENGLISH ? letter.alphabet : -1) ||
+                    want.bold != letter.bold)
+                    fail(code, "typed as " + Describe(want));
+                letters += utf8;
+            } else if (typed || refusal.find(name) == std::string::npos) {
+                fail(code, "typed without a note naming it");
+            }
+            // Pasted.
+            const std::pair<const char*, std::string> routes[] = {
+                {"LaTeX", "$$" + utf8 + "$$"},
+                {"MathML", "<math><mi>" + utf8 + "</mi></math>"},
+                {"text", utf8},
+            };
+            for (const auto& [route, text] : routes) {
+                ed = std::make_unique<CEqEdit>();
+                Load(head);
+                const qn_actions::PasteSource source = qn_actions::RecognisePastedText(
+                    *ed, qn::defaultClipboard(), text, qn_actions::TextOrigin::Text, false);
+                CEqEdit back;
+                CEq* root = source.end == qn_actions::PasteEnd::Load ? back.eq_load(std::string_view(source.qnf), EQSIZE_FULL)
+                                                                      : nullptr;
+                if (!root) {
+                    fail(code, std::string("pasted as ") + route + ": nothing read");
+                    continue;
+                }
+                const std::string notes = source.notes + "\n" + CEqn::LastLoadNotes();
+                back.SetContent(root, 1);
+                Look got{};
+                if (!LookOf(back, got)) {
+                    fail(code, std::string("pasted as ") + route + ": not one character");
+                } else if (math && !(got == want) && !(code == 0x1D55C && got.kind == EQCHAR_SYMBOL)) {
+                    // (LaTeX's reader takes the double-struck k for the symbol \Bbbk.)
+                    fail(code, std::string("pasted as ") + route + ": " + Describe(got) + ", typed " + Describe(want));
+                } else if (!math && (got.kind != EQCHAR_ENGLISH || got.code != '?' || notes.find(name) == std::string::npos)) {
+                    fail(code, std::string("pasted as ") + route + ": " + Describe(got) + " with the notes \"" + notes + "\"");
+                }
+            }
+        }
+        EXPECT_EQ(failed, 0) << failures;
+        // The letters typed side by side, saved, opened and copied.
+        ed = std::make_unique<CEqEdit>();
+        Load(head);
+        std::string refusal;
+        ed->ETypeText(letters, refusal);
+        EXPECT_EQ(refusal, "");
+        const std::vector<HeldCharacter> typed = CharactersOf(*ed);
+        CheckHeld(typed);
+    }
+
 private:
     QuietAlerts m_Alerts;
     qn::AlertService* m_Previous = nullptr;
@@ -311,6 +424,14 @@ TEST_F(CharacterCodes, OtherScriptsSignsAndArrows) {
     EXPECT_EQ(typed, 0x3000u);
 }
 TEST_F(CharacterCodes, LatinCodesAsTwoBytesInARun) { CheckTwoByteLatinRuns(); }
+TEST_F(CharacterCodes, MathematicalLettersAndOtherCodesBeyondTheBasicPlane) {
+    std::vector<uint32_t> codes;
+    for (uint32_t u = 0x1D400; u <= 0x1D7FF; ++u) codes.push_back(u);
+    // An emoji, ideographs of the extensions, a musical sign, the planes' ends.
+    for (const uint32_t u : {0x10000u, 0x1D11Eu, 0x1F600u, 0x1F4A9u, 0x20000u, 0x2A6D6u, 0xE0041u, 0x10FFFDu})
+        codes.push_back(u);
+    CheckBeyondThePlane(codes);
+}
 TEST_F(CharacterCodes, HanCharacters) {
     size_t typed = 0;
     Check(0x4000, 0x9FFF, typed);
