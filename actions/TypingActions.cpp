@@ -101,6 +101,9 @@ void ApplyMathLetterLook(CEq* n, const qn::MathLetter& look) {
         n->m_Flags |= EQF_FONT;
         n->m_CharInfo.name = HFontName();
     }
+    // A plain letter of an alphabet has no face of its own (the letters
+    // typed after it take none from it).
+    if (face == 0) return;
     qn_model::set_font_face(n->m_CharInfo, face);
     n->m_Flags |= EQF_FACE;
 }

@@ -1,14 +1,17 @@
 """Characters beyond the 16-bit codes through the window.  Typed x, a double-struck A (U+1D538,
-sent by xdotool as its own key) and y: the A lands between x and y as the letter A in the
+on a key of the keyboard) and y: the A lands between x and y as the letter A in the
 double-struck alphabet, and Copy As MathML writes it as that character.  An emoji typed is not
 dropped in silence: a note names its code and the equation is as before.  The double-struck A
 pasted as a bare text with a sign after it comes in as the letter in its alphabet, not as a
 question mark."""
 import re
 
-from qnharness import ALERT_TITLE, CLIPBOARD_QNF, Editor, scenario
+from qnharness import ALERT_TITLE, CLIPBOARD_QNF, Editor, keyboard_with_characters, scenario
 
 DOUBLE_STRUCK_A = "\U0001D538"
+EMOJI = "\U0001F600"
+# The two characters on keys of the numeric keypad, as a keyboard layout would put them.
+KEYS = ("KP7", "KP8")
 
 
 def content(ed):
@@ -22,13 +25,15 @@ def content(ed):
 
 @scenario
 def run(ed: Editor):
+    ed.start_x()
+    keyboard_with_characters(ed, KEYS, (DOUBLE_STRUCK_A, EMOJI))
     ed.start()
 
     ed.type_text("x")
-    ed.type_text(DOUBLE_STRUCK_A)
+    ed.key("U1D538")
     ed.type_text("y")
     got = content(ed)
-    ed.check(got.startswith("{\\C(x)\\C[") and ",33," in got and got.endswith("(A)\\C(y)}"),
+    ed.check("{\\C(x)\\C[,,,33," in got and got.endswith("(A)\\C(y)}"),
              f"the double-struck A lands between x and y as A in its alphabet: {got!r}")
     mathml = ed.copy_as("MathML")
     ed.refocus()
@@ -37,7 +42,7 @@ def run(ed: Editor):
 
     # An emoji typed: a note names it, nothing is typed.
     ed.key("End")
-    ed.type_text("\U0001F600")
+    ed.key("U1F600")
     note = ed.alert_text("the emoji typed")
     ed.check("U+1F600" in note, f"the note names the emoji: {note!r}")
     ed.key("Return")
