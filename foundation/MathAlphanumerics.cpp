@@ -72,4 +72,20 @@ bool math_alphanumeric(char32_t code, MathLetter& out) {
     return false;
 }
 
+char32_t math_alphanumeric_code(char32_t plain, bool bold, bool italic, int alphabet) {
+    const bool letter = (plain >= U'A' && plain <= U'Z') || (plain >= U'a' && plain <= U'z');
+    const bool digit = plain >= U'0' && plain <= U'9';
+    if (!letter && !digit) return 0;
+    // The block's own reading decides: the first code that reads back as
+    // the same letter, face and alphabet.
+    const char32_t from = digit ? 0x1D7CE : 0x1D400, to = digit ? 0x1D7FF : 0x1D6A3;
+    for (char32_t code = from; code <= to; ++code) {
+        MathLetter l;
+        if (math_alphanumeric(code, l) && l.plain == plain && l.bold == bold && l.italic == italic &&
+            l.alphabet == alphabet)
+            return code;
+    }
+    return 0;
+}
+
 } // namespace qn

@@ -20,6 +20,10 @@ struct MathLetter {
 // (also for the block's unassigned codes).
 bool math_alphanumeric(char32_t code, MathLetter& out);
 
+// The mathematical alphanumeric character of a Latin letter or digit in a
+// face and alphabet (bold fraktur P is U+1D57B); 0 when Unicode has none.
+char32_t math_alphanumeric_code(char32_t plain, bool bold, bool italic, int alphabet);
+
 // The text naming a code for the user: "U+1F600".
 inline void format_code_point(char32_t code, char (&buf)[16]) {
     static const char kHex[] = "0123456789ABCDEF";

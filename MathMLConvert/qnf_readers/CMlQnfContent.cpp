@@ -498,7 +498,9 @@ void CMlQnfReaderBase::SetRunPieceAttribute(CMlAttribute& a, const CMlAttribute&
     a = list;
     const int style = a.m_iStyle;
     if (style >= 0 && (style & 0x20)) {
-        a.m_iFace = 0;
+        // An alphabet's letters take its font; a bold (𝕻, bold fraktur P)
+        // or a slant of their own stays.
+        a.m_iFace = list.m_iFace > 0 ? list.m_iFace & (ML_FACE_BOLD | ML_FACE_ITALIC) : 0;
     } else if (style == ML_STYLE_TEXT && a.m_iFace > ML_FACE_PLAIN) {
         // Bold or italic text ("\\textbf{a b}") keeps its face.
     } else if (style >= 0 && style <= 10) {

@@ -294,6 +294,23 @@ protected:
         CheckHeld(expected, false, byName);
     }
 
+    // A copied text without the equation's own data that it carries (the
+    // MathML annotation, the LaTeX comment lines): the formula alone.
+    static std::string WithoutOwnData(std::string text) {
+        if (const size_t at = text.find("<annotation"); at != std::string::npos) {
+            const size_t end = text.find("</annotation>", at);
+            text.erase(at, end == std::string::npos ? std::string::npos : end + 13 - at);
+        }
+        std::string out;
+        for (size_t at = 0; at < text.size();) {
+            size_t end = text.find('\n', at);
+            end = end == std::string::npos ? text.size() : end + 1;
+            if (text.compare(at, 10, "%Quillnote") != 0) out.append(text, at, end - at);
+            at = end;
+        }
+        return out;
+    }
+
     // What a character beyond the 16-bit codes is held as: its letter
     // (kind and code), its alphabet (a style of 33 to 37, else -1) and its
     // bold; "?" when the equation could not hold it.
@@ -335,7 +352,7 @@ protected:
         std::string failures;
         int failed = 0;
         const auto fail = [&](uint32_t code, const std::string& what) {
-            if (++failed <= 40) failures += Hex(code) + ": " + what + "\n";
+            if (++failed <= 100) failures += Hex(code) + ": " + what + "\n";
         };
         std::string letters;
         for (const uint32_t code : codes) {
@@ -360,6 +377,34 @@ protected:
                     want.bold != letter.bold)
                     fail(code, "typed as " + Describe(want));
                 letters += utf8;
+                // A Latin letter or digit written as MathML and as LaTeX and
+                // read again without the equation's own data: the same
+                // letter, face and alphabet.  (Greek letters and the letters
+                // with a letterlike sign of their own, ℯ and ℑ, have their
+                // own spellings in the formats.)
+                for (const Format format : {kMathML, kLaTeX}) {
+                    if (letter.plain >= 0x80 || (code >= 0x1D49C && code < 0x1D4D0) ||
+                        (code >= 0x1D504 && code < 0x1D56C))
+                        break;
+                    ed->ed_select_all();
+                    if (!(format == kMathML ? ed->ed_copyAsMathML() : ed->ed_copyAsLaTeX(1))) {
+                        fail(code, std::string("not copied as ") + kFormatNames[format]);
+                        continue;
+                    }
+                    const std::string written = WithoutOwnData(Clipboard());
+                    CEqEdit back;
+                    const qn_actions::PasteSource source = qn_actions::RecognisePastedText(
+                        back, qn::defaultClipboard(), written, qn_actions::TextOrigin::Text, false);
+                    CEq* root = source.end == qn_actions::PasteEnd::Load
+                                    ? back.eq_load(std::string_view(source.qnf), EQSIZE_FULL)
+                                    : nullptr;
+                    Look got{};
+                    if (root) back.SetContent(root, 1);
+                    if (!root || !LookOf(back, got) || !(got == want))
+                        fail(code, std::string("written as ") + kFormatNames[format] + " and read as " +
+                                       (root ? Describe(got) : std::string("nothing")) + ": " +
+                                       written.substr(0, 300));
+                }
             } else if (typed || refusal.find(name) == std::string::npos) {
                 fail(code, "typed without a note naming it");
             }
