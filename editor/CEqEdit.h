@@ -227,8 +227,8 @@ public:
     bool ETypeMathLetter(char32_t u);
     // Types each character of UTF-8 text (keys, an input method's commit);
     // true when one was typed.  `refusal` is set to the note naming the
-    // characters beyond 16 bits that an equation cannot hold (an emoji), or
-    // emptied.
+    // characters beyond 16 bits that an equation cannot hold (an emoji) and
+    // the sans-serif Greek letters typed as bold ones, or emptied.
     bool ETypeText(const std::string& utf8, std::string& refusal);
     bool EReturn();
     bool EDel();

@@ -250,12 +250,21 @@ bool CEqEdit::ETypeMathLetter(char32_t u) {
 
 bool CEqEdit::ETypeText(const std::string& utf8, std::string& refusal) {
     bool typed = false;
-    std::string codes;
+    std::string codes, greek;
     int refused = 0;
     for (std::size_t pos = 0; pos < utf8.size();) {
         const char32_t u = qn::decodeUtf8(utf8, pos);
         if (ETypeUnicode(u)) {
             typed = true;
+            // A sans-serif Greek letter (𝝰) is typed as the bold Greek
+            // letter: an equation holds Greek letters in their own styles.
+            qn::MathLetter look;
+            if (u > 0xFFFF && qn::math_alphanumeric(u, look) && look.alphabet >= 0 && look.plain >= 0x80 &&
+                greek.size() < 64) {
+                char name[16];
+                qn::format_code_point(u, name);
+                if (greek.find(name) == std::string::npos) greek += (greek.empty() ? "" : ", ") + std::string(name);
+            }
         } else if (u > 0xFFFF && u <= 0x10FFFF) {
             // Said, never dropped in silence: the characters an equation
             // cannot hold (an emoji, a rare ideograph), each named once.
@@ -273,6 +282,10 @@ bool CEqEdit::ETypeText(const std::string& utf8, std::string& refusal) {
         refusal = "The character " + codes + " is not one an equation holds: it was not typed.";
     else if (refused > 1)
         refusal = "The characters " + codes + " are not ones an equation holds: they were not typed.";
+    if (!greek.empty())
+        refusal += (refusal.empty() ? "" : "\n") + ("The sans-serif Greek letters (" + greek +
+                                                   ") were typed as the bold Greek letters: an equation has no "
+                                                   "sans-serif Greek.");
     return typed;
 }
 

@@ -20,6 +20,11 @@ struct stwarning {
 inline constexpr const char* kMlBeyondPlaneWarning =
     "The Character is beyond the Basic Multilingual Plane. Converted to '?'";
 
+// The warning of a reader that met a sans-serif Greek letter (𝝰), which an
+// equation holds as the bold Greek letter.
+inline constexpr const char* kMlSansSerifGreekWarning =
+    "A sans-serif Greek letter is held as the bold Greek letter";
+
 class CMlWarning : public CMlSingleton<CMlWarning> {
 public:
     CMlWarning() = default;

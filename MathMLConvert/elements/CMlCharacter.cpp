@@ -769,6 +769,10 @@ std::string CMlCharacter::GenerateAsciiMath(const st_export_param_asciimath&) co
             r += prefix[style - 33];
             r += c;
         }
+        // AsciiMath's alphabets have no bold or slanted letters (𝕻, bold
+        // fraktur P, is written fr P): said.
+        if (m_Attribute.m_iFace > 0 && (m_Attribute.m_iFace & (ML_FACE_BOLD | ML_FACE_ITALIC)) != 0)
+            SetWarning("AsciiMath has no bold or slanted letters of this alphabet: written in the alphabet", m_strText);
     } else if (m_Attribute.m_bExist && style == ML_STYLE_TEXT && !m_strText.empty() &&
                m_strText.find_first_not_of(' ') != std::string::npos) {
         // A text run is text whatever it begins with ("(see below)", "1st").

@@ -19,6 +19,7 @@
 #include "MathMLConvert/elements/CMlSymbol.h"
 #include "MathMLConvert/elements/CMlUnicode.h"
 #include "foundation/MathAlphanumerics.h"
+#include "foundation/TextConvert.h"
 
 using namespace mlmathml;
 
@@ -72,6 +73,15 @@ bool mlmathml::MathAlphanumeric(uint32_t code, uint32_t& plain, int& face, int& 
            : letter.italic              ? ML_FACE_ITALIC
                                         : ML_FACE_UNSET;
     style = letter.alphabet;
+    if (style != -1 && plain >= 0x80) {
+        // A Greek letter (or ∂, ∇) of the sans-serif alphabet: an equation
+        // holds Greek letters in their own styles, so it is the bold letter,
+        // said.
+        std::string character;
+        qn::appendUtf8(character, static_cast<char32_t>(code));
+        CMlSingleton<CMlWarning>::GetInstance()->SetWarning(kMlSansSerifGreekWarning, character);
+        style = -1;
+    }
     return true;
 }
 

@@ -377,6 +377,10 @@ protected:
                     want.bold != letter.bold)
                     fail(code, "typed as " + Describe(want));
                 letters += utf8;
+                // A sans-serif Greek letter is held as the bold one, said.
+                const bool heldBold = letter.alphabet >= 0 && letter.plain >= 0x80;
+                if (heldBold != (refusal.find(name) != std::string::npos))
+                    fail(code, "typed with the note \"" + refusal + "\"");
                 // A Latin letter or digit written as MathML and as LaTeX and
                 // read again without the equation's own data: the same
                 // letter, face and alphabet.  (Greek letters and the letters
@@ -431,6 +435,9 @@ protected:
                 Look got{};
                 if (!LookOf(back, got)) {
                     fail(code, std::string("pasted as ") + route + ": not one character");
+                } else if (math && letter.alphabet >= 0 && letter.plain >= 0x80 &&
+                           notes.find(name) == std::string::npos) {
+                    fail(code, std::string("pasted as ") + route + " with no note on the sans-serif Greek letter");
                 } else if (math && !(got == want) && !(code == 0x1D55C && got.kind == EQCHAR_SYMBOL)) {
                     // (LaTeX's reader takes the double-struck k for the symbol \Bbbk.)
                     fail(code, std::string("pasted as ") + route + ": " + Describe(got) + ", typed " + Describe(want));
@@ -445,7 +452,7 @@ protected:
         Load(head);
         std::string refusal;
         ed->ETypeText(letters, refusal);
-        EXPECT_EQ(refusal, "");
+        EXPECT_EQ(refusal.find("not typed"), std::string::npos) << refusal;
         const std::vector<HeldCharacter> typed = CharactersOf(*ed);
         CheckHeld(typed);
     }
