@@ -6,7 +6,7 @@
 #include "foundation/Keys.h"
 #include "layout/CEqLayout.h"
 #include "model/CEqn.h"
-#include "model/FoundationGlue.h"
+#include "model/MathLetterLook.h"
 #include "model/NodeFactory.h"
 
 namespace {
@@ -83,31 +83,6 @@ unsigned char CAction_Char::DoTwoByte(unsigned short code) {
     });
 }
 
-namespace {
-// The face and alphabet of a mathematical alphanumeric character on its
-// letter, as its readers give them: an alphabet's letters in its style with
-// their own face; a bold upright Latin letter in the upright bold member of
-// its style's family (the font field set, with no name); a bold italic one
-// bold on its style's italic.  A symbol (a Greek letter) keeps its Greek
-// style and takes the bold.
-void ApplyMathLetterLook(CEq* n, const qn::MathLetter& look) {
-    const int16_t face = static_cast<int16_t>((look.bold ? 1 : 0) | (look.italic ? 2 : 0));
-    if (look.alphabet >= 0 && n->m_SubType == EQCHAR_ENGLISH) {
-        n->m_Style = static_cast<EQSTYLE>(look.alphabet);
-        n->m_Flags |= EQF_STYLE;
-    } else if (!look.bold) {
-        return;
-    } else if (!look.italic && n->m_SubType == EQCHAR_ENGLISH) {
-        n->m_Flags |= EQF_FONT;
-        n->m_CharInfo.name = HFontName();
-    }
-    // A plain letter of an alphabet has no face of its own (the letters
-    // typed after it take none from it).
-    if (face == 0) return;
-    qn_model::set_font_face(n->m_CharInfo, face);
-    n->m_Flags |= EQF_FACE;
-}
-} // namespace
 
 unsigned char CAction_Char::DoMathLetter(unsigned kind, unsigned short code, const qn::MathLetter& look) {
     g_PendingLeadByte = 0;
@@ -119,7 +94,7 @@ unsigned char CAction_Char::DoMathLetter(unsigned kind, unsigned short code, con
             ok = e.ed_make_temp_twobyte(&info, code >> 8, code & 0xFF);
         else
             ok = e.ed_make_temp_english(&info, code);
-        if (ok && info.node[0]) ApplyMathLetterLook(info.node[0], look);
+        if (ok && info.node[0]) qn_model::apply_math_letter_look(info.node[0], look);
         return ok;
     });
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <span>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -15,6 +16,7 @@
 #include "foundation/Compiler.h"
 #include "foundation/ThreadOwn.h"
 #include "model/FunctionNames.h"
+#include "model/MathLetterLook.h"
 #include "model/ModelHooks.h"
 #include "model/NodeFactory.h"
 #include "model/QnfForms.h"
@@ -1406,6 +1408,7 @@ CEq* Reader::eq_load_unicode(EQSIZE size) {
     if (!get_list(one, p)) return nullptr;
     CEq* first = nullptr;
     CEq* last = nullptr;
+    std::vector<std::pair<CEq*, qn::MathLetter>> letters;
     for (std::string_view param : p) {
         long long u;
         if (over_node_budget() || !parse_long(param, u)) {
@@ -1414,6 +1417,19 @@ CEq* Reader::eq_load_unicode(EQSIZE size) {
         }
         uint32_t code;
         uint32_t kind = EQCHAR_ENGLISH;
+        qn::MathLetter letter;
+        if (u > 0xFFFF && u <= 0x10FFFF && qn::math_alphanumeric(static_cast<char32_t>(u), letter) &&
+            letter.plain < 0x80) {
+            // A Latin letter or digit of the mathematical alphabets (𝔸, 𝕻):
+            // the letter, styled as typed, in its face and alphabet.
+            CEq* n = eq_create_node_char_as(EQCHAR_ENGLISH, static_cast<unsigned short>(letter.plain),
+                                            auto_style(letter.plain, size, false, letter.plain - 'A' < 26,
+                                                       prefs().autoApplyStyle));
+            n->m_Size = size;
+            letters.push_back({n, letter});
+            chain_push(first, last, n);
+            continue;
+        }
         if (u == 0)
             code = 0;
         else if (u < 0 || u > 0x10FFFF || !held_character(static_cast<uint32_t>(u), kind, code)) {
@@ -1434,6 +1450,12 @@ CEq* Reader::eq_load_unicode(EQSIZE size) {
     }
     if (!first) return nullptr;
     if (a.bits || a.nudgeX || a.nudgeY) apply_char_attr(first, a, true, !(a.bits & EQF_STYLE), true);
+    // The letters' own looks over what the list gives the run.
+    for (const auto& [n, letter] : letters) {
+        if (!(a.bits & EQF_STYLE) && n->m_Style == EQSTYLE_TEXT)
+            n->m_Style = auto_style(n->m_Code, size, false, n->m_Code - 'A' < 26, prefs().autoApplyStyle);
+        qn_model::apply_math_letter_look(n, letter);
+    }
     return first;
 }
 

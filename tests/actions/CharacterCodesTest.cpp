@@ -412,6 +412,23 @@ protected:
             } else if (typed || refusal.find(name) == std::string::npos) {
                 fail(code, "typed without a note naming it");
             }
+            // Opened from a file written elsewhere that holds its number:
+            // a Latin letter or digit as typed; any other a question mark
+            // and a note naming it.
+            {
+                auto opened = std::make_unique<CEqEdit>();
+                const std::string file = head.substr(0, head.size() - 4) + "\\u(" + std::to_string(code) + ")}\r}\r";
+                CEq* root = opened->eq_load(std::string_view(file), EQSIZE_FULL);
+                const std::string notes = CEqn::LastLoadNotes();
+                Look got{};
+                if (root) opened->SetContent(root, 1);
+                if (!root || !LookOf(*opened, got))
+                    fail(code, "opened as nothing");
+                else if (math && letter.plain < 0x80 ? !(got == want)
+                                                     : (got.kind != EQCHAR_ENGLISH || got.code != '?' ||
+                                                        notes.find(name) == std::string::npos))
+                    fail(code, "opened as " + Describe(got) + " with the notes \"" + notes + "\"");
+            }
             // Pasted.
             const std::pair<const char*, std::string> routes[] = {
                 {"LaTeX", "$$" + utf8 + "$$"},
