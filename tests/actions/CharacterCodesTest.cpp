@@ -501,6 +501,20 @@ TEST_F(CharacterCodes, MathematicalLettersAndOtherCodesBeyondTheBasicPlane) {
         codes.push_back(u);
     CheckBeyondThePlane(codes);
 }
+// The double-struck italic letters (ⅅ ⅆ ⅇ ⅈ ⅉ) pasted as MathML, LaTeX or
+// bare text are the characters typing gives, not plain letters.
+TEST_F(CharacterCodes, DoubleStruckItalicLettersKeepTheirCodes) {
+    for (const char32_t u : {U'\u2145', U'\u2146', U'\u2147', U'\u2148', U'\u2149'}) {
+        std::string utf8;
+        qn::appendUtf8(utf8, u);
+        ed = std::make_unique<CEqEdit>();
+        Load("\\INFORMATION\r{\r\\VERSION(7, 2, 1)\r}\r\\CONTENT\r{\r\\B{}\r}\r");
+        ASSERT_TRUE(ed->ETypeUnicode(u)) << Hex(u);
+        const std::vector<HeldCharacter> typed = CharactersOf(*ed);
+        for (const std::string& text : {"<math><mi>" + utf8 + "</mi></math>", "$$" + utf8 + "$$", utf8})
+            EXPECT_EQ(PastedBack(text, text), typed) << Hex(u) << " pasted as " << text;
+    }
+}
 TEST_F(CharacterCodes, HanCharacters) {
     size_t typed = 0;
     Check(0x4000, 0x9FFF, typed);
