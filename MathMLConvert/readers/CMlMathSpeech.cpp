@@ -13,6 +13,7 @@
 #include "MathMLConvert/elements/MlSpeechWords.h"
 #include "MathMLConvert/mathml/MlMathMLText.h"
 #include "MathMLConvert/readers/CMlReaderLimits.h"
+#include "foundation/TextConvert.h"
 
 #include <array>
 #include <cctype>
@@ -484,12 +485,21 @@ bool CMlMathSpeech::ReadWideCharacter(size_t& position, Command& command) {
     }
     uint32_t plain = 0;
     int face = ML_FACE_UNSET, style = -1;
-    if (mlmathml::MathAlphanumeric(code, plain, face, style) && plain >= 33 && plain <= 126) {
+    if (mlmathml::MathAlphanumeric(code, plain, face, style)) {
         command.attribute.m_bExist = true;
         command.attribute.m_iFace = face != ML_FACE_UNSET ? face : ML_FACE_PLAIN;
         command.attribute.m_iStyle = style;
+        // A Greek letter (𝛂, bold alpha) is its symbol in that face.
+        if (const int32_t id = plain > 126 ? CMlEntities::GetSymbolId(plain) : -1; id >= 0) {
+            command.kind = SK_SYMBOL;
+            command.symbolId = id;
+            return true;
+        }
+        // Any other (a Latin letter or digit, the capital digamma) is its
+        // character in that face.
         command.kind = SK_TEXT;
-        command.text = std::string(1, static_cast<char>(plain));
+        command.text.clear();
+        qn::appendUtf8(command.text, static_cast<char32_t>(plain));
         return true;
     }
     command.kind = SK_TEXT;

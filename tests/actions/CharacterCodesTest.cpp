@@ -326,7 +326,8 @@ protected:
                       l.bold ? " bold" : "");
         return buf;
     }
-    static bool LookOf(CEqEdit& e, Look& out) {
+    // `last`: the look of the equation's last character, not of its only one.
+    static bool LookOf(CEqEdit& e, Look& out, bool last = false) {
         std::vector<CEq*> nodes;
         const std::function<void(CEq*)> walk = [&](CEq* n) {
             for (; n; n = n->m_Next) {
@@ -335,8 +336,8 @@ protected:
             }
         };
         walk(e.m_Root);
-        if (nodes.size() != 1) return false;
-        const CEq* n = nodes[0];
+        if (nodes.empty() || (!last && nodes.size() != 1)) return false;
+        const CEq* n = nodes.back();
         out = {n->m_SubType, n->m_Code, n->m_Style >= EQSTYLE_BLACKBOARD ? int(n->m_Style) : -1,
                (n->m_Flags & EQF_FACE) && (qn_model::font_face(n->m_CharInfo) & 1)};
         return true;
@@ -434,6 +435,7 @@ protected:
                 {"LaTeX", "$$" + utf8 + "$$"},
                 {"MathML", "<math><mi>" + utf8 + "</mi></math>"},
                 {"text", utf8},
+                {"spoken text", "x plus " + utf8},
             };
             for (const auto& [route, text] : routes) {
                 ed = std::make_unique<CEqEdit>();
@@ -450,7 +452,7 @@ protected:
                 const std::string notes = source.notes + "\n" + CEqn::LastLoadNotes();
                 back.SetContent(root, 1);
                 Look got{};
-                if (!LookOf(back, got)) {
+                if (!LookOf(back, got, std::string(route) == "spoken text")) {
                     fail(code, std::string("pasted as ") + route + ": not one character");
                 } else if (math && letter.alphabet >= 0 && letter.plain >= 0x80 &&
                            notes.find(name) == std::string::npos) {
