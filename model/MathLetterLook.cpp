@@ -10,10 +10,11 @@ namespace qn_model {
 // of their own only where they are bold or slanted; a bold upright Latin
 // letter in the upright bold member of its style's family (the font field
 // set, with no name); a bold italic one bold on its style's italic.  A symbol
-// (a Greek letter) keeps its Greek style and takes the bold.
+// and a Greek letter keep their styles (an equation has no sans-serif
+// Greek) and take the bold.
 void apply_math_letter_look(CEq* n, const qn::MathLetter& look) {
     const int16_t face = static_cast<int16_t>((look.bold ? 1 : 0) | (look.italic ? 2 : 0));
-    if (look.alphabet >= 0 && n->m_SubType == EQCHAR_ENGLISH) {
+    if (look.alphabet >= 0 && n->m_SubType == EQCHAR_ENGLISH && look.plain < 0x80) {
         n->m_Style = static_cast<EQSTYLE>(look.alphabet);
         n->m_Flags |= EQF_STYLE;
     } else if (!look.bold) {

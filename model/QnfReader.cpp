@@ -1419,15 +1419,23 @@ CEq* Reader::eq_load_unicode(EQSIZE size) {
         uint32_t kind = EQCHAR_ENGLISH;
         qn::MathLetter letter;
         if (u > 0xFFFF && u <= 0x10FFFF && qn::math_alphanumeric(static_cast<char32_t>(u), letter) &&
-            letter.plain < 0x80) {
-            // A Latin letter or digit of the mathematical alphabets (𝔸, 𝕻):
-            // the letter, styled as typed, in its face and alphabet.
-            CEq* n = eq_create_node_char_as(EQCHAR_ENGLISH, static_cast<unsigned short>(letter.plain),
-                                            auto_style(letter.plain, size, false, letter.plain - 'A' < 26,
-                                                       prefs().autoApplyStyle));
+            held_character(letter.plain, kind, code)) {
+            // A letter or digit of the mathematical alphabets (𝔸, 𝕻, 𝛂):
+            // the letter, a Latin one styled as typed, in its face and
+            // alphabet; a Greek one as its Unicode number is held.
+            CEq* n = eq_create_node_char_as(
+                kind, static_cast<unsigned short>(code),
+                kind == EQCHAR_ENGLISH ? auto_style(code, size, false, code - 'A' < 26, prefs().autoApplyStyle)
+                                       : EQSTYLE_TEXT);
             n->m_Size = size;
             letters.push_back({n, letter});
             chain_push(first, last, n);
+            if (letter.alphabet >= 0 && letter.plain >= 0x80) {
+                char name[16];
+                qn::format_code_point(static_cast<char32_t>(u), name);
+                note_left_out(std::string("The sans-serif Greek letter ") + name +
+                              " is held as the bold Greek letter: an equation has no sans-serif Greek.");
+            }
             continue;
         }
         if (u == 0)
@@ -1452,7 +1460,7 @@ CEq* Reader::eq_load_unicode(EQSIZE size) {
     if (a.bits || a.nudgeX || a.nudgeY) apply_char_attr(first, a, true, !(a.bits & EQF_STYLE), true);
     // The letters' own looks over what the list gives the run.
     for (const auto& [n, letter] : letters) {
-        if (!(a.bits & EQF_STYLE) && n->m_Style == EQSTYLE_TEXT)
+        if (!(a.bits & EQF_STYLE) && n->m_Style == EQSTYLE_TEXT && n->m_SubType == EQCHAR_ENGLISH)
             n->m_Style = auto_style(n->m_Code, size, false, n->m_Code - 'A' < 26, prefs().autoApplyStyle);
         qn_model::apply_math_letter_look(n, letter);
     }

@@ -414,21 +414,34 @@ protected:
                 fail(code, "typed without a note naming it");
             }
             // Opened from a file written elsewhere that holds its number:
-            // a Latin letter or digit as typed; any other a question mark
-            // and a note naming it.
+            // a Latin letter or digit as typed, a Greek one as the number of
+            // its letter opens, in its face; any other a question mark and a
+            // note naming it.
             {
-                auto opened = std::make_unique<CEqEdit>();
-                const std::string file = head.substr(0, head.size() - 4) + "\\u(" + std::to_string(code) + ")}\r}\r";
-                CEq* root = opened->eq_load(std::string_view(file), EQSIZE_FULL);
-                const std::string notes = CEqn::LastLoadNotes();
-                Look got{};
-                if (root) opened->SetContent(root, 1);
-                if (!root || !LookOf(*opened, got))
+                const auto open = [&](uint32_t number, Look& got, std::string& notes) {
+                    auto opened = std::make_unique<CEqEdit>();
+                    const std::string file =
+                        head.substr(0, head.size() - 4) + "\\u(" + std::to_string(number) + ")}\r}\r";
+                    CEq* root = opened->eq_load(std::string_view(file), EQSIZE_FULL);
+                    notes = CEqn::LastLoadNotes();
+                    if (root) opened->SetContent(root, 1);
+                    return root && LookOf(*opened, got);
+                };
+                Look got{}, plainLook{};
+                std::string notes, plainNotes;
+                if (!open(code, got, notes)) {
                     fail(code, "opened as nothing");
-                else if (math && letter.plain < 0x80 ? !(got == want)
-                                                     : (got.kind != EQCHAR_ENGLISH || got.code != '?' ||
-                                                        notes.find(name) == std::string::npos))
+                } else if (math && letter.plain >= 0x80) {
+                    open(letter.plain, plainLook, plainNotes);
+                    plainLook.bold = letter.bold;
+                    if (!(got == plainLook)) fail(code, "opened as " + Describe(got) + ", not " + Describe(plainLook));
+                    if ((letter.alphabet >= 0) != (notes.find(name) != std::string::npos))
+                        fail(code, "opened with the notes \"" + notes + "\"");
+                } else if (math ? !(got == want)
+                                : (got.kind != EQCHAR_ENGLISH || got.code != '?' ||
+                                   notes.find(name) == std::string::npos)) {
                     fail(code, "opened as " + Describe(got) + " with the notes \"" + notes + "\"");
+                }
             }
             // Pasted.
             const std::pair<const char*, std::string> routes[] = {
