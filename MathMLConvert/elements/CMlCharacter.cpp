@@ -887,6 +887,10 @@ std::string CMlCharacter::GenerateMathSpeechWithKind(const st_export_param_maths
             static const char* const kAlphabets[] = {"double struck", "script", "german", "sans serif", "monospace"};
             const int style = m_Attribute.m_iStyle;
             if (style >= 33 && style <= 37) piece = AD(kAlphabets[style - 33]) + dash + piece;
+            // A bold or slanted letter of an alphabet (𝕻) says its face first.
+            const int32_t ownFace = m_Attribute.m_iFace > 0 ? m_Attribute.m_iFace : 0;
+            const bool bold = (ownFace & ML_FACE_BOLD) != 0, italic = (ownFace & ML_FACE_ITALIC) != 0;
+            if (bold || italic) piece = AD(bold && italic ? "bold italic" : bold ? "bold" : "italic") + dash + piece;
             if (!r.empty()) r += " ";
             r += piece;
         }

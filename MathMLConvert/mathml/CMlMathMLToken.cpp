@@ -517,7 +517,10 @@ bool CMlMathML::CreateCharacter(const std::string& rawText, const CMlAttribute& 
         copy.m_bExist = false;
     } else {
         if (copy.m_dSize == slot.m_dSize) copy.m_dSize = -1;
-        if (copy.m_iFace == slot.m_iFace && !italicText) copy.m_iFace = ML_FACE_UNSET;
+        // An alphabet's letter takes no slant from the slot: a slant it has
+        // is its own (𝘈, sans-serif italic A).
+        const bool alphabet = copy.m_iStyle >= ML_STYLE_DOUBLE_STRUCK && copy.m_iStyle <= ML_STYLE_MONOSPACE;
+        if (copy.m_iFace == slot.m_iFace && !italicText && !alphabet) copy.m_iFace = ML_FACE_UNSET;
     }
     if (copy.m_bExist && copy.m_strFontName != slot.m_strFontName)
         copy.m_iFontIndex = m_pPreference->GetFontNameIndex(copy.m_strFontName, true);

@@ -307,22 +307,33 @@ bool CMlMathSpeech::GetAttribute(size_t& position, CMlAttribute& attribute) cons
         {"sans serif", ML_FACE_UNSET, ML_STYLE_SANS_SERIF},
         {"monospace", ML_FACE_UNSET, ML_STYLE_MONOSPACE},
     }};
-    size_t pos = position;
-    SkipBlank(pos);
-    for (const Look& look : kLooks) {
-        if (!At(pos, look.word)) continue;
-        // The alphabets' words stand alone before their letter.
-        const size_t after = pos + look.word.size();
-        if (look.style >= 0 && look.style != ML_STYLE_FRAKTUR && after < m_strText.size() &&
-            m_strText[after] != ' ' && m_strText[after] != '-')
-            continue;
-        if (look.face != ML_FACE_UNSET) attribute.m_iFace = look.face;
-        if (look.style >= 0) attribute.m_iStyle = look.style;
-        attribute.m_bExist = true;
-        position = pos + look.word.size();
-        return true;
+    // A face's words, and after them an alphabet's ("bold german-P", 𝕻).
+    bool any = false;
+    for (int round = 0; round < 2; ++round) {
+        size_t pos = position;
+        SkipBlank(pos);
+        if (round == 1 && pos < m_strText.size() && m_strText[pos] == '-') ++pos;
+        bool matched = false;
+        for (const Look& look : kLooks) {
+            if (round == 1 && look.style < 0) continue;
+            if (!At(pos, look.word)) continue;
+            // The alphabets' words stand alone before their letter.
+            const size_t after = pos + look.word.size();
+            if (look.style >= 0 && look.style != ML_STYLE_FRAKTUR && after < m_strText.size() &&
+                m_strText[after] != ' ' && m_strText[after] != '-')
+                continue;
+            if (look.face != ML_FACE_UNSET) attribute.m_iFace = look.face;
+            if (look.style >= 0) attribute.m_iStyle = look.style;
+            attribute.m_bExist = true;
+            position = pos + look.word.size();
+            matched = true;
+            break;
+        }
+        if (!matched) break;
+        any = true;
+        if (attribute.m_iStyle >= ML_STYLE_DOUBLE_STRUCK) break;
     }
-    return false;
+    return any;
 }
 
 bool CMlMathSpeech::GetNextElement(size_t& position, Command& command) {

@@ -318,12 +318,13 @@ protected:
         uint32_t kind, code;
         int alphabet;
         bool bold;
+        bool italic = false; // of an alphabet's letter (sans-serif italic)
         bool operator==(const Look&) const = default;
     };
     static std::string Describe(const Look& l) {
         char buf[64];
-        std::snprintf(buf, sizeof buf, "kind %u code %u alphabet %d%s", l.kind, l.code, l.alphabet,
-                      l.bold ? " bold" : "");
+        std::snprintf(buf, sizeof buf, "kind %u code %u alphabet %d%s%s", l.kind, l.code, l.alphabet,
+                      l.bold ? " bold" : "", l.italic ? " italic" : "");
         return buf;
     }
     // `last`: the look of the equation's last character, not of its only one.
@@ -338,8 +339,9 @@ protected:
         walk(e.m_Root);
         if (nodes.empty() || (!last && nodes.size() != 1)) return false;
         const CEq* n = nodes.back();
-        out = {n->m_SubType, n->m_Code, n->m_Style >= EQSTYLE_BLACKBOARD ? int(n->m_Style) : -1,
-               (n->m_Flags & EQF_FACE) && (qn_model::font_face(n->m_CharInfo) & 1)};
+        const bool alphabet = n->m_Style >= EQSTYLE_BLACKBOARD;
+        const int face = (n->m_Flags & EQF_FACE) ? qn_model::font_face(n->m_CharInfo) : 0;
+        out = {n->m_SubType, n->m_Code, alphabet ? int(n->m_Style) : -1, (face & 1) != 0, alphabet && (face & 2) != 0};
         return true;
     }
 
@@ -375,7 +377,7 @@ protected:
                     continue;
                 }
                 if (want.alphabet != (letter.alphabet >= 0 && want.kind == EQCHAR_ENGLISH ? letter.alphabet : -1) ||
-                    want.bold != letter.bold)
+                    want.bold != letter.bold || want.italic != (want.alphabet >= 0 && letter.italic))
                     fail(code, "typed as " + Describe(want));
                 letters += utf8;
                 // A sans-serif Greek letter is held as the bold one, said.
@@ -405,7 +407,11 @@ protected:
                                     : nullptr;
                     Look got{};
                     if (root) back.SetContent(root, 1);
-                    if (!root || !LookOf(back, got) || !(got == want))
+                    const bool read = root && LookOf(back, got);
+                    // (LaTeX has no slanted sans-serif letters: written
+                    // upright, with a warning.)
+                    if (read && format == kLaTeX && want.alphabet == EQSTYLE_SANSSERIF && want.italic) got.italic = true;
+                    if (!read || !(got == want))
                         fail(code, std::string("written as ") + kFormatNames[format] + " and read as " +
                                        (root ? Describe(got) : std::string("nothing")) + ": " +
                                        written.substr(0, 300));
