@@ -6,6 +6,7 @@
 #include "foundation/Keys.h"
 #include "layout/CEqLayout.h"
 #include "model/CEqn.h"
+#include "model/MathLetterLook.h"
 #include "model/NodeFactory.h"
 
 namespace {
@@ -79,6 +80,22 @@ unsigned char CAction_Char::DoTwoByte(unsigned short code) {
     g_PendingLeadByte = 0;
     return Type([code](CEqEdit& e, do_info_t& info) -> unsigned char {
         return e.ed_make_temp_twobyte(&info, code >> 8, code & 0xFF);
+    });
+}
+
+
+unsigned char CAction_Char::DoMathLetter(unsigned kind, unsigned short code, const qn::MathLetter& look) {
+    g_PendingLeadByte = 0;
+    return Type([kind, code, look](CEqEdit& e, do_info_t& info) -> unsigned char {
+        unsigned char ok = 0;
+        if (kind == EQCHAR_SYMBOL)
+            ok = e.ed_make_temp_symbol(&info, code);
+        else if (kind == EQCHAR_TWOBYTE)
+            ok = e.ed_make_temp_twobyte(&info, code >> 8, code & 0xFF);
+        else
+            ok = e.ed_make_temp_english(&info, code);
+        if (ok && info.node[0]) qn_model::apply_math_letter_look(info.node[0], look);
+        return ok;
     });
 }
 

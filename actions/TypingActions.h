@@ -5,6 +5,7 @@
 
 #include "actions/AutoStyleRecord.h"
 #include "actions/DeleteActions.h"
+#include "foundation/MathAlphanumerics.h"
 
 class CAction_Char : public CEditAction {
 public:
@@ -21,6 +22,10 @@ public:
     // Types a two-byte character given whole (its 16-bit value, which may
     // hold a zero byte), in the same run.
     unsigned char DoTwoByte(unsigned short code);
+    // Types a mathematical alphanumeric character (𝔸, 𝕻, 𝐀): its letter,
+    // made as `kind` and `code` (a Latin character, a symbol row or a
+    // two-byte character), with the face and alphabet of `look`.
+    unsigned char DoMathLetter(unsigned kind, unsigned short code, const qn::MathLetter& look);
     // The lead byte of a two-byte character whose trail byte comes with the
     // next Do, in whatever editor (0: none).  Typing clears it.
     static void SetPendingLeadByte(unsigned char lead);

@@ -29,10 +29,12 @@
 
 namespace {
 
-// Types each character of UTF-8 text; true when one was typed.
+// Types each character of UTF-8 text; true when one was typed.  A
+// character an equation cannot hold is said in a note.
 bool typeCharacters(CEqEdit& e, const std::string& utf8) {
-    bool typed = false;
-    for (std::size_t pos = 0; pos < utf8.size();) typed = e.ETypeUnicode(qn::decodeUtf8(utf8, pos)) || typed;
+    std::string refusal;
+    const bool typed = e.ETypeText(utf8, refusal);
+    if (!refusal.empty()) say_notify("%s", refusal.c_str());
     return typed;
 }
 

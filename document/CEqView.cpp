@@ -286,7 +286,9 @@ void CEqView::InputMethodSelf(const std::string& preedit, int preeditCursor, con
         } else {
             CEqEdit* e = GetEditor();
             e->ed_hide_caret();
-            for (std::size_t pos = 0; pos < commit.size();) e->ETypeUnicode(qn::decodeUtf8(commit, pos));
+            std::string refusal;
+            e->ETypeText(commit, refusal);
+            if (!refusal.empty()) say_notify("%s", refusal.c_str());
             UpdateAfterEdit();
         }
     }

@@ -219,9 +219,17 @@ public:
     bool EWideChar(unsigned short code);
     // A typed Unicode character: ASCII as EChar; beyond it a symbol of the
     // symbol table, else the character of the 8-bit table, else a two-byte
-    // character holding the 16-bit value (zero bytes included).  Controls,
-    // code 0 and characters beyond 16 bits type nothing (false).
+    // character holding the 16-bit value (zero bytes included).  Controls
+    // and code 0 type nothing (false); beyond 16 bits, ETypeMathLetter.
     bool ETypeUnicode(char32_t u);
+    // A character beyond the 16-bit codes: a mathematical letter or digit is
+    // typed as its letter with its face and alphabet; any other is refused.
+    bool ETypeMathLetter(char32_t u);
+    // Types each character of UTF-8 text (keys, an input method's commit);
+    // true when one was typed.  `refusal` is set to the note naming the
+    // characters beyond 16 bits that an equation cannot hold (an emoji) and
+    // the sans-serif Greek letters typed as bold ones, or emptied.
+    bool ETypeText(const std::string& utf8, std::string& refusal);
     bool EReturn();
     bool EDel();
     bool EBackDelete();

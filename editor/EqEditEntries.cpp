@@ -22,6 +22,7 @@
 #include "editor/CEqEdit.h"
 #include "editor/EditorServices.h"
 #include "foundation/Alerts.h"
+#include "foundation/MathAlphanumerics.h"
 #include "foundation/StringLists.h"
 #include "foundation/TextConvert.h"
 #include "layout/CEqLayout.h"
@@ -197,6 +198,7 @@ bool CEqEdit::EWideChar(unsigned short code) {
 }
 
 bool CEqEdit::ETypeUnicode(char32_t u) {
+    if (u > 0xFFFF) return ETypeMathLetter(u);
     if (u < 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0) || u > 0xFFFD || (u >= 0xD800 && u <= 0xDFFF)) return false;
     bool ok = false;
     if (u < 0x80) {
@@ -214,6 +216,77 @@ bool CEqEdit::ETypeUnicode(char32_t u) {
         m_LastTabMove = 0;
     }
     return ok;
+}
+
+bool CEqEdit::ETypeMathLetter(char32_t u) {
+    // An equation holds 16-bit codes: beyond them only the mathematical
+    // letters and digits are held, as their letter with its face and
+    // alphabet.
+    qn::MathLetter look;
+    if (!qn::math_alphanumeric(u, look)) return false;
+    const char32_t plain = look.plain;
+    unsigned kind = EQCHAR_ENGLISH;
+    unsigned short code = 0;
+    if (plain < 0x80) {
+        code = static_cast<unsigned short>(plain);
+    } else if (const int row = symbol_row_of_unicode(plain); row >= 0) {
+        kind = EQCHAR_SYMBOL;
+        code = static_cast<unsigned short>(row);
+    } else if (const std::uint16_t mac = Unicode2MacRoman(static_cast<std::uint16_t>(plain)); mac >= 0x80 && mac <= 0xFF) {
+        code = mac;
+    } else if (qnf::is_two_byte_character(plain)) {
+        kind = EQCHAR_TWOBYTE;
+        code = static_cast<unsigned short>(plain);
+    } else {
+        return false;
+    }
+    const bool ok = TypeInRun(*this, [&](CAction_Char& a) { return a.DoMathLetter(kind, code, look); });
+    if (ok) {
+        CEqLayout::eq_set_all_flag(m_Root, EQF_DRAWN, 0);
+        m_LastTabMove = 0;
+    }
+    return ok;
+}
+
+bool CEqEdit::ETypeText(const std::string& utf8, std::string& refusal) {
+    bool typed = false;
+    std::string codes, greek;
+    int refused = 0;
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const char32_t u = qn::decodeUtf8(utf8, pos);
+        if (ETypeUnicode(u)) {
+            typed = true;
+            // A sans-serif Greek letter (𝝰) is typed as the bold Greek
+            // letter: an equation holds Greek letters in their own styles.
+            qn::MathLetter look;
+            if (u > 0xFFFF && qn::math_alphanumeric(u, look) && look.alphabet >= 0 && look.plain >= 0x80 &&
+                greek.size() < 64) {
+                char name[16];
+                qn::format_code_point(u, name);
+                if (greek.find(name) == std::string::npos) greek += (greek.empty() ? "" : ", ") + std::string(name);
+            }
+        } else if (u > 0xFFFF && u <= 0x10FFFF) {
+            // Said, never dropped in silence: the characters an equation
+            // cannot hold (an emoji, a rare ideograph), each named once.
+            char name[16];
+            qn::format_code_point(u, name);
+            if (codes.find(name) == std::string::npos && refused < 8) {
+                codes += codes.empty() ? "" : ", ";
+                codes += name;
+                ++refused;
+            }
+        }
+    }
+    refusal.clear();
+    if (refused == 1)
+        refusal = "The character " + codes + " is not one an equation holds: it was not typed.";
+    else if (refused > 1)
+        refusal = "The characters " + codes + " are not ones an equation holds: they were not typed.";
+    if (!greek.empty())
+        refusal += (refusal.empty() ? "" : "\n") + ("The sans-serif Greek letters (" + greek +
+                                                   ") were typed as the bold Greek letters: an equation has no "
+                                                   "sans-serif Greek.");
+    return typed;
 }
 
 bool CEqEdit::EReturn() {

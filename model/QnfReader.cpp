@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <span>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -15,6 +16,7 @@
 #include "foundation/Compiler.h"
 #include "foundation/ThreadOwn.h"
 #include "model/FunctionNames.h"
+#include "model/MathLetterLook.h"
 #include "model/ModelHooks.h"
 #include "model/NodeFactory.h"
 #include "model/QnfForms.h"
@@ -32,6 +34,26 @@ bool is_name_char(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= '
 // The letters of a character code read from a run (the same in every locale:
 // a text reads the same wherever it is opened).
 bool is_letter(uint32_t code) { return (code | 0x20) - 'a' < 26; }
+
+// The Latin codes above 255 that stand for dashes drawn with a letter's
+// measure (the Space palette's dashes); every other code a run carries as
+// two bytes (a byte of 1 to 4, then the low byte) is a Unicode character.
+bool is_dash_code(uint32_t code) { return code == 301 || code == 464 || code == 465; }
+
+// How the equation holds the Unicode character u: a Latin character of its
+// Mac Roman code, a two-byte character of its 16-bit value, or none (false).
+bool held_character(uint32_t u, uint32_t& kind, uint32_t& code) {
+    code = unicode_to_mac_roman(u);
+    kind = EQCHAR_ENGLISH;
+    if (code != 0) return true;
+    // A character of another script (Cyrillic, CJK, Hangul, ...) is a
+    // two-byte character: its 16-bit value, drawn from the node's font or a
+    // system font that has it.
+    if (!is_two_byte_character(u)) return false;
+    kind = EQCHAR_TWOBYTE;
+    code = u;
+    return true;
+}
 
 // Bytes at which the search for the end of a list or body must stop and look:
 // escapes, braces and the first bytes of two-byte characters.  The closing
@@ -1305,6 +1327,26 @@ CEq* Reader::eq_load_char(EQSIZE size) {
                 } else {
                     i += 1;
                 }
+                uint32_t kind = EQCHAR_ENGLISH;
+                if (code > 255 && !is_dash_code(code)) {
+                    // A Latin code beyond Latin-1 written as two bytes (Ł, А,
+                    // č) is the Unicode character, held as the \u form holds
+                    // it; in the text style unless the list gives one.
+                    uint32_t held = 0;
+                    if (!held_character(code, kind, held)) {
+                        kind = EQCHAR_ENGLISH;
+                        held = '?';
+                    }
+                    CEq* n = eq_create_node_char_as(
+                        kind, static_cast<unsigned short>(held),
+                        (a.bits & EQF_STYLE) ? a.style
+                        : kind == EQCHAR_TWOBYTE ? EQSTYLE_TEXT
+                                                 : auto_style(held, level, false, wordUpper, autoStyle));
+                    n->m_Size = size;
+                    prevLetter = false;
+                    chain_push(first, last, n);
+                    continue;
+                }
                 bool letter = is_letter(code);
                 if (letter && !prevLetter) wordUpper = code - 'A' < 26;
                 prevLetter = letter;
@@ -1370,6 +1412,7 @@ CEq* Reader::eq_load_unicode(EQSIZE size) {
     if (!get_list(one, p)) return nullptr;
     CEq* first = nullptr;
     CEq* last = nullptr;
+    std::vector<std::pair<CEq*, qn::MathLetter>> letters;
     for (std::string_view param : p) {
         long long u;
         if (over_node_budget() || !parse_long(param, u)) {
@@ -1378,23 +1421,32 @@ CEq* Reader::eq_load_unicode(EQSIZE size) {
         }
         uint32_t code;
         uint32_t kind = EQCHAR_ENGLISH;
+        qn::MathLetter letter;
+        if (u > 0xFFFF && u <= 0x10FFFF && qn::math_alphanumeric(static_cast<char32_t>(u), letter) &&
+            held_character(letter.plain, kind, code)) {
+            // A letter or digit of the mathematical alphabets (𝔸, 𝕻, 𝛂):
+            // the letter, a Latin one styled as typed, in its face and
+            // alphabet; a Greek one as its Unicode number is held.
+            CEq* n = eq_create_node_char_as(
+                kind, static_cast<unsigned short>(code),
+                kind == EQCHAR_ENGLISH ? auto_style(code, size, false, code - 'A' < 26, prefs().autoApplyStyle)
+                                       : EQSTYLE_TEXT);
+            n->m_Size = size;
+            letters.push_back({n, letter});
+            chain_push(first, last, n);
+            if (letter.alphabet >= 0 && letter.plain >= 0x80) {
+                char name[16];
+                qn::format_code_point(static_cast<char32_t>(u), name);
+                note_left_out(std::string("The sans-serif Greek letter ") + name +
+                              " is held as the bold Greek letter: an equation has no sans-serif Greek.");
+            }
+            continue;
+        }
         if (u == 0)
             code = 0;
-        else if (u < 0 || u > 0x10FFFF)
+        else if (u < 0 || u > 0x10FFFF || !held_character(static_cast<uint32_t>(u), kind, code)) {
+            kind = EQCHAR_ENGLISH;
             code = '?';
-        else {
-            code = unicode_to_mac_roman(static_cast<uint32_t>(u));
-            if (code == 0) {
-                // A character of another script (Cyrillic, CJK, Hangul, ...)
-                // is a two-byte character: its 16-bit value, drawn from the
-                // node's font or a system font that has it.
-                if (is_two_byte_character(static_cast<uint32_t>(u))) {
-                    kind = EQCHAR_TWOBYTE;
-                    code = static_cast<uint32_t>(u);
-                } else {
-                    code = '?';
-                }
-            }
         }
         if (code == '?' && u != '?') {
             // Said, as a reader says what it changed.
@@ -1410,6 +1462,12 @@ CEq* Reader::eq_load_unicode(EQSIZE size) {
     }
     if (!first) return nullptr;
     if (a.bits || a.nudgeX || a.nudgeY) apply_char_attr(first, a, true, !(a.bits & EQF_STYLE), true);
+    // The letters' own looks over what the list gives the run.
+    for (const auto& [n, letter] : letters) {
+        if (!(a.bits & EQF_STYLE) && n->m_Style == EQSTYLE_TEXT && n->m_SubType == EQCHAR_ENGLISH)
+            n->m_Style = auto_style(n->m_Code, size, false, n->m_Code - 'A' < 26, prefs().autoApplyStyle);
+        qn_model::apply_math_letter_look(n, letter);
+    }
     return first;
 }
 

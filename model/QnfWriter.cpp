@@ -466,10 +466,13 @@ public:
 
     // Latin codes that a \C run cannot carry as themselves: the two signs that
     // \C turns into symbols outside text, bytes that would begin a two-byte
-    // pair or end the text, and codes beyond the two-byte range.
+    // pair or end the text, and the characters beyond Latin-1, whose two bytes
+    // in a run would hold a control byte (and, for č, a line end).  Only the
+    // dashes of codes 301, 464 and 465, which no Unicode number names, keep
+    // their two bytes.
     static bool needs_unicode_form(uint32_t code, bool text) {
         return (!text && (code == '=' || code == '+')) || code <= 4 ||
-               (code >= 256 && ((code >> 8) > 4 || (code & 0xFF) == 0));
+               (code >= 256 && code != 301 && code != 464 && code != 465);
     }
     // Whether a run reads back in the text style given by its list, whose
     // signs the loader keeps as characters.

@@ -12,7 +12,9 @@ bool CMlAttribute::IsEqualSizeFaceColor(const CMlAttribute& other) const {
     if (m_uiColor != other.m_uiColor) return false;
     if (m_dSize != -1.0 && m_dSize != other.m_dSize) return false;
     if (m_iFace != ML_FACE_UNSET && m_iFace != other.m_iFace) return false;
-    return m_iStyle != ML_STYLE_DOUBLE_STRUCK && m_iStyle != ML_STYLE_SCRIPT && m_iStyle != ML_STYLE_FRAKTUR;
+    // A letter of an alphabet (sans-serif italic as much as fraktur) is
+    // never the letter of a slot, whose style has none.
+    return m_iStyle < ML_STYLE_DOUBLE_STRUCK || m_iStyle > ML_STYLE_MONOSPACE;
 }
 
 bool CMlAttribute::operator==(const CMlAttribute& other) const {

@@ -65,6 +65,12 @@ std::string CMlBase::GenarateLatexAttribute(const std::string& text, const st_ex
             static const char* const kAlphabets[] = {"\\mathbb", "\\mathcal", "\\mathfrak", "\\mathsf", "\\mathtt"};
             const bool needsPackage = s == ML_STYLE_DOUBLE_STRUCK || s == ML_STYLE_FRAKTUR;
             r = wrap(kAlphabets[s - ML_STYLE_DOUBLE_STRUCK], r);
+            // The alphabets with bold letters of their own (𝕻, bold fraktur P).
+            if (f > 0 && (f & ML_FACE_BOLD) && s >= ML_STYLE_SCRIPT && s <= ML_STYLE_SANS_SERIF)
+                r = param.iDialect == 0 ? "\\mbox{\\boldmath $" + r + "$}" : wrap("\\boldsymbol", r);
+            // LaTeX's math alphabets have no slanted sans-serif letters (𝘈).
+            if (f > 0 && (f & ML_FACE_ITALIC) && s == ML_STYLE_SANS_SERIF)
+                SetWarning("LaTeX has no slanted sans-serif letters: written upright", text);
             if (plainDialect && needsPackage && (param.ulPackages & 0x31) == 0) {
                 // The alphabet is kept; the document loads amssymb for it,
                 // and a bare formula says that it needs it.

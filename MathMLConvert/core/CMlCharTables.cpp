@@ -507,10 +507,6 @@ std::string CMlEntities::GetReplaceableText(uint32_t code) {
     case 0x2063:
     case 0x2064:
     case 0x200B: return "";
-    case 0x2145: return "D";
-    case 0x2146: return "d";
-    case 0x2147: return "e";
-    case 0x2148: return "i";
     default: return "?";
     }
 }

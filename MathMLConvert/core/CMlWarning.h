@@ -15,6 +15,16 @@ struct stwarning {
 // The conversion engine's list of warnings of the calling thread, in the order they
 // were added.  Every facade call clears it first; the caller shows it after a
 // successful conversion.
+// The warning of a reader that met a character beyond the 16-bit codes an
+// equation holds (an emoji, a rare ideograph), named with the character.
+inline constexpr const char* kMlBeyondPlaneWarning =
+    "The Character is beyond the Basic Multilingual Plane. Converted to '?'";
+
+// The warning of a reader that met a sans-serif Greek letter (𝝰), which an
+// equation holds as the bold Greek letter.
+inline constexpr const char* kMlSansSerifGreekWarning =
+    "A sans-serif Greek letter is held as the bold Greek letter";
+
 class CMlWarning : public CMlSingleton<CMlWarning> {
 public:
     CMlWarning() = default;

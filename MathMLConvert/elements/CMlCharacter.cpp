@@ -5,6 +5,7 @@
 #include "MathMLConvert/elements/CMlUnicode.h"
 #include "MathMLConvert/elements/MlElemUtil.h"
 #include "foundation/FunctionNames.h"
+#include "foundation/MathAlphanumerics.h"
 #include "foundation/QnfTwoByteForm.h"
 #include "foundation/TextConvert.h"
 
@@ -66,25 +67,14 @@ std::string ReplaceAmp(std::string_view s) {
     return out;
 }
 
-// The mathematical alphanumeric character of a letter in a special alphabet
-// (33 double-struck, 34 script, 35 fraktur, 36 sans-serif, 37 monospace),
-// or 0: the letters that have no such code of their own (the script e, g
-// and o and the capitals the entity tables write) are not given one here.
+// The mathematical alphanumeric character of a letter or digit in a special
+// alphabet (33 double-struck, 34 script, 35 fraktur, 36 sans-serif, 37
+// monospace), or 0: the letters that have no such code of their own (the
+// script e, g and o and the capitals the entity tables write) are not given
+// one here.
 uint32_t AlphabetLetterCode(int style, unsigned char c) {
-    struct Block {
-        int style;
-        uint32_t capital;
-        uint32_t small;
-    };
-    static const Block blocks[] = {{33, 0x1D538, 0x1D552},
-                                   {34, 0x1D49C, 0x1D4B6},
-                                   {35, 0x1D504, 0x1D51E},
-                                   {36, 0x1D5A0, 0x1D5BA},
-                                   {37, 0x1D670, 0x1D68A}};
-    if (!IsLetter(c) || (style == 34 && (c == 'e' || c == 'g' || c == 'o'))) return 0;
-    for (const Block& b : blocks)
-        if (b.style == style) return IsCapital(c) ? b.capital + (c - 'A') : b.small + (c - 'a');
-    return 0;
+    if (style == 34 && (c == 'e' || c == 'g' || c == 'o')) return 0;
+    return qn::math_alphanumeric_code(c, false, false, style);
 }
 
 } // namespace
@@ -142,7 +132,15 @@ bool CMlCharacter::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bo
             // A letter that the entity tables do not write is its own
             // character of the alphabet: renderers draw it without the
             // mathvariant attribute they no longer read, and it reads back.
-            const uint32_t letter = e == "?" ? AlphabetLetterCode(style, c) : 0;
+            // So is a bold letter of the alphabets that have bold ones (𝕻,
+            // bold fraktur P) and a slanted sans-serif letter.
+            const int32_t ownFace = m_Attribute.m_iFace > 0 ? m_Attribute.m_iFace : 0;
+            const bool bold = (ownFace & ML_FACE_BOLD) != 0, italic = (ownFace & ML_FACE_ITALIC) != 0;
+            const uint32_t faced = (bold || (italic && style == ML_STYLE_SANS_SERIF))
+                                       ? qn::math_alphanumeric_code(c, bold, italic, style)
+                                       : 0;
+            if (faced != 0) e = "?";
+            const uint32_t letter = faced != 0 ? faced : e == "?" ? AlphabetLetterCode(style, c) : 0;
             if (letter != 0) {
                 char hex[16];
                 std::snprintf(hex, sizeof hex, "#x%x", static_cast<unsigned>(letter));
@@ -781,6 +779,10 @@ std::string CMlCharacter::GenerateAsciiMath(const st_export_param_asciimath&) co
             r += prefix[style - 33];
             r += c;
         }
+        // AsciiMath's alphabets have no bold or slanted letters (𝕻, bold
+        // fraktur P, is written fr P): said.
+        if (m_Attribute.m_iFace > 0 && (m_Attribute.m_iFace & (ML_FACE_BOLD | ML_FACE_ITALIC)) != 0)
+            SetWarning("AsciiMath has no bold or slanted letters of this alphabet: written in the alphabet", m_strText);
     } else if (m_Attribute.m_bExist && style == ML_STYLE_TEXT && !m_strText.empty() &&
                m_strText.find_first_not_of(' ') != std::string::npos) {
         // A text run is text whatever it begins with ("(see below)", "1st").
@@ -887,6 +889,10 @@ std::string CMlCharacter::GenerateMathSpeechWithKind(const st_export_param_maths
             static const char* const kAlphabets[] = {"double struck", "script", "german", "sans serif", "monospace"};
             const int style = m_Attribute.m_iStyle;
             if (style >= 33 && style <= 37) piece = AD(kAlphabets[style - 33]) + dash + piece;
+            // A bold or slanted letter of an alphabet (𝕻) says its face first.
+            const int32_t ownFace = m_Attribute.m_iFace > 0 ? m_Attribute.m_iFace : 0;
+            const bool bold = (ownFace & ML_FACE_BOLD) != 0, italic = (ownFace & ML_FACE_ITALIC) != 0;
+            if (bold || italic) piece = AD(bold && italic ? "bold italic" : bold ? "bold" : "italic") + dash + piece;
             if (!r.empty()) r += " ";
             r += piece;
         }

@@ -19,6 +19,8 @@
 #include "MathMLConvert/elements/CMlSum.h"
 #include "MathMLConvert/elements/CMlSymbol.h"
 #include "MathMLConvert/elements/CMlUnicode.h"
+#include "foundation/MathAlphanumerics.h"
+#include "foundation/TextConvert.h"
 
 using namespace mlmathml;
 
@@ -64,93 +66,24 @@ void ApplyVariant(const Variant& v, uint32_t first, CMlAttribute& attribute) {
 } // namespace
 
 bool mlmathml::MathAlphanumeric(uint32_t code, uint32_t& plain, int& face, int& style) {
-    if (code < 0x1D400 || code > 0x1D7FF) return false;
-    struct Block {
-        uint32_t start;
-        int face;
-        int style;
-    };
-    static const Block latin[] = {
-        {0x1D400, ML_FACE_BOLD, -1},
-        {0x1D434, ML_FACE_ITALIC, -1},
-        {0x1D468, ML_FACE_BOLD | ML_FACE_ITALIC, -1},
-        {0x1D49C, ML_FACE_UNSET, ML_STYLE_SCRIPT},
-        {0x1D4D0, ML_FACE_BOLD, ML_STYLE_SCRIPT},
-        {0x1D504, ML_FACE_UNSET, ML_STYLE_FRAKTUR},
-        {0x1D538, ML_FACE_UNSET, ML_STYLE_DOUBLE_STRUCK},
-        {0x1D56C, ML_FACE_BOLD, ML_STYLE_FRAKTUR},
-        {0x1D5A0, ML_FACE_UNSET, ML_STYLE_SANS_SERIF},
-        {0x1D5D4, ML_FACE_BOLD, ML_STYLE_SANS_SERIF},
-        {0x1D608, ML_FACE_ITALIC, ML_STYLE_SANS_SERIF},
-        {0x1D63C, ML_FACE_BOLD | ML_FACE_ITALIC, ML_STYLE_SANS_SERIF},
-        {0x1D670, ML_FACE_UNSET, ML_STYLE_MONOSPACE},
-    };
-    for (const Block& b : latin) {
-        if (code >= b.start && code < b.start + 52) {
-            const uint32_t i = code - b.start;
-            plain = i < 26 ? 'A' + i : 'a' + (i - 26);
-            face = b.face;
-            style = b.style;
-            return true;
-        }
-    }
-    if (code == 0x1D6A4 || code == 0x1D6A5) {
-        plain = code == 0x1D6A4 ? 0x0131 : 0x0237;
-        face = ML_FACE_ITALIC;
+    qn::MathLetter letter;
+    if (!qn::math_alphanumeric(code, letter)) return false;
+    plain = letter.plain;
+    face = letter.bold && letter.italic ? (ML_FACE_BOLD | ML_FACE_ITALIC)
+           : letter.bold                ? ML_FACE_BOLD
+           : letter.italic              ? ML_FACE_ITALIC
+                                        : ML_FACE_UNSET;
+    style = letter.alphabet;
+    if (style != -1 && plain >= 0x80) {
+        // A Greek letter (or ∂, ∇) of the sans-serif alphabet: an equation
+        // holds Greek letters in their own styles, so it is the bold letter,
+        // said.
+        std::string character;
+        qn::appendUtf8(character, static_cast<char32_t>(code));
+        CMlSingleton<CMlWarning>::GetInstance()->SetWarning(kMlSansSerifGreekWarning, character);
         style = -1;
-        return true;
     }
-    // Bold digamma, capital and small: the digamma letter of its case, bold.
-    if (code == 0x1D7CA || code == 0x1D7CB) {
-        plain = code == 0x1D7CA ? 0x03DC : 0x03DD;
-        face = ML_FACE_BOLD;
-        style = -1;
-        return true;
-    }
-    static const Block greek[] = {
-        {0x1D6A8, ML_FACE_BOLD, -1},
-        {0x1D6E2, ML_FACE_ITALIC, -1},
-        {0x1D71C, ML_FACE_BOLD | ML_FACE_ITALIC, -1},
-        {0x1D756, ML_FACE_BOLD, ML_STYLE_SANS_SERIF},
-        {0x1D790, ML_FACE_BOLD | ML_FACE_ITALIC, ML_STYLE_SANS_SERIF},
-    };
-    static const uint32_t greekTail[] = {0x2202, 0x03F5, 0x03D1, 0x03F0, 0x03D5, 0x03F1, 0x03D6};
-    for (const Block& b : greek) {
-        if (code >= b.start && code < b.start + 58) {
-            const uint32_t i = code - b.start;
-            // The capital theta symbol is read as the capital theta.
-            plain = i < 17    ? 0x0391 + i
-                    : i == 17 ? 0x0398
-                    : i < 25  ? 0x03A3 + (i - 18)
-                    : i == 25 ? 0x2207
-                    : i < 51  ? 0x03B1 + (i - 26)
-                              : greekTail[i - 51];
-            face = b.face;
-            style = b.style;
-            return true;
-        }
-    }
-    struct Digits {
-        uint32_t start;
-        int face;
-        int style;
-    };
-    static const Digits digits[] = {
-        {0x1D7CE, ML_FACE_BOLD, -1},
-        {0x1D7D8, ML_FACE_UNSET, ML_STYLE_DOUBLE_STRUCK},
-        {0x1D7E2, ML_FACE_UNSET, ML_STYLE_SANS_SERIF},
-        {0x1D7EC, ML_FACE_BOLD, ML_STYLE_SANS_SERIF},
-        {0x1D7F6, ML_FACE_UNSET, ML_STYLE_MONOSPACE},
-    };
-    for (const Digits& d : digits) {
-        if (code >= d.start && code < d.start + 10) {
-            plain = '0' + (code - d.start);
-            face = d.face;
-            style = d.style;
-            return true;
-        }
-    }
-    return false;
+    return true;
 }
 
 namespace {
@@ -485,6 +418,13 @@ bool CMlMathML::ReadTextNode(const CMlXMLNode& textNode, const CMlAttribute& att
         } else {
             const std::string replacement = CMlEntities::GetReplaceableText(code);
             if (replacement.empty()) continue;
+            if (code > 0xFFFF) {
+                // Beyond the 16-bit codes an equation holds (an emoji): a
+                // question mark in its place, said.
+                CMlSingleton<CMlWarning>::GetInstance()->SetWarning(kMlBeyondPlaneWarning, local);
+                if (!CreateCharacter("?", attribute, parent)) return false;
+                continue;
+            }
             // A character no table knows keeps its code, not a question mark,
             // at the size of where it stands.
             if (replacement == "?" && code <= 0xFFFF && code >= 0xA0) {
@@ -585,7 +525,10 @@ bool CMlMathML::CreateCharacter(const std::string& rawText, const CMlAttribute& 
         copy.m_bExist = false;
     } else {
         if (copy.m_dSize == slot.m_dSize) copy.m_dSize = -1;
-        if (copy.m_iFace == slot.m_iFace && !italicText) copy.m_iFace = ML_FACE_UNSET;
+        // An alphabet's letter takes no slant from the slot: a slant it has
+        // is its own (𝘈, sans-serif italic A).
+        const bool alphabet = copy.m_iStyle >= ML_STYLE_DOUBLE_STRUCK && copy.m_iStyle <= ML_STYLE_MONOSPACE;
+        if (copy.m_iFace == slot.m_iFace && !italicText && !alphabet) copy.m_iFace = ML_FACE_UNSET;
     }
     if (copy.m_bExist && copy.m_strFontName != slot.m_strFontName)
         copy.m_iFontIndex = m_pPreference->GetFontNameIndex(copy.m_strFontName, true);

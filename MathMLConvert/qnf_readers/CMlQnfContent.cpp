@@ -498,7 +498,9 @@ void CMlQnfReaderBase::SetRunPieceAttribute(CMlAttribute& a, const CMlAttribute&
     a = list;
     const int style = a.m_iStyle;
     if (style >= 0 && (style & 0x20)) {
-        a.m_iFace = 0;
+        // An alphabet's letters take its font; a bold (𝕻, bold fraktur P)
+        // or a slant of their own stays.
+        a.m_iFace = list.m_iFace > 0 ? list.m_iFace & (ML_FACE_BOLD | ML_FACE_ITALIC) : 0;
     } else if (style == ML_STYLE_TEXT && a.m_iFace > ML_FACE_PLAIN) {
         // Bold or italic text ("\\textbf{a b}") keeps its face.
     } else if (style >= 0 && style <= 10) {
@@ -522,7 +524,34 @@ bool CMlQnfReaderBase::ReadCharacter(std::string_view attr, std::string_view par
     const std::string bytes = UnescapedRun(params);
     // A run without any character has no style to take.
     if (bytes.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadCharacter");
+    // A Latin code beyond Latin-1 stands in a run as two bytes, a byte of 1
+    // to 4 and the low byte: a Unicode character (Ł, А, č), read as its
+    // Unicode number is, between the pieces of the run around it.  The
+    // dashes of codes 301, 464 and 465 are no Unicode characters: they stay
+    // in their piece, drawn as the dash of their low byte.
+    size_t from = 0;
+    for (size_t i = 0; i + 1 < bytes.size();) {
+        const unsigned char b = static_cast<unsigned char>(bytes[i]);
+        if (b < 1 || b > kLatinHighMax) {
+            ++i;
+            continue;
+        }
+        const int code = b * 256 + static_cast<unsigned char>(bytes[i + 1]);
+        if (code != 301 && code != 464 && code != 465) {
+            if (i > from && !ReadCharacterBytes(list, bytes.substr(from, i - from), strut, parent)) return false;
+            if (i > from) strut = 0;
+            if (!AddUnicodeCharacter(code, list, strut, parent)) return false;
+            strut = 0;
+            from = i + 2;
+        }
+        i += 2;
+    }
+    if (from == 0) return ReadCharacterBytes(list, bytes, strut, parent);
+    return from >= bytes.size() || ReadCharacterBytes(list, bytes.substr(from), strut, parent);
+}
 
+bool CMlQnfReaderBase::ReadCharacterBytes(const CMlAttribute& list, const std::string& bytes, int strut,
+                                          CMlTemplate* parent) {
     // Each piece's record is worked out in its element's own.
     auto setAttribute = [&](CMlCharacter* character, int cls, const std::string& text, bool functionTest) {
         SetRunPieceAttribute(character->GetAttribute(), list, cls, text, functionTest);
@@ -722,32 +751,37 @@ bool CMlQnfReaderBase::ReadUnicode(std::string_view attr, std::string_view param
     for (const std::string_view field : f) {
         const int value = ReadInt(field);
         if (value < 0 || value > 0x10FFFF) return Fail(ML_ERR_QNF_FORMAT, "ReadUnicode");
-        CMlBase* element;
-        if (value >= 0xD800 && value <= 0xDFFF) {
-            // A lone surrogate is no character.
-            SetWarning("The Unicode is not a character. Converted to U+FFFD", std::to_string(value));
-            element = new CMlUnicode(0xFFFD, strut);
-        } else if (value > 0xFFFF) {
-            // Beyond the Basic Multilingual Plane: the character as text.
-            std::string text;
-            qn::appendUtf8(text, static_cast<char32_t>(value));
-            element = new CMlCharacter(text, false, strut);
-        } else if (IsTwoByteText(static_cast<char32_t>(value))) {
-            // A character of another script (Cyrillic, Greek text, CJK,
-            // Hangul, and every sign the editor keeps so) is text, as the
-            // editor keeps it: a two-byte character.
-            std::string text;
-            qn::appendUtf8(text, static_cast<char32_t>(value));
-            CMlCharacter* character = new CMlCharacter(text, true, strut);
-            parent->AddChild(character);
-            character->SetAttribute(TwoByteAttribute(list));
-            continue;
-        } else {
-            element = new CMlUnicode(static_cast<uint16_t>(value), strut);
-        }
-        parent->AddChild(element);
-        element->SetAttribute(list);
+        if (!AddUnicodeCharacter(value, list, strut, parent)) return false;
     }
+    return true;
+}
+
+bool CMlQnfReaderBase::AddUnicodeCharacter(int value, const CMlAttribute& list, int strut, CMlTemplate* parent) {
+    CMlBase* element;
+    if (value >= 0xD800 && value <= 0xDFFF) {
+        // A lone surrogate is no character.
+        SetWarning("The Unicode is not a character. Converted to U+FFFD", std::to_string(value));
+        element = new CMlUnicode(0xFFFD, strut);
+    } else if (value > 0xFFFF) {
+        // Beyond the Basic Multilingual Plane: the character as text.
+        std::string text;
+        qn::appendUtf8(text, static_cast<char32_t>(value));
+        element = new CMlCharacter(text, false, strut);
+    } else if (IsTwoByteText(static_cast<char32_t>(value))) {
+        // A character of another script (Cyrillic, Greek text, CJK,
+        // Hangul, and every sign the editor keeps so) is text, as the
+        // editor keeps it: a two-byte character.
+        std::string text;
+        qn::appendUtf8(text, static_cast<char32_t>(value));
+        CMlCharacter* character = new CMlCharacter(text, true, strut);
+        parent->AddChild(character);
+        character->SetAttribute(TwoByteAttribute(list));
+        return true;
+    } else {
+        element = new CMlUnicode(static_cast<uint16_t>(value), strut);
+    }
+    parent->AddChild(element);
+    element->SetAttribute(list);
     return true;
 }
 

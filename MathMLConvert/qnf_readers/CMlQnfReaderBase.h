@@ -164,6 +164,8 @@ public:
     bool ReadBox(std::string_view content, CMlTemplate* parent);
     bool ReadMultiBox(std::string_view params, std::string_view content, CMlTemplate* parent);
     bool ReadCharacter(std::string_view attr, std::string_view params, int strut, CMlTemplate* parent);
+    // The characters of a run's bytes that hold no Latin code beyond Latin-1.
+    bool ReadCharacterBytes(const CMlAttribute& list, const std::string& bytes, int strut, CMlTemplate* parent);
     // The face a character of a style draws in when its record gives a bold
     // of its own as well (a face of its own that is not bold is the style's).
     static int32_t BoldOnStyle(int32_t styleFace, int32_t ownFace);
@@ -194,6 +196,8 @@ public:
     bool ReadWord(std::string_view attr, std::string_view params, int strut, CMlTemplate* parent);
     bool ReadSymbol(std::string_view attr, std::string_view params, int strut, CMlTemplate* parent);
     bool ReadUnicode(std::string_view attr, std::string_view params, int strut, CMlTemplate* parent);
+    // One character given by its Unicode number, as the editor holds it.
+    bool AddUnicodeCharacter(int value, const CMlAttribute& list, int strut, CMlTemplate* parent);
     static bool IsTwoByteText(char32_t c);
     CMlAttribute TwoByteAttribute(const CMlAttribute& list) const;
     bool ReadSpace(std::string_view params, CMlTemplate* parent);

@@ -22,6 +22,7 @@
 #include "MathMLConvert/readers/CMlAsciiMath.h"
 #include "foundation/FunctionNames.h"
 #include "MathMLConvert/readers/CMlReaderLimits.h"
+#include "foundation/TextConvert.h"
 #include "MathMLConvert/readers/MlReaderKinds.h"
 #include "foundation/EquationKinds.h"
 
@@ -532,6 +533,26 @@ void CMlAsciiMath::CreateCharacters(const Record& record, CMlTemplate* parent) {
     for (size_t pos = 0; pos < text.size();) {
         const size_t at = pos;
         const uint32_t code = mlmathml::NextChar(text, pos);
+        uint32_t plain = 0;
+        int face = ML_FACE_UNSET, style = -1;
+        if (mlmathml::MathAlphanumeric(code, plain, face, style)) {
+            // A bold, script, double-struck ... letter or digit ("𝔸"): its
+            // letter in that face and alphabet, as LaTeX's reader reads it.
+            if (!run.empty()) CreateCharacter(run, record.attribute, parent);
+            run.clear();
+            CMlAttribute letter = record.attribute;
+            letter.m_bExist = true;
+            letter.m_iFace = face != ML_FACE_UNSET ? face : ML_FACE_PLAIN;
+            letter.m_iStyle = style;
+            const int32_t plainId = plain >= 0x80 ? CMlEntities::GetSymbolId(plain) : -1;
+            std::string utf8;
+            qn::appendUtf8(utf8, static_cast<char32_t>(plain));
+            if (plainId >= 0)
+                CreateSymbol(plainId, 0, letter, parent);
+            else
+                CreateCharacter(utf8, letter, parent);
+            continue;
+        }
         const int32_t id = code >= 0x80 ? CMlEntities::GetSymbolId(code) : -1;
         if (id < 0) {
             run += text.substr(at, pos - at);

@@ -635,7 +635,9 @@ void CMlLatex::SetCharacterAttribute(std::string_view text, const CMlAttribute& 
         copy.m_bExist = false;
     } else {
         if (copy.m_dSize == slot.m_dSize) copy.m_dSize = -1;
-        if (copy.m_iFace == slot.m_iFace) copy.m_iFace = ML_FACE_UNSET;
+        // An alphabet's letter takes no slant from the slot: a slant it has
+        // is its own (𝘈, sans-serif italic A).
+        if (copy.m_iFace == slot.m_iFace && !alphabet) copy.m_iFace = ML_FACE_UNSET;
     }
     if (copy.m_bExist && slot.m_strFontName != copy.m_strFontName)
         copy.m_iFontIndex = m_pPreference->GetFontNameIndex(copy.m_strFontName, true);

@@ -259,12 +259,6 @@ bool CMlLatex::ReadFontFace(const st_latexconvertcommand& c, const CMlAttribute&
     const int face = copy.m_iFace < 0 ? 0 : copy.m_iFace;
     const bool alphabets =
         m_stParam.iPlatform != 0 ? m_stParam.iVersion >= kAlphabetsMac : m_stParam.iVersion >= kAlphabetsWin;
-    auto alphabet = [&](int style) {
-        if (!alphabets) return;
-        copy.m_bExist = true;
-        copy.m_iFace = ML_FACE_PLAIN;
-        copy.m_iStyle = style;
-    };
     // A face command inside "\\boldsymbol" decides its letters' slant itself.
     struct BoldSymbolScope {
         bool& flag;
@@ -272,6 +266,14 @@ bool CMlLatex::ReadFontFace(const st_latexconvertcommand& c, const CMlAttribute&
         BoldSymbolScope(bool& f, bool on) : flag(f), saved(f) { flag = on; }
         ~BoldSymbolScope() { flag = saved; }
     } boldSymbol(m_bBoldSymbol, n == "\\boldsymbol" && (copy.m_iFace <= ML_FACE_NONE || m_bBoldSymbol));
+    // An alphabet inside "\\boldsymbol" is bold ("\\boldsymbol{\\mathfrak{P}}",
+    // bold fraktur P); inside "\\mathbf" it is not, as LaTeX sets it.
+    auto alphabet = [&](int style) {
+        if (!alphabets) return;
+        copy.m_bExist = true;
+        copy.m_iFace = boldSymbol.saved ? ML_FACE_BOLD : ML_FACE_PLAIN;
+        copy.m_iStyle = style;
+    };
     if (n == "\\mathbf" || n == "\\textbf" || n == "\\bold") {
         // Bold upright, as "\\mathbf" sets it.
         copy.m_bExist = true;

@@ -13,6 +13,7 @@
 #include "MathMLConvert/elements/MlSpeechWords.h"
 #include "MathMLConvert/mathml/MlMathMLText.h"
 #include "MathMLConvert/readers/CMlReaderLimits.h"
+#include "foundation/TextConvert.h"
 
 #include <array>
 #include <cctype>
@@ -306,22 +307,33 @@ bool CMlMathSpeech::GetAttribute(size_t& position, CMlAttribute& attribute) cons
         {"sans serif", ML_FACE_UNSET, ML_STYLE_SANS_SERIF},
         {"monospace", ML_FACE_UNSET, ML_STYLE_MONOSPACE},
     }};
-    size_t pos = position;
-    SkipBlank(pos);
-    for (const Look& look : kLooks) {
-        if (!At(pos, look.word)) continue;
-        // The alphabets' words stand alone before their letter.
-        const size_t after = pos + look.word.size();
-        if (look.style >= 0 && look.style != ML_STYLE_FRAKTUR && after < m_strText.size() &&
-            m_strText[after] != ' ' && m_strText[after] != '-')
-            continue;
-        if (look.face != ML_FACE_UNSET) attribute.m_iFace = look.face;
-        if (look.style >= 0) attribute.m_iStyle = look.style;
-        attribute.m_bExist = true;
-        position = pos + look.word.size();
-        return true;
+    // A face's words, and after them an alphabet's ("bold german-P", 𝕻).
+    bool any = false;
+    for (int round = 0; round < 2; ++round) {
+        size_t pos = position;
+        SkipBlank(pos);
+        if (round == 1 && pos < m_strText.size() && m_strText[pos] == '-') ++pos;
+        bool matched = false;
+        for (const Look& look : kLooks) {
+            if (round == 1 && look.style < 0) continue;
+            if (!At(pos, look.word)) continue;
+            // The alphabets' words stand alone before their letter.
+            const size_t after = pos + look.word.size();
+            if (look.style >= 0 && look.style != ML_STYLE_FRAKTUR && after < m_strText.size() &&
+                m_strText[after] != ' ' && m_strText[after] != '-')
+                continue;
+            if (look.face != ML_FACE_UNSET) attribute.m_iFace = look.face;
+            if (look.style >= 0) attribute.m_iStyle = look.style;
+            attribute.m_bExist = true;
+            position = pos + look.word.size();
+            matched = true;
+            break;
+        }
+        if (!matched) break;
+        any = true;
+        if (attribute.m_iStyle >= ML_STYLE_DOUBLE_STRUCK) break;
     }
-    return false;
+    return any;
 }
 
 bool CMlMathSpeech::GetNextElement(size_t& position, Command& command) {
@@ -484,12 +496,21 @@ bool CMlMathSpeech::ReadWideCharacter(size_t& position, Command& command) {
     }
     uint32_t plain = 0;
     int face = ML_FACE_UNSET, style = -1;
-    if (mlmathml::MathAlphanumeric(code, plain, face, style) && plain >= 33 && plain <= 126) {
+    if (mlmathml::MathAlphanumeric(code, plain, face, style)) {
         command.attribute.m_bExist = true;
         command.attribute.m_iFace = face != ML_FACE_UNSET ? face : ML_FACE_PLAIN;
         command.attribute.m_iStyle = style;
+        // A Greek letter (𝛂, bold alpha) is its symbol in that face.
+        if (const int32_t id = plain > 126 ? CMlEntities::GetSymbolId(plain) : -1; id >= 0) {
+            command.kind = SK_SYMBOL;
+            command.symbolId = id;
+            return true;
+        }
+        // Any other (a Latin letter or digit, the capital digamma) is its
+        // character in that face.
         command.kind = SK_TEXT;
-        command.text = std::string(1, static_cast<char>(plain));
+        command.text.clear();
+        qn::appendUtf8(command.text, static_cast<char32_t>(plain));
         return true;
     }
     command.kind = SK_TEXT;

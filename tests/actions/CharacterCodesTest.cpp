@@ -37,8 +37,11 @@
 #include "MathMLConvert/readers/CMlMathSpeechReader.h"
 #include "actions/PasteSource.h"
 #include "foundation/Alerts.h"
+#include "foundation/MathAlphanumerics.h"
 #include "foundation/TextConvert.h"
 #include "model/EqTypes.h"
+#include "model/FoundationGlue.h"
+#include "model/QnfText.h"
 #include "tests/actions/EditFixture.h"
 
 // (A named namespace: the files of a test executable are compiled together.)
@@ -51,6 +54,11 @@ struct HeldCharacter {
     uint32_t code;
     bool operator==(const HeldCharacter&) const = default;
 };
+void PrintTo(const HeldCharacter& c, std::ostream* os) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "kind %u code U+%04X", c.kind, c.code);
+    *os << buf;
+}
 
 void CollectCharacters(CEq* n, std::vector<HeldCharacter>& out) {
     for (; n; n = n->m_Next) {
@@ -181,64 +189,310 @@ protected:
             }
             const std::vector<HeldCharacter> typed = CharactersOf(*ed);
             if (typed.empty()) continue;
-            // The codes of its two-byte characters.
-            std::vector<uint32_t> twoByte;
-            for (const HeldCharacter& c : typed)
-                if (c.kind == EQCHAR_TWOBYTE) twoByte.push_back(c.code);
+            CheckHeld(typed, signsAreSyntax);
+        }
+    }
 
-            // 2. Saved and opened again.
-            const std::string saved = Qnf();
-            const size_t open = saved.find("\\CONTENT\r{\r"), close = saved.rfind("\r}\r");
-            ASSERT_NE(open, std::string::npos);
-            ASSERT_NE(close, std::string::npos);
-            for (size_t i = open + 11; i < close; ++i)
-                ASSERT_GE(static_cast<unsigned char>(saved[i]), 0x20) << "a control byte at " << i;
-            auto opened = std::make_unique<CEqEdit>();
-            CEq* root = opened->eq_load(std::string_view(saved), EQSIZE_FULL);
-            ASSERT_NE(root, nullptr);
-            opened->SetContent(root, 1);
-            ASSERT_EQ(CharactersOf(*opened), typed) << "opened again";
-            ed = std::move(opened);
+    // Steps 2 to 4 for the document the editor holds, whose characters are
+    // `typed`.
+    // `byName`: two-byte characters that typing makes symbols (Greek
+    // letters, combining accents), which LaTeX, AsciiMath and spoken text
+    // write by the symbol's name.
+    void CheckHeld(const std::vector<HeldCharacter>& typed, bool signsAreSyntax = false,
+                   const std::set<uint32_t>& byName = {}) {
+        const auto spelledOtherwise = [&](Format f, uint32_t code) {
+            return SpelledOtherwise(f, code) || (f != kMathML && byName.count(code) != 0);
+        };
+        // The codes of its two-byte characters.
+        std::vector<uint32_t> twoByte;
+        for (const HeldCharacter& c : typed)
+            if (c.kind == EQCHAR_TWOBYTE) twoByte.push_back(c.code);
 
-            // 3 and 4. Each format.
-            const std::function<bool()> copies[kFormats] = {
-                [&] { return ed->ed_copyAsMathML(); },
-                [&] { return ed->ed_copyAsLaTeX(1); },
-                [&] { return ed->ed_copyAsAsciiMath(); },
-                [&] { return ed->ed_copyAsSpeechText(); },
-            };
-            for (int f = 0; f < kFormats; ++f) {
-                SCOPED_TRACE(kFormatNames[f]);
-                const Format format = Format(f);
-                ed->ed_select_all();
-                ASSERT_TRUE(copies[f]());
-                const std::string text = Clipboard();
-                // The formula: the text without the QNF data it carries.
-                std::string formula = text;
-                for (const char* mark : {"%Quillnote", "<annotation"})
-                    if (const size_t cut = formula.find(mark); cut != std::string::npos) formula.erase(cut);
-                for (const uint32_t code : twoByte) {
-                    if (!SpelledOtherwise(format, code)) {
-                        EXPECT_TRUE(Holds(formula, code)) << Hex(code) << " is not in the " << kFormatNames[f];
-                    }
+        // 2. Saved and opened again.
+        const std::string saved = Qnf();
+        const size_t open = saved.find("\\CONTENT\r{\r"), close = saved.rfind("\r}\r");
+        ASSERT_NE(open, std::string::npos);
+        ASSERT_NE(close, std::string::npos);
+        for (size_t i = open + 11; i < close; ++i)
+            ASSERT_GE(static_cast<unsigned char>(saved[i]), 0x20) << "a control byte at " << i;
+        auto opened = std::make_unique<CEqEdit>();
+        CEq* root = opened->eq_load(std::string_view(saved), EQSIZE_FULL);
+        ASSERT_NE(root, nullptr);
+        opened->SetContent(root, 1);
+        ASSERT_EQ(CharactersOf(*opened), typed) << "opened again";
+        ed = std::move(opened);
+
+        // 3 and 4. Each format.
+        const std::function<bool()> copies[kFormats] = {
+            [&] { return ed->ed_copyAsMathML(); },
+            [&] { return ed->ed_copyAsLaTeX(1); },
+            [&] { return ed->ed_copyAsAsciiMath(); },
+            [&] { return ed->ed_copyAsSpeechText(); },
+        };
+        for (int f = 0; f < kFormats; ++f) {
+            SCOPED_TRACE(kFormatNames[f]);
+            const Format format = Format(f);
+            ed->ed_select_all();
+            ASSERT_TRUE(copies[f]());
+            const std::string text = Clipboard();
+            // The formula: the text without the QNF data it carries.
+            std::string formula = text;
+            for (const char* mark : {"%Quillnote", "<annotation"})
+                if (const size_t cut = formula.find(mark); cut != std::string::npos) formula.erase(cut);
+            for (const uint32_t code : twoByte) {
+                if (!spelledOtherwise(format, code)) {
+                    EXPECT_TRUE(Holds(formula, code)) << Hex(code) << " is not in the " << kFormatNames[f];
                 }
-                if (format == kMathML || format == kLaTeX) {
-                    EXPECT_EQ(PastedBack(text, kFormatNames[f]), typed) << "pasted back";
+            }
+            if (format == kMathML || format == kLaTeX) {
+                EXPECT_EQ(PastedBack(text, kFormatNames[f]), typed) << "pasted back";
+                continue;
+            }
+            if (signsAreSyntax) continue;
+            const std::vector<HeldCharacter> back = PastedBack(text, kFormatNames[f]);
+            std::multiset<uint32_t> backTwoByte;
+            for (const HeldCharacter& c : back)
+                if (c.kind == EQCHAR_TWOBYTE) backTwoByte.insert(c.code);
+            for (const uint32_t code : twoByte) {
+                if (spelledOtherwise(format, code)) continue;
+                const auto at = backTwoByte.find(code);
+                EXPECT_NE(at, backTwoByte.end()) << Hex(code) << " did not come back";
+                if (at != backTwoByte.end()) backTwoByte.erase(at);
+            }
+        }
+    }
+
+    // The Latin codes 256 to 1279 that a character run of a file written
+    // elsewhere carries as two bytes (a byte of 1 to 4, then the low byte):
+    // opened, each is the character its Unicode number gives, and then goes
+    // through steps 2 to 4.  The codes 301, 464 and 465 are the Space
+    // palette's dashes, no Unicode characters; a zero low byte cannot stand
+    // in a text.
+    void CheckTwoByteLatinRuns() {
+        std::string run, numbers;
+        std::set<uint32_t> byName;
+        const std::string head = "\\INFORMATION\r{\r\\VERSION(7, 2, 1)\r}\r\\CONTENT\r{\r\\B{";
+        Load(head + "}\r}\r");
+        for (uint32_t code = 0x100; code <= 0x4FF; ++code) {
+            if ((code & 0xFF) == 0 || code == 301 || code == 464 || code == 465) continue;
+            ASSERT_TRUE(ed->ETypeUnicode(char32_t(code))) << Hex(code);
+            if (ed->m_CurrentNode && ed->m_CurrentNode->m_SubType == EQCHAR_SYMBOL) byName.insert(code);
+            const unsigned char low = static_cast<unsigned char>(code & 0xFF);
+            run += static_cast<char>(code >> 8);
+            if (qnf::is_reserved(low)) run += '\\';
+            run += static_cast<char>(low);
+            if (!numbers.empty()) numbers += ',';
+            numbers += std::to_string(code);
+        }
+        ed = std::make_unique<CEqEdit>();
+        Load(head + "\\u(" + numbers + ")}\r}\r");
+        const std::vector<HeldCharacter> expected = CharactersOf(*ed);
+        ASSERT_EQ(expected.size(), 0x400u - 4 - 3);
+        ed = std::make_unique<CEqEdit>();
+        Load(head + "\\C(" + run + ")}\r}\r");
+        ASSERT_EQ(CharactersOf(*ed), expected) << "the two bytes read as the Unicode number";
+        CheckHeld(expected, false, byName);
+    }
+
+    // A copied text without the equation's own data that it carries (the
+    // MathML annotation, the LaTeX comment lines): the formula alone.
+    static std::string WithoutOwnData(std::string text) {
+        if (const size_t at = text.find("<annotation"); at != std::string::npos) {
+            const size_t end = text.find("</annotation>", at);
+            text.erase(at, end == std::string::npos ? std::string::npos : end + 13 - at);
+        }
+        std::string out;
+        for (size_t at = 0; at < text.size();) {
+            size_t end = text.find('\n', at);
+            end = end == std::string::npos ? text.size() : end + 1;
+            if (text.compare(at, 10, "%Quillnote") != 0) out.append(text, at, end - at);
+            at = end;
+        }
+        return out;
+    }
+
+    // What a character beyond the 16-bit codes is held as: its letter
+    // (kind and code), its alphabet (a style of 33 to 37, else -1) and its
+    // bold; "?" when the equation could not hold it.
+    struct Look {
+        uint32_t kind, code;
+        int alphabet;
+        bool bold;
+        bool italic = false; // of an alphabet's letter (sans-serif italic)
+        bool operator==(const Look&) const = default;
+    };
+    static std::string Describe(const Look& l) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "kind %u code %u alphabet %d%s%s", l.kind, l.code, l.alphabet,
+                      l.bold ? " bold" : "", l.italic ? " italic" : "");
+        return buf;
+    }
+    // `last`: the look of the equation's last character, not of its only one.
+    static bool LookOf(CEqEdit& e, Look& out, bool last = false) {
+        std::vector<CEq*> nodes;
+        const std::function<void(CEq*)> walk = [&](CEq* n) {
+            for (; n; n = n->m_Next) {
+                if (n->m_Type == EQ_CHAR) nodes.push_back(n);
+                walk(n->m_Child);
+            }
+        };
+        walk(e.m_Root);
+        if (nodes.empty() || (!last && nodes.size() != 1)) return false;
+        const CEq* n = nodes.back();
+        const bool alphabet = n->m_Style >= EQSTYLE_BLACKBOARD;
+        const int face = (n->m_Flags & EQF_FACE) ? qn_model::font_face(n->m_CharInfo) : 0;
+        out = {n->m_SubType, n->m_Code, alphabet ? int(n->m_Style) : -1, (face & 1) != 0, alphabet && (face & 2) != 0};
+        return true;
+    }
+
+    // Each code typed, and pasted as LaTeX, as MathML and as a bare text:
+    // a mathematical letter or digit is its letter in its face and alphabet
+    // on every route; any other is refused when typed and "?" when pasted,
+    // each time with a note naming its code.  The letters typed then go
+    // through steps 2 to 4.
+    void CheckBeyondThePlane(const std::vector<uint32_t>& codes) {
+        const std::string head = "\\INFORMATION\r{\r\\VERSION(7, 2, 1)\r}\r\\CONTENT\r{\r\\B{}\r}\r";
+        std::string failures;
+        int failed = 0;
+        const auto fail = [&](uint32_t code, const std::string& what) {
+            if (++failed <= 100) failures += Hex(code) + ": " + what + "\n";
+        };
+        std::string letters;
+        for (const uint32_t code : codes) {
+            std::string utf8;
+            qn::appendUtf8(utf8, char32_t(code));
+            qn::MathLetter letter;
+            const bool math = qn::math_alphanumeric(char32_t(code), letter);
+            char name[16];
+            qn::format_code_point(char32_t(code), name);
+            // Typed.
+            ed = std::make_unique<CEqEdit>();
+            Load(head);
+            std::string refusal;
+            const bool typed = ed->ETypeText(utf8, refusal);
+            Look want{};
+            if (math) {
+                if (!typed || !LookOf(*ed, want) || (want.kind == EQCHAR_ENGLISH && want.code == '?')) {
+                    fail(code, "not typed as its letter");
                     continue;
                 }
-                if (signsAreSyntax) continue;
-                const std::vector<HeldCharacter> back = PastedBack(text, kFormatNames[f]);
-                std::multiset<uint32_t> backTwoByte;
-                for (const HeldCharacter& c : back)
-                    if (c.kind == EQCHAR_TWOBYTE) backTwoByte.insert(c.code);
-                for (const uint32_t code : twoByte) {
-                    if (SpelledOtherwise(format, code)) continue;
-                    const auto at = backTwoByte.find(code);
-                    EXPECT_NE(at, backTwoByte.end()) << Hex(code) << " did not come back";
-                    if (at != backTwoByte.end()) backTwoByte.erase(at);
+                if (want.alphabet != (letter.alphabet >= 0 && want.kind == EQCHAR_ENGLISH ? letter.alphabet : -1) ||
+                    want.bold != letter.bold || want.italic != (want.alphabet >= 0 && letter.italic))
+                    fail(code, "typed as " + Describe(want));
+                letters += utf8;
+                // A sans-serif Greek letter is held as the bold one, said.
+                const bool heldBold = letter.alphabet >= 0 && letter.plain >= 0x80;
+                if (heldBold != (refusal.find(name) != std::string::npos))
+                    fail(code, "typed with the note \"" + refusal + "\"");
+                // A Latin letter or digit written as MathML and as LaTeX and
+                // read again without the equation's own data: the same
+                // letter, face and alphabet.  (Greek letters and the letters
+                // with a letterlike sign of their own, ℯ and ℑ, have their
+                // own spellings in the formats.)
+                for (const Format format : {kMathML, kLaTeX}) {
+                    if (letter.plain >= 0x80 || (code >= 0x1D49C && code < 0x1D4D0) ||
+                        (code >= 0x1D504 && code < 0x1D56C))
+                        break;
+                    ed->ed_select_all();
+                    if (!(format == kMathML ? ed->ed_copyAsMathML() : ed->ed_copyAsLaTeX(1))) {
+                        fail(code, std::string("not copied as ") + kFormatNames[format]);
+                        continue;
+                    }
+                    const std::string written = WithoutOwnData(Clipboard());
+                    CEqEdit back;
+                    const qn_actions::PasteSource source = qn_actions::RecognisePastedText(
+                        back, qn::defaultClipboard(), written, qn_actions::TextOrigin::Text, false);
+                    CEq* root = source.end == qn_actions::PasteEnd::Load
+                                    ? back.eq_load(std::string_view(source.qnf), EQSIZE_FULL)
+                                    : nullptr;
+                    Look got{};
+                    if (root) back.SetContent(root, 1);
+                    const bool read = root && LookOf(back, got);
+                    // (LaTeX has no slanted sans-serif letters: written
+                    // upright, with a warning.)
+                    if (read && format == kLaTeX && want.alphabet == EQSTYLE_SANSSERIF && want.italic) got.italic = true;
+                    if (!read || !(got == want))
+                        fail(code, std::string("written as ") + kFormatNames[format] + " and read as " +
+                                       (root ? Describe(got) : std::string("nothing")) + ": " +
+                                       written.substr(0, 300));
+                }
+            } else if (typed || refusal.find(name) == std::string::npos) {
+                fail(code, "typed without a note naming it");
+            }
+            // Opened from a file written elsewhere that holds its number:
+            // a Latin letter or digit as typed, a Greek one as the number of
+            // its letter opens, in its face; any other a question mark and a
+            // note naming it.
+            {
+                const auto open = [&](uint32_t number, Look& got, std::string& notes) {
+                    auto opened = std::make_unique<CEqEdit>();
+                    const std::string file =
+                        head.substr(0, head.size() - 4) + "\\u(" + std::to_string(number) + ")}\r}\r";
+                    CEq* root = opened->eq_load(std::string_view(file), EQSIZE_FULL);
+                    notes = CEqn::LastLoadNotes();
+                    if (root) opened->SetContent(root, 1);
+                    return root && LookOf(*opened, got);
+                };
+                Look got{}, plainLook{};
+                std::string notes, plainNotes;
+                if (!open(code, got, notes)) {
+                    fail(code, "opened as nothing");
+                } else if (math && letter.plain >= 0x80) {
+                    open(letter.plain, plainLook, plainNotes);
+                    plainLook.bold = letter.bold;
+                    if (!(got == plainLook)) fail(code, "opened as " + Describe(got) + ", not " + Describe(plainLook));
+                    if ((letter.alphabet >= 0) != (notes.find(name) != std::string::npos))
+                        fail(code, "opened with the notes \"" + notes + "\"");
+                } else if (math ? !(got == want)
+                                : (got.kind != EQCHAR_ENGLISH || got.code != '?' ||
+                                   notes.find(name) == std::string::npos)) {
+                    fail(code, "opened as " + Describe(got) + " with the notes \"" + notes + "\"");
+                }
+            }
+            // Pasted.
+            const std::pair<const char*, std::string> routes[] = {
+                {"LaTeX", "$$" + utf8 + "$$"},
+                {"MathML", "<math><mi>" + utf8 + "</mi></math>"},
+                {"text", utf8},
+                {"spoken text", "x plus " + utf8},
+            };
+            for (const auto& [route, text] : routes) {
+                ed = std::make_unique<CEqEdit>();
+                Load(head);
+                const qn_actions::PasteSource source = qn_actions::RecognisePastedText(
+                    *ed, qn::defaultClipboard(), text, qn_actions::TextOrigin::Text, false);
+                CEqEdit back;
+                CEq* root = source.end == qn_actions::PasteEnd::Load ? back.eq_load(std::string_view(source.qnf), EQSIZE_FULL)
+                                                                      : nullptr;
+                if (!root) {
+                    fail(code, std::string("pasted as ") + route + ": nothing read");
+                    continue;
+                }
+                const std::string notes = source.notes + "\n" + CEqn::LastLoadNotes();
+                back.SetContent(root, 1);
+                Look got{};
+                if (!LookOf(back, got, std::string(route) == "spoken text")) {
+                    fail(code, std::string("pasted as ") + route + ": not one character");
+                } else if (math && letter.alphabet >= 0 && letter.plain >= 0x80 &&
+                           notes.find(name) == std::string::npos) {
+                    fail(code, std::string("pasted as ") + route + " with no note on the sans-serif Greek letter");
+                } else if (math && !(got == want) && !(code == 0x1D55C && got.kind == EQCHAR_SYMBOL)) {
+                    // (LaTeX's reader takes the double-struck k for the symbol \Bbbk.)
+                    fail(code, std::string("pasted as ") + route + ": " + Describe(got) + ", typed " + Describe(want));
+                } else if (!math && (got.kind != EQCHAR_ENGLISH || got.code != '?' || notes.find(name) == std::string::npos)) {
+                    fail(code, std::string("pasted as ") + route + ": " + Describe(got) + " with the notes \"" + notes + "\"");
                 }
             }
         }
+        EXPECT_EQ(failed, 0) << failures;
+        // The letters typed side by side, saved, opened and copied.
+        ed = std::make_unique<CEqEdit>();
+        Load(head);
+        std::string refusal;
+        ed->ETypeText(letters, refusal);
+        EXPECT_EQ(refusal.find("not typed"), std::string::npos) << refusal;
+        const std::vector<HeldCharacter> typed = CharactersOf(*ed);
+        CheckHeld(typed);
     }
 
 private:
@@ -258,6 +512,29 @@ TEST_F(CharacterCodes, OtherScriptsSignsAndArrows) {
     size_t typed = 0;
     Check(0x1000, 0x3FFF, typed);
     EXPECT_EQ(typed, 0x3000u);
+}
+TEST_F(CharacterCodes, LatinCodesAsTwoBytesInARun) { CheckTwoByteLatinRuns(); }
+TEST_F(CharacterCodes, MathematicalLettersAndOtherCodesBeyondTheBasicPlane) {
+    std::vector<uint32_t> codes;
+    for (uint32_t u = 0x1D400; u <= 0x1D7FF; ++u) codes.push_back(u);
+    // An emoji, ideographs of the extensions, a musical sign, the planes' ends.
+    for (const uint32_t u : {0x10000u, 0x1D11Eu, 0x1F600u, 0x1F4A9u, 0x20000u, 0x2A6D6u, 0xE0041u, 0x10FFFDu})
+        codes.push_back(u);
+    CheckBeyondThePlane(codes);
+}
+// The double-struck italic letters (ⅅ ⅆ ⅇ ⅈ ⅉ) pasted as MathML, LaTeX or
+// bare text are the characters typing gives, not plain letters.
+TEST_F(CharacterCodes, DoubleStruckItalicLettersKeepTheirCodes) {
+    for (const char32_t u : {U'\u2145', U'\u2146', U'\u2147', U'\u2148', U'\u2149'}) {
+        std::string utf8;
+        qn::appendUtf8(utf8, u);
+        ed = std::make_unique<CEqEdit>();
+        Load("\\INFORMATION\r{\r\\VERSION(7, 2, 1)\r}\r\\CONTENT\r{\r\\B{}\r}\r");
+        ASSERT_TRUE(ed->ETypeUnicode(u)) << Hex(u);
+        const std::vector<HeldCharacter> typed = CharactersOf(*ed);
+        for (const std::string& text : {"<math><mi>" + utf8 + "</mi></math>", "$$" + utf8 + "$$", utf8})
+            EXPECT_EQ(PastedBack(text, text), typed) << Hex(u) << " pasted as " << text;
+    }
 }
 TEST_F(CharacterCodes, HanCharacters) {
     size_t typed = 0;

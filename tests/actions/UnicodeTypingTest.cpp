@@ -82,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(Characters, UnicodeTypingTest,
                                                        nullptr},
                                            UnicodeCase{"currencySign", U'\u00A4', true, EQCHAR_TWOBYTE, 0x00A4, nullptr},
                                            UnicodeCase{"oneHalf", U'\u00BD', true, EQCHAR_TWOBYTE, 0x00BD, nullptr},
-                                           UnicodeCase{"beyond16Bits", U'\U0001D400', false, 0, 0, nullptr},
+                                           UnicodeCase{"mathBoldA", U'\U0001D400', true, EQCHAR_ENGLISH, 'A', nullptr},
+                                           UnicodeCase{"beyond16Bits", U'\U0001F600', false, 0, 0, nullptr},
                                            UnicodeCase{"surrogateHalf", char32_t(0xD800), false, 0, 0, nullptr}),
                          [](const auto& info) { return std::string(info.param.name); });
 

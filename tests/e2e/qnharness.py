@@ -83,6 +83,21 @@ def remove_tree(path):
         shutil.rmtree(path, onerror=writable)
 
 
+def keyboard_with_characters(ed, keys, characters):
+    """Loads into the display (started with start_x, before the editor starts, so that it reads
+    this map) its keyboard map with each character on one of `keys` (keypad keys: the letters
+    stay where they are); the keys then type the characters as any key of the keyboard does."""
+    dump = os.path.join(ed.out, "keymap.xkb")
+    ed.tool("xkbcomp", "-xkb", ed.display, dump)
+    text = open(dump).read()
+    for key, ch in zip(keys, characters):
+        text, n = re.subn(r"(key\s+<%s>\s*\{)[^}]*\}" % key, r"\1 [ U%04X ] }" % ord(ch), text)
+        ed.check(n == 1, f"the key {key} is in the keyboard map")
+    with open(dump, "w") as f:
+        f.write(text)
+    ed.tool("xkbcomp", dump, ed.display)
+
+
 def qnf_content(qnf):
     """The equation of QNF text: what stands between \\CONTENT{ and its last brace, without
     line ends and without attribute lists ("[...]" after a command)."""

@@ -4,32 +4,18 @@ syllable is one of them; the copied and the saved QNF carry each (as its Unicode
 import os
 import re
 
-from qnharness import CLIPBOARD_QNF, Editor, qnf_content, scenario
+from qnharness import CLIPBOARD_QNF, Editor, keyboard_with_characters, qnf_content, scenario
 
-# The characters, on keys of the numeric keypad (a keyboard map of the display's own; the
-# letters stay where they are, for the file name typed later).
+# The characters, on keys of the numeric keypad (the letters stay where they are, for the file
+# name typed later).
 TYPED = "\uac00\u4e00\u3000\u0400\u00a4\u00bd\ud55c\uae00"
 KEYS = ("KP7", "KP8", "KP9", "KP4", "KP5", "KP6", "KP1", "KP2")
-
-
-def keyboard_with_characters(ed):
-    """The display's keyboard map with the characters on the keypad, loaded before the
-    editor starts (so that it reads this map)."""
-    dump = os.path.join(ed.out, "keymap.xkb")
-    ed.tool("xkbcomp", "-xkb", ed.display, dump)
-    text = open(dump).read()
-    for key, ch in zip(KEYS, TYPED):
-        text, n = re.subn(r"(key\s+<%s>\s*\{)[^}]*\}" % key, r"\1 [ U%04X ] }" % ord(ch), text)
-        ed.check(n == 1, f"the key {key} is in the keyboard map")
-    with open(dump, "w") as f:
-        f.write(text)
-    ed.tool("xkbcomp", dump, ed.display)
 
 
 @scenario
 def run(ed: Editor):
     ed.start_x()
-    keyboard_with_characters(ed)
+    keyboard_with_characters(ed, KEYS, TYPED)
     ed.start()
     ed.type_text("a")
     ed.key(*("U%04X" % ord(ch) for ch in TYPED))

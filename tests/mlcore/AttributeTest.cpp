@@ -24,8 +24,10 @@ TEST(MlAttribute, IsEqualSizeFaceColorTreatsOnlyOwnUnsetValuesAsWildcards) {
     EXPECT_TRUE(unset.IsEqualSizeFaceColor(set));
     EXPECT_FALSE(set.IsEqualSizeFaceColor(unset));
     EXPECT_FALSE(unset.IsEqualSizeFaceColor(record(12.0, 2, 0xFE)));
-    for (int32_t style : {33, 34, 35}) EXPECT_FALSE(record(-1.0, -1, 0xFF, style).IsEqualSizeFaceColor(set)) << style;
-    for (int32_t style : {36, 37, 2}) EXPECT_TRUE(record(-1.0, -1, 0xFF, style).IsEqualSizeFaceColor(set)) << style;
+    // A letter of an alphabet is never a slot's letter.
+    for (int32_t style : {33, 34, 35, 36, 37})
+        EXPECT_FALSE(record(-1.0, -1, 0xFF, style).IsEqualSizeFaceColor(set)) << style;
+    EXPECT_TRUE(record(-1.0, -1, 0xFF, 2).IsEqualSizeFaceColor(set));
 }
 
 TEST(MlAttribute, EqualityIgnoresNudgesAndMatchesSeparateItalicFonts) {

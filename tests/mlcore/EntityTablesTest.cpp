@@ -292,8 +292,10 @@ TEST(MlImportTables, ReplaceableTextsAndShapes) {
         uint32_t code;
         const char* text;
     } cases[] = {
-        {0x2061, ""},  {0x2062, ""},  {0x200B, ""},  {0x2145, "D"},
-        {0x2146, "d"}, {0x2147, "e"}, {0x2148, "i"}, {0x2063, ""},  {0x2064, ""},  {0x2065, "?"},
+        // The double-struck italic letters (ⅅ ⅆ ⅇ ⅈ) are no plain letters:
+        // they keep their codes.
+        {0x2061, ""},  {0x2062, ""},  {0x200B, ""},  {0x2145, "?"},
+        {0x2146, "?"}, {0x2147, "?"}, {0x2148, "?"}, {0x2063, ""},  {0x2064, ""},  {0x2065, "?"},
     };
     for (const auto& c : cases) EXPECT_EQ(CMlEntities::GetReplaceableText(c.code), c.text);
     EXPECT_EQ(CMlEntities::GetVariableId(0x0028), 3);

@@ -1,0 +1,33 @@
+#include "model/MathLetterLook.h"
+
+#include "model/CEq.h"
+#include "model/EqTypes.h"
+#include "model/FoundationGlue.h"
+
+namespace qn_model {
+
+// As the readers give them: an alphabet's letters in its style, with a face
+// of their own only where they are bold or slanted; a bold upright Latin
+// letter in the upright bold member of its style's family (the font field
+// set, with no name); a bold italic one bold on its style's italic.  A symbol
+// and a Greek letter keep their styles (an equation has no sans-serif
+// Greek) and take the bold.
+void apply_math_letter_look(CEq* n, const qn::MathLetter& look) {
+    const int16_t face = static_cast<int16_t>((look.bold ? 1 : 0) | (look.italic ? 2 : 0));
+    if (look.alphabet >= 0 && n->m_SubType == EQCHAR_ENGLISH && look.plain < 0x80) {
+        n->m_Style = static_cast<EQSTYLE>(look.alphabet);
+        n->m_Flags |= EQF_STYLE;
+    } else if (!look.bold) {
+        return;
+    } else if (!look.italic && n->m_SubType == EQCHAR_ENGLISH) {
+        n->m_Flags |= EQF_FONT;
+        n->m_CharInfo.name = HFontName();
+    }
+    // A plain letter of an alphabet has no face of its own (the letters
+    // typed after it take none from it).
+    if (face == 0) return;
+    set_font_face(n->m_CharInfo, face);
+    n->m_Flags |= EQF_FACE;
+}
+
+} // namespace qn_model
