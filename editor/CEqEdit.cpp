@@ -36,6 +36,22 @@ bool CEqEdit::ed_is_unit_selection() const {
            (m_CurrentNode->m_Parent->m_Type == EQ_TEMPLATE || m_CurrentNode->m_Parent->m_Type == EQ_CHAR);
 }
 
+CEq* CEqEdit::ed_selected_node() const {
+    if (!m_Blocking || ed_is_unit_selection() || !m_BlockStartBox || m_BlockStartBox != m_BlockEndBox)
+        return nullptr;
+    // The ends are the nodes before the two positions, in either order.
+    CEq* a = m_BlockStartNode;
+    CEq* b = m_BlockEndNode;
+    if (b && b->m_Parent == m_BlockStartBox && b->m_Prev == a) return b;
+    if (a && a->m_Parent == m_BlockStartBox && a->m_Prev == b) return a;
+    return nullptr;
+}
+
+CEq* CEqEdit::ed_template_search_start() const {
+    if (CEq* n = ed_selected_node()) return n;
+    return m_CurrentNode ? m_CurrentNode : m_CurrentBox;
+}
+
 void CEqEdit::ed_clear_selection() {
     m_Blocking = 0;
     m_Extending = 0;

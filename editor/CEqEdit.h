@@ -121,6 +121,14 @@ public:
     void ed_select_all();
     // True while a unit selection is active.
     bool ed_is_unit_selection() const;
+    // The node a selection holds when it holds exactly one whole node (a
+    // template selected by a double click or by Shift and an arrow); null
+    // without a selection or with any other.
+    CEq* ed_selected_node() const;
+    // Where the template commands look for the template they act on: the
+    // node a selection holds, else the node before the caret (which is the
+    // template itself when the caret stands right after it), else the box.
+    CEq* ed_template_search_start() const;
     // Ends the selection (caret mode at the current position).
     void ed_clear_selection();
     // Ends a unit selection with the caret where its click pointed (after
