@@ -3,6 +3,7 @@
 // rectangle, remembered x), showing, hiding and blinking the caret.
 #include "editor/CEqEdit.h"
 
+#include "actions/CActionMgr.h"
 #include "drawing/CEqDraw.h"
 #include "editor/EditorServices.h"
 #include "editor/EditorTree.h"
@@ -34,6 +35,22 @@ CEqEdit::~CEqEdit() {
 bool CEqEdit::ed_is_unit_selection() const {
     return m_Blocking && m_CurrentNode && m_CurrentNode->m_Parent &&
            (m_CurrentNode->m_Parent->m_Type == EQ_TEMPLATE || m_CurrentNode->m_Parent->m_Type == EQ_CHAR);
+}
+
+void CEqEdit::ed_mark_saved() {
+    m_SavedContent = eq_save_content_text();
+    m_EdFlags &= uint8_t(~ED_FLAG_MODIFIED);
+    // What is typed next is a step of its own, which Undo takes back to
+    // exactly what was saved.
+    if (m_ActionMgr) m_ActionMgr->SetTypingMerge(false);
+}
+
+void CEqEdit::ed_update_modified() {
+    if (!m_SavedContent) return;
+    if (eq_save_content_text() == *m_SavedContent)
+        m_EdFlags &= uint8_t(~ED_FLAG_MODIFIED);
+    else
+        m_EdFlags |= ED_FLAG_MODIFIED;
 }
 
 CEq* CEqEdit::ed_selected_node() const {

@@ -90,6 +90,7 @@ public:
     int32_t m_LastTabMove = 0; // 1 Tab, 2 Shift-Tab
     int32_t m_TwoKeyState = 0; // 1 after Command-T, 2 Command-K, 3 Command-G
     uint8_t m_EdFlags = 0;     // ED_FLAG_*
+    std::optional<std::string> m_SavedContent; // the content text last saved or opened
 
     HString m_CurrentFontName;
     float m_CurrentFontSize = 0;
@@ -119,6 +120,11 @@ public:
     void ed_show_caret();
     void ed_caret();
     void ed_select_all();
+    // The equation as last saved or opened: remembered (the modified flag
+    // cleared), and compared after an undo or redo, which clears the flag
+    // when the equation is back to it and sets it otherwise.
+    void ed_mark_saved();
+    void ed_update_modified();
     // True while a unit selection is active.
     bool ed_is_unit_selection() const;
     // The node a selection holds when it holds exactly one whole node (a
