@@ -16,6 +16,7 @@
 // the limit named, never a deep stack), arrays have at most kMaxRows x kMaxColumns
 // cells, and every scan over a text is linear in that text.
 #include "MathMLConvert/core/CMlTemplate.h"
+#include "foundation/QnfTwoByteForm.h"
 #include "MathMLConvert/mathml/CMlReaderFrame.h"
 #include "MathMLConvert/readers/CMlReaderLimits.h"
 
@@ -376,8 +377,7 @@ private:
     static void Ignored(std::string_view name);
     // A character beyond the 16-bit codes: "?" in its place, with a warning.
     void ReplaceBeyondPlane(std::string_view character, const CMlAttribute& attribute, CMlTemplate* parent);
-    static constexpr const char* kBeyondPlane =
-        "The Character is beyond the Basic Multilingual Plane. Converted to '?'";
+    static constexpr const char* kBeyondPlane = qn::kCharacterNotHeldNote;
 
     int m_iMathMode = LATEX_MATH_INLINE;
     // Inside "\\boldsymbol{...}" with no face command between: its letters
