@@ -32,6 +32,27 @@ def palette_dialog(ed, win, palette, cell, dialog, grid, item):
     answer(ed, dialog, grid, item)
 
 
+def typed_parens(ed):
+    ed.key("ctrl+9")
+    ed.type_text("x")
+    ed.key("Right")
+
+
+def pasted_brace(ed):
+    ed.offer_clipboard("\\overbrace{x}")
+    ed.key("ctrl+v")
+    ed.key("End")
+
+
+# What is built, the palette and its dialog's cell, the dialog, the grid button chosen, the fence
+# kept and the fence added.
+BESIDE = [
+    ("Left Bracket after (x)", typed_parens, FENCES, FENCE_DIALOG_CELL, FENCE_TYPE, LEFT_GRID, 1, PARENS, BRACKETS),
+    ("an over bracket after an over brace", pasted_brace, BARS, BAR_DIALOG_CELL, HORIZONTAL_FENCE, OVER_GRID, 19,
+     OVER_BRACE, OVER_BRACKET),
+]
+
+
 def content(ed):
     return qnf_content(ed.copy_and_read(CLIPBOARD_QNF))
 
@@ -40,30 +61,19 @@ def content(ed):
 def run(ed: Editor):
     win = ed.start()
 
-    # (x), the caret after it: the palette's dialog makes a new fence.
-    ed.key("ctrl+9")
-    ed.type_text("x")
-    ed.key("Right")
-    palette_dialog(ed, win, FENCES, FENCE_DIALOG_CELL, FENCE_TYPE, LEFT_GRID, 1)
-    got = content(ed)
-    ed.check(PARENS in got and BRACKETS in got and got.index(PARENS) < got.index(BRACKETS),
-             f"Left Bracket after (x): (x) stays and brackets follow it: {got}")
-
-    # \overbrace{x}, the caret after it: a new over bracket.
-    ed.key("ctrl+a", "Delete")
-    ed.offer_clipboard("\\overbrace{x}")
-    ed.key("ctrl+v")
-    ed.key("End")
-    palette_dialog(ed, win, BARS, BAR_DIALOG_CELL, HORIZONTAL_FENCE, OVER_GRID, 19)
-    got = content(ed)
-    ed.check(OVER_BRACE in got and OVER_BRACKET in got and got.index(OVER_BRACE) < got.index(OVER_BRACKET),
-             f"an over bracket after the over brace: the brace stays and the bracket follows: {got}")
+    # The caret after a fence: the palette's dialog makes a new fence after it.
+    for what, build, palette, cell, dialog, grid, item, kept, added in BESIDE:
+        ed.key("ctrl+a", "Delete")
+        build(ed)
+        palette_dialog(ed, win, palette, cell, dialog, grid, item)
+        got = content(ed)
+        ed.check(kept in got and added in got and got.index(kept) < got.index(added),
+                 f"{what}: the fence stays and the new one follows it: {got}")
 
     # (x) selected whole: Format > Fence Shapes… changes it.
     ed.key("ctrl+a", "Delete")
-    ed.key("ctrl+9")
-    ed.type_text("x")
-    ed.key("Right", "shift+Left")
+    typed_parens(ed)
+    ed.key("shift+Left")
     open_fence_shapes(ed, FENCE_TYPE, "Fence Type (a selected fence)")
     answer(ed, FENCE_TYPE, LEFT_GRID, 1)
     got = content(ed)
