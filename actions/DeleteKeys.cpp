@@ -344,6 +344,9 @@ void CAction_DeleteBase::FinalRefresh(uint32_t state) {
 
 unsigned char CAction_Delete::Do() {
     CEqEdit& e = Ed();
+    // A template's part that a quick click selected is no selection to
+    // delete: the key deletes from where the click pointed.
+    if (m_State == ACTION_STATE_NEW) e.ed_end_unit_selection();
     if (m_State == ACTION_STATE_NEW && e.m_Blocking) return DeleteSelection();
     if (m_State != ACTION_STATE_NEW && (m_Kind != kNodes || e.m_Blocking)) return 0;
     CEq* box = e.m_CurrentBox;
@@ -379,6 +382,9 @@ unsigned char CAction_Delete::Do() {
 
 unsigned char CAction_BackDelete::Do() {
     CEqEdit& e = Ed();
+    // A template's part that a quick click selected is no selection to
+    // delete: the key deletes from where the click pointed.
+    if (m_State == ACTION_STATE_NEW) e.ed_end_unit_selection();
     if (m_State == ACTION_STATE_NEW && e.m_Blocking) return DeleteSelection();
     if (m_State != ACTION_STATE_NEW && (m_Kind != kNodes || e.m_Blocking)) return 0;
     CEq* box = e.m_CurrentBox;

@@ -74,10 +74,9 @@ CAction_PaletteInsert::~CAction_PaletteInsert() {
 
 unsigned char CAction_PaletteInsert::RunItem(short palette, short item) {
     CEqEdit& e = Ed();
-    if (e.m_Blocking && e.ed_is_unit_selection()) {
-        SysBeep(1);
-        return 0;
-    }
+    // A template's part that a quick click selected is not replaced: what
+    // is inserted goes where the click pointed, as a typed key does.
+    e.ed_end_unit_selection();
     if (palette < 0 || palette >= qn_editor::kPaletteCount || item < 0 || item >= CEqEdit::ed_palette_item_count(palette))
         return 0;
     do_info_t info;
@@ -252,10 +251,9 @@ unsigned char CAction_PaletteInsert::ReDo() {
 
 unsigned char CAction_User::Do(long index) {
     CEqEdit& e = Ed();
-    if (e.m_Blocking && e.ed_is_unit_selection()) {
-        SysBeep(1);
-        return 0;
-    }
+    // A template's part that a quick click selected is not replaced: what
+    // is inserted goes where the click pointed, as a typed key does.
+    e.ed_end_unit_selection();
     const auto& lookup = qn_actions::hooks().userToolbarItem;
     if (!lookup) return 0;
     const auto entry = lookup(index);
@@ -395,10 +393,9 @@ unsigned char CAction_LinkedContent::ReDo() {
 
 unsigned char CAction_Macro::Do(long index) {
     CEqEdit& e = Ed();
-    if (e.m_Blocking && e.ed_is_unit_selection()) {
-        SysBeep(1);
-        return 0;
-    }
+    // A template's part that a quick click selected is not replaced: what
+    // is inserted goes where the click pointed, as a typed key does.
+    e.ed_end_unit_selection();
     const auto& lookup = qn_actions::hooks().macroText;
     if (!lookup) return 0;
     const auto text = lookup(index);

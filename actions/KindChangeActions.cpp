@@ -15,7 +15,7 @@ CEq* NthChild(CEq* parent, int n) {
     return c;
 }
 
-CEq* CaretStart(CEqEdit& e) { return e.m_CurrentNode ? e.m_CurrentNode : e.m_CurrentBox; }
+CEq* CaretStart(CEqEdit& e) { return e.ed_template_search_start(); }
 
 CEq* FindKinds(CEqEdit& e, std::initializer_list<EQTEMP> kinds) {
     std::vector<EQTEMP> list(kinds);
@@ -163,8 +163,9 @@ bool CAction_Change_Variable_Integral::Swap() {
 
 unsigned char CAction_Change_Frame_Type::Do(BOX_STYLE style) {
     CEqEdit& e = Ed();
-    Record(true);
+    // Found before the selection ends: a framed box selected whole is the one changed.
     CEq* tpl = CEqn::eq_find_template(CaretStart(e), EQTEMP_BOX);
+    Record(true);
     CEq* frame = NthChild(tpl, 1);
     if (!frame) return 0;
     m_Frame = frame;
@@ -222,8 +223,9 @@ CAction_Change_Fence_Type::~CAction_Change_Fence_Type() {
 
 unsigned char CAction_Change_Fence_Type::Do(EQVARIABLE left, EQVARIABLE right) {
     CEqEdit& e = Ed();
-    Record(true);
+    // Found before the selection ends: a fence selected whole is the one changed.
     CEq* tpl = FindKinds(e, {0, 1, 2});
+    Record(true);
     if (!tpl) return 0;
     CEq* first = NthChild(tpl, 1);
     if (!first) return 0;
@@ -362,8 +364,8 @@ CAction_Change_Horizontal_Fence::~CAction_Change_Horizontal_Fence() {
 unsigned char CAction_Change_Horizontal_Fence::Do(EQVARIABLE over, EQVARIABLE under, bool label) {
     if (over == kNoShape && under == kNoShape) return 0;
     CEqEdit& e = Ed();
-    Record(true);
     CEq* tpl = FindKinds(e, {45, 46, 3, 4});
+    Record(true);
     if (!tpl) return 0;
     const bool labelled = tpl->m_SubType == EQTEMP_UPPER_HORIZONTAL || tpl->m_SubType == EQTEMP_LOWER_HORIZONTAL;
     CEq* brace = NthChild(tpl, labelled ? 2 : 1);

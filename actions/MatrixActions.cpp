@@ -14,8 +14,11 @@ CEq* ChildAt(CEq* parent, int n) {
 bool FindCell(CEqEdit& e, CEq*& matrix, CEq*& cell, int& column, int& row) {
     matrix = CEqn::eq_find_template(e.m_CurrentBox, EQTEMP_MATRIX);
     if (!matrix) return false;
+    // A cell is what a column holds: a plain box, or a pile of lines when the
+    // caret is in a cell of several lines.
     cell = e.m_CurrentBox;
-    while (cell && !(cell->m_Type == EQ_BOX && cell->m_Parent && cell->m_Parent->m_Type == EQ_ROWBOX))
+    while (cell && !((cell->m_Type == EQ_BOX || cell->m_Type == EQ_MULTIBOX) && cell->m_Parent &&
+                     cell->m_Parent->m_Type == EQ_ROWBOX))
         cell = cell->m_Parent;
     if (!cell || cell->m_Parent->m_Parent != matrix) return false;
     column = 0;

@@ -122,11 +122,9 @@ unsigned char CAction_Paste::ConvertTeX() {
 
 unsigned char CAction_Paste::Do() {
     CEqEdit& e = Ed();
-    if (e.m_Blocking && e.ed_is_unit_selection()) {
-        // Refused as the insertions of templates and symbols are, audibly.
-        SysBeep(1);
-        return 0;
-    }
+    // A template's part that a quick click selected is not replaced: the
+    // paste goes where the click pointed, as a typed key does.
+    e.ed_end_unit_selection();
     qn::Clipboard& clip = qn::clipboard();
     if (g_convert_TeX && e.m_Blocking) return ConvertTeX();
     qn_actions::PasteSource source =

@@ -300,6 +300,8 @@ bool CEqDocument::BecomeRecovered() {
         SetTitle(name);
     if (!mEditor) return false;
     mEditor->m_EdFlags |= ED_FLAG_MODIFIED | ED_FLAG_RECOVERY;
+    // Nothing of it is saved: no undo brings it back to a saved state.
+    mEditor->m_SavedContent.reset();
     if (mWindow) mWindow->SetDirty(true);
     // Its own recovery file holds the work before the old file goes, also
     // when auto-recovery was turned off since (until the work is saved).
@@ -308,7 +310,7 @@ bool CEqDocument::BecomeRecovered() {
 }
 
 void CEqDocument::MarkClean() {
-    if (mEditor) mEditor->m_EdFlags &= uint8_t(~ED_FLAG_MODIFIED);
+    if (mEditor) mEditor->ed_mark_saved();
     if (mWindow) mWindow->SetDirty(false);
 }
 

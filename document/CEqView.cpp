@@ -412,6 +412,13 @@ void CEqView::ClickSelf(const SMouseDownEvent& event) {
         last.afterDoubleClick = false;
     } else if ((mods & (kControlKeyBit | kCmdKeyBit | kOptionKeyBit)) == kControlKeyBit || event.rightButton) {
         ContextMenu(event, g.x(), g.y());
+    } else if (multi && e->ed_is_unit_selection() && e->ed_is_unit_at(p)) {
+        // The second click of a double click on a template's part (its sign,
+        // its bar, a fence) that the first click selected: the template.
+        e->ed_do_dbl_click();
+        mDraw.selection().region.setEmpty();
+        last.afterDoubleClick = true;
+        if (e->m_ActionMgr) e->m_ActionMgr->SetTypingMerge(false);
     } else if (inOutline) {
         // A drag of the selection starts when the mouse moves; a release in
         // place decides on the release.

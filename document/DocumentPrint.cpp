@@ -104,6 +104,9 @@ bool CEqDocument::DoPrint() {
     // Scripted runs print nothing: there is no dialog to answer.
     if (GetAnswerService()) return false;
     UPrinting::PrintChoice choice;
+    // A saved document prints to a file beside it, named after it.
+    if (mSpecified && mFile && mFile->GetPath().has_parent_path())
+        choice.file = (mFile->GetPath().parent_path() / mFile->GetPath().stem()).string() + ".pdf";
     if (!UPrinting::RunPrintDialog(mTitle, kDocumentPages, choice)) return false;
     int first = choice.first > 0 ? choice.first : 1;
     int last = choice.last > 0 ? choice.last : kDocumentPages;

@@ -77,6 +77,13 @@ void FenceStepChooser::StartStep(CEq* fence) {
     ShowStep();
 }
 
+bool FenceStepChooser::ChangesFound(CEq* fence, bool changeOnly) const {
+    if (!fence) return false;
+    if (changeOnly || !mEditor) return true;
+    const CEq* at = mEditor->m_Blocking ? mEditor->ed_selected_node() : mEditor->m_CurrentNode;
+    return at != fence;
+}
+
 void FenceStepChooser::ShowStep() {
     if (!mStepButton) return;
     // The title without a step shown before, then the step when it is not 0.
@@ -158,7 +165,7 @@ void CEqChangeFenceType::Set_Values(CEq* fence, bool changeOnly) {
     StartStep(fence);
     const int kind = fence ? int(fence->m_SubType) : -1;
     setEnabled(mChange, fence != nullptr && !changeOnly);
-    mChange->SetValue(fence ? 1 : 0);
+    mChange->SetValue(ChangesFound(fence, changeOnly) ? 1 : 0);
     mPairs->SetValue(kind == EQTEMP_LEFT || kind == EQTEMP_RIGHT ? 0 : 1);
     for (int k = 0; k < kFenceTypeItems; ++k) {
         setEnabled(mLeft[std::size_t(k)], kind != EQTEMP_RIGHT);
@@ -268,7 +275,7 @@ void CEqChangeHorizontalFence::FinishCreateSelf() {
 void CEqChangeHorizontalFence::Set_Values(CEq* fence, bool changeOnly) {
     StartStep(fence);
     setEnabled(mChange, fence != nullptr && !changeOnly);
-    mChange->SetValue(fence ? 1 : 0);
+    mChange->SetValue(ChangesFound(fence, changeOnly) ? 1 : 0);
     const int kind = fence ? int(fence->m_SubType) : -1;
     // Templates with a label keep their shape after the label box.
     const bool label = kind == EQTEMP_UPPER_HORIZONTAL || kind == EQTEMP_LOWER_HORIZONTAL;

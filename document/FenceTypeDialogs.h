@@ -47,6 +47,11 @@ public:
 
 protected:
     void StartStep(CEq* fence);
+    // Whether the change-existing box starts on: a fence was found, and the
+    // caret is inside it or the dialog only changes it.  A fence that is the
+    // node before the caret (the caret right after it) or the node selected
+    // is a neighbour: the choice then makes a new fence.
+    bool ChangesFound(CEq* fence, bool changeOnly) const;
     // Runs the fence height dialog (its layout by the fence's direction) and
     // takes its step level on OK.
     void ChooseStep(bool horizontal);

@@ -2,6 +2,7 @@
 #include "document/CEqFrameWnd.h"
 
 #include "actions/CActionMgr.h"
+#include "actions/MatrixActions.h"
 #include "app/AppCommands.h"
 #include "app/CEqPref.h"
 #include "document/CEqView.h"
@@ -301,12 +302,15 @@ void CEqFrameWnd::FindCommandStatus(CommandT command, bool& enabled, bool& usesM
     case cmd_NextBoxHeight: enabled = e->m_CurrentBox && e->m_CurrentSize < EQSIZE_SYMBOL; return;
     case cmd_VariableIntegral: enabled = !selection && FindAroundCaret(*e, TemplateList::Integrals); return;
     case cmd_LimitPosition: enabled = !selection && FindAroundCaret(*e, TemplateList::LimitTemplates); return;
+    // Enabled exactly when the step would change the matrix: the caret is in
+    // one of its cells (a plain one or one of several lines), and the matrix
+    // has room for one more, or more than one, row or column.
     case cmd_MatrixRowBefore:
-    case cmd_MatrixRowAfter:
+    case cmd_MatrixRowAfter: enabled = MatrixCanAdd(*e, EQMATRIX_ROW); return;
     case cmd_MatrixColumnBefore:
-    case cmd_MatrixColumnAfter:
-    case cmd_MatrixDeleteRow:
-    case cmd_MatrixDeleteColumn: enabled = e->m_CurrentBox && FindAround(e->m_CurrentBox, TemplateList::Matrix); return;
+    case cmd_MatrixColumnAfter: enabled = MatrixCanAdd(*e, EQMATRIX_COL); return;
+    case cmd_MatrixDeleteRow: enabled = MatrixCanDelete(*e, EQMATRIX_ROW); return;
+    case cmd_MatrixDeleteColumn: enabled = MatrixCanDelete(*e, EQMATRIX_COL); return;
     default: break;
     }
     LWindow::FindCommandStatus(command, enabled, usesMark, mark, name);

@@ -194,12 +194,12 @@ bool CEqFrameWnd::ObeyCommand(CommandT command, void* ioParam) {
     case cmd_AddMacro: return finish(e->do_add_macro(400));
     case cmd_Undo: // the Edit menu's Undo and Redo are the same steps
     case cmd_UndoStep:
-        if (e->m_ActionMgr) e->m_ActionMgr->Undo();
+        if (e->m_ActionMgr && e->m_ActionMgr->Undo()) e->ed_update_modified();
         mView->Drawing().setDirectDrawing(true);
         return refresh();
     case cmd_Redo:
     case cmd_RedoStep:
-        if (e->m_ActionMgr) e->m_ActionMgr->Redo();
+        if (e->m_ActionMgr && e->m_ActionMgr->Redo()) e->ed_update_modified();
         mView->Drawing().setDirectDrawing(true);
         return refresh();
     case cmd_CopyAsTeX: return finish(copyResult(e->ECopyAsTeX(false)));

@@ -101,7 +101,7 @@ ListRef listOf(TemplateList l) {
     return {nullptr, 0};
 }
 
-CEq* caretStart(const CEqEdit& e) { return e.m_CurrentNode ? e.m_CurrentNode : e.m_CurrentBox; }
+CEq* caretStart(const CEqEdit& e) { return e.ed_template_search_start(); }
 
 bool isCharOrSpace(const CEq* n) { return n && (n->m_Type == EQ_CHAR || n->m_Type == EQ_SPACE); }
 bool isPlainChar(const CEq* n, char c) {

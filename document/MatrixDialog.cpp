@@ -223,6 +223,13 @@ void CEqDlgMatrix::FinishCreateSelf() {
     LDialogBox::FinishCreateSelf();
 }
 
+void CEqDlgMatrix::Show() {
+    LDialogBox::Show();
+    // The dialog opens with the keyboard in the column count, its text (the
+    // count it was given) selected: a count typed at once replaces it.
+    if (mColumnsField) mColumnsField->SelectAll();
+}
+
 void CEqDlgMatrix::Set_Row_Column(short rows, short columns) {
     if (rows < 1 || rows > kMatrixMaxCount || columns < 1 || columns > kMatrixMaxCount) return;
     mSetting = true;

@@ -72,6 +72,8 @@ private:
 class CEqDlgMatrix : public LDialogBox {
 public:
     using LDialogBox::LDialogBox;
+    // Shows the dialog with the column count's text selected.
+    void Show() override;
     void Set_Row_Column(short rows, short columns);
     // Loads an existing matrix template (nothing for another node).
     void SetValues(CEq* matrix);

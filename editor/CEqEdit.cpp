@@ -3,6 +3,7 @@
 // rectangle, remembered x), showing, hiding and blinking the caret.
 #include "editor/CEqEdit.h"
 
+#include "actions/CActionMgr.h"
 #include "drawing/CEqDraw.h"
 #include "editor/EditorServices.h"
 #include "editor/EditorTree.h"
@@ -34,6 +35,38 @@ CEqEdit::~CEqEdit() {
 bool CEqEdit::ed_is_unit_selection() const {
     return m_Blocking && m_CurrentNode && m_CurrentNode->m_Parent &&
            (m_CurrentNode->m_Parent->m_Type == EQ_TEMPLATE || m_CurrentNode->m_Parent->m_Type == EQ_CHAR);
+}
+
+void CEqEdit::ed_mark_saved() {
+    m_SavedContent = eq_save_content_text();
+    m_EdFlags &= uint8_t(~ED_FLAG_MODIFIED);
+    // What is typed next is a step of its own, which Undo takes back to
+    // exactly what was saved.
+    if (m_ActionMgr) m_ActionMgr->SetTypingMerge(false);
+}
+
+void CEqEdit::ed_update_modified() {
+    if (!m_SavedContent) return;
+    if (eq_save_content_text() == *m_SavedContent)
+        m_EdFlags &= uint8_t(~ED_FLAG_MODIFIED);
+    else
+        m_EdFlags |= ED_FLAG_MODIFIED;
+}
+
+CEq* CEqEdit::ed_selected_node() const {
+    if (!m_Blocking || ed_is_unit_selection() || !m_BlockStartBox || m_BlockStartBox != m_BlockEndBox)
+        return nullptr;
+    // The ends are the nodes before the two positions, in either order.
+    CEq* a = m_BlockStartNode;
+    CEq* b = m_BlockEndNode;
+    if (b && b->m_Parent == m_BlockStartBox && b->m_Prev == a) return b;
+    if (a && a->m_Parent == m_BlockStartBox && a->m_Prev == b) return a;
+    return nullptr;
+}
+
+CEq* CEqEdit::ed_template_search_start() const {
+    if (CEq* n = ed_selected_node()) return n;
+    return m_CurrentNode ? m_CurrentNode : m_CurrentBox;
 }
 
 void CEqEdit::ed_clear_selection() {

@@ -90,6 +90,7 @@ public:
     int32_t m_LastTabMove = 0; // 1 Tab, 2 Shift-Tab
     int32_t m_TwoKeyState = 0; // 1 after Command-T, 2 Command-K, 3 Command-G
     uint8_t m_EdFlags = 0;     // ED_FLAG_*
+    std::optional<std::string> m_SavedContent; // the content text last saved or opened
 
     HString m_CurrentFontName;
     float m_CurrentFontSize = 0;
@@ -119,8 +120,21 @@ public:
     void ed_show_caret();
     void ed_caret();
     void ed_select_all();
+    // The equation as last saved or opened: remembered (the modified flag
+    // cleared), and compared after an undo or redo, which clears the flag
+    // when the equation is back to it and sets it otherwise.
+    void ed_mark_saved();
+    void ed_update_modified();
     // True while a unit selection is active.
     bool ed_is_unit_selection() const;
+    // The node a selection holds when it holds exactly one whole node (a
+    // template selected by a double click or by Shift and an arrow); null
+    // without a selection or with any other.
+    CEq* ed_selected_node() const;
+    // Where the template commands look for the template they act on: the
+    // node a selection holds, else the node before the caret (which is the
+    // template itself when the caret stands right after it), else the box.
+    CEq* ed_template_search_start() const;
     // Ends the selection (caret mode at the current position).
     void ed_clear_selection();
     // Ends a unit selection with the caret where its click pointed (after

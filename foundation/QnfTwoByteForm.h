@@ -26,6 +26,12 @@ inline bool is_two_byte_value(uint32_t unicode) {
            !(unicode >= 0xFDD0 && unicode <= 0xFDEF);
 }
 
+// What every reader notes where a character that an equation cannot hold
+// (one beyond the Basic Multilingual Plane, or a control) was put in as '?':
+// the same words whichever reader met it, followed by " : " and the
+// character's number (U+1F600).
+inline constexpr const char* kCharacterNotHeldNote = "A character that an equation cannot hold was put in as '?'";
+
 // A byte that stands as itself in a two-byte run.
 inline bool qnf_run_byte_stands(unsigned char b) { return b >= 0x20; }
 

@@ -14,6 +14,7 @@
 #endif
 
 #include "foundation/Compiler.h"
+#include "foundation/QnfTwoByteForm.h"
 #include "foundation/ThreadOwn.h"
 #include "model/FunctionNames.h"
 #include "model/MathLetterLook.h"
@@ -1452,8 +1453,7 @@ CEq* Reader::eq_load_unicode(EQSIZE size) {
             // Said, as a reader says what it changed.
             char name[24];
             std::snprintf(name, sizeof name, "U+%04llX", static_cast<unsigned long long>(u < 0 ? 0 : u));
-            note_left_out(std::string("The character ") + name +
-                          " is not one an equation holds. It was put in as '?'.");
+            note_left_out(std::string(qn::kCharacterNotHeldNote) + " : " + name);
         }
         // Text style unless the list says otherwise (below).
         CEq* n = eq_create_node_char_as(kind, static_cast<unsigned short>(code), EQSTYLE_TEXT);

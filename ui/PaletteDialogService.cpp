@@ -11,6 +11,13 @@
 
 namespace {
 
+// The fence a palette's fence dialog starts from: the one around the caret
+// or the one selected; none with any other selection.
+CEq* FenceForDialog(const CEqEdit& editor, TemplateList list) {
+    if (editor.m_Blocking && !editor.ed_selected_node()) return nullptr;
+    return FindAroundCaret(editor, list);
+}
+
 // Runs a dialog until OK (true) or Cancel (false).
 bool runUntilClosed(StDialogHandler& handler) {
     for (;;) {
@@ -61,7 +68,7 @@ qn_editor::FenceTypeAnswer PaletteDialogService::fenceType(CEqEdit& editor) {
         auto* d = dynamic_cast<CEqChangeFenceType*>(handler.GetDialog());
         if (!d) return answer;
         d->SetEditor(&editor);
-        d->Set_Values(editor.m_Blocking ? nullptr : FindAroundCaret(editor, TemplateList::TypeChangeFences), false);
+        d->Set_Values(FenceForDialog(editor, TemplateList::TypeChangeFences), false);
         dropPending(*d);
         if (!runUntilClosed(handler)) return answer;
         answer.ok = true;
@@ -81,7 +88,7 @@ qn_editor::HorizontalFenceAnswer PaletteDialogService::horizontalFence(CEqEdit& 
         auto* d = dynamic_cast<CEqChangeHorizontalFence*>(handler.GetDialog());
         if (!d) return answer;
         d->SetEditor(&editor);
-        d->Set_Values(editor.m_Blocking ? nullptr : FindAroundCaret(editor, TemplateList::HorizontalFences), false);
+        d->Set_Values(FenceForDialog(editor, TemplateList::HorizontalFences), false);
         dropPending(*d);
         if (!runUntilClosed(handler)) return answer;
         answer.ok = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/CMlSingleton.h"
+#include "foundation/QnfTwoByteForm.h"
 
 #include <cstdint>
 #include <list>
@@ -17,8 +18,9 @@ struct stwarning {
 // successful conversion.
 // The warning of a reader that met a character beyond the 16-bit codes an
 // equation holds (an emoji, a rare ideograph), named with the character.
-inline constexpr const char* kMlBeyondPlaneWarning =
-    "The Character is beyond the Basic Multilingual Plane. Converted to '?'";
+// Its words are those of the equation's own reader, so that a note says the
+// same whichever way the character came.
+inline constexpr const char* kMlBeyondPlaneWarning = qn::kCharacterNotHeldNote;
 
 // The warning of a reader that met a sans-serif Greek letter (𝝰), which an
 // equation holds as the bold Greek letter.

@@ -17,6 +17,7 @@
 // cells, and every scan over a text is linear in that text.
 #include "MathMLConvert/core/CMlTemplate.h"
 #include "MathMLConvert/core/CMlWarning.h"
+#include "foundation/QnfTwoByteForm.h"
 #include "MathMLConvert/mathml/CMlReaderFrame.h"
 #include "MathMLConvert/readers/CMlReaderLimits.h"
 

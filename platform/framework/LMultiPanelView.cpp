@@ -22,6 +22,15 @@ void LMultiPanelView::AddPanel(LView* panel) {
     auto known = std::find_if(mPanels.begin(), mPanels.end(), [panel](const Entry& e) { return e.panel == panel; });
     if (known == mPanels.end()) AppendPanel(panel, 0);
     if (mCurrent == 0) SetValue(1);
+    ArrangeWindowTabOrder();
+}
+
+void LMultiPanelView::ArrangeWindowTabOrder() {
+    // A panel built after its window takes its place in the Tab order, before
+    // the fields that follow this view (a dialog's buttons).
+    LView* top = this;
+    while (top->GetSuperView()) top = top->GetSuperView();
+    top->ArrangeTabOrder();
 }
 
 void LMultiPanelView::SubPaneAdded(LPane* pane) {
@@ -50,6 +59,7 @@ LView* LMultiPanelView::BuildPanel(int number) {
     mAdding = false;
     entry.panel = panel;
     static_cast<QStackedWidget*>(GetWidget())->addWidget(panel->GetWidget());
+    ArrangeWindowTabOrder();
     return panel;
 }
 

@@ -51,6 +51,7 @@ protected:
     void FinishCreateSelf() override;
 
 private:
+    void ArrangeWindowTabOrder();
     struct Entry {
         LView* panel = nullptr;
         ResIDT layout = 0;

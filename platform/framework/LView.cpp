@@ -1,6 +1,30 @@
 #include "platform/framework/LView.h"
 
+#include <QWidget>
+
 #include <algorithm>
+
+namespace {
+
+bool takesTab(const QWidget* w) { return w->focusPolicy() & Qt::TabFocus; }
+
+void collectTabStops(const LPane* pane, std::vector<QWidget*>& out) {
+    QWidget* w = pane->GetWidget();
+    const auto* view = dynamic_cast<const LView*>(pane);
+    if (w && takesTab(w)) {
+        out.push_back(w);
+    } else if (w && !view) {
+        for (QWidget* part : w->findChildren<QWidget*>())
+            if (takesTab(part)) {
+                out.push_back(part);
+                break;
+            }
+    }
+    if (view)
+        for (const LPane* sub : view->GetSubPanes()) collectTabStops(sub, out);
+}
+
+} // namespace
 
 LView::LView(const SPaneInfo& info) : LPane(info) {}
 
@@ -61,4 +85,10 @@ void LView::FinishCreateTree() {
             p->FinishCreate();
     }
     FinishCreate();
+}
+
+void LView::ArrangeTabOrder() {
+    std::vector<QWidget*> stops;
+    collectTabStops(this, stops);
+    for (std::size_t i = 1; i < stops.size(); ++i) QWidget::setTabOrder(stops[i - 1], stops[i]);
 }

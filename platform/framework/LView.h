@@ -38,6 +38,12 @@ public:
     // Calls FinishCreate on every pane of the tree, sub panes first.
     void FinishCreateTree();
 
+    // Tab goes from field to field in the order of the pane tree (the order
+    // the layout lists them), also into panes added after the tree was built.
+    // Each field is one stop: its widget, or the first of its parts that
+    // takes the keyboard.
+    void ArrangeTabOrder();
+
 protected:
     // A sub pane was added (views that arrange their panes take it here).
     virtual void SubPaneAdded(LPane* /*pane*/) {}

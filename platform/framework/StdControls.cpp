@@ -247,6 +247,10 @@ LLittleArrows::LLittleArrows(const SPaneInfo& info, MessageT message, std::int32
     down->setArrowType(Qt::DownArrow);
     up->setAutoRepeat(true);
     down->setAutoRepeat(true);
+    // The arrows step the field beside them: a click leaves the keyboard in
+    // that field, and Tab goes from it straight to the next field.
+    up->setFocusPolicy(Qt::NoFocus);
+    down->setFocusPolicy(Qt::NoFocus);
     box->addWidget(up);
     box->addWidget(down);
     QObject::connect(up, &QToolButton::clicked, [this] { ValueChangedByUser(GetValue() + 1); });

@@ -22,7 +22,7 @@ struct PageFormat {
 struct PrintChoice {
     PageFormat page;
     bool toFile = false; // a PDF file named `file`, else the print queue `printer`
-    std::string file;
+    std::string file;    // going in: the file the dialog offers when it prints to a file (empty: its own)
     std::string printer; // empty for the print system's default queue
     int copies = 1;
     int first = 0; // the page range asked for, 0 when none was

@@ -132,6 +132,7 @@ LWindow* UReanimator::BuildWindow(const PaneSpec& spec, LCommander* super) {
     }
     try {
         window->FinishCreateTree();
+        window->ArrangeTabOrder();
         if (auto* d = dynamic_cast<LDialogBox*>(window)) d->ListenToAllControls();
     } catch (...) {
         delete window;

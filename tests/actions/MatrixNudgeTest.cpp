@@ -42,6 +42,10 @@ protected:
         rec.m_To = int16_t(to);
         rec.m_Line = eq_create_node_variable(shape, 0);
     }
+    // A whole QNF text whose equation holds `content`.
+    static std::string Whole(const std::string& content) {
+        return "\\INFORMATION\r{\r\\VERSION(7, 2, 1)\r}\r\\CONTENT\r{\r\\B{" + content + "}\r}\r";
+    }
 };
 
 TEST_F(MatrixTest, InsertedColumnWidensAHorizontalLine) {
@@ -91,11 +95,7 @@ TEST_F(MatrixTest, TheCaretLandsInTheFirstLineOfAPiledCell) {
     // Two columns, two rows: the first column's lower cell is a pile.
     const std::string matrix = "\\T(47,2,2,0,1){\\R(0,1){\\B{\\C(x)}\\M(3,0){\\B{\\C(a)}\\B{\\C(b)}}}"
                                "\\R(0,1){\\B{\\C(y)}\\B{\\C(z)}}}";
-    // A whole QNF text whose equation holds `content`.
-    auto whole = [](const std::string& content) {
-        return "\\INFORMATION\r{\r\\VERSION(7, 2, 1)\r}\r\\CONTENT\r{\r\\B{" + content + "}\r}\r";
-    };
-    auto load = [&](const std::string& content) { Load(whole(content)); };
+    auto load = [&](const std::string& content) { Load(Whole(content)); };
     auto cell = [&](int column, int row) {
         CEq* col = FindMatrix(ed->m_Root)->m_Child;
         for (int i = 0; i < column; ++i) col = col->m_Next;
@@ -130,13 +130,48 @@ TEST_F(MatrixTest, TheCaretLandsInTheFirstLineOfAPiledCell) {
     // replacement takes that cell, and the caret goes to it.
     load("\\T(47,1,1,0,1){\\R(0,1){\\M(3,0){\\B{\\C(a)}\\B{\\C(b)}}}}");
     CEqn other;
-    CEq* otherRoot = other.eq_load(std::string_view(whole(matrix)), EQSIZE_FULL);
+    CEq* otherRoot = other.eq_load(std::string_view(Whole(matrix)), EQSIZE_FULL);
     ASSERT_NE(otherRoot, nullptr);
     CEq* replacement = CEqEdit::ed_copy_node(FindMatrix(otherRoot));
     eq_dispose_all(otherRoot);
     ASSERT_NE(replacement, nullptr);
     ASSERT_TRUE(ed->EMatrix_Change(FindMatrix(ed->m_Root), replacement));
     expectInFirstLineOfPile("after the matrix was replaced");
+}
+
+// With the caret in a line of a cell of several lines, every row and column
+// step works on that cell's row and column, and is offered.
+TEST_F(MatrixTest, StepsFromALineOfAPiledCellChangeTheMatrix) {
+    // Two columns, two rows: the second column's upper cell is a pile of a and b.
+    const std::string whole = Whole("\\T(47,2,2,0,1){\\R(0,1){\\B{\\C(w)}\\B{\\C(x)}}"
+                                    "\\R(0,1){\\M(3,0){\\B{\\C(a)}\\B{\\C(b)}}\\B{\\C(z)}}}");
+    struct Case {
+        bool add;
+        EQMATRIX_ROW_COL which;
+        unsigned char before;
+        int columns, rows;
+    } cases[] = {
+        {true, EQMATRIX_ROW, 0, 2, 3}, {true, EQMATRIX_COL, 0, 3, 2}, {true, EQMATRIX_ROW, 1, 2, 3},
+        {true, EQMATRIX_COL, 1, 3, 2}, {false, EQMATRIX_ROW, 0, 2, 1}, {false, EQMATRIX_COL, 0, 1, 2},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.add ? "add " : "delete ") +
+                                 (c.which == EQMATRIX_COL ? "column" : "row") + (c.before ? " before" : "");
+        Load(whole);
+        CEq* pile = FindMatrix(ed->m_Root)->m_Child->m_Next->m_Child;
+        ASSERT_EQ(pile->m_Type, EQ_MULTIBOX);
+        ed->m_CurrentBox = pile->m_Child->m_Next; // the line holding b
+        ed->m_CurrentNode = ed->m_CurrentBox->m_Child;
+        ed->ed_set_current_index();
+        EXPECT_TRUE(c.add ? MatrixCanAdd(*ed, c.which) : MatrixCanDelete(*ed, c.which)) << what;
+        ASSERT_TRUE(c.add ? ed->EMatrix_Add(c.which, c.before) : ed->EMatrix_Del(c.which)) << what;
+        const MATRIX_INFO* mi = FindMatrix(ed->m_Root)->GetMatrixInfo();
+        EXPECT_EQ(mi->m_Columns, c.columns) << what;
+        EXPECT_EQ(mi->m_Rows, c.rows) << what;
+        EXPECT_EQ(qntest::TreeLinkFault(ed->m_Root), nullptr) << what;
+        // The pile itself is kept whole where it is not deleted.
+        if (c.add) EXPECT_NE(Qnf().find("\\M(3,0){\\B{\\C(a)}\\B{\\C(b)}}"), std::string::npos) << what;
+    }
 }
 
 TEST_F(MatrixTest, TheOnlyRowAndThe33rdColumnAreRefused) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/QnfTwoByteForm.h"
 #include "MathMLConvert/core/CMlError.h"
 #include "MathMLConvert/core/CMlReaderHooks.h"
 #include "MathMLConvert/core/CMlWarning.h"
@@ -382,13 +383,13 @@ TEST_F(PasteRoutingTest, AReaderThatWarnedLeavesANote) {
     CMlGetReaderHooks().importLatex = [this](const std::string&, std::string& out, const st_import_param&, bool&,
                                              std::string&) {
         calls.push_back("latex");
-        SetWarning("The Character is beyond the Basic Multilingual Plane. Converted to '?'", "\xF0\x9F\x98\x80");
+        SetWarning(qn::kCharacterNotHeldNote, "\xF0\x9F\x98\x80");
         out = "QNF-from-latex";
         return true;
     };
     PasteSource s = PasteText("\\[x+\xF0\x9F\x98\x80\\]");
     EXPECT_EQ(s.end, PasteEnd::Load);
-    EXPECT_EQ(s.notes, "The Character is beyond the Basic Multilingual Plane. Converted to '?' : U+1F600");
+    EXPECT_EQ(s.notes, std::string(qn::kCharacterNotHeldNote) + " : U+1F600");
     EXPECT_TRUE(alerts.shown.empty());
 
     accept.ascii = true;

@@ -13,6 +13,7 @@
 #include "platform/framework/LControl.h"
 #include "platform/framework/LDialogBox.h"
 #include "platform/framework/LWindow.h"
+#include "platform/framework/StdControls.h"
 #include "platform/framework/UAlerts.h"
 #include "platform/framework/UAnswerService.h"
 
@@ -109,6 +110,26 @@ TEST_F(PrefsDialog, FactoryThenOkGivesTheFactoryValues) {
     EXPECT_EQ(CEqPref::sCheckUpdate, 1);
     EXPECT_EQ(CEqPref::sCursorMove, 1);
     EXPECT_EQ(CPref::GetDefault()->options.useCompactQnf, 1);
+}
+
+// The caret-order radios say what they set: the box of a fraction the caret
+// goes into first.  The one for the bottom box sets the order that puts a
+// new fraction's caret in its denominator.
+TEST_F(PrefsDialog, TheCaretOrderRadiosNameTheFractionsBoxes) {
+    ScriptedAnswers script;
+    script.PushDialogStep([&](LDialogBox& d) {
+        d.FindPaneByID(kPanelSwitchPane)->SetValue(5);
+        auto* top = d.FindPaneByIDT<LStdRadioButton>(kPaneCursorOrderFirst);
+        auto* bottom = d.FindPaneByIDT<LStdRadioButton>(kPaneCursorOrderSecond);
+        EXPECT_NE(top->GetDescriptor().find("numerator"), std::string::npos) << top->GetDescriptor();
+        EXPECT_NE(bottom->GetDescriptor().find("denominator"), std::string::npos) << bottom->GetDescriptor();
+        bottom->SetValue(1);
+        d.FindPaneByIDT<LControl>(msg_OK)->SimulateHotSpotClick();
+        return msg_Nothing;
+    });
+    app->ProcessCommand(cmd_Preferences);
+    EXPECT_EQ(script.shortfall, 0);
+    EXPECT_EQ(CEqPref::sCursorMove, 2);
 }
 
 TEST(MissingFontsTest, NamesAreCutAndOnlyTheProgramsFolderIsUsed) {

@@ -24,6 +24,7 @@
 #include "platform/resources/ResourceFile.h"
 #include "tests/document_ui/DocumentUiSupport.h"
 #include "ui/PaneClasses.h"
+#include "ui/PaletteDialogService.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -648,6 +649,71 @@ TEST_F(PropertyDialogs, FenceShapesOfALeftFence) {
     EXPECT_NE(dut::content(*w), before);
     e->m_ActionMgr->Undo();
     EXPECT_EQ(dut::content(*w), before);
+}
+
+// The palettes' fence dialogs start from the fence around the caret, the
+// fence right before the caret or the fence selected whole: the change box
+// is on only inside a fence, so that a choice made beside a fence or over a
+// selected one makes a new fence; the shapes shown are the fence's own.
+// Format > Fence Shapes changes a fence selected whole.
+TEST_F(PropertyDialogs, FenceDialogsStartFromTheFenceAroundBesideOrSelected) {
+    enum Where { Inside, After, Selected };
+    struct Case {
+        const char* what;
+        const char* body;
+        Where where;
+        bool vertical;
+        PaneIDT shownOn; // the button of the fence's shape
+        int changeBox;
+    } cases[] = {
+        {"[x], caret inside", "\\B{\\T(0,3){\\B{\\C(x)}\\V(5)\\V(6)}}", Inside, true, 1001, 1},
+        {"[x], caret after it", "\\B{\\T(0,3){\\B{\\C(x)}\\V(5)\\V(6)}}", After, true, 1001, 0},
+        {"[x] selected", "\\B{\\T(0,3){\\B{\\C(x)}\\V(5)\\V(6)}}", Selected, true, 1001, 0},
+        {"over brace, caret inside", "\\B{\\T(46){\\B{\\C(x)}\\V(15)}}", Inside, false, 1020, 1},
+        {"over brace, caret after it", "\\B{\\T(46){\\B{\\C(x)}\\V(15)}}", After, false, 1020, 0},
+        {"over brace selected", "\\B{\\T(46){\\B{\\C(x)}\\V(15)}}", Selected, false, 1020, 0},
+    };
+    PaletteDialogService service;
+    for (const Case& c : cases) {
+        load(c.body);
+        CEq* fence = first();
+        if (c.where == Inside) {
+            caretIn(fence->m_Child);
+        } else {
+            e->m_CurrentBox = fence->m_Parent;
+            e->m_CurrentNode = fence;
+            e->ed_after_move();
+            if (c.where == Selected) ASSERT_TRUE(e->ed_do_dbl_click()) << c.what;
+        }
+        ScriptedAnswers script;
+        script.PushDialogStep([&](LDialogBox& d) {
+            EXPECT_EQ(d.FindPaneByID(2010)->GetValue(), c.changeBox) << c.what;
+            EXPECT_TRUE(d.FindPaneByID(2010)->IsEnabled()) << c.what;
+            EXPECT_EQ(d.FindPaneByID(c.shownOn)->GetValue(), 1) << c.what;
+            return msg_Cancel;
+        });
+        if (c.vertical)
+            service.fenceType(*e);
+        else
+            service.horizontalFence(*e);
+        EXPECT_EQ(script.shortfall, 0) << c.what;
+    }
+    // Format > Fence Shapes with [x] selected: parentheses for it.
+    load(cases[0].body);
+    e->m_CurrentBox = first()->m_Parent;
+    e->m_CurrentNode = first();
+    e->ed_after_move();
+    ASSERT_TRUE(e->ed_do_dbl_click());
+    e->m_ActionMgr->Clear();
+    EXPECT_TRUE(dut::enabled(*w, cmd_FenceTypeDialog));
+    run(cmd_FenceTypeDialog, {[](LDialogBox& d) {
+            EXPECT_EQ(d.FindPaneByID(2010)->GetValue(), 1);
+            d.FindPaneByIDT<LStdRadioButton>(1000)->SetValue(1);
+            d.FindPaneByIDT<LStdRadioButton>(1514)->SetValue(1);
+            return msg_OK;
+        }});
+    EXPECT_EQ(undoCount(), 1u);
+    EXPECT_NE(dut::content(*w).find("\\V(3)\\V(4)"), std::string::npos) << dut::content(*w);
 }
 
 TEST_F(PropertyDialogs, FenceWithoutShapesIsRefused) {

@@ -8,83 +8,12 @@ equation is what it was before the sweep; a key that was dropped lets its Ctrl+Z
 before it.  A sweep that ends changed is swept again reading the equation after every Q, to name
 the pixels whose key was lost.  Last, a click just inside the root's right end, right of the
 superscript (where a quick click selects the radical sign) and Q: Q stands after the root."""
-from qnharness import Editor, ScenarioFailure, scenario, wait_for
+from construct_parts import (FRACTION, ROOT, SCRIPT, build, column_runs, fraction_bar, ink_rows, picture,
+                             root_geometry)
+from qnharness import Editor, ScenarioFailure, scenario
 
 # How far each sweep reaches beyond an edge, in pixels, either side.
 REACH = 5
-# The keys of each construct, typed in an emptied equation (a tuple: keys pressed together).
-ROOT = (("ctrl+r",), "b", ("ctrl+h",), "2")
-FRACTION = (("ctrl+f",), "n", ("Tab",), "d")
-SCRIPT = ("x", ("ctrl+h",), "2")
-DARK = 96
-
-
-def build(ed, steps):
-    """Empties the equation and types a construct; the caret then goes to the equation's start,
-    out of the way of the edges looked for (the move also ends the typed run)."""
-    ed.key("ctrl+a", "Delete")
-    for step in steps:
-        if isinstance(step, tuple):
-            ed.key(*step)
-        else:
-            ed.type_text(step)
-    ed.key("ctrl+Home")
-
-
-def dark(rows, x, y):
-    r, g, b = rows[y][3 * x:3 * x + 3]
-    return r < DARK and g < DARK and b < DARK
-
-
-def picture(ed, win, view, wide):
-    """The window's pixels once the construct is drawn: its ink box at least `wide` pixels wide."""
-    def drawn():
-        box = ed.ink_box(win, *view)
-        return box if box and box[2] - box[0] >= wide else None
-    box = wait_for(drawn, "the construct drawn")
-    _, _, rows = ed.window_pixels(win)
-    return box, rows
-
-
-def column_runs(rows, left, right, top, bottom):
-    """The runs of neighbouring columns that hold ink between top and bottom, left to right, as
-    (first, last + 1)."""
-    runs = []
-    for x in range(left, right):
-        if any(dark(rows, x, y) for y in range(top, bottom)):
-            if runs and runs[-1][1] == x:
-                runs[-1][1] = x + 1
-            else:
-                runs.append([x, x + 1])
-    return [tuple(r) for r in runs]
-
-
-def ink_rows(rows, left, right, top, bottom):
-    ys = [y for y in range(top, bottom) if any(dark(rows, x, y) for x in range(left, right))]
-    return ys[0], ys[-1] + 1
-
-
-def longest_row_run(rows, y, left, right):
-    """The longest run of dark pixels in a row: (first, last + 1)."""
-    best, start = (0, 0), None
-    for x in range(left, right + 1):
-        if x < right and dark(rows, x, y):
-            start = x if start is None else start
-        elif start is not None:
-            if x - start > best[1] - best[0]:
-                best = (start, x)
-            start = None
-    return best
-
-
-def root_geometry(ed, win, view):
-    """√(b²): the root's left and right ends, its middle row and the superscript's middle row."""
-    (left, top, right, bottom), rows = picture(ed, win, view, 40)
-    middle = (top + bottom) // 2
-    # The superscript: the rightmost run of inked columns under the bar, above the middle.
-    sup = column_runs(rows, left, right, top + 3, middle)[-1]
-    sup_top, sup_bottom = ink_rows(rows, sup[0], sup[1], top + 3, middle)
-    return left, right, middle, (sup_top + sup_bottom) // 2
 
 
 def root_edges(ed, win, view):
@@ -97,10 +26,7 @@ def root_edges(ed, win, view):
 
 def fraction_edges(ed, win, view):
     """n/d: the bands across the two ends of the bar, on the bar's row."""
-    (left, top, right, bottom), rows = picture(ed, win, view, 20)
-    counts = [sum(dark(rows, x, y) for x in range(left, right)) for y in range(top, bottom)]
-    bar = top + counts.index(max(counts))
-    first, last = longest_row_run(rows, bar, left, right)
+    first, last, bar = fraction_bar(ed, win, view)
     return [("the fraction bar's left end", first, bar), ("the fraction bar's right end", last, bar)]
 
 

@@ -51,7 +51,7 @@ def run(ed: Editor):
     # LaTeX with a character beyond the Basic Multilingual Plane: x+? lands, and one note says why.
     paste(ed, "$$x+\U0001F600$$")
     note = read_alert(ed, "an emoji in LaTeX")
-    ed.check(note.startswith(NOTE_HEAD) and "U+1F600" in note and "Converted to '?'" in note,
+    ed.check(note.startswith(NOTE_HEAD) and "U+1F600" in note and "was put in as '?'" in note,
              f"the note names the emoji that became a question mark: {note!r}")
     got = content(ed)
     ed.check("\\C(abx)\\S(378)\\C(?)" in got, f"x+? lands after ab: {got!r}")

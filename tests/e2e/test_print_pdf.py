@@ -1,6 +1,7 @@
 """File > Print through Qt's print dialog, printing to a PDF file (the dialog's "Print to File"):
 the page carries the equation as the PDF export draws it, text with its fonts embedded, so
-pdftotext reads the typed letters and no picture stands in for them."""
+pdftotext reads the typed letters and no picture stands in for them.  A saved document prints,
+with the dialog's file as offered, to a PDF file beside it named after it."""
 import glob
 import os
 import shutil
@@ -39,4 +40,22 @@ def run(ed: Editor):
     images = run_tool("pdfimages", "-list", pdf).splitlines()[2:]
     ed.check(not images, f"no picture stands in for the drawing: {images!r}")
     ed.refocus()
-    ed.quit_without_saving()
+
+    # Saved (in the folder the Save dialog offers, not the home folder): the file offered is beside
+    # the document.
+    saved = ed.save_as("beside.qnf")
+    ed.key("ctrl+p")
+    dlg = ed.wait_window(r"^Print", timeout=20)
+    ed.focus(dlg)
+    ed.key("Return")
+    ed.wait_no_window(r"^Print", timeout=20)
+    beside = os.path.join(os.path.dirname(saved), "beside.pdf")
+    try:
+        wait_for(lambda: os.path.exists(beside) and os.path.getsize(beside) > 0, "the PDF beside the document", 30)
+    except Exception:  # noqa: BLE001 - reported below with the PDF files there are
+        pass
+    ed.check(os.path.exists(beside), f"the saved document prints beside itself, to {beside}: PDF files there are "
+                                     f"{glob.glob(os.path.join(ed.home, '**', '*.pdf'), recursive=True)}")
+    ed.refocus()
+    ed.key("ctrl+q")                                 # saved: Quit asks nothing
+    ed.check_equal(ed.wait_exit(), 0, "the editor quits")

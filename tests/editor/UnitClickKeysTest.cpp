@@ -273,10 +273,9 @@ TEST(UnitClickKeys, TheClickRightOfTheSuperscriptInsideTheRoot) {
 }
 
 // After a quick click that selects the root's sign: each key does what it
-// does after a held click at the same point (typing and Return land there,
-// Shift+Left selects from there), or is refused with a beep and changes
-// nothing (deleting, a template's shortcut, a paste); a double click
-// selects the root, which a key then replaces.
+// does after a held click at the same point (typing, Return, deleting either
+// way, a template's shortcut and a paste land there, Shift+Left selects from
+// there); a double click selects the root, which a key then replaces.
 TEST(UnitClickKeys, EachKeyAfterAClickOnTheSign) {
     et::EditorFixture fx;
     const std::string content = built(kConstructs[0]);
@@ -284,30 +283,39 @@ TEST(UnitClickKeys, EachKeyAfterAClickOnTheSign) {
     CEq* root = probe->m_Root->m_Child->m_Next;
     const HRect signRect = rectOf(*probe, root->m_Child->m_Next);
     const HPoint p{signRect.right - 1, (signRect.top + signRect.bottom) / 2};
+    // What a paste brings: z, copied from another equation.
+    {
+        auto source = et::editor("\\B{\\C(z)}");
+        source->ESelect_All();
+        ASSERT_TRUE(source->ECopy());
+    }
 
     struct Key {
         const char* name;
-        unsigned code;
-        unsigned char ch;
-        uint16_t mods;
+        void (*press)(CEqEdit&);
     };
     const Key landing[] = {
-        {"Q", 0, 'Q', 0},
-        {"7", 0, '7', 0},
-        {"+", 0, '+', 0},
-        {"space", 49, ' ', 0},
-        {"Return", kKeyReturn, '\r', 0},
-        {"Shift+Left", kKeyLeft, 0, kShiftKeyBit},
+        {"Q", [](CEqEdit& e) { et::key(e, 0, 'Q', 0); }},
+        {"7", [](CEqEdit& e) { et::key(e, 0, '7', 0); }},
+        {"+", [](CEqEdit& e) { et::key(e, 0, '+', 0); }},
+        {"space", [](CEqEdit& e) { et::key(e, 49, ' ', 0); }},
+        {"Return", [](CEqEdit& e) { et::key(e, kKeyReturn, '\r', 0); }},
+        {"Shift+Left", [](CEqEdit& e) { et::key(e, kKeyLeft, 0, kShiftKeyBit); }},
+        {"Backspace", [](CEqEdit& e) { et::key(e, kKeyDelete, 8, 0); }},
+        {"Forward Delete", [](CEqEdit& e) { et::key(e, 117, 127, 0); }},
+        {"Cmd+R", [](CEqEdit& e) { cmd(e, 'r'); }},
+        {"Cmd+H", [](CEqEdit& e) { cmd(e, 'h'); }},
+        {"Cmd+V", [](CEqEdit& e) { e.EPaste(); }},
     };
     for (const Key& k : landing) {
         SCOPED_TRACE(k.name);
         auto held = editorAt300(content);
         ASSERT_TRUE(click(*held, p, true));
-        et::key(*held, k.code, k.ch, k.mods);
+        k.press(*held);
         auto quick = editorAt300(content);
         ASSERT_TRUE(click(*quick, p, false));
         ASSERT_TRUE(quick->ed_is_unit_selection());
-        et::key(*quick, k.code, k.ch, k.mods);
+        k.press(*quick);
         expectSoundState(*quick, k.name);
         EXPECT_EQ(et::content(*quick), et::content(*held));
         EXPECT_EQ(quick->m_Blocking, held->m_Blocking);
@@ -318,27 +326,6 @@ TEST(UnitClickKeys, EachKeyAfterAClickOnTheSign) {
             EXPECT_EQ(et::path(quick->m_BlockEndNode), et::path(held->m_BlockEndNode));
         }
         EXPECT_EQ(fx.alerts.beeps, 0);
-    }
-
-    struct Refused {
-        const char* name;
-        void (*press)(CEqEdit&);
-    } refused[] = {
-        {"Delete", [](CEqEdit& e) { et::key(e, kKeyDelete, 8, 0); }},
-        {"Cmd+R", [](CEqEdit& e) { cmd(e, 'r'); }},
-        {"Cmd+V", [](CEqEdit& e) { e.EPaste(); }},
-    };
-    for (const Refused& k : refused) {
-        SCOPED_TRACE(k.name);
-        auto e = editorAt300(content);
-        ASSERT_TRUE(click(*e, p, false));
-        CEq* sign = e->m_CurrentNode;
-        fx.alerts.beeps = 0;
-        k.press(*e);
-        EXPECT_EQ(fx.alerts.beeps, 1);
-        EXPECT_EQ(et::content(*e), content);
-        EXPECT_TRUE(e->ed_is_unit_selection());
-        EXPECT_EQ(e->m_CurrentNode, sign);
     }
     fx.alerts.beeps = 0;
 

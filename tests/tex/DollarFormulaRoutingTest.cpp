@@ -9,6 +9,9 @@
 #include "MathMLConvert/core/CMlWarning.h"
 #include "MathMLConvert/qnf_readers/CMlQnfReaders.h"
 #include "MathMLConvert/readers/CMlLatexReader.h"
+#include "foundation/QnfTwoByteForm.h"
+#include "model/CEqn.h"
+#include "model/NodeFactory.h"
 #include "tex/TexImport.h"
 
 namespace {
@@ -70,12 +73,11 @@ TEST(DollarFormulas, CharactersBeyondTheBasicPlaneStayWithLatex) {
     CMlInstallLatexReader();
     auto& dialect = CMlGetReaderHooks().texDialectReads;
     dialect = [](const std::string& tex) { return tex_dialect_reading(tex); };
-    static constexpr const char* kReplaced =
-        "The Character is beyond the Basic Multilingual Plane. Converted to '?' : \U0001F600\n";
+    static const std::string kReplaced = std::string(qn::kCharacterNotHeldNote) + " : \U0001F600\n";
     const struct {
         const char* inside;
         const char* content;
-        const char* warnings;
+        std::string warnings;
     } cases[] = {
         // The bold capital and small digamma.
         {"\\text{\U0001D7CA\U0001D7CB}", "\\B{\\u[,,,,,,,2,,1](988)\\S[,,,,,,,2,,1](168)}", ""},
@@ -98,6 +100,33 @@ TEST(DollarFormulas, CharactersBeyondTheBasicPlaneStayWithLatex) {
             EXPECT_EQ(CMlSingleton<CMlWarning>::GetInstance()->OutputToString(), c.warnings) << latex;
         }
     dialect = nullptr;
+}
+
+// A character an equation cannot hold is noted in the same words whether
+// the LaTeX reader or the QNF reader met it: the note a paste of LaTeX shows
+// and the note an opened file shows say the same.
+TEST(DollarFormulas, ACharacterAnEquationCannotHoldIsNotedAlikeByBothReaders) {
+    CMlInstallQnfReaders();
+    CMlInstallLatexReader();
+    st_import_param param;
+    param.iPlatform = 1;
+    param.iVersion = 933;
+    std::string qnf, tex;
+    bool toDialect = false;
+    ASSERT_TRUE(ImportFromLatex("$$x+\U0001F600$$", qnf, param, toDialect, tex));
+    const std::string latexNote = CMlSingleton<CMlWarning>::GetInstance()->OutputToString();
+    CEqn eqn;
+    CEq* root = eqn.eq_load(std::string_view("\\INFORMATION\r{\r\\VERSION(7, 2, 1)\r}\r\\CONTENT\r{\r"
+                                             "\\B{\\C(x)\\u(128512)}\r}\r"),
+                            EQSIZE_FULL);
+    ASSERT_NE(root, nullptr);
+    eq_dispose_all(root);
+    const std::string qnfNote = CEqn::LastLoadNotes();
+    // The LaTeX reader's warning names the character itself, which the paste
+    // turns into its number; the words before it are the same.
+    const auto words = [](const std::string& note) { return note.substr(0, note.find(" : ")); };
+    EXPECT_EQ(words(latexNote), words(qnfNote)) << latexNote << " / " << qnfNote;
+    EXPECT_NE(qnfNote.find(" : U+1F600"), std::string::npos) << qnfNote;
 }
 
 } // namespace

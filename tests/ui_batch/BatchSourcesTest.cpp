@@ -254,7 +254,9 @@ TEST_F(BatchSources, WhatTheReadOfASourceLeftOutIsLogged) {
     ASSERT_NE(damaged, std::string::npos) << logText;
     ASSERT_NE(whole, std::string::npos) << logText;
     const std::string damagedPart = logText.substr(damaged, whole - damaged);
-    EXPECT_NE(damagedPart.find("\n   Note: The character U+1F600 "), std::string::npos) << logText;
+    EXPECT_NE(damagedPart.find("\n   Note: A character that an equation cannot hold was put in as '?' : U+1F600"),
+              std::string::npos)
+        << logText;
     EXPECT_NE(damagedPart.find("\n   Note: A template (kind 11) is incomplete"), std::string::npos) << logText;
     EXPECT_EQ(logText.find("Note:", whole), std::string::npos) << logText;
 }

@@ -25,6 +25,10 @@ public:
         QPrinter& p = printer();
         p.setDocName(QString::fromStdString(docName));
         p.setFromTo(1, pageCount);
+        // Printing to a file (no printer, or the last print went to one): the
+        // file offered is the one the caller names, beside the document.
+        if (p.outputFormat() == QPrinter::PdfFormat && !choice.file.empty())
+            p.setOutputFileName(QString::fromStdString(choice.file));
         QPrintDialog dialog(&p);
         if (dialog.exec() != QDialog::Accepted) return false;
         choice.page = formatOf(p);
