@@ -104,7 +104,7 @@ struct PopupRow {
 constexpr PopupRow kPopups[] = {
     {1008, &ImportExportOption::clipboardTextKind, 0},
     {1020, &ImportExportOption::mathMLExportFormat, 1},
-    {1026, &ImportExportOption::mathMLOutputEntity, 1},
+    {kPaneMathMLCharacters, &ImportExportOption::mathMLOutputEntity, 1},
     {kPaneTeXNewLine, &ImportExportOption::texNewLineMark, 1},
     {kPaneTeXMathMode, &ImportExportOption::texMathMode, 1},
     {kPaneAsciiMathDelimiters, &ImportExportOption::asciiMathDelimiterType, 1},

@@ -33,6 +33,7 @@ enum ImportExportPane : PaneIDT {
     kPaneBaselineShift = 1004,
     kPaneMathMLQnf = 1021,
     kPaneMathMLCompact = 1027,
+    kPaneMathMLCharacters = 1026,
     kPaneMathMLHtmlHeader = 1024,
     kPaneMathMLWarnings = 1025,
     kPaneMathMLForWord = 1029,

@@ -291,9 +291,10 @@ TEST_F(Options, EveryTextOfEveryPanelShowsWhole) {
     EXPECT_EQ(script.shortfall, 0);
 }
 
-// The pop-ups that frame the copied LaTeX and AsciiMath name what the text
-// gets: each item, chosen and confirmed, stores the value whose export of
-// x^2 is framed as its label says.
+// The pop-ups that choose how the copied MathML, LaTeX and AsciiMath are
+// written name what the text gets: each item, chosen and confirmed, stores
+// the value whose export of x^2 is framed (or whose operators are
+// referenced) as its label says.
 TEST_F(Options, FramingPopupsNameWhatTheTextGets) {
     CMlInstallQnfReaders();
     const std::string x2 = qnftest::Doc("\\B{\\C(x)\\T(17){\\B{\\C(2)}}}");
@@ -305,6 +306,15 @@ TEST_F(Options, FramingPopupsNameWhatTheTextGets) {
         std::string out;
         EXPECT_TRUE(ExportToAsciiMath(x2, out, p));
         return out;
+    };
+    auto mathml = [&] {
+        st_export_param p = qnftest::MathMLParam();
+        p.iEntityMode = o.mathMLOutputEntity;
+        std::string out;
+        EXPECT_TRUE(ExportToMathML(qnftest::Doc("\\B{\\u(8721)}"), out, p, "", "", ""));
+        // The operator's reference alone.
+        const size_t start = out.find("<mo>"), end = out.rfind("</mo>");
+        return start < end && end != std::string::npos ? out.substr(start, end + 5 - start) : out;
     };
     auto latex = [&] {
         st_export_param_ltx p = qnftest::LatexParam(3);
@@ -325,6 +335,9 @@ TEST_F(Options, FramingPopupsNameWhatTheTextGets) {
         {kPaneAsciiMathDelimiters, 2, "` \u2026 `", asciiMath, "` x ^2`"},
         {kPaneAsciiMathDelimiters, 3, "amath \u2026 endamath", asciiMath, "amath x ^2 endamath"},
         {kPaneAsciiMathDelimiters, 4, "amath \u2026", asciiMath, "amath x ^2"},
+        {kPaneMathMLCharacters, 1, "As numbers", mathml, "<mo>&#x2211;</mo>"},
+        {kPaneMathMLCharacters, 2, "As names where safe", mathml, "<mo>&sum;</mo>"},
+        {kPaneMathMLCharacters, 3, "As entity names", mathml, "<mo>&sum;</mo>"},
         {kPaneTeXMathMode, 1, "In-line: $ \u2026 $", latex, "$\n{x}^{2}\n$\n"},
         {kPaneTeXMathMode, 2, "Display: \\[ \u2026 \\]", latex, "\\[\n{x}^{2}\n\\]\n"},
         {kPaneTeXNewLine, 1, "LF (Linux, macOS)", latex, "$\n{x}^{2}\n$\n"},
