@@ -163,6 +163,8 @@ public:
     bool ReadAlign(CMlTemplate* parent);
     bool ReadBox(std::string_view content, CMlTemplate* parent);
     bool ReadMultiBox(std::string_view params, std::string_view content, CMlTemplate* parent);
+    // "\VP" (vertical) and "\HP" (horizontal): a phantom of the content.
+    bool ReadPhantom(bool vertical, std::string_view content, CMlTemplate* parent);
     bool ReadCharacter(std::string_view attr, std::string_view params, int strut, CMlTemplate* parent);
     // The face a character of a style draws in when its record gives a bold
     // of its own as well (a face of its own that is not bold is the style's).

@@ -4,12 +4,14 @@ math element's annotation, Copy As LaTeX and AMS LaTeX a whole document with the
 MediaWiki the formula between <math> lines, LaTeX without Quillnote Data the formula alone, and
 AsciiMath the formula between backquotes.  The AsciiMath delimiters, the LaTeX math mode and the
 LaTeX line ends chosen in File > Import/Export Options are what Copy As and Save As then write, and
-the options' Defaults button gives the backquotes back."""
+the options' Defaults button gives the backquotes back.  The vertical and horizontal phantoms of an
+imported TeX file come out of Copy As LaTeX and MathML as such, and AsciiMath leaves them out."""
+import os
 import re
 import xml.etree.ElementTree as ET
 
 from batch_dialog import OPTIONS, OPTIONS_OK, PANELS, TABS, choose
-from qnharness import Editor, scenario
+from qnharness import Editor, scenario, wait_for
 
 MATHML_NS = "http://www.w3.org/1998/Math/MathML"
 M = "{" + MATHML_NS + "}"
@@ -135,3 +137,32 @@ def run(ed: Editor):
     latex = ed.copy_as_then_end("LaTeX")
     ed.check("\n\\[\n" in latex and "\r" not in latex,
              f"after Defaults, Copy As LaTeX ends its lines in line feeds (got {latex[:120]!r})")
+
+    # Import TeX: a vertical and a horizontal phantom keep their kind in LaTeX and MathML, and
+    # AsciiMath leaves them out with a warning.
+    path = os.path.join(ed.documents, "phantoms.tex")
+    with open(path, "w", encoding="latin-1") as f:
+        f.write("$$a\\vphantom{x}b\\hphantom{y}c$$\n")
+    windows = set(ed.windows("Untitled"))
+    ed.menu("File", "Import TeX\u2026")
+    dlg = ed.wait_window(r"^Open$")
+    ed.focus(dlg)
+    ed.key("ctrl+a")
+    ed.type_text(path)
+    ed.key("Return")
+    ed.wait_no_window(r"^Open$")
+    imported = wait_for(lambda: (set(ed.windows("Untitled")) - windows) or None, "the imported window", 30)
+    ed.main_window = sorted(imported)[0]
+    ed.refocus()
+    bare = ed.copy_as_then_end("LaTeX without Quillnote Data")
+    ed.check("\\vphantom{x}" in bare and "\\hphantom{y}" in bare,
+             f"Copy As LaTeX of imported phantoms writes \\vphantom and \\hphantom (got {bare!r})")
+    math = math_element(ed.copy_as_then_end("MathML"))
+    padded = [(e.get("width"), e.get("height"), e.get("depth"), "".join(e.itertext()).strip())
+              for e in math.iter(M + "mpadded") if e.find(M + "mphantom") is not None]
+    ed.check_equal(padded, [("0", None, None, "x"), (None, "0", "0", "y")],
+                   "Copy As MathML keeps the phantoms' height (no width) and width (no height)")
+    ascii_text = ed.copy_as("AsciiMath", warned=True)
+    ed.key("End")
+    ed.check("x" not in ascii_text and "y" not in ascii_text and "c" in ascii_text,
+             f"Copy As AsciiMath leaves the phantoms out (got {ascii_text!r})")
