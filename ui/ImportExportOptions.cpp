@@ -102,9 +102,12 @@ struct PopupRow {
     int offset;
 };
 constexpr PopupRow kPopups[] = {
-    {1008, &ImportExportOption::clipboardTextKind, 0},  {1020, &ImportExportOption::mathMLExportFormat, 1},
-    {1026, &ImportExportOption::mathMLOutputEntity, 1}, {1104, &ImportExportOption::texNewLineMark, 1},
-    {1105, &ImportExportOption::texMathMode, 1},        {1601, &ImportExportOption::asciiMathDelimiterType, 1},
+    {1008, &ImportExportOption::clipboardTextKind, 0},
+    {1020, &ImportExportOption::mathMLExportFormat, 1},
+    {kPaneMathMLCharacters, &ImportExportOption::mathMLOutputEntity, 1},
+    {kPaneTeXNewLine, &ImportExportOption::texNewLineMark, 1},
+    {kPaneTeXMathMode, &ImportExportOption::texMathMode, 1},
+    {kPaneAsciiMathDelimiters, &ImportExportOption::asciiMathDelimiterType, 1},
 };
 // Check boxes that only show a value another box holds.
 constexpr PaneIDT kMtefShown[] = {1033, 1112};
@@ -385,7 +388,8 @@ void CImportExportOptions::Defaults() {
     Set_PackageOptions(0);
     set({1111, 1113, 1112, 1202}, 1);
     set({1201, 1504, 1507}, 0);
-    optionControl(*this, 1601)->SetValue(1);
+    // The factory delimiters, the backquotes.
+    optionControl(*this, kPaneAsciiMathDelimiters)->SetValue(2);
     set({1602, 1711, 1712, 1713}, 1);
     set({1714, 1715}, 0);
     set({kPaneTtsSystem}, 1);

@@ -13,6 +13,7 @@
 #include "MathMLConvert/elements/CMlAlign.h"
 #include "MathMLConvert/elements/CMlCharacter.h"
 #include "MathMLConvert/elements/CMlMultiLine.h"
+#include "MathMLConvert/elements/CMlPhantom.h"
 #include "MathMLConvert/elements/CMlSpace.h"
 #include "MathMLConvert/elements/CMlSymbol.h"
 #include "MathMLConvert/elements/CMlThrough.h"
@@ -361,6 +362,8 @@ bool CMlQnfReaderBase::ReadCommand(const std::string_view* info, int& strut, CMl
         strut = 0;
     } else if (command == "\\SP") {
         ok = ReadSpace(info[2], parent);
+    } else if (command == "\\VP" || command == "\\HP") {
+        ok = ReadPhantom(command == "\\VP", info[3], parent);
     } else if (command == "\\MS") {
         strut = 1;
     } else if (command == "\\MSA") {
@@ -383,6 +386,14 @@ bool CMlQnfReaderBase::ReadBox(std::string_view content, CMlTemplate* parent) {
     CMlBox* box = new CMlBox();
     parent->AddChild(box);
     return ReadContent(content, box);
+}
+
+// A vertical or horizontal phantom (Import TeX's \vphantom and \hphantom):
+// its content, kept for the room it takes in that direction.
+bool CMlQnfReaderBase::ReadPhantom(bool vertical, std::string_view content, CMlTemplate* parent) {
+    CMlPhantom* phantom = new CMlPhantom(vertical ? CMlPhantom::kVertical : CMlPhantom::kHorizontal);
+    parent->AddChild(phantom);
+    return ReadContent(content, phantom);
 }
 
 bool CMlQnfReaderBase::ReadMultiBox(std::string_view params, std::string_view content, CMlTemplate* parent) {

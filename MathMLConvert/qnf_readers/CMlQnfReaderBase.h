@@ -163,6 +163,8 @@ public:
     bool ReadAlign(CMlTemplate* parent);
     bool ReadBox(std::string_view content, CMlTemplate* parent);
     bool ReadMultiBox(std::string_view params, std::string_view content, CMlTemplate* parent);
+    // "\VP" (vertical) and "\HP" (horizontal): a phantom of the content.
+    bool ReadPhantom(bool vertical, std::string_view content, CMlTemplate* parent);
     bool ReadCharacter(std::string_view attr, std::string_view params, int strut, CMlTemplate* parent);
     // The characters of a run's bytes that hold no Latin code beyond Latin-1.
     bool ReadCharacterBytes(const CMlAttribute& list, const std::string& bytes, int strut, CMlTemplate* parent);

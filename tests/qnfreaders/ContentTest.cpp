@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace qnftest;
 
 namespace {
@@ -354,6 +356,42 @@ TEST(QnfContent, MatrixRules) {
     Tree line("\\B{\\T(47,1,1,0,1){\\HL(23,0,1)\\R(0,1){\\B{\\C(a)}}}}");
     EXPECT_FALSE(line.ok);
     EXPECT_EQ(ErrorPlace(), "SetMatrixLine");
+}
+
+// The vertical and horizontal phantoms that Import TeX reads (\vphantom,
+// \hphantom) keep their kind: LaTeX and MathML give them the height or the
+// width of their content and show nothing; the formats without phantoms
+// leave them out and say so.
+TEST(QnfContent, VerticalAndHorizontalPhantoms) {
+    Install();
+    const std::string vertical = "\\B{\\C(a)\\VP{\\B{\\C(x)}}\\C(b)}";
+    const std::string horizontal = "\\B{\\C(a)\\HP{\\B{\\C(x)}}\\C(b)}";
+    const std::string leftOut = "Invisible content (a phantom) was left out : x\n";
+    struct Row {
+        const char* what;
+        std::function<std::string(const std::string&)> write;
+        const std::string& content;
+        const char* expected;
+        const std::string& warnings;
+    } rows[] = {
+        {"LaTeX", [](const std::string& c) { return ToLatex(c); }, vertical, "a\\vphantom{x}b", ""},
+        {"LaTeX", [](const std::string& c) { return ToLatex(c); }, horizontal, "a\\hphantom{x}b", ""},
+        {"MathML", [](const std::string& c) { return ToMathML(c); }, vertical,
+         "<mpadded width=\"0\"><mphantom><mi>x</mi></mphantom></mpadded>", ""},
+        {"MathML", [](const std::string& c) { return ToMathML(c); }, horizontal,
+         "<mpadded depth=\"0\" height=\"0\"><mphantom><mi>x</mi></mphantom></mpadded>", ""},
+        {"AsciiMath", ToAsciiMath, vertical, " a b ", leftOut},
+        {"WolframAlpha", ToWolframAlpha, horizontal, " a b ", leftOut},
+        {"spoken text", ToSpeech, vertical, "a b", leftOut},
+    };
+    for (const Row& row : rows) {
+        const std::string out = row.write(row.content);
+        if (std::string(row.what) == "MathML")
+            EXPECT_NE(out.find(row.expected), std::string::npos) << row.content << "\n" << out;
+        else
+            EXPECT_EQ(out, row.expected) << row.what << " " << row.content;
+        EXPECT_EQ(Warnings(), row.warnings) << row.what << " " << row.content;
+    }
 }
 
 TEST(QnfContent, TemplateDispatchByReader) {

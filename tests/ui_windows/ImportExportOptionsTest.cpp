@@ -17,11 +17,13 @@
 #include "tests/QtTestApp.h"
 #include "tests/ScopedEnv.h"
 #include "tests/TextFits.h"
+#include "tests/qnfreaders/QnfReaderTestUtil.h"
 #include "ui/PaneClasses.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unistd.h>
@@ -289,12 +291,81 @@ TEST_F(Options, EveryTextOfEveryPanelShowsWhole) {
     EXPECT_EQ(script.shortfall, 0);
 }
 
+// The pop-ups that choose how the copied MathML, LaTeX and AsciiMath are
+// written name what the text gets: each item, chosen and confirmed, stores
+// the value whose export of x^2 is framed (or whose operators are
+// referenced) as its label says.
+TEST_F(Options, FramingPopupsNameWhatTheTextGets) {
+    CMlInstallQnfReaders();
+    const std::string x2 = qnftest::Doc("\\B{\\C(x)\\T(17){\\B{\\C(2)}}}");
+    ImportExportOption& o = CPref::GetDefault()->options;
+    auto asciiMath = [&] {
+        st_export_param_asciimath p;
+        p.bCompact = 0;
+        p.iDelimiter = o.asciiMathDelimiterType;
+        std::string out;
+        EXPECT_TRUE(ExportToAsciiMath(x2, out, p));
+        return out;
+    };
+    auto mathml = [&] {
+        st_export_param p = qnftest::MathMLParam();
+        p.iEntityMode = o.mathMLOutputEntity;
+        std::string out;
+        EXPECT_TRUE(ExportToMathML(qnftest::Doc("\\B{\\u(8721)}"), out, p, "", "", ""));
+        // The operator's reference alone.
+        const size_t start = out.find("<mo>"), end = out.rfind("</mo>");
+        return start < end && end != std::string::npos ? out.substr(start, end + 5 - start) : out;
+    };
+    auto latex = [&] {
+        st_export_param_ltx p = qnftest::LatexParam(3);
+        p.iMathMode = o.texMathMode;
+        SetLatexNewLine(p, o.texNewLineMark);
+        std::string out;
+        EXPECT_TRUE(ExportToLatex(x2, out, p, "", "", ""));
+        return out;
+    };
+    struct Row {
+        PaneIDT pane;
+        int item;
+        const char* label;
+        std::function<std::string()> text;
+        const char* expected;
+    } rows[] = {
+        {kPaneAsciiMathDelimiters, 1, "None", asciiMath, " x ^2"},
+        {kPaneAsciiMathDelimiters, 2, "` \u2026 `", asciiMath, "` x ^2`"},
+        {kPaneAsciiMathDelimiters, 3, "amath \u2026 endamath", asciiMath, "amath x ^2 endamath"},
+        {kPaneAsciiMathDelimiters, 4, "amath \u2026", asciiMath, "amath x ^2"},
+        {kPaneMathMLCharacters, 1, "As numbers", mathml, "<mo>&#x2211;</mo>"},
+        {kPaneMathMLCharacters, 2, "As names where safe", mathml, "<mo>&sum;</mo>"},
+        {kPaneMathMLCharacters, 3, "As entity names", mathml, "<mo>&sum;</mo>"},
+        {kPaneTeXMathMode, 1, "In-line: $ \u2026 $", latex, "$\n{x}^{2}\n$\n"},
+        {kPaneTeXMathMode, 2, "Display: \\[ \u2026 \\]", latex, "\\[\n{x}^{2}\n\\]\n"},
+        {kPaneTeXNewLine, 1, "LF (Linux, macOS)", latex, "$\n{x}^{2}\n$\n"},
+        {kPaneTeXNewLine, 2, "CR (classic Mac OS)", latex, "$\r{x}^{2}\r$\r"},
+        {kPaneTeXNewLine, 3, "CR LF (Windows)", latex, "$\r\n{x}^{2}\r\n$\r\n"},
+    };
+    for (const Row& row : rows) {
+        CPref::GetDefault()->FactorySettings();
+        ScriptedAnswers script;
+        script.PushDialogStep([&](LDialogBox& d) {
+            auto* menu = d.FindPaneByIDT<LStdPopupMenu>(row.pane);
+            EXPECT_EQ(menu->GetItemText(row.item), row.label) << row.pane << " item " << row.item;
+            menu->SetValue(row.item);
+            return msg_OK;
+        });
+        EXPECT_TRUE(OpenImportExportOptions(kOptionsFirstPanel, false));
+        EXPECT_EQ(row.text(), row.expected) << row.label;
+    }
+}
+
 TEST_F(Options, DefaultsButton) {
     CPref& pref = *CPref::GetDefault();
     pref.options.clipboardPict = 1;
     pref.options.speechTtsService = 2;
     pref.options.speechTtsCustomLink = "https://example.org/tts?t=";
     pref.batchLocationUseDefault = 1;
+    pref.options.asciiMathDelimiterType = 3;
+    pref.options.texNewLineMark = 2;
     ScriptedAnswers script;
     // A link that is no web address keeps the stored one.
     script.PushDialogStep([&](LDialogBox& d) {
@@ -318,6 +389,10 @@ TEST_F(Options, DefaultsButton) {
     EXPECT_EQ(pref.options.speechTtsService, 0);
     EXPECT_EQ(pref.options.speechTtsCustomLink, kDefaultTtsLink);
     EXPECT_EQ(pref.batchLocationUseDefault, 0);
+    // The framing of copied texts is the factory one again: backquotes
+    // around AsciiMath, line feeds in LaTeX.
+    EXPECT_EQ(pref.options.asciiMathDelimiterType, 1);
+    EXPECT_EQ(pref.options.texNewLineMark, 0);
 }
 
 } // namespace
