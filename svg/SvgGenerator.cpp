@@ -415,9 +415,31 @@ void svg_generator::draw_node(CEq* n, const EPSF& item) {
 
 namespace {
 
+// The end (just past its ">") of the document type declaration starting at
+// `at` when it only names an external definition ("<!DOCTYPE svg PUBLIC
+// "..." "...">", as other programs write SVG files), npos when it has an
+// internal subset or does not end.  Such a definition is never read.
+size_t external_doctype_end(std::string_view t, size_t at) {
+    char quote = 0;
+    for (size_t i = at + 9; i < t.size(); ++i) {
+        const char c = t[i];
+        if (quote) {
+            if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '[' || c == '<') {
+            return std::string_view::npos;
+        } else if (c == '>') {
+            return i + 1;
+        }
+    }
+    return std::string_view::npos;
+}
+
 // The web text of a "QNFDATA" comment standing where the SVG export puts it:
 // right after the root's start tag, the prolog before that holding only the
-// declaration, blanks and comments.  Found by reading the text up to there,
+// declaration, blanks, comments and a document type that only names its
+// definition.  Found by reading the text up to there,
 // however large the drawing after it; nothing when the text is laid out
 // otherwise.
 std::optional<std::string> qnf_comment_after_root_tag(std::string_view t) {
@@ -431,10 +453,18 @@ std::optional<std::string> qnf_comment_after_root_tag(std::string_view t) {
         if (end == std::string_view::npos) return std::nullopt;
         at = blanks(end + 2);
     }
-    while (t.substr(at).starts_with("<!--")) {
-        const size_t end = t.find("-->", at + 4);
-        if (end == std::string_view::npos) return std::nullopt;
-        at = blanks(end + 3);
+    for (;;) {
+        if (t.substr(at).starts_with("<!--")) {
+            const size_t end = t.find("-->", at + 4);
+            if (end == std::string_view::npos) return std::nullopt;
+            at = blanks(end + 3);
+        } else if (t.substr(at).starts_with("<!DOCTYPE")) {
+            const size_t end = external_doctype_end(t, at);
+            if (end == std::string_view::npos) return std::nullopt;
+            at = blanks(end);
+        } else {
+            break;
+        }
     }
     if (!t.substr(at).starts_with("<svg")) return std::nullopt;
     // The end of the start tag, past quoted attribute values.
@@ -479,8 +509,12 @@ bool svg_generator::getQnfDataFromSVG(std::string& svgText, std::string& qnfWebT
         return take_web_text(std::move(*web), qnfWebText);
     }
     if (svgText.size() > kMaxSvgText) return false;
-    // No document type: no DTD, no entity of any kind, internal or external.
-    if (svgText.find("<!DOCTYPE") != std::string::npos || svgText.find("<!ENTITY") != std::string::npos) return false;
+    // No entity of any kind, internal or external: a document type may only
+    // name its definition, which the XML layer does not open.
+    if (svgText.find("<!ENTITY") != std::string::npos) return false;
+    if (const size_t doctype = svgText.find("<!DOCTYPE"); doctype != std::string::npos) {
+        if (external_doctype_end(svgText, doctype) == std::string_view::npos) return false;
+    }
     CMlXMLDocument doc;
     if (!doc.CreateByXML(svgText)) return false;
     CMlXMLElement root = doc.GetRootElement();

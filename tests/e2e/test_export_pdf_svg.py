@@ -47,9 +47,21 @@ def run(ed: Editor):
     png = ed.wait_file(png_path)
     ed.check(png.startswith(b"\x89PNG\r\n\x1a\n"), "the PNG file is a PNG")
 
+    # The SVG as another program saves it again: with the SVG 1.1 document type and a title
+    # element before the equation's comment.
+    root = svg.find("<svg")
+    root_end = svg.find(">", root) + 1
+    resaved = (svg[:root] + '<!DOCTYPE svg PUBLIC "-//W3C//DTD SVG 1.1//EN"\n'
+               '  "http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd">\n'
+               + svg[root:root_end] + "<title>eq</title>" + svg[root_end:])
+    resaved_path = os.path.join(os.path.dirname(svg_path), "resaved.svg")
+    with open(resaved_path, "w", encoding="utf-8") as f:
+        f.write(resaved)
+
     ed.key("ctrl+q")
     ed.wait_exit()
-    for path, title in ((pdf_path, r"eq\.pdf"), (svg_path, r"eq\.svg"), (png_path, r"eq\.png")):
+    for path, title in ((pdf_path, r"eq\.pdf"), (svg_path, r"eq\.svg"), (png_path, r"eq\.png"),
+                        (resaved_path, r"resaved\.svg")):
         ed.start(path, title=title)
         reopened = ed.copy_and_read(CLIPBOARD_QNF)
         ed.check_equal(content(reopened), content(typed), f"{os.path.basename(path)} reopens as the equation")

@@ -161,6 +161,45 @@ TEST_F(SvgDocument, MalformedSvgFailsCleanly) {
     EXPECT_EQ(out, "");
 }
 
+// Other programs that save an SVG again often give it the SVG 1.1 document
+// type.  A document type that only names its definition (never read) keeps
+// the equation; one that declares entities of its own is still refused.
+TEST_F(SvgDocument, ReopensWithAStandardDocumentType) {
+    const std::string qnf = sample("template_06");
+    const std::string good = export_svg(qnf);
+    const auto expected = qnf_from_svg(good);
+    ASSERT_TRUE(expected);
+    const std::string doctype = "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\"\n"
+                                "  \"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\">\n";
+    const size_t root = good.find("<svg");
+    ASSERT_NE(root, std::string::npos);
+    const size_t rootEnd = good.find('>', root) + 1;
+    struct Case {
+        const char* what;
+        std::string text;
+        bool opens;
+    } cases[] = {
+        {"document type before the root", good.substr(0, root) + doctype + good.substr(root), true},
+        {"system identifier only",
+         good.substr(0, root) + "<!DOCTYPE svg SYSTEM 'svg11.dtd'>" + good.substr(root), true},
+        {"document type and an element before the comment",
+         good.substr(0, root) + doctype + good.substr(root, rootEnd - root) + "<title>eq</title>" +
+             good.substr(rootEnd),
+         true},
+        {"internal subset",
+         good.substr(0, root) + "<!DOCTYPE svg [ <!ENTITY a \"b\"> ]>" + good.substr(root), false},
+        {"internal subset after an identifier",
+         good.substr(0, root) + "<!DOCTYPE svg SYSTEM \"svg11.dtd\" [ <!ATTLIST svg x CDATA \"1\"> ]>" +
+             good.substr(root, rootEnd - root) + "<title>eq</title>" + good.substr(rootEnd),
+         false},
+    };
+    for (auto& c : cases) {
+        const auto back = qnf_from_svg(c.text);
+        EXPECT_EQ(bool(back), c.opens) << c.what;
+        if (back && c.opens) EXPECT_EQ(*back, *expected) << c.what;
+    }
+}
+
 TEST_F(SvgDocument, CharactersAreProperReferences) {
     // Every gallery equation: no raw 8-bit bytes, no reference to character 0,
     // no unreplaced marker, no value written with two signs.
