@@ -18,9 +18,9 @@ constexpr int kDecimals = 2;
 constexpr float kPointsPerInch = 72.0f;
 constexpr float kPointsPerMillimetre = 2.83465f;
 constexpr float kPointsPerQ = 0.708661f;
-// The margins' entries of the spacing table, in the order of the texts
-// (left, top, right, bottom).
-constexpr int kMarginEntries[kSizeMarginCount] = {59, 57, 58, 60};
+// The margins' entries of the spacing table, in the order of the texts and
+// of the captions beside them: left (57), top (59), right (58), bottom (60).
+constexpr int kMarginEntries[kSizeMarginCount] = {57, 59, 58, 60};
 
 std::string picas(float points) {
     const long n = std::lround(points); // halves away from zero

@@ -503,6 +503,32 @@ TEST_F(FloatingWindows, SizeWindowFollowsTheFrontEquation) {
     const std::string points = text(kSizeWidthText);
     EXPECT_NE(points, " ");
     EXPECT_NE(points.find("pt"), std::string::npos) << points;
+    // Each margin stands beside the caption that names it: the spacing
+    // table's left (57), right (58), top (59) and bottom (60) margins, each
+    // of another length.
+    {
+        CEqEdit* e = w->GetEditor();
+        const struct {
+            const char* caption;
+            int entry;
+            float points;
+        } margins[] = {{"Left:", 57, 3}, {"Right:", 58, 4}, {"Top:", 59, 5}, {"Bottom:", 60, 6}};
+        for (const auto& m : margins) e->m_EqDefineSpaceTbl[m.entry] = HUnit(kUnitPoint, m.points);
+        size->UpdateSizeInfo();
+        for (const auto& m : margins) {
+            PaneIDT field = 0;
+            for (int k = 0; k < kSizeMarginCount; ++k) {
+                // The caption of a field stands on its line, left of it.
+                LPane* f = size->FindPaneByID(kSizeFirstMarginText + k);
+                for (PaneIDT c = kSizeFirstMarginText - 10; c < kSizeFirstMarginText - 6; ++c)
+                    if (LPane* cap = size->FindPaneByID(c);
+                        cap && cap->GetDescriptor() == m.caption && cap->GetWidget()->y() == f->GetWidget()->y())
+                        field = kSizeFirstMarginText + k;
+            }
+            ASSERT_NE(field, 0) << m.caption;
+            EXPECT_EQ(text(field), std::to_string(int(m.points)) + "pt") << m.caption;
+        }
+    }
     // Picas through the popup, which is kept as the setting.
     size->FindPaneByIDT<LStdPopupMenu>(kSizeUnitPopup)->SetValue(kUnitPica);
     EXPECT_EQ(CEqPref::sPreferredSizeInfoUnit, kUnitPica);
