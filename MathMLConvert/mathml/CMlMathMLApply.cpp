@@ -290,9 +290,11 @@ bool CMlMathML::ReadNaryOperator(const Apply& a) {
         {"notin", {603, ""}},
         {"subset", {438, ""}},
         {"prsubset", {437, ""}},
-        {"notsubset", {440, ""}},
-        {"notprsubset", {-1, "?"}},
-        {"setdiff", {-1, "?"}},
+        // Not a subset: the negated subset-or-equal sign; not a proper subset:
+        // the negated subset sign (the signs of subset and prsubset struck through).
+        {"notsubset", {329, ""}},
+        {"notprsubset", {557, ""}},
+        {"setdiff", {414, ""}},
         {"cartesianproduct", {464, ""}},
         {"eq", {-1, "="}},
         {"neq", {304, ""}},

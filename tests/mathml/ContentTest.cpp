@@ -33,7 +33,10 @@ TEST_F(Content, ConstructsGiveTheirQnf) {
          R"x(\B{\T[,,,,,,,,0,](0,3){\B{\C(a)\S(378)\C(b)}\V[,,,,,,12,,,1](3)\V[,,,,,,12,,,1](4)}\C(c)\C(a)\C(b)\S(378)\C(c)})x"},
         {R"x(<apply><minus/><ci>a</ci></apply><apply><minus/><ci>a</ci><ci>b</ci><ci>c</ci><ci>d</ci></apply>)x",
          R"x(\B{\S(291)\C(a)\C(a)\S(291)\C(b)\S(291)\C(c)\S(291)\C(d)})x"},
-        {R"x(<apply><setdiff/><ci>A</ci><ci>B</ci></apply>)x", R"x(\B{\C(A)\C[,,,,,,,0,128,1](?)\C(B)})x"},
+        // Set difference, not a subset (subset-or-equal struck) and not a proper subset
+        // (subset struck) keep their signs.
+        {R"x(<apply><setdiff/><ci>A</ci><ci>B</ci></apply><apply><notsubset/><ci>A</ci><ci>B</ci></apply><apply><notprsubset/><ci>A</ci><ci>B</ci></apply>)x",
+         R"x(\B{\C(A)\S(414)\C(B)\C(A)\S(329)\C(B)\C(A)\S(557)\C(B)})x"},
         {R"x(<apply><power/><ci>x</ci><cn>2</cn><cn>3</cn></apply>)x", R"x(ERR 5 CMlMathML::ReadPower)x"},
         {R"x(<apply><root/><degree><cn>3</cn></degree><ci>x</ci></apply>)x",
          R"x(\B{\T[,,,,,,,,0,](12, 0){\B{\C(x)}\B{\C(3)}\V[,,,,,,12,,,1](0)}})x"},
@@ -87,7 +90,9 @@ TEST_F(Content, ConstructsGiveTheirQnf) {
 }
 
 TEST_F(Content, OperatorsWithoutASignWarn) {
-    const std::string out = mmltest::Import(mmltest::Math("<apply><setdiff/><ci>A</ci><ci>B</ci></apply>"));
-    EXPECT_NE(out.find(",128,1](?)"), std::string::npos) << out; // a red question mark
-    EXPECT_EQ(mmltest::Warnings(), "The Tag is not supported. Converted to '?' : setdiff\n");
+    // A release before the not-an-element-of sign: a red question mark stands in its place.
+    const std::string out =
+        mmltest::Import(mmltest::Math("<apply><notin/><ci>a</ci><ci>B</ci></apply>"), mmltest::MacParam(440));
+    EXPECT_NE(out.find(",128,1](?)"), std::string::npos) << out;
+    EXPECT_EQ(mmltest::Warnings(), "The Tag is not supported. Converted to '?' : notin\n");
 }
