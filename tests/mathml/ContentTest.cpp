@@ -37,6 +37,12 @@ TEST_F(Content, ConstructsGiveTheirQnf) {
         // (subset struck) keep their signs.
         {R"x(<apply><setdiff/><ci>A</ci><ci>B</ci></apply><apply><notsubset/><ci>A</ci><ci>B</ci></apply><apply><notprsubset/><ci>A</ci><ci>B</ci></apply>)x",
          R"x(\B{\C(A)\S(414)\C(B)\C(A)\S(329)\C(B)\C(A)\S(557)\C(B)})x"},
+        // A union or intersection over i = 1 to n: the limits under and over the sign, the
+        // body after it; a condition alone under the sign.
+        {R"x(<apply><intersect/><bvar><ci>i</ci></bvar><lowlimit><cn>1</cn></lowlimit><uplimit><ci>n</ci></uplimit><ci>A</ci></apply>)x",
+         R"x(\B{\T[,,,,,,,,0,](21){\B{\S(128)}\B{\C(i)\S(187)\C(1)}\B{\C(n)}}\C(A)})x"},
+        {R"x(<apply><union/><bvar><ci>i</ci></bvar><condition><apply><in/><ci>i</ci><ci>I</ci></apply></condition><ci>A</ci></apply>)x",
+         R"x(\B{\T[,,,,,,,,0,](22){\B{\S(147)}\B{\C(i)\S(226)\C(I)}}\C(A)})x"},
         {R"x(<apply><power/><ci>x</ci><cn>2</cn><cn>3</cn></apply>)x", R"x(ERR 5 CMlMathML::ReadPower)x"},
         {R"x(<apply><root/><degree><cn>3</cn></degree><ci>x</ci></apply>)x",
          R"x(\B{\T[,,,,,,,,0,](12, 0){\B{\C(x)}\B{\C(3)}\V[,,,,,,12,,,1](0)}})x"},
