@@ -43,6 +43,12 @@ TEST_F(Content, ConstructsGiveTheirQnf) {
          R"x(\B{\T[,,,,,,,,0,](21){\B{\S(128)}\B{\C(i)\S(187)\C(1)}\B{\C(n)}}\C(A)})x"},
         {R"x(<apply><union/><bvar><ci>i</ci></bvar><condition><apply><in/><ci>i</ci><ci>I</ci></apply></condition><ci>A</ci></apply>)x",
          R"x(\B{\T[,,,,,,,,0,](22){\B{\S(147)}\B{\C(i)\S(226)\C(I)}}\C(A)})x"},
+        // An integral over two or three bound variables keeps a d for each, under a double or
+        // triple sign.
+        {R"x(<apply><int/><bvar><ci>x</ci></bvar><bvar><ci>y</ci></bvar><ci>f</ci></apply>)x",
+         R"x(\B{\T[,,,,,,,,0,](30){\B{\C(f)\C(d)\C(x)\C(d)\C(y)}\I[,,,,,,12,,,1](0,2)}})x"},
+        {R"x(<apply><int/><bvar><ci>x</ci></bvar><bvar><ci>y</ci></bvar><bvar><ci>z</ci></bvar><domainofapplication><ci>V</ci></domainofapplication><ci>f</ci></apply>)x",
+         R"x(\B{\T[,,,,,,,,0,](31){\B{\C(f)\C(d)\C(x)\C(d)\C(y)\C(d)\C(z)}\B{\C(V)}\I[,,,,,,12,,,1](0,3)}})x"},
         {R"x(<apply><power/><ci>x</ci><cn>2</cn><cn>3</cn></apply>)x", R"x(ERR 5 CMlMathML::ReadPower)x"},
         {R"x(<apply><root/><degree><cn>3</cn></degree><ci>x</ci></apply>)x",
          R"x(\B{\T[,,,,,,,,0,](12, 0){\B{\C(x)}\B{\C(3)}\V[,,,,,,12,,,1](0)}})x"},
