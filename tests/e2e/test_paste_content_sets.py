@@ -3,7 +3,7 @@ comes in as the set-minus sign, "not a subset" as the subset-or-equal sign struc
 "not a proper subset" as the subset sign struck through, with no question mark standing in for
 any of them, and LaTeX copied from the pasted equation says the same relation; an intersection
 over i = 1 to n has i = 1 under the sign and n over it; an integral over x and y is a double
-integral ending in dx dy."""
+integral ending in dx dy; the number of elements of a set A is |A|."""
 import re
 
 from qnharness import CLIPBOARD_QNF, Editor, formula_line, qnf_content, scenario
@@ -50,3 +50,8 @@ def run(ed: Editor):
     integral = re.search(r"\\T(\[[^]]*\])?\(30[^)]*\)\{\\B\{(.*)\}\\I(\[[^]]*\])?\(0,2\)\}", content)
     integrand = "".join(re.findall(r"\\C\(([^)]*)\)", integral.group(2))) if integral else None
     ed.check(integrand == "fdxdy", f"the integral over x and y pastes as a double integral of f dx dy: {content!r}")
+
+    # A set given as an operand is its name: the number of elements of A is |A|.
+    content = paste(ed, '<apply><card/><ci type="set">A</ci></apply>')
+    ed.check("\\C(A)" in content and "\\S(226)" not in content,
+             f"the number of elements of the set A pastes as |A|, with no element-of sign: {content!r}")

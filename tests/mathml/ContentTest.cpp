@@ -27,8 +27,11 @@ TEST_F(Content, ConstructsGiveTheirQnf) {
         {R"x(<cn type="e-notation">1.5<sep/>3</cn>)x", R"x(\B{\C(1.5)\S(464)\C(10)\T[,,,,,,,,0,](17){\B{\C(3)}}})x"},
         {R"x(<cn>3&#x3C0;</cn>)x", R"x(\B{\C[,,,,,,12,0,,1](3)\S[,,,,,,12,0,,1](376)})x"},
         {R"x(<cn type="rational">1<mi>x</mi></cn>)x", R"x(ERR 5 CMlMathML::ReadCN)x"},
-        {R"x(<apply><in/><ci type="set">A</ci><ci>B</ci></apply><apply><eq/><ci>x</ci><ci type="set">A</ci></apply>)x",
-         R"x(\B{\C(A)\S(226)\C(B)\C(x)\S(187)\S(226)\C(A)})x"},
+        // A set as an operand is its name; as a condition alone, the set the variable runs over.
+        {R"x(<apply><in/><ci type="set">A</ci><ci>B</ci></apply><apply><eq/><ci>x</ci><ci type="set">A</ci></apply><apply><card/><ci type="set">A</ci></apply>)x",
+         R"x(\B{\C(A)\S(226)\C(B)\C(x)\S(187)\C(A)\T[,,,,,,,,0,](0,3){\B{\C(A)}\V[,,,,,,12,,,1](22)\V[,,,,,,12,,,1](22)}})x"},
+        {R"x(<apply><sum/><bvar><ci>i</ci></bvar><condition><ci type="set">S</ci></condition><ci>i</ci></apply>)x",
+         R"x(\B{\T[,,,,,,,,0,](36,0){\B{\C(i)}\B{\S(226)\C(S)}\L[,,,,,,,,,1](450,1)}})x"},
         {R"x(<apply><times/><apply><plus/><ci>a</ci><ci>b</ci></apply><ci>c</ci></apply><apply><plus/><apply><times/><ci>a</ci><ci>b</ci></apply><ci>c</ci></apply>)x",
          R"x(\B{\T[,,,,,,,,0,](0,3){\B{\C(a)\S(378)\C(b)}\V[,,,,,,12,,,1](3)\V[,,,,,,12,,,1](4)}\C(c)\C(a)\C(b)\S(378)\C(c)})x"},
         {R"x(<apply><minus/><ci>a</ci></apply><apply><minus/><ci>a</ci><ci>b</ci><ci>c</ci><ci>d</ci></apply>)x",
