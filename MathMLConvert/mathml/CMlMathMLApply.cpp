@@ -290,9 +290,11 @@ bool CMlMathML::ReadNaryOperator(const Apply& a) {
         {"notin", {603, ""}},
         {"subset", {438, ""}},
         {"prsubset", {437, ""}},
-        {"notsubset", {440, ""}},
-        {"notprsubset", {-1, "?"}},
-        {"setdiff", {-1, "?"}},
+        // Not a subset: the negated subset-or-equal sign; not a proper subset:
+        // the negated subset sign (the signs of subset and prsubset struck through).
+        {"notsubset", {329, ""}},
+        {"notprsubset", {557, ""}},
+        {"setdiff", {414, ""}},
         {"cartesianproduct", {464, ""}},
         {"eq", {-1, "="}},
         {"neq", {304, ""}},
@@ -403,20 +405,25 @@ bool CMlMathML::ReadUnionIntersect(const Apply& a) {
     const int symbol = a.name == "union" ? 147 : 128;
     CMlXMLNode variable, degree;
     if (GetBvar(a.args, 1, variable, degree)) {
-        auto* script = AddElement<CMlScript>(a.row, *a.attribute, kBoxUnder);
-        if (!CreateSymbol(symbol, *a.attribute, script->m_pBaseBox) ||
-            !ReadNode(variable, *a.attribute, script->m_pLowerBox, nullptr, nullptr, false))
-            return false;
-        // The qualifier after the bound variable goes under the sign, the rest after it.
         size_t k = 1;
         while (k <= a.args.size() && LocalName(a.args[k - 1]) == "bvar") ++k;
-        if (k <= a.args.size()) {
-            const std::string n = LocalName(a.args[k - 1]);
-            if (n == "condition" || n == "domainofapplication" || n == "lowlimit") {
-                if (!ReadArg(a, k, script->m_pLowerBox)) return false;
-                ++k;
-            }
+        const std::string qualifier = k <= a.args.size() ? LocalName(a.args[k - 1]) : std::string();
+        // Limits run from variable = lower limit under the sign to the upper limit over it.
+        const bool lowLimit = qualifier == "lowlimit";
+        const bool upLimit = lowLimit && k < a.args.size() && LocalName(a.args[k]) == "uplimit";
+        auto* script = AddElement<CMlScript>(a.row, *a.attribute, upLimit ? kBoxUnderOver : kBoxUnder);
+        // A condition names the variable itself (i ∈ I); the other qualifiers follow it.
+        if (!CreateSymbol(symbol, *a.attribute, script->m_pBaseBox) ||
+            (qualifier != "condition" &&
+             !ReadNode(variable, *a.attribute, script->m_pLowerBox, nullptr, nullptr, false)))
+            return false;
+        // The qualifier after the bound variable goes under the sign, the rest after it.
+        if (qualifier == "condition" || qualifier == "domainofapplication" || lowLimit) {
+            if (lowLimit && !CreateCharacter("=", *a.attribute, script->m_pLowerBox)) return false;
+            if (!ReadArg(a, k, script->m_pLowerBox)) return false;
+            ++k;
         }
+        if (upLimit && !ReadArg(a, k++, script->m_pUpperBox)) return false;
         return ReadArgList(a, k, a.args.size(), a.row, "");
     }
     if (a.args.empty()) return CreateSymbol(symbol, *a.attribute, a.row);

@@ -14,6 +14,7 @@
 #include "MathMLConvert/elements/CMlSum.h"
 #include "MathMLConvert/elements/CMlSymbol.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 using namespace mlmathml;
@@ -81,13 +82,20 @@ bool CMlMathML::ReadInt(const Apply& a) {
         if (integrand != n) return Fail("CMlMathML::ReadInt");
     }
     if (integrand > n) return Fail("CMlMathML::ReadInt");
-    auto* e = AddElement<CMlIntegral>(a.row, *a.attribute, kind, true, 0, 1);
+    // Over several bound variables, without limits or over a region, the sign is a double or
+    // triple integral; each variable gets its own d after the integrand.
+    const int variables = found ? GetNumOfBVar(a.args) : 0;
+    const int signs = kind != kIntegralSubSup ? std::clamp(variables, 1, 3) : 1;
+    auto* e = AddElement<CMlIntegral>(a.row, *a.attribute, kind, true, 0, signs);
     if (!lower.IsNull() && !ReadQualifier(lower, *a.attribute, e->m_pLowerBox)) return false;
     if (!upper.IsNull() && !ReadQualifier(upper, *a.attribute, e->m_pUpperBox)) return false;
     if (!ReadArg(a, static_cast<size_t>(integrand), e->m_pIntegrandBox)) return false;
-    if (found && (!CreateCharacter("d", *a.attribute, e->m_pIntegrandBox) ||
-                  !ReadNode(variable, *a.attribute, e->m_pIntegrandBox, nullptr, nullptr, false)))
-        return false;
+    for (int k = 1; k <= variables; ++k) {
+        if (k > 1 && !GetBvar(a.args, k, variable, degree)) break;
+        if (!CreateCharacter("d", *a.attribute, e->m_pIntegrandBox) ||
+            !ReadNode(variable, *a.attribute, e->m_pIntegrandBox, nullptr, nullptr, false))
+            return false;
+    }
     return true;
 }
 

@@ -100,7 +100,9 @@ bool CMlMathML::ReadCI(const CMlXMLNode& node, const CMlAttribute& attribute, CM
         } else if (IsText(kind)) {
             const std::string text = RemoveSpace(child.GetNodeText());
             if (text.empty()) continue;
-            if (type == "set") {
+            // A set standing alone as a condition is the set the bound variable runs over
+            // (∈ S); as an operand (A = B, |A|) it is its name alone.
+            if (type == "set" && LocalName(node.GetParentNode()) == "condition") {
                 const CMlXMLNode op = FirstElementChild(node.GetParentNode());
                 if (!IsSetOperator(LocalName(op)) && !CreateSymbol(kSymbolElementOf, attribute, parent)) return false;
             }

@@ -159,12 +159,17 @@ bool CMlMathML::ReadMFenced(const CMlXMLNode& node, const CMlAttribute& attribut
             return ReadChildNode(elems, copy, mid->m_pLeftBox, 1) && ReadChildNode(elems, copy, mid->m_pRightBox, 2);
         }
     }
-    // Without either fence the content stands alone.
+    // Without either fence the content stands alone. A fence character that no stretchy
+    // shape draws (a slash, a dot) is set as a plain character on its side of the content.
+    const bool stretchy = (open.empty() || GetFenceVariable(open, 0) != -1) &&
+                          (close.empty() || GetFenceVariable(close, 0) != -1);
     CMlTemplate* row = parent;
-    if (!open.empty() || !close.empty()) {
+    if (stretchy && (!open.empty() || !close.empty())) {
         CMlFence* fence = CreateFence(open, close, 0, 0, copy, parent);
         if (!fence) return false;
         row = fence->m_pBox;
+    } else if (!stretchy && !open.empty() && !CreateCharacter(open, copy, parent)) {
+        return false;
     }
     for (size_t i = 0; i < elems.size(); ++i) {
         if (i > 0 && !items.empty()) {
@@ -173,7 +178,7 @@ bool CMlMathML::ReadMFenced(const CMlXMLNode& node, const CMlAttribute& attribut
         }
         if (!ReadNode(elems[i], copy, row, nullptr, nullptr, false)) return false;
     }
-    return true;
+    return stretchy || close.empty() || CreateCharacter(close, copy, parent);
 }
 
 bool CMlMathML::ReadFenceOperatorRow(const Elements& elems, const CMlAttribute& attribute, CMlTemplate* parent,

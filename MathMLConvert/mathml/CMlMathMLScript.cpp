@@ -28,7 +28,7 @@ namespace {
 // Template kinds.
 constexpr int kRightBoth = 15;
 constexpr int kLeftBoth = 18, kLeftSub = 19, kLeftSup = 20;
-constexpr int kBoxUnderOver = 21, kBoxOver = 23;
+constexpr int kBoxOver = 23;
 constexpr int kOperatorSubSup = 24;
 constexpr int kIntegralUnder = 33;
 constexpr int kSumUnder = 38;

@@ -9,7 +9,7 @@ namespace mlmathml {
 
 // Templates (rows of the template table).
 inline constexpr int kVerticalFraction = 6, kSlashFraction = 10, kSquareRoot = 11, kRootOf = 12;
-inline constexpr int kRightSub = 16, kRightSup = 17, kBoxUnder = 22;
+inline constexpr int kRightSub = 16, kRightSup = 17, kBoxUnderOver = 21, kBoxUnder = 22;
 inline constexpr int kOperatorSub = 25, kOperatorSup = 26;
 inline constexpr int kIntegralAlone = 30, kIntegralSub = 31, kSumSub = 36, kOverBar = 46;
 // Fence shapes and accents.

@@ -27,13 +27,31 @@ TEST_F(Content, ConstructsGiveTheirQnf) {
         {R"x(<cn type="e-notation">1.5<sep/>3</cn>)x", R"x(\B{\C(1.5)\S(464)\C(10)\T[,,,,,,,,0,](17){\B{\C(3)}}})x"},
         {R"x(<cn>3&#x3C0;</cn>)x", R"x(\B{\C[,,,,,,12,0,,1](3)\S[,,,,,,12,0,,1](376)})x"},
         {R"x(<cn type="rational">1<mi>x</mi></cn>)x", R"x(ERR 5 CMlMathML::ReadCN)x"},
-        {R"x(<apply><in/><ci type="set">A</ci><ci>B</ci></apply><apply><eq/><ci>x</ci><ci type="set">A</ci></apply>)x",
-         R"x(\B{\C(A)\S(226)\C(B)\C(x)\S(187)\S(226)\C(A)})x"},
+        // A set as an operand is its name; as a condition alone, the set the variable runs over.
+        {R"x(<apply><in/><ci type="set">A</ci><ci>B</ci></apply><apply><eq/><ci>x</ci><ci type="set">A</ci></apply><apply><card/><ci type="set">A</ci></apply>)x",
+         R"x(\B{\C(A)\S(226)\C(B)\C(x)\S(187)\C(A)\T[,,,,,,,,0,](0,3){\B{\C(A)}\V[,,,,,,12,,,1](22)\V[,,,,,,12,,,1](22)}})x"},
+        {R"x(<apply><sum/><bvar><ci>i</ci></bvar><condition><ci type="set">S</ci></condition><ci>i</ci></apply>)x",
+         R"x(\B{\T[,,,,,,,,0,](36,0){\B{\C(i)}\B{\S(226)\C(S)}\L[,,,,,,,,,1](450,1)}})x"},
         {R"x(<apply><times/><apply><plus/><ci>a</ci><ci>b</ci></apply><ci>c</ci></apply><apply><plus/><apply><times/><ci>a</ci><ci>b</ci></apply><ci>c</ci></apply>)x",
          R"x(\B{\T[,,,,,,,,0,](0,3){\B{\C(a)\S(378)\C(b)}\V[,,,,,,12,,,1](3)\V[,,,,,,12,,,1](4)}\C(c)\C(a)\C(b)\S(378)\C(c)})x"},
         {R"x(<apply><minus/><ci>a</ci></apply><apply><minus/><ci>a</ci><ci>b</ci><ci>c</ci><ci>d</ci></apply>)x",
          R"x(\B{\S(291)\C(a)\C(a)\S(291)\C(b)\S(291)\C(c)\S(291)\C(d)})x"},
-        {R"x(<apply><setdiff/><ci>A</ci><ci>B</ci></apply>)x", R"x(\B{\C(A)\C[,,,,,,,0,128,1](?)\C(B)})x"},
+        // Set difference, not a subset (subset-or-equal struck) and not a proper subset
+        // (subset struck) keep their signs.
+        {R"x(<apply><setdiff/><ci>A</ci><ci>B</ci></apply><apply><notsubset/><ci>A</ci><ci>B</ci></apply><apply><notprsubset/><ci>A</ci><ci>B</ci></apply>)x",
+         R"x(\B{\C(A)\S(414)\C(B)\C(A)\S(329)\C(B)\C(A)\S(557)\C(B)})x"},
+        // A union or intersection over i = 1 to n: the limits under and over the sign, the
+        // body after it; a condition alone under the sign.
+        {R"x(<apply><intersect/><bvar><ci>i</ci></bvar><lowlimit><cn>1</cn></lowlimit><uplimit><ci>n</ci></uplimit><ci>A</ci></apply>)x",
+         R"x(\B{\T[,,,,,,,,0,](21){\B{\S(128)}\B{\C(i)\S(187)\C(1)}\B{\C(n)}}\C(A)})x"},
+        {R"x(<apply><union/><bvar><ci>i</ci></bvar><condition><apply><in/><ci>i</ci><ci>I</ci></apply></condition><ci>A</ci></apply>)x",
+         R"x(\B{\T[,,,,,,,,0,](22){\B{\S(147)}\B{\C(i)\S(226)\C(I)}}\C(A)})x"},
+        // An integral over two or three bound variables keeps a d for each, under a double or
+        // triple sign.
+        {R"x(<apply><int/><bvar><ci>x</ci></bvar><bvar><ci>y</ci></bvar><ci>f</ci></apply>)x",
+         R"x(\B{\T[,,,,,,,,0,](30){\B{\C(f)\C(d)\C(x)\C(d)\C(y)}\I[,,,,,,12,,,1](0,2)}})x"},
+        {R"x(<apply><int/><bvar><ci>x</ci></bvar><bvar><ci>y</ci></bvar><bvar><ci>z</ci></bvar><domainofapplication><ci>V</ci></domainofapplication><ci>f</ci></apply>)x",
+         R"x(\B{\T[,,,,,,,,0,](31){\B{\C(f)\C(d)\C(x)\C(d)\C(y)\C(d)\C(z)}\B{\C(V)}\I[,,,,,,12,,,1](0,3)}})x"},
         {R"x(<apply><power/><ci>x</ci><cn>2</cn><cn>3</cn></apply>)x", R"x(ERR 5 CMlMathML::ReadPower)x"},
         {R"x(<apply><root/><degree><cn>3</cn></degree><ci>x</ci></apply>)x",
          R"x(\B{\T[,,,,,,,,0,](12, 0){\B{\C(x)}\B{\C(3)}\V[,,,,,,12,,,1](0)}})x"},
@@ -87,7 +105,9 @@ TEST_F(Content, ConstructsGiveTheirQnf) {
 }
 
 TEST_F(Content, OperatorsWithoutASignWarn) {
-    const std::string out = mmltest::Import(mmltest::Math("<apply><setdiff/><ci>A</ci><ci>B</ci></apply>"));
-    EXPECT_NE(out.find(",128,1](?)"), std::string::npos) << out; // a red question mark
-    EXPECT_EQ(mmltest::Warnings(), "The Tag is not supported. Converted to '?' : setdiff\n");
+    // A release before the not-an-element-of sign: a red question mark stands in its place.
+    const std::string out =
+        mmltest::Import(mmltest::Math("<apply><notin/><ci>a</ci><ci>B</ci></apply>"), mmltest::MacParam(440));
+    EXPECT_NE(out.find(",128,1](?)"), std::string::npos) << out;
+    EXPECT_EQ(mmltest::Warnings(), "The Tag is not supported. Converted to '?' : notin\n");
 }

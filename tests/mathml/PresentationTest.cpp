@@ -54,6 +54,9 @@ TEST_F(Presentation, ConstructsGiveTheirQnf) {
          R"x(\B{\T[,,,,,,,,0,](0,3){\B{\C(a)\C(;)\C(b)\C(\,)\C(c)\C(\,)\C(d)}\V[,,,,,,12,,,1](3)\V[,,,,,,12,,,1](4)}})x"},
         {R"x(<mfenced open="[" close=""><mi>x</mi></mfenced><mfenced open="" close="" separators="|"><mi>a</mi><mi>b</mi></mfenced>)x",
          R"x(\B{\T[,,,,,,,,0,](1,3){\B{\C(x)}\V[,,,,,,12,,,1](5)}\T[,,,,,,,,0,](5){\B{\C(a)}\B{\C(b)}\V[,,,,,,12,,,1](22)}})x"},
+        // A fence character no stretchy shape draws is set plainly beside the content.
+        {R"x(<mfenced open="/" close="/"><mi>a</mi><mi>b</mi></mfenced><mfenced open="[" close="."><mi>x</mi></mfenced>)x",
+         R"x(\B{\C(/)\C(a)\C(\,)\C(b)\C(/)\C(\[)\C(x)\C(.)})x"},
         {R"x(<mi>a</mi><mo>(</mo><mi>b</mi><mo>+</mo><mi>c</mi><mo>)</mo><mi>d</mi>)x",
          R"x(\B{\C(a)\T[,,,,,,,,0,](0,3){\B{\C(b)\S(378)\C(c)}\V[,,,,,,12,,,1](3)\V[,,,,,,12,,,1](4)}\C(d)})x"},
         // MathJax's \binom and \big put each bracket in a row of its own: the
