@@ -1,4 +1,5 @@
 #include "MathMLConvert/elements/CMlMultiScript.h"
+#include "MathMLConvert/core/CMlWarning.h"
 #include "MathMLConvert/elements/CMlCharacter.h"
 #include "MathMLConvert/elements/CMlSlot.h"
 #include "MathMLConvert/elements/CMlUnderOver.h"
@@ -460,8 +461,10 @@ std::string CMlMultiScript::GenerateWolframAlpha(const st_export_param_asciimath
 }
 
 bool CMlMultiScript::CheckIsWolframAlphaLog(const st_export_param_asciimath& param) const {
-    return m_iLeftCount == 0 && m_iRightCount == 1 && RightKind(0) == 16 &&
-           m_pBaseBox->GenerateWolframAlpha(param) == " log ";
+    if (m_iLeftCount != 0 || m_iRightCount != 1 || RightKind(0) != 16) return false;
+    // The base is written again in the row: its warnings count then.
+    CMlWarningProbe probe;
+    return m_pBaseBox->GenerateWolframAlpha(param) == " log ";
 }
 
 std::string CMlMultiScript::GenerateMathSpeech(const st_export_param_mathspeech& param) const {
