@@ -261,7 +261,12 @@ std::string CMlMultiScript::GenerateLatex(const st_export_param_ltx& param) cons
     auto Lx = [&](const CMlBox* b) { return PutLatexParenthesis(b->GenerateLatex(param), 1); };
     // A function's name takes its scripts bare ("\\sin^{2}"): in braces it
     // would lose the operator's spacing.
-    const std::string bare = m_pBaseBox->GenerateLatex(param);
+    // Its text is only looked at here; the base is written once below.
+    std::string bare;
+    {
+        CMlWarningProbe probe;
+        bare = m_pBaseBox->GenerateLatex(param);
+    }
     // A script beyond a horizontal brace is the brace's label: as a script
     // of the braced group it would read as a power or an index.
     if (const CMlUnderOver* brace = LabelledBrace()) {
@@ -276,7 +281,7 @@ std::string CMlMultiScript::GenerateLatex(const st_export_param_ltx& param) cons
             t = shape + (brace->IsOver() ? "^" : "_") + label;
         return GenarateLatexAttribute(t, param);
     }
-    std::string B = IsLatexOperatorWord(bare) ? bare : Lx(m_pBaseBox);
+    std::string B = IsLatexOperatorWord(bare) ? m_pBaseBox->GenerateLatex(param) : Lx(m_pBaseBox);
     // Words of a name with spaces between them ("arg max", read from
     // "\\operatorname{arg\\,max}") are one operator's name.
     if (const CMlBox* group = GroupBase()) {
