@@ -4,7 +4,8 @@ Text and LaTeX with the typed content and a sign for the construct; E=mc^2 typed
 out of Copy As MathML and LaTeX with c, not mc, as the base of the square; a reversed prime set
 before a typed x^2 and a prime after it, from the accent pop-up, come out of Copy As LaTeX and
 AsciiMath as marks before and after the power; a pasted under-brace with its label comes out of
-Copy As WolframAlpha Text as the brace and the label, without an alert saying it was left out."""
+Copy As WolframAlpha Text as the brace and the label, without an alert saying it was left out; an
+under-bracket with its label comes out of Copy As LaTeX as a brace, its alert saying so once."""
 import re
 
 from palette_geometry import open_popup, popup_cell
@@ -101,3 +102,16 @@ def run(ed: Editor):
     ed.check_equal(ed.windows(ALERT_TITLE), [], "Copy As WolframAlpha Text of a labelled under-brace shows no alert")
     ed.check("UnderBrace[" in text and "k" in text,
              f"Copy As WolframAlpha Text writes the under-brace and its label (got {formula_line(text)!r})")
+
+    # An under-bracket with a label: LaTeX has braces only, and its alert says so once.
+    ed.paste_replacing("\\underbracket{c}_{k}")
+    before = ed.copy_stamp()
+    ed.key("ctrl+a")
+    ed.menu("Edit", "Copy As", "LaTeX")
+    ed.wait_copy(before, "text/plain", "Copy As LaTeX of a labelled under-bracket")
+    message = ed.alert_text("the warning of Copy As LaTeX")
+    ed.check_equal(message.count("Written as a brace"), 1,
+                   f"the alert of Copy As LaTeX names the bracket written as a brace once (got {message!r})")
+    ed.key("Return")
+    ed.wait_no_window(ALERT_TITLE)
+    ed.refocus()
