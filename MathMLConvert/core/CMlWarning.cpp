@@ -47,3 +47,15 @@ void SetWarning(const std::string& text, const std::string& detail) {
 }
 
 bool WarningListHasRoom() { return CMlSingleton<CMlWarning>::GetInstance()->HasRoom(); }
+
+CMlWarningProbe::CMlWarningProbe() {
+    const CMlWarning* list = CMlSingleton<CMlWarning>::GetInstance();
+    m_nKept = list->m_listWarning.size();
+    m_nDropped = list->m_nDropped;
+}
+
+CMlWarningProbe::~CMlWarningProbe() {
+    CMlWarning* list = CMlSingleton<CMlWarning>::GetInstance();
+    while (list->m_listWarning.size() > m_nKept) list->m_listWarning.pop_back();
+    list->m_nDropped = m_nDropped;
+}

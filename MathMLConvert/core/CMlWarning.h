@@ -52,6 +52,22 @@ public:
     size_t m_nDropped = 0;
 };
 
+// While it lives, the warnings added to the calling thread's list are taken
+// back when it ends: for a writer that writes a part only to look at its text
+// (is this base the word "log"?) and writes that part again, or not at all,
+// in its output.  The part's warnings are then those of its real writing.
+class CMlWarningProbe {
+public:
+    CMlWarningProbe();
+    ~CMlWarningProbe();
+    CMlWarningProbe(const CMlWarningProbe&) = delete;
+    CMlWarningProbe& operator=(const CMlWarningProbe&) = delete;
+
+private:
+    size_t m_nKept;
+    size_t m_nDropped;
+};
+
 // Adds a warning to the calling thread's list.
 void SetWarning(const std::string& text, const std::string& detail);
 // Whether the calling thread's list has room for another warning.

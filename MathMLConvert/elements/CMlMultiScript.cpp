@@ -1,4 +1,5 @@
 #include "MathMLConvert/elements/CMlMultiScript.h"
+#include "MathMLConvert/core/CMlWarning.h"
 #include "MathMLConvert/elements/CMlCharacter.h"
 #include "MathMLConvert/elements/CMlSlot.h"
 #include "MathMLConvert/elements/CMlUnderOver.h"
@@ -260,7 +261,12 @@ std::string CMlMultiScript::GenerateLatex(const st_export_param_ltx& param) cons
     auto Lx = [&](const CMlBox* b) { return PutLatexParenthesis(b->GenerateLatex(param), 1); };
     // A function's name takes its scripts bare ("\\sin^{2}"): in braces it
     // would lose the operator's spacing.
-    const std::string bare = m_pBaseBox->GenerateLatex(param);
+    // Its text is only looked at here; the base is written once below.
+    std::string bare;
+    {
+        CMlWarningProbe probe;
+        bare = m_pBaseBox->GenerateLatex(param);
+    }
     // A script beyond a horizontal brace is the brace's label: as a script
     // of the braced group it would read as a power or an index.
     if (const CMlUnderOver* brace = LabelledBrace()) {
@@ -275,7 +281,7 @@ std::string CMlMultiScript::GenerateLatex(const st_export_param_ltx& param) cons
             t = shape + (brace->IsOver() ? "^" : "_") + label;
         return GenarateLatexAttribute(t, param);
     }
-    std::string B = IsLatexOperatorWord(bare) ? bare : Lx(m_pBaseBox);
+    std::string B = IsLatexOperatorWord(bare) ? m_pBaseBox->GenerateLatex(param) : Lx(m_pBaseBox);
     // Words of a name with spaces between them ("arg max", read from
     // "\\operatorname{arg\\,max}") are one operator's name.
     if (const CMlBox* group = GroupBase()) {
@@ -460,8 +466,10 @@ std::string CMlMultiScript::GenerateWolframAlpha(const st_export_param_asciimath
 }
 
 bool CMlMultiScript::CheckIsWolframAlphaLog(const st_export_param_asciimath& param) const {
-    return m_iLeftCount == 0 && m_iRightCount == 1 && RightKind(0) == 16 &&
-           m_pBaseBox->GenerateWolframAlpha(param) == " log ";
+    if (m_iLeftCount != 0 || m_iRightCount != 1 || RightKind(0) != 16) return false;
+    // The base is written again in the row: its warnings count then.
+    CMlWarningProbe probe;
+    return m_pBaseBox->GenerateWolframAlpha(param) == " log ";
 }
 
 std::string CMlMultiScript::GenerateMathSpeech(const st_export_param_mathspeech& param) const {

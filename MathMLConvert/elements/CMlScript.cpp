@@ -1,4 +1,5 @@
 #include "MathMLConvert/elements/CMlScript.h"
+#include "MathMLConvert/core/CMlWarning.h"
 
 #include "MathMLConvert/elements/MlElemUtil.h"
 #include "foundation/EquationKinds.h"
@@ -170,7 +171,11 @@ std::string CMlScript::GenerateWolframAlpha(const st_export_param_asciimath& par
 
 bool CMlScript::CheckGenerateWolframAlphaLimit(const st_export_param_asciimath& param, std::string& limitText) const {
     if (m_iTemplateKind != EQTEMP_UNDER_SCRIPT && m_iTemplateKind != EQTEMP_OP_UNDER) return false;
-    if (m_pBaseBox->GenerateWolframAlpha(param) != " lim ") return false;
+    {
+        // Any other base is written again in the row: its warnings count then.
+        CMlWarningProbe probe;
+        if (m_pBaseBox->GenerateWolframAlpha(param) != " lim ") return false;
+    }
     limitText = m_pLowerBox->GenerateWolframAlpha(param);
     return true;
 }

@@ -3,11 +3,13 @@ text over it, built from their pop-ups, come out of Copy As Spoken Text, AsciiMa
 Text and LaTeX with the typed content and a sign for the construct; E=mc^2 typed with Ctrl+H comes
 out of Copy As MathML and LaTeX with c, not mc, as the base of the square; a reversed prime set
 before a typed x^2 and a prime after it, from the accent pop-up, come out of Copy As LaTeX and
-AsciiMath as marks before and after the power."""
+AsciiMath as marks before and after the power; a pasted under-brace with its label comes out of
+Copy As WolframAlpha Text as the brace and the label, without an alert saying it was left out; an
+under-bracket with its label comes out of Copy As LaTeX as a brace, its alert saying so once."""
 import re
 
 from palette_geometry import open_popup, popup_cell
-from qnharness import Editor, formula_line, scenario
+from qnharness import ALERT_TITLE, CLIPBOARD_QNF, Editor, formula_line, scenario
 
 INTEGRALS = 6   # the integral palette: five shapes of each kind, a kind a row
 SLOTS = 12      # the slot palette: nine columns, arrows, arrow pairs and harpoon pairs a row each
@@ -91,3 +93,25 @@ def run(ed: Editor):
     ascii_text = ed.copy_as("AsciiMath").replace(" ", "").strip("`")
     ed.check(ascii_text.endswith(":}'") and "\u2035" in ascii_text,
              f"Copy As AsciiMath keeps the reversed prime and puts the prime after the group (got {ascii_text!r})")
+
+    # An under-brace with a label: WolframAlpha has both, so the copy warns of nothing.
+    ed.paste_replacing("\\underbrace{c+d}_{k}")
+    text = ed.copy_as("WolframAlpha Text")
+    # An alert would hold the keys: the next copy lands only when none is open.
+    ed.copy_and_read(CLIPBOARD_QNF)
+    ed.check_equal(ed.windows(ALERT_TITLE), [], "Copy As WolframAlpha Text of a labelled under-brace shows no alert")
+    ed.check("UnderBrace[" in text and "k" in text,
+             f"Copy As WolframAlpha Text writes the under-brace and its label (got {formula_line(text)!r})")
+
+    # An under-bracket with a label: LaTeX has braces only, and its alert says so once.
+    ed.paste_replacing("\\underbracket{c}_{k}")
+    before = ed.copy_stamp()
+    ed.key("ctrl+a")
+    ed.menu("Edit", "Copy As", "LaTeX")
+    ed.wait_copy(before, "text/plain", "Copy As LaTeX of a labelled under-bracket")
+    message = ed.alert_text("the warning of Copy As LaTeX")
+    ed.check_equal(message.count("Written as a brace"), 1,
+                   f"the alert of Copy As LaTeX names the bracket written as a brace once (got {message!r})")
+    ed.key("Return")
+    ed.wait_no_window(ALERT_TITLE)
+    ed.refocus()

@@ -529,3 +529,25 @@ TEST_F(LatexTest, FunctionNamesAndUprightLetters) {
 }
 
 } // namespace
+
+namespace {
+
+// A script on an under-bracket, which LaTeX writes as a brace with a
+// warning: the warning is given once, whether the script is the bracket's
+// label (a subscript) or a power of it.
+TEST_F(LatexTest, ScriptOnAWarningBaseWarnsOnce) {
+    for (const int kind : {16, 17}) {
+        Reset();
+        auto* s = Put(row, new CMlMultiScript(0, 1));
+        s->SetRightTemplateNumber(0, kind);
+        auto* bracket = Put(s->m_pBaseBox, new CMlUnderOver(EQTEMP_UNDER, EQV_UNDERBRACKET));
+        Put(bracket->m_pBaseBox, Var("a"));
+        Put(kind == 16 ? s->GetRightDownScriptBox(0) : s->GetRightUpScriptBox(0), Var("n"));
+        const std::string text = s->GenerateLatex(Ltx(1, 0x1));
+        EXPECT_NE(text.find("\\underbrace{a}"), std::string::npos) << text;
+        EXPECT_EQ(Warnings(), "Written as a brace, the nearest shape the format has : horizontal under bracket\n")
+            << "script kind " << kind;
+    }
+}
+
+} // namespace

@@ -393,3 +393,55 @@ TEST_F(TextTest, TopEquationSpeechClosing) {
 }
 
 } // namespace
+
+namespace {
+
+// A base whose WolframAlpha text warns: a hat over a letter, which
+// WolframAlpha writes as the letter alone.
+void PutHattedLetter(CMlBox* box) {
+    auto* hat = Put(box, new CMlUnderOver(EQTEMP_OVER, EQV_OVERHAT));
+    Put(hat->m_pBaseBox, Var("x"));
+}
+
+TEST_F(TextTest, WolframAlphaWarnsOnceForWhatItWrites) {
+    // A label under an under-brace is written with the brace's own head:
+    // nothing of it is left out, so nothing is reported as left out.
+    auto* labelled = Put(row, new CMlMultiScript(0, 1));
+    labelled->SetRightTemplateNumber(0, 16);
+    auto* brace = Put(labelled->m_pBaseBox, new CMlUnderOver(EQTEMP_UNDER, EQV_UNDERBRACE));
+    Put(brace->m_pBaseBox, Var("c"));
+    Put(labelled->GetRightDownScriptBox(0), Var("k"));
+    EXPECT_EQ(row->GenerateWolframAlpha(am), "UnderScript[UnderBrace[c],k]");
+    EXPECT_EQ(Warnings(), "");
+
+    // A subscript and an under-script on a base that warns: the base's
+    // warning is reported once, however often its row looks at it.
+    struct Case {
+        const char* what;
+        CMlTemplate* (*make)();
+    };
+    const Case cases[] = {
+        {"subscript", [] {
+             auto* s = new CMlMultiScript(0, 1);
+             s->SetRightTemplateNumber(0, 16);
+             PutHattedLetter(s->m_pBaseBox);
+             Put(s->GetRightDownScriptBox(0), Var("i"));
+             return static_cast<CMlTemplate*>(s);
+         }},
+        {"under-script", [] {
+             auto* s = new CMlScript(EQTEMP_UNDER_SCRIPT);
+             PutHattedLetter(s->m_pBaseBox);
+             Put(s->m_pLowerBox, Var("i"));
+             return static_cast<CMlTemplate*>(s);
+         }},
+    };
+    for (const Case& c : cases) {
+        Reset();
+        auto* box = Put(top.get(), new CMlBox());
+        box->AddChild(c.make());
+        box->GenerateWolframAlpha(am);
+        EXPECT_EQ(Warnings(), "The Equation was not converted : over hat\n") << c.what;
+    }
+}
+
+} // namespace
