@@ -131,18 +131,23 @@ bool MarksAsciiMath(std::string_view text) {
     return Contains(text, "amath") || (quote != npos && text.find('`', quote + 1) != npos);
 }
 
-// Whether a lower-cased text holds one of the words spoken text says a table
-// with ("table 2 by 2 row 1 column 1 a …") as a word of its own: inside
-// another word ("arrow", "tablet") they mark nothing.
-bool HasSpokenTableWord(std::string_view lower) {
-    static constexpr std::string_view kTableWords[] = {"table", "row", "column"};
+// Whether a lower-cased text holds, as a word of its own, one of the words
+// spoken text says a table with ("table 2 by 2 row 1 column 1 a …"), a
+// script, an integral or a root with ("integral sub 0 super 1, x", "x sub i
+// super 2", "x to-the-power-of n", "cuberoot x"): words AsciiMath has no
+// meaning for.  Inside another word ("arrow", "tablet", "superb") they mark
+// nothing.
+bool HasSpokenWord(std::string_view lower) {
+    static constexpr std::string_view kWords[] = {"table",    "row",      "column",     "super",    "subsuper",
+                                                  "power",    "integral", "fraction",   "squareroot", "cuberoot",
+                                                  "quadroot", "newline",  "prime",      "cubed"};
     std::size_t at = 0;
     while (at < lower.size()) {
         while (at < lower.size() && !std::isalpha(static_cast<unsigned char>(lower[at]))) ++at;
         std::size_t end = at;
         while (end < lower.size() && std::isalpha(static_cast<unsigned char>(lower[end]))) ++end;
         const std::string_view word = lower.substr(at, end - at);
-        for (const std::string_view w : kTableWords)
+        for (const std::string_view w : kWords)
             if (word == w) return true;
         at = end;
     }
@@ -221,7 +226,7 @@ bool FromMathText(CEqn& eqn, const std::string& text, PasteSource& out, bool& sa
                                                "greater", "left",     "right",  "add"};
     const bool spoken = std::any_of(std::begin(kSpokenWords), std::end(kSpokenWords),
                                     [&](const char* w) { return Contains(lower, w); }) ||
-                        HasSpokenTableWord(lower);
+                        HasSpokenWord(lower);
     using Import = bool (*)(const std::string&, std::string&, const st_import_param&);
     const Import first = spoken ? &ImportFromMathSpeech : &ImportFromAsciiMath;
     const Import second = spoken ? &ImportFromAsciiMath : &ImportFromMathSpeech;

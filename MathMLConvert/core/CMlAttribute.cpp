@@ -52,14 +52,14 @@ double CMlAttribute::GetUnitRatio(const std::string& unit) {
 int32_t CMlAttribute::LengthToNudge(double value, const std::string& unit) {
     const double product = value * GetUnitRatio(unit);
     if (!std::isfinite(product)) return 0;
-    if (product >= static_cast<double>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
-    if (product <= static_cast<double>(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
+    if (product >= kMostNudge) return kMostNudge;
+    if (product <= -kMostNudge) return -kMostNudge;
     return static_cast<int32_t>(product);
 }
 
 int32_t CMlAttribute::AddNudges(int32_t a, int32_t b) {
     const int64_t sum = int64_t(a) + int64_t(b);
-    return int32_t(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    return int32_t(std::clamp<int64_t>(sum, -kMostNudge, kMostNudge));
 }
 
 std::string CMlAttribute::NudgeToLength(int32_t nudge, const std::string& unit) {

@@ -65,11 +65,16 @@ public:
     // Nudge units per unit of length ("em", "ex", "pt", "in", "mm", "cm",
     // "pc"; case-sensitive); 1 for any other text.
     static double GetUnitRatio(const std::string& unit);
+    // The farthest a length read from a formula moves anything, either way:
+    // 64 em, as far as the widest run of spaces the readers make reaches.
+    // Farther has no use on a page, and the editor lays a nudge out in pixels
+    // of 32-bit coordinates, which a nudge near 2^31 units overruns.
+    static constexpr int32_t kMostNudge = 64 * 220;
     // The nudge that a length of value units stands for, as the LaTeX reader
-    // computes it: the product truncated toward zero, kept inside 32 bits.
+    // computes it: the product truncated toward zero, kept within kMostNudge.
     static int32_t LengthToNudge(double value, const std::string& unit);
     // Two nudges that add up (kerns in a row, a space pulling back what
-    // already has a nudge), the sum kept inside 32 bits as each one is.
+    // already has a nudge), the sum kept within kMostNudge as each one is.
     static int32_t AddNudges(int32_t a, int32_t b);
     // A nudge the other way (raise against lower); the lowest one, which
     // has no opposite in 32 bits, turns into the highest.

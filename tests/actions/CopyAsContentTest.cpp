@@ -392,3 +392,28 @@ TEST_F(CopyAsContent, ATableCopiedAsSpokenTextPastesBackAsATable) {
         }
     }
 }
+
+// Formulas copied as spoken text paste back as the same constructs, also
+// where no word of arithmetic or of a table is among their words, instead
+// of as AsciiMath's reading of the same letters.
+TEST_F(CopyAsContent, ScriptsRootsAndIntegralsCopiedAsSpokenTextPasteBack) {
+    const struct {
+        const char* latex; // how the formula is made
+        const char* shape; // the construct it must come back as (its template kind)
+    } cases[] = {
+        {"\\int_0^1 x", "(32){"},
+        {"x_i^2", "(15){"},
+        {"x^{n}", "(17){"},
+        {"\\sqrt[3]{x}", "(12, 0){"},
+        {"\\sqrt{x}", "(11, 0){"},
+        {"\\frac{a}{b}", "(6){"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.latex);
+        const std::string made = FromPaste(c.latex);
+        ASSERT_NE(made.find(c.shape), std::string::npos) << made;
+        const Copied spoken = Copy(made, Format::Speech);
+        const std::string qnf = FromPaste(spoken.text);
+        EXPECT_NE(qnf.find(c.shape), std::string::npos) << spoken.text << "\n" << qnf.substr(qnf.find("\\CONTENT"));
+    }
+}

@@ -4,6 +4,7 @@
 // characters, fences without shapes, true length units).
 #include "LatexTestUtil.h"
 
+#include "MathMLConvert/core/CMlAttribute.h"
 #include "MathMLConvert/core/CMlReaderHooks.h"
 #include "MathMLConvert/readers/CMlLatex.h"
 #include "foundation/CMlError.h"
@@ -11,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <new>
 #include <string>
 
@@ -77,16 +80,16 @@ const KnownFormula kKnown[] = {
     {R"q($\kern 2pt x$)q", R"q(\B{\C[100,,,,,,,,,1](x)})q", "a blank before a length"},
     {R"q($\kern-1em x$)q", R"q(\B{\C[-220,,,,,,,,,1](x)})q", ""},
     {R"q($\kern3pt\kern2pt x$)q", R"q(\B{\C[250,,,,,,,,,1](x)})q", ""},
-    {R"q($\kern3pt\kern21111111111111111111111111111111111111111pt x$)q", R"q(\B{\C[2147483647,,,,,,,,,1](x)})q",
-     "kerns adding up past the range of a nudge stop at its end"},
+    {R"q($\kern3pt\kern21111111111111111111111111111111111111111pt x$)q", R"q(\B{\C[14080,,,,,,,,,1](x)})q",
+     "kerns adding up past 64 em stop there"},
     {R"q($\kern-3pt\!\kern-21111111111111111111111111111111111111111pt x$)q",
-     R"q(\B{\C[-2147483648,,,,,,,,,1](x)})q", "kerns adding up past the range of a nudge stop at its end"},
+     R"q(\B{\C[-14080,,,,,,,,,1](x)})q", "kerns adding up past 64 em stop there"},
     {R"q($\!x$)q", R"q(\B{\C[-55,,,,,,,,,1](x)})q", ""},
     {R"q($\raise2pt\hbox{x}$)q", R"q(\B{\C[,-100,,,,,,,,1](x)})q", ""},
     {R"q($\lower2pt\hbox{x}$)q", R"q(\B{\C[,100,,,,,,,,1](x)})q", ""},
-    {R"q($\raise-99999999999999999999pt\hbox{x}$)q", R"q(\B{\C[,2147483647,,,,,,,,1](x)})q",
-     "a raise lower than a nudge can go is the highest lowering"},
-    {R"q($\lower-99999999999999999999pt\hbox{x}$)q", R"q(\B{\C[,-2147483648,,,,,,,,1](x)})q", ""},
+    {R"q($\raise-99999999999999999999pt\hbox{x}$)q", R"q(\B{\C[,14080,,,,,,,,1](x)})q",
+     "a raise past 64 em down is a lowering of 64 em"},
+    {R"q($\lower-99999999999999999999pt\hbox{x}$)q", R"q(\B{\C[,-14080,,,,,,,,1](x)})q", ""},
     {R"q($\hspace{1em}x$)q", R"q(\B{\SP(6)\C(x)})q", ""},
     {R"q($\rlap{/}{=}$)q", R"q(\B{\T[,,,,,,,,0,](56){\B{\S(187)}\V[,,,,,,12,0,,1](21)}})q", ""},
     {R"q($\rlap{x}{=}$)q", R"q(\B{\C(x)\S(187)})q", "an overlay other than a stroke: both parts are kept"},
@@ -610,5 +613,43 @@ TEST_F(LatexReader, ASymbolTheTargetLacksIsAQuestionMarkInARedTheSettingsList) {
         ASSERT_TRUE(ImportFromLatex("$x\\checkmark$", qnf, ltxtest::Param(c.platform, c.version), block, tex));
         EXPECT_NE(ltxtest::Content(qnf).find("(?)"), std::string::npos);
         EXPECT_LT(qnf.find(c.red), qnf.find("\\CONTENT"));
+    }
+}
+
+// The largest nudge, either way, of a node and everything inside it.
+int64_t FarthestNudge(const CEq* node) {
+    int64_t most = 0;
+    for (; node; node = node->m_Next)
+        most = std::max({most, std::abs(int64_t{node->m_NudgeX}), std::abs(int64_t{node->m_NudgeY}), FarthestNudge(node->m_Child)});
+    return most;
+}
+
+TEST_F(LatexReader, KernsAndShiftsMoveNoFartherThanAPageUses) {
+    // A length past any page moves its content as far as 64 em, no farther:
+    // the loaded equation can still be laid out in 32-bit coordinates.
+    const int32_t em64 = CMlAttribute::LengthToNudge(64, "em");
+    struct Case {
+        std::string latex;
+        int64_t farthest;
+    } cases[] = {
+        {"$\\kern 100000000em x$", em64},
+        {"$\\kern-100000000em x$", em64},
+        {"$\\kern 99999999999999999999999pt x$", em64},
+        {"$\\raise 100000000000pt\\hbox{x}$", em64},
+        {"$\\lower 100000000000pt\\hbox{x}$", em64},
+        {"$" + [] { std::string k; for (int i = 0; i < 100; ++i) k += "\\kern60em"; return k; }() + " x$", em64},
+        {"$\\kern2pt x$", 100},
+        {"$\\raise2pt\\hbox{x}$", 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.latex);
+        std::string qnf, tex;
+        bool block = false;
+        ASSERT_TRUE(ImportFromLatex(c.latex, qnf, ltxtest::Param(), block, tex)) << ltxtest::ErrorPlace();
+        CEqn eqn;
+        CEq* root = eqn.eq_load(qnf, EQSIZE_FULL);
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(FarthestNudge(root), c.farthest);
+        eqn.SetContent(root, 0);
     }
 }

@@ -34,9 +34,9 @@ TEST_F(Presentation, ConstructsGiveTheirQnf) {
         // A negative space (KaTeX's \!) pulls the next character back.
         {R"x(<mi>x</mi><mspace width="-0.1667em"/><mi>y</mi><mspace width="negativethinmathspace"/><mo>!</mo>)x",
          R"x(\B{\C(x)\C[-36,,,,,,,0,,1](y)\C[-36,,,,,,,0,,1](!)})x"},
-        // Negative spaces adding up past the range of a nudge stop at its end.
+        // Negative spaces adding up past 64 em stop there.
         {R"x(<mspace width="-99999999999em"/><mspace width="-99999999999em"/><mi>y</mi>)x",
-         R"x(\B{\C[-2147483648,,,,,,,0,,1](y)})x"},
+         R"x(\B{\C[-14080,,,,,,,0,,1](y)})x"},
         // A symbol takes the nudge too, and a construct as a whole.
         {R"x(<mi>a</mi><mspace width="-0.1667em"/><mo>&#x2192;</mo><mspace width="-3mm"/><mfrac><mi>x</mi><mi>y</mi></mfrac>)x",
          R"x(\B{\C(a)\S[-36,,,,,,,0,,1](401)\T[-425,,,,,,,,0,](6){\B{\C(y)}\B{\C(x)}\V[,,,,,,12,,,1](23)}})x"},

@@ -118,8 +118,11 @@ TEST(MlAttribute, LengthTextsTurnBackIntoTheSameNudge) {
                 << nudge << unit << " " << text;
         }
     EXPECT_EQ(CMlAttribute::NudgeToLength(44, "em"), "0.2");
-    EXPECT_EQ(CMlAttribute::LengthToNudge(1e300, "in"), INT32_MAX);
-    EXPECT_EQ(CMlAttribute::LengthToNudge(-1e300, "in"), INT32_MIN);
+    // A length past any page moves as far as 64 em.
+    EXPECT_EQ(CMlAttribute::LengthToNudge(1e300, "in"), CMlAttribute::kMostNudge);
+    EXPECT_EQ(CMlAttribute::LengthToNudge(-1e300, "in"), -CMlAttribute::kMostNudge);
+    EXPECT_EQ(CMlAttribute::LengthToNudge(64, "em"), CMlAttribute::kMostNudge);
+    EXPECT_EQ(CMlAttribute::AddNudges(CMlAttribute::kMostNudge, 1), CMlAttribute::kMostNudge);
     EXPECT_EQ(CMlAttribute::LengthToNudge(NAN, "pt"), 0);
 }
 
