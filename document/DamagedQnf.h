@@ -76,6 +76,8 @@ struct RecoveryReading {
     bool salvaged = false;        // a salvaged text was read, not the text as it is
     int closed = 0;               // the blocks and runs the salvaged text closed at its end
     std::size_t droppedBytes = 0; // bytes at the file's end that could not be read
+    std::size_t zeroBytes = 0;    // the zero bytes the file ends with (among those not read)
+    std::size_t strayZeroBytes = 0; // zero bytes before others: left out of the text read
     // A block before the content could not be read: a new document's was
     // taken in its place.
     bool informationLost = false; // the name, version and window place
@@ -86,3 +88,7 @@ struct RecoveryReading {
 // as it is came back whole.  Whenever the document holds fewer boxes or
 // characters than the file, the note says how many of each are missing.
 std::string RecoveryLossText(const RecoveryReading& reading);
+// The note of a damaged QNF file the user opened (`name` its file name):
+// what could not be read of it, in the same terms (never empty: the file is
+// known to be damaged).
+std::string DamagedFileText(const RecoveryReading& reading, const std::string& name);

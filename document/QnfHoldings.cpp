@@ -37,7 +37,16 @@ std::size_t lettersAfterRunCommand(std::string_view name) {
 bool isLetter(char c) { return static_cast<unsigned char>((c | 0x20) - 'a') < 26; }
 bool isCommandLetter(char c) { return isLetter(c) || c == '&'; }
 
-bool isBlank(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+// Zero bytes stand for nothing: the damage put them where anything stood.
+bool isBlank(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == 0; }
+
+// A byte that no writer puts where a list's opening bracket belongs: a zero
+// byte, a byte of 128 or more, or a backslash that escapes nothing.
+bool damagedOpener(std::string_view text, std::size_t i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == 0 || c >= 128) return true;
+    return c == '\\' && (i + 1 >= text.size() || !qnf::is_reserved(static_cast<unsigned char>(text[i + 1])));
+}
 
 // A byte of 128 or more before a backslash or brace, with what follows
 // them, is a two-byte character whose second byte neither escapes nor
@@ -86,6 +95,10 @@ std::size_t readList(std::string_view text, std::size_t& i, char close, ListKind
             break;
         } else if (c == '{' || c == '}' || c == '(' || c == ')' || c == '[' || c == ']') {
             break;
+        } else if (c == 0) {
+            // Nothing stands here.
+            ++i;
+            continue;
         } else if (c == ',') {
             endItem();
             ++i;
@@ -113,7 +126,7 @@ std::size_t readList(std::string_view text, std::size_t& i, char close, ListKind
 
 QnfHoldings CountQnfHoldings(std::string_view damaged) {
     QnfHoldings held;
-    const std::string_view text = damaged.substr(0, damaged.find('\0'));
+    const std::string_view text = damaged;
     std::size_t i = text.find(kContentBlockCommand);
     if (i == std::string_view::npos) return held;
     i += kContentBlockCommand.size();
@@ -158,6 +171,13 @@ QnfHoldings CountQnfHoldings(std::string_view damaged) {
             held.characters += lettersAfterRunCommand(name);
             next = listKindOf(name);
             i = end > i + 1 ? end : i + 1;
+            // A byte no list begins with right after a command of characters
+            // stands where the damage took the list's opening bracket: what
+            // follows is the list.
+            if (next != ListKind::None && i < text.size() && damagedOpener(text, i)) {
+                held.characters += readList(text, i, ')', next);
+                next = ListKind::Run;
+            }
             continue;
         }
         case '[':
