@@ -3,7 +3,7 @@
 #include "model/QnfText.h"
 
 #include <algorithm>
-#include <deque>
+#include <array>
 #include <vector>
 
 namespace {
@@ -127,13 +127,18 @@ std::optional<SalvagedQnf> SalvageQnf(std::string_view damaged, const SalvageJud
     SalvageWork done;
     // One pass over the content: the last places to try, how much stands
     // open at each, and what stands open at the end.
-    std::deque<Place> places;
+    // The last places are kept in a ring of fixed size (the whole text is
+    // tried too, so one fewer than the tries), then taken in order.
+    constexpr std::size_t kRing = std::size_t(kMaxSalvageTries) - 1;
+    std::array<Place, kRing> ring;
+    std::size_t seen = 0;
     OpenBrackets whole(text, done);
-    whole.Read(content, text.size(), [&places](std::size_t at, std::size_t depth) {
-        // The whole text is tried too.
-        places.push_back(Place{at, depth, {}});
-        if (places.size() >= std::size_t(kMaxSalvageTries)) places.pop_front();
+    whole.Read(content, text.size(), [&ring, &seen](std::size_t at, std::size_t depth) {
+        ring[seen++ % kRing] = Place{at, depth, {}};
     });
+    std::vector<Place> places;
+    places.reserve(std::min(seen, kRing));
+    for (std::size_t k = seen > kRing ? seen - kRing : 0; k < seen; ++k) places.push_back(std::move(ring[k % kRing]));
     while (!places.empty() && places.back().at >= text.size()) places.pop_back();
 
     const std::size_t budget = std::max(kSalvageTriedBytesPerByte * text.size(), kSalvageTriedBytesFloor);
