@@ -276,7 +276,7 @@ std::string damageNote(const RecoveryReading& r, const NoteWords& w) {
                                             " zero bytes stand in it where something else stood; they were left out.";
     if (r.informationLost) text += " " + w.information;
     if (r.settingsLost) text += " Its settings could not be read: the equation is shown with the editor's own.";
-    if (whole) {
+    if (whole && !r.zerosTookContent) {
         if (r.droppedBytes == 0)
             return text + " " + w.everything + (cut ? "; whatever came after its end " + w.lostAfterEnd + "." : ".");
         return text + " " + w.upToDamage + "; " + unreadEnd(r) + w.unreadLost + (cut ? w.unreadAfterEnd : ".");
@@ -291,10 +291,16 @@ std::string damageNote(const RecoveryReading& r, const NoteWords& w) {
         single = r.held.boxes - r.back.boxes;
         parts.push_back(missingPart(single, r.held.boxes, "box", "boxes"));
     }
-    text += " " + w.onlyPart + ": " + parts.front();
-    if (parts.size() > 1) text += " and " + parts.back();
-    text += parts.size() == 1 && single == 1 ? " the file holds is missing" : " the file holds are missing";
-    if (r.droppedBytes > 0) text += "; " + unreadEnd(r);
+    text += " " + w.onlyPart + ": ";
+    if (parts.empty()) {
+        // Only what the zero bytes at its end took is missing.
+        text += unreadEnd(r);
+    } else {
+        text += parts.front();
+        if (parts.size() > 1) text += " and " + parts.back();
+        text += parts.size() == 1 && single == 1 ? " the file holds is missing" : " the file holds are missing";
+        if (r.droppedBytes > 0) text += "; " + unreadEnd(r);
+    }
     return text + ". " + w.missingIsLost + (cut ? w.afterEnd : ".");
 }
 

@@ -78,6 +78,9 @@ struct RecoveryReading {
     std::size_t droppedBytes = 0; // bytes at the file's end that could not be read
     std::size_t zeroBytes = 0;    // the zero bytes the file ends with (among those not read)
     std::size_t strayZeroBytes = 0; // zero bytes before others: left out of the text read
+    // The zero bytes the file ends with stand where more than the brackets
+    // that close it stood: part of its content is lost with them.
+    bool zerosTookContent = false;
     // A block before the content could not be read: a new document's was
     // taken in its place.
     bool informationLost = false; // the name, version and window place

@@ -48,6 +48,8 @@ private:
 constexpr std::string_view kRecoverySettingCommand = "\\SETTING";
 constexpr std::string_view kRecoveryContentCommand = "\\CONTENT";
 constexpr std::string_view kInformationCommand = "\\INFORMATION";
+// The line ends after the last brackets of a text the editor wrote.
+constexpr std::size_t kClosingLineEnds = 2;
 
 // Whether the head of a QNF text (the blocks before its content) can be
 // read: a text whose head cannot fails to load whatever its content.
@@ -164,6 +166,9 @@ bool CEqDocument::ReadDamagedQnf(const std::string& damaged, RecoveryReading& re
     // The salvage's count is of the text read; the zero bytes at the file's
     // end were not in it.
     reading.droppedBytes = best->dropped + reading.zeroBytes;
+    // The writer ends a text with the brackets that close it, each block's
+    // on a line of its own: zero bytes beyond those took content.
+    reading.zerosTookContent = reading.zeroBytes > std::size_t(best->closed) + kClosingLineEnds;
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "model/QnfText.h"
 
 #include <algorithm>
+#include <cctype>
 #include <vector>
 
 namespace {
@@ -59,6 +60,17 @@ bool twoByteAt(std::string_view text, std::size_t i) {
     return after >= 128 || after == 0 || after == ')';
 }
 
+// Whether the list's closing bracket comes from `i` on before any byte that
+// begins or ends something else.
+bool closesSoon(std::string_view text, std::size_t i, char close) {
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == close) return true;
+        if (c == '\\' || c == '{' || c == '}' || c == '(' || c == '[' || c == ']' || c == ')') return false;
+    }
+    return false;
+}
+
 // Reads a list from its opening bracket up to its closing bracket, and
 // answers the characters it stands for; `i` is left after it.  A bare byte
 // that no writer leaves in a list (a brace, a bracket of another list, a
@@ -68,6 +80,7 @@ std::size_t readList(std::string_view text, std::size_t& i, char close, ListKind
     std::size_t characters = 0;
     std::size_t itemBytes = 0; // the bytes of the current item, escapes taken
     bool empty = true;
+    bool lastEscapedBrace = false;
     auto endItem = [&] {
         if (kind == ListKind::Items) characters += 1;
         if (kind == ListKind::Pairs) characters += itemBytes / 2;
@@ -84,6 +97,7 @@ std::size_t readList(std::string_view text, std::size_t& i, char close, ListKind
                 !qnf::is_reserved(static_cast<unsigned char>(text[i + 1])))
                 break;
             // An escaped byte.
+            lastEscapedBrace = i + 1 < text.size() && (text[i + 1] == '}' || text[i + 1] == '{');
             bytes = 2;
             characters += kind == ListKind::Run ? 1 : 0;
             ++itemBytes;
@@ -93,8 +107,21 @@ std::size_t readList(std::string_view text, std::size_t& i, char close, ListKind
         } else if (c == static_cast<unsigned char>(close)) {
             ++i;
             break;
-        } else if (c == '{' || c == '}' || c == '(' || c == ')' || c == '[' || c == ']') {
-            break;
+        } else if (c == '{' || c == '}') {
+            // A brace that the list's own bracket follows before anything
+            // else stands for a damaged character of a run or list of
+            // characters; otherwise the damage took the list's closing
+            // bracket, and the brace is read for what it is.
+            if (kind == ListKind::None || !closesSoon(text, i + 1, close)) {
+                // A run whose last character is an escaped brace before
+                // this one: the backslash stood where its bracket did.
+                if (kind == ListKind::Run && lastEscapedBrace && characters > 0) --characters;
+                break;
+            }
+        } else if (c == '(' || c == ')' || c == '[' || c == ']') {
+            // In a list of numbers or attributes a bracket of the other kind
+            // is the damage itself: the list goes on to its own bracket.
+            if (kind != ListKind::None) break;
         } else if (c == 0) {
             // Nothing stands here.
             ++i;
@@ -113,13 +140,53 @@ std::size_t readList(std::string_view text, std::size_t& i, char close, ListKind
             i += bytes;
             continue;
         }
-        if (kind == ListKind::Run) characters += bytes;
+        if (c != '\r' && c != '\n') lastEscapedBrace = false;
+        // A line end in a run is damage: the writer puts none there.
+        if (kind == ListKind::Run && c != '\r' && c != '\n') characters += bytes;
         itemBytes += bytes;
         empty = false;
         i += bytes;
     }
     if (!empty) endItem();
     return characters;
+}
+
+// The kind of a list whose command's name the damage took: numbers (digits,
+// signs, commas and blanks only) stand for no characters, anything else is
+// taken as the letters of a run.
+ListKind guessedKind(std::string_view text, std::size_t open) {
+    for (std::size_t i = open + 1; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == ')') return ListKind::None;
+        if (!(std::isdigit(static_cast<unsigned char>(c)) || c == ',' || c == '-' || c == '.' || c == ' '))
+            return ListKind::Run;
+    }
+    return ListKind::None;
+}
+
+// Where the bytes of numbers or attributes left without their list end
+// (after the list's closing bracket), from a byte where no list stands;
+// npos when the bytes from there are no such remnant.
+std::size_t remnantEnd(std::string_view text, std::size_t i) {
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == ']' || c == ')') return i + 1;
+        if (!(std::isdigit(static_cast<unsigned char>(c)) || c == ',' || c == '-' || c == '.' || c == ' ')) break;
+    }
+    return std::string_view::npos;
+}
+
+// The letters from `i` when they are a command's name whose backslash the
+// damage took (its list or body follows at once); empty when they are not.
+std::string_view bareCommand(std::string_view text, std::size_t i) {
+    std::size_t end = i;
+    while (end < text.size() && isLetter(text[end])) ++end;
+    if (end == i || end >= text.size() || (text[end] != '(' && text[end] != '[' && text[end] != '{')) return {};
+    // The names the writer uses are one or two letters, capital first but
+    // for \u: longer ones are a run's letters before a damaged byte.
+    const std::string_view name = text.substr(i, end - i);
+    if (name.size() > 2 || !(std::isupper(static_cast<unsigned char>(name[0])) || name == "u")) return {};
+    return name;
 }
 
 } // namespace
@@ -149,6 +216,29 @@ QnfHoldings CountQnfHoldings(std::string_view damaged) {
         }
         switch (c) {
         case '\\': {
+            // A command whose name the damage took (a zero byte, a byte of
+            // 128 or more, or a backslash standing for its first letter, and
+            // its list at once or after letters): the list's kind is guessed
+            // from what it holds.
+            if (i + 1 < text.size()) {
+                const unsigned char d = static_cast<unsigned char>(text[i + 1]);
+                if (d == '(') {
+                    // The name's one letter became the list's bracket.
+                    next = guessedKind(text, i + 1);
+                    ++i;
+                    continue;
+                }
+                if (d == 0 || d >= 128 || qnf::is_reserved(d)) {
+                    std::size_t at = i + 2;
+                    while (at < text.size() && isLetter(text[at])) ++at;
+                    if (at < text.size() && text[at] == '(') {
+                        const std::string_view rest = text.substr(i + 2, at - i - 2);
+                        next = rest.empty() ? guessedKind(text, at) : listKindOf(rest);
+                        i = at;
+                        continue;
+                    }
+                }
+            }
             // An escaped character where no run stands is passed over.
             if (i + 1 < text.size() && qnf::is_reserved(static_cast<unsigned char>(text[i + 1]))) {
                 next = ListKind::Run;
@@ -171,6 +261,14 @@ QnfHoldings CountQnfHoldings(std::string_view damaged) {
             held.characters += lettersAfterRunCommand(name);
             next = listKindOf(name);
             i = end > i + 1 ? end : i + 1;
+            // A byte that stood for the name's last letter, then the list.
+            if (i + 1 < text.size() && text[i + 1] == '(' &&
+                (text[i] == '{' || text[i] == '}' || text[i] == ')' || text[i] == ']' || text[i] == '\0' ||
+                 static_cast<unsigned char>(text[i]) >= 128)) {
+                next = guessedKind(text, i + 1);
+                ++i;
+                continue;
+            }
             // A byte no list begins with right after a command of characters
             // stands where the damage took the list's opening bracket: what
             // follows is the list.
@@ -186,6 +284,13 @@ QnfHoldings CountQnfHoldings(std::string_view damaged) {
             continue;
         case '(':
             remnant = false;
+            // A parenthesis where a command's backslash stood.
+            if (const std::string_view name = bareCommand(text, i + 1); !name.empty()) {
+                if (isBoxCommand(name)) ++held.boxes;
+                next = listKindOf(name);
+                i += 1 + name.size();
+                continue;
+            }
             held.characters += readList(text, i, ')', next);
             next = ListKind::Run;
             continue;
@@ -207,12 +312,29 @@ QnfHoldings CountQnfHoldings(std::string_view damaged) {
             remnant = true;
             next = ListKind::Run;
             break;
-        default:
-            if (!isBlank(c)) {
-                held.characters += remnant ? 0 : 1;
-                next = ListKind::Run;
+        default: {
+            if (isBlank(c)) break;
+            // A command that lost its backslash (to another byte, or
+            // removed): its name is no characters.
+            const std::size_t letter = isLetter(char(c)) ? i : i + 1;
+            const std::string_view name = (isLetter(char(c)) || c >= 128) ? bareCommand(text, letter) : std::string_view();
+            if (!name.empty()) {
+                if (isBoxCommand(name)) ++held.boxes;
+                next = listKindOf(name);
+                i = letter + name.size();
+                continue;
             }
+            // What is left of a list of numbers or attributes that lost its
+            // opening bracket.
+            if (const std::size_t end = remnantEnd(text, i); end != std::string_view::npos) {
+                next = ListKind::Run;
+                i = end;
+                continue;
+            }
+            held.characters += remnant ? 0 : 1;
+            next = ListKind::Run;
             break;
+        }
         }
         ++i;
     }

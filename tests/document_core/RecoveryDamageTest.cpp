@@ -1,4 +1,4 @@
-// Every one-byte damage of four recovery files the editor wrote (each byte
+// Every one-byte damage of recovery files the editor wrote (each byte
 // in turn replaced by '}', '{', ')', '\\', '(', a zero byte or 0xFF, or
 // removed, or it and all after it zeroed): whatever comes back, the note
 // tells the truth.  When the document holds fewer boxes or characters than
@@ -35,8 +35,8 @@ struct OwnPart {
 };
 
 // The own part of each byte of an undamaged text: the bytes of a character
-// command (from its backslash to its list's closing bracket) may take one
-// character, the backslash and letter of a box command one box.
+// command (from its backslash to its list's closing bracket) may take the
+// characters it holds, the backslash and letter of a box command one box.
 std::vector<OwnPart> ownParts(const std::string& text) {
     std::vector<OwnPart> parts(text.size());
     std::size_t i = text.find("\\CONTENT");
@@ -53,7 +53,10 @@ std::vector<OwnPart> ownParts(const std::string& text) {
             std::size_t end = i + 2;
             while (end < text.size() && text[end] != '(') ++end;
             while (end < text.size() && text[end] != ')') end += text[end] == '\\' ? 2 : 1;
-            for (std::size_t k = i; k <= end && k < text.size(); ++k) parts[k].characters = 1;
+            // As many characters as the command's list holds.
+            const std::size_t holds =
+                std::max<std::size_t>(1, CountQnfHoldings("\\CONTENT" + text.substr(i, end + 1 - i)).characters);
+            for (std::size_t k = i; k <= end && k < text.size(); ++k) parts[k].characters = holds;
             i = end + 1;
             continue;
         }
@@ -120,7 +123,11 @@ constexpr Damage kDamages[] = {
     {Harm::ZeroTail, 0, "zeroedTail"},
 };
 
+// The recovery files of the table (tests/data/recovery); the test cases take
+// the first two (each of them and each damage a process of several seconds),
+// the whole table takes all four.
 constexpr const char* kRecoveryFiles[] = {"crashwork.qnf", "formulas.qnf", "lecture.qnf", "templates.qnf"};
+constexpr std::size_t kTestedFiles = 2;
 
 // The damaged text, or nullopt when the damage changes nothing.
 std::optional<std::string> damaged(const std::string& original, std::size_t at, const Damage& d) {
@@ -227,7 +234,10 @@ Tally tellEveryDamage(CEqDocument& doc, const std::string& file, const Damage& d
         const bool saysMissing = partial && lost.find(" missing") != std::string::npos &&
                                  lost.find("Everything the file holds came back") == std::string::npos;
         t.less += cameBackLess;
-        if (cameBackLess && !saysMissing) {
+        // Zero bytes at the end that took work are said, with how many.
+        const bool zerosUnsaid = damage.harm == Harm::ZeroTail && !HoldsAll(back, whole) &&
+                                 !(saysMissing && lost.find("zero bytes") != std::string::npos);
+        if ((cameBackLess && !saysMissing) || zerosUnsaid) {
             ++t.noNote;
             fail(at, "no note of what is missing", back, lost);
         } else if (HoldsAll(back, whole) && (partial || lost.find(" missing") != std::string::npos)) {
@@ -278,14 +288,17 @@ TEST_P(RecoveryDamageTest, EveryOneByteDamageOfARealRecoveryFileIsToldTruthfully
 }
 
 INSTANTIATE_TEST_SUITE_P(, RecoveryDamageTest,
-                         ::testing::Combine(::testing::ValuesIn(kRecoveryFiles), ::testing::ValuesIn(kDamages)),
+                         ::testing::Combine(::testing::ValuesIn(kRecoveryFiles, kRecoveryFiles + kTestedFiles),
+                                            ::testing::ValuesIn(kDamages)),
                          [](const ::testing::TestParamInfo<std::tuple<const char*, Damage>>& info) {
                              const std::string file = std::get<0>(info.param);
                              return file.substr(0, file.find('.')) + "_" + std::get<1>(info.param).name;
                          });
 
-// The table of every one-byte damage of the four recovery files (slow: run
-// by hand with --gtest_also_run_disabled_tests).
+// The table of every one-byte damage of the four recovery files, a line for
+// each file and damage (slow: run by hand,
+//   test_document_core --gtest_also_run_disabled_tests \
+//       --gtest_filter='QnfHoldingsTest.DISABLED_TheTableOfEveryOneByteDamage').
 TEST_F(QnfHoldingsTest, DISABLED_TheTableOfEveryOneByteDamage) {
     std::printf("| file | damage | texts | less back | nothing back | no note | wrong count | said missing wrongly | "
                 "salvage not kept | untrue notes |\n|---|---|---|---|---|---|---|---|---|---|\n");
