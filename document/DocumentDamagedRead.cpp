@@ -110,9 +110,22 @@ bool CEqDocument::ReadDamagedQnf(const std::string& damaged, RecoveryReading& re
             best = RecoveryCandidate{t, TreeHoldings(mEditor->m_Root)};
             if (HoldsAll(best->back, reading.held)) return;
         }
-        const auto salvaged = SalvageQnf(t, judge, reading.held, asIs);
-        if (salvaged && (!best || HoldsMore(salvaged->back, best->back)))
-            best = RecoveryCandidate{salvaged->text, salvaged->back, true, salvaged->closed, salvaged->droppedBytes};
+        // `unread`: the bytes after the text salvaged that were not read
+        // (but the zero bytes the file ends with, counted apart).
+        auto keep = [&](const std::optional<SalvagedQnf>& salvaged, std::size_t unread) {
+            if (salvaged && (!best || HoldsMore(salvaged->back, best->back)))
+                best = RecoveryCandidate{salvaged->text, salvaged->back, true, salvaged->closed,
+                                         salvaged->droppedBytes + unread};
+        };
+        keep(SalvageQnf(t, judge, reading.held, asIs), 0);
+        // The beginning up to the first zero byte too: a zero byte that stood
+        // for a closing bracket leaves a text whose beginning loads with
+        // that bracket closed again.
+        if (reading.strayZeroBytes > 0 && !HoldsAll(best ? best->back : QnfHoldings{}, reading.held)) {
+            const std::size_t nul = damaged.find('\0');
+            keep(SalvageQnf(std::string_view(damaged).substr(0, nul), judge, reading.held, false),
+                 damaged.size() - nul - reading.zeroBytes);
+        }
     };
     const std::size_t content = text.find(kRecoveryContentCommand);
     const bool asIs = LoadQnfText(text);

@@ -60,6 +60,19 @@ bool twoByteAt(std::string_view text, std::size_t i) {
     return after >= 128 || after == 0 || after == ')';
 }
 
+// The letters from `i` when they are a command's name whose backslash the
+// damage took (its list or body follows at once); empty when they are not.
+std::string_view bareCommand(std::string_view text, std::size_t i) {
+    std::size_t end = i;
+    while (end < text.size() && isLetter(text[end])) ++end;
+    if (end == i || end >= text.size() || (text[end] != '(' && text[end] != '[' && text[end] != '{')) return {};
+    // The names the writer uses are one or two letters, capital first but
+    // for \u: longer ones are a run's letters before a damaged byte.
+    const std::string_view name = text.substr(i, end - i);
+    if (name.size() > 2 || !(std::isupper(static_cast<unsigned char>(name[0])) || name == "u")) return {};
+    return name;
+}
+
 // Whether the list's closing bracket comes from `i` on before any byte that
 // begins or ends something else.
 bool closesSoon(std::string_view text, std::size_t i, char close) {
@@ -80,11 +93,17 @@ std::size_t readList(std::string_view text, std::size_t& i, char close, ListKind
     std::size_t characters = 0;
     std::size_t itemBytes = 0; // the bytes of the current item, escapes taken
     bool empty = true;
-    bool lastEscapedBrace = false;
+    // The run's last character may be the byte that stood for its closing
+    // bracket (an escaped brace, a byte of 128 or more): when the damage
+    // ends the run, it is no character.
+    std::size_t suspect = 0;
     auto endItem = [&] {
         if (kind == ListKind::Items) characters += 1;
         if (kind == ListKind::Pairs) characters += itemBytes / 2;
         itemBytes = 0;
+    };
+    auto endedByDamage = [&] {
+        if (kind == ListKind::Run) characters -= std::min(suspect, characters);
     };
     ++i;
     while (i < text.size()) {
@@ -94,10 +113,15 @@ std::size_t readList(std::string_view text, std::size_t& i, char close, ListKind
             bytes = 2;
         } else if (c == '\\') {
             if (i + 1 < text.size() && isCommandLetter(text[i + 1]) &&
-                !qnf::is_reserved(static_cast<unsigned char>(text[i + 1])))
+                !qnf::is_reserved(static_cast<unsigned char>(text[i + 1]))) {
+                endedByDamage();
                 break;
+            }
+            // A backslash that stood for the closing bracket, before the
+            // backslash of the next command.
+            if (i + 1 < text.size() && text[i + 1] == '\\' && !bareCommand(text, i + 2).empty()) break;
             // An escaped byte.
-            lastEscapedBrace = i + 1 < text.size() && (text[i + 1] == '}' || text[i + 1] == '{');
+            suspect = i + 1 < text.size() && (text[i + 1] == '}' || text[i + 1] == '{') ? 1 : 0;
             bytes = 2;
             characters += kind == ListKind::Run ? 1 : 0;
             ++itemBytes;
@@ -113,15 +137,17 @@ std::size_t readList(std::string_view text, std::size_t& i, char close, ListKind
             // characters; otherwise the damage took the list's closing
             // bracket, and the brace is read for what it is.
             if (kind == ListKind::None || !closesSoon(text, i + 1, close)) {
-                // A run whose last character is an escaped brace before
-                // this one: the backslash stood where its bracket did.
-                if (kind == ListKind::Run && lastEscapedBrace && characters > 0) --characters;
+                endedByDamage();
                 break;
             }
         } else if (c == '(' || c == ')' || c == '[' || c == ']') {
-            // In a list of numbers or attributes a bracket of the other kind
-            // is the damage itself: the list goes on to its own bracket.
-            if (kind != ListKind::None) break;
+            // A bracket of another kind is the damage itself (the writer
+            // escapes those of a run): the list goes on to its own bracket.
+            itemBytes += 1;
+            empty = false;
+            suspect = 0;
+            ++i;
+            continue;
         } else if (c == 0) {
             // Nothing stands here.
             ++i;
@@ -137,16 +163,19 @@ std::size_t readList(std::string_view text, std::size_t& i, char close, ListKind
             ++characters;
             itemBytes += 2;
             empty = false;
+            suspect = 0;
             i += bytes;
             continue;
         }
-        if (c != '\r' && c != '\n') lastEscapedBrace = false;
         // A line end in a run is damage: the writer puts none there.
-        if (kind == ListKind::Run && c != '\r' && c != '\n') characters += bytes;
+        const bool lineEnd = c == '\r' || c == '\n';
+        if (!lineEnd) suspect = bytes == 1 && c >= 128 ? 1 : 0;
+        if (kind == ListKind::Run && !lineEnd) characters += bytes;
         itemBytes += bytes;
         empty = false;
         i += bytes;
     }
+    if (i >= text.size()) endedByDamage();
     if (!empty) endItem();
     return characters;
 }
@@ -176,18 +205,6 @@ std::size_t remnantEnd(std::string_view text, std::size_t i) {
     return std::string_view::npos;
 }
 
-// The letters from `i` when they are a command's name whose backslash the
-// damage took (its list or body follows at once); empty when they are not.
-std::string_view bareCommand(std::string_view text, std::size_t i) {
-    std::size_t end = i;
-    while (end < text.size() && isLetter(text[end])) ++end;
-    if (end == i || end >= text.size() || (text[end] != '(' && text[end] != '[' && text[end] != '{')) return {};
-    // The names the writer uses are one or two letters, capital first but
-    // for \u: longer ones are a run's letters before a damaged byte.
-    const std::string_view name = text.substr(i, end - i);
-    if (name.size() > 2 || !(std::isupper(static_cast<unsigned char>(name[0])) || name == "u")) return {};
-    return name;
-}
 
 } // namespace
 
@@ -223,9 +240,11 @@ QnfHoldings CountQnfHoldings(std::string_view damaged) {
             if (i + 1 < text.size()) {
                 const unsigned char d = static_cast<unsigned char>(text[i + 1]);
                 if (d == '(') {
-                    // The name's one letter became the list's bracket.
-                    next = guessedKind(text, i + 1);
-                    ++i;
+                    // The name's one letter became a bracket: the list's
+                    // own follows it, or it took the list's place.
+                    const std::size_t open = i + 2 < text.size() && text[i + 2] == '(' ? i + 2 : i + 1;
+                    next = guessedKind(text, open);
+                    i = open;
                     continue;
                 }
                 if (d == 0 || d >= 128 || qnf::is_reserved(d)) {
@@ -313,7 +332,10 @@ QnfHoldings CountQnfHoldings(std::string_view damaged) {
             next = ListKind::Run;
             break;
         default: {
-            if (isBlank(c)) break;
+            // A byte of 128 or more outside a list is damage (the writer
+            // puts none there), unless it begins a command that lost its
+            // backslash.
+            if (isBlank(c) || (c >= 128 && bareCommand(text, i + 1).empty())) break;
             // A command that lost its backslash (to another byte, or
             // removed): its name is no characters.
             const std::size_t letter = isLetter(char(c)) ? i : i + 1;

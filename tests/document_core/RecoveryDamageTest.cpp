@@ -233,7 +233,8 @@ Tally tellEveryDamage(CEqDocument& doc, const std::string& file, const Damage& d
             back.characters + mine.characters < whole.characters || back.boxes + mine.boxes < whole.boxes;
         const bool saysMissing = partial && lost.find(" missing") != std::string::npos &&
                                  lost.find("Everything the file holds came back") == std::string::npos;
-        t.less += cameBackLess;
+        // (A zeroed tail takes all it held by itself: any loss counts.)
+        t.less += damage.harm == Harm::ZeroTail ? !HoldsAll(back, whole) : cameBackLess;
         // Zero bytes at the end that took work are said, with how many.
         const bool zerosUnsaid = damage.harm == Harm::ZeroTail && !HoldsAll(back, whole) &&
                                  !(saysMissing && lost.find("zero bytes") != std::string::npos);
@@ -296,15 +297,19 @@ INSTANTIATE_TEST_SUITE_P(, RecoveryDamageTest,
                          });
 
 // The table of every one-byte damage of the four recovery files, a line for
-// each file and damage (slow: run by hand,
-//   test_document_core --gtest_also_run_disabled_tests \
-//       --gtest_filter='QnfHoldingsTest.DISABLED_TheTableOfEveryOneByteDamage').
+// each file and damage (slow: run by hand, test_document_core
+// --gtest_also_run_disabled_tests
+// --gtest_filter='QnfHoldingsTest.DISABLED_TheTableOfEveryOneByteDamage').
 TEST_F(QnfHoldingsTest, DISABLED_TheTableOfEveryOneByteDamage) {
     std::printf("| file | damage | texts | less back | nothing back | no note | wrong count | said missing wrongly | "
                 "salvage not kept | untrue notes |\n|---|---|---|---|---|---|---|---|---|---|\n");
+    // QN_DAMAGE_TABLE_FILES (names, comma-separated) takes some of the
+    // files only, so that the table can be made in parts at once.
+    const char* only = std::getenv("QN_DAMAGE_TABLE_FILES");
     Tally all;
     for (const char* file : kRecoveryFiles)
         for (const Damage& damage : kDamages) {
+            if (only && std::string(only).find(file) == std::string::npos) continue;
             CEqDocument doc;
             const Tally t = tellEveryDamage(doc, file, damage, nullptr);
             std::printf("| %s | %s | %zu | %zu | %zu | %zu | %zu | %zu | %zu | %zu |\n", file, damage.name, t.texts,
