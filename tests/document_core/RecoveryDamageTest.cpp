@@ -311,7 +311,9 @@ TEST_F(QnfHoldingsTest, DISABLED_TheTableOfEveryOneByteDamage) {
         for (const Damage& damage : kDamages) {
             if (only && std::string(only).find(file) == std::string::npos) continue;
             CEqDocument doc;
-            const Tally t = tellEveryDamage(doc, file, damage, nullptr);
+            std::vector<std::string> untrue;
+            const Tally t = tellEveryDamage(doc, file, damage, &untrue);
+            for (const std::string& line : untrue) std::fprintf(stderr, "%s\n", line.c_str());
             std::printf("| %s | %s | %zu | %zu | %zu | %zu | %zu | %zu | %zu | %zu |\n", file, damage.name, t.texts,
                         t.less, t.nothing, t.noNote, t.wrongCount, t.falseAlarm, t.salvageLost, t.Untrue());
             std::fflush(stdout);
