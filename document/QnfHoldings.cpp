@@ -239,6 +239,13 @@ QnfHoldings CountQnfHoldings(std::string_view damaged) {
             // from what it holds.
             if (i + 1 < text.size()) {
                 const unsigned char d = static_cast<unsigned char>(text[i + 1]);
+                if (d == '(' && i + 2 < text.size() && (text[i + 2] == '[' || text[i + 2] == '{')) {
+                    // A box command whose letter became a parenthesis.
+                    ++held.boxes;
+                    next = ListKind::None;
+                    i += 2;
+                    continue;
+                }
                 if (d == '(') {
                     // The name's one letter became a bracket: the list's
                     // own follows it, or it took the list's place.
@@ -251,8 +258,13 @@ QnfHoldings CountQnfHoldings(std::string_view damaged) {
                     std::size_t at = i + 2;
                     while (at < text.size() && isLetter(text[at])) ++at;
                     if (at < text.size() && text[at] == '(') {
+                        // After a second backslash the letters are a whole
+                        // name (the damage was the byte before it); after
+                        // another byte they are what is left of one.
                         const std::string_view rest = text.substr(i + 2, at - i - 2);
-                        next = rest.empty() ? guessedKind(text, at) : listKindOf(rest);
+                        const bool whole = d == '\\' && !rest.empty();
+                        if (whole && isBoxCommand(rest)) ++held.boxes;
+                        next = whole ? listKindOf(rest) : guessedKind(text, at);
                         i = at;
                         continue;
                     }
@@ -282,7 +294,7 @@ QnfHoldings CountQnfHoldings(std::string_view damaged) {
             i = end > i + 1 ? end : i + 1;
             // A byte that stood for the name's last letter, then the list.
             if (i + 1 < text.size() && text[i + 1] == '(' &&
-                (text[i] == '{' || text[i] == '}' || text[i] == ')' || text[i] == ']' || text[i] == '\0' ||
+                (text[i] == '{' || text[i] == '}' || text[i] == '(' || text[i] == ')' || text[i] == ']' || text[i] == '\0' ||
                  static_cast<unsigned char>(text[i]) >= 128)) {
                 next = guessedKind(text, i + 1);
                 ++i;
