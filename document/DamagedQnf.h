@@ -87,9 +87,10 @@ struct RecoveryReading {
     bool settingsLost = false;    // the styles, sizes and spacings
 };
 
-// What the user is told was lost (one to three sentences); "" when the text
-// as it is came back whole.  Whenever the document holds fewer boxes or
-// characters than the file, the note says how many of each are missing.
+// What the user is told was lost (a few sentences); "" when the text as it
+// is came back whole.  Whenever the document holds fewer boxes or
+// characters than the file, the note says how many of each are missing;
+// zero bytes the file ends with that took content are said as part missing.
 std::string RecoveryLossText(const RecoveryReading& reading);
 // The note of a damaged QNF file the user opened (`name` its file name):
 // what could not be read of it, in the same terms (never empty: the file is
