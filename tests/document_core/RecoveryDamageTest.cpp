@@ -303,13 +303,17 @@ INSTANTIATE_TEST_SUITE_P(, RecoveryDamageTest,
 TEST_F(QnfHoldingsTest, DISABLED_TheTableOfEveryOneByteDamage) {
     std::printf("| file | damage | texts | less back | nothing back | no note | wrong count | said missing wrongly | "
                 "salvage not kept | untrue notes |\n|---|---|---|---|---|---|---|---|---|---|\n");
-    // QN_DAMAGE_TABLE_FILES (names, comma-separated) takes some of the
-    // files only, so that the table can be made in parts at once.
+    // QN_DAMAGE_TABLE_FILES and QN_DAMAGE_TABLE_KINDS (names, comma-
+    // separated) take some of the files and damages only, so that the table
+    // can be made in parts at once.
     const char* only = std::getenv("QN_DAMAGE_TABLE_FILES");
+    const char* kinds = std::getenv("QN_DAMAGE_TABLE_KINDS");
     Tally all;
     for (const char* file : kRecoveryFiles)
         for (const Damage& damage : kDamages) {
             if (only && std::string(only).find(file) == std::string::npos) continue;
+            if (kinds && ("," + std::string(kinds) + ",").find("," + std::string(damage.name) + ",") == std::string::npos)
+                continue;
             CEqDocument doc;
             std::vector<std::string> untrue;
             const Tally t = tellEveryDamage(doc, file, damage, &untrue);
