@@ -1,5 +1,8 @@
 #include "document/DamagedQnf.h"
 
+#include "model/CEq.h"
+#include "model/CEqn.h"
+#include "model/NodeFactory.h"
 #include "model/QnfText.h"
 
 #include <algorithm>
@@ -117,6 +120,16 @@ struct Place {
 std::string bytes(std::size_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }
 
 } // namespace
+
+SalvageJudge LoadingJudge(CEqn& scratch) {
+    return [&scratch](const std::string& text) -> std::optional<QnfHoldings> {
+        CEq* root = scratch.eq_load(std::string_view(text), EQSIZE_FULL);
+        if (!root) return std::nullopt;
+        const QnfHoldings back = TreeHoldings(root);
+        eq_dispose_all(root);
+        return back;
+    };
+}
 
 std::optional<SalvagedQnf> SalvageQnf(std::string_view damaged, const SalvageJudge& judge, const QnfHoldings& wanted,
                                       bool asIsTried, SalvageWork* work) {

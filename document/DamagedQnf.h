@@ -18,6 +18,8 @@
 // reader, which reads each, does bounded work too.
 #include "document/QnfHoldings.h"
 
+class CEqn;
+
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -56,6 +58,10 @@ struct SalvageWork {
 // What a try answers: nullopt when the text does not load, else what the
 // equation loaded from it holds.
 using SalvageJudge = std::function<std::optional<QnfHoldings>(const std::string&)>;
+
+// The judge that loads each text into `scratch` (an equation of its own,
+// never laid out) and counts what its tree holds.
+SalvageJudge LoadingJudge(CEqn& scratch);
 
 // nullopt when the damage reaches into the text's head (no CONTENT block
 // begins) or no beginning loads.  A try that holds all of `wanted` ends the

@@ -94,13 +94,7 @@ bool CEqDocument::ReadDamagedQnf(const std::string& damaged, RecoveryReading& re
     // only once one is kept.
     const auto scratchEquation = std::make_unique<CEqn>();
     CEqn& scratch = *scratchEquation;
-    auto judge = [&scratch](const std::string& t) -> std::optional<QnfHoldings> {
-        CEq* root = scratch.eq_load(std::string_view(t), EQSIZE_FULL);
-        if (!root) return std::nullopt;
-        const QnfHoldings back = TreeHoldings(root);
-        eq_dispose_all(root);
-        return back;
-    };
+    const SalvageJudge judge = LoadingJudge(scratch);
     std::optional<RecoveryCandidate> best;
     // The text as it is (loaded into the document when `asIs`) and, when
     // less came back or nothing, the salvage's beginnings too: whichever

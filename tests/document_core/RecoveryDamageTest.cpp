@@ -199,13 +199,7 @@ Tally tellEveryDamage(CEqDocument& doc, const std::string& file, const Damage& d
     const std::vector<OwnPart> own = ownParts(original);
     // The texts the salvage tries are loaded into an equation of their own.
     CEqn scratch;
-    auto judge = [&scratch](const std::string& text) -> std::optional<QnfHoldings> {
-        CEq* root = scratch.eq_load(std::string_view(text), EQSIZE_FULL);
-        if (!root) return std::nullopt;
-        const QnfHoldings back = TreeHoldings(root);
-        eq_dispose_all(root);
-        return back;
-    };
+    const SalvageJudge judge = LoadingJudge(scratch);
     auto fail = [&](std::size_t at, const std::string& what, const QnfHoldings& back, const std::string& note) {
         if (!failures || failures->size() >= 20) return;
         failures->push_back(file + " byte " + std::to_string(at) + " (" + damage.name + "): " + what + "; " +

@@ -4,6 +4,7 @@ damaged and ends too soon; no alert of a damaged text before it and none that th
 opened.  The damaged file is left as it was: Save asks where."""
 import os
 
+from missing_fonts_steps import open_file
 from qnharness import ALERT_TITLE, Editor, scenario
 
 WORK = "ab+cd+" * 40 + "ef"
@@ -22,14 +23,7 @@ def run(ed: Editor):
     with open(cut, "wb") as f:
         f.write(saved[:-400])
 
-    ed.key("ctrl+o")
-    dlg = ed.wait_window(r"^Open$")
-    ed.focus(dlg)
-    ed.key("ctrl+a")
-    # Quoted, as a chosen file's name is, so that the name field's completer does not take the Return.
-    ed.type_text('"%s"' % cut)
-    ed.key("Return")
-    ed.wait_no_window(r"^Open$")
+    open_file(ed, cut)
 
     text = ed.alert_text("the note of the cut file")
     ed.check("cut.qnf" in text and "is damaged: it ends too soon" in text, f"the note says what happened: {text!r}")
