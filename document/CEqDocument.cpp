@@ -110,8 +110,13 @@ CEqDocument::CEqDocument(LCommander* super, const fs::path* file)
             NameNewDoc();
         } else if (!mOpenLoadNotes.empty()) {
             // A damaged or foreign file opens with what could be read; the
-            // user is told, in one note, what was left out (as a paste is).
-            say_notify("%s", mOpenLoadNotes.c_str());
+            // user is told, in one note, what was left out (as a paste is),
+            // however long the file's name makes it.
+            qn::AlertRequest r;
+            r.kind = qn::AlertKind::Note;
+            r.alertID = qn::kSayNotifyID;
+            r.params[0] = qn::utf8ToMacRoman(mOpenLoadNotes);
+            qn::alertService().showAlert(r);
         }
     } else {
         NameNewDoc();

@@ -24,6 +24,7 @@ class CEq;
 class CEqEdit;
 class LWindow;
 class RecoveryFileLock;
+struct RecoveryReading;
 
 // The names of the fonts the document being opened uses and the system
 // lacks, comma separated (filled while a document's fonts are checked).
@@ -103,6 +104,12 @@ public:
     // file holds); false, and the document as it was, when nothing can.  No
     // alert is shown while it is read.
     bool ReadRecoveryText(const std::string& text, std::string& lost, bool& partial);
+    // Reads a QNF text that may be damaged into this document: all of it or
+    // what can be read (the text as it is, or the salvage's beginning that
+    // holds most); `reading` says how much of what the text holds that is.
+    // False, and the document as it was, when nothing can be read.  No
+    // alert is shown while it is read.
+    bool ReadDamagedQnf(const std::string& text, RecoveryReading& reading);
     static void SetWindowFactory(DocumentWindowFactory factory);
     // The window factory in force (the composition check reads it).
     static DocumentWindowFactory& WindowFactoryInForce();
@@ -154,6 +161,10 @@ public:
     // notes of CEqn::LastLoadNotes, one a line); empty when it read it all.
     // A document made with its file says them; batch conversion logs them.
     const std::string& OpenLoadNotes() const { return mOpenLoadNotes; }
+    // The QNF file last opened was damaged and opened with what could be
+    // read of it (OpenLoadNotes says what could not): the document is not
+    // tied to the file, so Save asks where and the file stays as it is.
+    bool OpenedDamaged() const { return mOpenedDamaged; }
     // Gives the editor a new, empty colour table, for the colours of a file
     // about to be opened (a new document's table holds the user's colours).
     void UseFileColours();
@@ -263,6 +274,10 @@ private:
     void InstallDialectTree(CEq* root);
     // OpenFile's reading, by the file's kind.
     bool ReadFileContent(const std::filesystem::path& file);
+    // Loads a QNF file's text: as it is, or, when it is damaged, what can be
+    // read of it (OpenLoadNotes then says what could not); false when
+    // nothing can.
+    bool ReadOpenedQnf(const std::string& text, const std::filesystem::path& file);
     // Says once why the file given at the document's making did not open.
     void SayOpenFailed();
     CEqDocument* MakeAdditional(const std::string& title);
@@ -305,6 +320,7 @@ private:
     // when that is why it did not open.
     std::string mUnreadBecause;
     std::string mOpenLoadNotes;
+    bool mOpenedDamaged = false;
     // The fonts the opened file's own text names (its font records) that the
     // system lacked when it was read, each once.
     std::vector<std::string> mFileMissingFonts;

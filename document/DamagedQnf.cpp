@@ -1,9 +1,12 @@
 #include "document/DamagedQnf.h"
 
+#include "model/CEq.h"
+#include "model/CEqn.h"
+#include "model/NodeFactory.h"
 #include "model/QnfText.h"
 
 #include <algorithm>
-#include <deque>
+#include <array>
 #include <vector>
 
 namespace {
@@ -118,6 +121,16 @@ std::string bytes(std::size_t n) { return std::to_string(n) + (n == 1 ? " byte" 
 
 } // namespace
 
+SalvageJudge LoadingJudge(CEqn& scratch) {
+    return [&scratch](const std::string& text) -> std::optional<QnfHoldings> {
+        CEq* root = scratch.eq_load(std::string_view(text), EQSIZE_FULL);
+        if (!root) return std::nullopt;
+        const QnfHoldings back = TreeHoldings(root);
+        eq_dispose_all(root);
+        return back;
+    };
+}
+
 std::optional<SalvagedQnf> SalvageQnf(std::string_view damaged, const SalvageJudge& judge, const QnfHoldings& wanted,
                                       bool asIsTried, SalvageWork* work) {
     // The reader stops at a NUL byte: what follows one is no text.
@@ -127,13 +140,18 @@ std::optional<SalvagedQnf> SalvageQnf(std::string_view damaged, const SalvageJud
     SalvageWork done;
     // One pass over the content: the last places to try, how much stands
     // open at each, and what stands open at the end.
-    std::deque<Place> places;
+    // The last places are kept in a ring of fixed size (the whole text is
+    // tried too, so one fewer than the tries), then taken in order.
+    constexpr std::size_t kRing = std::size_t(kMaxSalvageTries) - 1;
+    std::array<Place, kRing> ring;
+    std::size_t seen = 0;
     OpenBrackets whole(text, done);
-    whole.Read(content, text.size(), [&places](std::size_t at, std::size_t depth) {
-        // The whole text is tried too.
-        places.push_back(Place{at, depth, {}});
-        if (places.size() >= std::size_t(kMaxSalvageTries)) places.pop_front();
+    whole.Read(content, text.size(), [&ring, &seen](std::size_t at, std::size_t depth) {
+        ring[seen++ % kRing] = Place{at, depth, {}};
     });
+    std::vector<Place> places;
+    places.reserve(std::min(seen, kRing));
+    for (std::size_t k = seen > kRing ? seen - kRing : 0; k < seen; ++k) places.push_back(std::move(ring[k % kRing]));
     while (!places.empty() && places.back().at >= text.size()) places.pop_back();
 
     const std::size_t budget = std::max(kSalvageTriedBytesPerByte * text.size(), kSalvageTriedBytesFloor);
@@ -235,22 +253,46 @@ std::string missingPart(std::size_t missing, std::size_t held, const char* one, 
     return std::to_string(missing) + " of the " + std::to_string(held) + " " + many;
 }
 
-} // namespace
+// The words of a damage note: what the damaged file is, and how its reading
+// came out.
+struct NoteWords {
+    std::string damaged;       // "Its recovery file was damaged"
+    std::string information;   // the information block could not be read
+    std::string everything;    // "Everything the file holds came back"
+    std::string upToDamage;    // "It came back up to the damage"
+    std::string onlyPart;      // "Only part of it came back"
+    std::string lostAfterEnd;  // after "whatever came after its end", when the file ends too soon
+    std::string missingIsLost; // the last sentence of a note of what is missing, without its stop
+    std::string unreadLost;    // after the bytes that could not be read
+    std::string afterEnd;      // the end of a sentence of loss, when the file ends too soon
+    std::string unreadAfterEnd; // that end after the bytes that could not be read
+};
 
-std::string RecoveryLossText(const RecoveryReading& r) {
+// "the last 7 bytes of the file could not be read", and which of them are
+// zero bytes.
+std::string unreadEnd(const RecoveryReading& r) {
+    std::string text = "the last " + bytes(r.droppedBytes) + " of the file could not be read";
+    if (r.zeroBytes == 0) return text;
+    if (r.zeroBytes >= r.droppedBytes) return text + " (" + (r.droppedBytes == 1 ? "a zero byte" : "all zero bytes") + ")";
+    return text + " (" + std::to_string(r.zeroBytes) + " of them zero bytes)";
+}
+
+std::string damageNote(const RecoveryReading& r, const NoteWords& w) {
     const bool whole = HoldsAll(r.back, r.held);
-    if (!r.salvaged && !r.informationLost && !r.settingsLost && whole) return {};
+    if (!r.salvaged && !r.informationLost && !r.settingsLost && whole && r.droppedBytes == 0 && r.strayZeroBytes == 0)
+        return {};
     const bool cut = r.salvaged && r.closed > 0;
-    std::string text = cut ? "Its recovery file was damaged: it ends too soon." : "Its recovery file was damaged.";
-    if (r.informationLost) text += " Its name and window place could not be read.";
+    std::string text = w.damaged + (cut ? ": it ends too soon." : ".");
+    if (r.strayZeroBytes > 0)
+        text += r.strayZeroBytes == 1 ? " A zero byte stands in it where something else stood; it was left out."
+                                      : " " + std::to_string(r.strayZeroBytes) +
+                                            " zero bytes stand in it where something else stood; they were left out.";
+    if (r.informationLost) text += " " + w.information;
     if (r.settingsLost) text += " Its settings could not be read: the equation is shown with the editor's own.";
-    const std::string afterEnd = cut ? ", as is whatever came after its end." : ".";
-    if (whole) {
+    if (whole && !r.zerosTookContent) {
         if (r.droppedBytes == 0)
-            return text + " Everything the file holds came back" +
-                   (cut ? "; whatever came after its end is lost." : ".");
-        return text + " It came back up to the damage; the last " + bytes(r.droppedBytes) +
-               " of the file could not be read and are lost" + afterEnd;
+            return text + " " + w.everything + (cut ? "; whatever came after its end " + w.lostAfterEnd + "." : ".");
+        return text + " " + w.upToDamage + "; " + unreadEnd(r) + w.unreadLost + (cut ? w.unreadAfterEnd : ".");
     }
     std::vector<std::string> parts;
     std::size_t single = 0;
@@ -262,9 +304,40 @@ std::string RecoveryLossText(const RecoveryReading& r) {
         single = r.held.boxes - r.back.boxes;
         parts.push_back(missingPart(single, r.held.boxes, "box", "boxes"));
     }
-    text += " Only part of it came back: " + parts.front();
-    if (parts.size() > 1) text += " and " + parts.back();
-    text += parts.size() == 1 && single == 1 ? " the file holds is missing" : " the file holds are missing";
-    if (r.droppedBytes > 0) text += "; the last " + bytes(r.droppedBytes) + " of the file could not be read";
-    return text + ". What is missing is lost" + afterEnd;
+    text += " " + w.onlyPart + ": ";
+    if (parts.empty()) {
+        // Only what the zero bytes at its end took is missing.
+        text += unreadEnd(r);
+    } else {
+        text += parts.front();
+        if (parts.size() > 1) text += " and " + parts.back();
+        text += parts.size() == 1 && single == 1 ? " the file holds is missing" : " the file holds are missing";
+        if (r.droppedBytes > 0) text += "; " + unreadEnd(r);
+    }
+    return text + ". " + w.missingIsLost + (cut ? w.afterEnd : ".");
+}
+
+} // namespace
+
+std::string RecoveryLossText(const RecoveryReading& r) {
+    return damageNote(r, NoteWords{"Its recovery file was damaged", "Its name and window place could not be read.",
+                                   "Everything the file holds came back", "It came back up to the damage",
+                                   "Only part of it came back", "is lost", "What is missing is lost", " and are lost",
+                                   ", as is whatever came after its end.", ", as is whatever came after its end."});
+}
+
+std::string DamagedFileText(const RecoveryReading& r, const std::string& name) {
+    std::string text = damageNote(r, NoteWords{"The file \"" + name + "\" is damaged",
+                                               "Its version and window place could not be read.",
+                                               "Everything it holds was read", "It was read up to the damage",
+                                               "Only part of it could be read", "is not in it",
+                                               "What is missing is not shown", "",
+                                               ", nor is whatever came after its end.", "."});
+    // The reader left out a part that held no character or box (a list of
+    // settings or attributes).
+    if (text.empty())
+        text = "The file \"" + name +
+               "\" is damaged: a list or a body is missing its opening or closing bracket. All its characters and "
+               "boxes were read.";
+    return text + " What was read opens as a new document, so that saving it does not replace the damaged file.";
 }

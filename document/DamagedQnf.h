@@ -18,6 +18,8 @@
 // reader, which reads each, does bounded work too.
 #include "document/QnfHoldings.h"
 
+class CEqn;
+
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -57,6 +59,10 @@ struct SalvageWork {
 // equation loaded from it holds.
 using SalvageJudge = std::function<std::optional<QnfHoldings>(const std::string&)>;
 
+// The judge that loads each text into `scratch` (an equation of its own,
+// never laid out) and counts what its tree holds.
+SalvageJudge LoadingJudge(CEqn& scratch);
+
 // nullopt when the damage reaches into the text's head (no CONTENT block
 // begins) or no beginning loads.  A try that holds all of `wanted` ends the
 // search.  `asIsTried`: the damaged text as it is was read already, so its
@@ -76,13 +82,23 @@ struct RecoveryReading {
     bool salvaged = false;        // a salvaged text was read, not the text as it is
     int closed = 0;               // the blocks and runs the salvaged text closed at its end
     std::size_t droppedBytes = 0; // bytes at the file's end that could not be read
+    std::size_t zeroBytes = 0;    // the zero bytes the file ends with (among those not read)
+    std::size_t strayZeroBytes = 0; // zero bytes before others: left out of the text read
+    // The zero bytes the file ends with stand where more than the brackets
+    // that close it stood: part of its content is lost with them.
+    bool zerosTookContent = false;
     // A block before the content could not be read: a new document's was
     // taken in its place.
     bool informationLost = false; // the name, version and window place
     bool settingsLost = false;    // the styles, sizes and spacings
 };
 
-// What the user is told was lost (one to three sentences); "" when the text
-// as it is came back whole.  Whenever the document holds fewer boxes or
-// characters than the file, the note says how many of each are missing.
+// What the user is told was lost (a few sentences); "" when the text as it
+// is came back whole.  Whenever the document holds fewer boxes or
+// characters than the file, the note says how many of each are missing;
+// zero bytes the file ends with that took content are said as part missing.
 std::string RecoveryLossText(const RecoveryReading& reading);
+// The note of a damaged QNF file the user opened (`name` its file name):
+// what could not be read of it, in the same terms (never empty: the file is
+// known to be damaged).
+std::string DamagedFileText(const RecoveryReading& reading, const std::string& name);

@@ -135,6 +135,7 @@ bool CEqDocument::OpenFile(const fs::path& file) {
     mFile.reset();
     mUnreadBecause.clear();
     mOpenLoadNotes.clear();
+    mOpenedDamaged = false;
     mSpecified = false;
     g_missing_doc_fonts.clear();
     mFileMissingFonts.clear();
@@ -155,15 +156,14 @@ bool CEqDocument::ReadFileContent(const fs::path& file) {
     auto qnfRead = [&]() {
         std::string text;
         if (!QNFile::ReadWhole(file, text, kMaxDocumentFileBytes, &mUnreadBecause)) return false;
-        if (!LoadQnfText(text)) return false;
-        // Parts the load left out, or characters it replaced, are kept for
-        // the user to be told once the file is open.
-        mOpenLoadNotes = CEqn::LastLoadNotes();
+        if (!ReadOpenedQnf(text, file)) return false;
         MarkClean();
         SetTitle(file.filename().string());
-        mSpecified = true;
         mFileType = kQNFF;
-        mFile = std::make_unique<QNFile>(file);
+        // A damaged file is not written over by a Save: what could not be
+        // read of it is still in it.
+        mSpecified = !mOpenedDamaged;
+        if (!mOpenedDamaged) mFile = std::make_unique<QNFile>(file);
         return true;
     };
     auto converted = [&](const std::optional<std::string>& qnf) { return qnf && InstallConverted(*qnf, file); };

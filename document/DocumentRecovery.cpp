@@ -79,55 +79,6 @@ int writeAll(int fd, std::string_view bytes) {
     return 0;
 }
 
-// Alerts kept from the user while a recovery file is read: what the reading
-// of a damaged file finds wrong is said once, in the note of what came back.
-class QuietReading final : public qn::AlertService {
-public:
-    QuietReading() : mPrevious(qn::setAlertService(this)) {
-        // No question about the file's format version either.
-        mPrefs = qn_model::prefs();
-        mPrefs.showNewerFormatAlert = mPrefs.showOlderFormatAlert = 0;
-        mScope.emplace(mPrefs);
-    }
-    ~QuietReading() override {
-        mScope.reset();
-        qn::setAlertService(mPrevious);
-    }
-    QuietReading(const QuietReading&) = delete;
-    QuietReading& operator=(const QuietReading&) = delete;
-    short showAlert(const qn::AlertRequest&) override { return 1; }
-    void beep() override {}
-
-private:
-    qn::AlertService* mPrevious;
-    qn_model::ModelPrefs mPrefs;
-    std::optional<qn_model::ScopedModelPrefs> mScope;
-};
-
-// Where a QNF text's blocks begin: the settings, the content.
-constexpr std::string_view kRecoverySettingCommand = "\\SETTING";
-constexpr std::string_view kRecoveryContentCommand = "\\CONTENT";
-
-// Whether the head of a QNF text (the blocks before its content) can be
-// read: a text whose head cannot fails to load whatever its content.
-bool headReads(CEqn& scratch, std::string_view head) {
-    std::string probe(head);
-    probe += "\\CONTENT\r{\r\\B{}\r}\r";
-    CEq* root = scratch.eq_load(probe, EQSIZE_FULL);
-    if (!root) return false;
-    eq_dispose_all(root);
-    return true;
-}
-
-// A text a recovery file gave, and what the document held once it loaded.
-struct RecoveryCandidate {
-    std::string text;
-    QnfHoldings back;
-    bool salvaged = false;
-    int closed = 0;
-    std::size_t dropped = 0;
-};
-
 bool sameFrame(const QNF_WINDOW& a, const QNF_WINDOW& b) {
     return a.hasFrame == b.hasFrame &&
            (!a.hasFrame || (a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right));
@@ -295,89 +246,10 @@ void CEqDocument::AdoptRecoveryFile(const fs::path& file) {
 bool CEqDocument::ReadRecoveryText(const std::string& text, std::string& lost, bool& partial) {
     lost.clear();
     partial = false;
-    if (!mEditor) return false;
-    QuietReading quiet;
-    // What came back is what the document holds once loaded, held against
-    // what the file's text holds: a reader takes a damaged text and leaves
-    // out what it cannot place.
     RecoveryReading reading;
-    reading.held = CountQnfHoldings(text);
-    // The texts tried are loaded into an equation of their own, laid out
-    // only once one is kept.
-    const auto scratchEquation = std::make_unique<CEqn>();
-    CEqn& scratch = *scratchEquation;
-    auto judge = [&scratch](const std::string& t) -> std::optional<QnfHoldings> {
-        CEq* root = scratch.eq_load(std::string_view(t), EQSIZE_FULL);
-        if (!root) return std::nullopt;
-        const QnfHoldings back = TreeHoldings(root);
-        eq_dispose_all(root);
-        return back;
-    };
-    std::optional<RecoveryCandidate> best;
-    // The text as it is (loaded into the document when `asIs`) and, when
-    // less came back or nothing, the salvage's beginnings too: whichever
-    // holds more is kept.
-    auto read = [&](const std::string& t, bool asIs) {
-        if (asIs) {
-            best = RecoveryCandidate{t, TreeHoldings(mEditor->m_Root)};
-            if (HoldsAll(best->back, reading.held)) return;
-        }
-        const auto salvaged = SalvageQnf(t, judge, reading.held, asIs);
-        if (salvaged && (!best || HoldsMore(salvaged->back, best->back)))
-            best = RecoveryCandidate{salvaged->text, salvaged->back, true, salvaged->closed, salvaged->droppedBytes};
-    };
-    const std::size_t content = text.find(kRecoveryContentCommand);
-    const bool asIs = LoadQnfText(text);
-    if (asIs || content == std::string::npos || headReads(scratch, std::string_view(text).substr(0, content))) {
-        read(text, asIs);
-    } else {
-        // A head that cannot be read fails every beginning: the block of it
-        // that cannot be read (or both) is taken from the head of a document
-        // with the editor's settings (this one: nothing has loaded into it),
-        // nameless, so that the document is named as a new one.
-        QNF_WINDOW nameless;
-        const std::string plain = mEditor->eq_save_all_text(&nameless);
-        const std::string_view plainView(plain);
-        const std::size_t plainSetting = plainView.find(kRecoverySettingCommand);
-        const std::size_t plainContent = plainView.find(kRecoveryContentCommand);
-        const std::string_view own(text);
-        const std::size_t setting = own.substr(0, content).find(kRecoverySettingCommand);
-        struct Head {
-            std::string_view information, settings;
-            bool informationLost, settingsLost;
-        };
-        std::vector<Head> heads;
-        if (plainSetting < plainContent && plainContent != std::string_view::npos) {
-            const std::string_view plainInformation = plainView.substr(0, plainSetting);
-            const std::string_view plainSettings = plainView.substr(plainSetting, plainContent - plainSetting);
-            if (setting != std::string_view::npos) {
-                heads.push_back(Head{own.substr(0, setting), plainSettings, false, true});
-                heads.push_back(Head{plainInformation, own.substr(setting, content - setting), true, false});
-            }
-            heads.push_back(Head{plainInformation, plainSettings, true, true});
-        } else {
-            heads.push_back(Head{plainView.substr(0, plainContent), {}, true, true});
-        }
-        for (const Head& h : heads) {
-            std::string head = std::string(h.information) + std::string(h.settings);
-            if (&h != &heads.back() && !headReads(scratch, head)) continue;
-            reading.informationLost = h.informationLost;
-            reading.settingsLost = h.settingsLost;
-            const std::string headed = head + text.substr(content);
-            read(headed, LoadQnfText(headed));
-            break;
-        }
-    }
-    if (!best) return false;
-    // A salvaged text is laid out now (it loaded before, into the scratch
-    // equation).
-    if (best->salvaged && !LoadQnfText(best->text)) return false;
-    reading.back = TreeHoldings(mEditor->m_Root);
-    reading.salvaged = best->salvaged;
-    reading.closed = best->closed;
-    reading.droppedBytes = best->dropped;
+    if (!ReadDamagedQnf(text, reading)) return false;
     lost = RecoveryLossText(reading);
-    partial = !HoldsAll(reading.back, reading.held);
+    partial = !HoldsAll(reading.back, reading.held) || reading.zerosTookContent;
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "model/QnfText.h"
 
 #include <algorithm>
+#include <cctype>
 #include <vector>
 
 namespace {
@@ -37,7 +38,16 @@ std::size_t lettersAfterRunCommand(std::string_view name) {
 bool isLetter(char c) { return static_cast<unsigned char>((c | 0x20) - 'a') < 26; }
 bool isCommandLetter(char c) { return isLetter(c) || c == '&'; }
 
-bool isBlank(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+// Zero bytes stand for nothing: the damage put them where anything stood.
+bool isBlank(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == 0; }
+
+// A byte that no writer puts where a list's opening bracket belongs: a zero
+// byte, a byte of 128 or more, or a backslash that escapes nothing.
+bool damagedOpener(std::string_view text, std::size_t i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == 0 || c >= 128) return true;
+    return c == '\\' && (i + 1 >= text.size() || !qnf::is_reserved(static_cast<unsigned char>(text[i + 1])));
+}
 
 // A byte of 128 or more before a backslash or brace, with what follows
 // them, is a two-byte character whose second byte neither escapes nor
@@ -50,6 +60,30 @@ bool twoByteAt(std::string_view text, std::size_t i) {
     return after >= 128 || after == 0 || after == ')';
 }
 
+// The letters from `i` when they are a command's name whose backslash the
+// damage took (its list or body follows at once); empty when they are not.
+std::string_view bareCommand(std::string_view text, std::size_t i) {
+    std::size_t end = i;
+    while (end < text.size() && isLetter(text[end])) ++end;
+    if (end == i || end >= text.size() || (text[end] != '(' && text[end] != '[' && text[end] != '{')) return {};
+    // The names the writer uses are one or two letters, capital first but
+    // for \u: longer ones are a run's letters before a damaged byte.
+    const std::string_view name = text.substr(i, end - i);
+    if (name.size() > 2 || !(std::isupper(static_cast<unsigned char>(name[0])) || name == "u")) return {};
+    return name;
+}
+
+// Whether the list's closing bracket comes from `i` on before any byte that
+// begins or ends something else.
+bool closesSoon(std::string_view text, std::size_t i, char close) {
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == close) return true;
+        if (c == '\\' || c == '{' || c == '}' || c == '(' || c == '[' || c == ']' || c == ')') return false;
+    }
+    return false;
+}
+
 // Reads a list from its opening bracket up to its closing bracket, and
 // answers the characters it stands for; `i` is left after it.  A bare byte
 // that no writer leaves in a list (a brace, a bracket of another list, a
@@ -59,10 +93,17 @@ std::size_t readList(std::string_view text, std::size_t& i, char close, ListKind
     std::size_t characters = 0;
     std::size_t itemBytes = 0; // the bytes of the current item, escapes taken
     bool empty = true;
+    // The run's last character may be the byte that stood for its closing
+    // bracket (an escaped brace, a byte of 128 or more): when the damage
+    // ends the run, it is no character.
+    std::size_t suspect = 0;
     auto endItem = [&] {
         if (kind == ListKind::Items) characters += 1;
         if (kind == ListKind::Pairs) characters += itemBytes / 2;
         itemBytes = 0;
+    };
+    auto endedByDamage = [&] {
+        if (kind == ListKind::Run) characters -= std::min(suspect, characters);
     };
     ++i;
     while (i < text.size()) {
@@ -72,9 +113,15 @@ std::size_t readList(std::string_view text, std::size_t& i, char close, ListKind
             bytes = 2;
         } else if (c == '\\') {
             if (i + 1 < text.size() && isCommandLetter(text[i + 1]) &&
-                !qnf::is_reserved(static_cast<unsigned char>(text[i + 1])))
+                !qnf::is_reserved(static_cast<unsigned char>(text[i + 1]))) {
+                endedByDamage();
                 break;
+            }
+            // A backslash that stood for the closing bracket, before the
+            // backslash of the next command.
+            if (i + 1 < text.size() && text[i + 1] == '\\' && !bareCommand(text, i + 2).empty()) break;
             // An escaped byte.
+            suspect = i + 1 < text.size() && (text[i + 1] == '}' || text[i + 1] == '{') ? 1 : 0;
             bytes = 2;
             characters += kind == ListKind::Run ? 1 : 0;
             ++itemBytes;
@@ -84,8 +131,27 @@ std::size_t readList(std::string_view text, std::size_t& i, char close, ListKind
         } else if (c == static_cast<unsigned char>(close)) {
             ++i;
             break;
-        } else if (c == '{' || c == '}' || c == '(' || c == ')' || c == '[' || c == ']') {
-            break;
+        } else if (c == '{' || c == '}') {
+            // A brace that the list's own bracket follows before anything
+            // else stands for a damaged character of a run or list of
+            // characters; otherwise the damage took the list's closing
+            // bracket, and the brace is read for what it is.
+            if (kind == ListKind::None || !closesSoon(text, i + 1, close)) {
+                endedByDamage();
+                break;
+            }
+        } else if (c == '(' || c == ')' || c == '[' || c == ']') {
+            // A bracket of another kind is the damage itself (the writer
+            // escapes those of a run): the list goes on to its own bracket.
+            itemBytes += 1;
+            empty = false;
+            suspect = 0;
+            ++i;
+            continue;
+        } else if (c == 0) {
+            // Nothing stands here.
+            ++i;
+            continue;
         } else if (c == ',') {
             endItem();
             ++i;
@@ -97,23 +163,54 @@ std::size_t readList(std::string_view text, std::size_t& i, char close, ListKind
             ++characters;
             itemBytes += 2;
             empty = false;
+            suspect = 0;
             i += bytes;
             continue;
         }
-        if (kind == ListKind::Run) characters += bytes;
+        // A line end in a run is damage: the writer puts none there.
+        const bool lineEnd = c == '\r' || c == '\n';
+        if (!lineEnd) suspect = bytes == 1 && c >= 128 ? 1 : 0;
+        if (kind == ListKind::Run && !lineEnd) characters += bytes;
         itemBytes += bytes;
         empty = false;
         i += bytes;
     }
+    if (i >= text.size()) endedByDamage();
     if (!empty) endItem();
     return characters;
 }
+
+// The kind of a list whose command's name the damage took: numbers (digits,
+// signs, commas and blanks only) stand for no characters, anything else is
+// taken as the letters of a run.
+ListKind guessedKind(std::string_view text, std::size_t open) {
+    for (std::size_t i = open + 1; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == ')') return ListKind::None;
+        if (!(std::isdigit(static_cast<unsigned char>(c)) || c == ',' || c == '-' || c == '.' || c == ' '))
+            return ListKind::Run;
+    }
+    return ListKind::None;
+}
+
+// Where the bytes of numbers or attributes left without their list end
+// (after the list's closing bracket), from a byte where no list stands;
+// npos when the bytes from there are no such remnant.
+std::size_t remnantEnd(std::string_view text, std::size_t i) {
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == ']' || c == ')') return i + 1;
+        if (!(std::isdigit(static_cast<unsigned char>(c)) || c == ',' || c == '-' || c == '.' || c == ' ')) break;
+    }
+    return std::string_view::npos;
+}
+
 
 } // namespace
 
 QnfHoldings CountQnfHoldings(std::string_view damaged) {
     QnfHoldings held;
-    const std::string_view text = damaged.substr(0, damaged.find('\0'));
+    const std::string_view text = damaged;
     std::size_t i = text.find(kContentBlockCommand);
     if (i == std::string_view::npos) return held;
     i += kContentBlockCommand.size();
@@ -136,6 +233,43 @@ QnfHoldings CountQnfHoldings(std::string_view damaged) {
         }
         switch (c) {
         case '\\': {
+            // A command whose name the damage took (a zero byte, a byte of
+            // 128 or more, or a backslash standing for its first letter, and
+            // its list at once or after letters): the list's kind is guessed
+            // from what it holds.
+            if (i + 1 < text.size()) {
+                const unsigned char d = static_cast<unsigned char>(text[i + 1]);
+                if (d == '(' && i + 2 < text.size() && (text[i + 2] == '[' || text[i + 2] == '{')) {
+                    // A box command whose letter became a parenthesis.
+                    ++held.boxes;
+                    next = ListKind::None;
+                    i += 2;
+                    continue;
+                }
+                if (d == '(') {
+                    // The name's one letter became a bracket: the list's
+                    // own follows it, or it took the list's place.
+                    const std::size_t open = i + 2 < text.size() && text[i + 2] == '(' ? i + 2 : i + 1;
+                    next = guessedKind(text, open);
+                    i = open;
+                    continue;
+                }
+                if (d == 0 || d >= 128 || qnf::is_reserved(d)) {
+                    std::size_t at = i + 2;
+                    while (at < text.size() && isLetter(text[at])) ++at;
+                    if (at < text.size() && text[at] == '(') {
+                        // After a second backslash the letters are a whole
+                        // name (the damage was the byte before it); after
+                        // another byte they are what is left of one.
+                        const std::string_view rest = text.substr(i + 2, at - i - 2);
+                        const bool whole = d == '\\' && !rest.empty();
+                        if (whole && isBoxCommand(rest)) ++held.boxes;
+                        next = whole ? listKindOf(rest) : guessedKind(text, at);
+                        i = at;
+                        continue;
+                    }
+                }
+            }
             // An escaped character where no run stands is passed over.
             if (i + 1 < text.size() && qnf::is_reserved(static_cast<unsigned char>(text[i + 1]))) {
                 next = ListKind::Run;
@@ -158,6 +292,21 @@ QnfHoldings CountQnfHoldings(std::string_view damaged) {
             held.characters += lettersAfterRunCommand(name);
             next = listKindOf(name);
             i = end > i + 1 ? end : i + 1;
+            // A byte that stood for the name's last letter, then the list.
+            if (i + 1 < text.size() && text[i + 1] == '(' &&
+                (text[i] == '{' || text[i] == '}' || text[i] == '(' || text[i] == ')' || text[i] == ']' || text[i] == '\0' ||
+                 static_cast<unsigned char>(text[i]) >= 128)) {
+                next = guessedKind(text, i + 1);
+                ++i;
+                continue;
+            }
+            // A byte no list begins with right after a command of characters
+            // stands where the damage took the list's opening bracket: what
+            // follows is the list.
+            if (next != ListKind::None && i < text.size() && damagedOpener(text, i)) {
+                held.characters += readList(text, i, ')', next);
+                next = ListKind::Run;
+            }
             continue;
         }
         case '[':
@@ -166,6 +315,13 @@ QnfHoldings CountQnfHoldings(std::string_view damaged) {
             continue;
         case '(':
             remnant = false;
+            // A parenthesis where a command's backslash stood.
+            if (const std::string_view name = bareCommand(text, i + 1); !name.empty()) {
+                if (isBoxCommand(name)) ++held.boxes;
+                next = listKindOf(name);
+                i += 1 + name.size();
+                continue;
+            }
             held.characters += readList(text, i, ')', next);
             next = ListKind::Run;
             continue;
@@ -187,12 +343,32 @@ QnfHoldings CountQnfHoldings(std::string_view damaged) {
             remnant = true;
             next = ListKind::Run;
             break;
-        default:
-            if (!isBlank(c)) {
-                held.characters += remnant ? 0 : 1;
-                next = ListKind::Run;
+        default: {
+            // A byte of 128 or more outside a list is damage (the writer
+            // puts none there), unless it begins a command that lost its
+            // backslash.
+            if (isBlank(c) || (c >= 128 && bareCommand(text, i + 1).empty())) break;
+            // A command that lost its backslash (to another byte, or
+            // removed): its name is no characters.
+            const std::size_t letter = isLetter(char(c)) ? i : i + 1;
+            const std::string_view name = (isLetter(char(c)) || c >= 128) ? bareCommand(text, letter) : std::string_view();
+            if (!name.empty()) {
+                if (isBoxCommand(name)) ++held.boxes;
+                next = listKindOf(name);
+                i = letter + name.size();
+                continue;
             }
+            // What is left of a list of numbers or attributes that lost its
+            // opening bracket.
+            if (const std::size_t end = remnantEnd(text, i); end != std::string_view::npos) {
+                next = ListKind::Run;
+                i = end;
+                continue;
+            }
+            held.characters += remnant ? 0 : 1;
+            next = ListKind::Run;
             break;
+        }
         }
         ++i;
     }

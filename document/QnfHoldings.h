@@ -9,7 +9,8 @@
 // everything from the content block's start to the text's end is counted,
 // whatever its brackets pair with, and bytes that stand where no object
 // begins are characters too (the letters of a run that lost its opening
-// bracket).  For a text the editor wrote, the count is what its tree holds.
+// bracket, or the bytes of a list whose opening bracket became another
+// byte).  For a text the editor wrote, the count is what its tree holds.
 #include <cstddef>
 #include <string_view>
 
@@ -31,7 +32,8 @@ inline bool HoldsMore(const QnfHoldings& a, const QnfHoldings& b) {
 }
 
 // What a QNF text's content holds (nothing when no content block begins).
-// The text ends at a NUL byte, as for its reader.
+// Zero bytes are counted as nothing, wherever they stand: the count does not
+// end at one, as the reader does.
 QnfHoldings CountQnfHoldings(std::string_view text);
 
 // What an equation's tree holds (the contents of phantoms too).

@@ -334,6 +334,12 @@ public:
     // What the last load of this thread left out while it went on (parts it
     // could not read, one line each), for the user; empty when nothing.
     static const std::string& LastLoadNotes();
+    // How many malformed parts (lists or bodies whose brackets do not pair)
+    // the last load of this thread met, whether it failed or went on.
+    static int LastLoadMalformed();
+    // The malformed parts of the loads on this thread are counted without
+    // the alert (per thread): the caller says them its own way.
+    static thread_local bool quietMalformed;
 
     static void FIX_VARF_FONT_NAME(uint8_t* name, short unused = 0);
 };

@@ -176,9 +176,15 @@ void free_chain(CEq* first) {
 Reader::Reader(CEqn& e, std::string_view t, LoadContext& c)
     : eqn(e), ctx(c), text(t), pos(0), end(t.size()), attrMemo_(thread_attr_memo()) {}
 
+int& malformed_parts() {
+    thread_local int parts = 0;
+    return parts;
+}
+
 void Reader::malformed_alert() {
     ++alerts;
-    if (hooks().malformedTextAlert) hooks().malformedTextAlert();
+    ++malformed_parts();
+    if (!CEqn::quietMalformed && hooks().malformedTextAlert) hooks().malformedTextAlert();
 }
 
 void Reader::fail() {

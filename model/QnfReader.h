@@ -293,5 +293,8 @@ void free_chain(CEq* first);
 // Notes, for the user, a part of the text that the load left out while it
 // went on (CEqn::LastLoadNotes); the same note is kept once.
 void note_left_out(const std::string& what);
+// The malformed parts of the text the load on this thread has met so far
+// (CEqn::LastLoadMalformed); a load starts it at zero.
+int& malformed_parts();
 
 } // namespace qnf

@@ -22,6 +22,7 @@ using qn_model::hooks;
 using qn_model::prefs;
 
 thread_local bool CEqn::fromClipsWindow = false;
+thread_local bool CEqn::quietMalformed = false;
 
 namespace {
 
@@ -823,10 +824,12 @@ void qnf::note_left_out(const std::string& what) {
 
 const std::string& CEqn::LastLoadRefusal() { return load_refusal(); }
 const std::string& CEqn::LastLoadNotes() { return load_notes(); }
+int CEqn::LastLoadMalformed() { return qnf::malformed_parts(); }
 
 CEq* CEqn::eq_load(std::string_view text, EQSIZE size) {
     load_refusal().clear();
     load_notes().clear();
+    qnf::malformed_parts() = 0;
     m_LoadMissingFonts.clear();
     size_t nul = text.find('\0');
     if (nul != std::string_view::npos) text = text.substr(0, nul);

@@ -20,7 +20,14 @@
 #include "app/RecoveryFileLock.h"
 #include "document/DamagedQnf.h"
 #include "platform/files/SafeFiles.h"
+#include "foundation/Compiler.h"
 #include "tests/TestPaths.h"
+
+#if QN_ADDRESS_SANITIZER
+// The sanitizer's allocator tells hooks of every block taken and given back.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*taken)(const volatile void*, std::size_t),
+                                                         void (*given)(const volatile void*));
+#endif
 
 using namespace doctest;
 
@@ -485,15 +492,55 @@ bool BracketsPair(const std::string& t) {
     return depth == 0;
 }
 
+// What a salvage does, counted from outside it: the bytes it takes from the
+// heap (the texts it makes: what stands open, the texts it tries, the one it
+// answers) and the bytes it hands to the reader.  The sanitizer's allocator
+// tells every block taken while the count is on, in this thread.
+class WorkCount {
+public:
+    WorkCount() {
+        static const bool installed = install();
+        mInstalled = installed;
+    }
+    bool Counts() const { return mInstalled; }
+    template <class F>
+    std::size_t Allocated(F&& work) {
+        sAllocated = 0;
+        sCounting = true;
+        std::forward<F>(work)();
+        sCounting = false;
+        return sAllocated;
+    }
+
+private:
+    static bool install() {
+#if QN_ADDRESS_SANITIZER
+        return __sanitizer_install_malloc_and_free_hooks(
+                   [](const volatile void*, std::size_t size) {
+                       if (sCounting) sAllocated += size;
+                   },
+                   [](const volatile void*) {}) != 0;
+#else
+        return false;
+#endif
+    }
+    bool mInstalled = false;
+    static thread_local bool sCounting;
+    static thread_local std::size_t sAllocated;
+};
+thread_local bool WorkCount::sCounting = false;
+thread_local std::size_t WorkCount::sAllocated = 0;
+
 TEST(SalvageQnf, TheWorkIsASmallMultipleOfOneReading) {
     // Texts that close nothing right: nested openers with stray closers,
     // nested boxes and runs, long rows.  No beginning loads (the worst
-    // case: every place is tried).  The work counted is every character
-    // the salvage reads, every closing bracket it writes from what stands
-    // open, every byte it copies and every byte it hands to the reader:
-    // making what stands open at each closing bracket (the work grows with
-    // the square of the text) or trying every place of a large text shows
-    // in it.
+    // case: every place is tried).  The work is counted from outside: every
+    // byte the salvage takes from the heap and every byte it hands to the
+    // reader.  Making what stands open at each closing bracket (the work
+    // grows with the square of the text) or trying every place of a large
+    // text shows in it, whatever the salvage counts itself.
+    WorkCount count;
+    if (!count.Counts()) GTEST_SKIP() << "the heap is counted by the address sanitizer's allocator";
     const std::string head = "\\INFORMATION\r{\r}\r\\CONTENT\r{\r\\B{";
     auto repeat = [](const std::string& unit, size_t n) {
         std::string out;
@@ -524,24 +571,24 @@ TEST(SalvageQnf, TheWorkIsASmallMultipleOfOneReading) {
             double perByte[2] = {0, 0};
             for (int k = 0; k < 2; ++k) {
                 const std::string text = shape.make(sizes[k] / shape.unitBytes);
-                size_t given = 0;
-                SalvageWork work;
-                const auto s = SalvageQnf(
-                    text,
-                    [&given](const std::string& t) {
+                size_t given = 0, tries = 0;
+                std::optional<SalvagedQnf> s;
+                const size_t allocated = count.Allocated([&] {
+                    s = SalvageQnf(text, [&](const std::string& t) {
                         given += t.size();
+                        ++tries;
                         return false;
-                    },
-                    &work);
+                    });
+                });
                 EXPECT_FALSE(s);
-                EXPECT_EQ(work.tried, given) << "every text tried is counted";
-                EXPECT_GE(work.read, text.size() - head.size()) << "the content is read once at least";
-                ASSERT_LE(work.Total(), kSalvageWorkPerByte * text.size() + 2 * kSalvageTriedBytesFloor) << text.size();
-                ASSERT_LE(work.tried, std::max(kSalvageTriedBytesPerByte * text.size(), kSalvageTriedBytesFloor));
+                EXPECT_LE(tries, size_t(kMaxSalvageTries));
+                const size_t work = allocated + given;
+                ASSERT_LE(work, kSalvageWorkPerByte * text.size() + 2 * kSalvageTriedBytesFloor) << text.size();
+                ASSERT_LE(given, std::max(kSalvageTriedBytesPerByte * text.size(), kSalvageTriedBytesFloor));
                 if (text.size() >= kSalvageTriedBytesFloor / kSalvageTriedBytesPerByte) {
-                    ASSERT_LE(work.Total(), kSalvageWorkPerByte * text.size()) << text.size();
+                    ASSERT_LE(work, kSalvageWorkPerByte * text.size()) << text.size();
                 }
-                perByte[k] = double(work.Total()) / double(text.size());
+                perByte[k] = double(work) / double(text.size());
             }
             // Eight times the text, at most eight times the work (a salvage
             // that makes what stands open at each place grows with its square).
