@@ -87,6 +87,12 @@ TEST_F(LatexRoundTrip, EveryQnfFixtureComesBackUnlessItsConstructHasNoLatexForm)
         "golden_shape_83.qnf",
         "golden_shape_86.qnf",
         "golden_shape_93.qnf",
+        // Recovery-file samples typed in the editor: the space typed between
+        // words is written as its width and comes back as the space of that
+        // width, and the variants of one template that draw alike (the
+        // fraction's sizes, the brace and bracket forms) come back as one.
+        "lecture.qnf",
+        "templates.qnf",
     };
     int same = 0, total = 0;
     std::string report;

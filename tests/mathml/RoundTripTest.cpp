@@ -73,6 +73,12 @@ TEST_F(RoundTrip, EveryQnfFixtureImportsAndComesBackUnlessItsConstructHasNoMathM
         "golden_shape_83.qnf",
         "golden_shape_86.qnf",
         "golden_shape_93.qnf",
+        // Recovery-file samples typed in the editor: the space typed between
+        // words is written as its width and comes back as the space of that
+        // width, and the variants of one template that draw alike (the
+        // fraction's sizes, the brace and bracket forms) come back as one.
+        "lecture.qnf",
+        "templates.qnf",
     };
     // Fixtures that come back with a character spelled another way and
     // nothing else changed: a symbol the text font also holds (the plus or
