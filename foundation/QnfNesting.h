@@ -18,6 +18,13 @@ bool qnf_braces_too_deep(std::string_view text, int limit = kMaxQnfBraceDepth);
 // The one size limit of QNF text, held by every reader of QNF alike: the
 // largest text, and the most nodes (parts) its content may make.
 inline constexpr size_t kMaxQnfBytes = 16u * 1024 * 1024;
+
+// The farthest a nudge moves anything, either way, in nudge units: 64 em, as
+// far as the widest run of spaces the readers make reaches.  Farther has no
+// use on a page, and the layout works in 32-bit coordinates, which a nudge
+// near 2^31 units overruns; every reader of QNF and of other formats keeps
+// the nudges it reads within it.
+inline constexpr int kMostQnfNudge = 64 * 220;
 inline constexpr long kMaxQnfNodes = 1000000;
 
 // Whether the text surely makes more than `limit` nodes, counted in one

@@ -14,6 +14,7 @@
 #endif
 
 #include "foundation/Compiler.h"
+#include "foundation/QnfNesting.h"
 #include "foundation/QnfTwoByteForm.h"
 #include "foundation/ThreadOwn.h"
 #include "model/FunctionNames.h"
@@ -666,8 +667,12 @@ bool Reader::eq_load_attribute(EQATTRIB& a, uint32_t mask) {
     };
     std::string_view* p = items;
     long long v;
-    if (param_int(0, INT32_MIN, INT32_MAX, v)) a.nudgeX = static_cast<int32_t>(v);
-    if (param_int(1, INT32_MIN, INT32_MAX, v)) a.nudgeY = static_cast<int32_t>(v);
+    // A nudge is held within the farthest the layout's coordinates take.
+    auto held = [](long long value) {
+        return static_cast<int32_t>(std::clamp<long long>(value, -qn::kMostQnfNudge, qn::kMostQnfNudge));
+    };
+    if (param_int(0, INT32_MIN, INT32_MAX, v)) a.nudgeX = held(v);
+    if (param_int(1, INT32_MIN, INT32_MAX, v)) a.nudgeY = held(v);
     if ((mask & EQF_SIZE) && param_int(2, 0, EQSIZE_COUNT - 1, v)) {
         a.size = static_cast<uint32_t>(v);
         a.bits |= EQF_SIZE;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MathMLConvert/core/CMlAttributeText.h"
+#include "foundation/QnfNesting.h"
 
 #include <cstdint>
 #include <string>
@@ -65,11 +66,9 @@ public:
     // Nudge units per unit of length ("em", "ex", "pt", "in", "mm", "cm",
     // "pc"; case-sensitive); 1 for any other text.
     static double GetUnitRatio(const std::string& unit);
-    // The farthest a length read from a formula moves anything, either way:
-    // 64 em, as far as the widest run of spaces the readers make reaches.
-    // Farther has no use on a page, and the editor lays a nudge out in pixels
-    // of 32-bit coordinates, which a nudge near 2^31 units overruns.
-    static constexpr int32_t kMostNudge = 64 * 220;
+    // The farthest a length read from a formula moves anything, either way
+    // (foundation/QnfNesting.h).
+    static constexpr int32_t kMostNudge = qn::kMostQnfNudge;
     // The nudge that a length of value units stands for, as the LaTeX reader
     // computes it: the product truncated toward zero, kept within kMostNudge.
     static int32_t LengthToNudge(double value, const std::string& unit);

@@ -697,6 +697,37 @@ TEST_F(Qnf, ABareCommandBeforeAnAlignmentMarkReadsBackAsTwoObjects) {
     }
 }
 
+// A file from elsewhere may nudge a character as far as 32 bits reach; the
+// layout's coordinates do not, so a nudge is held within 64 em either way.
+TEST_F(Qnf, ANudgeIsHeldWithinWhatTheLayoutCanPlace) {
+    struct Case {
+        const char* given;
+        int32_t held;
+    };
+    const Case cases[] = {{"100", 100},
+                          {"-14080", -14080},
+                          {"14081", 14080},
+                          {"2147483647", 14080},
+                          {"-2147483648", -14080}};
+    for (const Case& c : cases) {
+        CEqn e;
+        CEq* root = eq_create_node_box(0);
+        eq_append_child(root, chars("y"));
+        e.SetContent(root, 0);
+        std::string text = e.eq_save_all_text();
+        const size_t at = text.find("\\C(y)");
+        ASSERT_NE(at, std::string::npos) << text;
+        text.replace(at, 5, std::string("\\C[") + c.given + "," + c.given + "](y)");
+        CEq* back = e.eq_load(text, 0);
+        ASSERT_NE(back, nullptr) << c.given;
+        CEq* n = back->m_Type == EQ_BOX ? back->m_Child : nullptr;
+        ASSERT_NE(n, nullptr) << c.given;
+        EXPECT_EQ(n->m_NudgeX, c.held) << c.given;
+        EXPECT_EQ(n->m_NudgeY, c.held) << c.given;
+        eq_dispose_all(back);
+    }
+}
+
 TEST_F(Qnf, ColoursAreWrittenAsTheNodeHasThem) {
     CEqn e;
     CEq* x = chars("x");
