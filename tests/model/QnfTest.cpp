@@ -1285,8 +1285,9 @@ TEST_F(Qnf, NumbersReadAndWriteAtTheEdgesOfTheirForms) {
         {"--3", 0},
         {"-", 0},
         {"12abc", 12},
-        {"2147483647", INT32_MAX},
-        {"-2147483648", INT32_MIN},
+        // The edges of 32 bits read; the nudge is then held within 64 em.
+        {"2147483647", qn::kMostQnfNudge},
+        {"-2147483648", -qn::kMostQnfNudge},
         {"2147483648", 0},
         {"123456789012345678", 0},
         {"000000000000000000042", 42},
