@@ -65,9 +65,11 @@ const ShortcutRow kState1[] = {
     {"(9", {T(Shift, 0, 3), T(Always, 0, 0)}, 2},
     {")0", {T(ShiftNow, 10, 27), T(Always, 0, 23)}, 2},
     {"-", {T(Caps, 4, 4), T(Shift, 10, 1), T(Always, 10, 0)}, 3},
-    {"_", {T(Caps, 4, 4), T(Shift, 10, 0), T(Always, 10, 1)}, 3},
+    // "_" and ">" are typed with Shift: only a sequence started with Shift
+    // takes their other choice.
+    {"_", {T(Caps, 4, 4), T(StartShift, 10, 0), T(Always, 10, 1)}, 3},
     {".", {T(Caps, 3, 11), T(Shift, 3, 10), T(Always, 3, 9)}, 3},
-    {">", {T(Caps, 3, 11), T(Shift, 3, 9), T(Always, 3, 10)}, 3},
+    {">", {T(Caps, 3, 11), T(StartShift, 3, 9), T(Always, 3, 10)}, 3},
     {"/?", {T(Caps, 4, 0), T(Shift, 4, 3), T(Always, 4, 2)}, 3},
     {"`~", {T(Caps, 3, 4), T(Shift, 3, 19), T(Always, 3, 3)}, 3},
     {"Aa", {T(Shift, 11, 1), T(Always, 11, 0)}, 2},

@@ -396,6 +396,25 @@ std::vector<ListedSecondKey> listedSecondKeys(char first) {
 
 // A two-key sequence's second keys stand in two places: the table that acts
 // on them (do_default_hotkey with the sequence running) and the sequence's
+
+// A second key typed with Shift on the keyboard ("_", ">") does what its
+// line lists, as the same key with Shift named does ("-" with Shift: line
+// under; "." with Shift: two dots).
+TEST(Shortcuts, ASecondKeyTypedWithShiftActsAsItsShiftedNeighbour) {
+    et::EditorFixture fx;
+    NamedDialogs dialogs;
+    struct Case {
+        char typed, named;
+    } cases[] = {{'_', '-'}, {'>', '.'}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(1, c.typed));
+        const std::string typed = keysMake(dialogs, {{'t', kCmd}, {c.typed, typedShift(c.typed)}});
+        EXPECT_NE(typed, "");
+        EXPECT_EQ(typed, keysMake(dialogs, {{'t', kCmd}, {c.named, kShift}}));
+        EXPECT_NE(typed, keysMake(dialogs, {{'t', kCmd}, {c.named, 0}}));
+    }
+}
+
 // group of the Keyboard Shortcuts list.  Every second key that acts is listed
 // (a capital standing for both cases), every listed key acts, and a Shift or
 // Caps Lock its line names changes what it does.
