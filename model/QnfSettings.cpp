@@ -300,17 +300,26 @@ bool Reader::eq_load_settings() {
     skip_ws();
     if (peek() != '{' || !get_body('{', '}', s, e) || s == e) return false;
     ctx.own->colors.resetTransferedIndexCount();
+    QNF_LOADED& w = ctx.own->loaded;
+    double v = version();
+    // A text with a version numbers its style rows in the stored order, and
+    // its rows are put in the table order below: the user's defaults, which
+    // stand for the rows the text does not give (the compact form gives none),
+    // are put in the stored order first so that they come back to their
+    // places.
+    if (v > 0) ConvertToOldStyleTableOrderForSaving(w.style_tbl);
     size_t after = pos, saveEnd = end;
     pos = s;
     end = e;
     while (!failed && eq_load_item()) {}
     pos = after;
     end = saveEnd;
-    if (failed) return false;
+    if (failed) {
+        if (v > 0) ConvertToNewStyleTableOrderAfterReading(w.style_tbl);
+        return false;
+    }
     if (!ctx.headerOnly && ctx.own->colors.getUsedCount() == 0) ctx.own->colors.setDefaultDocumentColor();
 
-    QNF_LOADED& w = ctx.own->loaded;
-    double v = version();
     if (v > 2.65 && v < 3.35) {
         w.gap_tbl[11][10] = static_cast<int8_t>(w.gap_tbl[11][10] | ((w.gap_tbl[11][1] * 2) & 6));
         w.gap_tbl[11][1] = w.gap_tbl[0][0];

@@ -560,6 +560,44 @@ TEST_F(Qnf, VersionUpgrades) {
     }
 }
 
+// A text that gives some style rows, or none (the compact form of pictures and
+// annotations gives none), leaves every other style where the user's defaults
+// have it: the operator style stays the operator style, whatever the text's
+// version and its order of rows.
+TEST_F(Qnf, StyleRowsTheTextDoesNotGiveKeepTheUserDefaults) {
+    struct Case {
+        const char* version;
+        const char* styles;
+        int givenRow; // the table row the given style lands in; -1 none
+    } cases[] = {
+        {"7, 2, 1", "", -1},
+        {"5, 1, 0", "", -1},
+        {nullptr, "", -1},
+        {"7, 2, 1", "\\STYLE(10,Given Font, 0)\n", 11},
+        {"7, 2, 1", "\\STYLE(30,Given Font, 0)\n", 10},
+        {nullptr, "\\STYLE(10,Given Font, 0)\n", 10},
+    };
+    for (const Case& c : cases) {
+        const std::string v = c.version ? c.version : "none";
+        SCOPED_TRACE(v + " " + c.styles);
+        CEqn e;
+        CEq* root = e.eq_load(with_version(c.version, c.styles, "\\B{\\C(x)}"), 0);
+        ASSERT_NE(root, nullptr);
+        e.SetContent(root, 0);
+        e.eq_load_style_copy();
+        for (int t = 0; t < EQ_STYLE_ROWS; ++t) {
+            if (t == c.givenRow) {
+                EXPECT_EQ(pstr_get(e.m_EqDefineStyleTbl[t].m_FontName), "Given Font");
+                continue;
+            }
+            EXPECT_EQ(pstr_get(e.m_EqDefineStyleTbl[t].m_FontName),
+                      pstr_get(CEqn::m_DefaultEqDefineStyleTbl[t].m_FontName))
+                << "row " << t;
+            EXPECT_EQ(e.m_EqDefineStyleTbl[t].m_Face, CEqn::m_DefaultEqDefineStyleTbl[t].m_Face) << "row " << t;
+        }
+    }
+}
+
 TEST_F(Qnf, MatrixLinesSwapTablesInOldVersions) {
     const std::string m = "\\B{\\T(47,2,1,0,0){\\HL(25,0,0,0)\\R(0,0){\\B{}\\B{}}}}";
     for (auto [version, row] :
