@@ -223,16 +223,37 @@ QnfHoldings CountQnfHoldings(std::string_view damaged) {
     // damage took (its bytes are no characters).
     bool remnant = false;
     bool afterPhantom = false;
+    // The bodies open where the count stands: a template's body holds its
+    // slots' boxes and its shapes, never a symbol of its own.  A symbol list
+    // standing where a template's last shape stands (in the body, after a
+    // slot's closing brace, before the body's own) is a shape command that
+    // lost a letter ("\VS(524)" become "\S(524)", "\\S(524)" or
+    // "\(S(524)"), which the reading leaves out with its template: it holds
+    // no character.  A template's body is the first brace after its command
+    // and lists.  (A damaged brace shifts the bodies: hence the braces on
+    // both sides too.)
+    std::vector<bool> inTemplate;
+    bool templateNext = false;
+    std::size_t lastBackslash = std::string_view::npos;
+    auto characters = [&](std::size_t n) { held.characters += n; };
+    auto listCharacters = [&](std::size_t open, std::size_t n, ListKind kind) {
+        const bool lostShape = kind == ListKind::Items && !inTemplate.empty() && inTemplate.back() &&
+                               lastBackslash != std::string_view::npos && lastBackslash > 0 &&
+                               open > lastBackslash && open - lastBackslash <= 3 && text[lastBackslash - 1] == '}' &&
+                               i < text.size() && text[i] == '}';
+        if (!lostShape) held.characters += n;
+    };
     while (i < text.size()) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c != '\\' && !isBlank(c)) afterPhantom = false;
         if (twoByteAt(text, i)) {
-            ++held.characters;
+            characters(1);
             i += 2;
             continue;
         }
         switch (c) {
         case '\\': {
+            lastBackslash = i;
             // A command whose name the damage took (a zero byte, a byte of
             // 128 or more, or a backslash standing for its first letter, and
             // its list at once or after letters): the list's kind is guessed
@@ -288,8 +309,9 @@ QnfHoldings CountQnfHoldings(std::string_view damaged) {
             // command after it.
             if (isBoxCommand(name) && !afterPhantom) ++held.boxes;
             afterPhantom = name == "VP" || name == "HP";
+            templateNext = name == "T";
             if (afterPhantom) ++held.boxes;
-            held.characters += lettersAfterRunCommand(name);
+            characters(lettersAfterRunCommand(name));
             next = listKindOf(name);
             i = end > i + 1 ? end : i + 1;
             // A byte that stood for the name's last letter, then the list.
@@ -304,7 +326,9 @@ QnfHoldings CountQnfHoldings(std::string_view damaged) {
             // stands where the damage took the list's opening bracket: what
             // follows is the list.
             if (next != ListKind::None && i < text.size() && damagedOpener(text, i)) {
-                held.characters += readList(text, i, ')', next);
+                const std::size_t open = i;
+                const std::size_t n = readList(text, i, ')', next);
+                listCharacters(open, n, next);
                 next = ListKind::Run;
             }
             continue;
@@ -322,13 +346,23 @@ QnfHoldings CountQnfHoldings(std::string_view damaged) {
                 i += 1 + name.size();
                 continue;
             }
-            held.characters += readList(text, i, ')', next);
+            {
+                const std::size_t open = i;
+                const std::size_t n = readList(text, i, ')', next);
+                listCharacters(open, n, next);
+            }
             next = ListKind::Run;
             continue;
         case '{':
+            remnant = false;
+            next = ListKind::Run;
+            inTemplate.push_back(templateNext);
+            templateNext = false;
+            break;
         case '}':
             remnant = false;
             next = ListKind::Run;
+            if (!inTemplate.empty()) inTemplate.pop_back();
             break;
         // Objects without characters, and closers and commas that close nothing.
         case '&':
@@ -365,7 +399,7 @@ QnfHoldings CountQnfHoldings(std::string_view damaged) {
                 i = end;
                 continue;
             }
-            held.characters += remnant ? 0 : 1;
+            characters(remnant ? 0 : 1);
             next = ListKind::Run;
             break;
         }

@@ -185,10 +185,10 @@ struct Tally {
 // Reads every damaged text of `file` into `doc` as the recovery reading
 // does, and holds each note against what truly came back.  `failures`
 // gets a line for each untrue note or lost salvage (the first few).
-Tally tellEveryDamage(CEqDocument& doc, const std::string& file, const Damage& damage,
-                      std::vector<std::string>* failures) {
+// Only the bytes from `from` on are damaged.
+Tally tellEveryDamage(CEqDocument& doc, const std::string& file, const std::string& original, const Damage& damage,
+                      std::vector<std::string>* failures, std::size_t from = 0) {
     Tally t;
-    const std::string original = read_file(fs::path(qntest::TestDataDir()) / "recovery" / file);
     std::string lost;
     bool partial = true;
     if (original.size() < 1000 || !doc.ReadRecoveryText(original, lost, partial) || !lost.empty() || partial) {
@@ -207,7 +207,7 @@ Tally tellEveryDamage(CEqDocument& doc, const std::string& file, const Damage& d
                             " characters and " + std::to_string(back.boxes) + " of " + std::to_string(whole.boxes) +
                             " boxes came back; note: " + note);
     };
-    for (std::size_t at = 0; at < original.size(); ++at) {
+    for (std::size_t at = from; at < original.size(); ++at) {
         const std::optional<std::string> text = damaged(original, at, damage);
         if (!text) continue;
         ++t.texts;
@@ -260,6 +260,32 @@ Tally tellEveryDamage(CEqDocument& doc, const std::string& file, const Damage& d
     return t;
 }
 
+std::string recoveryFile(const std::string& file) {
+    return read_file(fs::path(qntest::TestDataDir()) / "recovery" / file);
+}
+
+// Templates whose bodies hold shapes after their slots: a shape command that
+// loses a letter (\VS(524) made \S(524), \\S(524) or \(S(524))
+// reads like a symbol, which a template's body never holds; the template
+// is left out, and the note counts what it held, not a character more.
+TEST_F(QnfHoldingsTest, EveryOneByteDamageOfTemplatesWithShapesIsToldTruthfully) {
+    const std::string file = recoveryFile("templates.qnf");
+    const std::size_t content = file.find("\\CONTENT");
+    ASSERT_NE(content, std::string::npos);
+    const std::string text = file.substr(0, content) +
+                             "\\CONTENT\r{\r\\B{\\C(a)\\T(53){\\B[,,,,,,,,,1,]{\\C(x)}\\VS(524)}\\C(ba)"
+                             "\\T(54){\\B{\\C(x)}\\V(35)}\\C(b)\\T(50){\\B{\\C(y)}\\A(1,2)}}\r}\r";
+    for (const Damage& damage : kDamages) {
+        SCOPED_TRACE(damage.name);
+        CEqDocument doc;
+        std::vector<std::string> failures;
+        const Tally t = tellEveryDamage(doc, "templates", text, damage, &failures, content);
+        for (const std::string& f : failures) ADD_FAILURE() << f;
+        EXPECT_GT(t.less, 0u);
+        EXPECT_EQ(t.Untrue(), 0u);
+    }
+}
+
 class RecoveryDamageTest : public DocumentTest,
                            public ::testing::WithParamInterface<std::tuple<const char*, Damage>> {};
 
@@ -267,7 +293,7 @@ TEST_P(RecoveryDamageTest, EveryOneByteDamageOfARealRecoveryFileIsToldTruthfully
     const auto& [file, damage] = GetParam();
     CEqDocument doc;
     std::vector<std::string> failures;
-    const Tally t = tellEveryDamage(doc, file, damage, &failures);
+    const Tally t = tellEveryDamage(doc, file, recoveryFile(file), damage, &failures);
     for (const std::string& f : failures) ADD_FAILURE() << f;
     std::printf("%zu damaged texts, %zu with less back, %zu with nothing back\n", t.texts, t.less, t.nothing);
     EXPECT_EQ(t.noNote, 0u);
@@ -310,7 +336,7 @@ TEST_F(QnfHoldingsTest, DISABLED_TheTableOfEveryOneByteDamage) {
                 continue;
             CEqDocument doc;
             std::vector<std::string> untrue;
-            const Tally t = tellEveryDamage(doc, file, damage, &untrue);
+            const Tally t = tellEveryDamage(doc, file, recoveryFile(file), damage, &untrue);
             for (const std::string& line : untrue) std::fprintf(stderr, "%s\n", line.c_str());
             std::printf("| %s | %s | %zu | %zu | %zu | %zu | %zu | %zu | %zu | %zu |\n", file, damage.name, t.texts,
                         t.less, t.nothing, t.noNote, t.wrongCount, t.falseAlarm, t.salvageLost, t.Untrue());
