@@ -15,6 +15,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <climits>
@@ -43,6 +44,33 @@ void bars(QPainter& p, std::initializer_list<QColor> colours) {
 }
 
 QString colourItemMime() { return QString::fromStdString(MimeTypeForFlavor(qn_fourcc("clri"))); }
+
+// Keeps every row within the list's visible width: a name too long for it
+// ends in an ellipsis inside the list instead of running under its edge (and
+// the list never scrolls sideways to show the rest).
+class FittedRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize hint = QStyledItemDelegate::sizeHint(option, index);
+        if (const int width = visibleWidth(option); width > 0) hint.setWidth(std::min(hint.width(), width));
+        return hint;
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem fitted(option);
+        if (const int width = visibleWidth(option); width > 0)
+            fitted.rect.setRight(std::min(fitted.rect.right(), width - 1));
+        QStyledItemDelegate::paint(painter, fitted, index);
+    }
+
+private:
+    static int visibleWidth(const QStyleOptionViewItem& option) {
+        const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+        return view ? view->viewport()->width() : 0;
+    }
+};
 
 // Takes colour items dragged over and dropped on the list's rows, and tells
 // when the list gets the keyboard.
@@ -114,6 +142,10 @@ CColorListBox::CColorListBox(const SPaneInfo& info, MessageT message, MessageT d
     : LListBox(info, message, doubleClickMessage, {}) {
     if (auto* list = qobject_cast<QListWidget*>(GetWidget())) {
         list->setIconSize(QSize(kPictureWidth, kSwatch));
+        list->setTextElideMode(Qt::ElideRight);
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list->setResizeMode(QListView::Adjust);
+        list->setItemDelegate(new FittedRowDelegate(list));
         list->setAcceptDrops(true);
         list->viewport()->setAcceptDrops(true);
         auto* watcher = new DropWatcher(*this, list);
