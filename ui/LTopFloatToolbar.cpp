@@ -434,10 +434,16 @@ void LTopFloatToolbar::ListenToMessage(int message, std::uint16_t held) {
     case kMsgRedraw: front->RedrawEquation(false); break;
     case kMsgLineSpacingDown: stepLineSpacing(false, control, held); break;
     case kMsgLineSpacingUp: stepLineSpacing(true, control, held); break;
-    case kMsgLineSpacingButton:
-        // Shift or Alt: the caret line's own spacing; else the spacing preferences.
-        front->ProcessCommand((held & (kShiftKeyBit | kOptionKeyBit)) ? cmd_LineSpacing : cmd_PreferencesTab1, nullptr);
+    case kMsgLineSpacingButton: {
+        // Shift or Alt: the caret line's own spacing; else the spacing
+        // preferences, at the group of the line spacing the button shows.
+        int entry = kLineSpacingEntry;
+        if (held & (kShiftKeyBit | kOptionKeyBit))
+            front->ProcessCommand(cmd_LineSpacing, nullptr);
+        else
+            front->ProcessCommand(cmd_PreferencesTab1, &entry);
         break;
+    }
     default: break;
     }
     UpdateAll();
