@@ -309,6 +309,15 @@ void LTopFloatToolbar::MakeContents() {
                 const std::uint16_t held = ModifiersFromQt(unsigned(QApplication::keyboardModifiers()));
                 RunGuarded("main toolbar button", [&] { ListenToMessage(kMsgLineSpacingButton, held); });
             });
+            // As wide as the longest label it can show, so that a label
+            // that grows (a line's own spacings add their signs: "150% +=")
+            // is never cut to a wrong number ("50% +").
+            int widest = 0;
+            for (const std::string& label : LongestLineSpacingLabels()) {
+                mLineSpacing->setText(QString::fromStdString(label));
+                widest = std::max(widest, mLineSpacing->sizeHint().width());
+            }
+            mLineSpacing->setMinimumWidth(widest);
             row->addWidget(mLineSpacing);
         }
         if (message == kMsgRedo) {
