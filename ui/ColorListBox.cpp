@@ -13,6 +13,7 @@
 #include <QLinearGradient>
 #include <QListWidget>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyledItemDelegate>
@@ -72,8 +73,9 @@ private:
     }
 };
 
-// Takes colour items dragged over and dropped on the list's rows, and tells
-// when the list gets the keyboard.
+// Takes colour items dragged over and dropped on the list's rows, tells
+// when the list gets the keyboard, and lets a click below the last row change
+// nothing (the chosen row stays chosen).
 class DropWatcher : public QObject {
 public:
     DropWatcher(CColorListBox& list, QObject* parent) : QObject(parent), mList(list) {}
@@ -82,6 +84,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
         case QEvent::FocusIn: mList.BeTarget(); return false;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            auto* list = qobject_cast<QListWidget*>(mList.GetWidget());
+            const auto* e = static_cast<QMouseEvent*>(event);
+            return list && watched == list->viewport() && !list->indexAt(e->position().toPoint()).isValid();
+        }
         case QEvent::DragEnter:
         case QEvent::DragMove: {
             auto* e = static_cast<QDragMoveEvent*>(event);

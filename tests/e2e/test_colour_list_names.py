@@ -1,6 +1,7 @@
 """A colour whose name is wider than the colour window's lists: made with New… and copied to the
 document with the arrow button, it is drawn in both lists with the beginning of its name and an
-ellipsis inside the list, not cut off at the list's edge."""
+ellipsis inside the list, not cut off at the list's edge.  A click in a list below its last row
+leaves the chosen row chosen."""
 from qnharness import Editor, scenario, wait_for
 
 COLOURS = r"^Colors$"
@@ -14,6 +15,18 @@ TO_DOCUMENT_BUTTON = (142 + 14, 60 + 13)
 ROW = 16             # at least a row's height: the second row lies within ROW to 2 * ROW + 4
 SWATCH = 30          # the colour's swatch and format mark before the name
 EDGE = 3             # the ellipsis stands this far at least inside the list's right edge
+
+
+def chosen_pixels(ed, cw, list_rect, row_top):
+    """How many pixels of a list's row show the colour of a chosen row (a strong blue)."""
+    left, top, width, _height = list_rect
+    _w, _h, rows = ed.window_pixels(cw)
+    count = 0
+    for y in range(top + row_top, top + row_top + ROW):
+        for x in range(left + SWATCH, left + width - 1):
+            r, g, b = rows[y][3 * x:3 * x + 3]
+            count += r < 120 and b > 150 and b - r > 80
+    return count
 
 
 def name_ink(ed, cw, list_rect, row_top):
@@ -49,3 +62,18 @@ def run(ed: Editor):
     ed.check(ink[2] <= left + width - 1 - EDGE,
              f"the long name ends inside the document list, shortened (ink {ink}, list right edge {left + width - 1})")
     ed.screenshot("lists.png")
+
+    # Normal Text stays chosen after a click below the list's last row.  Each look at the list
+    # follows a letter typed into the document and read back, so that the editor has handled
+    # every click before it.
+    def settled(letter):
+        ed.refocus()
+        ed.type_text(letter)
+        wait_for(lambda: letter in ed.equation(), f"the typed {letter} in the equation")
+        return chosen_pixels(ed, cw, DOCUMENT_LIST, 2)
+
+    chosen = settled("y")
+    ed.check(chosen > 100, f"Normal Text is drawn chosen in the document list ({chosen} pixels)")
+    ed.raise_window(cw)
+    ed.click(cw, left + width // 2, top + 6 * ROW)
+    ed.check_equal(settled("z"), chosen, "after a click below the last row Normal Text is still drawn chosen")
