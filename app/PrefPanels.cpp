@@ -48,6 +48,12 @@ PaneIDT FirstFieldOfGroup(int group) {
     return kSpacingFields[0].field;
 }
 
+int GroupOfEntry(int entry) {
+    for (const SpacingField& f : kSpacingFields)
+        if (f.entry == entry) return f.group;
+    return 0;
+}
+
 namespace {
 
 constexpr std::int32_t kNoLimit = 0;

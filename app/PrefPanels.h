@@ -25,6 +25,8 @@ inline constexpr int kGapRuleGroup = 18;
 const SpacingField* SpacingFieldOfMessage(MessageT message);
 // The first field of a group (1 to 17).
 PaneIDT FirstFieldOfGroup(int group);
+// The group whose fields edit a spacing entry; 0 when no field edits it.
+int GroupOfEntry(int entry);
 
 // The limits typing is held to in a spacing field (0: none).  A field with
 // a negative minimum takes negative input; every other field takes none.

@@ -190,7 +190,7 @@ void CEqFrameWnd::StyleSettingsChanged() {
 
 bool CEqFrameWnd::ObeyExtraCommand(CommandT command, void* ioParam, bool& result) {
     CEqEdit* e = GetEditor();
-    switch (RunPropertyDialog(*this, command)) {
+    switch (RunPropertyDialog(*this, command, ioParam)) {
     case DialogOutcome::NotHandled: break;
     case DialogOutcome::Changed:
         if (command == cmd_FontSizeUnitDialog) ShowSizeItemsForUnit(char(e->m_FontSizeUnit));

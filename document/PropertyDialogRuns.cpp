@@ -5,7 +5,9 @@
 #include "app/AppCommands.h"
 #include "app/CEqApp.h"
 #include "app/CEqPref.h"
+#include "app/CEqPrefSpaceAddition.h"
 #include "app/CEqPreferenceDialog.h"
+#include "app/PrefPanels.h"
 #include "app/HUnitEditText.h"
 #include "app/Settings.h"
 #include "app/StyleSetTarget.h"
@@ -485,7 +487,7 @@ DialogOutcome FontSizeUnit(Run& r) {
 
 // ---------------------------------------------------------------- preferences and the shortcuts note
 
-DialogOutcome Preferences(Run& r, int tab) {
+DialogOutcome Preferences(Run& r, int tab, int spacingGroup = 0) {
     LWindow* front = LWindow::FrontRegularWindow();
     if (!front) return DialogOutcome::Unchanged;
     StDialogHandler handler(kPreferencesLayout, &r.window);
@@ -494,6 +496,11 @@ DialogOutcome Preferences(Run& r, int tab) {
     if (auto* prefs = dynamic_cast<CEqPreferenceDialog*>(d))
         prefs->SetDestination(dynamic_cast<StyleSetTarget*>(front));
     tabs->SetValue(tab);
+    // A group chosen as its button would choose it: its panel shows and its
+    // first field takes the keyboard.
+    if (spacingGroup > 0)
+        if (auto* selector = dynamic_cast<CEqPrefSpaceAddition*>(d->FindPaneByID(kPaneSpacingGroups)))
+            selector->SetValue(spacingGroup);
     MovePreferencesToPreviousPlace(*d);
     for (;;) {
         const MessageT m = handler.DoDialog();
@@ -619,7 +626,7 @@ bool IsPropertyDialogCommand(CommandT c) {
     }
 }
 
-DialogOutcome RunPropertyDialog(CEqFrameWnd& window, CommandT command) {
+DialogOutcome RunPropertyDialog(CEqFrameWnd& window, CommandT command, const void* ioParam) {
     if (!IsPropertyDialogCommand(command)) return DialogOutcome::NotHandled;
     CEqEdit* e = ThrowIfNil(window.GetEditor(), "document window without an editor");
     Run r{window, *e};
@@ -634,7 +641,8 @@ DialogOutcome RunPropertyDialog(CEqFrameWnd& window, CommandT command) {
     case cmd_LineSpacing: return LineSpacing(r);
     case cmd_OtherSize: return FontSize(r);
     case cmd_FontSizeUnitDialog: return FontSizeUnit(r);
-    case cmd_PreferencesTab1: return Preferences(r, 1);
+    case cmd_PreferencesTab1:
+        return Preferences(r, 1, ioParam ? GroupOfEntry(*static_cast<const int*>(ioParam)) : 0);
     case cmd_PreferencesTab2: return Preferences(r, 2);
     case cmd_PreferencesTab3: return Preferences(r, 3);
     case cmd_ShortcutsDialog: return Shortcuts();

@@ -38,8 +38,10 @@ enum class DialogOutcome {
 };
 
 bool IsPropertyDialogCommand(CommandT command);
-// Runs the dialog of `command` over the window's equation.
-DialogOutcome RunPropertyDialog(CEqFrameWnd& window, CommandT command);
+// Runs the dialog of `command` over the window's equation.  The parameter of
+// cmd_PreferencesTab1 is null or points to a spacing entry (an int): the
+// spacing panel then opens at the group that holds that entry's field.
+DialogOutcome RunPropertyDialog(CEqFrameWnd& window, CommandT command, const void* ioParam = nullptr);
 
 // The alignment defaults that are also kept as one-byte resources of the
 // preference file.

@@ -13,8 +13,10 @@
 #include <QLinearGradient>
 #include <QListWidget>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <climits>
@@ -44,8 +46,36 @@ void bars(QPainter& p, std::initializer_list<QColor> colours) {
 
 QString colourItemMime() { return QString::fromStdString(MimeTypeForFlavor(qn_fourcc("clri"))); }
 
-// Takes colour items dragged over and dropped on the list's rows, and tells
-// when the list gets the keyboard.
+// Keeps every row within the list's visible width: a name too long for it
+// ends in an ellipsis inside the list instead of running under its edge (and
+// the list never scrolls sideways to show the rest).
+class FittedRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize hint = QStyledItemDelegate::sizeHint(option, index);
+        if (const int width = visibleWidth(option); width > 0) hint.setWidth(std::min(hint.width(), width));
+        return hint;
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem fitted(option);
+        if (const int width = visibleWidth(option); width > 0)
+            fitted.rect.setRight(std::min(fitted.rect.right(), width - 1));
+        QStyledItemDelegate::paint(painter, fitted, index);
+    }
+
+private:
+    static int visibleWidth(const QStyleOptionViewItem& option) {
+        const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+        return view ? view->viewport()->width() : 0;
+    }
+};
+
+// Takes colour items dragged over and dropped on the list's rows, tells
+// when the list gets the keyboard, and lets a click below the last row change
+// nothing (the chosen row stays chosen).
 class DropWatcher : public QObject {
 public:
     DropWatcher(CColorListBox& list, QObject* parent) : QObject(parent), mList(list) {}
@@ -54,6 +84,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
         case QEvent::FocusIn: mList.BeTarget(); return false;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            auto* list = qobject_cast<QListWidget*>(mList.GetWidget());
+            const auto* e = static_cast<QMouseEvent*>(event);
+            return list && watched == list->viewport() && !list->indexAt(e->position().toPoint()).isValid();
+        }
         case QEvent::DragEnter:
         case QEvent::DragMove: {
             auto* e = static_cast<QDragMoveEvent*>(event);
@@ -114,6 +150,10 @@ CColorListBox::CColorListBox(const SPaneInfo& info, MessageT message, MessageT d
     : LListBox(info, message, doubleClickMessage, {}) {
     if (auto* list = qobject_cast<QListWidget*>(GetWidget())) {
         list->setIconSize(QSize(kPictureWidth, kSwatch));
+        list->setTextElideMode(Qt::ElideRight);
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list->setResizeMode(QListView::Adjust);
+        list->setItemDelegate(new FittedRowDelegate(list));
         list->setAcceptDrops(true);
         list->viewport()->setAcceptDrops(true);
         auto* watcher = new DropWatcher(*this, list);

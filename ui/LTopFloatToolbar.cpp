@@ -309,6 +309,15 @@ void LTopFloatToolbar::MakeContents() {
                 const std::uint16_t held = ModifiersFromQt(unsigned(QApplication::keyboardModifiers()));
                 RunGuarded("main toolbar button", [&] { ListenToMessage(kMsgLineSpacingButton, held); });
             });
+            // As wide as the longest label it can show, so that a label
+            // that grows (a line's own spacings add their signs: "150% +=")
+            // is never cut to a wrong number ("50% +").
+            int widest = 0;
+            for (const std::string& label : LongestLineSpacingLabels()) {
+                mLineSpacing->setText(QString::fromStdString(label));
+                widest = std::max(widest, mLineSpacing->sizeHint().width());
+            }
+            mLineSpacing->setMinimumWidth(widest);
             row->addWidget(mLineSpacing);
         }
         if (message == kMsgRedo) {
@@ -434,10 +443,16 @@ void LTopFloatToolbar::ListenToMessage(int message, std::uint16_t held) {
     case kMsgRedraw: front->RedrawEquation(false); break;
     case kMsgLineSpacingDown: stepLineSpacing(false, control, held); break;
     case kMsgLineSpacingUp: stepLineSpacing(true, control, held); break;
-    case kMsgLineSpacingButton:
-        // Shift or Alt: the caret line's own spacing; else the spacing preferences.
-        front->ProcessCommand((held & (kShiftKeyBit | kOptionKeyBit)) ? cmd_LineSpacing : cmd_PreferencesTab1, nullptr);
+    case kMsgLineSpacingButton: {
+        // Shift or Alt: the caret line's own spacing; else the spacing
+        // preferences, at the group of the line spacing the button shows.
+        int entry = kLineSpacingEntry;
+        if (held & (kShiftKeyBit | kOptionKeyBit))
+            front->ProcessCommand(cmd_LineSpacing, nullptr);
+        else
+            front->ProcessCommand(cmd_PreferencesTab1, &entry);
         break;
+    }
     default: break;
     }
     UpdateAll();

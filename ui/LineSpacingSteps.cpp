@@ -62,4 +62,18 @@ std::string LineSpacingLabel(const HUnit& document, const HUnit& above, const HU
     return label + ' ' + sign(above.value()) + sign(below.value());
 }
 
+std::vector<std::string> LongestLineSpacingLabels() {
+    std::vector<std::string> labels;
+    for (char unit = kUnitPercent; unit <= kUnitPica; ++unit) {
+        // The highest value, and the most digits below it (three decimals).
+        const LineSpacingStep s = LineSpacingStepOf(unit);
+        for (double v : {s.highest, s.highest - 0.001})
+            for (float above : {-1.0f, 0.0f, 1.0f})
+                for (float below : {-1.0f, 0.0f, 1.0f})
+                    if (above != 0 || below != 0)
+                        labels.push_back(LineSpacingLabel(HUnit(unit, float(v)), HUnit(unit, above), HUnit(unit, below)));
+    }
+    return labels;
+}
+
 } // namespace qn_palette

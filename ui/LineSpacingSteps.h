@@ -6,6 +6,7 @@
 #include "foundation/HUnit.h"
 
 #include <string>
+#include <vector>
 
 namespace qn_palette {
 
@@ -39,5 +40,9 @@ std::string LineSpacingLabel(const HUnit& value, unsigned digits = 3);
 // spacing, and when either of the line's spacings is not 0 a blank and a
 // sign for each ('+' more, '-' less, '=' none): "120% +=".
 std::string LineSpacingLabel(const HUnit& document, const HUnit& above, const HUnit& below);
+// The longest labels the stepper can give in each unit (its highest values,
+// with the signs of a line's own spacings): the button is made wide enough
+// for all of them.
+std::vector<std::string> LongestLineSpacingLabels();
 
 } // namespace qn_palette

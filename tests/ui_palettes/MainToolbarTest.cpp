@@ -486,6 +486,30 @@ TEST_F(MainToolbarWindow, ShiftAndAltStepALinesOwnSpacing) {
     EXPECT_EQ(editor().m_CurrentBox->LineSpaceBelow().value(), 0.0f);
 }
 
+// The label after a step of a line's own spacing shows whole, whatever the
+// document's line spacing and its unit: the button is as wide as its text.
+TEST_F(MainToolbarWindow, TheLineSpacingLabelShowsWholeInEveryUnit) {
+    auto* label = bar->GetWidget()->findChild<QToolButton*>(QStringLiteral("main%1").arg(kMsgLineSpacingButton));
+    ASSERT_NE(label, nullptr);
+    type(Qt::Key_A);
+    type(Qt::Key_Return);
+    type(Qt::Key_B);
+    ASSERT_EQ(editor().m_CurrentBox->m_Parent->m_Type, EQ_MULTIBOX);
+    struct Case {
+        int unit;
+        float value;
+    };
+    const Case cases[] = {{kUnitPercent, 150}, {kUnitPercent, 1000}, {kUnitPoint, 119.9f}, {kUnitQ, 149.9f},
+                          {kUnitMillimetre, 49.9f}, {kUnitInch, 1.99f},   {kUnitPica, 4.992f}};
+    for (const Case& c : cases) {
+        editor().m_EqDefineSpaceTbl[kLineSpacingEntry] = HUnit(char(c.unit), c.value);
+        bar->ListenToMessage(kMsgLineSpacingUp, kShiftKeyBit); // the second line's space above: " +="
+        qntest::ProcessEvents();
+        EXPECT_NE(bar->LineSpacingText().find(" +="), std::string::npos) << bar->LineSpacingText();
+        EXPECT_GE(label->width(), label->sizeHint().width()) << bar->LineSpacingText();
+    }
+}
+
 namespace {
 
 TEST_F(MainToolbarWindow, TheUndoAndRedoCountersAreTextButtons) {
