@@ -145,6 +145,9 @@ private:
     // Mouse tracking of the button held down.
     bool mTracking = false;
     bool mDragPending = false;
+    // Whether the press that left a drag pending continued the click before
+    // it (within the double-click time and distance).
+    bool mDragPendingMulti = false;
     int mPressH = 0, mPressV = 0;
     CEq* mPressBox = nullptr;
     CEq* mPressNode = nullptr;
