@@ -72,7 +72,9 @@ public:
 
     // The screen follows the editor: caret state recomputed, the scroll
     // brought to the caret and the equation drawn at once, the caret shown.
-    void UpdateAfterEdit();
+    // `keepRememberedX` keeps the x that Up and Down aim at (after those
+    // two keys, which move by it).
+    void UpdateAfterEdit(bool keepRememberedX = false);
     // Draws the equation again (the caret hidden around it).
     void DrawEquation();
     // The window's active state, used for the selection's look.
