@@ -10,12 +10,7 @@ def run(ed: Editor):
     ed.menu("View", "400%")
     ed.type_text("abc+123")
     ed.check_equal(ed.equation(), "{abc+123}", "abc+123 typed")
-    left, top, right, bottom = ed.view_rect(win)
-    ink = ed.ink_box(win, left, top, right, bottom)
-    ed.check(ink is not None, "the equation is drawn")
-    if not ink:
-        return
-    x0, y0, x1, y1 = ink
+    x0, y0, x1, y1 = ed.view_ink(win)
     middle = (y0 + y1) // 2
 
     def copied():

@@ -13,12 +13,7 @@ def run(ed: Editor):
     ed.key("Return")
     ed.type_text("ghi")
     ed.check_equal(ed.equation(), r"\M(3,0){{abc}{def}{ghi}}", "three lines typed")
-    left, top, right, bottom = ed.view_rect(win)
-    ink = ed.ink_box(win, left, top, right, bottom)
-    ed.check(ink is not None, "the lines are drawn")
-    if not ink:
-        return
-    x0, y0, x1, y1 = ink
+    x0, y0, x1, y1 = ed.view_ink(win, "the lines drawn")
     line = (y1 - y0) // 3
 
     def band(i):
