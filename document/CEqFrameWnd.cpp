@@ -49,6 +49,9 @@ constexpr int kPaletteRowHeight = 34;
 constexpr int kPaletteRowWidth = 612;
 // The palette row is the first panel of its view.
 constexpr int kPaletteRowPanel = 1;
+// The virtual key codes of the Down and Up arrows.
+constexpr std::uint16_t kDownArrowKeyCode = 125;
+constexpr std::uint16_t kUpArrowKeyCode = 126;
 
 // Resizes the window's panes with its content area.
 class ResizeFilter : public QObject {
@@ -195,6 +198,9 @@ bool CEqFrameWnd::HandleKeyPress(const KeyEvent& keyIn) {
         key.charCode = std::uint8_t('a' + key.charCode - 1);
     EventRecord ev = key.record();
     e->ed_hide_caret();
+    // Up and Down (without Command) move to the x the caret aimed at before
+    // and leave it for the next such move.
+    bool keepRememberedX = false;
     if (e->do_default_hotkey(&ev) || e->do_user_hotkey(&ev) || e->do_macro_hotkey(&ev)) {
         e->ed_set_current_index();
         e->ed_set_current_style();
@@ -204,12 +210,15 @@ bool CEqFrameWnd::HandleKeyPress(const KeyEvent& keyIn) {
         // A character outside ASCII (another keyboard layout, a dead key, a
         // composed character) is typed by its Unicode value; every other key
         // goes to the editor as a key.
-        if (!(key.modifiers & kCmdKeyBit) && key.character >= 0x80)
+        if (!(key.modifiers & kCmdKeyBit) && key.character >= 0x80) {
             typeCharacters(*e, key.text);
-        else
+        } else {
             e->ed_do_key(&ev);
+            keepRememberedX = !(key.modifiers & kCmdKeyBit) &&
+                              (key.keyCode == kUpArrowKeyCode || key.keyCode == kDownArrowKeyCode);
+        }
     }
-    mView->UpdateAfterEdit();
+    mView->UpdateAfterEdit(keepRememberedX);
     ReportCaretToWindows(*e);
     updateCurrentCharacterInfo();
     UpdateModifiedMark();

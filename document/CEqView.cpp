@@ -208,13 +208,13 @@ void CEqView::DrawEquation() {
         Refresh();
 }
 
-void CEqView::UpdateAfterEdit() {
+void CEqView::UpdateAfterEdit(bool keepRememberedX) {
     CEqEdit* e = GetEditor();
     e->ed_hide_caret();
     e->ed_set_current_index();
     e->ed_set_current_style();
     e->ed_set_caret_pos();
-    e->ed_set_ref_caret_pos();
+    if (!keepRememberedX) e->ed_set_ref_caret_pos();
     int oldX = mDraw.m_ScrollX, oldY = mDraw.m_ScrollY;
     mDraw.eq_adjust_scroll();
     if (oldX != mDraw.m_ScrollX || oldY != mDraw.m_ScrollY) mDraw.setDirectDrawing(true);
@@ -423,6 +423,7 @@ void CEqView::ClickSelf(const SMouseDownEvent& event) {
         // A drag of the selection starts when the mouse moves; a release in
         // place decides on the release.
         mDragPending = true;
+        mDragPendingMulti = multi;
     } else if (!multi && e->ed_is_unit_at(p)) {
         // A press on a unit (a fence, a template's sign): a release within a
         // second, without moving, selects the unit; a longer hold or a move
@@ -581,11 +582,12 @@ void CEqView::MouseUpSelf(const SMouseDownEvent& event) {
             EndHold(HoldEnd::Released, event.h, event.v);
         }
     } else if (mDragPending) {
-        // No drag took place: a quick click in the selection selects by
-        // triple click after a double click, else places the caret.
+        // No drag took place: a click in the selection that follows a
+        // double click within its time and distance selects by triple
+        // click; any other places the caret.
         mDragPending = false;
         ClickMemory& last = LastClick();
-        if (last.afterDoubleClick) {
+        if (last.afterDoubleClick && mDragPendingMulti) {
             e->ed_do_triple_click();
         } else {
             e->ed_do_click(ToEquation(event.h, event.v));

@@ -72,7 +72,9 @@ public:
 
     // The screen follows the editor: caret state recomputed, the scroll
     // brought to the caret and the equation drawn at once, the caret shown.
-    void UpdateAfterEdit();
+    // `keepRememberedX` keeps the x that Up and Down aim at (after those
+    // two keys, which move by it).
+    void UpdateAfterEdit(bool keepRememberedX = false);
     // Draws the equation again (the caret hidden around it).
     void DrawEquation();
     // The window's active state, used for the selection's look.
@@ -145,6 +147,9 @@ private:
     // Mouse tracking of the button held down.
     bool mTracking = false;
     bool mDragPending = false;
+    // Whether the press that left a drag pending continued the click before
+    // it (within the double-click time and distance).
+    bool mDragPendingMulti = false;
     int mPressH = 0, mPressV = 0;
     CEq* mPressBox = nullptr;
     CEq* mPressNode = nullptr;

@@ -138,12 +138,13 @@ void CEqViewDraw::eq_draw_block() {
                 CEq* L = startFirst ? E : S;
                 CEq* fNode = startFirst ? s.startNode : s.endNode;
                 CEq* lNode = startFirst ? s.endNode : s.startNode;
-                if (F->m_Child) range(fNode ? fNode->m_Next : F->m_Child, CEqn::eq_get_end_node(F), false);
+                // The last node of a box is the last sibling of its first child.
+                if (F->m_Child) range(fNode ? fNode->m_Next : F->m_Child, CEqn::eq_get_end_node(F->m_Child), false);
                 int guard = 0;
                 for (CEq* X = F->m_Next; X && guard < 100000; X = X->m_Next, ++guard) {
                     if (X == L) break;
                     if (X->m_Child)
-                        range(X->m_Child, CEqn::eq_get_end_node(X), false);
+                        range(X->m_Child, CEqn::eq_get_end_node(X->m_Child), false);
                     else
                         nodeFrame(X, false, false);
                 }

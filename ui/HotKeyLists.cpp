@@ -206,6 +206,8 @@ void HotKeyListPane::DrawSelf(QPainter& p) {
         if (!pic.isNull() && area.width() > 0 && area.height() > 0) {
             QSize size = pic.size();
             if (size.width() > area.width() || size.height() > area.height()) size.scale(area.size(), Qt::KeepAspectRatio);
+            // Reduced, the picture keeps its thin lines as grey.
+            p.setRenderHint(QPainter::SmoothPixmapTransform, size != pic.size());
             p.drawImage(QRect(area.left(), area.top() + (area.height() - size.height()) / 2, size.width(), size.height()),
                         pic);
         }

@@ -381,6 +381,9 @@ void CClipWindowList::DrawSelf(QPainter& p) {
             QSize size = pic.size();
             if (size.width() > area.width() || size.height() > area.height())
                 size.scale(area.size(), Qt::KeepAspectRatio);
+            // A picture reduced to fit keeps its thin lines (a fraction
+            // bar, a radical's overbar) as grey instead of dropping them.
+            p.setRenderHint(QPainter::SmoothPixmapTransform, size != pic.size());
             p.drawImage(QRect(area.left() + (area.width() - size.width()) / 2,
                               area.top() + (area.height() - size.height()) / 2, size.width(), size.height()),
                         pic);

@@ -484,6 +484,12 @@ class Editor:
             right += 1
         return 1, best[0], right, best[1]
 
+    def view_ink(self, win, what="the equation drawn"):
+        """The box (left, top, right, bottom) of the dark pixels of a document window's equation
+        area, in window coordinates, once there are any."""
+        view = self.view_rect(win)
+        return wait_for(lambda: self.ink_box(win, *view), what)
+
     def view_point(self, win, dx=200, dy=40):
         """A point of the equation area, (dx, dy) from its top-left corner, in window coordinates."""
         left, top, right, bottom = self.view_rect(win)
