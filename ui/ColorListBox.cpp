@@ -197,8 +197,12 @@ void CColorListBox::refreshColorList() {
     mRows = int(names.size());
     if (auto* list = qobject_cast<QListWidget*>(GetWidget()))
         for (int i = 0; i < mRows; ++i)
-            if (QListWidgetItem* it = list->item(i))
+            if (QListWidgetItem* it = list->item(i)) {
                 it->setIcon(QIcon(QPixmap::fromImage(ColourRowPicture(colours[std::size_t(i)]))));
+                // A name too long for the list ends in an ellipsis there:
+                // pointing at the row shows it whole.
+                it->setToolTip(QString::fromStdString(names[std::size_t(i)]));
+            }
     if (selected >= 0 && selected < mRows) selectRow(selected);
 }
 

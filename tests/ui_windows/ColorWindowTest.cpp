@@ -21,6 +21,9 @@
 #include "ui/ColorListBox.h"
 #include "ui/ColorNameDialog.h"
 #include "ui/ColourMenu.h"
+
+#include <QListWidget>
+#include <cstring>
 #include "ui/ColourValues.h"
 #include "ui/FloatingWindowMakers.h"
 #include "ui/PaneClasses.h"
@@ -231,6 +234,22 @@ TEST_F(ColourWindow, ColourMenuListsTheDocumentColoursAndItsItemsApplyThem) {
     EXPECT_NE(text.find("Sky"), std::string::npos) << text;
     EXPECT_TRUE(document->AttemptClose(false));
     qntest::ProcessEvents();
+}
+
+// A colour named by its values is longer than the narrow lists show: its
+// row shows it whole when pointed at.
+TEST_F(ColourWindow, ARowPointedAtShowsItsWholeName) {
+    COLOR_UNIT c = CColorTable::kFactoryColors[2];
+    const std::string name = "R=255 G=128 B=0 and more of a long name";
+    c.name[0] = std::uint8_t(name.size());
+    std::memcpy(c.name + 1, name.data(), name.size());
+    ASSERT_GE(CEqn::UserDefinedColorTable().append(c), 0);
+    win->ApplicationList()->refreshColorList();
+    auto* list = qobject_cast<QListWidget*>(win->ApplicationList()->GetWidget());
+    ASSERT_NE(list, nullptr);
+    QListWidgetItem* last = list->item(list->count() - 1);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->toolTip().toStdString(), name);
 }
 
 TEST_F(ColourWindow, ListTakesColourItemDropsAndMarksFormats) {
