@@ -723,8 +723,9 @@ CEq* TexReader::binomial(CEq* top, CEq* bottom) {
         dispose(bottom);
         return nullptr;
     }
-    fillSlot(slot(rel, 0), makeBox(top));
-    fillSlot(slot(rel, 1), makeBox(bottom));
+    // The built relation's first slot is its base: the bottom argument.
+    fillSlot(slot(rel, 0), makeBox(bottom));
+    fillSlot(slot(rel, 1), makeBox(top));
     fillSlot(slot(t, 0), rel);
     return t;
 }

@@ -394,6 +394,18 @@ TEST_F(Tex, WrittenTextsReadBackAsTheTreeTheyWereWrittenFrom) {
     }
 }
 
+// A binomial stands as TeX sets it, its first argument over its second, in
+// each of its sizes; written again it is that relation built over its base.
+TEST_F(Tex, BinomialsSetTheirFirstArgumentOnTop) {
+    for (const char* command : {"\\binom", "\\tbinom", "\\dbinom"}) {
+        const std::string text = std::string("$$") + command + "{n}{k}$$";
+        SCOPED_TRACE(text);
+        CEq* tree = nullptr;
+        ASSERT_TRUE(tex_to_eq(text, &tree));
+        EXPECT_EQ(tex_of(tree), "$$\\left({\\buildrel{n}\\over{k}}\\right)$$");
+    }
+}
+
 TEST_F(Tex, ParsedTemplateKinds) {
     struct Case {
         const char* tex;
