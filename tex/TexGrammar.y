@@ -429,7 +429,7 @@ prefixaccent
   | check                         { $$ = P.makeAccent(EQACCENT_UPPER, 11); }
   | tilde                         { $$ = P.makeAccent(EQACCENT_UPPER, 4); }
   | acute                         { $$ = P.makeAccent(EQACCENT_UPPER, 14); }
-  | grave                         { $$ = P.makeAccent(EQACCENT_UPPER, 15); }
+  | grave                         { $$ = P.makeAccent(EQACCENT_UPPER, 16); }
   | dot                           { $$ = P.makeAccent(EQACCENT_UPPER, 8); }
   | ddot                          { $$ = P.makeAccent(EQACCENT_UPPER, 9); }
   | dddot                         { $$ = P.makeAccent(EQACCENT_UPPER, 10); }

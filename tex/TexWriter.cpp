@@ -543,7 +543,6 @@ private:
         case kAccentBreve: return "\\breve";
         case kAccentAcute: return "\\acute";
         case kAccentGrave: return "\\grave";
-        case kAccentBackPrime: return "\\bprime";
         case kAccentDoubleAcute: return "\\H";
         case kAccentCircleDot: return "\\circdot";
         default: return nullptr;
@@ -568,9 +567,15 @@ private:
     static bool written_before(CEq* a) {
         return a->m_SubType == EQACCENT_LEFT || a->m_SubType == EQACCENT_UPPER || a->m_SubType == EQACCENT_THROUGH;
     }
+    // The reversed prime's kind stands before a letter; over one it is the
+    // grave that the Accent palette, LaTeX and MathML make.
+    static const char* accent_before(CEq* a) {
+        if (a->m_Accent == kAccentBackPrime) return a->m_SubType == EQACCENT_LEFT ? "\\bprime" : "\\grave";
+        return accent_before(a->m_Accent);
+    }
     void tex_save_type_accent(CEq* a) {
         const char* s = a->m_SubType == EQACCENT_RIGHT ? accent_after(a->m_Accent)
-                        : written_before(a)            ? accent_before(a->m_Accent)
+                        : written_before(a)            ? accent_before(a)
                                                        : nullptr;
         if (s) put(s);
     }
@@ -578,7 +583,7 @@ private:
     // around nothing would not come back).
     static bool spelled(CEq* a) {
         return a->m_SubType == EQACCENT_RIGHT ? accent_after(a->m_Accent) != nullptr
-                                              : written_before(a) && accent_before(a->m_Accent) != nullptr;
+                                              : written_before(a) && accent_before(a) != nullptr;
     }
     static bool first_spelled_before(CEq* ch) {
         for (CEq* a = ch->GetAccentInfo().m_First; a; a = a->m_NextAccent)

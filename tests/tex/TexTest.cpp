@@ -394,6 +394,34 @@ TEST_F(Tex, WrittenTextsReadBackAsTheTreeTheyWereWrittenFrom) {
     }
 }
 
+// The grave over a letter is the one the Accent palette, LaTeX and MathML
+// give (upper kind 16, which every export writes): TeX's \grave reads as it
+// and it writes back as \grave, while the reversed prime before a letter
+// stays \bprime.
+TEST_F(Tex, TheGraveAccentIsTheOneThePaletteAndTheExportsKnow) {
+    const struct {
+        EQACCENT position;
+        const char* tex;
+        const char* qnf;
+    } cases[] = {
+        {EQACCENT_UPPER, "$$\\grave x$$", "\\A(2,16)"},
+        {EQACCENT_LEFT, "$$\\bprime x$$", "\\A(0,16)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tex);
+        CEq* x = chars("x");
+        if (c.position == EQACCENT_UPPER)
+            eq_make_upper_accent(x, ACCENT_BPRIME);
+        else
+            eq_make_left_accent(x, ACCENT_BPRIME);
+        CEq* b = eq_create_node_box(0);
+        eq_set_leaf(b, x);
+        EXPECT_EQ(tex_of(b), c.tex);
+        const std::string content = parse_content(c.tex);
+        EXPECT_NE(content.find(c.qnf), std::string::npos) << content;
+    }
+}
+
 // A binomial stands as TeX sets it, its first argument over its second, in
 // each of its sizes; written again it is that relation built over its base.
 TEST_F(Tex, BinomialsSetTheirFirstArgumentOnTop) {
@@ -830,7 +858,7 @@ private:
         }
         case 4: {
             CEq* c = chars(std::string(1, static_cast<char>('a' + pick(26))).c_str());
-            static const ACCENT kUpper[] = {2, 3, 4, 8, 9, 10, 11, 12, 13, 14, 15};
+            static const ACCENT kUpper[] = {2, 3, 4, 8, 9, 10, 11, 12, 13, 14, 16};
             if (pick(2))
                 eq_make_upper_accent(c, kUpper[pick(11)]);
             else
