@@ -1,0 +1,42 @@
+"""File > Import TeX of a binomial and a grave accent, then Copy As: the binomial stands with its
+first argument on top, as TeX sets it, and the grave is the grave of the Accent palette and of
+LaTeX, which every export writes; a grave pasted as LaTeX goes through Plain TeX as \\grave."""
+import os
+
+from qnharness import Editor, formula_line, scenario, wait_for
+
+
+@scenario
+def run(ed: Editor):
+    first = ed.start()
+    path = os.path.join(ed.documents, "marks.tex")
+    with open(path, "w", encoding="latin-1") as f:
+        f.write("$$\\binom{n}{k}+\\grave c$$\n")
+
+    ed.menu("File", "Import TeX…")
+    dlg = ed.wait_window(r"^Open$")
+    ed.focus(dlg)
+    ed.key("ctrl+a")
+    ed.type_text(path)
+    ed.key("Return")
+    ed.wait_no_window(r"^Open$")
+    win = wait_for(lambda: [w for w in ed.windows("Untitled") if w != first] or None, "the imported window", 30)[0]
+    ed.focus(win)
+    ed.main_window = win
+
+    # The built relation's first slot is its base: k, with n set over it.
+    shape = ed.equation()
+    ed.check("T52{{k}{n}}" in shape, f"\\binom{{n}}{{k}} sets n over k ({shape})")
+    ed.check("\\A(2,16){c}" in shape, f"\\grave c is the palette's grave over c ({shape})")
+    latex = formula_line(ed.copy_as("LaTeX without Quillnote Data"))
+    ed.refocus()
+    ed.check("\\grave{c}" in latex, f"the imported grave is written in LaTeX ({latex})")
+    ed.check("{n}\\atop{k}" in latex, f"the binomial is written n over k ({latex})")
+    ed.check_equal(ed.plain_tex(), "$$\\left({\\buildrel{n}\\over{k}}\\right)+\\grave c$$",
+                   "Plain TeX writes the relation built over its base and the grave")
+
+    # A grave pasted as LaTeX (the palette's kind) through Plain TeX and back.
+    ed.paste_replacing("\\grave{e}")
+    ed.check_equal(ed.equation(), "{\\A(2,16){e}}", "the pasted grave")
+    ed.check_equal(ed.plain_tex(), "$$\\grave e$$", "Plain TeX writes the grave over e, not a reversed prime")
+    ed.stop()
