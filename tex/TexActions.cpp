@@ -492,6 +492,9 @@ CEq* TexReader::makeInfix(EQTEMP kind) {
     case EQTEMP_DIAGONAL_FRACTION: t = eq_make_diagonal_fraction(); break;
     case EQTEMP_SCRIPT_DIAGONAL_FRACTION: t = eq_make_script_diagonal_fraction(); break;
     case EQTEMP_SLASH_FRACTION: t = eq_make_slash_fraction(); break;
+    // \atop: the two operands stacked with no rule, as a relation built
+    // over its base.
+    case EQTEMP_BUILDREL: t = eq_make_buildrel(); break;
     default: return nullptr;
     }
     if (t) t->m_Flags |= kTakesLeft | kTakesRight;

@@ -487,7 +487,7 @@ infix
   | dover                         { $$ = P.withFont(P.makeInfix(EQTEMP_VERTICAL_FRACTION)); }
   | above NUMBER                  { $$ = P.withFont(P.makeInfix(EQTEMP_VERTICAL_FRACTION)); }
   | tover                         { $$ = P.withFont(P.makeInfix(EQTEMP_SCRIPT_VERTICAL_FRACTION)); }
-  | atop                          { $$ = P.withFont(P.makeInfix(EQTEMP_VERTICAL_FRACTION)); }
+  | atop                          { $$ = P.withFont(P.makeInfix(EQTEMP_BUILDREL)); }
   | brace                         { $$ = P.withFont(P.makeInfixFence(EQV_LBRACE, EQV_RBRACE)); }
   | choose                        { $$ = P.withFont(P.makeInfixFence(EQV_LBRACE, EQV_RBRACE)); }
   | brack                         { $$ = P.withFont(P.makeInfixFence(EQV_LBRACE, EQV_RBRACE)); }

@@ -1,6 +1,7 @@
-"""File > Import TeX of a binomial and a grave accent, then Copy As: the binomial stands with its
-first argument on top, as TeX sets it, and the grave is the grave of the Accent palette and of
-LaTeX, which every export writes; a grave pasted as LaTeX goes through Plain TeX as \\grave."""
+"""File > Import TeX of a binomial, a grave accent and an \\atop, then Copy As: the binomial stands
+with its first argument on top and \\atop stacks without a rule, as TeX sets them, and the grave is
+the grave of the Accent palette and of LaTeX, which every export writes; a grave pasted as LaTeX
+goes through Plain TeX as \\grave."""
 import os
 
 from qnharness import Editor, formula_line, scenario, wait_for
@@ -11,7 +12,7 @@ def run(ed: Editor):
     first = ed.start()
     path = os.path.join(ed.documents, "marks.tex")
     with open(path, "w", encoding="latin-1") as f:
-        f.write("$$\\binom{n}{k}+\\grave c$$\n")
+        f.write("$$\\binom{n}{k}+\\grave c+{p\\atop q}$$\n")
 
     ed.menu("File", "Import TeX…")
     dlg = ed.wait_window(r"^Open$")
@@ -28,11 +29,13 @@ def run(ed: Editor):
     shape = ed.equation()
     ed.check("T52{{k}{n}}" in shape, f"\\binom{{n}}{{k}} sets n over k ({shape})")
     ed.check("\\A(2,16){c}" in shape, f"\\grave c is the palette's grave over c ({shape})")
+    ed.check("T52{{q}{p}}" in shape, f"p \\atop q stacks p over q ({shape})")
     latex = formula_line(ed.copy_as("LaTeX without Quillnote Data"))
     ed.refocus()
     ed.check("\\grave{c}" in latex, f"the imported grave is written in LaTeX ({latex})")
     ed.check("{n}\\atop{k}" in latex, f"the binomial is written n over k ({latex})")
-    ed.check_equal(ed.plain_tex(), "$$\\left({\\buildrel{n}\\over{k}}\\right)+\\grave c$$",
+    ed.check("{p}\\atop{q}" in latex, f"p \\atop q is written without a rule ({latex})")
+    ed.check_equal(ed.plain_tex(), "$$\\left({\\buildrel{n}\\over{k}}\\right)+\\grave c+\\buildrel{p}\\over{q}$$",
                    "Plain TeX writes the relation built over its base and the grave")
 
     # A grave pasted as LaTeX (the palette's kind) through Plain TeX and back.

@@ -434,6 +434,14 @@ TEST_F(Tex, BinomialsSetTheirFirstArgumentOnTop) {
     }
 }
 
+// TeX's \atop stacks its operands with no rule between them: the relation
+// built over its base, the operand before the command on top.
+TEST_F(Tex, AtopStacksWithoutARule) {
+    CEq* tree = nullptr;
+    ASSERT_TRUE(tex_to_eq("$$a+n\\atop k$$", &tree));
+    EXPECT_EQ(tex_of(tree), "$$\\buildrel{a+n}\\over{k}$$");
+}
+
 TEST_F(Tex, ParsedTemplateKinds) {
     struct Case {
         const char* tex;
@@ -456,7 +464,7 @@ TEST_F(Tex, ParsedTemplateKinds) {
         {"$$\\matrix{{a&b}\\cr{c&d}\\cr}$$", "\\T(47,2,2"},
         {"$$\\pmatrix{a&b\\cr c}$$", "\\T(47,2,2"},
         {"$$\\binom{n}{k}$$", "\\T(52"},
-        {"$$a\\atop b$$", "\\T(6)"},
+        {"$$a\\atop b$$", "\\T(52)"},
     };
     for (const Case& c : cases) {
         std::string got = parse_content(c.tex);
