@@ -803,6 +803,14 @@ CEq* TexReader::decoration(EQTEMP kind, EQVARIABLE shape, int parameter, CEq* bo
     return filled(t, {body});
 }
 
+CEq* TexReader::numberedDecoration(EQTEMP kind, int shape, CEq* body) {
+    if (shape < 0 || shape >= static_cast<int>(EQV_COUNT)) {
+        dispose(body);
+        return nullptr;
+    }
+    return decoration(kind, static_cast<EQVARIABLE>(shape), 0, body);
+}
+
 CEq* TexReader::buildRelation(CEq* top, CEq* base) {
     CEq* t = eq_make_buildrel();
     if (!t) {

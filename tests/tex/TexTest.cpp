@@ -786,6 +786,37 @@ TEST_F(Tex, RoundTripOverEveryTemplateKind) {
     }
 }
 
+// A decoration over or under a box, and an arrow over or under one, in each
+// shape the Bar and Vector palettes give them, is written and read back with
+// its shape (a tilde or hat over a box has its command; the other shapes
+// are written by number).
+TEST_F(Tex, DecorationsOfEveryPaletteShapeReadBack) {
+    const struct {
+        EQTEMP kind;
+        int shape, parameter;
+    } cases[] = {
+        {EQTEMP_OVER, EQV_HLINE, 0},       {EQTEMP_OVER, EQV_OVERBRACE, 471}, {EQTEMP_OVER, EQV_OVERTILDE, 705},
+        {EQTEMP_OVER, EQV_OVERHAT, 707},   {EQTEMP_UNDER, EQV_HLINE, 0},      {EQTEMP_UNDER, 81, 0},
+        {EQTEMP_UNDER, 82, 0},             {EQTEMP_UNDER, 83, 0},             {EQTEMP_UNDER, 85, 0},
+        {EQTEMP_UNDER, 87, 0},             {EQTEMP_UNDER, 89, 0},             {EQTEMP_UNDER, 93, 0},
+        {EQTEMP_OVERARROW, EQV_RIGHTARROW, 0}, {EQTEMP_OVERARROW, 51, 0}, {EQTEMP_OVERARROW, 53, 0},
+        {EQTEMP_UNDERARROW, EQV_LEFTARROW, 0}, {EQTEMP_UNDERARROW, 52, 0}, {EQTEMP_UNDERARROW, 54, 0},
+    };
+    for (const auto& c : cases) {
+        const EQVARIABLE shape = static_cast<EQVARIABLE>(c.shape);
+        CEq* t = c.kind == EQTEMP_OVER        ? eq_make_over(shape, c.parameter)
+                 : c.kind == EQTEMP_UNDER     ? eq_make_under(shape, c.parameter)
+                 : c.kind == EQTEMP_OVERARROW ? eq_make_overarrow(shape)
+                                              : eq_make_underarrow(shape);
+        ASSERT_NE(t, nullptr);
+        eq_set_leaf(slot(t, 0), chars("x"));
+        CEq* root = eq_create_node_box(0);
+        eq_set_leaf(root, t);
+        RoundTrip r = round_trip(root);
+        EXPECT_EQ(r.after, r.before) << "template " << c.kind << ", shape " << c.shape << ": " << r.tex;
+    }
+}
+
 } // namespace
 
 namespace {
