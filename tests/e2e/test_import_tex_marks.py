@@ -1,10 +1,11 @@
 """File > Import TeX of a binomial, a grave accent and an \\atop, then Copy As: the binomial stands
 with its first argument on top and \\atop stacks without a rule, as TeX sets them, and the grave is
 the grave of the Accent palette and of LaTeX, which every export writes; a grave pasted as LaTeX
-goes through Plain TeX as \\grave."""
+goes through Plain TeX as \\grave.  A tilde over a box and a decoration under one (the Bar
+palette's) go through Plain TeX and Import TeX with their shapes."""
 import os
 
-from qnharness import Editor, formula_line, scenario, wait_for
+from qnharness import CLIPBOARD_QNF, Editor, formula_line, scenario, wait_for
 
 
 @scenario
@@ -42,4 +43,31 @@ def run(ed: Editor):
     ed.paste_replacing("\\grave{e}")
     ed.check_equal(ed.equation(), "{\\A(2,16){e}}", "the pasted grave")
     ed.check_equal(ed.plain_tex(), "$$\\grave e$$", "Plain TeX writes the grave over e, not a reversed prime")
+
+    # A tilde over x and the Bar palette's under-shape 83 under y, as the editor copies them.
+    qnf = ed.copy_and_read(CLIPBOARD_QNF)
+    content = "\\B{\\T(46){\\B{\\C(x)}\\V(41)}\\T(45){\\B{\\C(y)}\\V(83)}}"
+    at = qnf.index("\\CONTENT")
+    ed.key("End")
+    ed.paste_replacing(qnf[:at] + "\\CONTENT\r{\r" + content + "\r}\r", CLIPBOARD_QNF)
+    ed.check_equal(ed.equation(), "{T46{{x}}T45{{y}}}", "the pasted decorations")
+    tex = ed.plain_tex()
+    ed.check("\\overtilde{x}" in tex and "\\undershape 83" in tex, f"Plain TeX names both decorations ({tex})")
+    again = os.path.join(ed.documents, "decorations.tex")
+    with open(again, "w", encoding="latin-1") as f:
+        f.write(tex)
+    windows = set(ed.windows())
+    ed.menu("File", "Import TeX…")
+    dlg = ed.wait_window(r"^Open$")
+    ed.focus(dlg)
+    ed.key("ctrl+a")
+    ed.type_text(again)
+    ed.key("Return")
+    ed.wait_no_window(r"^Open$")
+    back = wait_for(lambda: sorted(set(ed.windows()) - windows) or None, "the second imported window", 30)[-1]
+    ed.focus(back)
+    ed.main_window = back
+    ed.check_equal(ed.equation(), "{T46{{x}}T45{{y}}}", "the decorations read back from Plain TeX")
+    back_qnf = ed.copy_and_read(CLIPBOARD_QNF)
+    ed.check("\\V(41)" in back_qnf and "\\V(83)" in back_qnf, "both decorations keep their shapes")
     ed.stop()
