@@ -5,26 +5,16 @@ goes through Plain TeX as \\grave.  A tilde over a box and a decoration under on
 palette's) go through Plain TeX and Import TeX with their shapes."""
 import os
 
-from qnharness import CLIPBOARD_QNF, Editor, formula_line, scenario, wait_for
+from qnharness import CLIPBOARD_QNF, Editor, formula_line, scenario
 
 
 @scenario
 def run(ed: Editor):
-    first = ed.start()
+    ed.start()
     path = os.path.join(ed.documents, "marks.tex")
     with open(path, "w", encoding="latin-1") as f:
         f.write("$$\\binom{n}{k}+\\grave c+{p\\atop q}$$\n")
-
-    ed.menu("File", "Import TeX…")
-    dlg = ed.wait_window(r"^Open$")
-    ed.focus(dlg)
-    ed.key("ctrl+a")
-    ed.type_text(path)
-    ed.key("Return")
-    ed.wait_no_window(r"^Open$")
-    win = wait_for(lambda: [w for w in ed.windows("Untitled") if w != first] or None, "the imported window", 30)[0]
-    ed.focus(win)
-    ed.main_window = win
+    ed.import_tex(path)
 
     # The built relation's first slot is its base: k, with n set over it.
     shape = ed.equation()
@@ -56,17 +46,7 @@ def run(ed: Editor):
     again = os.path.join(ed.documents, "decorations.tex")
     with open(again, "w", encoding="latin-1") as f:
         f.write(tex)
-    windows = set(ed.windows())
-    ed.menu("File", "Import TeX…")
-    dlg = ed.wait_window(r"^Open$")
-    ed.focus(dlg)
-    ed.key("ctrl+a")
-    ed.type_text(again)
-    ed.key("Return")
-    ed.wait_no_window(r"^Open$")
-    back = wait_for(lambda: sorted(set(ed.windows()) - windows) or None, "the second imported window", 30)[-1]
-    ed.focus(back)
-    ed.main_window = back
+    ed.import_tex(again)
     ed.check_equal(ed.equation(), "{T46{{x}}T45{{y}}}", "the decorations read back from Plain TeX")
     back_qnf = ed.copy_and_read(CLIPBOARD_QNF)
     ed.check("\\V(41)" in back_qnf and "\\V(83)" in back_qnf, "both decorations keep their shapes")
