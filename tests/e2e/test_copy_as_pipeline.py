@@ -11,7 +11,7 @@ import re
 import xml.etree.ElementTree as ET
 
 from batch_dialog import OPTIONS, OPTIONS_OK, PANELS, TABS, choose
-from qnharness import Editor, scenario, wait_for
+from qnharness import Editor, scenario
 
 MATHML_NS = "http://www.w3.org/1998/Math/MathML"
 M = "{" + MATHML_NS + "}"
