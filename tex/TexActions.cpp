@@ -492,6 +492,9 @@ CEq* TexReader::makeInfix(EQTEMP kind) {
     case EQTEMP_DIAGONAL_FRACTION: t = eq_make_diagonal_fraction(); break;
     case EQTEMP_SCRIPT_DIAGONAL_FRACTION: t = eq_make_script_diagonal_fraction(); break;
     case EQTEMP_SLASH_FRACTION: t = eq_make_slash_fraction(); break;
+    // \atop: the two operands stacked with no rule, as a relation built
+    // over its base.
+    case EQTEMP_BUILDREL: t = eq_make_buildrel(); break;
     default: return nullptr;
     }
     if (t) t->m_Flags |= kTakesLeft | kTakesRight;
@@ -723,8 +726,9 @@ CEq* TexReader::binomial(CEq* top, CEq* bottom) {
         dispose(bottom);
         return nullptr;
     }
-    fillSlot(slot(rel, 0), makeBox(top));
-    fillSlot(slot(rel, 1), makeBox(bottom));
+    // The built relation's first slot is its base: the bottom argument.
+    fillSlot(slot(rel, 0), makeBox(bottom));
+    fillSlot(slot(rel, 1), makeBox(top));
     fillSlot(slot(t, 0), rel);
     return t;
 }
@@ -797,6 +801,14 @@ CEq* TexReader::decoration(EQTEMP kind, EQVARIABLE shape, int parameter, CEq* bo
     default: break;
     }
     return filled(t, {body});
+}
+
+CEq* TexReader::numberedDecoration(EQTEMP kind, int shape, CEq* body) {
+    if (shape < 0 || shape >= static_cast<int>(EQV_COUNT)) {
+        dispose(body);
+        return nullptr;
+    }
+    return decoration(kind, static_cast<EQVARIABLE>(shape), 0, body);
 }
 
 CEq* TexReader::buildRelation(CEq* top, CEq* base) {

@@ -56,6 +56,7 @@ static void yyerror(TexReader& P, const char* message) { P.syntaxError(message);
 %token sptilde 408 spdot 409 spddot 410 spdddot 411 spcheck 412 sphat 413 spacute 414
 %token spdegree 487 negatebox 488 framedbox 489 fullslot 490 symbolslot 491
 %token symbolnumber 492 charcode 493 fenceshape 494 spacekind 495 accentbox 496
+%token overtilde 497 overhat 498 overshape 499 undershape 500 overarrowshape 501 underarrowshape 502
 /* The command table's tokens. */
 %token left 257
 %token right 258
@@ -429,7 +430,7 @@ prefixaccent
   | check                         { $$ = P.makeAccent(EQACCENT_UPPER, 11); }
   | tilde                         { $$ = P.makeAccent(EQACCENT_UPPER, 4); }
   | acute                         { $$ = P.makeAccent(EQACCENT_UPPER, 14); }
-  | grave                         { $$ = P.makeAccent(EQACCENT_UPPER, 15); }
+  | grave                         { $$ = P.makeAccent(EQACCENT_UPPER, 16); }
   | dot                           { $$ = P.makeAccent(EQACCENT_UPPER, 8); }
   | ddot                          { $$ = P.makeAccent(EQACCENT_UPPER, 9); }
   | dddot                         { $$ = P.makeAccent(EQACCENT_UPPER, 10); }
@@ -487,7 +488,7 @@ infix
   | dover                         { $$ = P.withFont(P.makeInfix(EQTEMP_VERTICAL_FRACTION)); }
   | above NUMBER                  { $$ = P.withFont(P.makeInfix(EQTEMP_VERTICAL_FRACTION)); }
   | tover                         { $$ = P.withFont(P.makeInfix(EQTEMP_SCRIPT_VERTICAL_FRACTION)); }
-  | atop                          { $$ = P.withFont(P.makeInfix(EQTEMP_VERTICAL_FRACTION)); }
+  | atop                          { $$ = P.withFont(P.makeInfix(EQTEMP_BUILDREL)); }
   | brace                         { $$ = P.withFont(P.makeInfixFence(EQV_LBRACE, EQV_RBRACE)); }
   | choose                        { $$ = P.withFont(P.makeInfixFence(EQV_LBRACE, EQV_RBRACE)); }
   | brack                         { $$ = P.withFont(P.makeInfixFence(EQV_LBRACE, EQV_RBRACE)); }
@@ -610,6 +611,12 @@ construct
   | framedbox NUMBER argument                       { $$ = P.withFont(P.boxTemplate(EQTEMP_BOX, $2, $3)); NEED($$, 305); }
   | fullslot argument                               { $$ = P.withFont(P.boxTemplate(EQTEMP_SLOT_FULL, 0, $2)); NEED($$, 306); }
   | symbolslot argument                             { $$ = P.withFont(P.boxTemplate(EQTEMP_SLOT_SYMBOL, 0, $2)); NEED($$, 307); }
+  | overtilde argument                              { $$ = P.withFont(P.decoration(EQTEMP_OVER, EQV_OVERTILDE, TexReader::kOverTildeRow, $2)); NEED($$, 310); }
+  | overhat argument                                { $$ = P.withFont(P.decoration(EQTEMP_OVER, EQV_OVERHAT, TexReader::kOverHatRow, $2)); NEED($$, 311); }
+  | overshape NUMBER argument                       { $$ = P.withFont(P.numberedDecoration(EQTEMP_OVER, $2, $3)); NEED($$, 312); }
+  | undershape NUMBER argument                      { $$ = P.withFont(P.numberedDecoration(EQTEMP_UNDER, $2, $3)); NEED($$, 313); }
+  | overarrowshape NUMBER argument                  { $$ = P.withFont(P.numberedDecoration(EQTEMP_OVERARROW, $2, $3)); NEED($$, 314); }
+  | underarrowshape NUMBER argument                 { $$ = P.withFont(P.numberedDecoration(EQTEMP_UNDERARROW, $2, $3)); NEED($$, 315); }
   ;
 
 %%

@@ -50,7 +50,9 @@ public:
         kOverBracketRow = 476,
         kUnderBracketRow = 651,
         kOverParenRow = 480,
-        kUnderParenRow = 655
+        kUnderParenRow = 655,
+        kOverTildeRow = 705,
+        kOverHatRow = 707
     };
     // Limits on what one text may make the reader do.
     // Each expansion moves the rest of the text, so both are kept small.
@@ -164,6 +166,8 @@ public:
     CEq* cases(CEq* group);
     CEq* fraction(EQTEMP kind, CEq* numerator, CEq* denominator);
     CEq* decoration(EQTEMP kind, EQVARIABLE shape, int parameter, CEq* body);
+    // A decoration or arrow over or under a box in a shape given by number.
+    CEq* numberedDecoration(EQTEMP kind, int shape, CEq* body);
     CEq* buildRelation(CEq* top, CEq* base);
     CEq* phantom(EQTYPE kind, CEq* body);
     CEq* matrix(CEq* group, bool singleCellAllowed);

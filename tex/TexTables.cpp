@@ -239,6 +239,10 @@ const TexCommand ExtraCommandTbl[kExtraCommandCount] = {
     {"\\fullslot", TK_fullslot},
     {"\\hphantom", TK_hphantom},
     {"\\negatebox", TK_negatebox},
+    {"\\overarrowshape", TK_overarrowshape},
+    {"\\overhat", TK_overhat},
+    {"\\overshape", TK_overshape},
+    {"\\overtilde", TK_overtilde},
     {"\\spacute", TK_spacute},
     {"\\spcheck", TK_spcheck},
     {"\\spdddot", TK_spdddot},
@@ -250,6 +254,8 @@ const TexCommand ExtraCommandTbl[kExtraCommandCount] = {
     {"\\sptilde", TK_sptilde},
     {"\\symbolnumber", TK_symbolnumber},
     {"\\symbolslot", TK_symbolslot},
+    {"\\underarrowshape", TK_underarrowshape},
+    {"\\undershape", TK_undershape},
 };
 
 namespace {

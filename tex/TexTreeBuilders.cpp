@@ -202,7 +202,9 @@ void TexReader::bindInfix(CEq* holder) {
         if (n->m_Flags & (kTakesLeft | kTakesRight)) {
             CEq *left, *right;
             const uint32_t kind = n->m_SubType;
-            if (kind == EQTEMP_VERTICAL_FRACTION || kind == EQTEMP_SCRIPT_VERTICAL_FRACTION) {
+            // The fractions and the built relation keep their lower part first.
+            if (kind == EQTEMP_VERTICAL_FRACTION || kind == EQTEMP_SCRIPT_VERTICAL_FRACTION ||
+                kind == EQTEMP_BUILDREL) {
                 left = slot(n, 1);
                 right = slot(n, 0);
             } else if (kind == EQTEMP_MULTILINE || kind == EQTEMP_LEFT_RIGHT) {

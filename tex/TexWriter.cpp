@@ -543,7 +543,6 @@ private:
         case kAccentBreve: return "\\breve";
         case kAccentAcute: return "\\acute";
         case kAccentGrave: return "\\grave";
-        case kAccentBackPrime: return "\\bprime";
         case kAccentDoubleAcute: return "\\H";
         case kAccentCircleDot: return "\\circdot";
         default: return nullptr;
@@ -568,9 +567,15 @@ private:
     static bool written_before(CEq* a) {
         return a->m_SubType == EQACCENT_LEFT || a->m_SubType == EQACCENT_UPPER || a->m_SubType == EQACCENT_THROUGH;
     }
+    // The reversed prime's kind stands before a letter; over one it is the
+    // grave that the Accent palette, LaTeX and MathML make.
+    static const char* accent_before(CEq* a) {
+        if (a->m_Accent == kAccentBackPrime) return a->m_SubType == EQACCENT_LEFT ? "\\bprime" : "\\grave";
+        return accent_before(a->m_Accent);
+    }
     void tex_save_type_accent(CEq* a) {
         const char* s = a->m_SubType == EQACCENT_RIGHT ? accent_after(a->m_Accent)
-                        : written_before(a)            ? accent_before(a->m_Accent)
+                        : written_before(a)            ? accent_before(a)
                                                        : nullptr;
         if (s) put(s);
     }
@@ -578,7 +583,7 @@ private:
     // around nothing would not come back).
     static bool spelled(CEq* a) {
         return a->m_SubType == EQACCENT_RIGHT ? accent_after(a->m_Accent) != nullptr
-                                              : written_before(a) && accent_before(a->m_Accent) != nullptr;
+                                              : written_before(a) && accent_before(a) != nullptr;
     }
     static bool first_spelled_before(CEq* ch) {
         for (CEq* a = ch->GetAccentInfo().m_First; a; a = a->m_NextAccent)
@@ -783,6 +788,14 @@ private:
     void put_if(const char* s) {
         if (s) put(s);
     }
+    // A decoration's command, or, for a shape that has none, the shape's
+    // number after the numbered form, so that the shape reads back.
+    void decoration(const char* command, const char* numberedForm, CEq* shape) {
+        if (command)
+            put(command);
+        else if (shape && shape->m_Type == EQ_VARIABLE)
+            numbered(numberedForm, static_cast<int>(shape->m_SubType)), put(' ');
+    }
     void operator_name(CEq* t) {
         CEq* op = last_child(t);
         if (op && op->m_Type == EQ_LARGE_SYMBOL) put(symbol_name(op->m_SubType));
@@ -901,20 +914,22 @@ private:
             scripts("\\limits^", S1, nullptr, nullptr);
             break;
         case EQTEMP_UNDERARROW:
-            put_if(arrow_command(last_child(t), "\\underleftarrow", "\\underrightarrow", "\\underleftrightarrow"));
+            decoration(arrow_command(last_child(t), "\\underleftarrow", "\\underrightarrow", "\\underleftrightarrow"),
+                       "\\underarrowshape", last_child(t));
             tex_save_box(S1);
             break;
         case EQTEMP_OVERARROW:
         case EQTEMP_CENTERARROW:
-            put_if(arrow_command(last_child(t), "\\overleftarrow", "\\overrightarrow", "\\overleftrightarrow"));
+            decoration(arrow_command(last_child(t), "\\overleftarrow", "\\overrightarrow", "\\overleftrightarrow"),
+                       "\\overarrowshape", last_child(t));
             tex_save_box(S1);
             break;
         case EQTEMP_UNDER:
-            put_if(under_shape(last_child(t)));
+            decoration(under_shape(last_child(t)), "\\undershape", last_child(t));
             tex_save_box(S1);
             break;
         case EQTEMP_OVER:
-            put_if(over_shape(last_child(t)));
+            decoration(over_shape(last_child(t)), "\\overshape", last_child(t));
             tex_save_box(S1);
             break;
         case EQTEMP_MATRIX: tex_save_matrix(t); break;
@@ -1037,6 +1052,8 @@ private:
         case EQV_OVERPAREN: return "\\overparen";
         case EQV_HLINE: return "\\overline";
         case EQV_HDOUBLE_LINE: return "\\overeq";
+        case EQV_OVERTILDE: return "\\overtilde";
+        case EQV_OVERHAT: return "\\overhat";
         default: return nullptr;
         }
     }

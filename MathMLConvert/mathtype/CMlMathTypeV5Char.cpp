@@ -279,7 +279,12 @@ int CMlMathType::Build_v5_char(int k, int options, unsigned m, int f, CMlAttribu
                             : m == 0x211D ? 'R'
                             : m == 0x2124 ? 'Z'
                                           : 0;
-        if (letter) return CreateCharacter(static_cast<unsigned char>(letter), c, target) ? 1 : -1;
+        if (letter) {
+            // The double-struck capitals (the sets of numbers) keep their
+            // alphabet where the target has it.
+            if (IsNewTarget()) c.m_iStyle = ML_STYLE_DOUBLE_STRUCK;
+            return CreateCharacter(static_cast<unsigned char>(letter), c, target) ? 1 : -1;
+        }
         return lookup(kFnMtExtra);
     }
     case kFnMarker: target->AddChild(new CMlAlign()); return 1;

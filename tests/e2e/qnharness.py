@@ -886,6 +886,22 @@ class Editor:
         self.key("End")
         return self.clipboard(CLIPBOARD_TEXT).decode("utf-8", errors="replace")
 
+    def import_tex(self, path):
+        """File > Import TeX of one file (its path typed in the Open dialog); waits for the new
+        window it opens, gives it the keyboard and makes it the main window; answers its id."""
+        windows = set(self.windows("Untitled"))
+        self.menu("File", "Import TeX\u2026")
+        dlg = self.wait_window(r"^Open$")
+        self.focus(dlg)
+        self.key("ctrl+a")
+        self.type_text(path)
+        self.key("Return")
+        self.wait_no_window(r"^Open$")
+        imported = wait_for(lambda: (set(self.windows("Untitled")) - windows) or None, "the imported window", 30)
+        self.main_window = sorted(imported)[-1]
+        self.refocus()
+        return self.main_window
+
     def save_in_format(self, name, magic=None):
         """Save As (Ctrl+Shift+S) in the format whose file-type item has the extension of `name`
         (".pdf", ".svg", ".png", ".qnf": each names one item); answers the saved file's path.

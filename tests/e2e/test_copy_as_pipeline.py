@@ -11,7 +11,7 @@ import re
 import xml.etree.ElementTree as ET
 
 from batch_dialog import OPTIONS, OPTIONS_OK, PANELS, TABS, choose
-from qnharness import Editor, scenario, wait_for
+from qnharness import Editor, scenario
 
 MATHML_NS = "http://www.w3.org/1998/Math/MathML"
 M = "{" + MATHML_NS + "}"
@@ -143,17 +143,7 @@ def run(ed: Editor):
     path = os.path.join(ed.documents, "phantoms.tex")
     with open(path, "w", encoding="latin-1") as f:
         f.write("$$a\\vphantom{x}b\\hphantom{y}c$$\n")
-    windows = set(ed.windows("Untitled"))
-    ed.menu("File", "Import TeX\u2026")
-    dlg = ed.wait_window(r"^Open$")
-    ed.focus(dlg)
-    ed.key("ctrl+a")
-    ed.type_text(path)
-    ed.key("Return")
-    ed.wait_no_window(r"^Open$")
-    imported = wait_for(lambda: (set(ed.windows("Untitled")) - windows) or None, "the imported window", 30)
-    ed.main_window = sorted(imported)[0]
-    ed.refocus()
+    ed.import_tex(path)
     bare = ed.copy_as_then_end("LaTeX without Quillnote Data")
     ed.check("\\vphantom{x}" in bare and "\\hphantom{y}" in bare,
              f"Copy As LaTeX of imported phantoms writes \\vphantom and \\hphantom (got {bare!r})")

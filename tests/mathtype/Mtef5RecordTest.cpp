@@ -198,8 +198,11 @@ TEST(Mtef5Record, Characters) {
     cases.push_back({"symbol not sign", Eq5([](Mtef5& m) { m.CharPos(kSymbol, 0x2209, 203); }),
                      "\\B{\\A[,,,,,,12,0,,1](4,0){\\S(437)}}"});
     cases.push_back({"symbol infinity", Eq5([](Mtef5& m) { m.CharPos(kSymbol, 0x221E, 0xA5); }), "\\B{\\S(227)}"});
+    // The double-struck capitals of the extra font stay double-struck.
     cases.push_back(
-        {"double-struck R", Eq5([](Mtef5& m) { m.CharPos(kMtExtra, 0x211D, 0x52); }), "\\B{\\C[,,,1,,,12,0,,1](R)}"});
+        {"double-struck R", Eq5([](Mtef5& m) { m.CharPos(kMtExtra, 0x211D, 0x52); }), "\\B{\\C[,,,33,,,12,0,,1](R)}"});
+    cases.push_back(
+        {"double-struck Z", Eq5([](Mtef5& m) { m.CharPos(kMtExtra, 0x2124, 0x5A); }), "\\B{\\C[,,,33,,,12,0,,1](Z)}"});
     cases.push_back({"mt extra without code", Eq5([](Mtef5& m) { m.CharNoCode(kMtExtra, 0x52); }),
                      "ERR 15 CMlMathType::Read_v5_char"});
     cases.push_back({"space", Eq5([](Mtef5& m) { m.Var("a").Char(kSpace, 0xEF04).Var("b"); }),

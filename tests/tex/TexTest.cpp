@@ -394,6 +394,54 @@ TEST_F(Tex, WrittenTextsReadBackAsTheTreeTheyWereWrittenFrom) {
     }
 }
 
+// The grave over a letter is the one the Accent palette, LaTeX and MathML
+// give (upper kind 16, which every export writes): TeX's \grave reads as it
+// and it writes back as \grave, while the reversed prime before a letter
+// stays \bprime.
+TEST_F(Tex, TheGraveAccentIsTheOneThePaletteAndTheExportsKnow) {
+    const struct {
+        EQACCENT position;
+        const char* tex;
+        const char* qnf;
+    } cases[] = {
+        {EQACCENT_UPPER, "$$\\grave x$$", "\\A(2,16)"},
+        {EQACCENT_LEFT, "$$\\bprime x$$", "\\A(0,16)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tex);
+        CEq* x = chars("x");
+        if (c.position == EQACCENT_UPPER)
+            eq_make_upper_accent(x, ACCENT_BPRIME);
+        else
+            eq_make_left_accent(x, ACCENT_BPRIME);
+        CEq* b = eq_create_node_box(0);
+        eq_set_leaf(b, x);
+        EXPECT_EQ(tex_of(b), c.tex);
+        const std::string content = parse_content(c.tex);
+        EXPECT_NE(content.find(c.qnf), std::string::npos) << content;
+    }
+}
+
+// A binomial stands as TeX sets it, its first argument over its second, in
+// each of its sizes; written again it is that relation built over its base.
+TEST_F(Tex, BinomialsSetTheirFirstArgumentOnTop) {
+    for (const char* command : {"\\binom", "\\tbinom", "\\dbinom"}) {
+        const std::string text = std::string("$$") + command + "{n}{k}$$";
+        SCOPED_TRACE(text);
+        CEq* tree = nullptr;
+        ASSERT_TRUE(tex_to_eq(text, &tree));
+        EXPECT_EQ(tex_of(tree), "$$\\left({\\buildrel{n}\\over{k}}\\right)$$");
+    }
+}
+
+// TeX's \atop stacks its operands with no rule between them: the relation
+// built over its base, the operand before the command on top.
+TEST_F(Tex, AtopStacksWithoutARule) {
+    CEq* tree = nullptr;
+    ASSERT_TRUE(tex_to_eq("$$a+n\\atop k$$", &tree));
+    EXPECT_EQ(tex_of(tree), "$$\\buildrel{a+n}\\over{k}$$");
+}
+
 TEST_F(Tex, ParsedTemplateKinds) {
     struct Case {
         const char* tex;
@@ -416,7 +464,7 @@ TEST_F(Tex, ParsedTemplateKinds) {
         {"$$\\matrix{{a&b}\\cr{c&d}\\cr}$$", "\\T(47,2,2"},
         {"$$\\pmatrix{a&b\\cr c}$$", "\\T(47,2,2"},
         {"$$\\binom{n}{k}$$", "\\T(52"},
-        {"$$a\\atop b$$", "\\T(6)"},
+        {"$$a\\atop b$$", "\\T(52)"},
     };
     for (const Case& c : cases) {
         std::string got = parse_content(c.tex);
@@ -738,6 +786,37 @@ TEST_F(Tex, RoundTripOverEveryTemplateKind) {
     }
 }
 
+// A decoration over or under a box, and an arrow over or under one, in each
+// shape the Bar and Vector palettes give them, is written and read back with
+// its shape (a tilde or hat over a box has its command; the other shapes
+// are written by number).
+TEST_F(Tex, DecorationsOfEveryPaletteShapeReadBack) {
+    const struct {
+        EQTEMP kind;
+        int shape, parameter;
+    } cases[] = {
+        {EQTEMP_OVER, EQV_HLINE, 0},       {EQTEMP_OVER, EQV_OVERBRACE, 471}, {EQTEMP_OVER, EQV_OVERTILDE, 705},
+        {EQTEMP_OVER, EQV_OVERHAT, 707},   {EQTEMP_UNDER, EQV_HLINE, 0},      {EQTEMP_UNDER, 81, 0},
+        {EQTEMP_UNDER, 82, 0},             {EQTEMP_UNDER, 83, 0},             {EQTEMP_UNDER, 85, 0},
+        {EQTEMP_UNDER, 87, 0},             {EQTEMP_UNDER, 89, 0},             {EQTEMP_UNDER, 93, 0},
+        {EQTEMP_OVERARROW, EQV_RIGHTARROW, 0}, {EQTEMP_OVERARROW, 51, 0}, {EQTEMP_OVERARROW, 53, 0},
+        {EQTEMP_UNDERARROW, EQV_LEFTARROW, 0}, {EQTEMP_UNDERARROW, 52, 0}, {EQTEMP_UNDERARROW, 54, 0},
+    };
+    for (const auto& c : cases) {
+        const EQVARIABLE shape = static_cast<EQVARIABLE>(c.shape);
+        CEq* t = c.kind == EQTEMP_OVER        ? eq_make_over(shape, c.parameter)
+                 : c.kind == EQTEMP_UNDER     ? eq_make_under(shape, c.parameter)
+                 : c.kind == EQTEMP_OVERARROW ? eq_make_overarrow(shape)
+                                              : eq_make_underarrow(shape);
+        ASSERT_NE(t, nullptr);
+        eq_set_leaf(slot(t, 0), chars("x"));
+        CEq* root = eq_create_node_box(0);
+        eq_set_leaf(root, t);
+        RoundTrip r = round_trip(root);
+        EXPECT_EQ(r.after, r.before) << "template " << c.kind << ", shape " << c.shape << ": " << r.tex;
+    }
+}
+
 } // namespace
 
 namespace {
@@ -818,7 +897,7 @@ private:
         }
         case 4: {
             CEq* c = chars(std::string(1, static_cast<char>('a' + pick(26))).c_str());
-            static const ACCENT kUpper[] = {2, 3, 4, 8, 9, 10, 11, 12, 13, 14, 15};
+            static const ACCENT kUpper[] = {2, 3, 4, 8, 9, 10, 11, 12, 13, 14, 16};
             if (pick(2))
                 eq_make_upper_accent(c, kUpper[pick(11)]);
             else
