@@ -12,6 +12,7 @@
 #include "MathMLConvert/readers/CMlLatexReader.h"
 #include "MathMLConvert/readers/CMlMathSpeechReader.h"
 #include "model/CEqn.h"
+#include "tests/QnfContentBlock.h"
 #include "tests/mathtype/MtefBuilder.h"
 #include "tests/qnfreaders/QnfReaderTestUtil.h"
 
@@ -36,18 +37,7 @@ inline st_import_param ImportParam() {
     return p;
 }
 
-// The text between "\CONTENT{" and its closing brace, without line ends.
-inline std::string Content(const std::string& qnf) {
-    const size_t at = qnf.find("\\CONTENT");
-    if (at == std::string::npos) return "NO CONTENT";
-    const size_t open = qnf.find('{', at);
-    const size_t close = qnf.rfind('}');
-    if (open == std::string::npos || close == std::string::npos || close < open) return "NO CONTENT";
-    std::string out;
-    for (size_t i = open + 1; i < close; ++i)
-        if (qnf[i] != '\r' && qnf[i] != '\n') out += qnf[i];
-    return out;
-}
+using qnfblock::Content;
 
 // The text a document saves for an equation read from `qnf` (empty when it
 // does not load): the path of every export in the editor, where a typed,
