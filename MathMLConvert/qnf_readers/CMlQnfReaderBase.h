@@ -206,6 +206,9 @@ public:
     // One command of a row (its four parts: name, attributes, parameters, content).
     bool ReadCommand(const std::string_view* info, int& strut, CMlTemplate* parent);
     bool ReadAccent(std::string_view attr, std::string_view params, std::string_view content, CMlTemplate* parent);
+    // The accent of `kind` at `position` (4: a line through instead) with the
+    // look `list`, added to `parent`, its box read from the first slot.
+    bool ReadAccentMark(int position, int kind, const CMlAttribute& list, CMlTemplate* parent);
 
     // ---- the base of a script inside a run of characters ----
     // The editor keeps characters of one attribute list as one run
