@@ -28,14 +28,8 @@ inline std::string Failure() {
            CMlSingleton<CMlError>::GetInstance()->m_strErrorPlace;
 }
 
-inline st_import_param ImportParam() {
-    st_import_param p;
-    p.iPlatform = 1;
-    p.iVersion = 933;
-    p.iMathIndex = 1;
-    p.szDTDPath.clear();
-    return p;
-}
+// The import's settings: the defaults (a Mac creator of release 9.33, the first math block).
+inline st_import_param ImportParam() { return st_import_param{}; }
 
 using qnfblock::Content;
 
