@@ -1,7 +1,7 @@
 // Where pasted clipboard data goes: the flavour order, the recognition of
 // text with its size boundaries, the converter asked, the own-data flag and
 // the messages.  The converters are stand-ins that record their calls.
-#include "tests/actions/AlertLog.h"
+#include "tests/AlertLog.h"
 #include <gtest/gtest.h>
 
 #include <string>

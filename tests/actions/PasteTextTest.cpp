@@ -5,7 +5,7 @@
 // reader changed is said however the text was recognised, a table larger
 // than a matrix holds goes in whole, and QNF text that the load could not
 // read whole goes in with a word on what it left.
-#include "tests/actions/AlertLog.h"
+#include "tests/AlertLog.h"
 #include "EditFixture.h"
 #include "MathMLConvert/core/CMlReaderHooks.h"
 #include "MathMLConvert/mathml/CMlMathMLReader.h"

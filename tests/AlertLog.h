@@ -1,5 +1,6 @@
 #pragma once
-// Alerts and beeps recorded instead of shown, for the paste tests.
+// Alerts and beeps recorded instead of shown: the text of each alert in turn
+// and the number of beeps.
 #include "foundation/Alerts.h"
 
 #include <string>
