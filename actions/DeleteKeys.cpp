@@ -21,17 +21,6 @@ bool IsAccentTemplate(CEq* n) {
                                         n->m_SubType == EQTEMP_RIGHT_ACCENT);
 }
 
-void ReattachAccent(CEq* ch, CEq* acc) {
-    switch (acc->m_SubType) {
-    case EQACCENT_LEFT: eq_set_left_accent(ch, acc); break;
-    case EQACCENT_RIGHT: eq_set_right_accent(ch, acc); break;
-    case EQACCENT_UPPER: eq_set_upper_accent(ch, acc); break;
-    case EQACCENT_LOWER: eq_set_lower_accent(ch, acc); break;
-    case EQACCENT_THROUGH: eq_set_through_accent(ch, acc); break;
-    default: break;
-    }
-}
-
 // Links chain b after chain a (either may be empty); the head of the result.
 CEq* Concat(CEq* a, CEq* b) {
     CEq* lastA = nullptr;
@@ -487,7 +476,7 @@ unsigned char CAction_DeleteBase::UnDo() {
         break;
     }
     case kAccent:
-        ReattachAccent(m_Node1, m_Node2);
+        eq_set_accent_at_position(m_Node1, m_Node2);
         ClearSelection();
         PlaceCaret(m_Node1->m_Parent, Forward() ? m_Node1->m_Prev : m_Node1);
         break;

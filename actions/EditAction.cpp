@@ -234,6 +234,16 @@ std::size_t DetachedRunBytes(const CEq* first, const CEq* last) {
     return bytes;
 }
 
+void FreeBlockCopy(ed_block_copy_t* copy) {
+    if (!copy) return;
+    if (copy->kind >= ED_BLOCK_MULTILINE && copy->kind <= ED_BLOCK_UNIT && (copy->copyFirst || copy->copyStartBox)) {
+        try {
+            CEqEdit::ed_dispose_block_copy(copy);
+        } catch (...) {}
+    }
+    delete copy;
+}
+
 std::size_t BlockCopyBytes(const ed_block_copy_t* copy) {
     if (!copy) return 0;
     switch (copy->kind) {

@@ -75,3 +75,6 @@ std::size_t DetachedBytes(const CEq* node);
 std::size_t DetachedRunBytes(const CEq* first, const CEq* last);
 // What ed_dispose_block_copy would free of a selection snapshot.
 std::size_t BlockCopyBytes(const ed_block_copy_t* copy);
+// Frees a selection snapshot an action holds (none: nothing), its copied
+// nodes with it; as an action's destructor calls it, it throws nothing.
+void FreeBlockCopy(ed_block_copy_t* copy);

@@ -11,17 +11,6 @@
 
 namespace {
 
-void AttachAccent(CEq* ch, CEq* acc) {
-    switch (acc->m_SubType) {
-    case EQACCENT_LEFT: eq_set_left_accent(ch, acc); break;
-    case EQACCENT_RIGHT: eq_set_right_accent(ch, acc); break;
-    case EQACCENT_UPPER: eq_set_upper_accent(ch, acc); break;
-    case EQACCENT_LOWER: eq_set_lower_accent(ch, acc); break;
-    case EQACCENT_THROUGH: eq_set_through_accent(ch, acc); break;
-    default: break;
-    }
-}
-
 long IndexInChain(CEq* n) {
     long i = 0;
     for (; n && n->m_Prev; n = n->m_Prev) ++i;
@@ -232,7 +221,7 @@ unsigned char CAction_PaletteInsert::ReDo() {
         m_Removal->UnDo();
         break;
     case DO_INFO_ACCENT_ADDED:
-        AttachAccent(m_Node, m_Inserted);
+        eq_set_accent_at_position(m_Node, m_Inserted);
         CaretAfterCharacter();
         break;
     case DO_INFO_ACCENT_REMOVED:

@@ -16,16 +16,7 @@ bool SameUnit(const HUnit& a, const Measurement& m) {
 
 // ---------------------------------------------------------------- boxes and matrices
 
-CAction_Alignment::~CAction_Alignment() {
-    if (!m_Copy) return;
-    if (m_Copy->kind >= ED_BLOCK_MULTILINE && m_Copy->kind <= ED_BLOCK_UNIT &&
-        (m_Copy->copyFirst || m_Copy->copyStartBox)) {
-        try {
-            CEqEdit::ed_dispose_block_copy(m_Copy);
-        } catch (...) {}
-    }
-    delete m_Copy;
-}
+CAction_Alignment::~CAction_Alignment() { FreeBlockCopy(m_Copy); }
 
 unsigned char CAction_Alignment::Do(unsigned int mask, EQALIGN_H h, EQALIGN_V v) {
     CEqEdit& e = Ed();

@@ -39,16 +39,7 @@ void CAction_Attribute::NoteAfter() {
     m_After[1].Take(m_Before[1].box);
 }
 
-CAction_Attribute::~CAction_Attribute() {
-    if (!m_Copy) return;
-    if (m_Copy->kind >= ED_BLOCK_MULTILINE && m_Copy->kind <= ED_BLOCK_UNIT &&
-        (m_Copy->copyFirst || m_Copy->copyStartBox)) {
-        try {
-            CEqEdit::ed_dispose_block_copy(m_Copy);
-        } catch (...) {}
-    }
-    delete m_Copy;
-}
+CAction_Attribute::~CAction_Attribute() { FreeBlockCopy(m_Copy); }
 
 bool CAction_Attribute::Prepare(bool alert, bool recordCaret) {
     RequireNew();

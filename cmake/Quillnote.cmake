@@ -134,6 +134,18 @@ function(qn_library name)
   endforeach()
 endfunction()
 
+# Adds every folder right below the calling folder that has a CMakeLists.txt,
+# in name order: the areas of the tests, the benchmarks and the fuzz targets.
+function(qn_add_areas)
+  file(GLOB _areas LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT _areas)
+  foreach(area IN LISTS _areas)
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${area} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${area}/CMakeLists.txt)
+      add_subdirectory(${area})
+    endif()
+  endforeach()
+endfunction()
+
 # qn_test(<area> [LIBS <targets...>] [ALONE <suites...>]) builds tests/<area>/*.cpp into
 # test_<area> and registers every test case with CTest; the cases of the ALONE suites each
 # run in a process of their own, side by side (long work handed to other programs).

@@ -128,18 +128,11 @@ CEq* CEqEdit::ed_copy_node(CEq* node) {
                     return nullptr;
                 }
                 ed_copy_info(a, ac);
-                switch (a->m_SubType) {
-                case EQACCENT_LEFT: eq_set_left_accent(copy, ac); break;
-                case EQACCENT_RIGHT: eq_set_right_accent(copy, ac); break;
-                case EQACCENT_UPPER: eq_set_upper_accent(copy, ac); break;
-                case EQACCENT_LOWER: eq_set_lower_accent(copy, ac); break;
-                case EQACCENT_THROUGH: eq_set_through_accent(copy, ac); break;
-                default:
+                if (!eq_set_accent_at_position(copy, ac)) {
                     // An accent of an unknown position stays with the character as
                     // its first accent, so that nothing of it is lost.
                     SysBeep();
                     eq_set_upper_accent(copy, ac);
-                    break;
                 }
             }
         }

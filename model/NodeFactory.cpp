@@ -592,6 +592,17 @@ void eq_set_upper_accent(CEq* ch, CEq* acc) { attach_accent(ch, acc, &ACCENT_INF
 void eq_set_lower_accent(CEq* ch, CEq* acc) { attach_accent(ch, acc, &ACCENT_INFO::m_Lower); }
 void eq_set_through_accent(CEq* ch, CEq* acc) { attach_accent(ch, acc, &ACCENT_INFO::m_Through); }
 
+bool eq_set_accent_at_position(CEq* ch, CEq* acc) {
+    switch (acc->m_SubType) {
+    case EQACCENT_LEFT: eq_set_left_accent(ch, acc); return true;
+    case EQACCENT_RIGHT: eq_set_right_accent(ch, acc); return true;
+    case EQACCENT_UPPER: eq_set_upper_accent(ch, acc); return true;
+    case EQACCENT_LOWER: eq_set_lower_accent(ch, acc); return true;
+    case EQACCENT_THROUGH: eq_set_through_accent(ch, acc); return true;
+    default: return false;
+    }
+}
+
 CEq* eq_make_left_accent(CEq* ch, ACCENT a) { return make_accent(ch, EQACCENT_LEFT, a, &ACCENT_INFO::m_Left); }
 CEq* eq_make_right_accent(CEq* ch, ACCENT a) { return make_accent(ch, EQACCENT_RIGHT, a, &ACCENT_INFO::m_Right); }
 CEq* eq_make_upper_accent(CEq* ch, ACCENT a) { return make_accent(ch, EQACCENT_UPPER, a, &ACCENT_INFO::m_Upper); }

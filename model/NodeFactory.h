@@ -47,6 +47,9 @@ void eq_set_right_accent(CEq* ch, CEq* acc);
 void eq_set_upper_accent(CEq* ch, CEq* acc);
 void eq_set_lower_accent(CEq* ch, CEq* acc);
 void eq_set_through_accent(CEq* ch, CEq* acc);
+// Attaches `acc` to `ch` at the position its kind names (left, right, upper,
+// lower, through); false, with nothing done, for any other position.
+bool eq_set_accent_at_position(CEq* ch, CEq* acc);
 CEq* eq_make_left_accent(CEq* ch, ACCENT accent);
 CEq* eq_make_right_accent(CEq* ch, ACCENT accent);
 CEq* eq_make_upper_accent(CEq* ch, ACCENT accent);

@@ -1553,13 +1553,8 @@ CEq* Reader::eq_load_accent_width_char(EQSIZE size) {
         eq_dispose_all(acc);
         return children;
     }
-    switch (acc->m_SubType) {
-    case EQACCENT_LEFT: eq_set_left_accent(children, acc); break;
-    case EQACCENT_RIGHT: eq_set_right_accent(children, acc); break;
-    case EQACCENT_LOWER: eq_set_lower_accent(children, acc); break;
-    case EQACCENT_THROUGH: eq_set_through_accent(children, acc); break;
-    default: eq_set_upper_accent(children, acc); break;
-    }
+    // (An accent of another position is an upper one.)
+    if (!eq_set_accent_at_position(children, acc)) eq_set_upper_accent(children, acc);
     return children;
 }
 

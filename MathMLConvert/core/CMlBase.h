@@ -41,6 +41,21 @@ enum : int {
 
 class CMlTemplate;
 
+// The writers an element class overrides for the formats it writes (all but
+// QNF), declared at once in its class.
+#define ML_FORMAT_WRITERS                                                                                              \
+    bool GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool bRow,                          \
+                        const st_export_param& param) const override;                                                  \
+    std::string GenerateLatex(const st_export_param_ltx& param) const override;                                        \
+    std::string GenerateAsciiMath(const st_export_param_asciimath& param) const override;                              \
+    std::string GenerateWolframAlpha(const st_export_param_asciimath& param) const override;                           \
+    std::string GenerateMathSpeech(const st_export_param_mathspeech& param) const override
+
+// The QNF writers of an element that writes its QNF by appending to a text.
+#define ML_QNF_BY_APPENDING                                                                                            \
+    std::string GenerateQnf(const st_import_param& param) const override { return QnfByAppending(param); }             \
+    void AppendQnf(std::string& out, const st_import_param& param) const override
+
 // The base of the conversion element tree.  A reader builds a tree of
 // elements between reading and writing; one virtual call on the root writes
 // the whole tree in one format, each element writing itself and calling the

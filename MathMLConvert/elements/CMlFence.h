@@ -20,14 +20,8 @@ public:
     static std::string GetWolframAlphaFenceString(int shape, const st_export_param_asciimath& param);
     static std::string GetMathSpeechFenceString(int shape, const st_export_param_mathspeech& param);
 
-    bool GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool bRow,
-                        const st_export_param& param) const override;
-    std::string GenerateQnf(const st_import_param& param) const override { return QnfByAppending(param); }
-    void AppendQnf(std::string& out, const st_import_param& param) const override;
-    std::string GenerateLatex(const st_export_param_ltx& param) const override;
-    std::string GenerateAsciiMath(const st_export_param_asciimath& param) const override;
-    std::string GenerateWolframAlpha(const st_export_param_asciimath& param) const override;
-    std::string GenerateMathSpeech(const st_export_param_mathspeech& param) const override;
+    ML_FORMAT_WRITERS;
+    ML_QNF_BY_APPENDING;
     void SetPhantomColor(uint32_t color, int32_t colorIndex, bool force) override;
     void VisitOwnAttributes(const std::function<void(CMlAttribute&)>& visit) override;
 

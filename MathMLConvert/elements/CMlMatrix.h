@@ -26,14 +26,8 @@ public:
     // Replaces the record of one cell; ignored outside the grid.
     void SetProperty(int row, int column, int firstAlign, int secondAlign, bool lineBelow, bool lineRight);
 
-    bool GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool bRow,
-                        const st_export_param& param) const override;
-    std::string GenerateQnf(const st_import_param& param) const override { return QnfByAppending(param); }
-    void AppendQnf(std::string& out, const st_import_param& param) const override;
-    std::string GenerateLatex(const st_export_param_ltx& param) const override;
-    std::string GenerateAsciiMath(const st_export_param_asciimath& param) const override;
-    std::string GenerateWolframAlpha(const st_export_param_asciimath& param) const override;
-    std::string GenerateMathSpeech(const st_export_param_mathspeech& param) const override;
+    ML_FORMAT_WRITERS;
+    ML_QNF_BY_APPENDING;
     void SetPhantomColor(uint32_t color, int32_t colorIndex, bool force) override;
 
     int m_iRows;

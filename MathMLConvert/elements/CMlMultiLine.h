@@ -13,13 +13,8 @@ public:
     // For readers that add the line boxes themselves: the children become the lines.
     void SetLinesLater();
 
-    bool GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool bRow,
-                        const st_export_param& param) const override;
+    ML_FORMAT_WRITERS;
     std::string GenerateQnf(const st_import_param& param) const override;
-    std::string GenerateLatex(const st_export_param_ltx& param) const override;
-    std::string GenerateAsciiMath(const st_export_param_asciimath& param) const override;
-    std::string GenerateWolframAlpha(const st_export_param_asciimath& param) const override;
-    std::string GenerateMathSpeech(const st_export_param_mathspeech& param) const override;
 
     int m_iFirstAlign;
     int m_iSecondAlign;

@@ -35,13 +35,10 @@ public:
     const CMlBox* RightDown(int i) const { return Written(m_vRight[static_cast<size_t>(i)].down); }
     const CMlBox* RightUp(int i) const { return Written(m_vRight[static_cast<size_t>(i)].up); }
 
-    bool GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool bRow,
-                        const st_export_param& param) const override;
-    std::string GenerateQnf(const st_import_param& param) const override { return QnfByAppending(param); }
-    void AppendQnf(std::string& out, const st_import_param& param) const override;
+    ML_FORMAT_WRITERS;
+    ML_QNF_BY_APPENDING;
     void SetMathMLScriptFontSize(int& level, double size1, const std::string& unit1, double size2,
                                  const std::string& unit2) override;
-    std::string GenerateLatex(const st_export_param_ltx& param) const override;
     // Whether LaTeX text is one operator name ("\\sin", "\\operatorname{cov}").
     static bool IsLatexOperatorWord(const std::string& latex);
     // The horizontal brace, bracket or parenthesis that is the whole base of
@@ -59,13 +56,10 @@ public:
     // layout and every reader take as one unit, so that the scripts stand
     // on the whole group.
     const CMlBox* GroupBase() const;
-    std::string GenerateAsciiMath(const st_export_param_asciimath& param) const override;
     bool IsScriptedNormBar() const override;
     // A function name with scripts ("log_(10)", "sin^2") applies to what follows.
     bool IsAsciiMathFunction() const override;
     std::string AsciiMathOnBase(const std::string& base, const st_export_param_asciimath& param) const override;
-    std::string GenerateWolframAlpha(const st_export_param_asciimath& param) const override;
-    std::string GenerateMathSpeech(const st_export_param_mathspeech& param) const override;
     void SetPhantomColor(uint32_t color, int32_t colorIndex, bool force) override;
 
     // True for a logarithm with a written base: one right subscript on " log ".

@@ -8,19 +8,13 @@ class CMlSum : public CMlTemplate {
 public:
     CMlSum(int templateKind, int symbolId);
 
-    bool GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool bRow,
-                        const st_export_param& param) const override;
-    std::string GenerateQnf(const st_import_param& param) const override { return QnfByAppending(param); }
-    void AppendQnf(std::string& out, const st_import_param& param) const override;
+    ML_FORMAT_WRITERS;
+    ML_QNF_BY_APPENDING;
     void SetMathMLScriptFontSize(int& level, double size1, const std::string& unit1, double size2,
                                  const std::string& unit2) override;
-    std::string GenerateLatex(const st_export_param_ltx& param) const override;
-    std::string GenerateAsciiMath(const st_export_param_asciimath& param) const override;
-    std::string GenerateWolframAlpha(const st_export_param_asciimath& param) const override;
     const CMlTemplate* WolframAlphaOperand() const override { return m_pOperandBox; }
     std::string GenerateWolframAlphaWith(const std::string& following,
                                          const st_export_param_asciimath& param) const override;
-    std::string GenerateMathSpeech(const st_export_param_mathspeech& param) const override;
     void SetPhantomColor(uint32_t color, int32_t colorIndex, bool force) override;
 
     int m_iTemplateKind;

@@ -9,16 +9,10 @@ class CMlSymbol : public CMlBase {
 public:
     CMlSymbol(int symbolId, int spacing);
 
-    bool GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool bRow,
-                        const st_export_param& param) const override;
-    std::string GenerateQnf(const st_import_param& param) const override { return QnfByAppending(param); }
-    void AppendQnf(std::string& out, const st_import_param& param) const override;
-    std::string GenerateLatex(const st_export_param_ltx& param) const override;
+    ML_FORMAT_WRITERS;
+    ML_QNF_BY_APPENDING;
     // The Latin letter a Greek capital is drawn as ("A" for Alpha), or 0.
     static char LatinTwinOfGreekCapital(uint32_t code);
-    std::string GenerateAsciiMath(const st_export_param_asciimath& param) const override;
-    std::string GenerateWolframAlpha(const st_export_param_asciimath& param) const override;
-    std::string GenerateMathSpeech(const st_export_param_mathspeech& param) const override;
     bool IsStrikeThroughMark() const override { return m_iSymbolId == kStrikeThroughSymbol; }
     bool IsNormBar() const override { return m_iSymbolId == kDoubleBarSymbol; }
 

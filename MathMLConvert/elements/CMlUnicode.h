@@ -9,15 +9,10 @@ class CMlUnicode : public CMlBase {
 public:
     CMlUnicode(uint16_t code, int spacing);
 
-    bool GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool bRow,
-                        const st_export_param& param) const override;
+    ML_FORMAT_WRITERS;
     std::string GenerateQnf(const st_import_param& param) const override;
     // "#x2024": the numeric character reference of a code, without "&" and ";".
     static std::string NumericReference(uint16_t code);
-    std::string GenerateLatex(const st_export_param_ltx& param) const override;
-    std::string GenerateAsciiMath(const st_export_param_asciimath& param) const override;
-    std::string GenerateWolframAlpha(const st_export_param_asciimath& param) const override;
-    std::string GenerateMathSpeech(const st_export_param_mathspeech& param) const override;
 
     // The LaTeX of one character outside ASCII, without formatting: its
     // command, or (with the warning recorded) the warning comment or nothing

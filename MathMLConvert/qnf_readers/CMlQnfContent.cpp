@@ -811,6 +811,12 @@ bool CMlQnfReaderBase::ReadAccent(std::string_view attr, std::string_view params
     if (subs.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadAccent");
     const int position = ReadInt(f[0]);
     const int kind = ReadInt(f[1]);
+    CMlAttribute list;
+    GetAttribute(attr, list);
+    return ReadAccentMark(position, kind, list, parent);
+}
+
+bool CMlQnfReaderBase::ReadAccentMark(int position, int kind, const CMlAttribute& list, CMlTemplate* parent) {
     CMlTemplate* element;
     CMlTemplate* box;
     if (position == 4) {
@@ -823,8 +829,6 @@ bool CMlQnfReaderBase::ReadAccent(std::string_view attr, std::string_view params
         box = accent->m_pBox;
     }
     parent->AddChild(element);
-    CMlAttribute list;
-    GetAttribute(attr, list);
     element->SetAttribute(list);
     return ReadSlotAt(0, box);
 }

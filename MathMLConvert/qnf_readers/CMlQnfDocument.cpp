@@ -387,21 +387,88 @@ bool CMlQnfReaderBase::ReadSettingItems(std::string_view block, std::string_view
     return true;
 }
 
-bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
-    const char* const place = "ReadQnf";
-    // 1. The text up to its first NUL, without CR and LF.  A text beginning
-    // with the bytes of a kept head (which hold no NUL) starts with the
-    // head's copy; only the rest is copied.  The kept head found is one asked
-    // for in the same spelling; any other whose bytes the text begins with
-    // still gives the copy.
+namespace {
+
+// The place the steps of ReadQnf report their errors at.
+constexpr const char* kReadQnfPlace = "ReadQnf";
+
+// Whether the next command of `text` from `from` on, past white space, is
+// `name` (and not a longer name beginning with it).
+bool nextCommandIs(std::string_view text, unsigned long from, std::string_view name) {
+    while (from < text.size() && (text[from] == ' ' || text[from] == '\t' || text[from] == '\r' || text[from] == '\n'))
+        ++from;
+    return text.substr(from, name.size()) == name &&
+           (from + name.size() >= text.size() || !std::isalpha(static_cast<unsigned char>(text[from + name.size()])));
+}
+
+// The record `head`'s block is read through from now on.
+void linkSetting(HeadMemo& head, SettingMemo& memo) {
+    head.setting = memo.stamp != 0 ? &memo : nullptr;
+    head.settingStamp = memo.stamp;
+}
+
+// The face bits a style's font name and face flags give a style slot.
+int styleSlotFace(const ststyle& style, std::string_view name) {
+    int face = 0;
+    if (style.iStyleFace & 1) face += 2;
+    if (style.iStyleFace & 2) face += 4;
+    if (name.size() >= 12 && endsWith(name, " Bold Italic")) {
+        face = 6;
+    } else {
+        if (name.size() >= 7 && endsWith(name, " Italic")) face |= 4;
+        if (name.size() >= 5 && endsWith(name, " Bold")) face |= 2;
+    }
+    return face;
+}
+
+} // namespace
+
+// What the steps of ReadQnf find, for the steps after them.
+struct CMlQnfReaderBase::DocumentRead {
+    // The text as given, up to its first NUL, and the reader's copy of it
+    // without line ends.
+    std::string_view qnf;
+    std::string_view text;
+    // The kept head the text begins with (asked for in the same spelling);
+    // `kept`: that head, or the one a new head may take the place of.
+    HeadMemo* found = nullptr;
+    bool keptHead = false;
+    HeadMemo* kept = nullptr;
+    // What the head gives: the setting block, its spelling, the creator's
+    // version text, and where the content's name stands.
+    std::string_view setting;
+    bool compact = false;
+    std::string_view version;
+    size_t at = 0;
+    // Where the blocks read end: the creator, the information block (none:
+    // npos) and the setting block.
+    size_t creatorEnd = 0, informationEnd = std::string_view::npos, settingEnd = 0;
+    // The kept record of the setting block's style set.
+    SettingMemo* memo = nullptr;
+    // The text has too few braces to nest too deep.
+    bool shallow = false;
+    std::string_view content;
+    // The creator (platform and release) as one number.
+    int creatorKey = 0;
+    double size0 = 0;
+    std::string unit0;
+    uint32_t color0 = 0;
+};
+
+// The text up to its first NUL, without CR and LF.  A text beginning with
+// the bytes of a kept head (which hold no NUL) starts with the head's copy;
+// only the rest is copied.  The kept head found is one asked for in the
+// same spelling; any other whose bytes the text begins with still gives
+// the copy.
+void CMlQnfReaderBase::CopyText(std::string_view qnf, DocumentRead& read) {
     // (The notes of the last content's braces are of the text about to be replaced.)
     m_notedContent = nullptr;
     RecentFew<HeadMemo, kKeptHeads>& heads = headMemos();
     auto beginsWithRaw = [qnf](const HeadMemo& h) {
         return h.valid && qnf.size() >= h.raw.size() && std::memcmp(qnf.data(), h.raw.data(), h.raw.size()) == 0;
     };
-    HeadMemo* found = heads.Find([&](HeadMemo& h) { return h.compactAsked == m_sCompact && beginsWithRaw(h); });
-    const HeadMemo* raw = found ? found : heads.Find([&](HeadMemo& h) { return beginsWithRaw(h); });
+    read.found = heads.Find([&](HeadMemo& h) { return h.compactAsked == m_sCompact && beginsWithRaw(h); });
+    const HeadMemo* raw = read.found ? read.found : heads.Find([&](HeadMemo& h) { return beginsWithRaw(h); });
     const bool rawHead = raw != nullptr;
     const size_t copied = rawHead ? raw->raw.size() : 0;
     // The copy may begin with that head's key already (the text copy of the
@@ -427,9 +494,13 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
         m_strQnf.append(qnf.data() + from, end - from);
         from = end + 1;
     }
-    // 2 to 4. A new tree and style set; empty line lists.  (The MathML
-    // reader makes its own style set only where the setting block needs
-    // one: it mostly shares a kept one.)
+    read.qnf = qnf;
+}
+
+// A new tree and style set; empty line lists.  (The MathML reader makes its
+// own style set only where the setting block needs one: it mostly shares a
+// kept one.)
+void CMlQnfReaderBase::StartTree() {
     DropPreference();
     delete m_pTopEquation;
     m_pTopEquation = nullptr;
@@ -438,116 +509,119 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
     ResetMatrixLine();
     m_iDepth = 0;
     m_keptTexts.clear();
+}
 
-    const std::string_view text(m_strQnf);
-    auto versionFail = [&](const char* suffix) {
-        if (IsMathML())
-            SetMlError(ML_ERR_QNF_VERSION, Place(place) + " " + suffix);
-        else
-            SetMlError(ML_ERR_QNF_VERSION, Place(place));
-        return false;
-    };
-
-    // Else the kept head the text begins with once its line ends are left out.
-    if (!found)
-        found = heads.Find([&](HeadMemo& h) {
+// The kept head the text's copy begins with, when the copy did not find
+// one already, and what it gives; else the record a new head may fill.
+void CMlQnfReaderBase::TakeKeptHead(DocumentRead& read) {
+    RecentFew<HeadMemo, kKeptHeads>& heads = headMemos();
+    const std::string_view text = read.text;
+    if (!read.found)
+        read.found = heads.Find([&](HeadMemo& h) {
             return h.valid && h.compactAsked == m_sCompact && text.size() >= h.key.size() &&
                    std::memcmp(text.data(), h.key.data(), h.key.size()) == 0;
         });
-    const bool keptHead = found != nullptr;
-    // The head used, or the one a new head may take the place of.
-    HeadMemo& kept = keptHead ? *found : heads.Replace();
-    size_t at = 0;
-    std::string_view setting;
-    bool compact = false;
-    std::string_view version;
-    unsigned long p = 0;
-    // Where the blocks read end: the creator, the information block (none:
-    // npos) and the setting block.
-    size_t creatorEnd = 0, informationEnd = std::string_view::npos, settingEnd = 0;
-    if (keptHead) {
-        m_sPlatform = kept.platform;
-        version = kept.version;
-        // (Kept only once the version was read as a known release.)
-        m_sVersion = kept.versionNumber;
-        setting = text.substr(kept.settingAt, kept.settingSize);
-        compact = kept.compact;
-        at = kept.contentAt;
-    } else {
-        // 5 to 10. Creator platform and version.
-        at = findName(text, "\\CREATOR");
-        if (at == std::string_view::npos) return Fail(ML_ERR_QNF_FORMAT, place);
-        p = at + 8;
-        m_bUnclosed = false;
-        const std::string_view creator = GetInside(1, text, &p);
-        creatorEnd = p;
-        if (creator.empty() || m_bUnclosed) return Fail(ML_ERR_QNF_FORMAT, place);
-        const size_t lastBlank = creator.rfind(' ');
-        if (lastBlank == std::string_view::npos || lastBlank == 0) return Fail(ML_ERR_QNF_FORMAT, place);
-        const size_t blank = creator.rfind(' ', lastBlank - 1);
-        if (blank == std::string_view::npos) return Fail(ML_ERR_QNF_FORMAT, place);
-        const std::string_view platform = creator.substr(blank + 1, lastBlank - blank - 1);
-        version = creator.substr(lastBlank + 1);
-        if (platform == "Win")
-            m_sPlatform = 0;
-        else if (platform == "Mac")
-            m_sPlatform = 1;
-        else
-            return versionFail("1");
-        // The version text is read as a number ("v10.2" is release 1020, after
-        // every 9.x release), so new creators are accepted and ordered right.
-        CMlInformation release;
-        if (!release.SetVersion(m_sPlatform, std::string(version))) return versionFail("2");
-        m_sVersion = release.GetVersionNumber();
-        if (m_sVersion == 0) return versionFail("3");
+    read.keptHead = read.found != nullptr;
+    read.kept = read.keptHead ? read.found : &heads.Replace();
+    if (!read.keptHead) return;
+    const HeadMemo& kept = *read.kept;
+    m_sPlatform = kept.platform;
+    read.version = kept.version;
+    // (Kept only once the version was read as a known release.)
+    m_sVersion = kept.versionNumber;
+    read.setting = text.substr(kept.settingAt, kept.settingSize);
+    read.compact = kept.compact;
+    read.at = kept.contentAt;
+}
 
-        // The blocks follow each other once each, as the editor's own reader
-        // takes them: the information block, the setting block right after it,
-        // the content right after that.  A second information or setting block
-        // is refused there, so it is refused here too.
-        auto nextCommandIs = [&text](unsigned long from, std::string_view name) {
-            while (from < text.size() &&
-                   (text[from] == ' ' || text[from] == '\t' || text[from] == '\r' || text[from] == '\n'))
-                ++from;
-            return text.substr(from, name.size()) == name &&
-                   (from + name.size() >= text.size() ||
-                    !std::isalpha(static_cast<unsigned char>(text[from + name.size()])));
-        };
-        const size_t information = findName(text, "\\INFORMATION");
-        if (information != std::string_view::npos) {
-            unsigned long after = information + 12;
-            m_bUnclosed = false;
-            GetInside(2, text, &after);
-            informationEnd = after;
-            if (m_bUnclosed || !nextCommandIs(after, "\\SETTING")) return Fail(ML_ERR_QNF_FORMAT, place);
-        }
+bool CMlQnfReaderBase::VersionFail(const char* suffix) const {
+    if (IsMathML())
+        SetMlError(ML_ERR_QNF_VERSION, Place(kReadQnfPlace) + " " + suffix);
+    else
+        SetMlError(ML_ERR_QNF_VERSION, Place(kReadQnfPlace));
+    return false;
+}
 
-        // 11, 12. The setting block.
-        at = findName(text, "\\SETTING");
-        if (at == std::string_view::npos) return Fail(ML_ERR_QNF_FORMAT, place);
-        p = at + 8;
+// The creator's platform and version.
+bool CMlQnfReaderBase::ReadCreator(DocumentRead& read) {
+    const std::string_view text = read.text;
+    const size_t at = findName(text, "\\CREATOR");
+    if (at == std::string_view::npos) return Fail(ML_ERR_QNF_FORMAT, kReadQnfPlace);
+    unsigned long p = at + 8;
+    m_bUnclosed = false;
+    const std::string_view creator = GetInside(1, text, &p);
+    read.creatorEnd = p;
+    if (creator.empty() || m_bUnclosed) return Fail(ML_ERR_QNF_FORMAT, kReadQnfPlace);
+    const size_t lastBlank = creator.rfind(' ');
+    if (lastBlank == std::string_view::npos || lastBlank == 0) return Fail(ML_ERR_QNF_FORMAT, kReadQnfPlace);
+    const size_t blank = creator.rfind(' ', lastBlank - 1);
+    if (blank == std::string_view::npos) return Fail(ML_ERR_QNF_FORMAT, kReadQnfPlace);
+    const std::string_view platform = creator.substr(blank + 1, lastBlank - blank - 1);
+    read.version = creator.substr(lastBlank + 1);
+    if (platform == "Win")
+        m_sPlatform = 0;
+    else if (platform == "Mac")
+        m_sPlatform = 1;
+    else
+        return VersionFail("1");
+    // The version text is read as a number ("v10.2" is release 1020, after
+    // every 9.x release), so new creators are accepted and ordered right.
+    CMlInformation release;
+    if (!release.SetVersion(m_sPlatform, std::string(read.version))) return VersionFail("2");
+    m_sVersion = release.GetVersionNumber();
+    if (m_sVersion == 0) return VersionFail("3");
+    return true;
+}
+
+// The information block (if any) and the setting block, and the spelling the
+// setting block is read in.
+bool CMlQnfReaderBase::ReadSettingBlock(DocumentRead& read) {
+    const std::string_view text = read.text;
+    // The blocks follow each other once each, as the editor's own reader
+    // takes them: the information block, the setting block right after it,
+    // the content right after that.  A second information or setting block
+    // is refused there, so it is refused here too.
+    const size_t information = findName(text, "\\INFORMATION");
+    if (information != std::string_view::npos) {
+        unsigned long after = information + 12;
         m_bUnclosed = false;
-        setting = GetInside(2, text, &p);
-        settingEnd = p;
-        if (setting.empty() || m_bUnclosed || !nextCommandIs(p, "\\CONTENT")) return Fail(ML_ERR_QNF_FORMAT, place);
-        // The caller's flag says which spelling it asked the writer for; the text
-        // itself decides when it shows one, since reading with the other spelling
-        // would lose every setting (and fail for want of the size table).
-        compact = findName(setting, "\\sz(") != std::string_view::npos     ? true
-                  : findName(setting, "\\SIZE(") != std::string_view::npos ? false
-                                                                           : m_sCompact != 0;
+        GetInside(2, text, &after);
+        read.informationEnd = after;
+        if (m_bUnclosed || !nextCommandIs(text, after, "\\SETTING")) return Fail(ML_ERR_QNF_FORMAT, kReadQnfPlace);
     }
-    // Most documents carry the setting block that the last one carried (an
-    // import writes the same block every time): its style set is taken from
-    // the last reading instead of being read again.  A MathML reader, whose
-    // style set only reading changes, shares the kept one; any other reader
-    // copies it.  A kept style set that a reader still shares is never
-    // changed: the next block read gets a new one.
-    // A few blocks are kept, as the heads are; a kept head names the record
-    // its block was read through, which is then not looked for again.
+
+    read.at = findName(text, "\\SETTING");
+    if (read.at == std::string_view::npos) return Fail(ML_ERR_QNF_FORMAT, kReadQnfPlace);
+    unsigned long p = read.at + 8;
+    m_bUnclosed = false;
+    read.setting = GetInside(2, text, &p);
+    read.settingEnd = p;
+    if (read.setting.empty() || m_bUnclosed || !nextCommandIs(text, p, "\\CONTENT"))
+        return Fail(ML_ERR_QNF_FORMAT, kReadQnfPlace);
+    // The caller's flag says which spelling it asked the writer for; the text
+    // itself decides when it shows one, since reading with the other spelling
+    // would lose every setting (and fail for want of the size table).
+    read.compact = findName(read.setting, "\\sz(") != std::string_view::npos     ? true
+                   : findName(read.setting, "\\SIZE(") != std::string_view::npos ? false
+                                                                                 : m_sCompact != 0;
+    return true;
+}
+
+// The setting block's style set.  Most documents carry the setting block
+// that the last one carried (an import writes the same block every time):
+// its style set is taken from the last reading instead of being read again.
+// A MathML reader, whose style set only reading changes, shares the kept
+// one; any other reader copies it.  A kept style set that a reader still
+// shares is never changed: the next block read gets a new one.
+// A few blocks are kept, as the heads are; a kept head names the record
+// its block was read through, which is then not looked for again.
+bool CMlQnfReaderBase::ReadStyleSet(DocumentRead& read) {
+    const std::string_view setting = read.setting;
+    const bool compact = read.compact;
+    const HeadMemo& kept = *read.kept;
     RecentFew<SettingMemo, kKeptHeads>& memos = settingMemos();
     SettingMemo* keptSetting =
-        keptHead && kept.setting && kept.settingStamp != 0 && kept.setting->stamp == kept.settingStamp
+        read.keptHead && kept.setting && kept.settingStamp != 0 && kept.setting->stamp == kept.settingStamp
             ? kept.setting
             : memos.Find([&](const SettingMemo& m) {
                   return m.platform == m_sPlatform && m.compact == compact && m.text == setting;
@@ -558,6 +632,7 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
     SettingMemo& memo = keptSetting                     ? *keptSetting
                         : setting.size() <= kMaxKeptHead ? memos.Replace()
                                                          : oversized;
+    read.memo = &memo;
     if (keptSetting) {
         if (IsMathML() && !memo.lacksSizesAndStyles) {
             DropPreference();
@@ -573,7 +648,7 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
             !ReadSettingItems(setting, compact ? "\\mf" : "\\QNFONTS", kQnFonts) ||
             !ReadSettingItems(setting, "\\FONT", kFont) || !ReadSettingItems(setting, "\\CLR", kClr) ||
             !ReadSettingItems(setting, "\\COLOR", kColor))
-            return Fail(ML_ERR_QNF_FORMAT, place);
+            return Fail(ML_ERR_QNF_FORMAT, kReadQnfPlace);
         memo.platform = -1; // invalid while it is being replaced
         memo.stamp = 0;
         const bool keep = &memo != &oversized;
@@ -585,7 +660,7 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
         if (!memo.preference || memo.preference.use_count() > 1) memo.preference = std::make_shared<CMlPreference>();
         *memo.preference = *m_pPref;
         // The text an import writes carries no styles and sizes of its own:
-        // the target's built-in ones stand for them (below).
+        // the target's built-in ones stand for them (ReadSizes).
         auto lacks = [&setting](const char* name, const char* compactName) {
             return findName(setting, name) == std::string_view::npos &&
                    findName(setting, compactName) == std::string_view::npos;
@@ -597,108 +672,123 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
             memo.stamp = nextStamp();
         }
     }
-    // The record the head's block is read through from now on.
-    const auto linkSetting = [&memo](HeadMemo& head) {
-        head.setting = memo.stamp != 0 ? &memo : nullptr;
-        head.settingStamp = memo.stamp;
-    };
-    if (keptHead) linkSetting(kept);
+    if (read.keptHead) linkSetting(*read.kept, memo);
+    return true;
+}
 
-    // 13. The content, refused when it nests deeper than QNF may (the same
-    // limit for every reader of QNF).  A document holds one information and
-    // one setting block: a second one before the content makes it malformed,
-    // as it does for the equation model's reader.
+// The checks of the whole text before the content is read: refused when it
+// nests deeper than QNF may (the same limit for every reader of QNF) or is
+// larger than the equation model's reader takes, and, for a head not kept,
+// when it holds a second information or setting block (as the equation
+// model's reader refuses it) or no content.
+bool CMlQnfReaderBase::CheckContentBlock(DocumentRead& read) {
+    const std::string_view text = read.text;
     // (Braces cannot nest deeper than there are opening braces: with a kept
     // head only the rest of the text is counted before the full reading.)
-    const bool shallow =
-        keptHead && kept.braces + countByte(text.substr(kept.key.size()), '{') <= size_t(qn::kMaxQnfBraceDepth);
-    if (!shallow && qn::qnf_braces_too_deep(text)) return Fail(ML_ERR_QNF_FORMAT, place);
+    read.shallow = read.keptHead && read.kept->braces + countByte(text.substr(read.kept->key.size()), '{') <=
+                                        size_t(qn::kMaxQnfBraceDepth);
+    if (!read.shallow && qn::qnf_braces_too_deep(text)) return Fail(ML_ERR_QNF_FORMAT, kReadQnfPlace);
     // The same size limit as the equation model's reader: a text it would
     // refuse as too large is refused here too, before any element is made.
-    if (qn::qnf_too_large(text)) return Fail(ML_ERR_QNF_FORMAT, place);
-    if (!keptHead) {
-        at = findName(text, "\\CONTENT");
-        // (A block name holds one backslash, so a second one that begins before
-        // the content also ends before it: only the text before it is searched.)
-        const std::string_view head = text.substr(0, at);
-        for (const char* block : {"\\INFORMATION", "\\SETTING"}) {
-            const size_t first = findName(head, block);
-            if (first != std::string_view::npos && findName(head, block, first + 1) != std::string_view::npos)
-                return Fail(ML_ERR_QNF_FORMAT, place);
-        }
-        if (at == std::string_view::npos) return Fail(ML_ERR_QNF_FORMAT, place);
-        // Kept when every block read lies before the content's name (then the
-        // text's first bytes, to the byte after that name, decided all of the
-        // above) and the head is of a usual size.
-        const size_t keyEnd = at + 9;
-        if (creatorEnd <= at && informationEnd <= at && settingEnd <= at && keyEnd < text.size() &&
-            keyEnd <= kMaxKeptHead) {
-            kept.valid = false;
-            // The given bytes up to the last one the key was copied from.
-            size_t rawEnd = 0;
-            for (size_t n = 0; n < keyEnd; ++rawEnd)
-                if (qnf[rawEnd] != '\r' && qnf[rawEnd] != '\n') ++n;
-            if (rawEnd <= kMaxKeptHead) {
-                kept.raw.assign(qnf.data(), rawEnd);
-                kept.key.assign(text.data(), keyEnd);
-                kept.compactAsked = m_sCompact;
-                kept.platform = m_sPlatform;
-                kept.version.assign(version);
-                kept.compact = compact;
-                kept.settingAt = size_t(setting.data() - text.data());
-                kept.settingSize = setting.size();
-                kept.contentAt = at;
-                kept.braces = countByte(kept.key, '{');
-                kept.versionNumber = m_sVersion;
-                linkSetting(kept);
-                kept.stamp = nextStamp();
-                kept.valid = true;
-                m_textHead = &kept;
-                m_textHeadStamp = kept.stamp;
-            }
-        }
+    if (qn::qnf_too_large(text)) return Fail(ML_ERR_QNF_FORMAT, kReadQnfPlace);
+    if (read.keptHead) return true;
+    read.at = findName(text, "\\CONTENT");
+    // (A block name holds one backslash, so a second one that begins before
+    // the content also ends before it: only the text before it is searched.)
+    const std::string_view head = text.substr(0, read.at);
+    for (const char* block : {"\\INFORMATION", "\\SETTING"}) {
+        const size_t first = findName(head, block);
+        if (first != std::string_view::npos && findName(head, block, first + 1) != std::string_view::npos)
+            return Fail(ML_ERR_QNF_FORMAT, kReadQnfPlace);
     }
-    p = at + 8;
+    if (read.at == std::string_view::npos) return Fail(ML_ERR_QNF_FORMAT, kReadQnfPlace);
+    return true;
+}
+
+// A head read (not kept) is kept for the next text when every block read
+// lies before the content's name (then the text's first bytes, to the byte
+// after that name, decided all of the above) and the head is of a usual size.
+void CMlQnfReaderBase::KeepHead(DocumentRead& read) {
+    const std::string_view text = read.text;
+    const size_t at = read.at;
+    const size_t keyEnd = at + 9;
+    if (read.creatorEnd > at || read.informationEnd > at || read.settingEnd > at || keyEnd >= text.size() ||
+        keyEnd > kMaxKeptHead)
+        return;
+    HeadMemo& kept = *read.kept;
+    kept.valid = false;
+    // The given bytes up to the last one the key was copied from.
+    size_t rawEnd = 0;
+    for (size_t n = 0; n < keyEnd; ++rawEnd)
+        if (read.qnf[rawEnd] != '\r' && read.qnf[rawEnd] != '\n') ++n;
+    if (rawEnd > kMaxKeptHead) return;
+    kept.raw.assign(read.qnf.data(), rawEnd);
+    kept.key.assign(text.data(), keyEnd);
+    kept.compactAsked = m_sCompact;
+    kept.platform = m_sPlatform;
+    kept.version.assign(read.version);
+    kept.compact = read.compact;
+    kept.settingAt = size_t(read.setting.data() - text.data());
+    kept.settingSize = read.setting.size();
+    kept.contentAt = at;
+    kept.braces = countByte(kept.key, '{');
+    kept.versionNumber = m_sVersion;
+    linkSetting(kept, *read.memo);
+    kept.stamp = nextStamp();
+    kept.valid = true;
+    m_textHead = &kept;
+    m_textHeadStamp = kept.stamp;
+}
+
+// The content block's text, noting where its braces close.  Every level of
+// contents below opens at least one brace, and each level is cut out of the
+// text around it: a text nested far deeper than any content may be is
+// refused in one pass here, not after a pass over the rest of the text at
+// every level down to the limit.
+bool CMlQnfReaderBase::CutContent(DocumentRead& read) {
+    unsigned long p = read.at + 8;
     m_bUnclosed = false;
-    const std::string_view content = GetContentNotingBraces(text, &p);
-    if (content.empty() || m_bUnclosed) return Fail(ML_ERR_QNF_FORMAT, place);
-    // Every level of contents below opens at least one brace, and each level
-    // is cut out of the text around it: a text nested far deeper than any
-    // content may be is refused in one pass here, not after a pass over the
-    // rest of the text at every level down to the limit.
+    read.content = GetContentNotingBraces(read.text, &p);
+    if (read.content.empty() || m_bUnclosed) return Fail(ML_ERR_QNF_FORMAT, kReadQnfPlace);
     // (No more than the text's braces, which a shallow text has few of.)
     static_assert(qn::kMaxQnfBraceDepth <= kMaxBraceNesting);
-    if (!shallow && countByte(content, '{') > size_t(kMaxBraceNesting)) {
-        int braces = 0;
-        bool escaped = false;
-        for (const char c : content) {
-            if (escaped) {
-                escaped = false;
-                continue;
-            }
-            if (c == '\\')
-                escaped = true;
-            else if (c == '{' && ++braces > kMaxBraceNesting)
-                return Fail(ML_ERR_QNF_FORMAT, place);
-            else if (c == '}' && braces > 0)
-                --braces;
+    if (read.shallow || countByte(read.content, '{') <= size_t(kMaxBraceNesting)) return true;
+    int braces = 0;
+    bool escaped = false;
+    for (const char c : read.content) {
+        if (escaped) {
+            escaped = false;
+            continue;
         }
+        if (c == '\\')
+            escaped = true;
+        else if (c == '{' && ++braces > kMaxBraceNesting)
+            return Fail(ML_ERR_QNF_FORMAT, kReadQnfPlace);
+        else if (c == '}' && braces > 0)
+            --braces;
     }
+    return true;
+}
 
-    // 14, 15. LaTeX base size; size 0.  A size whose unit is unknown is an
-    // error of the document, not a silent failure.
-    auto lookUpSize = [this](int level, double& value, std::string& unit) {
-        if (m_pPref->GetFontSize(level, value, unit)) return true;
-        if (CMlSingleton<CMlError>::GetInstance()->m_iErrorCode == ML_ERR_NONE)
-            SetMlError(ML_ERR_QNF_FORMAT, "CMlPreference::GetFontSize");
-        return false;
-    };
+// A size of the style set; a size whose unit is unknown is an error of the
+// document, not a silent failure.
+bool CMlQnfReaderBase::LookUpSize(int level, double& value, std::string& unit) const {
+    if (m_pPref->GetFontSize(level, value, unit)) return true;
+    if (CMlSingleton<CMlError>::GetInstance()->m_iErrorCode == ML_ERR_NONE)
+        SetMlError(ML_ERR_QNF_FORMAT, "CMlPreference::GetFontSize");
+    return false;
+}
+
+// The LaTeX base size; the creator's built-in sizes and styles where the
+// block has none of its own; size 0.
+bool CMlQnfReaderBase::ReadSizes(DocumentRead& read) {
     if (m_eKind == Kind::Latex) {
         OwnPreference()->InitLatexFontSize();
         CMlSingleton<CMlError>::GetInstance()->ResetError();
     }
     const int key = (m_sPlatform != 0 ? 1 << 20 : 0) + (m_sVersion & 0xFFFF); // the creator
-    if (memo.lacksSizesAndStyles) {
+    read.creatorKey = key;
+    if (read.memo->lacksSizesAndStyles) {
         // The built-in set of the creator, loaded once per creator.
         thread_local CMlPreference defaults;
         thread_local int defaultsKey = -1;
@@ -727,16 +817,16 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
         own.m_listSize.insert(own.m_listSize.end(), sizes.begin(), sizes.end());
         own.m_listStyle.insert(own.m_listStyle.end(), styles.begin(), styles.end());
     }
-    double size0 = 0;
-    std::string unit0;
-    if (!lookUpSize(0, size0, unit0)) return false;
+    return LookUpSize(0, read.size0, read.unit0);
+}
 
-    // 16, 17. Colour 0 and the style slots, worked out once for each kept
-    // style set: they depend on nothing else.
-    const int slotsKey = memo.lacksSizesAndStyles ? key : -1;
-    uint32_t color0 = 0;
+// Colour 0 and the style slots, worked out once for each kept style set:
+// they depend on nothing else.
+void CMlQnfReaderBase::SetStyleSlots(DocumentRead& read) {
+    SettingMemo& memo = *read.memo;
+    const int slotsKey = memo.lacksSizesAndStyles ? read.creatorKey : -1;
     if (memo.slotsKey == slotsKey) {
-        color0 = memo.color0;
+        read.color0 = memo.color0;
         // A reader whose slots are still those it was made with (or these
         // very ones) would set them all as a new reader does: it reads
         // through the shared ones.
@@ -747,82 +837,93 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
             CMlAttribute* slots = OwnSlots();
             for (int n = 0; n < kStyleSlots; ++n) takeSlot(slots[n], memo, n);
         }
-    } else {
-        CMlAttribute* const slots = OwnSlots();
-        m_pPref->GetColor(0, color0, m_sPlatform);
-        for (int n = 0; n < kStyleSlots; ++n) {
-            CMlAttribute& slot = slots[n];
-            const ststyle* found = m_pPref->FindStyle(n);
-            memo.slotExists[n] = found != nullptr;
-            if (!found) {
-                slot.m_bExist = false;
-                continue;
-            }
-            const ststyle& style = *found;
-            slot.m_bExist = true;
-            slot.m_iNudgeX = slot.m_iNudgeY = 0;
-            slot.m_uiColor = color0;
-            slot.m_iColorIndex = 0;
-            slot.m_strSizeUnit.clear();
-            slot.m_dSize = -1.0;
-            int face = 0;
-            if (style.iStyleFace & 1) face += 2;
-            if (style.iStyleFace & 2) face += 4;
-            const std::string_view name(style.szStyleFont, std::strlen(style.szStyleFont));
-            if (name.size() >= 12 && endsWith(name, " Bold Italic")) {
-                face = 6;
-            } else {
-                if (name.size() >= 7 && endsWith(name, " Italic")) face |= 4;
-                if (name.size() >= 5 && endsWith(name, " Bold")) face |= 2;
-            }
-            slot.m_iFace = face;
-            slot.m_strFontName = std::string(name);
-            slot.m_iFontIndex = -1;
-            slot.m_iStyle = -1;
-            memo.slots[n] = slot;
-        }
-        memo.color0 = color0;
-        auto fresh = std::make_shared<StyleSlots>();
-        for (int n = 0; n < kStyleSlots; ++n) {
-            unsetSlot(fresh->slot[n]);
-            takeSlot(fresh->slot[n], memo, n);
-        }
-        memo.freshSlots = std::move(fresh);
-        memo.slotsKey = slotsKey;
+        return;
     }
+    CMlAttribute* const slots = OwnSlots();
+    uint32_t color0 = 0;
+    m_pPref->GetColor(0, color0, m_sPlatform);
+    read.color0 = color0;
+    for (int n = 0; n < kStyleSlots; ++n) {
+        CMlAttribute& slot = slots[n];
+        const ststyle* found = m_pPref->FindStyle(n);
+        memo.slotExists[n] = found != nullptr;
+        if (!found) {
+            slot.m_bExist = false;
+            continue;
+        }
+        const ststyle& style = *found;
+        slot.m_bExist = true;
+        slot.m_iNudgeX = slot.m_iNudgeY = 0;
+        slot.m_uiColor = color0;
+        slot.m_iColorIndex = 0;
+        slot.m_strSizeUnit.clear();
+        slot.m_dSize = -1.0;
+        const std::string_view name(style.szStyleFont, std::strlen(style.szStyleFont));
+        slot.m_iFace = styleSlotFace(style, name);
+        slot.m_strFontName = std::string(name);
+        slot.m_iFontIndex = -1;
+        slot.m_iStyle = -1;
+        memo.slots[n] = slot;
+    }
+    memo.color0 = color0;
+    auto fresh = std::make_shared<StyleSlots>();
+    for (int n = 0; n < kStyleSlots; ++n) {
+        unsetSlot(fresh->slot[n]);
+        takeSlot(fresh->slot[n], memo, n);
+    }
+    memo.freshSlots = std::move(fresh);
+    memo.slotsKey = slotsKey;
+}
 
-    // 18. The top equation's attribute.
+// The top equation's attribute.
+void CMlQnfReaderBase::SetTopAttribute(const DocumentRead& read) {
     CMlAttribute top;
     top.m_bExist = true;
     top.m_iNudgeX = top.m_iNudgeY = 0;
-    top.m_uiColor = color0;
+    top.m_uiColor = read.color0;
     top.m_iColorIndex = 0;
-    top.m_dSize = size0;
+    top.m_dSize = read.size0;
     top.m_iFace = 0;
     top.m_iFontIndex = -1;
     top.m_iStyle = -1;
     if (IsMathML()) {
         // The unit text of the last document, shared rather than made anew.
         thread_local CMlAttributeText lastUnit;
-        if (lastUnit.str() != unit0) lastUnit = unit0;
+        if (lastUnit.str() != read.unit0) lastUnit = read.unit0;
         top.m_strSizeUnit = lastUnit;
     }
     m_pTopEquation->SetAttribute(top);
+}
 
-    // 19. The content.
-    const bool read = ReadContent(content, m_pTopEquation);
+// The content, then the script sizes.
+bool CMlQnfReaderBase::ReadTopContent(const DocumentRead& read) {
+    const bool ok = ReadContent(read.content, m_pTopEquation);
     releaseLargeLists(m_contentLists);
-    if (!read) return false;
+    if (!ok) return false;
     // A text is one text in every export, whatever runs the editor saved it in.
     mlelem::JoinTextRuns(*m_pTopEquation);
 
-    // 20, 21. Script sizes.
     double size1 = 0, size2 = 0;
     std::string unit1, unit2;
-    if (!lookUpSize(1, size1, unit1) || !lookUpSize(2, size2, unit2)) return false;
+    if (!LookUpSize(1, size1, unit1) || !LookUpSize(2, size2, unit2)) return false;
     if (IsMathML()) {
         int level = 1;
         m_pTopEquation->SetMathMLScriptFontSize(level, size1, unit1, size2, unit2);
     }
     return true;
+}
+
+bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
+    DocumentRead read;
+    CopyText(qnf, read);
+    StartTree();
+    read.text = m_strQnf;
+    TakeKeptHead(read);
+    if (!read.keptHead && (!ReadCreator(read) || !ReadSettingBlock(read))) return false;
+    if (!ReadStyleSet(read) || !CheckContentBlock(read)) return false;
+    if (!read.keptHead) KeepHead(read);
+    if (!CutContent(read) || !ReadSizes(read)) return false;
+    SetStyleSlots(read);
+    SetTopAttribute(read);
+    return ReadTopContent(read);
 }

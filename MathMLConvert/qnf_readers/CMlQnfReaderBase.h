@@ -206,6 +206,9 @@ public:
     // One command of a row (its four parts: name, attributes, parameters, content).
     bool ReadCommand(const std::string_view* info, int& strut, CMlTemplate* parent);
     bool ReadAccent(std::string_view attr, std::string_view params, std::string_view content, CMlTemplate* parent);
+    // The accent of `kind` at `position` (4: a line through instead) with the
+    // look `list`, added to `parent`, its box read from the first slot.
+    bool ReadAccentMark(int position, int kind, const CMlAttribute& list, CMlTemplate* parent);
 
     // ---- the base of a script inside a run of characters ----
     // The editor keeps characters of one attribute list as one run
@@ -323,6 +326,28 @@ protected:
     void DropPreference();
     // Reads one setting item kind into the style set; false on an empty item.
     bool ReadSettingItems(std::string_view block, std::string_view keyword, int which);
+    // The steps of ReadQnf, in their order, and what each finds for the
+    // steps after it (CMlQnfDocument.cpp).
+    struct DocumentRead;
+    void CopyText(std::string_view qnf, DocumentRead& read);
+    void StartTree();
+    void TakeKeptHead(DocumentRead& read);
+    bool ReadCreator(DocumentRead& read);
+    bool ReadSettingBlock(DocumentRead& read);
+    bool ReadStyleSet(DocumentRead& read);
+    bool CheckContentBlock(DocumentRead& read);
+    void KeepHead(DocumentRead& read);
+    bool CutContent(DocumentRead& read);
+    bool ReadSizes(DocumentRead& read);
+    void SetStyleSlots(DocumentRead& read);
+    void SetTopAttribute(const DocumentRead& read);
+    bool ReadTopContent(const DocumentRead& read);
+    // A creator the reader does not take: the error, with the reason's
+    // number in a MathML reader's place text; false.
+    bool VersionFail(const char* suffix) const;
+    // Size `level` of the style set read; false, with the error set, where
+    // it has none or its unit is unknown.
+    bool LookUpSize(int level, double& value, std::string& unit) const;
     // The working lists of nesting level `level`, made when first asked for.
     ContentLists& ListsAt(size_t level) {
         if (level < m_contentLists.size() && m_contentLists[level]) return *m_contentLists[level];

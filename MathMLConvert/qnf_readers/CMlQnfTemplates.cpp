@@ -594,20 +594,7 @@ bool CMlQnfReaderBase::ReadAccent2(std::string_view attr, std::string_view conte
     GetSlotAttribute(attr, subs.size() - 1, attribute);
     const int position = ReadInt(f[0]);
     const int kind = ReadInt(f[1]);
-    CMlTemplate* element;
-    CMlTemplate* box;
-    if (position == 4) {
-        CMlThrough* through = new CMlThrough(-1, kind);
-        element = through;
-        box = through->m_pBox;
-    } else {
-        CMlAccent* accent = new CMlAccent(position, kind, -1);
-        element = accent;
-        box = accent->m_pBox;
-    }
-    parent->AddChild(element);
-    element->SetAttribute(attribute);
-    return ReadSlotAt(0, box);
+    return ReadAccentMark(position, kind, attribute, parent);
 }
 
 bool CMlQnfReaderBase::ReadWide(std::string_view attr, std::string_view content, CMlTemplate* parent) {

@@ -1,6 +1,7 @@
 // Where pasted clipboard data goes: the flavour order, the recognition of
 // text with its size boundaries, the converter asked, the own-data flag and
 // the messages.  The converters are stand-ins that record their calls.
+#include "tests/AlertLog.h"
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,17 +21,6 @@
 using namespace qn_actions;
 
 namespace {
-
-class AlertLog : public qn::AlertService {
-public:
-    short showAlert(const qn::AlertRequest& r) override {
-        shown.push_back(r.params[0]);
-        return 1;
-    }
-    void beep() override { ++beeps; }
-    std::vector<std::string> shown;
-    int beeps = 0;
-};
 
 // Which stand-in converters accept their input.
 struct Accept {

@@ -5,6 +5,7 @@
 // reader changed is said however the text was recognised, a table larger
 // than a matrix holds goes in whole, and QNF text that the load could not
 // read whole goes in with a word on what it left.
+#include "tests/AlertLog.h"
 #include "EditFixture.h"
 #include "MathMLConvert/core/CMlReaderHooks.h"
 #include "MathMLConvert/mathml/CMlMathMLReader.h"
@@ -19,17 +20,6 @@
 #include <vector>
 
 namespace {
-
-class PasteAlertLog : public qn::AlertService {
-public:
-    short showAlert(const qn::AlertRequest& r) override {
-        shown.push_back(r.params[0]);
-        return 1;
-    }
-    void beep() override { ++beeps; }
-    std::vector<std::string> shown;
-    int beeps = 0;
-};
 
 class PastedText : public EditTest {
 protected:
@@ -56,7 +46,7 @@ protected:
         g_Paste_as_Text = 0;
         return pasted;
     }
-    PasteAlertLog alerts;
+    AlertLog alerts;
     qn::AlertService* previous = nullptr;
 };
 
@@ -96,7 +86,7 @@ TEST_F(PastedText, WordSpacesOfTextStay) {
     };
     for (const auto& c : cases) {
         Load("\\SETTING\r{\r}\r\\CONTENT\r{\r\\B{}\r}\r");
-        alerts = PasteAlertLog{};
+        alerts = AlertLog{};
         ASSERT_TRUE(Paste(c.text)) << c.text;
         EXPECT_NE(Content().find(c.content), std::string::npos) << c.text << "\n" << Content();
         EXPECT_TRUE(alerts.shown.empty());
@@ -138,7 +128,7 @@ TEST_F(PastedText, ATextItsReaderRefusesSaysWhyOnceAndIsNotReadAgain) {
         SCOPED_TRACE(c.what);
         Load("\\SETTING\r{\r}\r\\CONTENT\r{\r\\B{\\C(ab)}\r}\r");
         const std::string before = Content();
-        alerts = PasteAlertLog{};
+        alerts = AlertLog{};
         EXPECT_FALSE(Paste(c.text));
         EXPECT_TRUE(Content() == before) << Content().substr(0, 300);
         EXPECT_EQ(alerts.shown.size(), 1u) << (alerts.shown.empty() ? "" : alerts.shown.back());
@@ -156,7 +146,7 @@ TEST_F(PastedText, AReadersChangeIsSaidHoweverTheTextWasRecognised) {
                              "\\(x^{2} + \xF0\x9F\x98\x80 + y\\)"}) {
         SCOPED_TRACE(text);
         Load("\\SETTING\r{\r}\r\\CONTENT\r{\r\\B{}\r}\r");
-        alerts = PasteAlertLog{};
+        alerts = AlertLog{};
         ASSERT_TRUE(Paste(text));
         EXPECT_NE(Content().find("\\C(x)"), std::string::npos) << Content();
         ASSERT_EQ(alerts.shown.size(), 1u);
@@ -171,7 +161,7 @@ TEST_F(PastedText, ATableLargerThanAMatrixGoesInWhole) {
     for (int r = 0; r < 33; ++r) latex += (r ? "\\\\" : "") + std::to_string(100 + r);
     latex += "\\end{pmatrix}";
     Load("\\SETTING\r{\r}\r\\CONTENT\r{\r\\B{}\r}\r");
-    alerts = PasteAlertLog{};
+    alerts = AlertLog{};
     ASSERT_TRUE(Paste(latex));
     const std::string content = Content();
     EXPECT_NE(content.find("(47,2,1,"), std::string::npos) << content;
@@ -191,7 +181,7 @@ TEST_F(PastedText, ATableLargerThanAMatrixGoesInWhole) {
 // and the user is told what was left out.
 TEST_F(PastedText, QnfTextWithAnIncompleteTemplateSaysSo) {
     Load("\\SETTING\r{\r}\r\\CONTENT\r{\r\\B{}\r}\r");
-    alerts = PasteAlertLog{};
+    alerts = AlertLog{};
     ASSERT_TRUE(Paste("\\INFORMATION\r{\r}\r\\SETTING\r{\r}\r\\CONTENT\r{\r\\B{\\C(a)\\T(11){\\B{\\C(x)}\\V(0)}\\C(b)}\r}\r"));
     EXPECT_NE(Content().find("\\C(ab)"), std::string::npos) << Content();
     ASSERT_EQ(alerts.shown.size(), 1u);

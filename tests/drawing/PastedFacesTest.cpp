@@ -30,14 +30,8 @@ const std::string kVariableFont = "ZUZuvodurEzo Italic";
 const std::string kBoldUpright = "ZUZuvodurEzo Bold";
 const std::string kBoldItalic = "ZUZuvodurEzo Bold Italic";
 
-st_import_param PasteParam() {
-    st_import_param p;
-    p.iPlatform = 1;
-    p.iVersion = 933;
-    p.iMathIndex = 1;
-    p.szDTDPath.clear();
-    return p;
-}
+// A paste's settings: the defaults (a Mac creator of release 9.33, the first math block).
+st_import_param PasteParam() { return st_import_param{}; }
 
 std::string FromLatex(const std::string& latex) {
     std::string out, tex;

@@ -294,11 +294,11 @@ TEST(Copy, APictureThatCannotBeMadeIsLeftOutOfTheOffer) {
         return std::optional<std::string>();
     };
     auto e = selected_x();
-    fx.alerts.alerts.clear();
+    fx.alerts.shown.clear();
     // The copy offers what it could make and asks nothing: no alert waits
     // for the user's next key.
     EXPECT_TRUE(e->ed_copy());
-    EXPECT_TRUE(fx.alerts.alerts.empty());
+    EXPECT_TRUE(fx.alerts.shown.empty());
     EXPECT_EQ(tries, 1) << "one try for all the pictures";
     EXPECT_TRUE(flavor("QNFM"));
     EXPECT_FALSE(flavor("PICT") || flavor("JPEG") || flavor("PNGf"));

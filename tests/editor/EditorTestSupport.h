@@ -9,21 +9,12 @@
 #include "editor/CEqEdit.h"
 #include "editor/EditorServices.h"
 #include "foundation/Alerts.h"
+#include "tests/AlertLog.h"
 #include "layout/LayoutMetrics.h"
 
 namespace et {
 
-// Alerts and beeps recorded instead of shown.
-class RecordingAlerts : public qn::AlertService {
-public:
-    short showAlert(const qn::AlertRequest& r) override {
-        alerts.push_back(r.params[0]);
-        return 1;
-    }
-    void beep() override { ++beeps; }
-    std::vector<std::string> alerts;
-    int beeps = 0;
-};
+using RecordingAlerts = AlertLog;
 
 // Deterministic metrics, factory preferences and recorded alerts for the
 // life of a test.

@@ -106,12 +106,12 @@ TEST(ItemRules, AccentsAndTheirRefusals) {
     // No node before the caret: message 83.
     auto empty = et::editor();
     EXPECT_EQ(et::item(*empty, 3, 3), 0);
-    EXPECT_EQ(fx.alerts.alerts.size(), 1u);
+    EXPECT_EQ(fx.alerts.shown.size(), 1u);
     // Two nodes selected: message 84.
     auto two = et::editor("\\B{\\C(x)\\C(y)}");
     et::select(*two, two->m_Root, 0, 2);
     EXPECT_EQ(et::item(*two, 3, 3), 0);
-    EXPECT_EQ(fx.alerts.alerts.size(), 2u);
+    EXPECT_EQ(fx.alerts.shown.size(), 2u);
     // One node selected backwards: the accent goes on it.
     auto back = et::editor("\\B{\\C(x)\\C(y)}");
     et::select(*back, back->m_Root, 1, 2);
@@ -162,8 +162,8 @@ TEST(ItemRules, AFontBoundLetterWarnsOfAMissingFontAndIsInserted) {
     do_info_t info;
     ASSERT_EQ(CEqEdit::Do(e.get(), 35, 0, &info), 1);
     h.fontInstalled = nullptr;
-    EXPECT_EQ(fx.alerts.alerts.size(), 1u);
-    EXPECT_NE(fx.alerts.alerts[0].find("ZIz Ovavozo"), std::string::npos);
+    EXPECT_EQ(fx.alerts.shown.size(), 1u);
+    EXPECT_NE(fx.alerts.shown[0].find("ZIz Ovavozo"), std::string::npos);
     EXPECT_EQ(info.node[0]->m_Code, unsigned('A'));
     EXPECT_EQ(info.node[0]->m_Style, EQSTYLE_FRAKTUR);
     EXPECT_TRUE(info.node[0]->m_Flags & EQF_STYLE);

@@ -7,6 +7,7 @@
 #include "MathMLConvert/mathml/CMlMathMLReader.h"
 #include "MathMLConvert/qnf_readers/CMlQnfReaders.h"
 #include "MathMLConvert/readers/CMlLatexReader.h"
+#include "tests/QnfContentBlock.h"
 
 #include "tests/TestPaths.h"
 #include <fstream>
@@ -37,18 +38,7 @@ inline int ErrorCode() { return CMlSingleton<CMlError>::GetInstance()->m_iErrorC
 inline std::string ErrorPlace() { return CMlSingleton<CMlError>::GetInstance()->m_strErrorPlace; }
 inline std::string Warnings() { return CMlSingleton<CMlWarning>::GetInstance()->OutputToString(); }
 
-// The text between "\CONTENT{" and its closing brace, without line ends.
-inline std::string Content(const std::string& qnf) {
-    const size_t at = qnf.find("\\CONTENT");
-    if (at == std::string::npos) return "NO CONTENT";
-    const size_t open = qnf.find('{', at);
-    const size_t close = qnf.rfind('}');
-    if (open == std::string::npos || close == std::string::npos || close < open) return "NO CONTENT";
-    std::string out;
-    for (size_t i = open + 1; i < close; ++i)
-        if (qnf[i] != '\r' && qnf[i] != '\n') out += qnf[i];
-    return out;
-}
+using qnfblock::Content;
 
 inline st_import_param Param(int platform = 1, int version = 933, int index = 1) {
     st_import_param p;

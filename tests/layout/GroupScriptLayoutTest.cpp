@@ -22,14 +22,8 @@ namespace group_scripts {
 
 constexpr int kRate = 400;
 
-st_import_param PasteParam() {
-    st_import_param p;
-    p.iPlatform = 1;
-    p.iVersion = 933;
-    p.iMathIndex = 1;
-    p.szDTDPath.clear();
-    return p;
-}
+// A paste's settings: the defaults (a Mac creator of release 9.33, the first math block).
+st_import_param PasteParam() { return st_import_param{}; }
 
 long AbsoluteTop(const CEq* n) {
     long y = 0;

@@ -6,6 +6,7 @@
 #include "MathMLConvert/core/CMlWarning.h"
 #include "MathMLConvert/mathml/CMlMathMLReader.h"
 #include "MathMLConvert/qnf_readers/CMlQnfReaders.h"
+#include "tests/QnfContentBlock.h"
 
 #include <string>
 
@@ -20,18 +21,7 @@ inline int ErrorCode() { return CMlSingleton<CMlError>::GetInstance()->m_iErrorC
 inline std::string ErrorPlace() { return CMlSingleton<CMlError>::GetInstance()->m_strErrorPlace; }
 inline std::string Warnings() { return CMlSingleton<CMlWarning>::GetInstance()->OutputToString(); }
 
-// The text between "\CONTENT{" and its closing brace, without line ends.
-inline std::string Content(const std::string& qnf) {
-    const size_t at = qnf.find("\\CONTENT");
-    if (at == std::string::npos) return "NO CONTENT";
-    size_t open = qnf.find('{', at);
-    size_t close = qnf.rfind('}');
-    if (open == std::string::npos || close == std::string::npos || close < open) return "NO CONTENT";
-    std::string out;
-    for (size_t i = open + 1; i < close; ++i)
-        if (qnf[i] != '\r' && qnf[i] != '\n') out += qnf[i];
-    return out;
-}
+using qnfblock::Content;
 
 inline st_import_param MacParam(int version = 933) {
     st_import_param p;

@@ -4,6 +4,7 @@
 // model's reader and writer give it, so that spelling does not count.
 #include "MathMLTestUtil.h"
 #include "tests/QnfCanonical.h"
+#include "tests/qnfreaders/QnfReaderTestUtil.h"
 
 #include "model/CEq.h"
 #include "model/CEqn.h"
@@ -26,15 +27,7 @@ namespace {
 
 std::string Canonical(const std::string& qnf) { return qnfcanon::Canonical(qnf); }
 
-st_export_param ExportParam() {
-    st_export_param p;
-    p.bCompact = 0;
-    p.iNamespace = 0;
-    p.bXhtmlPage = 0;
-    p.bPretty = 0;
-    p.bWarningComment = 0;
-    return p;
-}
+st_export_param ExportParam() { return qnftest::MathMLParam(); }
 
 // The QNF after export to MathML and import back; "" when a step failed.
 std::string Back(const std::string& qnf, std::string& mathml) {

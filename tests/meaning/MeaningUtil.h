@@ -12,6 +12,7 @@
 #include "MathMLConvert/readers/CMlLatexReader.h"
 #include "MathMLConvert/readers/CMlMathSpeechReader.h"
 #include "model/CEqn.h"
+#include "tests/QnfContentBlock.h"
 #include "tests/mathtype/MtefBuilder.h"
 #include "tests/qnfreaders/QnfReaderTestUtil.h"
 
@@ -27,27 +28,10 @@ inline std::string Failure() {
            CMlSingleton<CMlError>::GetInstance()->m_strErrorPlace;
 }
 
-inline st_import_param ImportParam() {
-    st_import_param p;
-    p.iPlatform = 1;
-    p.iVersion = 933;
-    p.iMathIndex = 1;
-    p.szDTDPath.clear();
-    return p;
-}
+// The import's settings: the defaults (a Mac creator of release 9.33, the first math block).
+inline st_import_param ImportParam() { return st_import_param{}; }
 
-// The text between "\CONTENT{" and its closing brace, without line ends.
-inline std::string Content(const std::string& qnf) {
-    const size_t at = qnf.find("\\CONTENT");
-    if (at == std::string::npos) return "NO CONTENT";
-    const size_t open = qnf.find('{', at);
-    const size_t close = qnf.rfind('}');
-    if (open == std::string::npos || close == std::string::npos || close < open) return "NO CONTENT";
-    std::string out;
-    for (size_t i = open + 1; i < close; ++i)
-        if (qnf[i] != '\r' && qnf[i] != '\n') out += qnf[i];
-    return out;
-}
+using qnfblock::Content;
 
 // The text a document saves for an equation read from `qnf` (empty when it
 // does not load): the path of every export in the editor, where a typed,

@@ -5,6 +5,7 @@
 // format as the file chooser's filter, and the two EPS colour modes of Save
 // As.
 #include "tests/QtTestApp.h"
+#include "tests/ui_batch/BatchUiFixture.h"
 #include "tests/ScopedEnv.h"
 #include "tests/TestProcess.h"
 
@@ -174,21 +175,10 @@ std::string typewriterStyleSet() {
     return text + "}\r";
 }
 
-class BatchChoices : public ::testing::Test {
+class BatchChoices : public BatchUiTest {
 protected:
     void SetUp() override {
-        qntest::QtApp();
-        // The editor's document windows, as its composition root assembles them.
-        static const bool composed = (qn_compose::ComposeDocumentWindows(), true);
-        (void)composed;
-        // Every run starts from the factory defaults (an earlier test may have changed them).
-        CEqn::ResetDefaultsToFactory();
-        dir = fs::temp_directory_path() / ("qn-batchchoices-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir / "in");
-        fs::create_directories(dir / "data");
-        qntest::EmptyConfigHome();
-        configHome.emplace("XDG_CONFIG_HOME", qntest::ConfigHome().string());
+        StartIn("batchchoices", {"in", "data"});
         savedUserData = g_qnUserDataPath;
         g_qnUserDataPath = dir / "data";
         app = std::make_unique<CEqApp>(dir);
@@ -200,15 +190,11 @@ protected:
         std::ofstream(dir / "in" / "eq.qnf", std::ios::binary) << kColouredQnf;
     }
     void TearDown() override {
-        for (LWindow* w : LWindow::WindowOrder()) delete w;
-        app.reset();
-        CPref::GetDefault()->FactorySettings();
+        CloseApp();
         CEqPref::sExportRateStatus = 200;
         qn::exporter::ExportEpsf_setEPSMode(-1);
         g_qnUserDataPath = savedUserData;
-        fs::remove_all(dir);
-        qntest::EmptyConfigHome();
-        configHome.reset();
+        RemoveFolder();
     }
 
     // Runs the dialog over the folder "in" into a fresh "out": the output
@@ -233,9 +219,7 @@ protected:
         return {};
     }
 
-    fs::path dir, savedUserData;
-    std::optional<qntest::ScopedEnv> configHome;
-    std::unique_ptr<CEqApp> app;
+    fs::path savedUserData;
     std::string log;
 };
 

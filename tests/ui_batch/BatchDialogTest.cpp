@@ -2,6 +2,7 @@
 // dependent controls, the stored settings, a run with its progress, and a
 // run stopped by Escape.
 #include "tests/QtTestApp.h"
+#include "tests/ui_batch/BatchUiFixture.h"
 #include "tests/ScopedEnv.h"
 
 #include "../qnfreaders/QnfReaderTestUtil.h"
@@ -38,21 +39,10 @@ QNTEST_QT_LEAK_SUPPRESSIONS
 
 namespace {
 
-class BatchDialog : public ::testing::Test {
+class BatchDialog : public BatchUiTest {
 protected:
     void SetUp() override {
-        qntest::QtApp();
-        // The editor's readers and document windows, as the editor composes them.
-        static const bool composed = (qn_compose::ComposeDocumentWindows(), true);
-        (void)composed;
-        // Every run starts from the factory defaults (an earlier test may have changed them).
-        CEqn::ResetDefaultsToFactory();
-        dir = fs::temp_directory_path() / ("qn-batchdlg-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir / "in");
-        fs::create_directories(dir / "out"); // the log goes there, taken literally
-        qntest::EmptyConfigHome();
-        configHome.emplace("XDG_CONFIG_HOME", qntest::ConfigHome().string());
+        StartIn("batchdlg", {"in", "out"}); // the log goes to "out", taken literally
         app = std::make_unique<CEqApp>(dir);
         InstallQtAlertService(); // as the composition root does: alerts reach the scripted answers
         CPref& pref = *CPref::GetDefault();
@@ -63,17 +53,10 @@ protected:
         for (const char* n : {"a.qnf", "b.qnf", "c.qnf"}) std::ofstream(dir / "in" / n) << qnf;
     }
     void TearDown() override {
-        for (LWindow* w : LWindow::WindowOrder()) delete w;
-        app.reset();
-        CPref::GetDefault()->FactorySettings();
-        fs::remove_all(dir);
-        qntest::EmptyConfigHome();
-        configHome.reset();
+        CloseApp();
+        RemoveFolder();
     }
     static std::int32_t value(LDialogBox& d, PaneIDT id) { return d.FindPaneByIDT<LControl>(id)->GetValue(); }
-    fs::path dir;
-    std::optional<qntest::ScopedEnv> configHome;
-    std::unique_ptr<CEqApp> app;
 };
 
 TEST_F(BatchDialog, FirstValuesAndDependentControls) {

@@ -3,6 +3,7 @@
 // converted QNF file names its own source, window place and style set, not
 // the front window's or the main toolbar's.
 #include "tests/QtTestApp.h"
+#include "tests/ui_batch/BatchUiFixture.h"
 #include "tests/ScopedEnv.h"
 
 #include "../qnfreaders/QnfReaderTestUtil.h"
@@ -46,19 +47,10 @@ std::string contentPart(const std::string& qnf) {
     return at == std::string::npos ? std::string() : qnf.substr(at);
 }
 
-class BatchSources : public ::testing::Test {
+class BatchSources : public BatchUiTest {
 protected:
     void SetUp() override {
-        qntest::QtApp();
-        // The editor's document windows, as its composition root assembles them.
-        static const bool composed = (qn_compose::ComposeDocumentWindows(), true);
-        (void)composed;
-        CEqn::ResetDefaultsToFactory();
-        dir = fs::temp_directory_path() / ("qn-batchsrc-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir / "out");
-        qntest::EmptyConfigHome();
-        configHome.emplace("XDG_CONFIG_HOME", qntest::ConfigHome().string());
+        StartIn("batchsrc", {"out"});
         app = std::make_unique<CEqApp>(dir);
         CPref::GetDefault()->FactorySettings();
         // What the front window and the main toolbar would give.
@@ -71,12 +63,8 @@ protected:
     }
     void TearDown() override {
         qn_model::hooks() = saved;
-        for (LWindow* w : LWindow::WindowOrder()) delete w;
-        app.reset();
-        CPref::GetDefault()->FactorySettings();
-        fs::remove_all(dir);
-        qntest::EmptyConfigHome();
-        configHome.reset();
+        CloseApp();
+        RemoveFolder();
     }
     // Converts one source into a QNF file; its text.
     std::string convert(const fs::path& src, uint32_t kind, StyleSetChoice styleSet = StyleSetChoice::kNone,
@@ -102,9 +90,6 @@ protected:
         if (!again.LoadQnfText(doc.GetEditor()->eq_save_all_text())) return {};
         return contentPart(again.MakeFileData(doc_types::kQNFF).value_or(std::string()));
     }
-    fs::path dir;
-    std::optional<qntest::ScopedEnv> configHome;
-    std::unique_ptr<CEqApp> app;
     qn_model::ModelHooks saved;
     int made = 0;
 };
