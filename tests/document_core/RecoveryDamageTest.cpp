@@ -185,9 +185,10 @@ struct Tally {
 // Reads every damaged text of `file` into `doc` as the recovery reading
 // does, and holds each note against what truly came back.  `failures`
 // gets a line for each untrue note or lost salvage (the first few).
-// Only the bytes from `from` on are damaged.
+// Only the bytes from `from` up to `to` are damaged.
 Tally tellEveryDamage(CEqDocument& doc, const std::string& file, const std::string& original, const Damage& damage,
-                      std::vector<std::string>* failures, std::size_t from = 0) {
+                      std::vector<std::string>* failures, std::size_t from = 0,
+                      std::size_t to = std::string::npos) {
     Tally t;
     std::string lost;
     bool partial = true;
@@ -207,7 +208,7 @@ Tally tellEveryDamage(CEqDocument& doc, const std::string& file, const std::stri
                             " characters and " + std::to_string(back.boxes) + " of " + std::to_string(whole.boxes) +
                             " boxes came back; note: " + note);
     };
-    for (std::size_t at = from; at < original.size(); ++at) {
+    for (std::size_t at = from; at < std::min(to, original.size()); ++at) {
         const std::optional<std::string> text = damaged(original, at, damage);
         if (!text) continue;
         ++t.texts;
@@ -286,34 +287,46 @@ TEST_F(QnfHoldingsTest, EveryOneByteDamageOfTemplatesWithShapesIsToldTruthfully)
     }
 }
 
-class RecoveryDamageTest : public DocumentTest,
-                           public ::testing::WithParamInterface<std::tuple<const char*, Damage>> {};
+// Each file's bytes are damaged in four quarters, a test each.
+constexpr int kQuarters = 4;
+
+class RecoveryDamageTest
+    : public DocumentTest,
+      public ::testing::WithParamInterface<std::tuple<const char*, Damage, int>> {};
 
 TEST_P(RecoveryDamageTest, EveryOneByteDamageOfARealRecoveryFileIsToldTruthfully) {
-    const auto& [file, damage] = GetParam();
+    const auto& [file, damage, quarter] = GetParam();
+    const std::string original = recoveryFile(file);
+    // Only the bytes of this quarter (the first is the head's alone, the
+    // last holds the content).
+    const std::size_t from = original.size() * std::size_t(quarter) / kQuarters;
+    const std::size_t to = original.size() * std::size_t(quarter + 1) / kQuarters;
     CEqDocument doc;
     std::vector<std::string> failures;
-    const Tally t = tellEveryDamage(doc, file, recoveryFile(file), damage, &failures);
+    const Tally t = tellEveryDamage(doc, file, original, damage, &failures, from, to);
     for (const std::string& f : failures) ADD_FAILURE() << f;
     std::printf("%zu damaged texts, %zu with less back, %zu with nothing back\n", t.texts, t.less, t.nothing);
     EXPECT_EQ(t.noNote, 0u);
     EXPECT_EQ(t.wrongCount, 0u);
     EXPECT_EQ(t.falseAlarm, 0u);
     EXPECT_EQ(t.salvageLost, 0u);
-    // The files hold damage that loses work, and the head's damage does not
-    // lose all of it.
-    EXPECT_GT(t.less, 0u);
-    if (damage.harm != Harm::ZeroTail) {
+    // The head's damage does not lose all of the work, and the files hold
+    // damage that loses some of it.
+    if (quarter == 0 && damage.harm != Harm::ZeroTail) {
         EXPECT_LT(t.nothing * 20, t.texts);
+    }
+    if (quarter == kQuarters - 1) {
+        EXPECT_GT(t.less, 0u);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(, RecoveryDamageTest,
                          ::testing::Combine(::testing::ValuesIn(kRecoveryFiles, kRecoveryFiles + kTestedFiles),
-                                            ::testing::ValuesIn(kDamages)),
-                         [](const ::testing::TestParamInfo<std::tuple<const char*, Damage>>& info) {
+                                            ::testing::ValuesIn(kDamages), ::testing::Range(0, kQuarters)),
+                         [](const ::testing::TestParamInfo<std::tuple<const char*, Damage, int>>& info) {
                              const std::string file = std::get<0>(info.param);
-                             return file.substr(0, file.find('.')) + "_" + std::get<1>(info.param).name;
+                             return file.substr(0, file.find('.')) + "_" + std::get<1>(info.param).name +
+                                    "_quarter" + std::to_string(std::get<2>(info.param) + 1);
                          });
 
 // The table of every one-byte damage of the four recovery files, a line for
