@@ -1,6 +1,7 @@
-"""A picture of an equation copied by another program (an image viewer, a browser) comes to the
-clipboard as PNG or JPEG alone: Ctrl+V and Edit > Paste put the equation inside it back, over the
-selection, as one undoable step; a PNG that holds no equation ends with the editor's one alert."""
+"""A picture of an equation copied or dragged by another program (an image viewer, a browser) comes
+as PNG or JPEG alone: Ctrl+V and Edit > Paste put the equation inside it back, over the selection,
+as one undoable step, and so does a drop of it on the window; a PNG that holds no equation ends the
+paste and the drop with the editor's one alert."""
 import struct
 import zlib
 
@@ -20,7 +21,7 @@ def plain_png():
 
 @scenario
 def run(ed: Editor):
-    ed.start()
+    win = ed.start()
     # The pictures the editor's own copy offers carry the equation.
     ed.type_text("x")
     ed.key("ctrl+h")
@@ -58,3 +59,21 @@ def run(ed: Editor):
     ed.key("Return")
     ed.refocus()
     ed.check_equal(ed.equation(), "{q}", "a picture without an equation leaves the equation as it was")
+
+    # The same pictures dragged from another program and dropped on the window.
+    for label, data, target in (("PNG", png, CLIPBOARD_PNG), ("JPEG", jpeg, CLIPBOARD_JPEG)):
+        ed.key("ctrl+a", "Delete")
+        ed.type_text("ab")
+        ed.key("shift+Left")
+        ed.check_equal(ed.drag_to(win, *ed.view_point(win), target, data), "copy",
+                       f"the window takes the dropped {label} picture")
+        ed.refocus()
+        ed.check_equal(ed.equation(), "{a" + squared[1:], f"the dropped {label} picture's equation goes in")
+    ed.key("ctrl+a", "Delete")
+    ed.type_text("q")
+    ed.drag_to(win, *ed.view_point(win), CLIPBOARD_PNG, plain_png())
+    message = ed.alert_text("the drop of a picture without an equation")
+    ed.check("dropped" in message, f"the alert says the drop could not be read: {message!r}")
+    ed.key("Return")
+    ed.refocus()
+    ed.check_equal(ed.equation(), "{q}", "a dropped picture without an equation leaves the equation as it was")
