@@ -195,6 +195,9 @@ bool CEqFrameWnd::HandleKeyPress(const KeyEvent& keyIn) {
         key.charCode = std::uint8_t('a' + key.charCode - 1);
     EventRecord ev = key.record();
     e->ed_hide_caret();
+    // The editor's own keys set the caret's remembered column themselves:
+    // up and down keep it, so that the caret comes back to it past a short line.
+    bool editorKey = false;
     if (e->do_default_hotkey(&ev) || e->do_user_hotkey(&ev) || e->do_macro_hotkey(&ev)) {
         e->ed_set_current_index();
         e->ed_set_current_style();
@@ -204,12 +207,14 @@ bool CEqFrameWnd::HandleKeyPress(const KeyEvent& keyIn) {
         // A character outside ASCII (another keyboard layout, a dead key, a
         // composed character) is typed by its Unicode value; every other key
         // goes to the editor as a key.
-        if (!(key.modifiers & kCmdKeyBit) && key.character >= 0x80)
+        if (!(key.modifiers & kCmdKeyBit) && key.character >= 0x80) {
             typeCharacters(*e, key.text);
-        else
+        } else {
             e->ed_do_key(&ev);
+            editorKey = true;
+        }
     }
-    mView->UpdateAfterEdit();
+    mView->UpdateAfterEdit(editorKey);
     ReportCaretToWindows(*e);
     updateCurrentCharacterInfo();
     UpdateModifiedMark();

@@ -208,13 +208,13 @@ void CEqView::DrawEquation() {
         Refresh();
 }
 
-void CEqView::UpdateAfterEdit() {
+void CEqView::UpdateAfterEdit(bool keepColumn) {
     CEqEdit* e = GetEditor();
     e->ed_hide_caret();
     e->ed_set_current_index();
     e->ed_set_current_style();
     e->ed_set_caret_pos();
-    e->ed_set_ref_caret_pos();
+    if (!keepColumn) e->ed_set_ref_caret_pos();
     int oldX = mDraw.m_ScrollX, oldY = mDraw.m_ScrollY;
     mDraw.eq_adjust_scroll();
     if (oldX != mDraw.m_ScrollX || oldY != mDraw.m_ScrollY) mDraw.setDirectDrawing(true);

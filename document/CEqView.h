@@ -72,7 +72,9 @@ public:
 
     // The screen follows the editor: caret state recomputed, the scroll
     // brought to the caret and the equation drawn at once, the caret shown.
-    void UpdateAfterEdit();
+    // With keepColumn the caret's remembered column is left as the editor
+    // set it (its keys keep it over up and down moves).
+    void UpdateAfterEdit(bool keepColumn = false);
     // Draws the equation again (the caret hidden around it).
     void DrawEquation();
     // The window's active state, used for the selection's look.
