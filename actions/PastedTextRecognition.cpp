@@ -266,10 +266,13 @@ PasteSource RecognisePastedText(CEqn& eqn, qn::Clipboard& clipboard, std::string
         PercentDecode(text);
     std::replace(text.begin(), text.end(), '\0', ' ');
 
+    if (markupChecks && FromMathTypeMarkers(text, out)) return out;
+    // Wiki tags say their text is LaTeX whatever its length: a short formula
+    // in them ("[math]x^3[/math]") is shorter than the other markup checks'
+    // texts.
+    bool converted = false;
+    if (FromWikiLatex(text, converted, out)) return converted ? out : PasteSource{PasteEnd::Failed, {}, false, {}};
     if (markupChecks) {
-        if (FromMathTypeMarkers(text, out)) return out;
-        bool converted = false;
-        if (FromWikiLatex(text, converted, out)) return converted ? out : PasteSource{PasteEnd::Failed, {}, false, {}};
         bool refused = false;
         if (FromMathML(eqn, text, out, refused)) return out;
         if (refused) return PasteSource{PasteEnd::Failed, {}, false, {}};

@@ -276,8 +276,10 @@ bool ReceiveDropData(CEqView& view, const QMimeData& data, bool fromThisWindow, 
         view.UpdateAfterEdit();
         return ok;
     }
-    // 5-9. Clipboard kinds, richest first; each tried in turn.
-    static const char* const kFlavors[] = {"QNFM", "urln", "PICT", "PDF ", "utf8"};
+    // 5-9. Clipboard kinds, richest first; each tried in turn.  Other
+    // programs drag a picture as PNG or JPEG: tried as the paste tries them,
+    // for the equation inside.
+    static const char* const kFlavors[] = {"QNFM", "urln", "PICT", "PNGf", "JPEG", "PDF ", "utf8"};
     for (const char* f : kFlavors) {
         auto b = bytesOf(data, std::strcmp(f, "utf8") == 0 ? std::string("text/plain") : mimeFor(f));
         if (!b) continue;

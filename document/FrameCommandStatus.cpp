@@ -116,7 +116,10 @@ void CEqFrameWnd::FindCommandStatus(CommandT command, bool& enabled, bool& usesM
     case cmd_CopyWithImages:
     case cmd_CopyAsLaTeX8: enabled = selection && e->m_BlockEndBox; return;
     case cmd_Paste: {
-        static const char* const kFlavors[] = {"QNFM", "PICT", "PDF ", "TEXT", "utf8", "TOIF", "QNLP", "urln"};
+        // A picture another program copies comes as PNG or JPEG alone (no
+        // system adds a picture flavour of its own), and the paste reads both.
+        static const char* const kFlavors[] = {"QNFM", "PICT", "PNGf", "JPEG", "PDF ",
+                                               "TEXT", "utf8", "TOIF", "QNLP", "urln"};
         enabled = clipboardHas(kFlavors, int(std::size(kFlavors)));
         return;
     }

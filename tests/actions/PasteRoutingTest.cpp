@@ -131,12 +131,16 @@ TEST_F(PasteRoutingTest, MathMLFlavourOnlyWhenPreferred) {
 }
 
 TEST_F(PasteRoutingTest, MarkupChecksStartAt21Bytes) {
-    // 20 bytes: no wiki, MathML or percent decoding; tried as AsciiMath.
-    const std::string wiki20 = Padded("<math>x</math>", 20);
-    const std::string wiki21 = Padded("<math>x</math>", 21);
-    PasteText(wiki20);
+    // 20 bytes: no MathML or percent decoding; tried as AsciiMath.  (Wiki
+    // tags are read at any length.)
+    PasteText(Padded("<math><mi>x</mi>", 20));
     EXPECT_EQ(calls, (std::vector<std::string>{"ascii", "speech"}));
     calls.clear();
+    accept.mathml = true;
+    PasteText(Padded("<math><mi>x</mi>", 21));
+    EXPECT_EQ(calls, std::vector<std::string>{"mathml"});
+    calls.clear();
+    const std::string wiki21 = Padded("<math>x</math>", 21);
     accept.latex = true;
     PasteSource s = PasteText(wiki21);
     EXPECT_EQ(calls, std::vector<std::string>{"latex"});
@@ -223,6 +227,31 @@ TEST_F(PasteRoutingTest, AKnownFormatsRefusalEndsThePaste) {
         ASSERT_EQ(alerts.shown.size(), 1u);
         EXPECT_NE(alerts.shown[0].find("could not be converted"), std::string::npos) << alerts.shown[0];
         EXPECT_EQ(alerts.beeps, 0);
+    }
+}
+
+// A short formula in wiki tags, as Copy As "LaTeX in [math] Tags" writes
+// x cubed, is shorter than the texts the other markup checks look at: its
+// tags still say it is LaTeX, and only the formula goes to the reader.
+TEST_F(PasteRoutingTest, AShortFormulaInWikiTagsIsLatex) {
+    accept.latex = accept.ascii = accept.speech = true;
+    const struct {
+        std::string text, formula;
+    } cases[] = {
+        {"[math]x^3[/math]", "x^3"},
+        {"[math]\nx^{3}[/math]", "\nx^{3}"},
+        {"<math>x^2</math>", "<math>x^2</math>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_LT(c.text.size(), kMarkupCheckMinBytes);
+        calls.clear();
+        seen.clear();
+        PasteSource s = PasteText(c.text);
+        EXPECT_EQ(s.end, PasteEnd::Load);
+        EXPECT_EQ(s.qnf, "QNF-from-latex");
+        EXPECT_EQ(calls, std::vector<std::string>{"latex"});
+        EXPECT_EQ(seen, std::vector<std::string>{c.formula});
     }
 }
 

@@ -4,8 +4,12 @@
 #include "document/PaletteKeys.h"
 #include "document/WheelRouting.h"
 #include "foundation/Keys.h"
+#include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -27,6 +31,41 @@ TEST(KeyRouting, NudgeKeys) {
         {kKeyA, kOptionKeyBit, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(NudgeCommandForKey(c.key, c.mods), c.command) << c.key << " " << c.mods;
+}
+
+// The keyboard shortcuts list (Format > Keyboard Shortcuts) names the keys
+// that nudge: each arrow with them nudges that way.
+TEST(KeyRouting, TheShortcutListNamesTheNudgeKeys) {
+    std::ifstream in(qntest::SourceDir() + "/resources/shortcuts/shortcuts.txt");
+    std::string line, keys;
+    while (std::getline(in, line))
+        if (line.find("\tNudge the selection") != std::string::npos) keys = line.substr(0, line.find('\t'));
+    ASSERT_FALSE(keys.empty()) << "no line for the nudge keys";
+    std::uint16_t mods = 0;
+    for (const auto& [word, bit] : {std::pair<std::string, std::uint16_t>{"Ctrl+", kCmdKeyBit},
+                                    {"Alt+", kOptionKeyBit},
+                                    {"Shift+", kShiftKeyBit}})
+        if (keys.find(word) != std::string::npos) mods |= bit;
+    EXPECT_NE(keys.find("arrow keys"), std::string::npos) << keys;
+    EXPECT_EQ(NudgeCommandForKey(kKeyLeftArrow, mods), cmd_NudgeLeft) << keys;
+    EXPECT_EQ(NudgeCommandForKey(kKeyRightArrow, mods), cmd_NudgeRight) << keys;
+    EXPECT_EQ(NudgeCommandForKey(kKeyUpArrow, mods), cmd_NudgeUp) << keys;
+    EXPECT_EQ(NudgeCommandForKey(kKeyDownArrow, mods), cmd_NudgeDown) << keys;
+}
+
+// The list names the palette keys with Super, the key the window takes for
+// them (the Meta modifier, which stands for the Mac's Control key).
+TEST(KeyRouting, TheShortcutListNamesThePaletteKeys) {
+    std::ifstream in(qntest::SourceDir() + "/resources/shortcuts/shortcuts.txt");
+    std::string line;
+    bool numbers = false, steps = false;
+    while (std::getline(in, line)) {
+        numbers = numbers || line.rfind("Super+1 to Super+9, Super+0, Super+A to Super+Z\t", 0) == 0;
+        steps = steps || line.rfind("Super+Tab, Super+arrow keys\t", 0) == 0;
+    }
+    EXPECT_TRUE(numbers && steps);
+    for (std::uint16_t key : {kKey1, kKey0, kKeyA, kKeyZ, std::uint16_t(kKeyTab), std::uint16_t(kKeyLeftArrow)})
+        EXPECT_EQ(RoutePaletteKey(key, kControlKeyBit, true), PaletteKeyRoute::PaletteRows) << key;
 }
 
 TEST(KeyRouting, PaletteButtonNumbers) {

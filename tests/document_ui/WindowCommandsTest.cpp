@@ -193,6 +193,14 @@ TEST_F(WindowCommands, EmptyEquationAndClipboardStatus) {
     qn::defaultClipboard().putFlavor(qn_fourcc("TEXT"), "x");
     EXPECT_TRUE(enabled(cmd_Paste));
     EXPECT_TRUE(enabled(cmd_PasteAsText));
+    // A picture alone, as an image viewer or a browser copies one: the paste
+    // reads it (for the equation inside), so Paste is offered; it is no text.
+    for (FourCharCode picture : {qn_fourcc("PNGf"), qn_fourcc("JPEG")}) {
+        qn::defaultClipboard().clear();
+        qn::defaultClipboard().putFlavor(picture, "picture");
+        EXPECT_TRUE(enabled(cmd_Paste)) << picture;
+        EXPECT_FALSE(enabled(cmd_PasteAsText)) << picture;
+    }
     qn::defaultClipboard().clear();
     // Clear without a selection changes nothing; copy without one says it failed.
     load("\\B{\\C(a)}");

@@ -5,7 +5,7 @@ text (Ctrl+Shift+V) the characters stay themselves; words of a text keep their s
 are not UTF-8 are read as Latin-1 with a word, or, replaced by the toolkit, go in as replacement
 characters with one; a text too deep for an equation is refused with one message and nothing goes
 in.  A word holding č (its code's second byte a line end) and Њ, pasted and saved, copies as
-MathML with its text whole."""
+MathML with its text whole.  A short formula in [math] tags pastes as its LaTeX."""
 import html
 import re
 
@@ -144,3 +144,8 @@ def run(ed: Editor):
     text = html.unescape(re.sub(r"<[^>]*>|\s", "", math))
     ed.check_equal(text, "U\u010ditel+\u040a+x", "Copy As MathML of the saved words")
     ed.screenshot("words_with_line_end_bytes.png")
+
+    # A short formula in wiki tags, as Copy As "LaTeX in [math] Tags" writes it, is read as LaTeX.
+    for text in ("[math]\nx^{3}[/math]", "[math]x^3[/math]"):
+        ed.paste_replacing(text)
+        ed.check_equal(ed.equation(), "{xT17{{3}}}", f"{text!r} pastes x cubed")
