@@ -409,10 +409,13 @@ void CEqFrameWnd::updateCurrentCharacterInfo() {
 }
 
 bool CEqFrameWnd::CloseAll() {
-    std::vector<LWindow*> windows = WindowOrder();
+    // The other documents' windows, from the document opened last to the
+    // first; the toolbars and floating windows are no documents and stay.
+    std::vector<LWindow*> windows;
+    for (CEqDocument* d : CEqDocument::AllDocuments())
+        if (LWindow* w = d->GetWindow(); w && w != this) windows.push_back(w);
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
         LWindow* w = *it;
-        if (!w || w == this) continue;
         // Each window decides for itself (a document may keep its window open).
         const auto& now = WindowOrder();
         if (std::find(now.begin(), now.end(), w) == now.end()) continue;
