@@ -361,7 +361,11 @@ private:
 
     // spacing, kerning, laps, shifts
     bool ReadSpace(const st_latexconvertcommand& c, CMlTemplate* parent);
-    bool ReadHSpace(const st_latexconvertcommand& c, CMlTemplate* parent);
+    // A width: spaces, or a narrowing (a negative width) added to `pull`,
+    // the nudge of what follows, as a kern's.
+    bool ReadHSpace(const st_latexconvertcommand& c, CMlTemplate* parent, int32_t& pull);
+    // A kern with nothing after it in its row to carry it: as spaces.
+    void ReadTrailingKern(int32_t nudge, CMlTemplate* parent);
     int ReadMinusSpace(const st_latexconvertcommand& c);
     int ReadKern(const st_latexconvertcommand& c);
     bool ReadRaiseLower(int kind, const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent,
