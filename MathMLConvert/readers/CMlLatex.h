@@ -143,6 +143,9 @@ struct st_latexconvertcommand {
     std::vector<std::string_view> arguments; // the required arguments as source text
     // Text made for this record that its views may show (shared by copies).
     std::shared_ptr<const std::string> kept;
+    // A command read as its word because it is incomplete ("\\left(" with
+    // no "\\right", "\\frac{a}"): what is missing, for the warning.
+    std::string_view missing;
 };
 
 class CMlLatex : public CMlReaderFrame {

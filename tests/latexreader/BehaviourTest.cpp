@@ -239,6 +239,27 @@ TEST_F(LatexReader, UnknownAndStrayPartsWarnAndReadingGoesOn) {
     EXPECT_EQ(ltxtest::Import("$a \\left( b$"), R"(\B{\C(a)\C(\\left)\C(\()\C(b)})");
 }
 
+// A known command that cannot be read whole is kept as its text like an
+// unknown one, and the warning says what it lacks, not that it is unknown.
+TEST_F(LatexReader, AnIncompleteCommandIsSaidToBeIncomplete) {
+    const struct {
+        const char* latex;
+        const char* warning;
+    } cases[] = {
+        {"\\left( x", "The Command is incomplete, kept as its text : \\left (missing \\right)"},
+        {"$a \\left[ b$", "The Command is incomplete, kept as its text : \\left (missing \\right)"},
+        {"$\\bigl( b$", "The Command is incomplete, kept as its text : \\bigl (missing \\bigr)"},
+        {"$\\frac{a}$", "The Command is incomplete, kept as its text : \\frac (missing an argument or a delimiter)"},
+        {"$\\begin{matrix} a$", "The Command is incomplete, kept as its text : \\begin (missing \\end{matrix})"},
+    };
+    for (const auto& c : cases) {
+        ltxtest::Import(c.latex);
+        const std::string warnings = ltxtest::Warnings();
+        EXPECT_NE(warnings.find(c.warning), std::string::npos) << c.latex << "\n" << warnings;
+        EXPECT_EQ(warnings.find("not known"), std::string::npos) << c.latex << "\n" << warnings;
+    }
+}
+
 TEST_F(LatexReader, SegmentsAreFoundByOrdinal) {
     EXPECT_EQ(ltxtest::Import("$a$ and $b$", ltxtest::Param(1, 933, 2)), R"(\B{\C(b)})");
     EXPECT_EQ(ltxtest::Import("$a$ and $b$", ltxtest::Param(1, 933, 3)), "ERR 10 CMlLatex::FindMath");
