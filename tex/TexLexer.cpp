@@ -200,6 +200,11 @@ int TexReader::lex(YYSTYPE& value) {
         pos_ = static_cast<long>(dollar);
         return finish(TK_DOCSTART);
     }
+    if (pendingShape_ >= 0) {
+        value.num = pendingShape_;
+        pendingShape_ = -1;
+        return finish(TK_NUMBER);
+    }
     for (;;) {
         size_t p = skipWhite(static_cast<size_t>(pos_));
         pos_ = static_cast<long>(p);
@@ -499,13 +504,9 @@ int TexReader::lexBackslash(YYSTYPE& value) {
         size_t used = 0;
         const int shape = qntex::negate_overlay_shape(std::string_view(text_).substr(q), used);
         if (shape >= 0) {
-            text_.erase(p, q + used - p);
-            pos_ = static_cast<long>(p);
-            if (!expandMacro("\\negatebox " + std::to_string(shape) + " ", std::string(), p)) {
-                ended_ = true;
-                return -1;
-            }
-            return kReadOn;
+            pos_ = static_cast<long>(q + used);
+            pendingShape_ = shape;
+            return finish(TK_negatebox);
         }
     }
     // 3. The command table and the dialect's further commands.

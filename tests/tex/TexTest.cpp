@@ -786,6 +786,15 @@ TEST_F(Tex, NegationBoxesAreWrittenAsPlainTeXSetsThem) {
             if (const auto sets = plain_tex_sets(*tex, log)) EXPECT_TRUE(*sets) << *tex << "\n" << log;
         }
     }
+    // Many strokes read as many boxes (an overlay is no macro: the macro
+    // expansion limit does not count them).
+    std::string many = "$$";
+    for (int i = 0; i < 1500; ++i) many += "\\rlap{/}{a}";
+    many += "$$";
+    const std::string read = parse_content(many);
+    size_t boxes = 0;
+    for (size_t at = read.find("\\T(56)"); at != std::string::npos; at = read.find("\\T(56)", at + 1)) ++boxes;
+    EXPECT_EQ(boxes, 1500u) << read.substr(0, 200);
     // A "\\rlap" of anything else is no negation box.
     EXPECT_EQ(parse_content("$$\\rlap{/}{ab}$$").find("\\T(56)"), parse_content("$$\\negatebox 21{ab}$$").find("\\T(56)"));
     EXPECT_EQ(parse_content("$$\\rlap{x}{ab}$$").find("\\T(56)"), std::string::npos);
