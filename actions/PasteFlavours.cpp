@@ -221,6 +221,11 @@ PasteSource FlavourSequence(CEqn& eqn, qn::Clipboard& clipboard, bool fromDrop) 
         if (ReadTextFlavor(clipboard, flavor, data, notes) == TextRead::Read)
             return WithNotes(RecognisePastedText(eqn, clipboard, std::move(data), TextOrigin::Text, fromDrop), notes);
     }
+    // 10. MathML that the user did not ask to come first: offered without
+    // text beside it, it is still what the clipboard holds (the preference
+    // says only which flavour goes first).
+    if (!pastePrefs().useMathMLOverMTEF && ReadFlavor(clipboard, kFlavorMathML, data))
+        return RecognisePastedText(eqn, clipboard, std::move(data), TextOrigin::MathMLFlavor, fromDrop);
     return FinalFailure(fromDrop);
 }
 

@@ -151,14 +151,14 @@ CEq* read_item(Reader& r, const Item& it, EQSIZE S) {
         if (name == "\\B") return r.eq_load_box(it.box, z);
         if (name == "\\M") return r.eq_load_multibox(z);
         return nullptr;
-    case 'V': return name == "\\V" ? r.eq_load_variable(z) : nullptr;
+    case 'V': return name == "\\V" ? r.eq_load_variable(z, true) : nullptr;
     case 'I':
         if (name == "\\I") return r.eq_load_integral(z);
-        if (name == "\\V") return r.eq_load_variable(z);
+        if (name == "\\V") return r.eq_load_variable(z, true);
         return nullptr;
     case 'L':
         if (name == "\\L") return r.eq_load_largeop(z);
-        if (name == "\\V") return r.eq_load_variable(z);
+        if (name == "\\V") return r.eq_load_variable(z, true);
         return nullptr;
     case 'A': return name == "\\A" ? r.eq_load_accent(z) : nullptr;
     case 'W': return name == "\\VS" ? r.eq_load_variable_symbol(z) : nullptr;
@@ -499,9 +499,19 @@ ParamList variable_params(CEq* n) {
     return list(k);
 }
 
-CEq* load_variable(const std::vector<std::string_view>& p, EQSIZE size) {
+CEq* load_variable(const std::vector<std::string_view>& p, EQSIZE size, bool inTemplate) {
     long long k;
-    if (!value(p, 0, 0, EQV_READABLE_COUNT - 1, k)) return nullptr;
+    if (!value(p, 0, 0, EQV_READABLE_COUNT - 1, k)) {
+        // A template's shape of a kind this program has no drawing of (96 and
+        // 97 among them, which other programs write) would take the template
+        // and its content with it: the template keeps its content, its shape
+        // drawn as the unknown-shape marker, as those kinds are drawn.
+        long long other;
+        if (!inTemplate || p.empty() || !parse_long(p[0], other)) return nullptr;
+        note_left_out("A template's shape of kind " + std::to_string(other) +
+                      " is not one this editor draws: it is held as the unknown shape, with the template's content.");
+        k = EQV_UNKNOWN;
+    }
     long long param = 0;
     const bool integral = k == EQV_INTEGRAL || k == EQV_OINTEGRAL || k == EQV_OINT_ARROWL || k == EQV_OINT_ARROWR;
     if (integral || k == EQV_BOX) {

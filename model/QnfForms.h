@@ -30,6 +30,6 @@ ParamList variable_params(CEq* node);
 // allocated).
 CEq* load_template(Reader& r, const std::vector<std::string_view>& values, EQSIZE size);
 // Builds a stretchy shape from its parameters; null when the form is refused.
-CEq* load_variable(const std::vector<std::string_view>& values, EQSIZE size);
+CEq* load_variable(const std::vector<std::string_view>& values, EQSIZE size, bool inTemplate = false);
 
 } // namespace qnf

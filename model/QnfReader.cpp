@@ -1142,14 +1142,14 @@ CEq* Reader::eq_load_template(EQSIZE size) {
     return t;
 }
 
-CEq* Reader::eq_load_variable(EQSIZE size) {
+CEq* Reader::eq_load_variable(EQSIZE size, bool inTemplate) {
     EQATTRIB a;
     skip_ws();
     if (peek() == '[') eq_load_attribute(a, 0x4000E2);
     std::string& storage = scratchStorage_;
     std::vector<std::string_view>& p = scratchParams_;
     if (!get_parameters(p, storage)) return nullptr;
-    CEq* v = load_variable(p, size);
+    CEq* v = load_variable(p, size, inTemplate);
     if (!v) return nullptr;
     apply_common(v, a, EQF_SIZE | EQF_COLOR | EQF_BKCOLOR | EQF_FACE | EQF_POINT);
     apply_font_items(v, a, 0x81);

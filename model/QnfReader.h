@@ -171,7 +171,9 @@ public:
     CEq* eq_load_multibox(EQSIZE size);
     CEq* eq_load_rowbox(EQSIZE size);
     CEq* eq_load_template(EQSIZE size);
-    CEq* eq_load_variable(EQSIZE size);
+    // `inTemplate`: the shape of a template, which is kept (as the unknown
+    // shape) whatever its kind, so that the template keeps its content.
+    CEq* eq_load_variable(EQSIZE size, bool inTemplate = false);
     CEq* eq_load_largeop(EQSIZE size);
     CEq* eq_load_variable_symbol(EQSIZE size);
     CEq* eq_load_integral(EQSIZE size);

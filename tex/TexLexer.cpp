@@ -201,6 +201,11 @@ int TexReader::lex(YYSTYPE& value) {
         pos_ = static_cast<long>(dollar);
         return finish(TK_DOCSTART);
     }
+    if (pendingShape_ >= 0) {
+        value.num = pendingShape_;
+        pendingShape_ = -1;
+        return finish(TK_NUMBER);
+    }
     for (;;) {
         size_t p = skipWhite(static_cast<size_t>(pos_));
         pos_ = static_cast<long>(p);
@@ -494,12 +499,23 @@ int TexReader::lexBackslash(YYSTYPE& value) {
         }
         return kReadOn;
     }
-    // 2. The command table and the dialect's further commands.
+    // 2. A stroke overlay as the writer gives a negation box ("\\rlap{/}"):
+    // the box of that stroke, as "\\negatebox 21".
+    if (name == "\\rlap") {
+        size_t used = 0;
+        const int shape = qntex::negate_overlay_shape(std::string_view(text_).substr(q), used);
+        if (shape >= 0) {
+            pos_ = static_cast<long>(q + used);
+            pendingShape_ = shape;
+            return finish(TK_negatebox);
+        }
+    }
+    // 3. The command table and the dialect's further commands.
     int row = qntex::yy_is_tex_command(name);
     int token = row >= 0 ? qntex::CommandTbl[row].token : qntex::extra_command_token(name);
     if (token >= 0) return lexCommand(value, token, q);
     pos_ = static_cast<long>(q);
-    // 3. A function name as long as the whole word.
+    // 4. A function name as long as the whole word.
     if (name.size() > 1) {
         long fpos = 0, flen = 0;
         std::string word = name.substr(1);
@@ -509,7 +525,7 @@ int TexReader::lexBackslash(YYSTYPE& value) {
             return finish(TK_FUNC);
         }
     }
-    // 4. A symbol.
+    // 5. A symbol.
     int symbol = name.size() > 1 ? symbolRow(name) : -1;
     if (symbol >= 0) {
         if (leftRightContext() && symbol == kRowDoubleVert) return finish(TK_dvert);
@@ -517,13 +533,13 @@ int TexReader::lexBackslash(YYSTYPE& value) {
         value.num = symbol;
         return finish(TK_SYMBOL);
     }
-    // 5. A font definition.
+    // 6. A font definition.
     auto font = fontDefs_.find(name.substr(1));
     if (font != fontDefs_.end()) {
         value.text = new std::string(font->second);
         return TK_FONTNAME;
     }
-    // 6. A word no table knows.
+    // 7. A word no table knows.
     ++unknownWords_;
     value.text = new std::string(name.substr(1));
     return finish(TK_OTHERCMD);

@@ -194,6 +194,9 @@ private:
     bool tooManyNodes_ = false;
     size_t expansions_ = 0;
     size_t expandedBytes_ = 0;
+    // The stroke shape of a "\\rlap{/}" overlay read as "\\negatebox": the
+    // number token the next call gives (-1: none).
+    int pendingShape_ = -1;
     size_t definitions_ = 0;
     std::vector<Environment> envs_;
     std::vector<std::pair<std::string, std::string>> globalDefs_;

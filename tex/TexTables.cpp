@@ -4,6 +4,10 @@
 #include "tex/TexTables.h"
 
 #include <cstring>
+#include <iterator>
+#include <string>
+
+#include "foundation/EquationKinds.h"
 
 namespace qntex {
 
@@ -310,6 +314,35 @@ int yy_is_tex_command(std::string_view name) {
 int extra_command_token(std::string_view name) {
     for (const TexCommand& c : ExtraCommandTbl)
         if (name == c.name) return c.token;
+    return -1;
+}
+
+namespace {
+struct NegateOverlay {
+    int shape;
+    const char* overlay; // after "\\rlap"
+};
+constexpr NegateOverlay kNegateOverlays[] = {{EQV_SLASH, "{/}"}, {EQV_HLINE, "{--}"}};
+} // namespace
+
+const char* negate_overlay(int shape) {
+    static const std::string written[] = {std::string("\\rlap") + kNegateOverlays[0].overlay,
+                                          std::string("\\rlap") + kNegateOverlays[1].overlay};
+    static_assert(std::size(kNegateOverlays) == 2);
+    for (size_t i = 0; i < std::size(kNegateOverlays); ++i)
+        if (kNegateOverlays[i].shape == shape) return written[i].c_str();
+    return nullptr;
+}
+
+int negate_overlay_shape(std::string_view after, size_t& used) {
+    size_t p = 0;
+    while (p < after.size() && (after[p] == ' ' || after[p] == '\t')) ++p;
+    for (const NegateOverlay& o : kNegateOverlays) {
+        if (after.substr(p).starts_with(o.overlay)) {
+            used = p + std::strlen(o.overlay);
+            return o.shape;
+        }
+    }
     return -1;
 }
 

@@ -32,4 +32,12 @@ int yy_is_tex_command(std::string_view name);
 // Token of one of the dialect's further commands, or -1.
 int extra_command_token(std::string_view name);
 
+// The Plain TeX overlay a negation box of this stroke shape is written as
+// ("\\rlap{/}" for the rising stroke, "\\rlap{--}" for the horizontal one),
+// or null for a stroke written as "\\negatebox <shape>".
+const char* negate_overlay(int shape);
+// The stroke shape of an overlay written by negate_overlay, from the text
+// after "\\rlap" (its length in `used`), or -1.
+int negate_overlay_shape(std::string_view after, size_t& used);
+
 } // namespace qntex

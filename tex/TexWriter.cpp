@@ -974,8 +974,14 @@ private:
             tex_save_box(S2);
             break;
         case EQTEMP_NEGATE: {
+            // A rising or horizontal stroke is an overlay Plain TeX sets
+            // itself; the other strokes are the dialect's own command.
             CEq* s = last_child(t);
-            numbered("\\negatebox", s && s->m_Type == EQ_VARIABLE ? static_cast<int>(s->m_SubType) : 0);
+            const int shape = s && s->m_Type == EQ_VARIABLE ? static_cast<int>(s->m_SubType) : 0;
+            if (const char* overlay = qntex::negate_overlay(shape))
+                put(overlay);
+            else
+                numbered("\\negatebox", shape);
             tex_save_box(S1);
             break;
         }

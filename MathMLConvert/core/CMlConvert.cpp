@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <exception>
 #include <new>
+#include <string_view>
 
 CMlReaderHooks& CMlGetReaderHooks() {
     static CMlReaderHooks hooks;
@@ -63,6 +64,23 @@ std::string trimBlanks(const std::string& text) {
     const size_t first = text.find_first_not_of(' ');
     if (first == std::string::npos) return {};
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+
+// Whether a text holds an empty group that carries a script ("{}^{14}_{6}C",
+// "{ }_a"): LaTeX's script on nothing, the way scripts are set before a
+// symbol.  AsciiMath has no use for it (it would set the braces themselves).
+bool HasScriptOnEmptyGroup(std::string_view text) {
+    const auto blank = [&text](size_t p) { return p < text.size() && (text[p] == ' ' || text[p] == '\t'); };
+    for (size_t open = text.find('{'); open != std::string_view::npos; open = text.find('{', open + 1)) {
+        size_t p = open + 1;
+        while (blank(p)) ++p;
+        if (p >= text.size() || text[p] != '}') continue;
+        ++p;
+        while (blank(p)) ++p;
+        if (p < text.size() && (text[p] == '^' || text[p] == '_')) return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -150,6 +168,7 @@ bool IsLatexString(std::string text) {
     param.iVersion = 933;
     uint16_t count = 0;
     if (CMlGetReaderHooks().countLatexMath && GetNumOfMathInLatex(text, param, count, false) && count >= 1) return true;
+    if (HasScriptOnEmptyGroup(text)) return true;
     const size_t backslash = text.find('\\');
     if (backslash == std::string::npos) return false;
     if (backslash + 1 >= text.size()) return true;

@@ -143,6 +143,9 @@ struct st_latexconvertcommand {
     std::vector<std::string_view> arguments; // the required arguments as source text
     // Text made for this record that its views may show (shared by copies).
     std::shared_ptr<const std::string> kept;
+    // A command read as its word because it is incomplete ("\\left(" with
+    // no "\\right", "\\frac{a}"): what is missing, for the warning.
+    std::string_view missing;
 };
 
 class CMlLatex : public CMlReaderFrame {
@@ -361,7 +364,11 @@ private:
 
     // spacing, kerning, laps, shifts
     bool ReadSpace(const st_latexconvertcommand& c, CMlTemplate* parent);
-    bool ReadHSpace(const st_latexconvertcommand& c, CMlTemplate* parent);
+    // A width: spaces, or a narrowing (a negative width) added to `pull`,
+    // the nudge of what follows, as a kern's.
+    bool ReadHSpace(const st_latexconvertcommand& c, CMlTemplate* parent, int32_t& pull);
+    // A kern with nothing after it in its row to carry it: as spaces.
+    void ReadTrailingKern(int32_t nudge, CMlTemplate* parent);
     int ReadMinusSpace(const st_latexconvertcommand& c);
     int ReadKern(const st_latexconvertcommand& c);
     bool ReadRaiseLower(int kind, const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent,

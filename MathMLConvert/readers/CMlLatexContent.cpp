@@ -124,6 +124,7 @@ bool CMlLatex::ReadContent(std::string_view text, const CMlAttribute& attribute,
     state.count = list.size();
     bool ok = true;
     for (size_t i = 0; ok && i < list.size();) ok = ReadItem(list, i, state, parent);
+    if (ok && state.pendingOffset > 0) ReadTrailingKern(state.pendingOffset, parent);
     m_iMathMode = saved;
     return ok;
 }
@@ -312,7 +313,12 @@ bool CMlLatex::ReadCommand(const st_latexconvertcommand& command, ContentState& 
     case LK_NEGSPACE: state.pendingOffset = CMlAttribute::AddNudges(ReadMinusSpace(command), a.m_iNudgeX); return true;
     case LK_KERN: state.pendingOffset = CMlAttribute::AddNudges(ReadKern(command), a.m_iNudgeX); return true;
     case LK_SPACE: return ReadSpace(command, parent);
-    case LK_HSPACE: return ReadHSpace(command, parent);
+    case LK_HSPACE: {
+        int32_t pull = 0;
+        if (!ReadHSpace(command, parent, pull)) return false;
+        if (pull != 0) state.pendingOffset = CMlAttribute::AddNudges(pull, a.m_iNudgeX);
+        return true;
+    }
     case LK_FENCE: return ReadFence(command, a, parent, mode);
     case LK_ARRAY: return ReadArray(command, a, parent, mode, pileFlag());
     case LK_VERBATIM: return ReadVerbatim(command, a, parent);

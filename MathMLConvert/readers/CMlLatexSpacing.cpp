@@ -90,7 +90,7 @@ bool CMlLatex::ReadSpace(const st_latexconvertcommand& c, CMlTemplate* parent) {
     return true;
 }
 
-bool CMlLatex::ReadHSpace(const st_latexconvertcommand& c, CMlTemplate* parent) {
+bool CMlLatex::ReadHSpace(const st_latexconvertcommand& c, CMlTemplate* parent, int32_t& pull) {
     const std::string argument = c.arguments.empty() ? std::string() : std::string(c.arguments[0]);
     const int kind = CMlSpace::GetEqSpaceByLatex("\\hspace" + argument, m_stParam.iPlatform, m_stParam.iVersion);
     if (kind != -1) {
@@ -101,11 +101,23 @@ bool CMlLatex::ReadHSpace(const st_latexconvertcommand& c, CMlTemplate* parent) 
     size_t pos = argument.empty() || argument[0] != '{' ? 0 : 1;
     std::string_view number, unit;
     if (!GetSizeParameter(argument, pos, number, unit)) return false;
+    // A negative width draws what follows back, as a negative kern does.
+    if (!number.empty() && number[0] == '-' && HasNudges()) {
+        pull = Nudge(number, unit);
+        return true;
+    }
     const std::vector<int> kinds = CMlSpace::GetEqSpacesBySize(std::string(number), std::string(unit),
                                                                m_stParam.iPlatform, m_stParam.iVersion);
     if (kinds.empty()) Ignored(c.name);
     for (const int k : kinds) LatexAdd<CMlSpace>(parent, CMlAttribute(), k);
     return true;
+}
+
+void CMlLatex::ReadTrailingKern(int32_t nudge, CMlTemplate* parent) {
+    // No element follows to be moved: the width stays as the spaces nearest it.
+    const std::string width = CMlAttribute::NudgeToLength(nudge, "em");
+    for (const int k : CMlSpace::GetEqSpacesBySize(width, "em", m_stParam.iPlatform, m_stParam.iVersion))
+        LatexAdd<CMlSpace>(parent, CMlAttribute(), k);
 }
 
 int CMlLatex::ReadMinusSpace(const st_latexconvertcommand& c) {

@@ -147,9 +147,13 @@ bool CMlLatex::ReadSymbol(const st_latexconvertcommand& c, ContentState& state, 
         if (alias.name == c.name) return CreateCharacter(alias.symbol, a, parent);
     // A line break outside an array breaks nothing here.
     if (c.name == "\\\\") return true;
-    // A command no reader here knows stays as its text, and the alert says so
-    // (it is not left out).
-    SetWarning("The Command is not known, kept as its text", std::string(c.name));
+    // A command no reader here knows, or one too incomplete to read, stays
+    // as its text, and the alert says so (it is not left out).
+    if (!c.missing.empty())
+        SetWarning("The Command is incomplete, kept as its text",
+                   std::string(c.name) + " (missing " + std::string(c.missing) + ")");
+    else
+        SetWarning("The Command is not known, kept as its text", std::string(c.name));
     return ReadText(c, a, parent);
 }
 

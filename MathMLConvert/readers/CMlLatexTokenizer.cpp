@@ -909,10 +909,18 @@ CMlLatex::Commands CMlLatex::GetArrayOfCommands(std::string_view text) {
             // What cannot be read is passed over with a warning: a stray
             // "}", "&" or "#", a command without its arguments or its
             // closing ("\left" without "\right") is read as a word.
+            const bool known = command.kind != LK_NONE && text[before] == '\\';
+            const std::string_view closing = command.closing;
             command = st_latexconvertcommand();
             if (text[before] == '\\') {
                 at = before;
                 ReadWord(text, at, command);
+                // A known command that could not be read whole is incomplete,
+                // not unknown: the warning says what it lacks.
+                if (known)
+                    command.missing = !closing.empty() && text.find(closing, at) == std::string_view::npos
+                                          ? closing
+                                          : std::string_view("an argument or a delimiter");
             } else {
                 list.pop_back();
                 Ignored(text.substr(before, 1));

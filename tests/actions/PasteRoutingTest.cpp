@@ -130,6 +130,27 @@ TEST_F(PasteRoutingTest, MathMLFlavourOnlyWhenPreferred) {
     EXPECT_FALSE(on.ownData);
 }
 
+// MathML offered alone (no text beside it) pastes as MathML whether or not
+// the user asked MathML to come before the other flavours.
+TEST_F(PasteRoutingTest, MathMLFlavourAlonePastesWhateverThePreference) {
+    const std::string mml = "<math><mi>x</mi><mo>+</mo></math>";
+    clip.putFlavor(kFlavorMathML, mml);
+    accept.mathml = true;
+    for (const bool preferred : {false, true}) {
+        SCOPED_TRACE(preferred);
+        pastePrefs().useMathMLOverMTEF = preferred;
+        calls.clear();
+        seen.clear();
+        PasteSource s = ReadClipboardForPaste(eqn, clip, false, false);
+        EXPECT_EQ(s.end, PasteEnd::Load);
+        EXPECT_EQ(s.qnf, "QNF-from-mathml");
+        EXPECT_FALSE(s.ownData);
+        EXPECT_EQ(calls, std::vector<std::string>{"mathml"});
+        EXPECT_EQ(seen, std::vector<std::string>{mml});
+        EXPECT_TRUE(alerts.shown.empty());
+    }
+}
+
 TEST_F(PasteRoutingTest, MarkupChecksStartAt21Bytes) {
     // 20 bytes: no MathML or percent decoding; tried as AsciiMath.  (Wiki
     // tags are read at any length.)

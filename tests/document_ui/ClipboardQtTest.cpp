@@ -292,15 +292,17 @@ TEST_F(QtClipboardTest, TextOtherProgramsOffer) {
     EXPECT_EQ(content().find('?'), std::string::npos) << content();
     offer({{"text/plain;charset=utf-8", "caf\xC3\xA9"}});
     EXPECT_EQ(UScrap::GetData(qn_fourcc("TEXT")), "caf\xC3\xA9");
-    // The MathML flavour alone is read only with its preference on.
+    // The MathML flavour alone is read as MathML, with its preference (MathML
+    // before the other flavours) off or on.
     const std::string mathml = "<math><mi>x</mi><mo>+</mo><mn>1</mn></math>";
-    empty();
-    offer({{"application/mathml+xml", mathml}});
-    w->ProcessCommand(cmd_Paste);
-    EXPECT_EQ(content(), "\\CONTENT{\\B[,,,,,,,,,1,]{}}");
-    qn_settings::Set("Use MathML data over MTEF if found in MathType", 1);
-    w->ProcessCommand(cmd_Paste);
-    EXPECT_EQ(content(), "\\CONTENT{\\B[,,,,,,,,,1,]{\\C(x)\\S(378)\\C(1)}}");
+    for (const int preferred : {0, 1}) {
+        SCOPED_TRACE(preferred);
+        qn_settings::Set("Use MathML data over MTEF if found in MathType", preferred);
+        empty();
+        offer({{"application/mathml+xml", mathml}});
+        w->ProcessCommand(cmd_Paste);
+        EXPECT_EQ(content(), "\\CONTENT{\\B[,,,,,,,,,1,]{\\C(x)\\S(378)\\C(1)}}");
+    }
 }
 
 } // namespace

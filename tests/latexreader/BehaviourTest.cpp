@@ -80,6 +80,10 @@ const KnownFormula kKnown[] = {
     {R"q($\kern 2pt x$)q", R"q(\B{\C[100,,,,,,,,,1](x)})q", "a blank before a length"},
     {R"q($\kern-1em x$)q", R"q(\B{\C[-220,,,,,,,,,1](x)})q", ""},
     {R"q($\kern3pt\kern2pt x$)q", R"q(\B{\C[250,,,,,,,,,1](x)})q", ""},
+    {R"q($x\kern2em$)q", R"q(\B{\C(x)\SP(6)\SP(6)})q", "a kern with nothing after it keeps its width as spaces"},
+    {R"q(${a\kern1em}b$)q", R"q(\B{\C(a)\SP(6)\C(b)})q", "a kern at the end of a group keeps its width as spaces"},
+    {R"q($x\hspace{-1em}y$)q", R"q(\B{\C(x)\C[-220,,,,,,,,,1](y)})q", "a negative width draws what follows back"},
+    {R"q($x\mspace{-18mu}y$)q", R"q(\B{\C(x)\C[-220,,,,,,,,,1](y)})q", "a negative width draws what follows back"},
     {R"q($\kern3pt\kern21111111111111111111111111111111111111111pt x$)q", R"q(\B{\C[14080,,,,,,,,,1](x)})q",
      "kerns adding up past 64 em stop there"},
     {R"q($\kern-3pt\!\kern-21111111111111111111111111111111111111111pt x$)q",
@@ -233,6 +237,27 @@ TEST_F(LatexReader, UnknownAndStrayPartsWarnAndReadingGoesOn) {
     EXPECT_NE(ltxtest::Warnings().find("The Command was ignored : }"), std::string::npos);
     // A "\left" without its "\right" keeps what follows.
     EXPECT_EQ(ltxtest::Import("$a \\left( b$"), R"(\B{\C(a)\C(\\left)\C(\()\C(b)})");
+}
+
+// A known command that cannot be read whole is kept as its text like an
+// unknown one, and the warning says what it lacks, not that it is unknown.
+TEST_F(LatexReader, AnIncompleteCommandIsSaidToBeIncomplete) {
+    const struct {
+        const char* latex;
+        const char* warning;
+    } cases[] = {
+        {"\\left( x", "The Command is incomplete, kept as its text : \\left (missing \\right)"},
+        {"$a \\left[ b$", "The Command is incomplete, kept as its text : \\left (missing \\right)"},
+        {"$\\bigl( b$", "The Command is incomplete, kept as its text : \\bigl (missing \\bigr)"},
+        {"$\\frac{a}$", "The Command is incomplete, kept as its text : \\frac (missing an argument or a delimiter)"},
+        {"$\\begin{matrix} a$", "The Command is incomplete, kept as its text : \\begin (missing \\end{matrix})"},
+    };
+    for (const auto& c : cases) {
+        ltxtest::Import(c.latex);
+        const std::string warnings = ltxtest::Warnings();
+        EXPECT_NE(warnings.find(c.warning), std::string::npos) << c.latex << "\n" << warnings;
+        EXPECT_EQ(warnings.find("not known"), std::string::npos) << c.latex << "\n" << warnings;
+    }
 }
 
 TEST_F(LatexReader, SegmentsAreFoundByOrdinal) {

@@ -241,6 +241,13 @@ TEST_F(FacadeFixture, IsLatexString) {
         {"\\{", true},
         {"$x$ `a` \\beta", true},
         {"\xC3\\\xA9", true},
+        // A script on an empty group: LaTeX's scripts before a symbol.
+        {"{}^{14}_{6}C", true},
+        {"{ } _a x", true},
+        {"x{}^2", true},
+        {"{x}^2", false},
+        {"{} x", false},
+        {"`{}^2`", false},
     };
     for (const auto& c : plain) EXPECT_EQ(IsLatexString(c.text), c.latex) << c.text;
 

@@ -1722,6 +1722,45 @@ TEST_F(Qnf, FramedBoxOfAnUnknownStyleKeepsItsContent) {
     }
 }
 
+// An equation "a <template> b" from elsewhere, loaded: the load's notes and
+// the content written back from what it read.
+struct ReadBetween {
+    std::string notes, back;
+};
+ReadBetween read_between_a_and_b(const std::string& tmpl) {
+    CEqn e;
+    CEq* root = e.eq_load(with_version("7, 2, 1", "", "\\B{\\C(a)" + tmpl + "\\C(b)}"), 0);
+    ReadBetween r;
+    r.notes = CEqn::LastLoadNotes();
+    if (!root) return r;
+    CEqn holder;
+    holder.SetContent(root, 0);
+    const std::string all = holder.eq_save_all_text();
+    r.back = all.substr(all.find("\\CONTENT"));
+    return r;
+}
+
+// A fence, root or other template whose shape is of a kind this program does
+// not draw (96 and 97, which other programs write, or any other number) keeps
+// its content: the shape is read as the unknown shape, and the load says so.
+TEST_F(Qnf, TemplateWithAShapeOfAnUnknownKindKeepsItsContent) {
+    const struct {
+        const char* tmpl;
+        const char* kept;
+    } cases[] = {
+        {"\\T(0,3){\\B{\\C(xxx)}\\V(96)\\V(97)}", "\\T(0,3){\\B{\\C(xxx)}\\V(95)\\V(95)}"},
+        {"\\T(0,3){\\B{\\C(xxx)}\\V(3)\\V(97)}", "\\T(0,3){\\B{\\C(xxx)}\\V(3)\\V(95)}"},
+        {"\\T(1,3){\\B{\\C(xxx)}\\V(96)}", "\\T(1,3){\\B{\\C(xxx)}\\V(95)}"},
+        {"\\T(11,0){\\B{\\C(xxx)}\\V(1000)}", "\\T(11,0){\\B{\\C(xxx)}\\V(95)}"},
+        {"\\T(56){\\B{\\C(xxx)}\\V(-4)}", "\\T(56){\\B{\\C(xxx)}\\V(95)}"},
+    };
+    for (const auto& c : cases) {
+        const ReadBetween r = read_between_a_and_b(c.tmpl);
+        EXPECT_NE(r.back.find(std::string("\\C(a)") + c.kept + "\\C(b)"), std::string::npos) << c.tmpl << "\n" << r.back;
+        EXPECT_NE(r.notes.find("held as the unknown shape"), std::string::npos) << c.tmpl << ": " << r.notes;
+    }
+}
+
 // A template whose numbers are missing or unreadable is left out with its
 // content, the rest is read, and the load says what it left.
 TEST_F(Qnf, TemplateWithoutItsNumbersIsLeftOutAndSaidSo) {
@@ -1738,15 +1777,10 @@ TEST_F(Qnf, TemplateWithoutItsNumbersIsLeftOutAndSaidSo) {
         {"\\T(11,0){\\B{\\C(x)}\\V(0)}", ""},
     };
     for (const auto& c : cases) {
-        CEqn e;
-        CEq* root = e.eq_load(with_version("7, 2, 1", "", std::string("\\B{\\C(a)") + c.tmpl + "\\C(b)}"), 0);
-        ASSERT_NE(root, nullptr) << c.tmpl;
-        const std::string notes = CEqn::LastLoadNotes();
-        CEqn holder;
-        holder.SetContent(root, 0);
-        const std::string all = holder.eq_save_all_text();
-        const std::string back = all.substr(all.find("\\CONTENT"));
-        EXPECT_NE(back.find("b)"), std::string::npos) << back;
+        const ReadBetween r = read_between_a_and_b(c.tmpl);
+        const std::string& notes = r.notes;
+        const std::string& back = r.back;
+        EXPECT_NE(back.find("b)"), std::string::npos) << c.tmpl << "\n" << back;
         if (*c.note) {
             EXPECT_NE(notes.find(c.note), std::string::npos) << c.tmpl << ": " << notes;
             EXPECT_EQ(back.find("\\T("), std::string::npos) << back;

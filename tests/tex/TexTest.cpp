@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -815,6 +816,67 @@ TEST_F(Tex, DecorationsOfEveryPaletteShapeReadBack) {
         RoundTrip r = round_trip(root);
         EXPECT_EQ(r.after, r.before) << "template " << c.kind << ", shape " << c.shape << ": " << r.tex;
     }
+}
+
+// Plain TeX's verdict on a text of the writer: true when `tex` (the plain
+// format) sets it without an error; nullopt when no `tex` is installed.
+std::optional<bool> plain_tex_sets(const std::string& text, std::string& log) {
+    if (std::system("command -v tex >/dev/null 2>&1") != 0) return std::nullopt;
+    char folder[] = "/tmp/qn-plain-tex-XXXXXX";
+    if (!mkdtemp(folder)) return std::nullopt;
+    const std::string dir = folder;
+    std::ofstream(dir + "/f.tex") << "\\batchmode\n" << text << "\n\\bye\n";
+    const int status = std::system(("cd " + dir + " && tex -interaction=batchmode f.tex >/dev/null 2>&1").c_str());
+    std::stringstream read;
+    read << std::ifstream(dir + "/f.log").rdbuf();
+    log = read.str();
+    std::system(("rm -rf " + dir).c_str());
+    return status == 0 && log.find("\n! ") == std::string::npos;
+}
+
+// A negation box is written as Plain TeX sets it, a rising or horizontal
+// stroke as an overlay of its own, and every stroke reads back as the box it
+// was written from.
+TEST_F(Tex, NegationBoxesAreWrittenAsPlainTeXSetsThem) {
+    const struct {
+        EQVARIABLE shape;
+        const char* written; // the stroke's spelling before the box's content
+    } cases[] = {{EQV_SLASH, "\\rlap{/}{ab}"},        {EQV_HLINE, "\\rlap{--}{ab}"},
+                 {EQV_CROSS, "\\negatebox 37{ab}"},    {EQV_BACKSLASH, "\\negatebox 36{ab}"},
+                 {EQV_VLINE, "\\negatebox 22{ab}"},    {EQV_HDOUBLE_LINE, "\\negatebox 25{ab}"},
+                 {EQV_VDOUBLE_LINE, "\\negatebox 24{ab}"}};
+    for (const auto& c : cases) {
+        for (const bool minimal : {false, true}) {
+            CEq* t = eq_make_negate(c.shape);
+            eq_set_leaf(slot(t, 0), chars("ab"));
+            CEq* root = eq_create_node_box(0);
+            eq_set_leaf(root, chars("p"));
+            eq_set_append(root->m_Child, t);
+            eq_set_append(t, chars("q"));
+            CEqn e;
+            e.SetContent(root, 0);
+            const std::string before = content_block(e.eq_save_all_text());
+            const auto tex = ExportTex(&e, e.m_Root, minimal);
+            ASSERT_TRUE(tex) << c.shape;
+            EXPECT_NE(tex->find(std::string("p") + c.written + "q"), std::string::npos) << *tex;
+            EXPECT_EQ(parse_content(*tex), before) << *tex;
+            if (c.shape != EQV_SLASH && c.shape != EQV_HLINE) continue;
+            std::string log;
+            if (const auto sets = plain_tex_sets(*tex, log)) EXPECT_TRUE(*sets) << *tex << "\n" << log;
+        }
+    }
+    // Many strokes read as many boxes (an overlay is no macro: the macro
+    // expansion limit does not count them).
+    std::string many = "$$";
+    for (int i = 0; i < 1500; ++i) many += "\\rlap{/}{a}";
+    many += "$$";
+    const std::string read = parse_content(many);
+    size_t boxes = 0;
+    for (size_t at = read.find("\\T(56)"); at != std::string::npos; at = read.find("\\T(56)", at + 1)) ++boxes;
+    EXPECT_EQ(boxes, 1500u) << read.substr(0, 200);
+    // A "\\rlap" of anything else is no negation box.
+    EXPECT_EQ(parse_content("$$\\rlap{/}{ab}$$").find("\\T(56)"), parse_content("$$\\negatebox 21{ab}$$").find("\\T(56)"));
+    EXPECT_EQ(parse_content("$$\\rlap{x}{ab}$$").find("\\T(56)"), std::string::npos);
 }
 
 } // namespace
