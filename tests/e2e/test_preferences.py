@@ -1,6 +1,6 @@
-"""Preferences: a spacing changed and applied changes the equation at once; the zoom chosen
-for new windows is the zoom they get; a click in the window's zoom box leaves the keyboard
-with the equation; Ctrl+wheel zooms."""
+"""Preferences: the dialog opens with the keyboard in its first field; a spacing changed and
+applied changes the equation at once; the zoom chosen for new windows is the zoom they get; a
+click in the window's zoom box leaves the keyboard with the equation; Ctrl+wheel zooms."""
 from qnharness import Editor, scenario, wait_for
 
 # Points of the preferences dialog (its layout: tab bar, the Fences spacing group's
@@ -73,6 +73,19 @@ def run(ed: Editor):
     ed.key("ctrl+semicolon")
     dlg = ed.wait_window("Preferences")
     ed.focus(dlg)
+    # It opens with the keyboard in the first field of its panel (the Fences group's first
+    # length), the field's whole text selected: typing replaces it.
+    ed.clear_clipboard()
+    ed.type_text("12")
+    ed.key("ctrl+a", "ctrl+c")
+    try:
+        wait_for(lambda: ed.clipboard("UTF8_STRING") not in (b"", b"qn-e2e-marker"), "the field's text copied", 15)
+    except Exception:  # noqa: BLE001 - nothing copied: the check below says so
+        pass
+    ed.check_equal(ed.clipboard("UTF8_STRING"), b"12",
+                   "keys typed as the preferences open replace the first field's text")
+    ed.key("ctrl+a")
+    ed.type_text("0")
     ed.click(dlg, *FENCE_GAP_FIELD, repeat=3)
     ed.key("ctrl+a")
     ed.type_text("300")
