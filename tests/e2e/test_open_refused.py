@@ -1,7 +1,7 @@
 """Files that are there but do not open as an equation, handed to the running editor by a second
 start: a TIFF picture without the editor's data, a MathML file its reader refuses and a MathType 3
-picture each give one alert, naming no function of the program, and no window opens for them (no empty "Untitled 2").
-A QNF file written by another program, holding a matrix larger than a document holds and a character
+picture each give one alert, naming no function of the program, and no window opens for them (no
+empty "Untitled 2").  A QNF file written by another program, holding a matrix larger than a document holds and a character
 beyond the Basic Multilingual Plane, opens with the rest after one note that says what was left out
 and what was put in as "?"."""
 import os
