@@ -1109,6 +1109,25 @@ class Editor:
                     ys.append(y)
         return (min(xs), min(ys), max(xs) + 1, max(ys) + 1) if xs else None
 
+    def ink_width(self, win):
+        """The width of the equation's ink in a document window (0 when nothing is drawn)."""
+        box = self.ink_box(win, *self.view_rect(win))
+        return box[2] - box[0] if box else 0
+
+    def settled_width(self, win, what):
+        """The equation's ink width once the typed keys are handled (the copy of the whole equation
+        comes after them) and two looks in a row agree (the picture follows the edit)."""
+        self.equation()
+        self.key("Home")
+        last = [None]
+
+        def look():
+            width = self.ink_width(win)
+            agreed = width and width == last[0]
+            last[0] = width
+            return agreed and width
+        return wait_for(look, what)
+
     def screenshot(self, name="end.png"):
         if self.display is None:
             return
