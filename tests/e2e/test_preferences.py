@@ -3,13 +3,10 @@ applied changes the equation at once; the zoom chosen for new windows is the zoo
 click in the window's zoom box leaves the keyboard with the equation; Ctrl+wheel zooms."""
 from qnharness import Editor, scenario, wait_for
 
-# Points of the preferences dialog (its layout: tab bar, the Fences spacing group's
-# "Fence gap" field, the Options panel's zoom list, Apply and OK).
+# Points of the preferences dialog (its layout): the Fences spacing group's "Fence gap" field,
+# Apply.
 FENCE_GAP_FIELD = (191, 168)
-OPTIONS_TAB = (712, 24)
-NEW_WINDOW_ZOOM = (290, 66)
 APPLY = (625, 444)
-OK = (762, 444)
 # The document window's zoom box.
 ZOOM_BOX = (55, 33)
 
@@ -50,9 +47,7 @@ def run(ed: Editor):
     ed.type_text("y")
     ed.key("Home")
     fenced = wait_for(lambda: ed.ink_width(w1), "the fence drawn")
-    ed.key("ctrl+semicolon")
-    dlg = ed.wait_window("Preferences")
-    ed.focus(dlg)
+    dlg = ed.open_preferences()
     # It opens with the keyboard in the first field of its panel (the Fences group's first
     # length), the field's whole text selected: typing replaces it.
     ed.clear_clipboard()
@@ -77,14 +72,8 @@ def run(ed: Editor):
         ed.check(False, f"Apply changes the equation: {e}")
 
     # New windows at 200 %.
-    ed.click(dlg, *OPTIONS_TAB)
-    ed.click(dlg, *NEW_WINDOW_ZOOM)
-    wait_for(lambda: ed.popup_count() > 0, "the zoom list of new windows to open", 10)
-    ed.key("Up", "Return")
-    wait_for(lambda: ed.popup_count() == 0, "the zoom list to close", 10)
-    ed.click(dlg, *OK)
-    wait_for(lambda: dlg not in ed.windows(), "the preferences to close", 20)
-    ed.refocus()
+    ed.choose_new_window_zoom(dlg, "Up")
+    ed.close_preferences(dlg)
     ed.key("ctrl+n")
     w2 = wait_for(lambda: [w for w in ed.windows("Untitled") if w != w1], "a new window", 30)[0]
     ed.focus(w2)

@@ -3,25 +3,18 @@ document changed since it was saved is saved when the keyboard goes to another p
 window's mark of changes goes; with the option off it is not."""
 import os
 
-from qnharness import Editor, scenario, wait_for
+from qnharness import PREFS_OPTIONS_TAB, Editor, scenario, wait_for
 
-# Points of the preferences dialog: the Options tab, its "Save the document when switching to
-# another program" box, OK.
-OPTIONS_TAB = (712, 24)
+# The preferences' Options panel: its "Save the document when switching to another program" box.
 SAVE_WHEN_LEFT = (27, 228)
-OK = (762, 444)
 
 
 def toggle_save_when_left(ed):
     ed.refocus()
-    ed.key("ctrl+semicolon")
-    dlg = ed.wait_window("Preferences")
-    ed.focus(dlg)
-    ed.click(dlg, *OPTIONS_TAB)
+    dlg = ed.open_preferences()
+    ed.click(dlg, *PREFS_OPTIONS_TAB)
     ed.click(dlg, *SAVE_WHEN_LEFT)
-    ed.click(dlg, *OK)
-    wait_for(lambda: dlg not in ed.windows(), "the preferences to close", 20)
-    ed.refocus()
+    ed.close_preferences(dlg)
 
 
 def leave(ed):

@@ -10,10 +10,6 @@ from qnharness import ALERT_TITLE, Editor, scenario, wait_for
 
 PREF = "Quillnote Deskmate 9.3.pref"
 DOMAIN = "com.Nordavale.Quillnote_Deskmate.Defaults.plist"
-# Points of the preferences dialog: the Options tab, its zoom list of new windows, OK.
-OPTIONS_TAB = (712, 24)
-NEW_WINDOW_ZOOM = (290, 66)
-OK = (762, 444)
 
 
 def note_texts(ed):
@@ -58,17 +54,9 @@ def run(ed: Editor):
     # A setting changed now is kept: new windows at 200 % (the factory zoom is 300 %).
     ed.refocus()
     at300 = ed.settled_width(win, "ab drawn at 300 %")
-    ed.key("ctrl+semicolon")
-    dlg = ed.wait_window("Preferences")
-    ed.focus(dlg)
-    ed.click(dlg, *OPTIONS_TAB)
-    ed.click(dlg, *NEW_WINDOW_ZOOM)
-    wait_for(lambda: ed.popup_count() > 0, "the zoom list of new windows to open", 10)
-    ed.key("Up", "Return")
-    wait_for(lambda: ed.popup_count() == 0, "the zoom list to close", 10)
-    ed.click(dlg, *OK)
-    wait_for(lambda: dlg not in ed.windows(), "the preferences to close", 20)
-    ed.refocus()
+    dlg = ed.open_preferences()
+    ed.choose_new_window_zoom(dlg, "Up")
+    ed.close_preferences(dlg)
     ed.quit_discarding()
 
     win = ed.start()
