@@ -282,6 +282,8 @@ bool CPref::ReadPref_Current() {
             },
             k[i].field);
     }
+    for (std::int32_t* counter : {&saveAsNameNextValue, &batchNameNextValue})
+        if (*counter < 1 || *counter >= kNameCounterLimit) *counter = 1;
     return found;
 }
 
