@@ -1,8 +1,8 @@
 #pragma once
-// What the application asks of a document window beyond its style settings:
-// its file, whether it changed, saving and printing.  The document window
-// implements this; the application finds the front document through the
-// front regular window.
+// What the application asks of a document beyond its style settings: its
+// file, whether it changed, saving.  The document implements this; the
+// application finds the front document through the front regular window
+// (the window itself, or the commander it works for).
 #include "foundation/PlatformTypes.h"
 
 class AppDocument {

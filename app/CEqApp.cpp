@@ -298,6 +298,9 @@ void CEqApp::MakeRestOfStart() {
     for (CommandT c : {cmd_MakeMacroWindow, cmd_MakeColourWindow, cmd_MakeNudgeWindow, cmd_MakeSizeWindow})
         ProcessCommand(c);
     if (const auto& recreate = TornOffPaletteHooksInForce().recreate) recreate();
+    // What the start found wrong before there were dialogs (a damaged preferences file, say)
+    // is said now, without taking the keyboard from the window.
+    for (const qn::AlertRequest& r : qn::takeEarlyAlerts()) qn::alertService().showNotice(r);
     for (auto& work : afterStart) work();
 }
 

@@ -8,6 +8,8 @@
 #include "foundation/Alerts.h"
 #include "foundation/HUnit.h"
 #include "foundation/ResourceFlippers.h"
+#include "foundation/StringLists.h"
+#include "foundation/TextConvert.h"
 #include "model/CEqn.h"
 #include "model/ModelHooks.h"
 
@@ -325,10 +327,15 @@ bool CPreference::Open_Preference() {
     fs::path aside = mPath;
     aside += ".damaged";
     fs::rename(mPath, aside, ec);
-    NoteAlertToUser(kPrefMessages, kMsgPrefOpenFailed);
     mFile = ResourceFile();
     mFile.setPath(mPath);
     mOpen = !ec && mFile.save(mPath) == qn::res::noErr;
+    if (mOpen)
+        NoteAlertTextToUser(qn::fillStringListFormat(
+            qn::stringListText(kPrefMessages, kMsgPrefKeptAside),
+            {qn::utf8ToMacRoman(mPath.string()), "it is damaged", qn::utf8ToMacRoman(aside.filename().string())}));
+    else
+        NoteAlertToUser(kPrefMessages, kMsgPrefOpenFailed);
     return mOpen;
 }
 

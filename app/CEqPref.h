@@ -17,6 +17,9 @@ inline constexpr const char* kPrefFileName = "Quillnote Deskmate 9.3.pref";
 inline constexpr FourCharCode kAppCreator = qn_fourcc("NVQN");
 inline constexpr std::int16_t kPrefID = 5335;
 inline constexpr std::int16_t kPrefID2 = 5336;
+// The note (string list 201) that a damaged preferences file was kept beside the new one:
+// the file, why it could not be read, the name it was kept under.
+inline constexpr unsigned short kMsgPrefKeptAside = 17;
 // The sFontMenuOption value that makes the font menus hierarchical (families
 // with their faces as submenus, copied into the style rows' font pop-ups).
 inline constexpr std::int16_t kFontMenuOptionHierarchical = 1;

@@ -714,17 +714,25 @@ void CEqPreferenceDialog::ListenToMessage(MessageT message, void* ioParam) {
     case kPaneTabs:
         enable(FindPane(msg_SetAsDefault), value != kOptionsTab);
         enable(FindPane(msg_UseDefault), value != kOptionsTab);
-        // The first field of the panel shown gets the keyboard.
-        if (value == kSpacingTab) {
-            if (auto* selector = pane<CEqPrefSpaceAddition>(*this, kPaneSpacingGroups))
-                selector->SetFocusWithPrevIndex();
-        } else if (value == kSizesTab) {
-            if (auto* field = pane<LEditText>(*this, kSizeLevels[0].field)) field->SelectAll();
-        }
+        FocusFirstField(value);
         break;
     default: break;
     }
     LDialogBox::ListenToMessage(message, ioParam);
+}
+
+void CEqPreferenceDialog::Show() {
+    LDialogBox::Show();
+    // Opened at the panel it was left at, the dialog gets no tab change that would focus a field.
+    if (LPane* tabs = FindPane(kPaneTabs)) FocusFirstField(tabs->GetValue());
+}
+
+void CEqPreferenceDialog::FocusFirstField(int tab) {
+    if (tab == kSpacingTab) {
+        if (auto* selector = pane<CEqPrefSpaceAddition>(*this, kPaneSpacingGroups)) selector->SetFocusWithPrevIndex();
+    } else if (tab == kSizesTab) {
+        if (auto* field = pane<LEditText>(*this, kSizeLevels[0].field)) field->SelectAll();
+    }
 }
 
 // ---- the panels' messages ----

@@ -90,6 +90,8 @@ public:
     void ListenToMessage(MessageT message, void* ioParam) override;
     // Shows the application options and the document's options in the controls.
     void SetDialogPrefsValues();
+    // Shows the dialog with the keyboard in the first field of the panel it opens at.
+    void Show() override;
 
     // The pane with this ID (as FindPaneByID finds it, through an index).
     LPane* FindPane(PaneIDT id);
@@ -150,6 +152,9 @@ private:
     void ShowSignSamples();
     // A length field got the keyboard.
     void FieldTargeted(PaneIDT field);
+    // The spacing panel's current group and the sizes panel give their first field the
+    // keyboard, its whole text selected; the other panels have no first field.
+    void FocusFirstField(int tab);
     // Keeps the baseline share, standard ascent and standard descent fields
     // consistent when one of them gets the keyboard.
     void KeepSharesConsistent(PaneIDT focused);

@@ -1,8 +1,11 @@
 #include "app/CPref.h"
 
+#include "app/AppCommands.h"
 #include "app/CEqPref.h"
 #include "MathMLConvert/elements/MlMathMLDocument.h"
 #include "foundation/Alerts.h"
+#include "foundation/StringLists.h"
+#include "foundation/TextConvert.h"
 
 #include <variant>
 
@@ -225,7 +228,17 @@ bool CPref::ReadPref_Current() {
         fs::path aside = mFile;
         aside += ".damaged";
         fs::rename(mFile, aside, ec);
-        say_alert("%s", ("The preferences could not be read (" + error + "). Factory settings are used.").c_str());
+        if (ec) {
+            say_alert("%s", ("The preferences could not be read (" + error + "). Factory settings are used.").c_str());
+            return false;
+        }
+        // The reader says "the preferences file …"; the note names the file before the reason.
+        const std::string_view named = "the preferences file ";
+        std::string reason = error.rfind(named, 0) == 0 ? "it " + error.substr(named.size()) : error;
+        NoteAlertTextToUser(qn::fillStringListFormat(
+            qn::stringListText(kGeneralMessages, kMsgPrefKeptAside),
+            {qn::utf8ToMacRoman(mFile.string()), qn::utf8ToMacRoman(reason),
+             qn::utf8ToMacRoman(aside.filename().string())}));
         return false;
     }
     bool found = false;
@@ -269,6 +282,8 @@ bool CPref::ReadPref_Current() {
             },
             k[i].field);
     }
+    for (std::int32_t* counter : {&saveAsNameNextValue, &batchNameNextValue})
+        if (*counter < 1 || *counter >= kNameCounterLimit) *counter = 1;
     return found;
 }
 

@@ -74,6 +74,9 @@ public:
     const std::string& LastError() const { return mError; }
 
     ImportExportOption options{};
+    // The name patterns' counters run from 1 to kNameCounterLimit - 1; a stored value outside
+    // that range reads as 1.
+    static constexpr std::int32_t kNameCounterLimit = 100000;
     std::uint8_t saveAsNameUseDefault = 1;
     std::string saveAsNameFormat;
     std::int32_t saveAsNameNextValue = 1;

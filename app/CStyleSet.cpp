@@ -87,20 +87,13 @@ bool CStyleSet::makeDefault(const std::string& text) {
 std::optional<std::string> CStyleSet::StyleSetTextOfDocument(const std::string& name) const {
     CEqn* ed = mDocument ? StyleSetEquation(*mDocument) : nullptr;
     if (!ed) return std::nullopt;
-    // The settings block carries the style set's name.
-    auto& hook = qn_model::hooks().styleSetName;
-    auto previous = hook;
-    hook = [&name] { return name; };
+    // The settings block carries the style set's name: the hooks in force while it is
+    // written are the composed ones with that name (the composed hook is left as it is).
+    qn_model::ModelHooks named = qn_model::hooks();
+    named.styleSetName = [&name] { return name; };
+    qn_model::ScopedModelHooks scope(named);
     HString info, settings;
-    bool ok = false;
-    try {
-        ok = ed->eq_save_information(info) && ed->eq_save_setting(settings, EQCOLOR_SAVE_ALL);
-    } catch (...) {
-        hook = previous;
-        throw;
-    }
-    hook = previous;
-    if (!ok) return std::nullopt;
+    if (!ed->eq_save_information(info) || !ed->eq_save_setting(settings, EQCOLOR_SAVE_ALL)) return std::nullopt;
     return info.str() + settings.str();
 }
 

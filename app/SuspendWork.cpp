@@ -16,7 +16,13 @@ namespace {
 EpsToPdfConverter& converter() { return EpsToPdfConverterInForce(); }
 } // namespace
 
-AppDocument* FrontAppDocument() { return dynamic_cast<AppDocument*>(LWindow::FrontRegularWindow()); }
+AppDocument* FrontAppDocument() {
+    LWindow* window = LWindow::FrontRegularWindow();
+    if (!window) return nullptr;
+    if (auto* document = dynamic_cast<AppDocument*>(window)) return document;
+    // A document window's commander is its document.
+    return dynamic_cast<AppDocument*>(window->GetSuperCommander());
+}
 
 bool IsSuspendEvent(const EventRecord& e) {
     return e.what == osEvt && (e.message >> 24) == (suspendResumeMessage >> 24) && (e.message & resumeFlag) == 0;

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/AppDocument.h"
 #include "app/DocumentFactory.h"
 #include "app/StyleSetCommands.h"
 #include "document/DocumentWindowLink.h"
@@ -79,7 +80,7 @@ inline constexpr int kMaxUntitledNumber = 511;
 // A conversion giving fewer bytes of QNF text has failed.
 inline constexpr std::size_t kMinConvertedQnf = 10;
 
-class CEqDocument : public LCommander {
+class CEqDocument : public LCommander, public AppDocument {
 public:
     // A document without a window: untitled, or opened from `file` (when the
     // open fails one alert says so, and the document stays untitled:
@@ -132,7 +133,11 @@ public:
     // The file given at the making did not open (and the user was told).
     bool OpenFailed() const { return mOpenFailed; }
     // Modified since saved (the editor's change flag).
-    bool IsModified() const;
+    bool IsModified() const override;
+    // What the application saves when it goes to the background: a document
+    // with a file of its own, in the format of that file.
+    bool HasFile() const override { return mSpecified && mFile; }
+    FourCharCode FileType() const override { return mFileType; }
     // Clears the modified state and the window's mark.
     void MarkClean();
     // Turns a document opened from an auto-recovery file into untitled,
@@ -206,7 +211,7 @@ public:
     // The bytes of the document as `type`; nullopt (with the message shown)
     // when they cannot be made.
     std::optional<std::string> MakeFileData(FourCharCode type);
-    bool DoSave();
+    bool DoSave() override;
     bool AskSaveAs(std::filesystem::path* chosen = nullptr);
     // The save request of a script or the system for a file: written only
     // where the user chose (the document's own file, or `userChosen`).

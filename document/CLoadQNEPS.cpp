@@ -365,9 +365,11 @@ std::optional<std::string> CLoadQNEPS::ConvertPICTClipToQNFM(std::string_view da
     }
 }
 
-std::optional<std::string> CLoadQNEPS::ConvertPICTFileToQNFM(const fs::path& file) {
+std::optional<std::string> CLoadQNEPS::ConvertPICTFileToQNFM(const fs::path& file, int* version) {
+    if (version) *version = kClipNone;
     std::string data;
     if (!QNFile::ReadWhole(file, data, kMaxDocumentFileBytes, nullptr)) return std::nullopt;
+    if (version) *version = getPICTClipVersion(data);
     return ConvertPICTClipToQNFM(data);
 }
 

@@ -78,7 +78,8 @@ public:
     static std::optional<std::string> ReadClip30ToHandle(std::string_view data);
     static std::optional<std::string> ReadQNF6bitToHandle(std::string_view data);
     static std::optional<std::string> ConvertPICTClipToQNFM(std::string_view data);
-    static std::optional<std::string> ConvertPICTFileToQNFM(const std::filesystem::path& file);
+    // With `version`, also the picture's kind as getPICTClipVersion finds it (kClipNone when unread).
+    static std::optional<std::string> ConvertPICTFileToQNFM(const std::filesystem::path& file, int* version = nullptr);
 
     // ---- metafiles ----
     static std::optional<std::string> loadWMF(std::string_view data);

@@ -170,8 +170,16 @@ bool CEqDocument::ReadFileContent(const fs::path& file) {
 
     if (CFileInspector::isQNFDocument(file)) return qnfRead();
     if (CFileInspector::isQNPict(file) || CFileInspector::isQNClip(file)) {
-        auto qnf = CLoadQNEPS::ConvertPICTFileToQNFM(file);
-        return qnf ? converted(qnf) : qnfRead();
+        int version = kClipNone;
+        auto qnf = CLoadQNEPS::ConvertPICTFileToQNFM(file, &version);
+        if (qnf) return converted(qnf);
+        // A MathType 3 picture is refused with an alert of its own: the one alert of this
+        // open, not followed by the note that the file did not open.
+        if (version == kClipMathType3) {
+            mOpenFailureSaid = true;
+            return false;
+        }
+        return qnfRead();
     }
     if (CFileInspector::isWMF(file)) {
         auto qnf = CLoadQNEPS::loadWMF(file);

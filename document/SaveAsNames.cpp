@@ -114,7 +114,10 @@ std::string ExpandNamePattern(std::string_view pattern, std::string_view docName
     return fill_docname(pattern, docName, time, fill_name_rest, counter);
 }
 
-int32_t NextCounter(int32_t counter) { return counter + 1 >= kCounterLimit ? 1 : counter + 1; }
+int32_t NextCounter(int32_t counter) {
+    // A counter outside its range (given from elsewhere) starts again at 1, as after 99999.
+    return counter < 1 || counter >= kCounterLimit - 1 ? 1 : counter + 1;
+}
 
 std::optional<fs::path> ExpandFolderPattern(std::string_view pattern, std::string_view docName, const std::tm& time,
                                             const Folders& folders) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/CPref.h"
 #include "export/FileFormats.h"
 #include "foundation/PlatformTypes.h"
 
@@ -21,7 +22,7 @@ namespace save_as {
 inline constexpr int kFormatItems = 21;
 inline constexpr int kItemQnf = 1;
 // The counter runs from 1 to 99999.
-inline constexpr int32_t kCounterLimit = 100000;
+inline constexpr int32_t kCounterLimit = CPref::kNameCounterLimit;
 
 // The format of a menu item (a choice of the file-format table); items
 // without a format give the QNF row.

@@ -15,14 +15,18 @@ namespace qn {
 namespace {
 
 // Until the application framework installs its dialogs, alerts are written
-// to standard error and answered with the first item.
+// to standard error and answered with the first item; they are kept for the
+// application to show once it can.
 class StderrAlertService final : public AlertService {
 public:
     short showAlert(const AlertRequest& request) override {
         std::string text = macRomanToUtf8(request.params[0]);
         std::fprintf(stderr, "%s: %s\n", request.kind == AlertKind::Caution ? "Caution" : "Note", text.c_str());
+        if (kept.size() < kMaxEarlyAlerts) kept.push_back(request);
         return 1;
     }
+
+    std::vector<AlertRequest> kept;
 };
 
 StderrAlertService gDefaultAlerts;
@@ -55,6 +59,12 @@ short showFormatted(AlertKind kind, unsigned short alertID, const char* format, 
 
 AlertService& alertService() { return *gAlerts; }
 
+std::vector<AlertRequest> takeEarlyAlerts() {
+    std::vector<AlertRequest> out = std::move(gDefaultAlerts.kept);
+    gDefaultAlerts.kept.clear();
+    return out;
+}
+
 AlertService* setAlertService(AlertService* service) {
     AlertService* previous = gAlerts;
     gAlerts = service ? service : &gDefaultAlerts;
@@ -65,6 +75,14 @@ AlertService* setAlertService(AlertService* service) {
 
 short NoteAlertToUser(unsigned short list, unsigned short index) {
     return qn::show(qn::AlertKind::Note, qn::kNoteAlertID, qn::stringListText(list, index));
+}
+
+short NoteAlertTextToUser(std::string text) {
+    qn::AlertRequest request;
+    request.kind = qn::AlertKind::Note;
+    request.alertID = qn::kNoteAlertID;
+    request.params[0] = std::move(text);
+    return qn::alertService().showAlert(request);
 }
 
 short CautionAlertToUser(unsigned short list, unsigned short index, unsigned short alertID) {

@@ -6,7 +6,9 @@
 #include "foundation/Compiler.h"
 
 #include <array>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 namespace qn {
 
@@ -41,6 +43,11 @@ public:
 
 // The service alerts go through now.
 AlertService& alertService();
+// The alerts said before the application framework installed its dialogs (at most the first
+// kMaxEarlyAlerts; they went to standard error then), handed over once and forgotten: the
+// application shows them when its first window is up.
+inline constexpr std::size_t kMaxEarlyAlerts = 8;
+std::vector<AlertRequest> takeEarlyAlerts();
 // Installs a service (not owned) and returns the previous one; null puts the
 // default back.
 AlertService* setAlertService(AlertService* service);
@@ -53,6 +60,9 @@ extern thread_local char gAlertText[1024];
 
 // Note alert 129 with text `index` of string list `list`.
 short NoteAlertToUser(unsigned short list, unsigned short index);
+// Note alert 129 with a message of any length (Mac Roman text; the other alerts cut theirs to
+// 254 characters).
+short NoteAlertTextToUser(std::string text);
 // Caution alert `alertID` with text `index` of string list `list`.
 short CautionAlertToUser(unsigned short list, unsigned short index, unsigned short alertID);
 // Caution alert `alertID` with a length-prefixed text (null: an empty text).

@@ -322,6 +322,24 @@ TEST_F(Domain, ValuesOfAnotherKindOrDamagedFilesKeepFactoryValues) {
     EXPECT_EQ(p.options.imageResolution, std::int16_t(70000 & 0xFFFF)); // cut to the field's width
     EXPECT_EQ(p.options.useBitmapPict, 0);
 
+    // The name counters run from 1 to 99999: a counter from elsewhere outside that reads as 1.
+    const std::pair<std::int64_t, std::int32_t> counters[] = {
+        {-3, 1}, {0, 1}, {1, 1}, {99999, 99999}, {100000, 1}, {2147483647, 1}};
+    for (auto [stored, read] : counters) {
+        {
+            std::ofstream out(plist);
+            out << "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+                   "<key>Preferences.SaveAs.NameFormat.NextValue</key><integer>"
+                << stored
+                << "</integer><key>Preferences.BatchConvert.NameFormat.NextValue</key><integer>" << stored
+                << "</integer></dict></plist>";
+        }
+        CPref c(plist);
+        c.ReadPref_Current();
+        EXPECT_EQ(c.saveAsNameNextValue, read) << stored;
+        EXPECT_EQ(c.batchNameNextValue, read) << stored;
+    }
+
     // A property list of ours has no document type: one (here only giving a
     // default attribute, the way to copy large text into every element) is
     // refused as damage.

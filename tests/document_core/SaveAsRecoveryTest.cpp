@@ -8,6 +8,7 @@
 #include "document/SaveAsDialog.h"
 #include "document/SaveAsNames.h"
 
+#include <limits>
 #include <set>
 
 using namespace doctest;
@@ -55,8 +56,11 @@ TEST(SaveAsNames, ExtensionsCountersAndFormats) {
     EXPECT_EQ(save_as::SwapExtension("my.formula", ".png"), "my.png"); // a tail of 8
     EXPECT_EQ(save_as::SwapExtension("a.toolongtail", ".png"), "a.toolongtail.png");
     EXPECT_EQ(save_as::SwapExtension("a.b", ".png"), "a.b.png");
-    EXPECT_EQ(save_as::NextCounter(7), 8);
-    EXPECT_EQ(save_as::NextCounter(99999), 1);
+    // The counter runs from 1 to 99999; one outside that range starts again at 1.
+    const std::pair<int32_t, int32_t> counters[] = {{7, 8},   {99998, 99999}, {99999, 1},
+                                                    {-3, 1},  {0, 1},         {std::numeric_limits<int32_t>::max(), 1},
+                                                    {100000, 1}};
+    for (auto [counter, next] : counters) EXPECT_EQ(save_as::NextCounter(counter), next) << counter;
     EXPECT_EQ(file_formats::WrittenExtension(kMML, true), ".html");
     EXPECT_EQ(file_formats::WrittenExtension(kMML, false), ".xml");
     EXPECT_EQ(file_formats::WrittenExtension(kSPCH, false), ".mathtxt");

@@ -46,6 +46,11 @@ ALERT_TITLE = r"^Quillnote Deskmate$"
 CLIPBOARD_URIS = "text/uri-list"
 
 REQUIRED_TOOLS = ("Xvfb", "xdotool", "xclip", "xwininfo", "xprop")
+# Points of the preferences dialog (window coordinates): the Options tab, its zoom list of new
+# windows, OK.
+PREFS_OPTIONS_TAB = (712, 24)
+PREFS_NEW_WINDOW_ZOOM = (290, 66)
+PREFS_OK = (762, 444)
 
 
 class ScenarioFailure(Exception):
@@ -1130,6 +1135,46 @@ class Editor:
                     xs.append(x)
                     ys.append(y)
         return (min(xs), min(ys), max(xs) + 1, max(ys) + 1) if xs else None
+
+    def open_preferences(self):
+        """Ctrl+; in the window with the keyboard; answers the preferences dialog, focused."""
+        self.key("ctrl+semicolon")
+        dlg = self.wait_window("Preferences")
+        self.focus(dlg)
+        return dlg
+
+    def close_preferences(self, dlg):
+        """OK in the preferences dialog; waits for it to close and gives the keyboard back."""
+        self.click(dlg, *PREFS_OK)
+        wait_for(lambda: dlg not in self.windows(), "the preferences to close", 20)
+        self.refocus()
+
+    def choose_new_window_zoom(self, dlg, key):
+        """The preferences' Options panel: the zoom of new windows moved by one key in its list."""
+        self.click(dlg, *PREFS_OPTIONS_TAB)
+        self.click(dlg, *PREFS_NEW_WINDOW_ZOOM)
+        wait_for(lambda: self.popup_count() > 0, "the zoom list of new windows to open", 10)
+        self.key(key, "Return")
+        wait_for(lambda: self.popup_count() == 0, "the zoom list to close", 10)
+
+    def ink_width(self, win):
+        """The width of the equation's ink in a document window (0 when nothing is drawn)."""
+        box = self.ink_box(win, *self.view_rect(win))
+        return box[2] - box[0] if box else 0
+
+    def settled_width(self, win, what):
+        """The equation's ink width once the typed keys are handled (the copy of the whole equation
+        comes after them) and two looks in a row agree (the picture follows the edit)."""
+        self.equation()
+        self.key("Home")
+        last = [None]
+
+        def look():
+            width = self.ink_width(win)
+            agreed = width and width == last[0]
+            last[0] = width
+            return agreed and width
+        return wait_for(look, what)
 
     def screenshot(self, name="end.png"):
         if self.display is None:

@@ -10,18 +10,13 @@ def run_fields(qnf):
     return m.group(1).split(",") if m else []
 
 
-def ink_width(ed, win):
-    box = ed.ink_box(win, *ed.view_rect(win))
-    return box[2] - box[0] if box else 0
-
-
 def steady_width(ed, win, what, accept=lambda width: True):
     """The equation's ink width once two looks in a row agree and accept() takes it: a picture
     taken while the view is being redrawn is not the one it rests at."""
     last = [None]
 
     def look():
-        width = ink_width(ed, win)
+        width = ed.ink_width(win)
         agreed = width and width == last[0]
         last[0] = width
         return agreed and accept(width) and width

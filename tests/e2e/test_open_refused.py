@@ -1,7 +1,7 @@
 """Files that are there but do not open as an equation, handed to the running editor by a second
-start: a TIFF picture without the editor's data and a MathML file its reader refuses each give one
-alert, naming no function of the program, and no window opens for them (no empty "Untitled 2").
-A QNF file written by another program, holding a matrix larger than a document holds and a character
+start: a TIFF picture without the editor's data, a MathML file its reader refuses and a MathType 3
+picture each give one alert, naming no function of the program, and no window opens for them (no
+empty "Untitled 2").  A QNF file written by another program, holding a matrix larger than a document holds and a character
 beyond the Basic Multilingual Plane, opens with the rest after one note that says what was left out
 and what was put in as "?"."""
 import os
@@ -28,9 +28,13 @@ def run(ed: Editor):
     mathml = os.path.join(ed.home, "broken.mml")
     with open(mathml, "w") as f:
         f.write("<math><mi>&#xD800;</mi></math>")
-    before = ed.windows(r"Untitled|picture|broken")
+    # A picture holding only MathType 3's mark: its data cannot be read.
+    with open(os.path.join(ed.home, "old.pict"), "wb") as f:
+        f.write(bytes(512) + b"\x00\x10\xb7\x78\x70\x72" + bytes(60))
+    before = ed.windows(r"Untitled|picture|broken|old")
 
-    for name, said in (("picture.tif", "could not be opened"), ("broken.mml", "Error while Importing")):
+    for name, said in (("picture.tif", "could not be opened"), ("broken.mml", "Error while Importing"),
+                       ("old.pict", "MathType 3")):
         second = subprocess.run([ed.exe, name], env=ed.env(), cwd=ed.home, timeout=60,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         ed.check_equal(second.returncode, 0, f"{name}: the second start handed the file over")
@@ -43,7 +47,7 @@ def run(ed: Editor):
         ed.type_text("q")
         ed.check_equal(ed.equation(), "{q}", f"{name}: typing goes on in the document")
         ed.check_equal(ed.windows(ALERT_TITLE), [], f"{name}: one alert, not two")
-        ed.check_equal(ed.windows(r"Untitled|picture|broken"), before, f"{name}: no window opened for it")
+        ed.check_equal(ed.windows(r"Untitled|picture|broken|old"), before, f"{name}: no window opened for it")
 
     # A damaged QNF file from elsewhere: one note naming both losses, then its window.
     column = "\\R(0,1){" + "\\B{\\C(m)}" * 1025 + "}"

@@ -1,44 +1,21 @@
-"""Preferences: a spacing changed and applied changes the equation at once; the zoom chosen
-for new windows is the zoom they get; a click in the window's zoom box leaves the keyboard
-with the equation; Ctrl+wheel zooms."""
+"""Preferences: the dialog opens with the keyboard in its first field; a spacing changed and
+applied changes the equation at once; the zoom chosen for new windows is the zoom they get; a
+click in the window's zoom box leaves the keyboard with the equation; Ctrl+wheel zooms."""
 from qnharness import Editor, scenario, wait_for
 
-# Points of the preferences dialog (its layout: tab bar, the Fences spacing group's
-# "Fence gap" field, the Options panel's zoom list, Apply and OK).
+# Points of the preferences dialog (its layout): the Fences spacing group's "Fence gap" field,
+# Apply.
 FENCE_GAP_FIELD = (191, 168)
-OPTIONS_TAB = (712, 24)
-NEW_WINDOW_ZOOM = (290, 66)
 APPLY = (625, 444)
-OK = (762, 444)
 # The document window's zoom box.
 ZOOM_BOX = (55, 33)
-
-
-def ink_width(ed, win):
-    box = ed.ink_box(win, *ed.view_rect(win))
-    return box[2] - box[0] if box else 0
-
-
-def settled_width(ed, win, what):
-    """The equation's ink width once the typed keys are handled (the copy of the whole equation
-    comes after them) and two looks in a row agree (the picture follows the edit)."""
-    ed.equation()
-    ed.key("Home")
-    last = [None]
-
-    def look():
-        width = ink_width(ed, win)
-        agreed = width and width == last[0]
-        last[0] = width
-        return agreed and width
-    return wait_for(look, what)
 
 
 @scenario
 def run(ed: Editor):
     w1 = ed.start()
     ed.type_text("xx")
-    xx300 = settled_width(ed, w1, "xx drawn")
+    xx300 = ed.settled_width(w1, "xx drawn")
 
     # The zoom box: 400 %, then typing goes on in the equation.
     ed.click(w1, *ZOOM_BOX)
@@ -48,7 +25,7 @@ def run(ed: Editor):
     ed.key("End")
     ed.type_text("q")
     ed.check_equal(ed.equation(), "{xxq}", "after a zoom is chosen, typed keys go to the equation")
-    xx400 = wait_for(lambda: ink_width(ed, w1) > xx300 * 1.3 and ink_width(ed, w1), "the equation at 400 %")
+    xx400 = wait_for(lambda: ed.ink_width(w1) > xx300 * 1.3 and ed.ink_width(w1), "the equation at 400 %")
     ed.check(True, f"the zoom box's 400 % draws larger ({xx300} -> {xx400} pixels)")
 
     # Ctrl+wheel: towards the user zooms out by 100 %, away zooms back in.
@@ -58,9 +35,9 @@ def run(ed: Editor):
 
     ctrl_wheel(5)
     try:
-        out = wait_for(lambda: 0 < ink_width(ed, w1) < xx400 * 0.9 and ink_width(ed, w1), "Ctrl+wheel to zoom out", 20)
+        out = wait_for(lambda: 0 < ed.ink_width(w1) < xx400 * 0.9 and ed.ink_width(w1), "Ctrl+wheel to zoom out", 20)
         ctrl_wheel(4)
-        back = wait_for(lambda: ink_width(ed, w1) > out * 1.1 and ink_width(ed, w1), "Ctrl+wheel to zoom in", 20)
+        back = wait_for(lambda: ed.ink_width(w1) > out * 1.1 and ed.ink_width(w1), "Ctrl+wheel to zoom in", 20)
         ed.check(True, f"Ctrl+wheel zooms out and in ({xx400} -> {out} -> {back} pixels)")
     except Exception as e:  # noqa: BLE001 - a failed check; the scenario goes on
         ed.check(False, f"Ctrl+wheel zooms: {e}")
@@ -69,34 +46,39 @@ def run(ed: Editor):
     ed.key("ctrl+a", "Delete", "ctrl+9")
     ed.type_text("y")
     ed.key("Home")
-    fenced = wait_for(lambda: ink_width(ed, w1), "the fence drawn")
-    ed.key("ctrl+semicolon")
-    dlg = ed.wait_window("Preferences")
-    ed.focus(dlg)
+    fenced = wait_for(lambda: ed.ink_width(w1), "the fence drawn")
+    dlg = ed.open_preferences()
+    # It opens with the keyboard in the first field of its panel (the Fences group's first
+    # length), the field's whole text selected: typing replaces it.
+    ed.clear_clipboard()
+    ed.type_text("12")
+    ed.key("ctrl+a", "ctrl+c")
+    try:
+        wait_for(lambda: ed.clipboard("UTF8_STRING") not in (b"", b"qn-e2e-marker"), "the field's text copied", 15)
+    except Exception:  # noqa: BLE001 - nothing copied: the check below says so
+        pass
+    ed.check_equal(ed.clipboard("UTF8_STRING"), b"12",
+                   "keys typed as the preferences open replace the first field's text")
+    ed.key("ctrl+a")
+    ed.type_text("0")
     ed.click(dlg, *FENCE_GAP_FIELD, repeat=3)
     ed.key("ctrl+a")
     ed.type_text("300")
     ed.click(dlg, *APPLY)
     try:
-        wider = wait_for(lambda: ink_width(ed, w1) > fenced + 20 and ink_width(ed, w1), "the wider fence", 20)
+        wider = wait_for(lambda: ed.ink_width(w1) > fenced + 20 and ed.ink_width(w1), "the wider fence", 20)
         ed.check(True, f"Apply widens the fence gap at once ({fenced} -> {wider} pixels)")
     except Exception as e:  # noqa: BLE001 - a failed check; the scenario goes on
         ed.check(False, f"Apply changes the equation: {e}")
 
     # New windows at 200 %.
-    ed.click(dlg, *OPTIONS_TAB)
-    ed.click(dlg, *NEW_WINDOW_ZOOM)
-    wait_for(lambda: ed.popup_count() > 0, "the zoom list of new windows to open", 10)
-    ed.key("Up", "Return")
-    wait_for(lambda: ed.popup_count() == 0, "the zoom list to close", 10)
-    ed.click(dlg, *OK)
-    wait_for(lambda: dlg not in ed.windows(), "the preferences to close", 20)
-    ed.refocus()
+    ed.choose_new_window_zoom(dlg, "Up")
+    ed.close_preferences(dlg)
     ed.key("ctrl+n")
     w2 = wait_for(lambda: [w for w in ed.windows("Untitled") if w != w1], "a new window", 30)[0]
     ed.focus(w2)
     ed.type_text("xx")
-    xx200 = settled_width(ed, w2, "xx drawn in the new window")
+    xx200 = ed.settled_width(w2, "xx drawn in the new window")
     ratio = xx200 / xx300
     ed.check(0.55 < ratio < 0.8, f"the new window draws at 200 % ({xx300} pixels at 300 %, {xx200} now)")
 
