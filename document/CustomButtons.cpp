@@ -110,8 +110,12 @@ void CColorPane::SetSwatch(bool shown, int red, int green, int blue) {
     QWidget* w = GetWidget();
     if (!w) return;
     const QString fill = shown ? QColor(red, green, blue).name() : QStringLiteral("transparent");
+    const QString sheet = QStringLiteral("background-color: %1; border: 1px solid black;").arg(fill);
+    // The colour window sets its swatch on every idle pass: a sheet set again
+    // would be parsed again and the swatch repainted for nothing.
+    if (w->testAttribute(Qt::WA_StyledBackground) && w->styleSheet() == sheet) return;
     w->setAttribute(Qt::WA_StyledBackground, true);
-    w->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid black;").arg(fill));
+    w->setStyleSheet(sheet);
 }
 
 // ---------------------------------------------------------------- creators

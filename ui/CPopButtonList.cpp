@@ -113,13 +113,29 @@ QPoint CPopButtonList::PopupPlace(int row) const {
 
 namespace {
 
+// The pop-ups' pictures of a start wait this long after the rest of the
+// start is made, so that the toolbar pictures and floating windows the start
+// shows are drawn first (no one opens a pop-up as quickly).
+constexpr int kPopupPicturesAfterStartMs = 300;
+
 // After the first paint the remaining palettes' pictures are made one
 // palette per turn of the event loop, so that the first pop-up of each
-// opens at once and the editor stays responsive meanwhile.
+// opens at once and the editor stays responsive meanwhile.  During a start
+// they wait until the start's windows are drawn: each palette lays out and
+// draws its items' equations, which no window of the start shows.
 void buildRestLater(double dpr) {
     static bool running = false;
     if (running) return;
     running = true;
+    if (theApp && theApp->IsRestOfStartPending()) {
+        theApp->AfterStart([dpr] {
+            QTimer::singleShot(kPopupPicturesAfterStartMs, [dpr] {
+                running = false;
+                buildRestLater(dpr);
+            });
+        });
+        return;
+    }
     QTimer::singleShot(0, [dpr] {
         running = false;
         const PalettePictureSet& set = PalettePictureSet::ForRatio(dpr);

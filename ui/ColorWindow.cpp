@@ -189,6 +189,11 @@ void CColorWindow::updateColorListBox() {
     if (e && t) quietly([&] { mDocList->setCurrentColor(e->m_CurrentColor); });
 }
 
+void CColorWindow::Show() {
+    FloatingWindow::Show();
+    SpendTime(EventRecord{});
+}
+
 void CColorWindow::SpendTime(const EventRecord&) {
     updateColorMenu();
     if (!IsVisible()) return;

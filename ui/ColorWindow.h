@@ -51,6 +51,9 @@ public:
     void ListenToMessage(MessageT message, void* ioParam) override;
     // Follows the front document: its table in the document list, the panel.
     void SpendTime(const EventRecord& event) override;
+    // Shown already following the front document, as its first idle pass
+    // would leave it, so that its first picture is the one that stays.
+    void Show() override;
     void updateColorListBox();
     void updateButtons();
     void updatePanel();

@@ -168,12 +168,14 @@ void drawButtonPicture(QToolButton* button, int message) {
     }
 }
 
-// The buttons' pictures are drawn after the bar's first paint, one per turn
-// of the event loop, and during a start only with the rest of the start,
-// once the first document window is drawn: the accent pictures lay out and
-// draw equations (the palette items, the engine's fonts), which neither
-// window needs to appear. The buttons have their fixed size and icon size
-// from the start, so nothing moves when a picture arrives.
+// The buttons' pictures are drawn after the bar's first paint, all in one
+// turn of the event loop (some thousandths of a second together), so that
+// the bar is painted once more with all of them rather than once a picture;
+// during a start only with the rest of the start, once the first document
+// window is drawn: the accent pictures lay out and draw equations (the
+// palette items, the engine's fonts), which neither window needs to appear.
+// The buttons have their fixed size and icon size from the start, so nothing
+// moves when the pictures arrive.
 class PicturesAfterFirstPaint : public QObject {
 public:
     PicturesAfterFirstPaint(QWidget* content, std::vector<std::pair<QPointer<QToolButton>, int>> pending)
@@ -186,7 +188,7 @@ public:
             mStarted = true;
             watched->removeEventFilter(this);
             auto drawFirst = [self = QPointer<PicturesAfterFirstPaint>(this)] {
-                if (self) QTimer::singleShot(0, self, [s = self.data()] { s->drawNext(); });
+                if (self) QTimer::singleShot(0, self, [s = self.data()] { s->drawAll(); });
             };
             if (theApp)
                 theApp->AfterStart(drawFirst);
@@ -197,18 +199,13 @@ public:
     }
 
 private:
-    void drawNext() {
-        if (mNext >= mPending.size()) {
-            deleteLater();
-            return;
-        }
-        const auto& [button, message] = mPending[mNext++];
-        if (button) drawButtonPicture(button, message);
-        QTimer::singleShot(0, this, [this] { drawNext(); });
+    void drawAll() {
+        for (const auto& [button, message] : mPending)
+            if (button) drawButtonPicture(button, message);
+        deleteLater();
     }
 
     std::vector<std::pair<QPointer<QToolButton>, int>> mPending;
-    std::size_t mNext = 0;
     bool mStarted = false;
 };
 

@@ -123,6 +123,11 @@ CNudgeWindow::Shown CNudgeWindow::shownNow() const {
     return s;
 }
 
+void CNudgeWindow::Show() {
+    FloatingWindow::Show();
+    SpendTime(EventRecord{});
+}
+
 void CNudgeWindow::SpendTime(const EventRecord&) {
     if (!IsVisible()) return;
     const Shown now = shownNow();

@@ -53,6 +53,9 @@ public:
     void DeactivateItems();
     // Follows the front equation's selection while shown.
     void SpendTime(const EventRecord& event) override;
+    // Shown already following the front document, as its first idle pass
+    // would leave it, so that its first picture is the one that stays.
+    void Show() override;
 
 protected:
     void FinishCreateSelf() override;

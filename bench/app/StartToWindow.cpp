@@ -13,13 +13,20 @@
 // minimal program the same window), and the document window as drawn at the
 // first damage the X server reports on it after its map (the DAMAGE extension:
 // the first picture of its contents the program sends; the windows are made
-// with no background of their own, so the map alone damages nothing).  Each
+// with no background of their own, so the map alone damages nothing).  That
+// first picture may still lack parts (a palette row's buttons, a toolbar's
+// icons, the other floating windows), so the start counts as complete at the
+// last new damage on any of its top-level windows after which no new damage
+// comes for a settle time (--settle, 1000 ms): a damage is new unless the
+// same window was damaged in the same rectangle before in this start, which
+// leaves out what repeats for ever while the program waits (a blinking
+// caret, a periodic refresh of an unchanged part).  Each
 // figure is given as wall time and
 // as the program's processor time up to that moment (all its threads, from
 // /proc: on a shared machine the processor time is the steadier figure).
 // The program is then asked to end (SIGTERM, SIGKILL after 5 s).
 //
-// usage: bench_start [--rounds N] [--core C] [--editor PATH] [--minimal PATH]
+// usage: bench_start [--rounds N] [--core C] [--settle MS] [--editor PATH] [--minimal PATH]
 // (other arguments, such as the benchmark library's, are ignored).  The
 // programs default to main/quillnote and bench/app/qn_minimal_window of the
 // build the benchmark belongs to.
@@ -37,6 +44,8 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <set>
+#include <tuple>
 #include <sched.h>
 #include <signal.h>
 #include <string>
@@ -133,7 +142,11 @@ struct Start {
     double first = -1, firstCpu = -1; // the first window mapped
     double doc = -1, docCpu = -1;     // the document window mapped
     double drawn = -1, drawnCpu = -1; // the document window's first picture
+    double complete = -1, completeCpu = -1; // the last new picture of the start's windows
 };
+
+// Wait for new damage this long (ms) before the start counts as complete.
+double gSettleMs = 1000;
 
 bool titleHoldsUntitled(Display* dpy, Window w) {
     // The title as the program set it (UTF-8, so not through XFetchName).
@@ -187,8 +200,15 @@ Start startOnce(Display* dpy, int damageEvent, const std::string& program, const
         if (!watched.count(w)) watched[w] = XDamageCreate(dpy, w, XDamageReportRawRectangles);
     };
     Window docWindow = None;
+    // The rectangles damaged so far, per window: a damage seen again is a repeat.
+    std::set<std::tuple<Window, int, int, int, int>> seen;
+    double lastNew = -1;
     const int fd = ConnectionNumber(dpy);
-    while (s.drawn < 0) {
+    auto settled = [&] {
+        return s.drawn >= 0 && std::chrono::duration<double, std::milli>(Clock::now() - t0).count() - lastNew >=
+                                   gSettleMs;
+    };
+    while (!settled()) {
         while (XPending(dpy)) {
             XEvent e;
             XNextEvent(dpy, &e);
@@ -199,8 +219,10 @@ Start startOnce(Display* dpy, int damageEvent, const std::string& program, const
             }
             if (e.type == damageEvent + XDamageNotify) {
                 const auto& d = reinterpret_cast<const XDamageNotifyEvent&>(e);
-                if (docWindow != None && d.drawable == docWindow) s.drawn = ms, s.drawnCpu = cpuMs(pid);
-                if (s.drawn >= 0) break;
+                if (!seen.insert({d.drawable, d.area.x, d.area.y, d.area.width, d.area.height}).second) continue;
+                const double cpu = cpuMs(pid);
+                s.complete = ms, s.completeCpu = cpu, lastNew = ms;
+                if (s.drawn < 0 && docWindow != None && d.drawable == docWindow) s.drawn = ms, s.drawnCpu = cpu;
                 continue;
             }
             if (e.type != MapNotify || e.xmap.override_redirect) continue;
@@ -212,8 +234,11 @@ Start startOnce(Display* dpy, int damageEvent, const std::string& program, const
                 docWindow = e.xmap.window;
             }
         }
-        if (s.drawn >= 0) break;
-        if (std::chrono::duration<double>(Clock::now() - t0).count() > 30) break;
+        if (settled()) break;
+        if (std::chrono::duration<double>(Clock::now() - t0).count() > 30) {
+            s.complete = s.completeCpu = -1;
+            break;
+        }
         if (::waitpid(pid, nullptr, WNOHANG) == pid) {
             pid = -1;
             break;
@@ -247,6 +272,8 @@ int main(int argc, char** argv) {
             rounds = std::max(1, std::atoi(argv[++i]));
         else if (a == "--core")
             core = std::atoi(argv[++i]);
+        else if (a == "--settle")
+            gSettleMs = std::max(1, std::atoi(argv[++i]));
         else if (a == "--editor")
             editor = argv[++i];
         else if (a == "--minimal")
@@ -293,24 +320,26 @@ int main(int argc, char** argv) {
         prepareHome(home);
         startOnce(dpy, damageEvent, path, home, server.display, core);
     }
-    std::printf("start to the first window mapped, the document window mapped and the document window drawn, ms wall "
-                "(processor) (core %d, display %s)\n",
-                core, server.display.c_str());
-    // Six figures a start: each moment's wall and processor time.
-    constexpr std::size_t kFigures = 6;
+    std::printf("start to the first window mapped, the document window mapped, the document window drawn and every "
+                "window of the start complete (settle %.0f ms), ms wall (processor) (core %d, display %s)\n",
+                gSettleMs, core, server.display.c_str());
+    // Eight figures a start: each moment's wall and processor time.
+    constexpr std::size_t kFigures = 8;
     using Figures = std::array<double, kFigures>;
     auto figures = [](const Start& s) {
-        return Figures{s.first, s.firstCpu, s.doc, s.docCpu, s.drawn, s.drawnCpu};
+        return Figures{s.first, s.firstCpu, s.doc, s.docCpu, s.drawn, s.drawnCpu, s.complete, s.completeCpu};
     };
     auto line = [](const char* head, const std::string& name, const Figures& a, const Figures& b) {
-        std::printf("%-8s %-18s first start %7.1f (%6.1f) doc %7.1f (%6.1f) drawn %7.1f (%6.1f)   next start %7.1f "
-                    "(%6.1f) doc %7.1f (%6.1f) drawn %7.1f (%6.1f)\n",
-                    head, name.c_str(), a[0], a[1], a[2], a[3], a[4], a[5], b[0], b[1], b[2], b[3], b[4], b[5]);
+        std::printf("%-8s %-18s first start %7.1f (%6.1f) doc %7.1f (%6.1f) drawn %7.1f (%6.1f) complete %7.1f (%6.1f)"
+                    "   next start %7.1f (%6.1f) doc %7.1f (%6.1f) drawn %7.1f (%6.1f) complete %7.1f (%6.1f)\n",
+                    head, name.c_str(), a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], b[0], b[1], b[2], b[3], b[4],
+                    b[5], b[6], b[7]);
     };
     auto ratioLine = [](const Figures& a, const Figures& b) {
         std::printf("ratio    quillnote / minimal first start %5.2fx (%5.2fx) doc %5.2fx (%5.2fx) drawn %5.2fx "
-                    "(%5.2fx)   next start %5.2fx (%5.2fx) doc %5.2fx (%5.2fx) drawn %5.2fx (%5.2fx)\n",
-                    a[0], a[1], a[2], a[3], a[4], a[5], b[0], b[1], b[2], b[3], b[4], b[5]);
+                    "(%5.2fx) complete %5.2fx (%5.2fx)   next start %5.2fx (%5.2fx) doc %5.2fx (%5.2fx) drawn %5.2fx "
+                    "(%5.2fx) complete %5.2fx (%5.2fx)\n",
+                    a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7]);
     };
     // Per program: the first starts' figures, then the next starts'.
     std::map<std::string, std::array<std::vector<double>, 2 * kFigures>> got;

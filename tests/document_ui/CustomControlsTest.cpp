@@ -180,6 +180,35 @@ TEST_F(CustomControls, BevelButtonTakesDroppedMacros) {
     EXPECT_FALSE(CColorPane::ItemIsAcceptable(item));
 }
 
+// The colour window sets its swatch on every idle pass: the same swatch set
+// again changes nothing (the widget is told of no new style), another colour
+// does.
+TEST_F(CustomControls, ColourSwatchIsRestyledOnlyWhenItChanges) {
+    CColorPane pane(info(6, 20, 20));
+    QWidget* w = pane.GetWidget();
+    ASSERT_NE(w, nullptr);
+    // Every event the widget is sent while its sheet is set.
+    struct Told : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent*) override {
+            ++count;
+            return false;
+        }
+    } changes;
+    w->show();
+    w->installEventFilter(&changes);
+    pane.SetSwatch(true, 255, 0, 0);
+    const int first = changes.count;
+    EXPECT_GT(first, 0);
+    const QString sheet = w->styleSheet();
+    pane.SetSwatch(true, 255, 0, 0);
+    EXPECT_EQ(changes.count, first);
+    pane.SetSwatch(true, 0, 0, 255);
+    EXPECT_GT(changes.count, first);
+    EXPECT_NE(w->styleSheet(), sheet);
+    w->removeEventFilter(&changes);
+}
+
 TEST_F(CustomControls, PanelViewsSwitch) {
     QNMultiPanelView v(info(9, 200, 200));
     CEqRuler* focus[3] = {};

@@ -131,6 +131,18 @@ TEST_F(ColourWindow, FollowsTheDocumentAndColoursTheSelection) {
     ASSERT_EQ(script.alerts.size(), 2u);
 }
 
+// Shown again after another document came to the front, the window follows
+// that document from its first picture, before any idle pass.
+TEST_F(ColourWindow, ShownItFollowsTheFrontDocumentAtOnce) {
+    win->Hide();
+    CEqFrameWnd* second = dut::makeWindow();
+    ASSERT_TRUE(second->GetView()->LoadQnf(dut::qnfOf("\\B{\\C(z)}")));
+    CEqEdit* other = second->GetEditor();
+    ASSERT_NE(other->m_ColorTable, e->m_ColorTable);
+    win->Show();
+    EXPECT_EQ(win->DocumentList()->getColorTable(), other->m_ColorTable);
+}
+
 TEST_F(ColourWindow, WhiteKeepsItsIdentifierAndBackgrounds) {
     // White into a document without identifier 1: it keeps 1.
     click(true, 1);
