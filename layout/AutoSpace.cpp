@@ -649,7 +649,6 @@ static long charTemplate(CEqLayout& lay, CEq* L, CEq* T) {
     if (strutAdvance(L, adv)) return adv;
     Pair p(lay, L, T);
     const float v = p.v;
-    const long p15 = lay.rsp(kCharSuperGap, v), p62 = lay.rsp(kCharSubGap, v);
     const int kind = tmpl(T);
 
     if (baseFirstKind(lay, kind) || scriptedSlot(T)) {
@@ -676,6 +675,8 @@ static long charTemplate(CEqLayout& lay, CEq* L, CEq* T) {
     long h = 0;
     bool scripted = false;
     if (kind >= EQTEMP_SUB_SUPER && kind <= EQTEMP_LSUPER) {
+        // The gaps before scripts, asked for only here.
+        const long p15 = lay.rsp(kCharSuperGap, v), p62 = lay.rsp(kCharSubGap, v);
         if (isLatin(L) && ordinaryLike(lclass)) {
             short face = lay.font_face(L);
             short fs = static_cast<short>(CEqLayout::nearest(lay.font_view_size(L)));
@@ -761,8 +762,6 @@ static bool functionNameBase(CEq* T) {
 static long templateChar(CEqLayout& lay, CEq* T, CEq* R) {
     const float v = lay.level_pts(T->m_Parent ? T->m_Parent->m_Size : 0);
     const EQSIZE row = T->m_Parent ? T->m_Parent->m_Size : 0;
-    const long p16 = lay.rsp(kAfterSuperGap, v), p63 = lay.rsp(kAfterSubGap, v), p103 = lay.rsp(kAfterLSuperGap, v),
-               p104 = lay.rsp(kAfterLSubGap, v);
     const int kind = tmpl(T);
 
     if (baseLastKind(lay, kind) || scriptedSlot(T)) {
@@ -783,6 +782,9 @@ static long templateChar(CEqLayout& lay, CEq* T, CEq* R) {
     long g = 0;
     bool scripted = false;
     if (kind >= EQTEMP_SUB_SUPER && kind <= EQTEMP_LSUPER && !isSymbol(R)) {
+        // The gaps after scripts, asked for only here.
+        const long p16 = lay.rsp(kAfterSuperGap, v), p63 = lay.rsp(kAfterSubGap, v),
+                   p103 = lay.rsp(kAfterLSuperGap, v), p104 = lay.rsp(kAfterLSubGap, v);
         if (isLatin(R)) {
             int c = relationOr(R, latinClass(R));
             if (ordinaryLike(c) && !isFunc(R)) {
@@ -876,9 +878,6 @@ long CEqLayout::eq_fix_template_template(CEq* L, CEq* R) {
     if (!L || !R || L->m_Type != EQ_TEMPLATE || R->m_Type != EQ_TEMPLATE) return 0;
     const EQSIZE row = L->m_Parent ? L->m_Parent->m_Size : 0;
     const float v = level_pts(row);
-    const long p89 = rsp(kTemplateSuperGap, v), p90 = rsp(kTemplateSubGap, v), p16 = rsp(kAfterSuperGap, v),
-               p63 = rsp(kAfterSubGap, v);
-    const long p115 = rsp(kFenceSuperGap, v), p116 = rsp(kFenceSubGap, v);
     const int lk = tmpl(L), rk = tmpl(R);
 
     if (lk == EQTEMP_BOX && rk == EQTEMP_BOX) {
@@ -923,21 +922,28 @@ long CEqLayout::eq_fix_template_template(CEq* L, CEq* R) {
     int a = temp_right_class(static_cast<unsigned>(lk));
     int b = temp_left_class(static_cast<unsigned>(rk));
     int k = noSpace ? 0 : gap_byte(EQ_GAP_COLUMNS * std::clamp(a, 0, 8) + std::clamp(b, 0, 8));
+    // The gaps after and before scripts are asked for only where they count.
+    auto gapOf = [&](int entry) { return rsp(entry, v); };
     long g = nearest(space_width(k, px(v)));
     if (lk == EQTEMP_SUB_SUPER)
-        g += std::max(p63, p16);
+        g += std::max(gapOf(kAfterSubGap), gapOf(kAfterSuperGap));
     else if (lk == EQTEMP_SUB)
-        g += p63;
+        g += gapOf(kAfterSubGap);
     else if (lk == EQTEMP_SUPER)
-        g += p16;
+        g += gapOf(kAfterSuperGap);
 
-    bool curved = isRightSideCurvedFence(L);
-    if (rk == EQTEMP_SUB_SUPER || rk == EQTEMP_LSUB_LSUPER)
-        g = curved ? std::max(p116, p115) : std::max(p90, p89);
-    else if (rk == EQTEMP_SUB || rk == EQTEMP_LSUB)
-        g = curved ? p116 : p90;
-    else if (rk == EQTEMP_SUPER || rk == EQTEMP_LSUPER)
-        g = curved ? p115 : p89;
+    const bool scriptAfter = rk == EQTEMP_SUB_SUPER || rk == EQTEMP_LSUB_LSUPER || rk == EQTEMP_SUB ||
+                             rk == EQTEMP_LSUB || rk == EQTEMP_SUPER || rk == EQTEMP_LSUPER;
+    if (scriptAfter) {
+        const bool curved = isRightSideCurvedFence(L);
+        const int sub = curved ? kFenceSubGap : kTemplateSubGap, super = curved ? kFenceSuperGap : kTemplateSuperGap;
+        if (rk == EQTEMP_SUB_SUPER || rk == EQTEMP_LSUB_LSUPER)
+            g = std::max(gapOf(sub), gapOf(super));
+        else if (rk == EQTEMP_SUB || rk == EQTEMP_LSUB)
+            g = gapOf(sub);
+        else
+            g = gapOf(super);
+    }
 
     if (lk == EQTEMP_RIGHT_ACCENT && rk != EQTEMP_SUB) g += rsp(kAfterRightAccentGap, v);
     if (lk == EQTEMP_SUB) g += subscriptAfterAccent(*this, L);

@@ -50,8 +50,20 @@ EQSIZE CEqn::eq_size_symbol(EQSIZE level) {
 }
 
 void CEqn::eq_calc_all() {
-    if (hooks().layoutAll) hooks().layoutAll(*this);
+    m_LaidOutRoot = nullptr;
+    m_LaidOutRate = 0;
+    if (hooks().layoutAll) {
+        hooks().layoutAll(*this);
+        m_LaidOutRoot = m_Root;
+        m_LaidOutRate = m_ViewRate;
+    }
     if (hooks().updateSizeInfo) hooks().updateSizeInfo();
+}
+
+bool CEqn::eq_laid_out_at(short rate) const {
+    constexpr uint32_t kLayoutState = EQF_ADDED | EQF_CALCED | EQF_RECALC;
+    return m_Root && m_Root == m_LaidOutRoot && m_LaidOutRate == rate && m_ViewRate == rate &&
+           (m_Root->m_Flags & kLayoutState) == EQF_CALCED;
 }
 
 int CEqn::Only_One_Initilize() {
@@ -289,6 +301,8 @@ int CEqn::SetContent(CEq* root, unsigned char calc) {
     if (!root) return 0;
     eq_delete_all(m_Root);
     m_Root = root;
+    m_LaidOutRoot = nullptr;
+    m_LaidOutRate = 0;
     if (root->m_Type == EQ_VPHANTOM || root->m_Type == EQ_HPHANTOM) {
         eq_initial_array(root);
         eq_register_all_nudge(root);
@@ -438,6 +452,13 @@ int CEqn::eq_array_unlinked(CEq* box, CEq* first, CEq* last) {
 }
 
 namespace {
+void set_drawn_flags_off(CEq* node) {
+    for (CEq* n = node; n; n = n->m_Next) {
+        n->m_Flags &= ~EQF_DRAWN;
+        if (n->m_Child) set_drawn_flags_off(n->m_Child);
+    }
+}
+
 void set_all_flags(CEq* node) {
     for (CEq* n = node; n; n = n->m_Next) {
         n->m_Flags = (n->m_Flags | EQF_NEEDS_LAYOUT) & ~(EQF_CALCED | EQF_DRAWN);
@@ -447,6 +468,14 @@ void set_all_flags(CEq* node) {
 } // namespace
 
 int CEqn::eq_set_view_rate(short rate) {
+    // The rate it is laid out at already (a document shown at the rate it
+    // was opened with): only its picture is drawn anew.  Fonts installed
+    // since call for the whole layout.
+    if (eq_laid_out_at(rate) && !eq_follow_installed_fonts()) {
+        set_drawn_flags_off(m_Root);
+        if (hooks().updateSizeInfo) hooks().updateSizeInfo();
+        return 1;
+    }
     m_ViewRate = rate;
     if (m_Root) {
         m_Root->m_Flags = (m_Root->m_Flags | EQF_NEEDS_LAYOUT) & ~(EQF_CALCED | EQF_DRAWN);

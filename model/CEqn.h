@@ -95,6 +95,10 @@ public:
     HRect m_DrawRect;
     int16_t m_ViewRate;
     int16_t m_DrawnViewRate;
+    // The root and view rate of the last whole layout (none: null, 0); a
+    // new content forgets them.
+    CEq* m_LaidOutRoot = nullptr;
+    int16_t m_LaidOutRate = 0;
     uint8_t m_ShowControl, m_ShowEmptyBox, m_ShowMasterBaseline, m_ShowBaseline, m_ShowBounds, m_ShowFrames,
         m_ShowMasterCenterLine, m_ShowCenterLine, m_ShowBoldLargeSymbol, m_ShowMaxWidthLine;
     uint8_t m_ShowBase;
@@ -276,6 +280,10 @@ public:
     static EQSIZE eq_size_symbol(EQSIZE level);
     // Lays the whole tree out through the hook layoutAll (nothing while it is unset).
     void eq_calc_all();
+    // Whether the tree is laid out whole at the view rate `rate`: the last
+    // whole layout was of this root at that rate, and no change is marked
+    // since (the root holds no mark of a pending layout).
+    bool eq_laid_out_at(short rate) const;
 
     // ---- QNF writer ----
     // While on, the writer writes the compact annotation form (the export and

@@ -1,5 +1,5 @@
 // The document window's interactive paths, under Qt's offscreen platform:
-// opening a 1,000-node QNF document into a drawn window, one keystroke
+// opening a 1,000- and a 100,000-node QNF document into a drawn window, one keystroke
 // in a 10,000-node document from the key event to the end of the widget's
 // repaint, and the status of the hierarchical font menu with every installed
 // family when it opens.
@@ -99,7 +99,7 @@ void open_document_to_drawn_window(benchmark::State& state) {
     state.counters["nodes"] = double(nodes);
     fs::remove(file);
 }
-BENCHMARK(open_document_to_drawn_window)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(open_document_to_drawn_window)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The parts of the opening: the document alone (read, load, lay out) and
 // an empty window made from its layout and shown.
@@ -112,7 +112,7 @@ void open_document_without_window(benchmark::State& state) {
     }
     fs::remove(file);
 }
-BENCHMARK(open_document_without_window)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(open_document_without_window)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void empty_window_shown(benchmark::State& state) {
     app();
