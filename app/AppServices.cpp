@@ -81,8 +81,8 @@ bool ShowFileFormatVersionAlert(bool newer, const std::string& creator, const st
     LPane* name = ThrowIfNil(d->FindPaneByID(kPaneDocName), "format alert: name pane");
     message->SetDescriptor(listText(kServiceMessages, newer ? kMsgNewerFormat : kMsgOlderFormat));
     from->SetDescriptor(creator.size() <= 2 ? listText(kServiceMessages, kMsgUnknownProgram)
-                                            : qn::macRomanToUtf8(creator));
-    name->SetDescriptor(qn::macRomanToUtf8(docName));
+                                            : creator);
+    name->SetDescriptor(docName);
     for (;;) {
         MessageT m = handler.DoDialog();
         if (m == msg_OK || m == msg_Cancel) break;
