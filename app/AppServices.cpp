@@ -19,11 +19,13 @@
 #include "platform/framework/StdControls.h"
 #include "platform/framework/UFileChooser.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QRect>
 #include <QScreen>
+#include <QShortcut>
 
 #include <algorithm>
 
@@ -83,6 +85,13 @@ bool ShowFileFormatVersionAlert(bool newer, const std::string& creator, const st
     from->SetDescriptor(creator.size() <= 2 ? listText(kServiceMessages, kMsgUnknownProgram)
                                             : creator);
     name->SetDescriptor(docName);
+    // Copy puts the alert's text on the clipboard, as every alert's Copy does.
+    if (QWidget* content = d->ContentWidget()) {
+        auto* copy = new QShortcut(QKeySequence::Copy, content);
+        const QString text = QString::fromStdString(message->GetDescriptor() + "\nWritten by: " +
+                                                    from->GetDescriptor() + "\nDocument: " + name->GetDescriptor());
+        QObject::connect(copy, &QShortcut::activated, content, [text] { QGuiApplication::clipboard()->setText(text); });
+    }
     for (;;) {
         MessageT m = handler.DoDialog();
         if (m == msg_OK || m == msg_Cancel) break;
