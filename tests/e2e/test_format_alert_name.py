@@ -4,14 +4,12 @@ by the file's name when its text carries no title."""
 import os
 import re
 
-from missing_fonts_steps import open_file
-from qnharness import Editor, scenario, wait_for
+from missing_fonts_steps import open_file, toggle_option
+from qnharness import Editor, scenario
 
-# Points of the preferences dialog: the Options tab, its "Warn about equations saved by other
-# format versions" box and OK.
-OPTIONS_TAB = (712, 24)
+# The Options tab's "Warn about equations saved by other format versions" box in the preferences
+# dialog.
 WARN_OTHER_VERSIONS = (60, 123)
-OK = (762, 444)
 
 FORMAT_ALERT = r"^Format Version$"
 
@@ -33,13 +31,7 @@ def run(ed: Editor):
         with open(os.path.join(folder, name), "wb") as f:
             f.write(data)
 
-    ed.key("ctrl+semicolon")
-    dlg = ed.wait_window("Preferences")
-    ed.focus(dlg)
-    ed.click(dlg, *OPTIONS_TAB)
-    ed.click(dlg, *WARN_OTHER_VERSIONS)
-    ed.click(dlg, *OK)
-    wait_for(lambda: dlg not in ed.windows(), "the preferences to close", 20)
+    toggle_option(ed, WARN_OTHER_VERSIONS)
 
     for name in files:
         open_file(ed, os.path.join(folder, name))
