@@ -55,17 +55,6 @@ int HexDigit(unsigned char c) {
     return -1;
 }
 
-// True when the bytes are well-formed UTF-8.
-bool IsUtf8(std::string_view s) {
-    std::size_t pos = 0;
-    while (pos < s.size()) {
-        const std::size_t start = pos;
-        char32_t c = qn::decodeUtf8(s, pos);
-        if (c == 0xFFFD && !(pos - start == 3 && std::memcmp(s.data() + start, "\xEF\xBF\xBD", 3) == 0)) return false;
-    }
-    return true;
-}
-
 } // namespace
 
 TextBytes MakeUtf8(std::string& text) {
@@ -94,7 +83,7 @@ bool PercentDecode(std::string& text) {
     std::string escaped; // a run of escaped bytes, which must be UTF-8
     auto flush = [&] {
         if (escaped.empty()) return true;
-        if (!IsUtf8(escaped)) return false;
+        if (!qn::isUtf8(escaped)) return false;
         out += escaped;
         escaped.clear();
         return true;

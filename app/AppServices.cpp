@@ -19,11 +19,13 @@
 #include "platform/framework/StdControls.h"
 #include "platform/framework/UFileChooser.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QRect>
 #include <QScreen>
+#include <QShortcut>
 
 #include <algorithm>
 
@@ -81,8 +83,15 @@ bool ShowFileFormatVersionAlert(bool newer, const std::string& creator, const st
     LPane* name = ThrowIfNil(d->FindPaneByID(kPaneDocName), "format alert: name pane");
     message->SetDescriptor(listText(kServiceMessages, newer ? kMsgNewerFormat : kMsgOlderFormat));
     from->SetDescriptor(creator.size() <= 2 ? listText(kServiceMessages, kMsgUnknownProgram)
-                                            : qn::macRomanToUtf8(creator));
-    name->SetDescriptor(qn::macRomanToUtf8(docName));
+                                            : creator);
+    name->SetDescriptor(docName);
+    // Copy puts the alert's text on the clipboard, as every alert's Copy does.
+    if (QWidget* content = d->ContentWidget()) {
+        auto* copy = new QShortcut(QKeySequence::Copy, content);
+        const QString text = QString::fromStdString(message->GetDescriptor() + "\nWritten by: " +
+                                                    from->GetDescriptor() + "\nDocument: " + name->GetDescriptor());
+        QObject::connect(copy, &QShortcut::activated, content, [text] { QGuiApplication::clipboard()->setText(text); });
+    }
     for (;;) {
         MessageT m = handler.DoDialog();
         if (m == msg_OK || m == msg_Cancel) break;

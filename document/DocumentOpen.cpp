@@ -19,6 +19,8 @@
 #include "model/ModelHooks.h"
 #include "tex/TexImport.h"
 
+#include <utility>
+
 namespace fs = std::filesystem;
 using namespace doc_types;
 
@@ -140,7 +142,15 @@ bool CEqDocument::OpenFile(const fs::path& file) {
     g_missing_doc_fonts.clear();
     mFileMissingFonts.clear();
     mEditor->m_LoadMissingFonts.clear();
-    if (!ReadFileContent(file)) return false;
+    {
+        // A text without a title is named by its file in the format-version alert.
+        struct Reading {
+            std::string was = std::exchange(CEqn::readingFileName, std::string());
+            ~Reading() { CEqn::readingFileName = was; }
+        } reading;
+        CEqn::readingFileName = file.filename().string();
+        if (!ReadFileContent(file)) return false;
+    }
     // The absent fonts the file's own text names.  The editor keeps only
     // its last load's names, so texts read later (clipboard, palettes, undo)
     // never add theirs to this document's report.

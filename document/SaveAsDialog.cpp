@@ -19,7 +19,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include <cctype>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -51,27 +50,6 @@ int filter_of_item(int item) {
         ++n;
     }
     return 0;
-}
-
-// The file name with the extension of the chosen format: a typed extension
-// of another format is replaced (a ".pict" name saved as EPS becomes ".eps",
-// which reopens as EPS), any other name gets the format's extension added.
-std::string name_for_type(const std::string& name, FourCharCode type) {
-    const bool html = CPref::GetDefault()->options.mathMLHtmlHeader != 0;
-    const std::string ext = file_formats::WrittenExtension(type, html);
-    auto lower = [](std::string s) {
-        for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-        return s;
-    };
-    const size_t dot = name.rfind('.');
-    if (ext.empty() || dot == std::string::npos || dot == 0) return ext.empty() ? name : name + ext;
-    const std::string tail = lower(name.substr(dot));
-    if (tail == ext) return name;
-    for (int item = 1; item <= save_as::kFormatItems; ++item)
-        for (bool h : {false, true})
-            if (tail == file_formats::WrittenExtension(save_as::FormatOfItem(item).type, h))
-                return name.substr(0, dot) + ext;
-    return name + ext;
 }
 
 } // namespace
@@ -189,10 +167,19 @@ bool SaveAsDialog::ShowDialog() {
         index = first;
     else if (index <= first)
         index -= 1;
-    FileTypeChanged(item_of_filter(index));
-    // The chosen name is one file name in an existing folder.
+    const int chosen = item_of_filter(index);
+    // A name ending in the extension of an offered format asks for that
+    // format and is saved as typed (".png" typed while QNF was chosen saves a
+    // PNG under that name); any other name gets the chosen format's extension.
     fs::path file = answer->path;
-    if (file.has_filename()) file.replace_filename(name_for_type(file.filename().string(), mFileType));
+    const std::string typed = file.filename().string();
+    const std::optional<int> asked =
+        save_as::ItemOfTypedName(typed, chosen, qn::exporter::ExportEpsf_getEPSMode());
+    FileTypeChanged(asked.value_or(chosen));
+    if (file.has_filename() && !asked)
+        file.replace_filename(
+            typed + file_formats::WrittenExtension(mFileType, CPref::GetDefault()->options.mathMLHtmlHeader != 0));
+    // The chosen name is one file name in an existing folder.
     auto name = save_as::SanitizeComponent(file.filename().string());
     if (!name || file.filename().string() != *name) return false;
     std::error_code ec;

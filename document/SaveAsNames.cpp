@@ -1,5 +1,6 @@
 #include "document/SaveAsNames.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
@@ -100,6 +101,21 @@ std::string StripExtension(std::string_view name) {
 
 std::string SwapExtension(std::string_view name, std::string_view ext) {
     return StripExtension(name) + std::string(ext);
+}
+
+std::optional<int> ItemOfTypedName(std::string_view name, int chosenItem, int epsMode) {
+    const size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return std::nullopt;
+    std::string tail(name.substr(dot));
+    for (char& c : tail) c = char(std::tolower(static_cast<unsigned char>(c)));
+    auto writes = [&](int item) {
+        const FourCharCode type = FormatOfItem(item).type;
+        return tail == file_formats::WrittenExtension(type, false) || tail == file_formats::WrittenExtension(type, true);
+    };
+    if (FormatOfItem(chosenItem).item == chosenItem && writes(chosenItem)) return chosenItem;
+    for (int item = 1; item <= kFormatItems; ++item)
+        if (FormatOfItem(item).item == item && writes(item)) return ItemOfType(FormatOfItem(item).type, epsMode);
+    return std::nullopt;
 }
 
 std::optional<std::string> SanitizeComponent(std::string_view text) {

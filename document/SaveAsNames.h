@@ -34,6 +34,13 @@ int ItemOfType(FourCharCode type, int epsMode);
 std::string StripExtension(std::string_view name);
 // The name with such a tail replaced by `ext`, else with `ext` appended.
 std::string SwapExtension(std::string_view name, std::string_view ext);
+// The item a confirmed name asks for by its extension (any letter case): the
+// chosen item when its format writes that extension, else the first item in
+// the pop-up's order whose format writes it (of the colour mode `epsMode`
+// where a format has two items); nullopt when no format of the pop-up writes
+// it (no extension, or one of no offered format).  MathML counts as writing
+// both of its extensions.
+std::optional<int> ItemOfTypedName(std::string_view name, int chosenItem, int epsMode);
 
 // One path component: "/" and control characters become "_"; nullopt for
 // an empty result, "." or "..".

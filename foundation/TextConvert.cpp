@@ -2,6 +2,7 @@
 
 #include "platform/fonts/MacRoman.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -295,6 +296,45 @@ std::string utf8ToMacRoman(std::string_view utf8, char replacement) {
             out += replacement;
     }
     return out;
+}
+
+bool isUtf8(std::string_view s) {
+    std::size_t pos = 0;
+    while (pos < s.size()) {
+        const std::size_t start = pos;
+        if (decodeUtf8(s, pos) == 0xFFFD && s.substr(start, pos - start) != "\xEF\xBF\xBD") return false;
+    }
+    return true;
+}
+
+namespace {
+// Where a character that starts in the last bytes but is cut off begins (the
+// size when the text ends on a whole character).
+std::size_t whole_characters_end(std::string_view s) {
+    std::size_t lead = s.size();
+    while (lead > 0 && s.size() - lead < 3 && (static_cast<unsigned char>(s[lead - 1]) & 0xC0) == 0x80) --lead;
+    if (lead == 0) return s.size();
+    const unsigned char b = static_cast<unsigned char>(s[lead - 1]);
+    const std::size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+    return s.size() - (lead - 1) < length ? lead - 1 : s.size();
+}
+} // namespace
+
+std::string cutUtf8(std::string_view s, std::size_t maxBytes) {
+    if (s.size() <= maxBytes) return std::string(s);
+    const std::string_view head = s.substr(0, maxBytes);
+    return std::string(head.substr(0, whole_characters_end(head)));
+}
+
+std::string storedNameToUtf8(std::string_view bytes) {
+    if (isUtf8(bytes)) return std::string(bytes);
+    // A cut-off last character is taken for UTF-8 cut short only when the rest
+    // is UTF-8 beyond ASCII: a lone Mac Roman letter at the end is a letter.
+    const std::string_view whole = bytes.substr(0, whole_characters_end(bytes));
+    const bool beyondAscii =
+        std::any_of(whole.begin(), whole.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    if (beyondAscii && isUtf8(whole)) return std::string(whole);
+    return macRomanToUtf8(bytes);
 }
 
 } // namespace qn

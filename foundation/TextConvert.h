@@ -73,4 +73,12 @@ std::string utf8ToMacRoman(std::string_view utf8, char replacement = '?');
 // sequence (consuming one byte).  Characters above U+FFFF are returned whole.
 char32_t decodeUtf8(std::string_view utf8, std::size_t& pos);
 void appendUtf8(std::string& out, char32_t c);
+// Whether the bytes are well-formed UTF-8 (a U+FFFD spelt out counts).
+bool isUtf8(std::string_view bytes);
+// At most `maxBytes` bytes of UTF-8 text, never ending inside a character.
+std::string cutUtf8(std::string_view utf8, std::size_t maxBytes);
+// A name stored in a text by this program (UTF-8) or by older programs (Mac
+// Roman), as UTF-8: well-formed UTF-8 as it is, else read as Mac Roman.  A
+// character cut off at the end (a name cut to a byte limit) is left out.
+std::string storedNameToUtf8(std::string_view bytes);
 } // namespace qn

@@ -56,8 +56,10 @@ struct QNF_LOADED : qn_model::SideHeapObject {
     int8_t gap_tbl[EQ_GAP_ROWS][EQ_GAP_COLUMNS];
     uint8_t qnfont_tbl[EQ_FONT_SLOTS][EQ_FONT_CELL];
     double root_tbl[5];
-    std::string creatorName; // at most 255 bytes
-    std::string docName;     // at most 255 bytes, unescaped
+    // The names a text carries (\CREATOR, \TITLE), unescaped, as UTF-8 (see
+    // qn::storedNameToUtf8); at most 255 bytes as stored.
+    std::string creatorName;
+    std::string docName;
     std::string styleSetName; // \SSNAME, at most 255 bytes, unescaped
     std::string savedDate;   // at most 63 bytes
     float docVersion;
@@ -326,6 +328,9 @@ public:
     const QNF_LOADED* OwnLoaded() const { return m_Loaded.get(); }
     // The text comes from the clips window: no format-version alert (per thread).
     static thread_local bool fromClipsWindow;
+    // The name of the file whose text is being read (empty: none, per thread):
+    // the format-version alert names a text without a title by it.
+    static thread_local std::string readingFileName;
     // Plain UTF-8 text to a CONTENT block (spaces and tabs become spaces of
     // kind 5, line ends new lines of a multi-line box, characters beyond
     // ASCII Unicode numbers).

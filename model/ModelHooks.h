@@ -122,8 +122,9 @@ struct ModelHookFrame {
     X(fontsGeneration, Required, "the font answers are kept while no font changes", uint64_t())                      \
     /* The caution alert for malformed QNF (message 30 of list 201) (nothing). */                                    \
     X(malformedTextAlert, Required, "malformed QNF is reported", void())                                             \
-    /* The format-version alert: newer (true) or older (false).  Returns whether the user asked not to be warned     \
-       again (false). */                                                                                              \
+    /* The format-version alert: newer (true) or older (false), the writing program and the document's name          \
+       (UTF-8; the file's name when the text has no title).  Returns whether the user asked not to be warned         \
+       again (false). */                                                                                             \
     X(formatVersionAlert, Required, "documents of another format version are reported",                               \
       bool(bool newer, const std::string& creator, const std::string& docName))                                      \
     /* Moves a window frame inside the screens (unchanged). */                                                       \

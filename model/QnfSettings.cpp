@@ -11,6 +11,7 @@
 
 #include "foundation/QnfNesting.h"
 #include "foundation/RecentFew.h"
+#include "foundation/TextConvert.h"
 #include "foundation/ThreadOwn.h"
 #include "model/ModelHooks.h"
 #include "model/NodeFactory.h"
@@ -22,6 +23,7 @@ using qn_model::hooks;
 using qn_model::prefs;
 
 thread_local bool CEqn::fromClipsWindow = false;
+thread_local std::string CEqn::readingFileName;
 thread_local bool CEqn::quietMalformed = false;
 
 namespace {
@@ -210,7 +212,9 @@ bool Reader::eq_load_information() {
         bool newer = v > 721, older = v < 721;
         if ((newer && prefs().showNewerFormatAlert) || (older && prefs().showOlderFormatAlert)) {
             if (hooks().formatVersionAlert &&
-                hooks().formatVersionAlert(newer, ctx.own->loaded.creatorName, ctx.own->loaded.docName)) {
+                hooks().formatVersionAlert(newer, ctx.own->loaded.creatorName,
+                                           ctx.own->loaded.docName.empty() ? CEqn::readingFileName
+                                                                           : ctx.own->loaded.docName)) {
                 if (newer)
                     prefs().showNewerFormatAlert = 0;
                 else
@@ -235,10 +239,10 @@ bool Reader::eq_load_info() {
     split(body, scratchStorage_, p);
     QNF_LOADED& w = ctx.own->loaded;
     if (name == "\\CREATOR") {
-        w.creatorName = cut(unescape(body), 255);
+        w.creatorName = qn::storedNameToUtf8(cut(unescape(body), 255));
         w.isWinFormat = w.creatorName.find("Win") != std::string::npos;
     } else if (name == "\\TITLE") {
-        w.docName = cut(unescape(body), 255);
+        w.docName = qn::storedNameToUtf8(cut(unescape(body), 255));
     } else if (name == "\\VERSION") {
         long long a, b, c;
         if (param_int(p, 0, -100000, 100000, a) && param_int(p, 1, -100000, 100000, b) &&

@@ -807,12 +807,14 @@ void put_information(Out& o, const QNF_WINDOW* window = nullptr) {
             title = h.frontWindowTitle();
         if (title) {
             o += "\\TITLE(";
-            // Control characters are left out; each reserved one escaped.
+            // The title's UTF-8 without control characters, cut to its limit
+            // between characters; each reserved character escaped.
+            std::string kept;
+            for (const char c : *title)
+                if (static_cast<unsigned char>(c) >= 32) kept += c;
+            kept = qn::cutUtf8(kept, kTitleMax);
             char* w = o.begin_write(2 * kTitleMax);
-            size_t kept = 0;
-            for (const char c : *title) {
-                if (static_cast<unsigned char>(c) < 32) continue;
-                if (kept++ == kTitleMax) break;
+            for (const char c : kept) {
                 if (qnf::is_reserved(static_cast<unsigned char>(c))) *w++ = '\\';
                 *w++ = c;
             }

@@ -103,18 +103,38 @@ TEST_F(SaveTypesTest, TooLargeEquationsSayWhy) {
     }
 }
 
-// Save As gives the file the chosen format's extension: a typed extension of
-// another format is replaced (a ".pict" saved as EPS reopens as EPS), the
-// format's own in any case is kept, any other name gets it added.
-TEST_F(SaveTypesTest, SaveAsNameTakesTheChosenFormatsExtension) {
-    // The chooser's filter of the EPS (RGB) row: the rows before it that are formats.
-    const int epsItem = save_as::ItemOfType(kEPSF, 1);
-    int epsFilter = 0;
-    for (int item = 1; item < epsItem; ++item) epsFilter += save_as::FormatOfItem(item).item == item;
+// Save As keeps a typed name that ends in the extension of a format it
+// offers and saves in that format (".png" typed while QNF is chosen is a
+// PNG, ".pict" while EPS is chosen a PICT); the chosen format's own extension
+// in any case is kept, and any other name gets it added.
+TEST_F(SaveTypesTest, SaveAsNameAsksForTheFormatOfItsExtension) {
+    // The chooser's filter of a pop-up item: the items before it that are formats
+    // (the dialog starts on QNF, the first filter: no rotation).
+    auto filter_of = [](int wanted) {
+        int filter = 0;
+        for (int item = 1; item < wanted; ++item) filter += save_as::FormatOfItem(item).item == item;
+        return filter;
+    };
     struct Row {
+        FourCharCode chosen;
         const char* typed;
         const char* saved;
-    } rows[] = {{"eq.pict", "eq.eps"}, {"eq.EPS", "eq.EPS"}, {"eq", "eq.eps"}, {"notes.v2", "notes.v2.eps"}};
+        FourCharCode type;
+        std::string starts; // the file's first bytes
+    } rows[] = {
+        {kEPSF, "eq.pict", "eq.pict", kPICT, std::string(512, '\0')},
+        {kEPSF, "eq.EPS", "eq.EPS", kEPSF, "%!PS-Adobe"},
+        {kEPSF, "eq", "eq.eps", kEPSF, "%!PS-Adobe"},
+        {kEPSF, "notes.v2", "notes.v2.eps", kEPSF, "%!PS-Adobe"},
+        {kQNFF, "exp.png", "exp.png", kPNGf, "\x89PNG"},
+        {kPNGf, "e.xml", "e.xml", kMML, ""},
+        {kPNGf, "e.Html", "e.Html", kMML, ""},
+        {kMML, "e.xml", "e.xml", kMML, ""},
+        {kQNFF, "e.svg", "e.svg", kSVG, "<?xml"},
+        {kPNGf, "back.qnf", "back.qnf", kQNFF, "\\INFORMATION"},
+        {kLTeX, "f.tex", "f.tex", kLTeX, ""},
+        {kQNFF, ".png", ".png.qnf", kQNFF, "\\INFORMATION"},
+    };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.typed);
         CEqDocument doc;
@@ -122,11 +142,13 @@ TEST_F(SaveTypesTest, SaveAsNameTakesTheChosenFormatsExtension) {
         ScriptedAnswers answers;
         FileChooserAnswer a;
         a.path = root / r.typed;
-        a.filterIndex = epsFilter; // the dialog starts on QNF, the first filter: no rotation
+        a.filterIndex = filter_of(save_as::ItemOfType(r.chosen, 1));
         answers.PushFileAnswer(a);
         fs::path chosen;
         ASSERT_TRUE(doc.AskSaveAs(&chosen));
         EXPECT_EQ(chosen, root / r.saved);
+        EXPECT_EQ(doc.GetFileType(), r.type);
+        EXPECT_EQ(read_file(root / r.saved).substr(0, r.starts.size()), r.starts);
     }
 }
 
@@ -151,7 +173,7 @@ TEST_F(SaveTypesTest, SaveAsAsksBeforeTheChangedNameReplacesAFile) {
         Type(doc, "x");
         ScriptedAnswers answers;
         FileChooserAnswer a;
-        a.path = root / "kept.pict";
+        a.path = root / "kept";
         a.filterIndex = epsFilter;
         answers.PushFileAnswer(a);
         alerts.seen.clear();

@@ -1,6 +1,7 @@
-"""Steps of the missing-fonts scenarios: opening a file by its path, answering an alert, hiding
-the program's own fonts from fontconfig as a font manager would, what Install copied, and the
-pictures of windows drawn with the fonts, compared pixel for pixel."""
+"""Steps of the missing-fonts scenarios: opening a file by its path, turning a check box of the
+Preferences' Options tab over, answering an alert, hiding the program's own fonts from fontconfig
+as a font manager would, what Install copied, and the pictures of windows drawn with the fonts,
+compared pixel for pixel."""
 import os
 import re
 
@@ -17,6 +18,23 @@ HIDE_PRODUCT_FONTS = """<?xml version="1.0"?>
   <selectfont><rejectfont><glob>*/quillnote/fonts/*</glob></rejectfont></selectfont>
 </fontconfig>
 """
+
+
+# Points of the preferences dialog: the Options tab and OK.
+OPTIONS_TAB = (712, 24)
+OPTIONS_OK = (762, 444)
+
+
+def toggle_option(ed, box):
+    """Opens the Preferences (Ctrl+;), clicks the check box at `box` on the Options tab, confirms
+    with OK and waits for the dialog to close."""
+    ed.key("ctrl+semicolon")
+    dlg = ed.wait_window("Preferences")
+    ed.focus(dlg)
+    ed.click(dlg, *OPTIONS_TAB)
+    ed.click(dlg, *box)
+    ed.click(dlg, *OPTIONS_OK)
+    wait_for(lambda: dlg not in ed.windows(), "the preferences to close", 20)
 
 
 def open_file(ed, path):

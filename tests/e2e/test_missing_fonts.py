@@ -6,14 +6,11 @@ import os
 import re
 import shutil
 
-from missing_fonts_steps import open_file
+from missing_fonts_steps import open_file, toggle_option
 from qnharness import CLIPBOARD_QNF, Editor, scenario, wait_for
 
-# Points of the preferences dialog: the Options tab, its "Check for missing fonts when
-# opening" box and OK.
-OPTIONS_TAB = (712, 24)
+# The Options tab's "Check for missing fonts when opening" box in the preferences dialog.
 CHECK_MISSING_FONTS = (60, 205)
-OK = (762, 444)
 
 ALERT = r"^Quillnote Deskmate$"
 
@@ -85,12 +82,6 @@ def run(ed: Editor):
     opens_without_alert(ed, paths["plain.qnf"], "a document with its fonts, after a lacking one and a paste")
 
     # The option off in the Preferences: the lacking document opens without a word.
-    ed.key("ctrl+semicolon")
-    dlg = ed.wait_window("Preferences")
-    ed.focus(dlg)
-    ed.click(dlg, *OPTIONS_TAB)
-    ed.click(dlg, *CHECK_MISSING_FONTS)
-    ed.click(dlg, *OK)
-    wait_for(lambda: dlg not in ed.windows(), "the preferences to close", 20)
+    toggle_option(ed, CHECK_MISSING_FONTS)
     opens_without_alert(ed, paths["lacking-again.qnf"], "Check missing fonts off")
     ed.quit_discarding()

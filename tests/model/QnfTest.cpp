@@ -1830,6 +1830,63 @@ TEST_F(Qnf, SelectionAcrossLinesIsWrittenAsLines) {
     EXPECT_FALSE(e.ed_block_to_export(out, sel));
 }
 
+// The names a text carries reach the format-version alert as UTF-8: the
+// window title this program writes (UTF-8, cut between characters), the Mac
+// Roman of older files, a title cut inside a character by an older writer;
+// a text without a title is named by the file being read.
+TEST_F(Qnf, TheFormatVersionAlertNamesTheDocumentInUtf8) {
+    qn_model::prefs().alertDifferentFormat = 1;
+    qn_model::prefs().showNewerFormatAlert = 1;
+    std::vector<std::pair<std::string, std::string>> shown;
+    qn_model::hooks().formatVersionAlert = [&](bool, const std::string& creator, const std::string& name) {
+        shown.emplace_back(creator, name);
+        return false;
+    };
+    const std::string longTitle = std::string(254, 'a') + "\xE2\x82\xAC"; // "€" across the 255-byte limit
+    struct Case {
+        const char* what;
+        std::optional<std::string> windowTitle; // written by this program's writer
+        std::string information;                // else this INFORMATION block
+        const char* file;                       // the file being read
+        std::string creator, name;              // what the alert shows
+    } cases[] = {
+        {"a window title beyond ASCII", "caf\xC3\xA9\xE2\x82\xAC.qnf", "", "", "Quillnote Deskmate Zerizaz Mac v9.33",
+         "caf\xC3\xA9\xE2\x82\xAC.qnf"},
+        {"a long title, cut between characters", longTitle, "", "", "Quillnote Deskmate Zerizaz Mac v9.33",
+         std::string(254, 'a')},
+        {"Mac Roman of an older file", std::nullopt, "\\CREATOR(Caf\x8E Writer)\n\\TITLE(caf\x8E \xDB\\,)\n", "",
+         "Caf\xC3\xA9 Writer", "caf\xC3\xA9 \xE2\x82\xAC,"},
+        {"a UTF-8 title cut inside a character", std::nullopt, "\\TITLE(caf\xC3\xA9\xE2\x82)\n", "", "",
+         "caf\xC3\xA9"},
+        {"no title", std::nullopt, "", "old one.qnf", "", "old one.qnf"},
+        {"no title, no file", std::nullopt, "", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text;
+        if (c.windowTitle) {
+            const std::string title = *c.windowTitle;
+            qn_model::hooks().frontWindowTitle = [title] { return std::optional<std::string>(title); };
+            CEqn writer;
+            text = writer.eq_save_all_text();
+            text.replace(text.find("\\VERSION(7, 2, 1)"), 17, "\\VERSION(7, 3, 0)");
+        } else {
+            text = with_version("7, 3, 0", "", "\\B{\\C(x)}");
+            text.insert(text.find("\\VERSION"), cr(c.information));
+        }
+        shown.clear();
+        CEqn::readingFileName = c.file;
+        CEqn e;
+        CEq* root = e.eq_load(text, 0);
+        CEqn::readingFileName.clear();
+        ASSERT_NE(root, nullptr);
+        eq_dispose_all(root);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].first, c.creator);
+        EXPECT_EQ(shown[0].second, c.name);
+    }
+}
+
 TEST_F(Qnf, HeaderOnlyReadsSettingsWithoutAlertsOrColours) {
     int alerts = 0;
     qn_model::prefs().alertDifferentFormat = 1;

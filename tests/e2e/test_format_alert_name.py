@@ -1,0 +1,44 @@
+"""Opening a document of an older format version with the version warning on: the alert names the
+document by the title it was saved with (a name beyond ASCII, café€.qnf, as its characters), or
+by the file's name when its text carries no title."""
+import os
+import re
+
+from missing_fonts_steps import open_file, toggle_option
+from qnharness import Editor, scenario
+
+# The Options tab's "Warn about equations saved by other format versions" box in the preferences
+# dialog.
+WARN_OTHER_VERSIONS = (60, 123)
+
+FORMAT_ALERT = r"^Format Version$"
+
+
+@scenario
+def run(ed: Editor):
+    ed.start()
+    ed.type_text("x")
+    base = ed.wait_file(ed.save_as("base.qnf"))
+    older = re.sub(rb"\\VERSION\([^)]*\)", rb"\\VERSION(7, 1, 0)", base)
+    folder = os.path.dirname(ed.find_file("base.qnf"))
+    # The title as the editor writes a window's title: its UTF-8.
+    named = "café€.qnf"
+    files = {
+        named: re.sub(rb"\\TITLE\([^)]*\)", b"\\\\TITLE(" + named.encode("utf-8") + b")", older),
+        "untitled one.qnf": re.sub(rb"\\TITLE\([^)]*\)\r", b"", older),
+    }
+    for name, data in files.items():
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(data)
+
+    toggle_option(ed, WARN_OTHER_VERSIONS)
+
+    for name in files:
+        open_file(ed, os.path.join(folder, name))
+        text = ed.alert_text(f"the format alert of {name}", title=FORMAT_ALERT)
+        document = next((line for line in text.splitlines() if line.startswith("Document:")), "")
+        ed.check_equal(document, "Document: " + name, f"the alert names {name}")
+        ed.key("Return")
+        ed.wait_no_window(FORMAT_ALERT)
+        ed.wait_window("^" + re.escape(name))
+    ed.quit_discarding()
