@@ -75,6 +75,8 @@ bool OpenExtractionFolders(const std::string& tmpDir, bool extractImages, CWDHel
         report->setCode(kWordCannotMakeFolder);
         return false;
     }
+    // A document without pictures leaves no empty picture folder.
+    if (extractImages) imageFolder.RemoveWhenLeftEmpty();
     return true;
 }
 

@@ -57,7 +57,12 @@ bool CWDExtractor2007::Extract() {
             else if (!SaveNativeFile(entry.progId, part))
                 return false;
         }
-        if (m_extractImages) {
+        if (m_extractImages && entry.imageId.empty()) {
+            // An equation object without a preview has no picture to take,
+            // and nothing is wrong; a picture that names no image is said.
+            if (entry.kind == ST_OLEINFO2007::kPicture)
+                m_report->OutputMessage("A picture of the document names no image, and none was taken");
+        } else if (m_extractImages) {
             std::string target;
             const std::string part = relations.GetTargetName(entry.imageId, target) ? ResolvePartName(target) : "";
             if (part.empty())

@@ -9,7 +9,10 @@
 #include <unistd.h>
 
 CWDHeldFolder::~CWDHeldFolder() {
-    if (m_fd >= 0) ::close(m_fd);
+    if (m_fd < 0) return;
+    ::close(m_fd);
+    // rmdir removes only an empty folder: one that holds a file stays.
+    if (m_made && m_removeEmpty) ::rmdir(m_path.c_str());
 }
 
 bool CWDHeldFolder::Open(const std::string& path) {
@@ -18,6 +21,7 @@ bool CWDHeldFolder::Open(const std::string& path) {
         m_fd = -1;
     }
     m_refusal.clear();
+    m_made = false;
     std::string folder = path;
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     if (folder.empty()) {
@@ -29,7 +33,8 @@ bool CWDHeldFolder::Open(const std::string& path) {
         m_refusal = "the folder " + folder.substr(0, slash) + " cannot be made";
         return false;
     }
-    if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
+    const bool made = ::mkdir(folder.c_str(), 0777) == 0;
+    if (!made && errno != EEXIST) {
         m_refusal = "the folder " + folder + " cannot be made (" + std::strerror(errno) + ")";
         return false;
     }
@@ -45,6 +50,7 @@ bool CWDHeldFolder::Open(const std::string& path) {
         return false;
     }
     m_path = folder;
+    m_made = made;
     return true;
 }
 

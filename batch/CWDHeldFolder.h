@@ -24,9 +24,14 @@ public:
     // folder's path, a "/" and a name without "/"), or empty when the path
     // lies elsewhere.
     std::string NameOf(const std::string& path) const;
+    // When let go, the folder is removed if Open made it and it is still
+    // empty: a run that wrote nothing into it leaves no empty folder behind.
+    void RemoveWhenLeftEmpty() { m_removeEmpty = true; }
 
 private:
     int m_fd = -1;
     std::string m_path; // without a trailing "/"
     std::string m_refusal;
+    bool m_made = false; // Open made the folder (it did not stand there before)
+    bool m_removeEmpty = false;
 };

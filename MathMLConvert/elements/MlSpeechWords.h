@@ -20,4 +20,12 @@ std::string GetQnfFromMathSpeech(const std::string& text, size_t& position);
 // The same for the spoken names of characters ("left parenthesis" -> "(").
 std::string GetQnfCharFromMathSpeech(const std::string& text, size_t& position);
 
+// The digits of the number said in words at `position` ("twenty one" ->
+// "21", "three hundred and five" -> "305", "two point five" -> "2.5"); the
+// position moves past its last word.  Each word is whole (followed by a blank,
+// a comma or the end).  A word that cannot continue the number ("one two")
+// ends it: the next number starts there.  Empty, position unchanged, when no
+// number word stands at the position.
+std::string GetNumberFromMathSpeech(const std::string& text, size_t& position);
+
 } // namespace mlelem

@@ -348,6 +348,8 @@ private:
     bool ReadTextMode(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent);
     bool ReadFontFace(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode);
     bool ReadColor(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode);
+    // Gives the attribute the colour "\color[model]{colour}" names.
+    void SetColor(const st_latexconvertcommand& c, CMlAttribute& a);
     bool ReadPhantom(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode);
     bool ReadTrigon(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent);
     bool ReadMod(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode);

@@ -327,7 +327,13 @@ bool CMlLatex::ReadCommand(const st_latexconvertcommand& command, ContentState& 
     case LK_MBOX: return ReadMBox(command, a, parent);
     case LK_INLINE_MATH: return ReadContent(command.name, a, parent, LATEX_MODE_MATH, false, false);
     case LK_FONT_FACE: return ReadFontFace(command, a, parent, mode);
-    case LK_COLOR: return ReadColor(command, a, parent, mode);
+    case LK_COLOR:
+        if (command.arguments.size() < 2) {
+            // A colour switch: what follows in the group takes the colour.
+            SetColor(command, state.attribute);
+            return true;
+        }
+        return ReadColor(command, a, parent, mode);
     case LK_COLORBOX: return ReadColorBox(command, a, parent);
     case LK_PHANTOM: return ReadPhantom(command, a, parent, mode);
     case LK_MATH_CLASS: state.classFlag = true; return true;

@@ -46,11 +46,16 @@ struct NamedColor {
     uint32_t color;
 };
 
+// The colours the xcolor package names without options, as LaTeX sets
+// them, and the other colour names of the web that MathJax knows.
 constexpr NamedColor kColors[] = {
-    {"aqua", 0x00FFFF},   {"black", 0x000000}, {"blue", 0x0000FF},   {"fuchsia", 0xFF00FF},
-    {"gray", 0x808080},   {"green", 0x008000}, {"lime", 0x00FF00},   {"maroon", 0x800000},
-    {"navy", 0x000080},   {"olive", 0x808000}, {"purple", 0x800080}, {"red", 0xFF0000},
-    {"silver", 0xC0C0C0}, {"teal", 0x008080},  {"white", 0xFFFFFF},  {"yellow", 0xFFFF00},
+    {"black", 0x000000},     {"blue", 0x0000FF},   {"brown", 0xBF8040}, {"cyan", 0x00FFFF},
+    {"darkgray", 0x404040},  {"gray", 0x808080},   {"green", 0x00FF00}, {"lightgray", 0xBFBFBF},
+    {"lime", 0xBFFF00},      {"magenta", 0xFF00FF}, {"olive", 0x808000}, {"orange", 0xFF8000},
+    {"pink", 0xFFBFBF},      {"purple", 0xBF0040}, {"red", 0xFF0000},   {"teal", 0x008080},
+    {"violet", 0x800080},    {"white", 0xFFFFFF},  {"yellow", 0xFFFF00},
+    {"aqua", 0x00FFFF},      {"fuchsia", 0xFF00FF}, {"maroon", 0x800000}, {"navy", 0x000080},
+    {"silver", 0xC0C0C0},
 };
 
 // A braced text without its braces; any other text trimmed.
@@ -424,11 +429,15 @@ bool CMlLatex::ReadColorBox(const st_latexconvertcommand& c, const CMlAttribute&
     return ReadTextArgument(Argument(c, 1), a, slot->m_pBox, ML_FACE_NONE);
 }
 
-bool CMlLatex::ReadColor(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode) {
+void CMlLatex::SetColor(const st_latexconvertcommand& c, CMlAttribute& a) {
     const uint32_t color = NamedOrModelColor(c);
+    a.m_uiColor = color;
+    a.m_iColorIndex = m_pPreference->GetColorIndex(color, true, m_stParam.iPlatform);
+}
+
+bool CMlLatex::ReadColor(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode) {
     CMlAttribute copy = a;
-    copy.m_uiColor = color;
-    copy.m_iColorIndex = m_pPreference->GetColorIndex(color, true, m_stParam.iPlatform);
+    SetColor(c, copy);
     return ReadContent(Argument(c, 1), copy, parent, mode, false, false);
 }
 

@@ -125,7 +125,10 @@ constexpr st_latexcommandrow kLinerCommands[] = {
     {"\\textbf", 0, 1, LK_FONT_FACE},
     {"\\textit", 0, 1, LK_FONT_FACE},
     {"\\textrm", 0, 1, LK_FONT_FACE},
-    {"\\color", 1, 2, LK_COLOR},
+    // "\\color[model]{colour}" colours the rest of its group;
+    // "\\textcolor[model]{colour}{text}" its argument alone.
+    {"\\color", 1, 1, LK_COLOR},
+    {"\\textcolor", 1, 2, LK_COLOR},
     {"\\colorbox", 1, 2, LK_COLORBOX},
     {"\\phantom", 0, 1, LK_PHANTOM},
     {"\\cancel", 0, 1, LK_CANCEL},

@@ -67,6 +67,7 @@ enum : int {
     SK_LEFT_SUPER = 39,
     SK_OF = 40,
     SK_NARY = 41,
+    SK_NUMBER = 42,
 };
 
 struct WordKind {
@@ -427,6 +428,12 @@ bool CMlMathSpeech::GetNextElement(size_t& position, Command& command) {
         position += row.word.size();
         return true;
     }
+    // A number said in words ("x plus twenty one") is its digits.
+    if (std::string digits = mlelem::GetNumberFromMathSpeech(m_strText, position); !digits.empty()) {
+        command.kind = SK_NUMBER;
+        command.text = std::move(digits);
+        return true;
+    }
     if (AtWord(position, kFactorial)) {
         command.kind = SK_TEXT;
         command.text = "!";
@@ -581,6 +588,10 @@ bool CMlMathSpeech::ReadContent(size_t& position, const CMlAttribute& attribute,
     case SK_NARY: return ReadSum(position, command, attribute, container);
     case SK_SYMBOL: CreateSymbol(command.symbolId, 0, command.attribute, container); return true;
     case SK_TEXT: CreateCharacter(command.text, command.attribute, container); return true;
+    case SK_NUMBER:
+        // Its characters one by one, as the same number said in digits.
+        for (const char c : command.text) CreateCharacter(std::string(1, c), command.attribute, container);
+        return true;
     case SK_SPACE: container->AddChild(new CMlSpace(kSpaceThin)); return true;
     case SK_SLASH: return ReadSlash(position, attribute, container);
     case SK_CHOOSE: return ReadChoose(position, attribute, container);

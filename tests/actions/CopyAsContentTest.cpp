@@ -285,7 +285,7 @@ TEST_F(CopyAsContent, PastedFormulaAddsWhiteOnlyForAPhantom) {
         {"$x+1$", false, F::LaTeX, ""},
         {"$\\color{red}{x}+1$", false, F::LaTeX, ""},
         {"$x\\phantom{+y}=z$", true, F::LaTeX, "x\\phantom{+y}=z"},
-        {"$\\color{red}{a}\\phantom{\\frac{1}{2}}b$", true, F::LaTeX, "\\phantom{\\frac{1}{2}}b"},
+        {"$\\textcolor{red}{a}\\phantom{\\frac{1}{2}}b$", true, F::LaTeX, "\\phantom{\\frac{1}{2}}b"},
         {math + "<mi>x</mi><mo>+</mo><mn>1</mn></math>", false, F::MathML, ""},
         {math + "<mi>x</mi><mphantom><mo>+</mo><mi>y</mi></mphantom><mo>=</mo><mi>z</mi></math>", true, F::LaTeX,
          "x\\phantom{+y}=z"},

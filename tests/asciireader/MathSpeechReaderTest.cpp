@@ -145,6 +145,39 @@ TEST_F(MathSpeechReader, ReadsEverydayWordsAsWhatTheyName) {
     for (const SpeechCase& c : cases) EXPECT_EQ(Speech(c.text), c.qnf) << c.text;
 }
 
+// Numbers said in words are their digits, read as the same number said in
+// digits is; words that only look like them stay letters.
+TEST_F(MathSpeechReader, ReadsNumbersSaidInWords) {
+    const std::vector<SpeechCase> cases = {
+        {"x plus one", "\\B{\\C(x)\\S(378)\\C(1)}"},
+        {"one plus x", "\\B{\\C(1)\\S(378)\\C(x)}"},
+        {"zero", "\\B{\\C(0)}"},
+        {"twelve", "\\B{\\C(1)\\C(2)}"},
+        {"twenty", "\\B{\\C(2)\\C(0)}"},
+        {"twenty one", "\\B{\\C(2)\\C(1)}"},
+        {"twenty-one", "\\B{\\C(2)\\C(1)}"},
+        {"one hundred", "\\B{\\C(1)\\C(0)\\C(0)}"},
+        {"three hundred and five", "\\B{\\C(3)\\C(0)\\C(5)}"},
+        {"two thousand nineteen", "\\B{\\C(2)\\C(0)\\C(1)\\C(9)}"},
+        {"one million", "\\B{\\C(1)\\C(0)\\C(0)\\C(0)\\C(0)\\C(0)\\C(0)}"},
+        {"two point five", "\\B{\\C(2)\\C(.)\\C(5)}"},
+        {"zero point zero five", "\\B{\\C(0)\\C(.)\\C(0)\\C(5)}"},
+        // A script and a fraction whose parts are said in words.
+        {"x super two end super", "\\B{\\C(x)\\T(17){\\B{\\C(2)}}}"},
+        {"fraction one over two end fraction", "\\B{\\T(6){\\B{\\C(2)}\\B{\\C(1)}\\V(23)}}"},
+        // A word that cannot go on with the number starts the next one.
+        {"one two", "\\B{\\C(1)\\C(2)}"},
+        {"one and", "\\B{\\C(1)\\S(522)}"},
+        {"one hundred and x", "\\B{\\C(1)\\C(0)\\C(0)\\S(522)\\C(x)}"},
+        {"hundred", "\\B{\\C(h)\\C(u)\\C(n)\\C(d)\\C(r)\\C(e)\\C(d)}"},
+        {"two point x", "\\B{\\C(2)\\C(p)\\C(o)\\C(i)\\C(n)\\C(t)\\C(x)}"},
+        // Inside another word a number word is letters.
+        {"atone", "\\B{\\C(a)\\C(t)\\C(o)\\C(n)\\C(e)}"},
+        {"tens", "\\B{\\C(t)\\C(e)\\C(n)\\C(s)}"},
+    };
+    for (const SpeechCase& c : cases) EXPECT_EQ(Speech(c.text), c.qnf) << c.text;
+}
+
 // Characters beyond ASCII are kept (a file opened as spoken text may hold
 // any); bytes that are not UTF-8 are refused by name.
 TEST_F(MathSpeechReader, KeepsCharactersBeyondAscii) {

@@ -173,6 +173,30 @@ INSTANTIATE_TEST_SUITE_P(Formats, FolderRun, ::testing::ValuesIn(kFormats), [](c
     return n + std::to_string(info.index);
 });
 
+namespace {
+
+// Converts the Word document made of `parts` (in/Doc.docx) to MathML in the
+// folder out, its pictures taken or not; `logText` gets the run's log.
+BatchConvert::Counts ConvertWordDocument(const ScratchDir& dir, const Parts& parts, bool pictures,
+                                         RecordingImporter& importer, std::string& logText) {
+    fs::create_directories(dir.path() / "in");
+    EXPECT_TRUE(WriteZip(dir.path() / "in" / "Doc.docx", parts));
+    ConvertParam p = Param(dir, kMML, importer);
+    logText.assign(8192, 0);
+    std::FILE* log = fmemopen(logText.data(), logText.size(), "w");
+    p.logFile = log;
+    p.readFilter = kFilterWord;
+    p.extractImages = pictures;
+    BatchConvert run;
+    run.CollectItem((dir.path() / "in" / "Doc.docx").string());
+    const auto counts = run.DoConvert(p);
+    std::fclose(log);
+    logText.resize(std::strlen(logText.c_str()));
+    return counts;
+}
+
+} // namespace
+
 // The closing lines tell what became of every equation object of the Word
 // documents, and each object that gave no equation is named.
 TEST(BatchRun, WordObjectsAreCountedAndRefusedOnesNamed) {
@@ -196,19 +220,9 @@ TEST(BatchRun, WordObjectsAreCountedAndRefusedOnesNamed) {
         {"word/embeddings/b.bin", OleObject({5, 'b'})},
         {"word/embeddings/d.bin", "not an object"}, // c.bin is missing
     };
-    fs::create_directories(dir.path() / "in");
-    ASSERT_TRUE(WriteZip(dir.path() / "in" / "Doc.docx", parts));
     RecordingImporter importer;
-    ConvertParam p = Param(dir, kMML, importer);
-    std::string logText(8192, 0);
-    std::FILE* log = fmemopen(logText.data(), logText.size(), "w");
-    p.logFile = log;
-    p.readFilter = kFilterWord;
-    p.extractImages = false;
-    BatchConvert run;
-    run.CollectItem((dir.path() / "in" / "Doc.docx").string());
-    const auto counts = run.DoConvert(p);
-    std::fclose(log);
+    std::string logText;
+    const auto counts = ConvertWordDocument(dir, parts, false, importer, logText);
     EXPECT_EQ(counts.converted, 0); // the Word file lost equations
     EXPECT_EQ(counts.processed, 1);
     EXPECT_EQ(counts.objectsFound, 4);
@@ -221,6 +235,30 @@ TEST(BatchRun, WordObjectsAreCountedAndRefusedOnesNamed) {
                              "\n0 of 1 files converted.\nMS Word equations: 4 found (4 in equation objects, 0 in "
                              "pictures), 1 converted, 2 refused, 1 skipped.\nConversion Ended: "})
         EXPECT_NE(logText.find(line), std::string::npos) << line << "\nin:\n" << logText;
+}
+
+// An equation object without a preview picture is nothing to speak of: the
+// run names no picture and, having taken none, leaves no picture folder.
+TEST(BatchRun, AWordEquationWithoutPreviewLeavesNoEmptyPictureFolder) {
+    ScratchDir dir;
+    const Parts parts = {
+        {"word/document.xml", "<?xml version=\"1.0\"?><w:document xmlns:w=\"w\" xmlns:r=\"r\" xmlns:o=\"o\">"
+                              "<w:body><w:p><w:r><w:object><o:OLEObject ProgID=\"Equation.DSMT4\" r:id=\"o1\"/>"
+                              "</w:object></w:r></w:p></w:body></w:document>"},
+        {"word/_rels/document.xml.rels", "<?xml version=\"1.0\"?><Relationships xmlns=\"rel\">"
+                                         "<Relationship Id=\"o1\" Type=\"t\" Target=\"embeddings/a.bin\"/>"
+                                         "</Relationships>"},
+        {"word/embeddings/a.bin", OleObject({5, 'a'})},
+    };
+    RecordingImporter importer;
+    std::string logText;
+    const auto counts = ConvertWordDocument(dir, parts, true, importer, logText);
+    EXPECT_EQ(counts.objectsFound, 1);
+    EXPECT_EQ(counts.objectsConverted, 1);
+    EXPECT_EQ(logText.find("The picture"), std::string::npos) << logText;
+    EXPECT_EQ(logText.find("has no part"), std::string::npos) << logText;
+    EXPECT_TRUE(fs::is_directory(dir.path() / "out")) << logText;
+    EXPECT_FALSE(fs::exists(dir.path() / "out" / "Doc.image")) << logText;
 }
 
 // A Word document converted again into the same folder gives every

@@ -123,7 +123,7 @@ const Broken kBroken[] = {
      [](Parts& p) { p["word/document.xml"] = Document(Object("o1", "i1") + Picture("") + Object("o2", "i2")); },
      {"Doc_1.tmp", "Doc_3.tmp"},
      {"Doc_1.wmf", "Doc_3.emf"},
-     "The picture  has no part"},
+     "A picture of the document names no image, and none was taken"},
     {"TargetLeavesThePackage",
      [](Parts& p) {
          p["word/_rels/document.xml.rels"] = Rels({{"o1", "../../../../etc/passwd"},
