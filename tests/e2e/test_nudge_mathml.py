@@ -1,7 +1,8 @@
 """A letter nudged with Alt+arrows, copied As MathML, stands moved for every reader of the MathML:
 an mpadded around that letter alone, its lspace the nudge to the right and its voffset the nudge
 up, in em as the saved nudge gives them; the text is well-formed XML (xmllint where installed).
-That MathML, without the equation's own data, pasted back keeps the nudge."""
+That MathML, without the equation's own data, pasted back keeps the nudge.  Copy As Plain TeX
+shifts the letter alone with \kern and \raise."""
 import re
 import shutil
 import subprocess
@@ -19,6 +20,12 @@ def nudge_of(qnf, letter):
         return (0, 0)
     fields = (m.group(1).split(",") + ["", ""])[:2]
     return tuple(int(f) if f.strip() else 0 for f in fields)
+
+
+def points(units):
+    """A positive nudge as the TeX writer spells it in points (50 units each)."""
+    whole, rest = divmod(units, 50)
+    return f"{whole}.{rest * 2:02d}" if rest else f"{whole}"
 
 
 def em(length):
@@ -72,6 +79,10 @@ def run(ed: Editor):
     dx, dy = nudge_of(qnf, "y")
     ed.check(dx > 0 and dy < 0, f"Alt+Right twice and Alt+Up nudge y right and up: {(dx, dy)}")
     text = check_moved(ed, ed.copy_as("MathML"), dx, dy, "copied")
+    # Plain TeX shifts y alone: a kern and the kern back around it, \raise with an \hbox.
+    tex = ed.plain_tex()
+    shift = rf"\kern{points(dx)}pt \raise{points(-dy)}pt\hbox{{$y$}}\kern-{points(dx)}pt "
+    ed.check(shift in tex, f"Copy As Plain TeX shifts y alone: {tex!r}")
 
     # The MathML alone (without the equation's own data) pasted back: y keeps its nudge, in the
     # equation and in its MathML.
