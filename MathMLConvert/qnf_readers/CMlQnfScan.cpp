@@ -498,12 +498,9 @@ bool CMlQnfReaderBase::GetAttribute(std::string_view list, CMlAttribute& attribu
     bool set = attribute.m_bExist;
     auto has = [&f](size_t n) { return f.size() > n && !f[n].empty(); };
     // Every writer draws a nudged element moved (MathML in an mpadded).
-    if (has(0)) {
-        attribute.m_iNudgeX = ReadInt(f[0]);
-        set = true;
-    }
-    if (has(1)) {
-        attribute.m_iNudgeY = ReadInt(f[1]);
+    for (size_t k : {0u, 1u}) {
+        if (!has(k)) continue;
+        (k == 0 ? attribute.m_iNudgeX : attribute.m_iNudgeY) = ReadInt(f[k]);
         set = true;
     }
     if (has(3)) {
