@@ -1,8 +1,11 @@
 // The actions of the TeX grammar: environments, lines and rows, atoms and the
 // templates each construct builds, and the running of one parse.
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 
+#include "foundation/QnfNesting.h"
 #include "model/CEqn.h"
 #include "model/NodeFactory.h"
 #include "model/TemplateBuilders.h"
@@ -202,6 +205,57 @@ CEq* TexReader::addLines(CEq* lines, int breaks, CEq* row) {
 }
 
 // A row is held by its last node, so appending is linear in the item alone.
+namespace {
+// Nudge units per point, as the writer writes the lengths of shifts.
+constexpr double kNudgePerPoint = 50.0;
+int32_t add_nudge(int32_t nudge, double points) {
+    const double sum = nudge + std::round(points * kNudgePerPoint);
+    return static_cast<int32_t>(std::clamp<double>(sum, -qn::kMostQnfNudge, qn::kMostQnfNudge));
+}
+} // namespace
+
+void TexReader::kern(double points) {
+    const size_t depth = envs_.size();
+    if (kernBack_ != 0 && kernDepth_ == depth && std::fabs(points + kernBack_) < 1e-9) {
+        kernBack_ = 0;
+        return;
+    }
+    kernBack_ = 0;
+    if (kernDepth_ != depth) pendingKern_ = 0;
+    pendingKern_ += points;
+    kernDepth_ = depth;
+}
+
+CEq* TexReader::takeKern(CEq* item) {
+    if (!item || kernDepth_ != envs_.size()) return item;
+    // An item between a kern's item and the kern back: that kern is no
+    // kern back.
+    kernBack_ = 0;
+    if (pendingKern_ == 0) return item;
+    // A group of one node (a braced construct) moves that node.
+    CEq* first = first_of(item);
+    while (first->m_Type == EQ_BOX && first->m_Child && !first->m_Child->m_Next) first = first->m_Child;
+    first->m_NudgeX = add_nudge(first->m_NudgeX, pendingKern_);
+    kernBack_ = pendingKern_;
+    pendingKern_ = 0;
+    return item;
+}
+
+CEq* TexReader::raised(CEq* group, double points) {
+    // "\hbox{$y$}" is a box holding the math part's box: a box of one node
+    // stands for that node.
+    CEq* n = group;
+    while (n && n->m_Type == EQ_BOX && n->m_Child && !n->m_Child->m_Next) {
+        CEq* child = n->m_Child;
+        n->m_Child = nullptr;
+        child->m_Parent = nullptr;
+        eq_dispose_all(n);
+        n = child;
+    }
+    if (n) n->m_NudgeY = add_nudge(n->m_NudgeY, -points);
+    return n;
+}
+
 CEq* TexReader::rowOf(CEq* item) { return item ? last_of(item) : nullptr; }
 
 CEq* TexReader::appendItem(CEq* rowLast, CEq* item) {

@@ -57,6 +57,9 @@ static void yyerror(TexReader& P, const char* message) { P.syntaxError(message);
 %token spdegree 487 negatebox 488 framedbox 489 fullslot 490 symbolslot 491
 %token symbolnumber 492 charcode 493 fenceshape 494 spacekind 495 accentbox 496
 %token overtilde 497 overhat 498 overshape 499 undershape 500 overarrowshape 501 underarrowshape 502
+/* Shifts: "\kern" a length, "\raise"/"\lower" a length and "\hbox" (the lexer reads the
+   length, in points, and the box command; a lower is a negative raise). */
+%token <real> kern 503 raise 504
 /* The command table's tokens. */
 %token left 257
 %token right 258
@@ -306,12 +309,14 @@ linebreaks
   | linebreaks cr                 { $$ = $1 + 1; }
   ;
 row
-  : item                          { $$ = P.rowOf($1); }
-  | row item                      { $$ = P.appendItem($1, $2); }
+  : item                          { $$ = P.rowOf(P.takeKern($1)); }
+  | row item                      { $$ = P.appendItem($1, P.takeKern($2)); }
   ;
 item
   : atom | accentedatom | bigatom | spacing | alignitem | group | mathpart
   | fontswitch                    { $$ = nullptr; }
+  | kern                          { P.kern($1); $$ = nullptr; }
+  | raise group                   { $$ = P.raised($2, $1); NEED($$, 316); }
   | longarrow                     { $$ = P.longArrowSymbol($1); }
   | infix | opwithscripts | scriptconstruct | construct
   ;

@@ -194,6 +194,11 @@ int TexReader::lex(YYSTYPE& value) {
         messages_.push_back(kTexTooManyParts);
         return -1;
     }
+    // The box of a raise opens as a group.
+    if (raiseOpening_) {
+        raiseOpening_ = false;
+        return finish(TK_LBRACE);
+    }
     // The document starts at its first "$".
     if (pos_ < 0) {
         size_t dollar = text_.find('$');
@@ -404,6 +409,11 @@ int TexReader::lexMath(YYSTYPE& value) {
     }
     switch (c) {
     case '$':
+        if (raisedBoxes_ > 0 && p + 1 < text_.size() && text_[skipWhite(p + 1)] == '}') {
+            --raisedBoxes_;
+            pos_ = static_cast<long>(skipWhite(p + 1) + 1);
+            return finish(TK_RBRACE);
+        }
         p += (p + 1 < text_.size() && text_[p + 1] == '$') ? 2 : 1;
         pos_ = static_cast<long>(p);
         mode_ = TK_MATHCLOSE;
@@ -640,6 +650,32 @@ int TexReader::lexCommand(YYSTYPE& value, int token, size_t after) {
         pos_ = static_cast<long>(p);
         value.real = points;
         return TK_size;
+    }
+    case TK_kern:
+    case TK_raise: {
+        // "\kern" and its length; "\raise" or "\lower", its length and
+        // "\hbox" (the box that follows is read as a group).  Anything else
+        // is dropped, and what follows read as it stands.
+        const bool lower = token == TK_raise && text_.compare(after - 5, 5, "lower") == 0;
+        bool ok = false;
+        double points = readNumber(p, ok);
+        if (!ok) return kReadOn;
+        if (token == TK_raise) {
+            // "\hbox{$": the math in the box is read as a group of this
+            // math, which its "$}" closes.
+            p = skipWhite(p);
+            if (text_.compare(p, 5, "\\hbox") != 0 || std::isalpha(byteAt(p + 5))) return kReadOn;
+            p = skipWhite(p + 5);
+            if (text_.compare(p, 1, "{") != 0) return kReadOn;
+            p = skipWhite(p + 1);
+            if (text_.compare(p, 1, "$") != 0 || text_.compare(p, 2, "$$") == 0) return kReadOn;
+            ++p;
+            ++raisedBoxes_;
+            raiseOpening_ = true;
+        }
+        pos_ = static_cast<long>(p);
+        value.real = lower ? -points : points;
+        return finish(token);
     }
     case TK_rm: value.num = 1; return TK_rm;
     case TK_bf: value.num = 2; return TK_bf;

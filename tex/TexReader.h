@@ -105,6 +105,14 @@ public:
     void setEnvironmentFont(const std::string& name);
     void setEnvironmentSize(double points);
     void setEnvironmentFace(int16_t face);
+    // Shifts.  A kern moves the item after it in its row (a nudge); the kern
+    // back after that item, which the writer puts so that the rest of the row
+    // stays where it was, is taken with it.  Lengths in points.
+    void kern(double points);
+    CEq* takeKern(CEq* item);
+    // The group of "\raise ...\hbox{...}" (a negative length lowers): the one
+    // node it holds, nudged.
+    CEq* raised(CEq* group, double points);
 
     CEq* emptyBox();
     CEq* makeBox(CEq* node);
@@ -202,6 +210,14 @@ private:
     std::vector<std::pair<std::string, std::string>> globalDefs_;
     std::map<std::string, std::string> fontDefs_;
     CEq* result_ = nullptr;
+    // A kern waiting for the item after it, and the kern back expected after
+    // that item, each in the environment depth where it stands.
+    double pendingKern_ = 0, kernBack_ = 0;
+    size_t kernDepth_ = 0;
+    // Boxes of raises open ("\hbox{$" read, "$}" not yet), and whether the
+    // group of one is the next token.
+    int raisedBoxes_ = 0;
+    bool raiseOpening_ = false;
     bool haveResult_ = false;
     int syntaxErrors_ = 0;
     int unknownWords_ = 0;

@@ -223,14 +223,58 @@ private:
                 if (p == last) *pastLast = true;
             return after;
         }
-        if (n->m_Type == EQ_TEMPLATE && is_script_kind(n->m_Next, EQTEMP_SUB_SUPER, EQTEMP_SUB, EQTEMP_SUPER)) {
+        const bool base = is_script_kind(n->m_Next, EQTEMP_SUB_SUPER, EQTEMP_SUB, EQTEMP_SUPER);
+        const int32_t dx = n->m_NudgeX, dy = n->m_NudgeY;
+        if (dx != 0) put_kern(dx);
+        // A raised or lowered base carries its scripts in a brace pair.
+        if (dy != 0) {
+            put(base ? "{" : "");
+            put(dy > 0 ? "\\lower" : "\\raise");
+            put_points(dy > 0 ? dy : -static_cast<int64_t>(dy));
+            put("pt\\hbox{$");
+        }
+        if (n->m_Type == EQ_TEMPLATE && base) {
             put('{');
             tex_save_eq(n);
             put('}');
         } else {
             tex_save_eq(n);
         }
+        if (dy != 0) put(base ? "$}}" : "$}");
+        // The kern back, after the scripts of a base, leaves the rest of the
+        // row where it was.
+        if (dx != 0 && base)
+            kernBack_ = dx;
+        else if (dx != 0)
+            put_kern(-static_cast<int64_t>(dx));
+        else if (kernBack_ != 0 && !base && is_script_kind(n, EQTEMP_SUB_SUPER, EQTEMP_SUB, EQTEMP_SUPER)) {
+            put_kern(-static_cast<int64_t>(kernBack_));
+            kernBack_ = 0;
+        }
         return n->m_Next;
+    }
+
+    // ---- nudges ----
+    // A nudged node is set where its nudge moves it, as plain TeX shifts
+    // material: a kern before it and the kern back after it, "\raise" or
+    // "\lower" with an "\hbox" for the vertical part; lengths in points
+    // (50 nudge units each), which the reader turns into the same nudge.
+    int32_t kernBack_ = 0;
+    void put_points(int64_t units) {
+        char room[32];
+        const int64_t whole = units / 50, hundredths = (units % 50) * 2;
+        if (hundredths == 0)
+            std::snprintf(room, sizeof room, "%lld", static_cast<long long>(whole));
+        else
+            std::snprintf(room, sizeof room, "%lld.%02lld", static_cast<long long>(whole),
+                          static_cast<long long>(hundredths));
+        put(room);
+    }
+    void put_kern(int64_t units) {
+        put("\\kern");
+        if (units < 0) put('-');
+        put_points(units < 0 ? -units : units);
+        put("pt ");
     }
 
     void write_children(CEq* box, uint32_t mask) {

@@ -166,6 +166,11 @@ public:
     // ---- MathML helpers ----
     CMlXMLElement MakePresentationSementics(bool bContent, CMlXMLDocument& document, CMlXMLElement& parent) const;
     CMlXMLElement MakePresentationSementicsStyle(bool bContent, CMlXMLDocument& document, CMlXMLElement& parent) const;
+    // Writes the element as GenerateMathML does, inside an "mpadded" that
+    // moves it by its nudge (lspace right, voffset up, in em) when it has one:
+    // the element is drawn moved and its neighbours keep their places.
+    bool GenerateMovedMathML(CMlXMLDocument& document, CMlXMLElement& parent, bool bContent, bool bRow,
+                             const st_export_param& param) const;
     std::string GetColor() const;    // "#rrggbb"
     std::string GetFontSize() const; // "12.0pt", "1.5em"
     std::string GetFontFace() const; // "bold", "italic", "bold-italic" or empty

@@ -76,6 +76,22 @@ CMlXMLElement CMlBase::MakePresentationSementicsStyle(bool bContent, CMlXMLDocum
     return style;
 }
 
+bool CMlBase::GenerateMovedMathML(CMlXMLDocument& document, CMlXMLElement& parent, bool bContent, bool bRow,
+                                  const st_export_param& param) const {
+    const CMlAttribute& a = m_Attribute;
+    // (A construct's nudge may stand without the rest of its formatting.)
+    if (bContent || (a.m_iNudgeX == 0 && a.m_iNudgeY == 0))
+        return GenerateMathML(document, parent, bContent, bRow, param);
+    // The lengths are written so that the MathML reader, which multiplies by
+    // the same units per em, gets the same nudge back.  A nudge down is a
+    // negative voffset.
+    CMlXMLElement moved = document.AppendElement(parent, "mpadded");
+    if (a.m_iNudgeX != 0) moved.SetAttribute("lspace", CMlAttribute::NudgeToLength(a.m_iNudgeX, "em") + "em");
+    if (a.m_iNudgeY != 0)
+        moved.SetAttribute("voffset", CMlAttribute::NudgeToLength(CMlAttribute::OppositeNudge(a.m_iNudgeY), "em") + "em");
+    return GenerateMathML(document, moved, bContent, bRow, param);
+}
+
 void CMlBase::AppendEntityReference(const std::string& name, CMlXMLDocument& document, CMlXMLElement& parent) const {
     if (name == "?") {
         document.AppendText(parent, "?");
@@ -114,13 +130,13 @@ bool CMlTemplate::GenerateMathML(CMlXMLDocument& document, CMlXMLElement& parent
     for (const CMlBase* child : m_vecChildren) {
         // Content in the phantom colour is invisible and keeps its room: an
         // "mphantom", not text in white (a reader would still say it).  The
-        // leaves make their own.
+        // leaves make their own.  A nudge does not move what is not drawn.
         if (!bContent && child->AsTemplate() && child->IsPhantomContent()) {
             CMlXMLElement phantom = document.AppendElement(target, "mphantom");
             if (!child->GenerateMathML(document, phantom, bContent, bRow, param)) return false;
             continue;
         }
-        if (!child->GenerateMathML(document, target, bContent, bRow, param)) return false;
+        if (!child->GenerateMovedMathML(document, target, bContent, bRow, param)) return false;
     }
     return true;
 }

@@ -93,7 +93,7 @@ bool CMlMultiLine::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bo
                 // starts it ("= b") an infix one, spaced as in the line.
                 if (c > 0 && !piece.empty()) AppendElement(doc, td, "mrow");
                 for (const CMlBase* child : piece)
-                    if (!child->GenerateMathML(doc, td, false, false, param)) return false;
+                    if (!child->GenerateMovedMathML(doc, td, false, false, param)) return false;
             }
         }
         return true;

@@ -57,8 +57,12 @@ bool JoinsNext(const std::vector<CMlBase*>& row, size_t i) {
         if (a.m_iFace == ML_FACE_NONE || TwoByte(piece)) a.m_iFace = ML_FACE_UNSET;
         return a;
     };
-    const CMlAttribute& next = row[i + 1]->GetAttribute();
-    return look(row[i]) == look(row[i + 1]) && next.m_iNudgeX == 0 && next.m_iNudgeY == 0;
+    // A nudged piece moves alone: neither it nor the piece after it joins.
+    const auto still = [](const CMlBase* piece) {
+        const CMlAttribute& a = piece->GetAttribute();
+        return a.m_iNudgeX == 0 && a.m_iNudgeY == 0;
+    };
+    return look(row[i]) == look(row[i + 1]) && still(row[i]) && still(row[i + 1]);
 }
 
 void JoinRow(CMlTemplate& row) {

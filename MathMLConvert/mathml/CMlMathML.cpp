@@ -17,6 +17,7 @@
 #include <optional>
 
 #include <string_view>
+#include <algorithm>
 #include <unordered_map>
 #include <utility>
 
@@ -24,6 +25,20 @@ namespace {
 
 // Releases from which elements carry nudges (Macintosh, Windows).
 constexpr int kNudgesMac = 570, kNudgesWin = 370;
+
+// The nudge of a length ("-0.1667em", "0.2em", "+3pt"), 0 for a length in
+// other units (a share of the width) or none.
+int32_t LengthNudge(const std::string& length) {
+    size_t n = length.size() > 1 && (length[0] == '-' || length[0] == '+') ? 1 : 0;
+    const size_t digits = n;
+    while (n < length.size() && ((length[n] >= '0' && length[n] <= '9') || length[n] == '.')) ++n;
+    if (n == digits || n == length.size()) return 0;
+    const std::string unit = length.substr(n);
+    if (unit != "em" && unit != "ex" && unit != "pt" && unit != "in" && unit != "mm" && unit != "cm" && unit != "pc")
+        return 0;
+    const std::string_view number = std::string_view(length).substr(length[0] == '+' ? 1 : 0, n - (length[0] == '+'));
+    return CMlAttribute::LengthToNudge(MlReadDouble(number), unit);
+}
 
 // The nudge of a negative space's width ("-0.1667em", KaTeX's \!; the
 // negative named spaces), 0 for any other width.
@@ -36,15 +51,8 @@ int32_t NegativeSpaceNudge(const std::string& width) {
     };
     for (const auto& [name, em] : kNamed)
         if (width == name) return CMlAttribute::LengthToNudge(-em, "em");
-    if (width.size() < 2 || width[0] != '-') return 0;
-    size_t n = 1;
-    while (n < width.size() && ((width[n] >= '0' && width[n] <= '9') || width[n] == '.')) ++n;
-    if (n == 1 || n == width.size()) return 0;
-    const double value = MlReadDouble(std::string_view(width).substr(0, n));
-    const std::string unit = width.substr(n);
-    if (unit != "em" && unit != "ex" && unit != "pt" && unit != "in" && unit != "mm" && unit != "cm" && unit != "pc")
-        return 0;
-    return value < 0 ? CMlAttribute::LengthToNudge(value, unit) : 0;
+    if (width.empty() || width[0] != '-') return 0;
+    return std::min(LengthNudge(width), 0);
 }
 
 // The first element among a template's children from `from` on that writes
@@ -403,27 +411,8 @@ bool CMlMathML::ReadNodeList(const Elements& elems, const CMlAttribute& attribut
                     SetWarning("The Tag is not supported. Ignored.", "mspace");
                     continue;
                 }
-                // The element that follows is pulled back: a token's
-                // characters take the nudge with their attributes; a token
-                // that becomes a construct (an integral sign), or a larger
-                // element, is pulled back as a whole.
-                const bool token = IsElementNamed(elems[i + 1], "mi") || IsElementNamed(elems[i + 1], "mn") ||
-                                   IsElementNamed(elems[i + 1], "mo") || IsElementNamed(elems[i + 1], "mtext");
-                CMlAttribute pulled = attribute;
-                if (token) {
-                    pulled.m_iNudgeX = CMlAttribute::AddNudges(pulled.m_iNudgeX, nudge);
-                    pulled.m_bExist = true;
-                }
-                const int before = parent->GetNumOfChildren();
-                if (!ReadNode(elems[++i], pulled, parent, nullptr, nullptr, rightToLeft)) return false;
-                CMlBase* first = FirstNudgeable(parent, before);
-                if (first && (!token || first->AsTemplate())) {
-                    CMlAttribute& a = first->GetAttribute();
-                    a.m_iNudgeX = CMlAttribute::AddNudges(a.m_iNudgeX, nudge);
-                    a.m_bExist = true;
-                } else if (!first) {
-                    SetWarning("The Tag is not supported. Ignored.", "mspace");
-                }
+                if (!ReadMoved(Elements{elems[++i]}, attribute, parent, nudge, 0, false, rightToLeft))
+                    return false;
                 continue;
             }
         }
@@ -441,6 +430,54 @@ bool CMlMathML::ReadNodeList(const Elements& elems, const CMlAttribute& attribut
 bool CMlMathML::ReadChildNode(const Elements& elems, const CMlAttribute& attribute, CMlTemplate* parent, size_t n) {
     if (n == 0 || n > elems.size()) return Fail("CMlMathML::ReadChildNode");
     return ReadNode(elems[n - 1], attribute, parent, nullptr, nullptr, false);
+}
+
+bool CMlMathML::ReadMoved(const Elements& elems, const CMlAttribute& attribute, CMlTemplate* parent, int32_t dx,
+                          int32_t dy, bool whole, bool rightToLeft) {
+    // A token's characters take the nudge with their attributes; a token
+    // that becomes a construct (an integral sign), or a larger element, is
+    // moved as a whole: its first element that carries attributes, or when
+    // `whole`, every element it gave by the same nudge.
+    const bool token = elems.size() == 1 && (IsElementNamed(elems[0], "mi") || IsElementNamed(elems[0], "mn") ||
+                                              IsElementNamed(elems[0], "mo") || IsElementNamed(elems[0], "mtext"));
+    const auto move = [&](CMlAttribute& a) {
+        a.m_iNudgeX = CMlAttribute::AddNudges(a.m_iNudgeX, dx);
+        a.m_iNudgeY = CMlAttribute::AddNudges(a.m_iNudgeY, dy);
+        a.m_bExist = true;
+    };
+    CMlAttribute moved = attribute;
+    if (token) move(moved);
+    const int before = parent->GetNumOfChildren();
+    if (elems.size() == 1) {
+        if (!ReadNode(elems[0], moved, parent, nullptr, nullptr, rightToLeft)) return false;
+    } else if (!ReadRow(elems, attribute, parent, rightToLeft)) {
+        return false;
+    }
+    bool any = false;
+    for (int k = before; k < parent->GetNumOfChildren(); ++k) {
+        CMlBase* child = parent->GetChild(k);
+        if (!child) continue;
+        CMlBase* first = child->GetType() == ML_TYPE_BOX && child->AsTemplate()
+                             ? FirstNudgeable(child->AsTemplate(), 0)
+                             : child;
+        if (!first) continue;
+        any = true;
+        if (!token || first->AsTemplate()) move(first->GetAttribute());
+        if (!whole) break;
+    }
+    if (!any) SetWarning("The Tag is not supported. Ignored.", whole ? "mpadded" : "mspace");
+    return true;
+}
+
+bool CMlMathML::ReadMPadded(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent) {
+    // An mpadded that only moves its content (as the writer sets a nudge)
+    // keeps the move as the content's nudge; voffset counts upward.
+    const bool nudges = m_stParam.iPlatform != 0 ? m_stParam.iVersion >= kNudgesMac : m_stParam.iVersion >= kNudgesWin;
+    const int32_t dx = LengthNudge(Attr(node, "lspace"));
+    const int32_t dy = CMlAttribute::OppositeNudge(LengthNudge(Attr(node, "voffset")));
+    const Elements children = ElementChildren(node);
+    if (!nudges || (dx == 0 && dy == 0) || children.empty()) return ReadChildren(node, attribute, parent);
+    return ReadMoved(children, attribute, parent, dx, dy, true, false);
 }
 
 bool CMlMathML::ReadChildren(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent) {
@@ -514,7 +551,7 @@ bool CMlMathML::ReadNode(const CMlXMLNode& node, const CMlAttribute& attribute, 
         red.m_iColorIndex = m_pPreference->GetColorIndex(0xff0000, true, m_stParam.iPlatform);
         return ReadChildren(node, red, parent);
     }
-    case Tag::Padded:
+    case Tag::Padded: return ReadMPadded(node, attribute, parent);
     case Tag::Children: return ReadChildren(node, attribute, parent);
     case Tag::Phantom: return ReadMPhantom(node, attribute, parent);
     case Tag::Fenced: return ReadMFenced(node, attribute, parent);

@@ -57,6 +57,11 @@ public:
     bool ReadChildNode(const Elements& elems, const CMlAttribute& attribute, CMlTemplate* parent, size_t n);
     // Reads elements as one row: fence characters in it pair into fences.
     bool ReadRow(const Elements& elems, const CMlAttribute& attribute, CMlTemplate* parent, bool rightToLeft);
+    // Reads elems (one element, or a row) into parent moved by the nudge:
+    // all that they give when `whole`, else the first element.
+    bool ReadMoved(const Elements& elems, const CMlAttribute& attribute, CMlTemplate* parent, int32_t dx, int32_t dy,
+                   bool whole, bool rightToLeft);
+    bool ReadMPadded(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent);
     // Reads every element child of node into parent, as one row.
     bool ReadChildren(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent);
 

@@ -497,15 +497,11 @@ bool CMlQnfReaderBase::GetAttribute(std::string_view list, CMlAttribute& attribu
     attribute.m_iFace = 0;
     bool set = attribute.m_bExist;
     auto has = [&f](size_t n) { return f.size() > n && !f[n].empty(); };
-    if (!IsMathML()) {
-        if (has(0)) {
-            attribute.m_iNudgeX = ReadInt(f[0]);
-            set = true;
-        }
-        if (has(1)) {
-            attribute.m_iNudgeY = ReadInt(f[1]);
-            set = true;
-        }
+    // Every writer draws a nudged element moved (MathML in an mpadded).
+    for (size_t k : {0u, 1u}) {
+        if (!has(k)) continue;
+        (k == 0 ? attribute.m_iNudgeX : attribute.m_iNudgeY) = ReadInt(f[k]);
+        set = true;
     }
     if (has(3)) {
         attribute.m_iStyle = ReadInt(f[3]);

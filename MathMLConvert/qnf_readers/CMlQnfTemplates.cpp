@@ -48,6 +48,25 @@ bool CMlQnfReaderBase::ReadTemplate(std::string_view params, std::string_view at
     }
     int kind = ReadInt(params);
     const std::string_view a = TemplateAttr(attr);
+    // The MathML writer takes none of a template's own formatting but its
+    // nudge, which moves the construct it reads into as a whole (the rest of
+    // its formatting stays unset).
+    struct MoveConstruct {
+        CMlQnfReaderBase& reader;
+        CMlTemplate* parent;
+        int before;
+        std::string_view attr;
+        ~MoveConstruct() {
+            if (attr.empty() || !parent || parent->GetNumOfChildren() <= before) return;
+            CMlBase* construct = parent->GetChild(before);
+            CMlAttribute own;
+            if (!construct || !reader.GetAttribute(attr, own)) return;
+            if (own.m_iNudgeX == 0 && own.m_iNudgeY == 0) return;
+            CMlAttribute& moved = construct->GetAttribute();
+            moved.m_iNudgeX = own.m_iNudgeX;
+            moved.m_iNudgeY = own.m_iNudgeY;
+        }
+    } move{*this, parent, parent ? parent->GetNumOfChildren() : 0, IsMathML() ? attr : std::string_view()};
     if (!IsMathML()) {
         if (kind == EQTEMP_ANGLE_DIVISION) return ReadFraction(EQTEMP_RDIVISION, a, content, parent);
         if (kind == EQTEMP_RSQRT) return ReadRoot(EQTEMP_SQRT, a, content, parent);

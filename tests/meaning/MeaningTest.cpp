@@ -59,6 +59,7 @@ TEST(Locale, EveryNumberIsWrittenAndReadWithAPoint) {
     } cases[] = {
         {"MathML size", [] { return MathMLOf(qnftest::Doc("\\C[,,,,,,14](x)")); }, "mathsize=\"14.0pt\""},
         {"LaTeX nudges", [] { return LatexOf(qnftest::Doc("\\C[5,-3](x)"), 0); }, "\\kern0."},
+        {"MathML nudges", [] { return MathMLOf(qnftest::Doc("\\C[5,-3](x)")); }, "lspace=\"0."},
         {"MathML space width", [] { return Content(QnfOfMathML(Math("<mspace width=\"0.2em\"/><mi>x</mi>"))); },
          "\\SP(8)"},
         {"MathML size read", [] { return Content(QnfOfMathML(Math("<mi mathsize=\"14.5pt\">x</mi>"))); }, "14.5"},

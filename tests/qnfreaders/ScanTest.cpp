@@ -270,10 +270,13 @@ TEST(QnfScan, AttributeListsByReader) {
     EXPECT_EQ(a.m_iFace, 4);
     EXPECT_EQ(a.m_uiColor, 0xFF0000u); // colour 2 of the \CLR items
 
+    // The MathML reader reads nudges too: its writer moves what they move.
     ASSERT_TRUE(ml.GetAttribute("5,-3", a));
-    EXPECT_EQ(a.m_iNudgeX, 0); // the MathML reader reads no nudges
+    EXPECT_EQ(a.m_iNudgeX, 5);
+    EXPECT_EQ(a.m_iNudgeY, -3);
 
-    // A template's own nudges reach its element in every reader but MathML's.
+    // A template's own nudges reach its element's sign in every reader but
+    // MathML's (which moves the whole construct instead).
     ASSERT_TRUE(ltx.GetAttributeIfExist("7", "\\V(3)", a));
     EXPECT_TRUE(a.m_bExist);
     EXPECT_EQ(a.m_iNudgeX, 7);

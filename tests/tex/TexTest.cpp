@@ -1071,3 +1071,91 @@ TEST_F(Tex, FunctionStyleWordsStartingWithAFunctionNameReadBack) {
         EXPECT_EQ(parse_content(written), first) << written;
     }
 }
+
+namespace {
+
+// A nudged letter, a nudged fraction and a nudged base of a script are set
+// where their nudge moves them, as plain TeX shifts material (a kern and the
+// kern back, "\raise"/"\lower" with an "\hbox"), and read back with the same
+// nudge: the rest of the row stays.
+TEST_F(Tex, NudgesAreWrittenAsPlainTeXShiftsAndReadBack) {
+    auto box_with = [](CEq* list) {
+        CEq* b = eq_create_node_box(0);
+        eq_set_leaf(b, list);
+        return b;
+    };
+    auto nudged = [](CEq* n, int32_t dx, int32_t dy) {
+        n->m_NudgeX = dx;
+        n->m_NudgeY = dy;
+        return n;
+    };
+    auto fraction = [&] {
+        CEq* t = eq_make_vertical_fraction(EQV_HLINE);
+        eq_set_leaf(slot(t, 1), chars("a"));
+        eq_set_leaf(slot(t, 0), chars("b"));
+        return t;
+    };
+    auto superscript = [&] {
+        CEq* t = eq_make_superscript();
+        eq_set_leaf(slot(t, 0), chars("2"));
+        return t;
+    };
+    const struct {
+        const char* what;
+        std::function<CEq*()> build;
+        const char* expected;
+    } cases[] = {
+        {"right and up",
+         [&] {
+             CEq* row = chars("xyz");
+             nudged(row->m_Next, 22, -11);
+             return box_with(row);
+         },
+         "$$x\\kern0.44pt \\raise0.22pt\\hbox{$y$}\\kern-0.44pt z$$"},
+        {"left", [&] { CEq* row = chars("xyz"); nudged(row->m_Next, -36, 0); return box_with(row); },
+         "$$x\\kern-0.72pt y\\kern0.72pt z$$"},
+        {"down", [&] { CEq* row = chars("xy"); nudged(row->m_Next, 0, 75); return box_with(row); },
+         "$$x\\lower1.50pt\\hbox{$y$}$$"},
+        {"a fraction", [&] { CEq* f = nudged(fraction(), 100, 0); eq_set_append(f, chars("c")); return box_with(f); },
+         "$$\\kern2pt {{a}\\over{b}}\\kern-2pt c$$"},
+        {"a base with its script",
+         [&] {
+             CEq* row = chars("f");
+             nudged(row, 50, -50);
+             eq_set_append(row, superscript());
+             eq_set_append(row->m_Next, chars("g"));
+             return box_with(row);
+         },
+         "$$\\kern1pt {\\raise1pt\\hbox{$f$}}^{2}\\kern-1pt g$$"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CEq* tree = c.build();
+        const std::string content = content_of(tree);
+        CEq* again = c.build();
+        const std::string tex = tex_of(again);
+        EXPECT_EQ(tex, c.expected);
+        EXPECT_EQ(parse_content(tex), content) << tex;
+    }
+    // Shifts as other programs write them, and broken ones: a kern moves
+    // what follows; a raise without its box, or a box never closed, is
+    // dropped or reported, never more.
+    const struct {
+        const char* text;
+        const char* content; // a part of what is read ("error" for a failure)
+    } read[] = {
+        {"$$a\\kern 3pt b$$", "\\C(a)\\C[150,,,,,,,,,](b)"},
+        {"$$\\raise 1pt \\hbox{ $x$ }y$$", "\\C[,-50,,,,,,,,](x)\\C(y)"},
+        {"$$\\lower 2mm\\hbox{$\\frac{a}{b}$}$$", "\\T[,283,"},
+        {"$$a\\kern b$$", "\\C(ab)"},
+        {"$$\\raise 1pt y$$", "\\C(1)\\C(pty)"},
+        {"$$\\raise 1pt\\hbox{$y$$", "error"},
+        {"$$\\raise1pt\\hbox{$\\raise1pt\\hbox{$y$}$}$$", "\\C[,-100,,,,,,,,](y)"},
+    };
+    for (const auto& r : read) {
+        const std::string got = parse_content(r.text);
+        EXPECT_NE(got.find(r.content), std::string::npos) << r.text << "\n" << got;
+    }
+}
+
+} // namespace
