@@ -40,6 +40,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <unistd.h>
 
@@ -546,6 +547,47 @@ TEST_F(FloatingWindows, SizeWindowFollowsTheFrontEquation) {
     qntest::ProcessEvents();
     size->UpdateSizeInfo();
     EXPECT_EQ(text(kSizeWidthText), kept);
+}
+
+// The size window's idle passes work its texts out again only when what they
+// show changed: the equation typed into, a margin, the front document; a pass
+// with nothing changed works nothing out.
+TEST_F(FloatingWindows, SizeWindowIdlePassesWorkOnlyWhenSomethingChanged) {
+    app->ProcessCommand(cmd_MakeSizeWindow);
+    auto* size = dynamic_cast<CSizeWindow*>(GetFloatingWindow(kFloatSizeWindow));
+    ASSERT_NE(size, nullptr);
+    size->Show();
+    CEqFrameWnd* w = dut::makeWindow();
+    ASSERT_TRUE(w->GetView()->LoadQnf(dut::qnfOf("\\B{\\C(x)\\C(y)}")));
+    CEqEdit* e = w->GetEditor();
+    auto text = [&](PaneIDT id) { return size->FindPaneByID(id)->GetDescriptor(); };
+    auto idle = [&] {
+        for (int pass = 0; pass < 5; ++pass) size->SpendTime(EventRecord{});
+    };
+    idle();
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        PaneIDT field; // a text the change shows in (0: none)
+        int refreshes;
+    } steps[] = {
+        {"nothing", [] {}, 0, 0},
+        {"a letter typed", [&] { QTest::keyClick(dut::viewWidget(*w), 'm'); }, kSizeWidthText, 1},
+        {"the caret moved", [&] { QTest::keyClick(dut::viewWidget(*w), Qt::Key_Left); }, 0, 0},
+        {"a margin", [&] { e->m_EqDefineSpaceTbl[57] = HUnit(kUnitPoint, 7); }, kSizeFirstMarginText, 1},
+        {"another document in front", [] { dut::makeWindow(); }, kSizeWidthText, 1},
+        {"nothing again", [] {}, 0, 0},
+    };
+    for (const auto& step : steps) {
+        const std::string before = step.field ? text(step.field) : "";
+        const int refreshes = size->Refreshes();
+        step.change();
+        idle();
+        EXPECT_EQ(size->Refreshes() - refreshes, step.refreshes) << step.what;
+        if (step.field) {
+            EXPECT_NE(text(step.field), before) << step.what;
+        }
+    }
 }
 
 TEST_F(FloatingWindows, NudgeWindowMovesTheSelection) {
