@@ -16,17 +16,18 @@
 #include "platform/framework/StdControls.h"
 #include "platform/framework/UAlerts.h"
 #include "platform/framework/UAnswerService.h"
-#include "tests/document_ui/DocumentUiSupport.h"
 #include "tests/ScopedEnv.h"
+#include "tests/document_ui/DocumentUiSupport.h"
 #include "ui/ColorListBox.h"
 #include "ui/ColorNameDialog.h"
 #include "ui/ColourMenu.h"
 
-#include <QListWidget>
-#include <cstring>
+#include "tests/ui_windows/IdleSteps.h"
 #include "ui/ColourValues.h"
 #include "ui/FloatingWindowMakers.h"
 #include "ui/PaneClasses.h"
+#include <QListWidget>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,6 @@
 #include <QTest>
 
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <unistd.h>
@@ -148,47 +148,27 @@ TEST_F(ColourWindow, ShownItFollowsTheFrontDocumentAtOnce) {
 // they show changed: the colour in use, a background, that colour's values,
 // the front document; a pass with nothing changed sets nothing.
 TEST_F(ColourWindow, IdlePassesSetButtonsOnlyWhenSomethingChanged) {
-    auto text = [&](PaneIDT id) { return win->FindPaneByID(id)->GetDescriptor(); };
-    auto idle = [&] {
-        for (int pass = 0; pass < 5; ++pass) win->SpendTime(EventRecord{});
-    };
     // A second colour in the document, besides the one in use.
     CColorTable& table = *e->m_ColorTable;
     ASSERT_EQ(table.append(CColorTable::kFactoryColors[2]), 0);
     COLOR_UNIT other{};
     ASSERT_EQ(table.getByIndex(table.getUsedCount() - 1, &other), 0);
     ASSERT_NE(other.uid, e->m_CurrentColor);
-    idle();
-    const struct {
-        const char* what;
-        std::function<void()> change;
-        PaneIDT field; // a text the change shows in (0: none)
-        int refreshes;
-    } steps[] = {
-        {"nothing", [] {}, 0, 0},
-        {"another colour in use", [&] { e->m_CurrentColor = other.uid; }, kColourNameText, 1},
-        {"the colour in use renamed",
-         [&] {
-             color_set_name(other, "Quite another", std::strlen("Quite another"));
-             table.update(other);
-         },
-         kColourNameText, 1},
-        {"an equation background", [&] { e->m_EqBkColor = other.uid; }, kColourFullBackground, 1},
-        {"a second document in front",
-         [&] { ASSERT_TRUE(dut::makeWindow()->GetView()->LoadQnf(dut::qnfOf("\\B{\\C(z)}"))); }, kColourNameText,
-         1},
-        {"nothing again", [] {}, 0, 0},
-    };
-    for (const auto& step : steps) {
-        const std::string before = step.field ? text(step.field) : "";
-        const int refreshes = win->Refreshes();
-        step.change();
-        idle();
-        EXPECT_EQ(win->Refreshes() - refreshes, step.refreshes) << step.what;
-        if (step.field) {
-            EXPECT_NE(text(step.field), before) << step.what;
-        }
-    }
+    idle_steps::Run(*win, {
+                              {"nothing", [] {}, 0, 0},
+                              {"another colour in use", [&] { e->m_CurrentColor = other.uid; }, kColourNameText, 1},
+                              {"the colour in use renamed",
+                               [&] {
+                                   color_set_name(other, "Quite another", std::strlen("Quite another"));
+                                   table.update(other);
+                               },
+                               kColourNameText, 1},
+                              {"an equation background", [&] { e->m_EqBkColor = other.uid; }, kColourFullBackground, 1},
+                              {"a second document in front",
+                               [&] { ASSERT_TRUE(dut::makeWindow()->GetView()->LoadQnf(dut::qnfOf("\\B{\\C(z)}"))); },
+                               kColourNameText, 1},
+                              {"nothing again", [] {}, 0, 0},
+                          });
 }
 
 TEST_F(ColourWindow, WhiteKeepsItsIdentifierAndBackgrounds) {
