@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -200,8 +201,45 @@ void CColorWindow::SpendTime(const EventRecord&) {
     CEqEdit* e = FrontEditor();
     CColorTable* t = e ? e->m_ColorTable : nullptr;
     if (e != mShownEditor || t != mShownTable || (t ? t->getUsedCount() : 0) != mShownCount) updateColorListBox();
+    const Shown now = shownNow();
+    if (mShownValid && now == mShown) return;
+    mShown = now;
+    mShownValid = true;
+    ++mRefreshes;
     updateButtons();
     updatePanel();
+}
+
+CColorWindow::Shown CColorWindow::shownNow() const {
+    Shown s;
+    CEqEdit* e = FrontEditor();
+    if (!e) return s;
+    s.editor = e;
+    s.table = e->m_ColorTable;
+    s.current = e->m_CurrentColor;
+    s.equationBackground = e->m_EqBkColor;
+    if (e->m_CurrentBox) {
+        s.box = e->m_CurrentBox;
+        s.boxBackground = e->m_CurrentBox->m_BkColor;
+    }
+    if (CEq* frame = frameAround(*e)) {
+        s.frame = frame;
+        s.frameBackground = frame->m_BkColor;
+        s.frameShape = frame->m_ShapeStyle;
+    }
+    if (!s.table) return s;
+    const std::uint32_t uids[3] = {s.current, s.boxBackground, s.frame ? s.frameBackground : s.equationBackground};
+    for (int k = 0; k < 3; ++k)
+        if (s.table->getByUID(uids[k], &s.colours[k]) < 0) s.colours[k] = COLOR_UNIT{};
+    return s;
+}
+
+bool CColorWindow::Shown::operator==(const Shown& o) const {
+    // The colours are packed: their bytes are their values.
+    return editor == o.editor && table == o.table && current == o.current && box == o.box &&
+           boxBackground == o.boxBackground && frame == o.frame && frameBackground == o.frameBackground &&
+           frameShape == o.frameShape && equationBackground == o.equationBackground &&
+           std::memcmp(colours, o.colours, sizeof colours) == 0;
 }
 
 void CColorWindow::updateButtons() {
@@ -423,6 +461,8 @@ void CColorWindow::fullBackground() {
 
 void CColorWindow::ListenToMessage(MessageT message, void*) {
     if (mQuiet && (message == msg_ApplicationListClick || message == msg_DocumentListClick)) return;
+    // What a button or a click does may change what the buttons show.
+    mShownValid = false;
     CEqEdit* e = FrontEditor();
     const bool document = e && e->m_ColorTable;
     if (!document) FindPaneByID(kColourToDocument)->Disable();

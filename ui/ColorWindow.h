@@ -10,10 +10,10 @@
 #include <string>
 #include "platform/framework/URegistrar.h"
 
+#include "model/ColorTable.h"
+
 class CColorListBox;
-class CColorTable;
 class CEqEdit;
-struct COLOR_UNIT;
 
 inline constexpr ResIDT kColorWindowLayout = 1802;
 enum ColorWindowPane : PaneIDT {
@@ -65,11 +65,33 @@ public:
     int ActiveList() const { return mActive; }
     CColorListBox* ApplicationList() const { return mAppList; }
     CColorListBox* DocumentList() const { return mDocList; }
+    // How many times the buttons and the panel were set anew (an idle pass
+    // with nothing changed sets nothing).
+    int Refreshes() const { return mRefreshes; }
 
 protected:
     void FinishCreateSelf() override;
 
 private:
+    // What the buttons and the panel are made from: the front equation, its
+    // colour in use, the backgrounds and those colours as the table holds
+    // them.  They are set again only when one of these changed.
+    struct Shown {
+        CEqEdit* editor = nullptr;
+        CColorTable* table = nullptr;
+        std::uint32_t current = 0;
+        const void* box = nullptr;
+        std::uint32_t boxBackground = 0;
+        const void* frame = nullptr;
+        std::uint32_t frameBackground = 0;
+        int frameShape = 0;
+        std::uint32_t equationBackground = 0;
+        // The table's colours for the colour in use and the box's and the
+        // frame's or the equation's background (unknown: zeros).
+        COLOR_UNIT colours[3] = {};
+        bool operator==(const Shown& other) const;
+    };
+    Shown shownNow() const;
     CColorTable* activeTable() const;
     CColorListBox* activeList() const;
     void newInList();
@@ -110,6 +132,9 @@ private:
     bool mMenuFilled = false;
     // Rows selected by the window itself are no user's click.
     bool mQuiet = false;
+    Shown mShown;
+    bool mShownValid = false;
+    int mRefreshes = 0;
 };
 
 PaneClass ColorWindowClass();

@@ -82,24 +82,38 @@ void CSizeWindow::SetNone() {
         setText(c, " ");
 }
 
-void CSizeWindow::UpdateSizeInfo() {
-    if (!CEqPref::sFloatWinState[kFloatSizeWindow]) return;
+CSizeWindow::Shown CSizeWindow::shownNow() const {
+    Shown s;
+    s.unit = CEqPref::sPreferredSizeInfoUnit;
+    s.frame = mFrame;
     CEqEdit* e = FrontEditor();
-    if (!e) return SetNone();
-    const int unit = CEqPref::sPreferredSizeInfoUnit;
+    if (!e) return s;
+    s.editor = true;
     const float rate = e->m_ViewRate > 0 ? float(e->m_ViewRate) : 100.0f;
     HRect box, frame;
     e->eq_get_all_frame(box, frame);
     const HRect& r = mFrame ? frame : box;
-    const float baseline = e->m_Root ? float(e->m_Root->m_Baseline) * 100.0f / rate : 0.0f;
-    const float width = float(std::abs(r.right - r.left)) * 100.0f / rate;
-    const float height = float(std::abs(r.bottom - r.top)) * 100.0f / rate;
-    const std::string mark = mFrame ? "B" : "";
-    setText(mWidth, SizeText(width, unit) + mark);
-    setText(mHeight, SizeText(height, unit) + mark);
-    setText(mBaseline, SizeText(baseline, unit));
+    s.baseline = e->m_Root ? float(e->m_Root->m_Baseline) * 100.0f / rate : 0.0f;
+    s.width = float(std::abs(r.right - r.left)) * 100.0f / rate;
+    s.height = float(std::abs(r.bottom - r.top)) * 100.0f / rate;
+    for (int k = 0; k < kSizeMarginCount; ++k) s.margins[k] = e->m_EqDefineSpaceTbl[kMarginEntries[k]];
+    return s;
+}
+
+void CSizeWindow::UpdateSizeInfo() {
+    if (!CEqPref::sFloatWinState[kFloatSizeWindow]) return;
+    const Shown now = shownNow();
+    if (mShownValid && now == mShown) return;
+    mShown = now;
+    mShownValid = true;
+    ++mRefreshes;
+    if (!now.editor) return SetNone();
+    const std::string mark = now.frame ? "B" : "";
+    setText(mWidth, SizeText(now.width, now.unit) + mark);
+    setText(mHeight, SizeText(now.height, now.unit) + mark);
+    setText(mBaseline, SizeText(now.baseline, now.unit));
     for (int k = 0; k < kSizeMarginCount; ++k)
-        setText(mMargins[k], MarginText(e->m_EqDefineSpaceTbl[kMarginEntries[k]]));
+        setText(mMargins[k], MarginText(now.margins[k]));
 }
 
 void CSizeWindow::ListenToMessage(MessageT message, void*) {

@@ -43,11 +43,25 @@ public:
     // Refreshes on idle while shown: layouts and window changes show at once.
     void SpendTime(const EventRecord& event) override;
     bool FrameShown() const { return mFrame; }
+    // How many times the texts were worked out anew (an idle pass with
+    // nothing changed works nothing out).
+    int Refreshes() const { return mRefreshes; }
 
 protected:
     void FinishCreateSelf() override;
 
 private:
+    // Everything the texts are made from: the texts are made again only when
+    // one of these changed.
+    struct Shown {
+        bool editor = false;
+        int unit = 0;
+        bool frame = false;
+        float width = 0, height = 0, baseline = 0;
+        HUnit margins[kSizeMarginCount];
+        bool operator==(const Shown&) const = default;
+    };
+    Shown shownNow() const;
     void setText(LCaption* c, const std::string& text);
     LStdPopupMenu* mUnit = nullptr;
     LCaption* mWidth = nullptr;
@@ -56,6 +70,9 @@ private:
     LCaption* mMargins[kSizeMarginCount] = {};
     LStdCheckBox* mFrameBox = nullptr;
     bool mFrame = false;
+    Shown mShown;
+    bool mShownValid = false;
+    int mRefreshes = 0;
 };
 
 PaneClass SizeWindowClass();

@@ -16,17 +16,18 @@
 #include "platform/framework/StdControls.h"
 #include "platform/framework/UAlerts.h"
 #include "platform/framework/UAnswerService.h"
-#include "tests/document_ui/DocumentUiSupport.h"
 #include "tests/ScopedEnv.h"
+#include "tests/document_ui/DocumentUiSupport.h"
 #include "ui/ColorListBox.h"
 #include "ui/ColorNameDialog.h"
 #include "ui/ColourMenu.h"
 
-#include <QListWidget>
-#include <cstring>
+#include "tests/ui_windows/IdleSteps.h"
 #include "ui/ColourValues.h"
 #include "ui/FloatingWindowMakers.h"
 #include "ui/PaneClasses.h"
+#include <QListWidget>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -141,6 +142,33 @@ TEST_F(ColourWindow, ShownItFollowsTheFrontDocumentAtOnce) {
     ASSERT_NE(other->m_ColorTable, e->m_ColorTable);
     win->Show();
     EXPECT_EQ(win->DocumentList()->getColorTable(), other->m_ColorTable);
+}
+
+// The window's idle passes set its buttons and panel again only when what
+// they show changed: the colour in use, a background, that colour's values,
+// the front document; a pass with nothing changed sets nothing.
+TEST_F(ColourWindow, IdlePassesSetButtonsOnlyWhenSomethingChanged) {
+    // A second colour in the document, besides the one in use.
+    CColorTable& table = *e->m_ColorTable;
+    ASSERT_EQ(table.append(CColorTable::kFactoryColors[2]), 0);
+    COLOR_UNIT other{};
+    ASSERT_EQ(table.getByIndex(table.getUsedCount() - 1, &other), 0);
+    ASSERT_NE(other.uid, e->m_CurrentColor);
+    idle_steps::Run(*win, {
+                              {"nothing", [] {}, 0, 0},
+                              {"another colour in use", [&] { e->m_CurrentColor = other.uid; }, kColourNameText, 1},
+                              {"the colour in use renamed",
+                               [&] {
+                                   color_set_name(other, "Quite another", std::strlen("Quite another"));
+                                   table.update(other);
+                               },
+                               kColourNameText, 1},
+                              {"an equation background", [&] { e->m_EqBkColor = other.uid; }, kColourFullBackground, 1},
+                              {"a second document in front",
+                               [&] { ASSERT_TRUE(dut::makeWindow()->GetView()->LoadQnf(dut::qnfOf("\\B{\\C(z)}"))); },
+                               kColourNameText, 1},
+                              {"nothing again", [] {}, 0, 0},
+                          });
 }
 
 TEST_F(ColourWindow, WhiteKeepsItsIdentifierAndBackgrounds) {

@@ -11,27 +11,28 @@
 #include "app/FloatingWindowPlaces.h"
 #include "document/DocumentClasses.h"
 #include "model/CEq.h"
+#include "platform/framework/LDialogBox.h"
 #include "platform/framework/LEditText.h"
 #include "platform/framework/LMenuBar.h"
-#include "platform/framework/LDialogBox.h"
 #include "platform/framework/StdControls.h"
 #include "platform/framework/UAnswerService.h"
 #include "platform/framework/UReanimator.h"
 #include "platform/framework/URegistrar.h"
 #include "tests/TextFits.h"
 #include "tests/document_ui/DocumentUiSupport.h"
+#include "tests/ui_windows/IdleSteps.h"
+#include "ui/CTearOffWindow.h"
 #include "ui/FloatingWindowMakers.h"
 #include "ui/HotKeyLists.h"
 #include "ui/ImportExportOptions.h"
-#include "ui/CTearOffWindow.h"
 #include "ui/LTopFloatToolbar.h"
 #include "ui/MacroServices.h"
 #include "ui/MacroWindow.h"
+#include "ui/NudgeWindow.h"
 #include "ui/PalettePictures.h"
 #include "ui/PaletteShell.h"
-#include "ui/NudgeWindow.h"
-#include "ui/SizeWindow.h"
 #include "ui/PaneClasses.h"
+#include "ui/SizeWindow.h"
 
 #include <QComboBox>
 #include <QImage>
@@ -170,8 +171,8 @@ TEST(FloatingWindowPlaces, FirstPlacesTileBesideTheDocumentWindow) {
         int placedAtLeast;
     };
     const QSize macros(330, 330), colours(312, 330), nudge(156, 208), size(210, 236);
-    for (const Screen& sc : {Screen{1024, 768, 2}, Screen{1280, 800, 4}, Screen{1280, 1024, 4},
-                             Screen{1920, 1080, 4}, Screen{2560, 1440, 4}}) {
+    for (const Screen& sc : {Screen{1024, 768, 2}, Screen{1280, 800, 4}, Screen{1280, 1024, 4}, Screen{1920, 1080, 4},
+                             Screen{2560, 1440, 4}}) {
         const QRect screen(0, 0, sc.width, sc.height);
         const QRect document = FirstDocumentWindowPlace(screen, ReservedDocumentWindowSize());
         EXPECT_TRUE(screen.contains(document)) << sc.width;
@@ -546,6 +547,28 @@ TEST_F(FloatingWindows, SizeWindowFollowsTheFrontEquation) {
     qntest::ProcessEvents();
     size->UpdateSizeInfo();
     EXPECT_EQ(text(kSizeWidthText), kept);
+}
+
+// The size window's idle passes work its texts out again only when what they
+// show changed: the equation typed into, a margin, the front document; a pass
+// with nothing changed works nothing out.
+TEST_F(FloatingWindows, SizeWindowIdlePassesWorkOnlyWhenSomethingChanged) {
+    app->ProcessCommand(cmd_MakeSizeWindow);
+    auto* size = dynamic_cast<CSizeWindow*>(GetFloatingWindow(kFloatSizeWindow));
+    ASSERT_NE(size, nullptr);
+    size->Show();
+    CEqFrameWnd* w = dut::makeWindow();
+    ASSERT_TRUE(w->GetView()->LoadQnf(dut::qnfOf("\\B{\\C(x)\\C(y)}")));
+    CEqEdit* e = w->GetEditor();
+    idle_steps::Run(
+        *size, {
+                   {"nothing", [] {}, 0, 0},
+                   {"a letter typed", [&] { QTest::keyClick(dut::viewWidget(*w), 'm'); }, kSizeWidthText, 1},
+                   {"the caret moved", [&] { QTest::keyClick(dut::viewWidget(*w), Qt::Key_Left); }, 0, 0},
+                   {"a margin", [&] { e->m_EqDefineSpaceTbl[57] = HUnit(kUnitPoint, 7); }, kSizeFirstMarginText, 1},
+                   {"another document in front", [] { dut::makeWindow(); }, kSizeWidthText, 1},
+                   {"nothing again", [] {}, 0, 0},
+               });
 }
 
 TEST_F(FloatingWindows, NudgeWindowMovesTheSelection) {
