@@ -4,8 +4,8 @@ by the file's name when its text carries no title."""
 import os
 import re
 
-from missing_fonts_steps import open_file, toggle_option
-from qnharness import Editor, scenario
+from missing_fonts_steps import toggle_option
+from qnharness import Editor, ScenarioFailure, scenario, wait_for
 
 # The Options tab's "Warn about equations saved by other format versions" box in the preferences
 # dialog.
@@ -34,11 +34,31 @@ def run(ed: Editor):
     toggle_option(ed, WARN_OTHER_VERSIONS)
 
     for name in files:
-        open_file(ed, os.path.join(folder, name))
+        # File > Open with the file's whole path; the alert comes as the file opens (on a busy
+        # machine while the Open dialog is still going), so it is answered before the dialog is
+        # waited for.
+        ed.refocus()
+        ed.key("ctrl+o")
+        dlg = ed.wait_window(r"^Open$")
+        for attempt in range(2):
+            # The dialog's name field may not have the keyboard yet when it first shows: a path
+            # that did not reach it is typed again, as a user would.
+            ed.focus(dlg)
+            ed.key("ctrl+a")
+            ed.type_text('"%s"' % os.path.join(folder, name))
+            ed.key("Return")
+            try:
+                wait_for(lambda: ed.windows(FORMAT_ALERT) or dlg not in ed.windows(),
+                         f"the file {name} to be taken", 15)
+                break
+            except ScenarioFailure:
+                if attempt == 1:
+                    raise
         text = ed.alert_text(f"the format alert of {name}", title=FORMAT_ALERT)
         document = next((line for line in text.splitlines() if line.startswith("Document:")), "")
         ed.check_equal(document, "Document: " + name, f"the alert names {name}")
         ed.key("Return")
         ed.wait_no_window(FORMAT_ALERT)
+        ed.wait_no_window(r"^Open$")
         ed.wait_window("^" + re.escape(name))
     ed.quit_discarding()

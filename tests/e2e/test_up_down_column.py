@@ -1,5 +1,6 @@
 """Up and Down keep the column the caret started in: through a short line and on, the caret comes
-back under the place it left, not under the end of the short line it passed."""
+back under the place it left, not under the end of the short line it passed, both ways; a move
+along the line (End) sets the column afresh."""
 from qnharness import Editor, scenario
 
 # Keys after three lines abcdef / x / abcdef are typed (the caret at the end of the last), and
@@ -8,6 +9,10 @@ CASES = [
     ("Left Left, Up Up", ("Left", "Left", "Up", "Up"), r"\M(3,0){{abcdQef}{x}{abcdef}}"),
     ("ctrl+Up, Right Right, Down Down", ("ctrl+Up", "Right", "Right", "Down", "Down"),
      r"\M(3,0){{abcdef}{x}{abQcdef}}"),
+    ("ctrl+Home, Right Right Right, Down Down", ("ctrl+Home", "Right", "Right", "Right", "Down", "Down"),
+     r"\M(3,0){{abcdef}{x}{abcQdef}}"),
+    # End on the short line sets the column to its end: Up goes there on the first line.
+    ("Up, End, Up", ("Up", "End", "Up"), r"\M(3,0){{aQbcdef}{x}{abcdef}}"),
 ]
 
 
