@@ -3,6 +3,7 @@ folder chooser, the import/export options it opens, and Convert.  Points are tho
 dialogs' layouts (resources/layouts/1130.layout, 1110.layout and its panels)."""
 import os
 import re
+import shutil
 import struct
 import subprocess
 
@@ -10,6 +11,34 @@ from qnharness import ScenarioFailure, wait_for
 
 DIALOG = r"^Quillnote Batch Convert$"
 OPTIONS = r"^Import/Export Options$"
+
+
+# The sources of the batch scenarios: two coloured QNF documents (a red b between a and an accented
+# character) and a Word document of three equations, and the names of their outputs.
+COLOURED = ("\\INFORMATION\r{\r\\CREATOR(Quillnote Deskmate Zerizaz Mac v9.33)\r\\VERSION(7, 2, 1)\r}\r\r"
+            "\\SETTING\r{\r\\FONT(0,Times)\r\\CLR(0,Normal Text,3,0,0,0,0,0,1.0,1)\r"
+            "\\CLR(2,RGB-Red,1,1,65535,0,0,0,1.0,1)\r\\BKCLR(0)\r\\NOUCVAR(0)\r}\r\r"
+            "\\CONTENT\r{\r\\B{\\C(a)\\S(378)\\C[,,,,,0,,,2,](b)\\S(187)\\u(233)}\r}\r")
+SOURCES = ["alpha.qnf", "beta.qnf", "equations.docx"]
+OUTPUT_NAMES = ["alpha", "beta", "equations_1", "equations_2", "equations_3"]
+
+
+def outputs(folder, ext):
+    """The output files of the sources in `folder`, by name, with the extension `ext`."""
+    return {n: os.path.join(folder, n + ext) for n in OUTPUT_NAMES}
+
+
+def plant_sources(ed):
+    """Makes the folders Equations (the sources) and Converted in the private home; answers both."""
+    src = os.path.join(ed.home, "Equations")
+    out = os.path.join(ed.home, "Converted")
+    os.makedirs(src)
+    os.makedirs(out)
+    for name in SOURCES[:2]:
+        with open(os.path.join(src, name), "w", encoding="latin-1", newline="") as f:
+            f.write(COLOURED)
+    shutil.copy(os.path.join(ed.source, "tests", "data", "batch", "equations.docx"), src)
+    return src, out
 
 ADD_FILES = (85, 29)
 ADD_FOLDER = (225, 29)

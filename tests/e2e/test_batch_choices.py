@@ -2,16 +2,9 @@
 document: a style set's fonts reach the QNF outputs, MathML without the HTML header chosen in the
 options is ".xml", and every run's log counts every file and every Word equation once."""
 import os
-import shutil
 
 import batch_dialog as bd
 from qnharness import Editor, scenario
-
-# A coloured equation: a red b between a and an accented character.
-COLOURED = ("\\INFORMATION\r{\r\\CREATOR(Quillnote Deskmate Zerizaz Mac v9.33)\r\\VERSION(7, 2, 1)\r}\r\r"
-            "\\SETTING\r{\r\\FONT(0,Times)\r\\CLR(0,Normal Text,3,0,0,0,0,0,1.0,1)\r"
-            "\\CLR(2,RGB-Red,1,1,65535,0,0,0,1.0,1)\r\\BKCLR(0)\r\\NOUCVAR(0)\r}\r\r"
-            "\\CONTENT\r{\r\\B{\\C(a)\\S(378)\\C[,,,,,0,,,2,](b)\\S(187)\\u(233)}\r}\r")
 
 # A style set whose every style is in DejaVu Sans Mono (the settings block of a QNF text with its
 # name).
@@ -20,24 +13,11 @@ STYLE_SET = ("\\INFORMATION\r{\r\\CREATOR(Quillnote Deskmate Zerizaz Mac v9.33)\
              "\\SETTING\r{\r\\SSNAME(Typewriter)\r"
              + "".join(f"\\STYLE({i},{MONO}, 0)\r" for i in range(0, 33)) + "}\r")
 
-SOURCES = ["alpha.qnf", "beta.qnf", "equations.docx"]
-OUTPUT_NAMES = ["alpha", "beta", "equations_1", "equations_2", "equations_3"]
-
-
-def outputs(folder, ext):
-    return {n: os.path.join(folder, n + ext) for n in OUTPUT_NAMES}
 
 
 @scenario
 def run(ed: Editor):
-    src = os.path.join(ed.home, "Equations")
-    out = os.path.join(ed.home, "Converted")
-    os.makedirs(src)
-    os.makedirs(out)
-    for name in SOURCES[:2]:
-        with open(os.path.join(src, name), "w", encoding="latin-1", newline="") as f:
-            f.write(COLOURED)
-    shutil.copy(os.path.join(ed.source, "tests", "data", "batch", "equations.docx"), src)
+    src, out = bd.plant_sources(ed)
     ed.start()
     styles = os.path.join(ed.documents, "Quillnote User Data3", "StyleSets")
     os.makedirs(styles, exist_ok=True)
@@ -55,7 +35,7 @@ def run(ed: Editor):
     ed.check('StyleSet: "Typewriter" applied.' in log, "the log names the style set applied:\n" + log)
     ed.check_equal(bd.counts(log), (3, 3), "QNF run: the two QNF documents and the Word document converted")
     ed.check_equal(bd.word_counts(log), (3, 3), "QNF run: every Word equation converted")
-    for name, path in outputs(out, ".qnf").items():
+    for name, path in bd.outputs(out, ".qnf").items():
         try:
             with open(path, encoding="latin-1") as f:
                 qnf = f.read()
@@ -72,7 +52,7 @@ def run(ed: Editor):
     log = bd.convert(ed, dlg, out)
     ed.check_equal(bd.counts(log), (3, 3), "MathML run: all converted")
     ed.check_equal(bd.word_counts(log), (3, 3), "MathML run: every Word equation converted")
-    for name, path in outputs(out, ".xml").items():
+    for name, path in bd.outputs(out, ".xml").items():
         ok = os.path.exists(path)
         ed.check(ok, f"{name}.xml was written")
         if ok:

@@ -3,38 +3,18 @@ document, at the export scale chosen in the options: "PICT (Grey)" sets grey col
 framed as the EPS box at the scale, stating 72 x R dots per inch; "EPS (Grey)" draws grey pixels
 only in Ghostscript; every run's log counts every file and every Word equation once."""
 import os
-import shutil
 
 import batch_dialog as bd
 from qnharness import Editor, scenario
 
-# A coloured equation: a red b between a and an accented character.
-COLOURED = ("\\INFORMATION\r{\r\\CREATOR(Quillnote Deskmate Zerizaz Mac v9.33)\r\\VERSION(7, 2, 1)\r}\r\r"
-            "\\SETTING\r{\r\\FONT(0,Times)\r\\CLR(0,Normal Text,3,0,0,0,0,0,1.0,1)\r"
-            "\\CLR(2,RGB-Red,1,1,65535,0,0,0,1.0,1)\r\\BKCLR(0)\r\\NOUCVAR(0)\r}\r\r"
-            "\\CONTENT\r{\r\\B{\\C(a)\\S(378)\\C[,,,,,0,,,2,](b)\\S(187)\\u(233)}\r}\r")
-
-SOURCES = ["alpha.qnf", "beta.qnf", "equations.docx"]
-OUTPUT_NAMES = ["alpha", "beta", "equations_1", "equations_2", "equations_3"]
 SCALE = 300
 # "Image resolution info" at its factory 144 dpi: pictures are drawn at 2 x the scale.
 RESOLUTION_FACTOR = 2
 
 
-def outputs(folder, ext):
-    return {n: os.path.join(folder, n + ext) for n in OUTPUT_NAMES}
-
-
 @scenario
 def run(ed: Editor):
-    src = os.path.join(ed.home, "Equations")
-    out = os.path.join(ed.home, "Converted")
-    os.makedirs(src)
-    os.makedirs(out)
-    for name in SOURCES[:2]:
-        with open(os.path.join(src, name), "w", encoding="latin-1", newline="") as f:
-            f.write(COLOURED)
-    shutil.copy(os.path.join(ed.source, "tests", "data", "batch", "equations.docx"), src)
+    src, out = bd.plant_sources(ed)
     ed.start()
 
     # 1. PICT (Grey) at the export scale: grey colours only, 72 x R dots per inch.
@@ -46,7 +26,7 @@ def run(ed: Editor):
     ed.check_equal(bd.counts(log), (3, 3), "PICT run: all converted")
     ed.check_equal(bd.word_counts(log), (3, 3), "PICT run: every Word equation converted")
     picts = {}
-    for name, path in outputs(out, ".pict").items():
+    for name, path in bd.outputs(out, ".pict").items():
         info = bd.pict_info(open(path, "rb").read()) if os.path.exists(path) else None
         ed.check(info is not None, f"{name}.pict is a PICT that walks to its end")
         if info:
@@ -63,7 +43,7 @@ def run(ed: Editor):
     log = bd.convert(ed, dlg, out)
     ed.check_equal(bd.counts(log), (3, 3), "EPS run: all converted")
     ed.check_equal(bd.word_counts(log), (3, 3), "EPS run: every Word equation converted")
-    for name, path in outputs(out, ".eps").items():
+    for name, path in bd.outputs(out, ".eps").items():
         if not os.path.exists(path):
             ed.check(False, f"{name}.eps was written")
             continue

@@ -5,33 +5,7 @@ test_settings_files.)"""
 import re
 
 from qnharness import Editor, scenario, wait_for
-
-
-def red_pixels(ed, win):
-    """How many pure red pixels (the guides' colour) the equation area holds."""
-    left, top, right, bottom = ed.view_rect(win)
-    width, height, rows = ed.window_pixels(win)
-    n = 0
-    for y in range(top, min(bottom, height)):
-        row = rows[y]
-        for x in range(left, min(right, width)):
-            if row[3 * x] > 200 and row[3 * x + 1] < 60 and row[3 * x + 2] < 60:
-                n += 1
-    return n
-
-
-def new_window(ed, known):
-    """Ctrl+N; answers the new window once it has the keyboard."""
-    ed.key("ctrl+n")
-    win = wait_for(lambda: [w for w in ed.windows("Untitled") if w not in known], "a new window", 30)[0]
-    ed.focus(win)
-    ed.main_window = win
-    return win
-
-
-# The settings a menu command changes: (what, menu path, how to see it in a window).
-FUNCTION_NAMES = ("Automatic Function Names", ("Style", "Automatic Function Names"))
-BASELINES = ("Show Baselines", ("View", "Show Baselines"))
+from settings_steps import BASELINES, FUNCTION_NAMES, new_window, red_pixels
 
 
 @scenario
