@@ -235,7 +235,6 @@ QnfHoldings CountQnfHoldings(std::string_view damaged) {
     std::vector<bool> inTemplate;
     bool templateNext = false;
     std::size_t lastBackslash = std::string_view::npos;
-    auto characters = [&](std::size_t n) { held.characters += n; };
     auto listCharacters = [&](std::size_t open, std::size_t n, ListKind kind) {
         const bool lostShape = kind == ListKind::Items && !inTemplate.empty() && inTemplate.back() &&
                                lastBackslash != std::string_view::npos && lastBackslash > 0 &&
@@ -247,7 +246,7 @@ QnfHoldings CountQnfHoldings(std::string_view damaged) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c != '\\' && !isBlank(c)) afterPhantom = false;
         if (twoByteAt(text, i)) {
-            characters(1);
+            ++held.characters;
             i += 2;
             continue;
         }
@@ -311,7 +310,7 @@ QnfHoldings CountQnfHoldings(std::string_view damaged) {
             afterPhantom = name == "VP" || name == "HP";
             templateNext = name == "T";
             if (afterPhantom) ++held.boxes;
-            characters(lettersAfterRunCommand(name));
+            held.characters += lettersAfterRunCommand(name);
             next = listKindOf(name);
             i = end > i + 1 ? end : i + 1;
             // A byte that stood for the name's last letter, then the list.
@@ -399,7 +398,7 @@ QnfHoldings CountQnfHoldings(std::string_view damaged) {
                 i = end;
                 continue;
             }
-            characters(remnant ? 0 : 1);
+            held.characters += remnant ? 0 : 1;
             next = ListKind::Run;
             break;
         }
