@@ -353,7 +353,13 @@ void CEqView::SpendTime(const EventRecord&) {
     CEqEdit* e = GetEditor();
     std::uint8_t drawn = e->m_CaretDrawn;
     e->ed_caret();
-    if (drawn != e->m_CaretDrawn) Refresh();
+    if (drawn == e->m_CaretDrawn) return;
+    // A blink changes the caret's few pixels: only they are repainted.
+    const qn::graphics::PixelRect& caret = mDraw.CaretBounds();
+    if (caret.isEmpty())
+        Refresh();
+    else
+        GetWidget()->update(QRect(caret.left, caret.top, caret.width(), caret.height()));
 }
 
 bool CEqView::WheelSelf(int dx, int dy, std::uint16_t modifiers) {

@@ -66,6 +66,9 @@ public:
     // rectangle: what the last drawing copied to it (all of it after a full
     // pass) and what the caret and the selection marked since.
     qn::graphics::PixelRect ImageChangedBounds() const;
+    // The area of the image the last caret drawing inverted (empty when it
+    // drew nothing): a blink repaints this and no more.
+    const qn::graphics::PixelRect& CaretBounds() const { return m_CaretBounds; }
 
     // ---- CEqDraw ----
     void eq_set_work_rect(unsigned int w, unsigned int h) override;
@@ -189,6 +192,7 @@ private:
     std::vector<qn::graphics::PixelRect> m_ImageMarks;
     // The bounds of what the last pass copied to the image.
     qn::graphics::PixelRect m_PassChanged;
+    qn::graphics::PixelRect m_CaretBounds;
     qn::graphics::RGBColor m_ProbedColour{};
     qn::graphics::Pixel m_ProbedPixel = 0;
     bool m_Probed = false;

@@ -38,8 +38,10 @@ void CEqViewDraw::FrameRgn(const Region& r, const Pattern& pat, int mode) {
 }
 
 void CEqViewDraw::eq_draw_caret(HRect& box, HRect& inner, long offset, bool underline) {
+    m_CaretBounds = {};
     if (!m_Eqn || !m_Image) return;
     GrafPort& p = m_ImagePort;
+    const size_t marksBefore = m_ImageMarks.size();
     int dx = -m_ScrollX, dy = -m_ScrollY;
     PenState pen = p.penState();
     int rate = m_Eqn->m_ViewRate;
@@ -57,6 +59,7 @@ void CEqViewDraw::eq_draw_caret(HRect& box, HRect& inner, long offset, bool unde
     p.moveTo(x, box.top + dy + inner.top);
     p.lineTo(x, box.top + dy + inner.bottom - w);
     p.setPenState(pen);
+    for (size_t i = marksBefore; i < m_ImageMarks.size(); ++i) m_CaretBounds = m_CaretBounds.united(m_ImageMarks[i]);
     boundImageMarks();
 }
 

@@ -226,17 +226,7 @@ void CEqViewDraw::drawPasses(CEq* root, HRect origin, HRect lastOrigin, bool inc
 
 PixelRect CEqViewDraw::ImageChangedBounds() const {
     PixelRect b = m_PassChanged;
-    for (const PixelRect& r : m_ImageMarks) {
-        if (r.isEmpty()) continue;
-        if (b.isEmpty()) {
-            b = r;
-            continue;
-        }
-        b.left = std::min(b.left, r.left);
-        b.top = std::min(b.top, r.top);
-        b.right = std::max(b.right, r.right);
-        b.bottom = std::max(b.bottom, r.bottom);
-    }
+    for (const PixelRect& r : m_ImageMarks) b = b.united(r);
     return b;
 }
 
@@ -270,13 +260,8 @@ void CEqViewDraw::copyAreas(Surface& to, const Region& areas) {
 void CEqViewDraw::boundImageMarks() {
     constexpr size_t kMostMarks = 64;
     if (m_ImageMarks.size() <= kMostMarks) return;
-    PixelRect b = m_ImageMarks.front();
-    for (const PixelRect& r : m_ImageMarks) {
-        b.left = std::min(b.left, r.left);
-        b.top = std::min(b.top, r.top);
-        b.right = std::max(b.right, r.right);
-        b.bottom = std::max(b.bottom, r.bottom);
-    }
+    PixelRect b;
+    for (const PixelRect& r : m_ImageMarks) b = b.united(r);
     m_ImageMarks.assign(1, b);
 }
 

@@ -54,6 +54,12 @@ PixelRect PixelRect::intersect(const PixelRect& o) const {
     return r;
 }
 
+PixelRect PixelRect::united(const PixelRect& o) const {
+    if (o.isEmpty()) return *this;
+    if (isEmpty()) return o;
+    return {std::min(left, o.left), std::min(top, o.top), std::max(right, o.right), std::max(bottom, o.bottom)};
+}
+
 int screenDepth() { return 32; }
 
 std::unique_ptr<Surface> Surface::create(const PixelRect& bounds, int depth) {

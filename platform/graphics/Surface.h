@@ -16,6 +16,8 @@ struct PixelRect {
     int height() const { return bottom - top; }
     bool isEmpty() const { return right <= left || bottom <= top; }
     PixelRect intersect(const PixelRect& o) const;
+    // The smallest rectangle holding both; an empty one adds nothing.
+    PixelRect united(const PixelRect& o) const;
     bool operator==(const PixelRect&) const = default;
 };
 

@@ -115,4 +115,35 @@ TEST(TypingRedraw, AKeyThatDoesNotScrollRepaintsWhatItChanged) {
     qntest::ProcessEvents();
 }
 
+// The caret's blink repaints the caret's few pixels, not the view: an editor
+// left open with its caret blinking should cost next to nothing.
+TEST(TypingRedraw, TheCaretsBlinkRepaintsTheCaretOnly) {
+    CEqFrameWnd* w = dut::makeWindow();
+    QWidget* v = dut::viewWidget(*w);
+    CEqView* view = w->GetView();
+    QTest::keyClicks(v, "ab");
+    qntest::ProcessEvents();
+    const QRect caret = view->InputCursorRect();
+    for (int blink = 0; blink < 2; ++blink) {
+        PaintedAreas areas;
+        v->installEventFilter(&areas);
+        const std::uint8_t drawn = view->GetEditor()->m_CaretDrawn;
+        // The last blink is long past: this idle pass blinks.
+        CEqEdit::sLastCaretTick = TickCount() - 1000;
+        view->SpendTime(EventRecord{});
+        qntest::ProcessEvents();
+        v->removeEventFilter(&areas);
+        ASSERT_NE(view->GetEditor()->m_CaretDrawn, drawn) << "blink " << blink;
+        const QRect painted = areas.painted.boundingRect();
+        EXPECT_FALSE(painted.isEmpty()) << "blink " << blink;
+        EXPECT_TRUE(painted.adjusted(-4, -4, 4, 4).intersects(caret)) << "blink " << blink;
+        // The caret and its underline below the current box, no more.
+        EXPECT_LE(painted.height(), caret.height() + 8) << "blink " << blink;
+        EXPECT_LT(painted.width() * painted.height(), v->width() * v->height() / 20)
+            << "painted " << painted.x() << "," << painted.y() << " " << painted.width() << "x" << painted.height();
+    }
+    w->DoClose();
+    qntest::ProcessEvents();
+}
+
 } // namespace
