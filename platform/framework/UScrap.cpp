@@ -7,8 +7,12 @@
 #include <QMimeData>
 #include <QPointer>
 
+#include <xcb/xcb.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -41,6 +45,36 @@ std::vector<std::pair<FourCharCode, std::string>>& fileFlavors() {
 const QMimeData* current() {
     auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     return app ? QGuiApplication::clipboard()->mimeData() : nullptr;
+}
+
+// On an X display, whether any program (this one too) owns the clipboard:
+// one question to the display server.  Elsewhere nullopt.  The toolkit's
+// list of the types on an unowned clipboard is empty, but making it lists
+// the image formats the toolkit can read, which loads its image plugins:
+// an unowned clipboard is known empty without it.
+std::optional<bool> x11ClipboardOwned() {
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    auto* x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c) return std::nullopt;
+    struct Free {
+        void operator()(void* p) const { std::free(p); }
+    };
+    // The atom's number, asked once a connection.
+    static xcb_connection_t* asked = nullptr;
+    static xcb_atom_t clipboard = XCB_ATOM_NONE;
+    if (asked != c) {
+        static const char kName[] = "CLIPBOARD";
+        const std::unique_ptr<xcb_intern_atom_reply_t, Free> r(
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof kName - 1, kName), nullptr));
+        asked = c;
+        clipboard = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    }
+    if (clipboard == XCB_ATOM_NONE) return std::nullopt;
+    const std::unique_ptr<xcb_get_selection_owner_reply_t, Free> owner(
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, clipboard), nullptr));
+    if (!owner) return std::nullopt;
+    return owner->owner != XCB_NONE;
 }
 
 // The clipboard contents this program wrote last (compared, never read:
@@ -116,6 +150,7 @@ std::optional<std::size_t> QtClipboard::flavorSize(FourCharCode flavor) const {
 }
 
 bool QtClipboard::offersAnyOf(std::span<const FourCharCode> flavors) const {
+    if (x11ClipboardOwned() == false) return false;
     const QMimeData* data = current();
     if (!data) return false;
     const QStringList offered = data->formats();
