@@ -94,6 +94,7 @@ CEqApp::CEqApp(const fs::path& prefsFolder) : mPref(prefsFolder), mStyleSets(std
 
 CEqApp::~CEqApp() {
     delete mRestOfStartWatch;
+    delete mMissingPrefWait;
     LMenuBar::HoldUpdates(false);
     qn::speech::gCurSpeechChannel.reset();
     mWindowList.clear();
@@ -258,6 +259,10 @@ private:
 
 } // namespace
 
+// How long after the rest of the start a first start's preference file is
+// written: the start's windows are drawn by then.
+constexpr int kMissingPrefFileAfterStartMs = 500;
+
 void CEqApp::MakeRestOfStartWhenShown() {
     if (!mRestOfStartPending || mRestOfStartArmed) return;
     mRestOfStartArmed = true;
@@ -290,7 +295,19 @@ void CEqApp::MakeRestOfStart() {
     std::vector<std::function<void()>> afterStart = std::move(mAfterStart);
     mAfterStart.clear();
     if (IsQuitting() || IsTerminating()) return;
-    mPref.WriteMissingFile();
+    // The preference file a first start lacks is written once the start's
+    // windows are drawn (its write waits for the disk, which none of them
+    // needs), or at quit if that comes first.
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        mMissingPrefWait = new QObject; // owned here: gone with the application object
+        QTimer::singleShot(kMissingPrefFileAfterStartMs, mMissingPrefWait, [this] {
+            mMissingPrefWait->deleteLater();
+            mMissingPrefWait = nullptr;
+            mPref.WriteMissingFile();
+        });
+    } else {
+        mPref.WriteMissingFile();
+    }
     // The floating windows that are not toolbars, in the order of their
     // first places (each one placed for the first time stands clear of those
     // before it and of the first document window's place), then the
@@ -386,6 +403,7 @@ bool CEqApp::AttemptQuitSelf() {
     }
     if (!LApplication::AttemptQuitSelf()) return false;
     FlushClipboardPdf(); // a copy made just before quitting keeps its PDF
+    if (!mRestOfStartPending) mPref.WriteMissingFile();
     mPref.SaveIfChanged();
     return true;
 }

@@ -118,6 +118,7 @@ private:
     std::vector<std::function<void()>> mAfterStart; // run with the rest of the start
     bool mRestOfStartArmed = false;
     QObject* mRestOfStartWatch = nullptr; // waits for the first document window to show
+    QObject* mMissingPrefWait = nullptr;  // writes a first start's preference file once its windows are drawn
     bool mHadDocumentWindow = false; // a document window was shown since the start
     bool mTriedUntitled = false;     // ... or an untitled one was asked for
     bool mPrintAtStart = false;

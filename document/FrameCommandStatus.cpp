@@ -17,12 +17,6 @@
 
 namespace {
 
-// The four-character code of a flavour name.
-FourCharCode flavorFourCC(const char* s) {
-    return FourCharCode((std::uint8_t(s[0]) << 24) | (std::uint8_t(s[1]) << 16) | (std::uint8_t(s[2]) << 8) |
-                        std::uint8_t(s[3]));
-}
-
 // Bits of the editor's uniform-property word.
 constexpr std::uint32_t kUniformSize = 0x01;
 constexpr std::uint32_t kUniformStyle = 0x02;
@@ -38,12 +32,6 @@ constexpr int kMaxRateForPlus10 = 3190;
 constexpr int kMinRateForMinus100 = 199;
 // Fence steps stay within +-9 for a further step.
 constexpr int kMaxFenceStepForMore = 9;
-
-bool clipboardHas(const char* const* flavors, int n) {
-    for (int i = 0; i < n; ++i)
-        if (qn::clipboard().flavorSize(flavorFourCC(flavors[i]))) return true;
-    return false;
-}
 
 } // namespace
 
@@ -118,14 +106,16 @@ void CEqFrameWnd::FindCommandStatus(CommandT command, bool& enabled, bool& usesM
     case cmd_Paste: {
         // A picture another program copies comes as PNG or JPEG alone (no
         // system adds a picture flavour of its own), and the paste reads both.
-        static const char* const kFlavors[] = {"QNFM", "PICT", "PNGf", "JPEG", "PDF ",
-                                               "TEXT", "utf8", "TOIF", "QNLP", "urln"};
-        enabled = clipboardHas(kFlavors, int(std::size(kFlavors)));
+        // Whether one is offered is enough: the data is read by the paste.
+        static constexpr FourCharCode kFlavors[] = {
+            qn_fourcc("QNFM"), qn_fourcc("PICT"), qn_fourcc("PNGf"), qn_fourcc("JPEG"), qn_fourcc("PDF "),
+            qn_fourcc("TEXT"), qn_fourcc("utf8"), qn_fourcc("TOIF"), qn_fourcc("QNLP"), qn_fourcc("urln")};
+        enabled = qn::clipboard().offersAnyOf(kFlavors);
         return;
     }
     case cmd_PasteAsText: {
-        static const char* const kFlavors[] = {"TEXT", "utf8", "urln"};
-        enabled = clipboardHas(kFlavors, int(std::size(kFlavors)));
+        static constexpr FourCharCode kFlavors[] = {qn_fourcc("TEXT"), qn_fourcc("utf8"), qn_fourcc("urln")};
+        enabled = qn::clipboard().offersAnyOf(kFlavors);
         return;
     }
     case cmd_SelectAll:

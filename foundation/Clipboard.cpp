@@ -12,6 +12,12 @@ std::mutex gClipboardMutex;
 Clipboard* gClipboard = nullptr;
 } // namespace
 
+bool Clipboard::offersAnyOf(std::span<const FourCharCode> flavors) const {
+    for (FourCharCode f : flavors)
+        if (flavorSize(f)) return true;
+    return false;
+}
+
 std::optional<std::size_t> InMemoryClipboard::flavorSize(FourCharCode flavor) const {
     std::lock_guard<std::mutex> guard(gClipboardMutex);
     auto it = m_Flavors.find(flavor);

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace qn {
@@ -16,6 +17,11 @@ public:
     virtual ~Clipboard() = default;
     // The flavour's size in bytes, or nullopt when the clipboard has none.
     virtual std::optional<std::size_t> flavorSize(FourCharCode flavor) const = 0;
+    // Whether the clipboard offers any of the flavours: what a menu's
+    // enabling asks.  A clipboard that can answers from the offered flavours
+    // alone, without reading their data (another program's data comes
+    // through the display server, as slowly as that program answers).
+    virtual bool offersAnyOf(std::span<const FourCharCode> flavors) const;
     // Copies up to `capacity` bytes of the flavour; returns the number copied,
     // or nullopt when the flavour is absent.
     virtual std::optional<std::size_t> readFlavor(FourCharCode flavor, char* out, std::size_t capacity) const = 0;

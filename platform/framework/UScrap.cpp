@@ -7,7 +7,12 @@
 #include <QMimeData>
 #include <QPointer>
 
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -42,6 +47,36 @@ const QMimeData* current() {
     return app ? QGuiApplication::clipboard()->mimeData() : nullptr;
 }
 
+// On an X display, whether any program (this one too) owns the clipboard:
+// one question to the display server.  Elsewhere nullopt.  The toolkit's
+// list of the types on an unowned clipboard is empty, but making it lists
+// the image formats the toolkit can read, which loads its image plugins:
+// an unowned clipboard is known empty without it.
+std::optional<bool> x11ClipboardOwned() {
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    auto* x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c) return std::nullopt;
+    struct Free {
+        void operator()(void* p) const { std::free(p); }
+    };
+    // The atom's number, asked once a connection.
+    static xcb_connection_t* asked = nullptr;
+    static xcb_atom_t clipboard = XCB_ATOM_NONE;
+    if (asked != c) {
+        static const char kName[] = "CLIPBOARD";
+        const std::unique_ptr<xcb_intern_atom_reply_t, Free> r(
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof kName - 1, kName), nullptr));
+        asked = c;
+        clipboard = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    }
+    if (clipboard == XCB_ATOM_NONE) return std::nullopt;
+    const std::unique_ptr<xcb_get_selection_owner_reply_t, Free> owner(
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, clipboard), nullptr));
+    if (!owner) return std::nullopt;
+    return owner->owner != XCB_NONE;
+}
+
 // The clipboard contents this program wrote last (compared, never read:
 // while another program owns the clipboard, the system's contents differ).
 // A guarded pointer: once another program takes the clipboard our contents
@@ -51,31 +86,41 @@ QPointer<const QMimeData>& lastWritten() {
     return data;
 }
 
-// The flavour's bytes as the engine sees them.
-std::optional<QByteArray> read(FourCharCode flavor) {
-    std::string mime = MimeTypeForFlavor(flavor);
-    const QMimeData* data = current();
-    if (mime.empty() || !data) return std::nullopt;
-    if (flavor == qn_fourcc("TEXT") || flavor == qn_fourcc("utf8")) {
-        // Text on this system's clipboard is UTF-8 whatever target offers it
-        // (text/plain;charset=utf-8, UTF8_STRING, text/plain, or STRING,
-        // which the toolkit turns from Latin-1): both text flavours read it
-        // so, as the readers of pasted text expect.  The bytes go as they
-        // were offered where the toolkit hands them over unchanged
-        // (text/plain;charset=utf-8 and text/plain), so that the paste can
-        // tell bytes that are not UTF-8 and read them as Latin-1; the toolkit
-        // decodes UTF8_STRING itself, replacing such bytes.
+bool isText(FourCharCode flavor) { return flavor == qn_fourcc("TEXT") || flavor == qn_fourcc("utf8"); }
+
+// The MIME type the flavour is read from, given the types the clipboard
+// offers; empty when it offers none.  Text on this system's clipboard is
+// UTF-8 whatever target offers it (text/plain;charset=utf-8, UTF8_STRING,
+// text/plain, or STRING, which the toolkit turns from Latin-1): both text
+// flavours read it so, as the readers of pasted text expect, from the tagged
+// type where it is offered.  The offered types are asked for once a question:
+// the toolkit's list of another program's types lists the image formats it
+// can read every time it is asked, also for a single type.
+QString offeredType(FourCharCode flavor, const QStringList& offered) {
+    if (isText(flavor)) {
         const QString utf8Type = QStringLiteral("text/plain;charset=utf-8");
         const QString plainType = QStringLiteral("text/plain");
-        const bool tagged = data->hasFormat(utf8Type);
-        if (!tagged && !data->hasFormat(plainType)) return std::nullopt;
-        QByteArray bytes = data->data(tagged ? utf8Type : plainType);
-        if (bytes.isEmpty()) bytes = data->text().toUtf8();
-        if (std::size_t(bytes.size()) > qn::kMaxFlavorSize) return std::nullopt;
-        return bytes;
+        if (offered.contains(utf8Type)) return utf8Type;
+        return offered.contains(plainType) ? plainType : QString();
     }
-    if (!data->hasFormat(QString::fromLatin1(mime.c_str()))) return std::nullopt;
-    QByteArray bytes = data->data(QString::fromLatin1(mime.c_str()));
+    const std::string mime = MimeTypeForFlavor(flavor);
+    if (mime.empty()) return {};
+    const QString type = QString::fromLatin1(mime.c_str());
+    return offered.contains(type) ? type : QString();
+}
+
+// The flavour's bytes as the engine sees them.
+std::optional<QByteArray> read(FourCharCode flavor) {
+    const QMimeData* data = current();
+    if (!data) return std::nullopt;
+    const QString type = offeredType(flavor, data->formats());
+    if (type.isEmpty()) return std::nullopt;
+    QByteArray bytes = data->data(type);
+    // The bytes of text go as they were offered where the toolkit hands them
+    // over unchanged (text/plain;charset=utf-8 and text/plain), so that the
+    // paste can tell bytes that are not UTF-8 and read them as Latin-1; the
+    // toolkit decodes UTF8_STRING itself, replacing such bytes.
+    if (isText(flavor) && bytes.isEmpty()) bytes = data->text().toUtf8();
     if (std::size_t(bytes.size()) > qn::kMaxFlavorSize) return std::nullopt;
     return bytes;
 }
@@ -102,6 +147,15 @@ std::optional<std::size_t> QtClipboard::flavorSize(FourCharCode flavor) const {
     auto b = read(flavor);
     if (!b) return std::nullopt;
     return std::size_t(b->size());
+}
+
+bool QtClipboard::offersAnyOf(std::span<const FourCharCode> flavors) const {
+    if (x11ClipboardOwned() == false) return false;
+    const QMimeData* data = current();
+    if (!data) return false;
+    const QStringList offered = data->formats();
+    return std::any_of(flavors.begin(), flavors.end(),
+                       [&](FourCharCode f) { return !offeredType(f, offered).isEmpty(); });
 }
 
 std::optional<std::size_t> QtClipboard::readFlavor(FourCharCode flavor, char* out, std::size_t capacity) const {

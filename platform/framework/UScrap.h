@@ -28,6 +28,9 @@ FourCharCode FlavorForMimeType(const std::string& mime);
 class QtClipboard final : public qn::Clipboard {
 public:
     std::optional<std::size_t> flavorSize(FourCharCode flavor) const override;
+    // From the list of offered MIME types alone, asked once (a flavour
+    // offered larger than the cap counts as offered; its read then fails).
+    bool offersAnyOf(std::span<const FourCharCode> flavors) const override;
     std::optional<std::size_t> readFlavor(FourCharCode flavor, char* out, std::size_t capacity) const override;
 };
 

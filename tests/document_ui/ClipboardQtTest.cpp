@@ -250,6 +250,56 @@ TEST_F(QtClipboardTest, EveryKindOfClipboardContentPastes) {
     }
 }
 
+// Clipboard contents that count how often their data is read, as another
+// program's contents cost a round trip to that program each time.
+class CountedMimeData : public QMimeData {
+public:
+    explicit CountedMimeData(int& reads) : mReads(reads) {}
+
+protected:
+    QVariant retrieveData(const QString& type, QMetaType as) const override {
+        ++mReads;
+        return QMimeData::retrieveData(type, as);
+    }
+
+private:
+    int& mReads;
+};
+
+TEST_F(QtClipboardTest, PasteIsOfferedFromTheOfferedTypesWithoutReadingTheirData) {
+    struct Row {
+        std::vector<std::string> offered;
+        bool paste, pasteAsText;
+    } rows[] = {
+        {{}, false, false},
+        {{"text/plain"}, true, true},
+        {{"text/plain;charset=utf-8"}, true, true},
+        {{"text/x-tex"}, true, true},
+        {{kQnfMime}, true, false},
+        {{"image/png"}, true, false},
+        {{"image/jpeg"}, true, false},
+        {{kPictMime}, true, false},
+        {{"application/mathml+xml"}, true, false},
+        {{"application/pdf"}, true, false},
+        {{kSvgMime}, false, false},
+        {{"text/html", "application/x-other"}, false, false},
+    };
+    for (const Row& r : rows) {
+        std::string name;
+        for (const std::string& t : r.offered) name += t + " ";
+        SCOPED_TRACE(name);
+        int reads = 0;
+        auto* d = new CountedMimeData(reads);
+        for (const std::string& t : r.offered) d->setData(QString::fromStdString(t), QByteArray(100000, 'x'));
+        QGuiApplication::clipboard()->setMimeData(d);
+        reads = 0;
+        EXPECT_EQ(dut::enabled(*w, cmd_Paste), r.paste);
+        EXPECT_EQ(dut::enabled(*w, cmd_PasteAsText), r.pasteAsText);
+        EXPECT_EQ(reads, 0);
+        QGuiApplication::clipboard()->clear();
+    }
+}
+
 TEST_F(QtClipboardTest, TextBeyondAsciiPastesWhole) {
     dut::ScriptedAlerts alerts;
     struct Row {

@@ -231,14 +231,16 @@ TEST_F(FloatingWindows, TheToolbarsComeAtTheStartTheOthersOnceItIsShown) {
     for (FloatWindow which : {kFloatMacroWindow, kFloatColourWindow, kFloatNudgeWindow, kFloatSizeWindow})
         EXPECT_EQ(GetFloatingWindow(which), nullptr) << int(which);
     EXPECT_TRUE(app->IsRestOfStartPending());
-    // The preference file of a first start is written with the rest of it.
+    // The preference file of a first start is written once the rest of it
+    // is drawn: its write waits for the disk, which no window needs.
     EXPECT_FALSE(fs::exists(dir / kPrefFileName));
     // No document window is shown: the rest comes in the next turn of the event loop.
     app->MakeRestOfStartWhenShown();
     EXPECT_EQ(GetFloatingWindow(kFloatSizeWindow), nullptr);
     qntest::ProcessEvents();
     EXPECT_FALSE(app->IsRestOfStartPending());
-    EXPECT_TRUE(fs::exists(dir / kPrefFileName));
+    EXPECT_FALSE(fs::exists(dir / kPrefFileName));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fs::exists(dir / kPrefFileName); }, 5000));
     // (Shown where this small test screen has room for them.)
     for (FloatWindow which : {kFloatMacroWindow, kFloatColourWindow, kFloatNudgeWindow, kFloatSizeWindow})
         ASSERT_NE(GetFloatingWindow(which), nullptr) << int(which);
@@ -246,6 +248,20 @@ TEST_F(FloatingWindows, TheToolbarsComeAtTheStartTheOthersOnceItIsShown) {
     LWindow* size = GetFloatingWindow(kFloatSizeWindow);
     app->MakeRestOfStart();
     EXPECT_EQ(GetFloatingWindow(kFloatSizeWindow), size);
+
+    // A quit that comes before the file is written writes it.
+    while (!LWindow::WindowOrder().empty()) delete LWindow::WindowOrder().back();
+    ForgetFloatingWindows();
+    app.reset();
+    fs::remove(dir / kPrefFileName);
+    app = std::make_unique<CEqApp>(dir);
+    app->StartingUp(false);
+    app->MakeRestOfStart();
+    EXPECT_FALSE(fs::exists(dir / kPrefFileName));
+    EXPECT_TRUE(app->AttemptQuitSelf());
+    EXPECT_TRUE(fs::exists(dir / kPrefFileName));
+    app.reset();
+    qntest::ProcessEvents();
 
     // An application that ends before that turn leaves nothing behind to run.
     while (!LWindow::WindowOrder().empty()) delete LWindow::WindowOrder().back();
