@@ -173,6 +173,19 @@ bool CEqArray::Holds(CEq* const* nodes, unsigned n) const {
 }
 
 void CEqArray::Assign(CEq* const* nodes, unsigned n) {
+    // A node indexed for the first time (every box and template of a load):
+    // one entry in place, more in a block of exactly their number.
+    if (m_Bits == 0) {
+        if (n == 0 || !nodes) return;
+        if (n == 1) {
+            m_Bits = reinterpret_cast<uintptr_t>(nodes[0]) | kSingle;
+            return;
+        }
+        Reserve(n);
+        std::memcpy(block()->items(), nodes, static_cast<size_t>(n) * sizeof(CEq*));
+        block()->count = n;
+        return;
+    }
     // An index that lists these entries already (a loaded tree's, indexed
     // again as its equation takes it) stays as it is.
     if (Holds(nodes, n)) return;

@@ -102,6 +102,50 @@ inline int bits16(unsigned m) { return kByteBits.n[m & 0xFF] + kByteBits.n[(m >>
     next = base + 16 + (escapes >> 15);
     return true;
 }
+
+// Sixty-four bytes at `base` taken whole as whole_depth_block takes sixteen,
+// or not at all (false, nothing changed): the bytes are read four blocks at
+// once, their stops as 64-bit masks, and the braces counted by summing the
+// compare results.  Most of a saved equation's content passes here.
+[[gnu::always_inline]] inline bool whole_depth_block64(const char* t, size_t base, size_t& next, int& depth,
+                                                       int limit) {
+    if (next > base + 1) return false;
+    const __m128i backslash = _mm_set1_epi8('\\'), open = _mm_set1_epi8('{'), close = _mm_set1_epi8('}');
+    __m128i v[4], o[4], c[4];
+    uint64_t escapes = 0, opens = 0, closes = 0, high = 0;
+    for (int k = 0; k < 4; ++k) {
+        v[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + base + 16 * k));
+        o[k] = _mm_cmpeq_epi8(v[k], open);
+        c[k] = _mm_cmpeq_epi8(v[k], close);
+        const int shift = 16 * k;
+        escapes |= uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v[k], backslash)))) << shift;
+        opens |= uint64_t(unsigned(_mm_movemask_epi8(o[k]))) << shift;
+        closes |= uint64_t(unsigned(_mm_movemask_epi8(c[k]))) << shift;
+        high |= uint64_t(unsigned(_mm_movemask_epi8(v[k]))) << shift;
+    }
+    // The first byte, taken by the block before, is none of the block's stops.
+    const uint64_t first = next > base ? 1u : 0u;
+    const uint64_t keep = ~first;
+    const uint64_t e = escapes & keep, op = opens & keep, cl = closes & keep, hi = high & keep;
+    if ((((e | hi) << 1) & (e | op | cl)) | (hi >> 63)) return false;
+    if (op | cl) {
+        // Each compare result is 0 or -1 a byte: the four blocks' results
+        // summed (at most four a byte) and the bytes of each half added.
+        const __m128i one = _mm_set1_epi8(1), zero = _mm_setzero_si128();
+        auto count = [&](const __m128i* m) {
+            const __m128i sum = _mm_add_epi8(_mm_add_epi8(_mm_and_si128(m[0], one), _mm_and_si128(m[1], one)),
+                                             _mm_add_epi8(_mm_and_si128(m[2], one), _mm_and_si128(m[3], one)));
+            const __m128i halves = _mm_sad_epu8(sum, zero);
+            return _mm_cvtsi128_si32(halves) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(halves, halves));
+        };
+        const int up = count(o) - static_cast<int>(opens & first);
+        const int down = count(c) - static_cast<int>(closes & first);
+        if (depth + up > limit || depth < down) return false;
+        depth += up - down;
+    }
+    next = base + 64 + static_cast<size_t>(e >> 63);
+    return true;
+}
 #endif
 
 } // namespace
@@ -129,6 +173,10 @@ bool depth_scan(std::string_view text, size_t stop, int limit, DepthScan& scan) 
     const __m128i backslash = _mm_set1_epi8('\\'), open = _mm_set1_epi8('{'), close = _mm_set1_epi8('}');
     size_t base = i;
     while (base + 16 <= stop) {
+        if (base + 64 <= stop && whole_depth_block64(t, base, i, depth, limit)) {
+            base += 64;
+            continue;
+        }
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + base));
         const unsigned escapes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, backslash)));
         const __m128i opening = _mm_cmpeq_epi8(v, open);
