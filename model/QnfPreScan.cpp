@@ -103,47 +103,43 @@ inline int bits16(unsigned m) { return kByteBits.n[m & 0xFF] + kByteBits.n[(m >>
     return true;
 }
 
-// Sixty-four bytes at `base` taken whole as whole_depth_block takes sixteen,
-// or not at all (false, nothing changed): the bytes are read four blocks at
-// once, their stops as 64-bit masks, and the braces counted by summing the
-// compare results.  Most of a saved equation's content passes here.
+// Sixty-four bytes at `base` taken whole, as whole_depth_block takes each
+// of their four blocks of sixteen in turn, or not at all (false, nothing
+// changed): the stops are found for all four at once, as 64-bit masks, and
+// an escape that ends a block and takes a stop at the next one's start
+// leaves the bytes to the sixteen-byte steps.  Most of a saved equation's
+// content passes here.
 [[gnu::always_inline]] inline bool whole_depth_block64(const char* t, size_t base, size_t& next, int& depth,
                                                        int limit) {
     if (next > base + 1) return false;
     const __m128i backslash = _mm_set1_epi8('\\'), open = _mm_set1_epi8('{'), close = _mm_set1_epi8('}');
-    __m128i v[4], o[4], c[4];
     uint64_t escapes = 0, opens = 0, closes = 0, high = 0;
     for (int k = 0; k < 4; ++k) {
-        v[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + base + 16 * k));
-        o[k] = _mm_cmpeq_epi8(v[k], open);
-        c[k] = _mm_cmpeq_epi8(v[k], close);
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + base + 16 * k));
         const int shift = 16 * k;
-        escapes |= uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v[k], backslash)))) << shift;
-        opens |= uint64_t(unsigned(_mm_movemask_epi8(o[k]))) << shift;
-        closes |= uint64_t(unsigned(_mm_movemask_epi8(c[k]))) << shift;
-        high |= uint64_t(unsigned(_mm_movemask_epi8(v[k]))) << shift;
+        escapes |= uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, backslash)))) << shift;
+        opens |= uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, open)))) << shift;
+        closes |= uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, close)))) << shift;
+        high |= uint64_t(unsigned(_mm_movemask_epi8(v))) << shift;
     }
-    // The first byte, taken by the block before, is none of the block's stops.
-    const uint64_t first = next > base ? 1u : 0u;
-    const uint64_t keep = ~first;
-    const uint64_t e = escapes & keep, op = opens & keep, cl = closes & keep, hi = high & keep;
-    if ((((e | hi) << 1) & (e | op | cl)) | (hi >> 63)) return false;
-    if (op | cl) {
-        // Each compare result is 0 or -1 a byte: the four blocks' results
-        // summed (at most four a byte) and the bytes of each half added.
-        const __m128i one = _mm_set1_epi8(1), zero = _mm_setzero_si128();
-        auto count = [&](const __m128i* m) {
-            const __m128i sum = _mm_add_epi8(_mm_add_epi8(_mm_and_si128(m[0], one), _mm_and_si128(m[1], one)),
-                                             _mm_add_epi8(_mm_and_si128(m[2], one), _mm_and_si128(m[3], one)));
-            const __m128i halves = _mm_sad_epu8(sum, zero);
-            return _mm_cvtsi128_si32(halves) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(halves, halves));
-        };
-        const int up = count(o) - static_cast<int>(opens & first);
-        const int down = count(c) - static_cast<int>(closes & first);
-        if (depth + up > limit || depth < down) return false;
-        depth += up - down;
+    if (next > base) {
+        // The first byte, taken by the block before, is none of the block's stops.
+        const uint64_t keep = ~uint64_t{1};
+        escapes &= keep, opens &= keep, closes &= keep, high &= keep;
     }
-    next = base + 64 + static_cast<size_t>(e >> 63);
+    if ((((escapes | high) << 1) & (escapes | opens | closes)) | (high >> 63)) return false;
+    int d = depth;
+    if (opens | closes) {
+        for (int k = 0; k < 4; ++k) {
+            const unsigned up16 = unsigned(opens >> (16 * k)) & 0xFFFFu, down16 = unsigned(closes >> (16 * k)) & 0xFFFFu;
+            if (!(up16 | down16)) continue;
+            const int up = bits16(up16), down = bits16(down16);
+            if (d + up > limit || d < down) return false;
+            d += up - down;
+        }
+    }
+    depth = d;
+    next = base + 64 + static_cast<size_t>(escapes >> 63);
     return true;
 }
 #endif
