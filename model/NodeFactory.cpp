@@ -28,11 +28,9 @@ constexpr bool kPoolNodes = true;
 
 // Nodes come from slabs and return to a free list: large equations make and
 // free hundreds of thousands of them, and the general allocator pays for each.
-// When most of the pool is free again, the free nodes are gathered anew in
-// address order, as stretches of nodes that follow one another in memory, so
-// that the next tree is laid out in memory in the order it is made and
-// walked; a stretch is then cut as a fresh slab is, without reading each
-// node's link first (a large read would wait on every one of them).
+// When most of the pool is free again, the free list is rebuilt in address
+// order, so that the next tree is laid out in memory in the order it is made
+// and walked.
 //
 // Each thread has a pool of its own, since equations may be made on several
 // threads at once.  A node freed on another thread than the one that made it
@@ -45,17 +43,23 @@ public:
     static void* take(size_t size) {
         if (!kPoolNodes) return ::operator new(size);
         NodePool& p = instance();
-        // A node given back since the pool last put its free nodes in order
-        // first: it was freed last, and is the likeliest to be in the cache.
-        if (Free* f = p.free_) {
-            p.free_ = f->next;
-            f->magic = 0;
-            return f;
+        Free* f = p.free_;
+        if (!f) return p.cut(size);
+        p.free_ = f->next;
+        f->magic = 0;
+        // The free list being in address order, the nodes after the next one
+        // are the ones after it in memory: ask for the lines of the sixth from
+        // here now, for writing (the nodes between were asked for by the last
+        // makings).  A node's making waits for memory, not for instructions:
+        // asked for six nodes ahead, a large read's nodes are mostly there
+        // when they are made.  Addresses, not pointers: those places may hold
+        // no node at all.
+        if (p.free_) {
+            const uintptr_t after = reinterpret_cast<uintptr_t>(p.free_) + kAhead * p.stride_;
+            for (size_t off = 0; off < p.stride_; off += 64)
+                __builtin_prefetch(reinterpret_cast<const void*>(after + off), 1);
         }
-        // Then the stretches of free nodes the last rebuild found, in address
-        // order, cut as a fresh slab is: only a stretch's first node is read.
-        if (p.runLeft_ || p.next_run()) return p.cut_run();
-        return p.cut(size);
+        return f;
     }
     static size_t stride(size_t size) { return kPoolNodes ? (size + kLine - 1) / kLine * kLine : size; }
     static void give(void* block) {
@@ -74,29 +78,15 @@ public:
 private:
     struct Free {
         Free* next;
-        uint64_t magic; // a live node has its first-child pointer here, never this
-        // On the first node of a stretch the rebuild found: the free nodes
-        // that follow it in memory, itself included.
-        size_t count;
+        uint64_t magic; // a live node has its next-sibling pointer here, never this
     };
     static constexpr uint64_t kMagic = 0xFEEDFACEDEADBEEFull;
     static constexpr size_t kPerSlab = 512;
     static constexpr size_t kSmallSlabs = 4;
     static constexpr size_t kLargeSlab = size_t(2) << 20;
     static constexpr size_t kLine = 16;
-    // The place of one node: whole cache lines, so that a node's first
-    // fields share one.
-    static constexpr size_t kNodeStride = (sizeof(CEq) + kLine - 1) / kLine * kLine;
     // How many nodes past the next one a making asks for the lines of.
     static constexpr size_t kAhead = 5;
-    // Asks for the lines of the node at `at`, for writing: a node's making
-    // waits for memory, not for instructions, and a node made five nodes
-    // from now is mostly there when it is made.  An address, not a pointer:
-    // the place may hold no node at all.
-    void prefetch_node(const char* at) const {
-        for (size_t off = 0; off < kNodeStride; off += 64) __builtin_prefetch(at + off, 1);
-        (void)this;
-    }
 
     static NodePool& instance() {
         // Lives as long as the nodes it gave out, which may outlive the thread.
@@ -113,26 +103,11 @@ private:
         --spareLeft_;
         ++capacity_;
         if (__builtin_expect(spareFaults_ && spare_ + stride_ > ready_, 0)) ready_next_batch();
-        if (spareLeft_ > kAhead) prefetch_node(spare_ + kAhead * stride_);
+        // Ask for the lines of the sixth node from here now, for writing, as
+        // take does.
+        if (spareLeft_ > kAhead)
+            for (size_t off = 0; off < stride_; off += 64) __builtin_prefetch(spare_ + kAhead * stride_ + off, 1);
         return node;
-    }
-    // The next node of the stretch being cut.
-    void* cut_run() {
-        char* node = runAt_;
-        runAt_ += stride_;
-        --runLeft_;
-        reinterpret_cast<Free*>(node)->magic = 0;
-        if (runLeft_ > kAhead) prefetch_node(runAt_ + kAhead * stride_);
-        return node;
-    }
-    // Starts the next stretch; false when there is none left.
-    bool next_run() {
-        Free* head = runs_;
-        if (!head) return false;
-        runs_ = head->next;
-        runAt_ = reinterpret_cast<char*>(head);
-        runLeft_ = head->count;
-        return true;
     }
     // A slab of small pages: the next batch's pages made resident in one call
     // before the nodes touch each of them.
@@ -185,38 +160,18 @@ private:
     // A slab of kLargeSlab bytes at a multiple of its size, of large pages
     // where the system has them free; null when it gives no such mapping.
     static qn_model::LargeChunk map_large_slab() { return qn_model::map_large_chunk(kLargeSlab); }
-    // Puts every free node of this pool's slabs in address order, as
-    // stretches of nodes that follow one another in memory: each stretch's
-    // first node holds the stretch's length and the next stretch.
     [[gnu::noinline]] void rebuild() {
         freed_ = 0;
         count_cut();
         std::sort(slabs_.begin(), slabs_.end(), [](const Slab& a, const Slab& b) { return a.base < b.base; });
         free_ = nullptr;
-        runs_ = nullptr;
-        runAt_ = nullptr;
-        runLeft_ = 0;
-        Free* head = nullptr;
-        size_t count = 0;
-        auto close = [&] {
-            if (!head) return;
-            head->count = count;
-            head->next = runs_;
-            runs_ = head;
-            head = nullptr;
-            count = 0;
-        };
         for (size_t k = slabs_.size(); k-- > 0;) {
             for (size_t i = slabs_[k].nodes; i-- > 0;) {
                 Free* f = reinterpret_cast<Free*>(slabs_[k].base + i * stride_);
-                if (f->magic != mark_) {
-                    close();
-                    continue;
-                }
-                head = f;
-                ++count;
+                if (f->magic != mark_) continue;
+                f->next = free_;
+                free_ = f;
             }
-            close();
         }
     }
     struct Slab {
@@ -226,13 +181,7 @@ private:
     // This pool's mark on its free nodes (never a node's child link, whose
     // place it takes: the high bits of kMagic are no address).
     const uint64_t mark_ = kMagic ^ reinterpret_cast<uintptr_t>(this);
-    // Nodes given back since the last rebuild, the last first.
     Free* free_ = nullptr;
-    // The stretches of free nodes the last rebuild found, in address order,
-    // and what is left of the one being cut.
-    Free* runs_ = nullptr;
-    char* runAt_ = nullptr;
-    size_t runLeft_ = 0;
     std::vector<Slab> slabs_;
     // The newest slab's nodes not yet cut: the slab, where they begin and how
     // many.
