@@ -70,6 +70,9 @@ bool eq_is_function_str(const char* text, size_t textLen, long& pos, long& nameL
     for (int i = l.firstIndex[first]; i < l.count; ++i) {
         const char* name = l.names[i];
         if (static_cast<unsigned char>(name[0]) != first) break;
+        // The names are in order: once a name's second letter is past the
+        // text's, no later name matches it either.
+        if (textLen > 1 && static_cast<unsigned char>(name[1]) > static_cast<unsigned char>(text[1])) break;
         size_t n = l.lengths[i];
         if (best >= 0 && n <= bestLen) break; // not longer than the best match so far
         size_t k = 0;

@@ -173,6 +173,19 @@ bool CEqArray::Holds(CEq* const* nodes, unsigned n) const {
 }
 
 void CEqArray::Assign(CEq* const* nodes, unsigned n) {
+    // A node indexed for the first time (every box and template of a load):
+    // one entry in place, more in a block of exactly their number.
+    if (m_Bits == 0) {
+        if (n == 0 || !nodes) return;
+        if (n == 1) {
+            m_Bits = reinterpret_cast<uintptr_t>(nodes[0]) | kSingle;
+            return;
+        }
+        Reserve(n);
+        std::memcpy(block()->items(), nodes, static_cast<size_t>(n) * sizeof(CEq*));
+        block()->count = n;
+        return;
+    }
     // An index that lists these entries already (a loaded tree's, indexed
     // again as its equation takes it) stays as it is.
     if (Holds(nodes, n)) return;
@@ -229,14 +242,6 @@ int CEqArray::Find(const CEq* node) const {
     }
     return -1;
 }
-
-CEq::CEq()
-    : m_Next(nullptr), m_Child(nullptr), m_Type(0), m_SubType(0), m_Code(0), m_Flags(EQF_NEEDS_LAYOUT), m_Style(0),
-      m_Size(0), m_Color(0), m_BkColor(0), m_Relation(0), m_StackPlain(0), m_LineUnit(kUnitPoint), m_NudgeX(0),
-      m_NudgeY(0), m_FuncIdx(-1), m_TempParam(0), m_Parent(nullptr), m_Prev(nullptr), m_NextAccent(nullptr), m_Side(0),
-      m_Line(nullptr), m_RecalcFrom(nullptr), m_TempAlign(0), m_ShapeStyle(0), m_Count(0), m_IntCount(0),
-      m_Phantom(nullptr), m_AlignH(0), m_AlignV(0), m_Accent(0), m_Fixed(0), m_Baseline(0), m_Rect{}, m_Rect2{},
-      m_Frame{}, m_DrawOffsetX(0), m_DrawOffsetY(0) {}
 
 CEqLineInfo& CEq::EditLineInfo() {
     if (!m_Line) {

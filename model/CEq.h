@@ -287,3 +287,13 @@ private:
     const ACCENT_INFO& SideAccents() const;
     MATRIX_INFO* SideMatrix() const;
 };
+
+// A new node: every field at its rest value.  Defined here so that a node's
+// maker, which sets some of them again at once, writes each of those once.
+inline CEq::CEq()
+    : m_Next(nullptr), m_Child(nullptr), m_Type(0), m_SubType(0), m_Code(0), m_Flags(EQF_NEEDS_LAYOUT), m_Style(0),
+      m_Size(0), m_Color(0), m_BkColor(0), m_Relation(0), m_StackPlain(0), m_LineUnit(kUnitPoint), m_NudgeX(0),
+      m_NudgeY(0), m_FuncIdx(-1), m_TempParam(0), m_Parent(nullptr), m_Prev(nullptr), m_NextAccent(nullptr), m_Side(0),
+      m_Line(nullptr), m_RecalcFrom(nullptr), m_TempAlign(0), m_ShapeStyle(0), m_Count(0), m_IntCount(0),
+      m_Phantom(nullptr), m_AlignH(0), m_AlignV(0), m_Accent(0), m_Fixed(0), m_Baseline(0), m_Rect{}, m_Rect2{},
+      m_Frame{}, m_DrawOffsetX(0), m_DrawOffsetY(0) {}

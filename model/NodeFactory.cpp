@@ -232,10 +232,11 @@ CEq* eq_create_node_box(EQBOX box) {
     n->m_Type = EQ_BOX;
     n->m_SubType = box;
     n->m_RecalcFrom = nullptr;
+    const qn_model::ModelPrefs& p = qn_model::prefs();
     // Line spacings of 0 in the preferred unit, kept without a line record.
-    n->m_LineUnit = static_cast<int8_t>(qn_model::prefs().preferredFontSizeUnit);
+    n->m_LineUnit = static_cast<int8_t>(p.preferredFontSizeUnit);
     n->m_Color = 0;
-    switch (qn_model::prefs().minBoxHeight) {
+    switch (p.minBoxHeight) {
     case 1: n->m_Flags |= EQF_MIN_ASCENT; break;
     case 2: n->m_Flags |= EQF_MIN_DESCENT; break;
     case 3: n->m_Flags |= EQF_MIN_ASCENT | EQF_MIN_DESCENT; break;

@@ -115,7 +115,8 @@ ParamList list(Values... values) {
     return l;
 }
 
-bool value(const std::vector<std::string_view>& p, size_t i, long long lo, long long hi, long long& out) {
+[[gnu::always_inline]] inline bool value(const std::vector<std::string_view>& p, size_t i, long long lo, long long hi,
+                                        long long& out) {
     if (i >= p.size()) return false; // a blank parameter is no number
     long long v;
     if (!parse_long(p[i], v) || v < lo || v > hi) return false;
@@ -177,10 +178,19 @@ bool read_items(Reader& r, CEq* t, const char* items, EQSIZE S) {
             free_chain(node);
             return false;
         }
+        // Linked after the last item, every node of its chain taking the
+        // template as its parent.
         if (!last)
-            eq_set_leaf(t, node);
-        else
-            eq_set_append(last, node);
+            t->m_Child = node;
+        else {
+            last->m_Next = node;
+            node->m_Prev = last;
+        }
+        for (;;) {
+            node->m_Parent = t;
+            if (!node->m_Next) break;
+            node = node->m_Next;
+        }
         last = node;
     }
     return true;

@@ -102,6 +102,46 @@ inline int bits16(unsigned m) { return kByteBits.n[m & 0xFF] + kByteBits.n[(m >>
     next = base + 16 + (escapes >> 15);
     return true;
 }
+
+// Sixty-four bytes at `base` taken whole, as whole_depth_block takes each
+// of their four blocks of sixteen in turn, or not at all (false, nothing
+// changed): the stops are found for all four at once, as 64-bit masks, and
+// an escape that ends a block and takes a stop at the next one's start
+// leaves the bytes to the sixteen-byte steps.  Most of a saved equation's
+// content passes here.
+[[gnu::always_inline]] inline bool whole_depth_block64(const char* t, size_t base, size_t& next, int& depth,
+                                                       int limit) {
+    if (next > base + 1) return false;
+    const __m128i backslash = _mm_set1_epi8('\\'), open = _mm_set1_epi8('{'), close = _mm_set1_epi8('}');
+    uint64_t escapes = 0, opens = 0, closes = 0, high = 0;
+    for (int k = 0; k < 4; ++k) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + base + 16 * k));
+        const int shift = 16 * k;
+        escapes |= uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, backslash)))) << shift;
+        opens |= uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, open)))) << shift;
+        closes |= uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, close)))) << shift;
+        high |= uint64_t(unsigned(_mm_movemask_epi8(v))) << shift;
+    }
+    if (next > base) {
+        // The first byte, taken by the block before, is none of the block's stops.
+        const uint64_t keep = ~uint64_t{1};
+        escapes &= keep, opens &= keep, closes &= keep, high &= keep;
+    }
+    if ((((escapes | high) << 1) & (escapes | opens | closes)) | (high >> 63)) return false;
+    int d = depth;
+    if (opens | closes) {
+        for (int k = 0; k < 4; ++k) {
+            const unsigned up16 = unsigned(opens >> (16 * k)) & 0xFFFFu, down16 = unsigned(closes >> (16 * k)) & 0xFFFFu;
+            if (!(up16 | down16)) continue;
+            const int up = bits16(up16), down = bits16(down16);
+            if (d + up > limit || d < down) return false;
+            d += up - down;
+        }
+    }
+    depth = d;
+    next = base + 64 + static_cast<size_t>(escapes >> 63);
+    return true;
+}
 #endif
 
 } // namespace
@@ -129,6 +169,10 @@ bool depth_scan(std::string_view text, size_t stop, int limit, DepthScan& scan) 
     const __m128i backslash = _mm_set1_epi8('\\'), open = _mm_set1_epi8('{'), close = _mm_set1_epi8('}');
     size_t base = i;
     while (base + 16 <= stop) {
+        if (base + 64 <= stop && whole_depth_block64(t, base, i, depth, limit)) {
+            base += 64;
+            continue;
+        }
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + base));
         const unsigned escapes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, backslash)));
         const __m128i opening = _mm_cmpeq_epi8(v, open);

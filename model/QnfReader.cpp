@@ -313,6 +313,13 @@ bool Reader::open_body() {
 }
 
 bool Reader::close_body() {
+    // Mostly the body's closing brace is at the cursor: the search would
+    // stop at its first byte.
+    if (!failed && pos < end && text[pos] == '}') {
+        ++pos;
+        skip_ws();
+        return true;
+    }
     size_t at;
     if (failed || !find_close(pos, '}', at)) return false;
     pos = at + 1;
@@ -593,24 +600,35 @@ bool Reader::eq_load_attribute(EQATTRIB& a, uint32_t mask) {
                 v1, _mm_cmplt_epi8(_mm_setr_epi8(16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31), len));
             v2 = _mm_and_si128(
                 v2, _mm_cmplt_epi8(_mm_setr_epi8(32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47), len));
+            attrMemo_.follow(ctx.read->colors);
+            // The place the last list was found or kept at first: runs of
+            // objects carry the same list one after another.  A list is kept
+            // only in the set its bytes and mask hash to, so a list that
+            // matches there is the one the lookup below would find.
+            auto found = [&](size_t set, size_t way) {
+                const AttrMemo& m = attrMemo_.place[set][way];
+                if (!attrMemo_.in_use(set, way) || m.len != memoLen || m.mask != mask) return false;
+                const __m128i same = _mm_and_si128(
+                    _mm_and_si128(_mm_cmpeq_epi8(v0, _mm_load_si128(reinterpret_cast<const __m128i*>(m.text))),
+                                  _mm_cmpeq_epi8(v1, _mm_load_si128(reinterpret_cast<const __m128i*>(m.text + 16)))),
+                    _mm_cmpeq_epi8(v2, _mm_load_si128(reinterpret_cast<const __m128i*>(m.text + 32))));
+                if (_mm_movemask_epi8(same) != 0xFFFF) return false;
+                std::memcpy(&a, m.attrib, sizeof a);
+                pos = listStart + memoLen + 1;
+                skip_ws();
+                return true;
+            };
+            if (lastMemoSet_ < kAttrMemoSets && found(lastMemoSet_, lastMemoWay_)) return true;
             const __m128i x = _mm_add_epi8(_mm_xor_si128(v0, _mm_shuffle_epi32(v1, 0x39)), _mm_shuffle_epi32(v2, 0x4E));
             const uint64_t lo = static_cast<uint64_t>(_mm_cvtsi128_si64(x));
             const uint64_t hi = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(x, x)));
             const uint64_t h =
                 lo * 0x9E3779B97F4A7C15ull ^ (hi ^ (uint64_t{mask} << 8) ^ memoLen) * 0xC2B2AE3D27D4EB4Full;
             memoSet = static_cast<size_t>(h >> 58) % kAttrMemoSets;
-            attrMemo_.follow(ctx.read->colors);
             for (size_t way = 0; way < kAttrMemoWays; ++way) {
-                const AttrMemo& m = attrMemo_.place[memoSet][way];
-                if (!attrMemo_.in_use(memoSet, way) || m.len != memoLen || m.mask != mask) continue;
-                const __m128i same = _mm_and_si128(
-                    _mm_and_si128(_mm_cmpeq_epi8(v0, _mm_load_si128(reinterpret_cast<const __m128i*>(m.text))),
-                                  _mm_cmpeq_epi8(v1, _mm_load_si128(reinterpret_cast<const __m128i*>(m.text + 16)))),
-                    _mm_cmpeq_epi8(v2, _mm_load_si128(reinterpret_cast<const __m128i*>(m.text + 32))));
-                if (_mm_movemask_epi8(same) != 0xFFFF) continue;
-                std::memcpy(&a, m.attrib, sizeof a);
-                pos = listStart + memoLen + 1;
-                skip_ws();
+                if (!found(memoSet, way)) continue;
+                lastMemoSet_ = memoSet;
+                lastMemoWay_ = way;
                 return true;
             }
             memo = &attrMemo_.place[memoSet][attrMemo_.older[memoSet]];
@@ -748,6 +766,8 @@ bool Reader::eq_load_attribute(EQATTRIB& a, uint32_t mask) {
         _mm_store_si128(reinterpret_cast<__m128i*>(memo->text + 32), v2);
         const size_t bit = memoSet * kAttrMemoWays + attrMemo_.older[memoSet];
         attrMemo_.inUse[bit / 64] |= uint64_t{1} << (bit % 64);
+        lastMemoSet_ = memoSet;
+        lastMemoWay_ = attrMemo_.older[memoSet];
         attrMemo_.older[memoSet] ^= 1;
     }
 #endif
@@ -993,11 +1013,17 @@ void Reader::load_children(CEq* parent, EQSIZE size) {
         }
         CEq* obj = eq_load_objects(size);
         if (obj) {
+            // A loaded object is the first of its chain: it is linked after
+            // the last child, and each of its chain takes the parent as it is
+            // gathered.
             if (!last)
-                eq_set_leaf(parent, obj);
-            else
-                eq_set_append(last, obj);
+                parent->m_Child = obj;
+            else {
+                last->m_Next = obj;
+                obj->m_Prev = last;
+            }
             for (CEq* c = obj; c; c = c->m_Next) {
+                c->m_Parent = parent;
                 children_.push_back(c);
                 marks += c->m_Type == EQ_ALIGN;
                 last = c;
@@ -1279,7 +1305,8 @@ CEq* Reader::eq_load_symbol(EQSIZE size) {
     return first;
 }
 
-uint32_t Reader::auto_style(uint32_t code, EQSIZE level, bool functionName, bool wordStartsUpper, uint16_t A) {
+[[gnu::always_inline]] inline uint32_t Reader::auto_style(uint32_t code, EQSIZE level, bool functionName,
+                                                           bool wordStartsUpper, uint16_t A) {
     auto levelAllows = [&]() {
         if (level == 1) return (A & 0x8) != 0;
         if (level == 2) return (A & 0x10) != 0;

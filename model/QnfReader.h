@@ -265,6 +265,9 @@ private:
     // The calling thread's (its lists all forgotten at first).
     static AttrMemoTable& thread_attr_memo();
     AttrMemoTable& attrMemo_;
+    // The place of the list this read last found or kept (kAttrMemoSets: none yet).
+    size_t lastMemoSet_ = kAttrMemoSets;
+    size_t lastMemoWay_ = 0;
     // The font name characters last took, as a shared text: each character
     // shares it instead of holding a copy.
     const std::string* sharedFontSource_ = nullptr;

@@ -59,11 +59,12 @@ TEST(QnfPreScan, EdgeCasesGiveTheSharedVerdicts) {
         "{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{",
         "\\CONTENT\\C(abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ)",
     };
-    // An escape at every place of the sixteen-byte blocks, before a brace, a
-    // backslash or a two-byte character's first byte, after an open brace:
-    // an escape at a block's last byte takes the next block's first.
+    // An escape at every place of the sixteen- and sixty-four-byte blocks,
+    // before a brace, a backslash or a two-byte character's first byte, after
+    // an open brace: an escape at a block's last byte takes the next block's
+    // first.
     std::vector<std::string> placed = cases;
-    for (size_t k = 0; k < 40; ++k)
+    for (size_t k = 0; k < 140; ++k)
         for (const std::string& after : {std::string("{}"), std::string("}}"), std::string("\\{"), hi + "{"})
             placed.push_back("{" + std::string(k, 'x') + "\\" + after + "}" + std::string(k % 7, 'y'));
     for (const std::string& text : placed)
