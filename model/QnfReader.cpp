@@ -174,8 +174,44 @@ void free_chain(CEq* first) {
     }
 }
 
+namespace {
+// The lists a finished reader leaves, empty, for the next reader on its
+// thread: most loads are of small texts, one after another, and each would
+// grow its lists from nothing again.  A reader made while another reads
+// (a hook's load) starts with lists of its own.
+struct LeftLists {
+    std::string attrStorage, scratchStorage;
+    std::vector<std::string_view> attrParams, scratchParams;
+    std::vector<CEq*> children;
+};
+} // namespace
+
 Reader::Reader(CEqn& e, std::string_view t, LoadContext& c)
-    : eqn(e), ctx(c), text(t), pos(0), end(t.size()), attrMemo_(thread_attr_memo()) {}
+    : eqn(e), ctx(c), text(t), pos(0), end(t.size()), attrMemo_(thread_attr_memo()) {
+    LeftLists& left = qn::ThreadOwn<LeftLists>();
+    attrStorage_.swap(left.attrStorage);
+    scratchStorage_.swap(left.scratchStorage);
+    attrParams_.swap(left.attrParams);
+    scratchParams_.swap(left.scratchParams);
+    children_.swap(left.children);
+}
+
+Reader::~Reader() {
+    // Lists grown by a large text are not kept.
+    constexpr size_t kKeptBytes = 64 * 1024;
+    constexpr size_t kKeptEntries = 4096;
+    LeftLists& left = qn::ThreadOwn<LeftLists>();
+    const auto leave = [](auto& mine, auto& kept, size_t most) {
+        if (mine.capacity() > most || mine.capacity() <= kept.capacity()) return;
+        mine.clear();
+        mine.swap(kept);
+    };
+    leave(attrStorage_, left.attrStorage, kKeptBytes);
+    leave(scratchStorage_, left.scratchStorage, kKeptBytes);
+    leave(attrParams_, left.attrParams, kKeptEntries);
+    leave(scratchParams_, left.scratchParams, kKeptEntries);
+    leave(children_, left.children, kKeptEntries);
+}
 
 int& malformed_parts() {
     thread_local int parts = 0;

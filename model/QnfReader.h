@@ -80,6 +80,9 @@ struct ShortList {
 class Reader {
 public:
     Reader(CEqn& eqn, std::string_view text, LoadContext& ctx);
+    ~Reader();
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
 
     CEqn& eqn;
     LoadContext& ctx;

@@ -832,9 +832,23 @@ void put_information(Out& o, const QNF_WINDOW* window = nullptr) {
         if (h.localTime) {
             h.localTime(mo, d, y, hour, mi, s);
         } else {
-            std::time_t now = std::time(nullptr);
-            std::tm tm{};
-            localtime_r(&now, &tm);
+            // The clock's reading broken down once a second: texts written
+            // one after another mostly fall in the same second.
+            struct LastSecond {
+                bool valid = false;
+                std::time_t at = 0;
+                std::tm tm{};
+            };
+            thread_local LastSecond last;
+            const std::time_t now = std::time(nullptr);
+            if (!last.valid || last.at != now) {
+                last.valid = false;
+                last.tm = std::tm{};
+                localtime_r(&now, &last.tm);
+                last.at = now;
+                last.valid = true;
+            }
+            const std::tm& tm = last.tm;
             mo = tm.tm_mon + 1;
             d = tm.tm_mday;
             y = tm.tm_year + 1900;
