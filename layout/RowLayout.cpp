@@ -86,6 +86,12 @@ void CEqLayout::eq_fix_box(CEq* box) {
                 break;
             }
         const long oldHeight = std::abs(box->m_Rect.bottom - box->m_Rect.top);
+        // How many runs a long row keeps before S, looked up once when asked.
+        int keptRuns = -1;
+        auto runsBeforeS = [&] {
+            if (keptRuns < 0) keptRuns = int(runsKeptBefore(box, S));
+            return unsigned(keptRuns);
+        };
 
         // The children from the restart node on that changed, and their
         // highest baseline.  Children that did not change keep baselines no
@@ -102,7 +108,7 @@ void CEqLayout::eq_fix_box(CEq* box) {
             // that is not above the old baseline the children after them are
             // read from there.
             CEq* n = F;
-            if (const unsigned k = c < e ? runsKeptBefore(box, S) : 0u) {
+            if (const unsigned k = c < e ? runsBeforeS() : 0u) {
                 const CEqArray& a = box->m_Array;
                 if (a.Runs()[k - 1].baseline <= e) {
                     c = std::max<long>(c, a.Runs()[k - 1].baseline);
@@ -173,7 +179,7 @@ void CEqLayout::eq_fix_box(CEq* box) {
                 // long row's runs kept before it hold the lowest bottom of
                 // their rectangles, and only the children after them are read.
                 CEq* n = F;
-                if (const unsigned k = runsKeptBefore(box, S)) {
+                if (const unsigned k = runsBeforeS()) {
                     h = std::max<long>(h, box->m_Array.Runs()[k - 1].rectBottom);
                     n = box->m_Array.At(k << CEqArray::kRunShift);
                 }
