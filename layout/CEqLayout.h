@@ -20,6 +20,7 @@
 // installed fonts, or a deterministic stand-in in tests.
 #pragma once
 
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -28,6 +29,7 @@
 #include "layout/LayoutMetrics.h"
 #include "model/CEq.h"
 #include "model/EqTypes.h"
+#include "model/SpaceWidths.h"
 
 class CEqn;
 
@@ -48,6 +50,10 @@ public:
     void fix_rect(CEq* node);
     // The ink frame of a row whose children before `from` kept their places.
     void fix_rect_row(CEq* box, CEq* from);
+    // The ink frame of a row whose children all kept their places and
+    // extents since its last layout (some may have been taken out); `last`
+    // is its last child.
+    void fix_rect_row_kept(CEq* box, CEq* last);
     void finish_rect(CEq* node, HRect f);
     void set_recalc_flag(CEq* node);
     // Nodes of a row were taken out or put back between `before` and
@@ -388,6 +394,11 @@ public:
 
 private:
     float read_level_pts(EQSIZE level) const;
+    // Forgets the box font and the spacing widths this layout kept.
+    void forget_kept_fonts() {
+        m_BoxFontSize = -1.0f;
+        m_EmsSize = INT_MIN;
+    }
 
     CEqn& m_Eqn;
     // The equation's gap table, row after row, and its view rate.
@@ -405,6 +416,12 @@ private:
     // (none yet: below every size).
     float m_BoxFontSize = -1.0f;
     qnlayout::FontMetricsRec m_BoxFont{};
+    // The text font's widths of "M", "n" and a blank that the spacing last
+    // asked for, at the whole view size m_EmsSize (none yet: below every
+    // size), kept as the box font is.  Both are forgotten when fonts made
+    // usable since change what the tables name.
+    int m_EmsSize = INT_MIN;
+    qn_model::SpaceEms m_Ems{};
 };
 
 inline bool CEqLayout::is_plain_bar(const CEq* n) {

@@ -89,7 +89,7 @@ void CEqLayout::eq_calc_all(CEq* node) {
     if (!node) return;
     // Fonts made usable since the style fonts were worked out: they are
     // worked out again, and the full walk measures every node anew.
-    m_Eqn.eq_follow_installed_fonts();
+    if (m_Eqn.eq_follow_installed_fonts()) forget_kept_fonts();
     m_Full = true;
     eq_calc_all_walk(node);
     m_Full = false;
@@ -103,6 +103,7 @@ void CEqLayout::eq_calc(CEq* node) {
     // Fonts made usable since the style fonts were worked out: nothing
     // measured before holds, in this part or in the rest of the equation.
     const bool fontsChanged = m_Eqn.eq_follow_installed_fonts();
+    if (fontsChanged) forget_kept_fonts();
     if (fontsChanged && m_Eqn.m_Root && node != m_Eqn.m_Root) eq_calc_all(m_Eqn.m_Root);
     if (m_Eqn.m_ViewRate == m_Eqn.m_DrawnViewRate && !fontsChanged) {
         eq_calc_walk(node);
@@ -522,6 +523,19 @@ void CEqLayout::fix_rect_row(CEq* box, CEq* from) {
             f.bottom = std::max(f.bottom, childExtent(c).bottom);
     }
     finish_rect(box, f);
+}
+
+void CEqLayout::fix_rect_row_kept(CEq* box, CEq* last) {
+    if (!box || !box->m_Child || !last) return;
+    // A long row reads the union from its runs: the kept ones hold, and
+    // only the children after the last of them are read.
+    CEqArray& a = box->m_Array;
+    RunUnion u;
+    if (keepsChildPlaces(box) && a.Count() >= kRunRowMin && union_by_runs(box, a.Count(), u)) {
+        finish_rect(box, u.ext);
+        return;
+    }
+    fix_rect_row(box, last);
 }
 
 void CEqLayout::finish_rect(CEq* node, HRect f) {

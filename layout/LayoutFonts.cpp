@@ -371,14 +371,22 @@ float CEqLayout::space_width(int kind, float size) {
         };
         thread_local LastAnswer last;
         int isz = static_cast<int>(size);
+        // This layout's last answer, as for the box font.
+        if (isz == m_EmsSize) return m_Ems;
         const uint8_t* cell = m_Eqn.m_EqFontTbl[1];
         const std::string_view font(reinterpret_cast<const char*>(cell + 1), cell[0]);
         const uint64_t epoch = metrics_epoch();
-        if (last.valid && last.epoch == epoch && last.size == isz && last.font == font) return last.ems;
+        if (last.valid && last.epoch == epoch && last.size == isz && last.font == font) {
+            m_EmsSize = isz;
+            m_Ems = last.ems;
+            return last.ems;
+        }
         // Widths of an earlier epoch are never asked for again.
         if (!cache.empty() && cache.begin()->first.epoch != epoch) cache.clear();
         EmKey key{epoch, std::string(font), isz};
         auto remembered = [&](const qn_model::SpaceEms& v) {
+            m_EmsSize = isz;
+            m_Ems = v;
             last.epoch = key.epoch;
             last.font = key.font;
             last.size = isz;

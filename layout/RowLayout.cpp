@@ -50,6 +50,8 @@ void CEqLayout::eq_fix_box(CEq* box) {
     long h = 0;
     CEq* start = F;
     CEq* rowFrom = nullptr; // the first child that moved, when only the tail of the row did
+    bool keptAll = false;   // no child moved or was laid out anew
+    CEq* last = nullptr;    // the last child, when the row placed its tail
 
     if (!(box->m_Flags & EQF_CALCED)) {
         box->m_Baseline = static_cast<int32_t>(nearest(base));
@@ -84,6 +86,12 @@ void CEqLayout::eq_fix_box(CEq* box) {
                 break;
             }
         const long oldHeight = std::abs(box->m_Rect.bottom - box->m_Rect.top);
+        // How many runs a long row keeps before S, looked up once when asked.
+        int keptRuns = -1;
+        auto runsBeforeS = [&] {
+            if (keptRuns < 0) keptRuns = int(runsKeptBefore(box, S));
+            return unsigned(keptRuns);
+        };
 
         // The children from the restart node on that changed, and their
         // highest baseline.  Children that did not change keep baselines no
@@ -100,7 +108,7 @@ void CEqLayout::eq_fix_box(CEq* box) {
             // that is not above the old baseline the children after them are
             // read from there.
             CEq* n = F;
-            if (const unsigned k = c < e ? runsKeptBefore(box, S) : 0u) {
+            if (const unsigned k = c < e ? runsBeforeS() : 0u) {
                 const CEqArray& a = box->m_Array;
                 if (a.Runs()[k - 1].baseline <= e) {
                     c = std::max<long>(c, a.Runs()[k - 1].baseline);
@@ -124,15 +132,37 @@ void CEqLayout::eq_fix_box(CEq* box) {
         } else {
             x = hs->m_Rect.left;
         }
-        for (CEq* n = hs; n; n = n->m_Next) {
-            placeLeft(n, x);
-            x += eq_fix_auto_space(n);
+        // A long row reads the extents of its children from its runs up to
+        // the first child whose extent may differ from the last layout's:
+        // one laid out anew, or moved (those from S on are placed on the
+        // baseline below when it stays).  The children before it keep what
+        // the runs and the frame hold for them.
+        if (box->m_Array.Count() < kRunRowMin) {
+            for (CEq* n = hs; n; n = n->m_Next) {
+                placeLeft(n, x);
+                x += eq_fix_auto_space(n);
+            }
+            rowFrom = hs;
+        } else {
+            CEq* moved = nullptr;
+            bool fromS = false;
+            for (CEq* n = hs; n; n = n->m_Next) {
+                last = n;
+                fromS = fromS || n == S;
+                const int32_t left = n->m_Rect.left;
+                placeLeft(n, x);
+                if (!moved &&
+                    (!isLaidOut(n) || n->m_Rect.left != left || (fromS && n->m_Rect.top != c - n->m_Baseline)))
+                    moved = n;
+                x += eq_fix_auto_space(n);
+            }
+            rowFrom = moved;
+            keptAll = !moved;
         }
-
-        rowFrom = hs;
         // Vertically.
         if (c != e) {
             rowFrom = nullptr;
+            keptAll = false;
             for (CEq* n = F; n; n = n->m_Next) {
                 placeTop(n, c - n->m_Baseline);
                 h = std::max<long>(h, n->m_Rect.bottom);
@@ -149,7 +179,7 @@ void CEqLayout::eq_fix_box(CEq* box) {
                 // long row's runs kept before it hold the lowest bottom of
                 // their rectangles, and only the children after them are read.
                 CEq* n = F;
-                if (const unsigned k = runsKeptBefore(box, S)) {
+                if (const unsigned k = runsBeforeS()) {
                     h = std::max<long>(h, box->m_Array.Runs()[k - 1].rectBottom);
                     n = box->m_Array.At(k << CEqArray::kRunShift);
                 }
@@ -167,7 +197,10 @@ void CEqLayout::eq_fix_box(CEq* box) {
     box->m_RecalcFrom = nullptr;
     setRect(box->m_Rect, 0, 0, std::max<long>(x, 0), std::max<long>(h, 0));
     box->m_Baseline = static_cast<int32_t>(c);
-    fix_rect_row(box, rowFrom);
+    if (keptAll)
+        fix_rect_row_kept(box, last);
+    else
+        fix_rect_row(box, rowFrom);
 }
 
 void CEqLayout::eq_fix_equation(CEq* t) {
