@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include <sys/mman.h>
@@ -54,11 +55,7 @@ public:
         // asked for six nodes ahead, a large read's nodes are mostly there
         // when they are made.  Addresses, not pointers: those places may hold
         // no node at all.
-        if (p.free_) {
-            const uintptr_t after = reinterpret_cast<uintptr_t>(p.free_) + kAhead * p.stride_;
-            for (size_t off = 0; off < p.stride_; off += 64)
-                __builtin_prefetch(reinterpret_cast<const void*>(after + off), 1);
-        }
+        if (p.free_) p.prefetch_node(reinterpret_cast<uintptr_t>(p.free_) + kAhead * p.stride_);
         return f;
     }
     static size_t stride(size_t size) { return kPoolNodes ? (size + kLine - 1) / kLine * kLine : size; }
@@ -87,6 +84,8 @@ private:
     static constexpr size_t kLine = 16;
     // How many nodes past the next one a making asks for the lines of.
     static constexpr size_t kAhead = 5;
+    // The room a node takes in a slab.
+    static constexpr size_t kNodeStride = (sizeof(CEq) + kLine - 1) / kLine * kLine;
 
     static NodePool& instance() {
         // Lives as long as the nodes it gave out, which may outlive the thread.
@@ -105,9 +104,22 @@ private:
         if (__builtin_expect(spareFaults_ && spare_ + stride_ > ready_, 0)) ready_next_batch();
         // Ask for the lines of the sixth node from here now, for writing, as
         // take does.
-        if (spareLeft_ > kAhead)
-            for (size_t off = 0; off < stride_; off += 64) __builtin_prefetch(spare_ + kAhead * stride_ + off, 1);
+        if (spareLeft_ > kAhead) prefetch_node(reinterpret_cast<uintptr_t>(spare_) + kAhead * stride_);
         return node;
+    }
+    // Asks for the lines of the node at `at`, for writing.  Every node of a
+    // pool is a CEq, so its lines are a known count: asked for one after
+    // another without a loop, which cost more than the making's own work.
+    void prefetch_node(uintptr_t at) const {
+        if (__builtin_expect(stride_ == kNodeStride, 1)) {
+            prefetch_lines(at, std::make_index_sequence<(kNodeStride + 63) / 64>{});
+            return;
+        }
+        for (size_t off = 0; off < stride_; off += 64) __builtin_prefetch(reinterpret_cast<const void*>(at + off), 1);
+    }
+    template <size_t... Line>
+    static void prefetch_lines(uintptr_t at, std::index_sequence<Line...>) {
+        (__builtin_prefetch(reinterpret_cast<const void*>(at + Line * 64), 1), ...);
     }
     // A slab of small pages: the next batch's pages made resident in one call
     // before the nodes touch each of them.

@@ -3,6 +3,7 @@
 #include "model/QnfForms.h"
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -115,7 +116,7 @@ ParamList list(Values... values) {
     return l;
 }
 
-[[gnu::always_inline]] inline bool value(const std::vector<std::string_view>& p, size_t i, long long lo, long long hi,
+[[gnu::always_inline]] inline bool value(std::span<const std::string_view> p, size_t i, long long lo, long long hi,
                                         long long& out) {
     if (i >= p.size()) return false; // a blank parameter is no number
     long long v;
@@ -135,10 +136,17 @@ EQSIZE level(char code, EQSIZE S) {
 
 // Reads one body item; null when the item is missing or not the one expected.
 CEq* read_item(Reader& r, const Item& it, EQSIZE S) {
+    const EQSIZE z = level(it.size, S);
+    // The item as the editor writes it (a box, or the template's shape) is
+    // taken without reading the command's name first.
+    if (it.type == 'B' || it.type == 'O' || it.type == 'M') {
+        if (r.take_short_command('B')) return r.eq_load_box(it.box, z);
+    } else if (it.type == 'V') {
+        if (r.take_short_command('V')) return r.eq_load_variable(z, true);
+    }
     std::string_view name;
     r.skip_ws();
     if (!r.get_command(name)) return nullptr;
-    EQSIZE z = level(it.size, S);
     switch (it.type) {
     case 'B':
         if (name == "\\B") return r.eq_load_box(it.box, z);
@@ -509,7 +517,7 @@ ParamList variable_params(CEq* n) {
     return list(k);
 }
 
-CEq* load_variable(const std::vector<std::string_view>& p, EQSIZE size, bool inTemplate) {
+CEq* load_variable(std::span<const std::string_view> p, EQSIZE size, bool inTemplate) {
     long long k;
     if (!value(p, 0, 0, EQV_READABLE_COUNT - 1, k)) {
         // A template's shape of a kind this program has no drawing of (96 and

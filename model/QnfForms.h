@@ -2,6 +2,7 @@
 // The per-kind QNF forms of templates and stretchy shapes: the writers of
 // their parameter lists and the readers that rebuild them.  Internal to the
 // QNF writer and reader.
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,6 @@ ParamList variable_params(CEq* node);
 // allocated).
 CEq* load_template(Reader& r, const std::vector<std::string_view>& values, EQSIZE size);
 // Builds a stretchy shape from its parameters; null when the form is refused.
-CEq* load_variable(const std::vector<std::string_view>& values, EQSIZE size, bool inTemplate = false);
+CEq* load_variable(std::span<const std::string_view> values, EQSIZE size, bool inTemplate = false);
 
 } // namespace qnf

@@ -72,6 +72,10 @@ struct ByteBits {
 };
 constexpr ByteBits kByteBits;
 inline int bits16(unsigned m) { return kByteBits.n[m & 0xFF] + kByteBits.n[(m >> 8) & 0xFF]; }
+inline int bits64(uint64_t m) {
+    return bits16(unsigned(m) & 0xFFFFu) + bits16(unsigned(m >> 16) & 0xFFFFu) + bits16(unsigned(m >> 32) & 0xFFFFu) +
+           bits16(unsigned(m >> 48));
+}
 
 // A block of sixteen bytes at `base`, as the masks of its backslashes,
 // opening and closing braces and first bytes of two-byte characters, with
@@ -130,6 +134,16 @@ inline int bits16(unsigned m) { return kByteBits.n[m & 0xFF] + kByteBits.n[(m >>
     if ((((escapes | high) << 1) & (escapes | opens | closes)) | (high >> 63)) return false;
     int d = depth;
     if (opens | closes) {
+        // Within the limit with all the block's opening braces and above
+        // zero with all its closing ones before any opening one, every part
+        // is within them too: the parts are checked one by one only when
+        // the block as a whole may reach either.
+        const int up = bits64(opens), down = bits64(closes);
+        if (d + up <= limit && d >= down) {
+            depth = d + up - down;
+            next = base + 64 + static_cast<size_t>(escapes >> 63);
+            return true;
+        }
         for (int k = 0; k < 4; ++k) {
             const unsigned up16 = unsigned(opens >> (16 * k)) & 0xFFFFu, down16 = unsigned(closes >> (16 * k)) & 0xFFFFu;
             if (!(up16 | down16)) continue;

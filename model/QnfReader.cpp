@@ -1208,9 +1208,9 @@ CEq* Reader::eq_load_variable(EQSIZE size, bool inTemplate) {
     EQATTRIB a;
     skip_ws();
     if (peek() == '[') eq_load_attribute(a, 0x4000E2);
-    std::string& storage = scratchStorage_;
-    std::vector<std::string_view>& p = scratchParams_;
-    if (!get_parameters(p, storage)) return nullptr;
+    std::string_view one;
+    std::span<const std::string_view> p;
+    if (!get_list(one, p)) return nullptr;
     CEq* v = load_variable(p, size, inTemplate);
     if (!v) return nullptr;
     apply_common(v, a, EQF_SIZE | EQF_COLOR | EQF_BKCOLOR | EQF_FACE | EQF_POINT);

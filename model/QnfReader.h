@@ -132,6 +132,16 @@ public:
         skip_ws();
         return true;
     }
+    // The command of the one letter `letter` at the cursor (after white
+    // space), as get_command reads it (\B, not \BX): passed over with the
+    // white space after it.  False (only white space passed over) otherwise.
+    bool take_short_command(char letter) {
+        if (!skip_ws() || end - pos < 2 || text[pos] != '\\' || text[pos + 1] != letter) return false;
+        if (end - pos > 2 && is_command_letter(text[pos + 2])) return false;
+        pos += 2;
+        skip_ws();
+        return true;
+    }
     // The command at the cursor without consuming it.
     bool peek_command(std::string_view& name);
     // A list or body opened by `open` at the cursor: its raw text (escapes
