@@ -398,6 +398,7 @@ private:
     void forget_kept_fonts() {
         m_BoxFontSize = -1.0f;
         m_EmsSize = INT_MIN;
+        m_NamedGlyph = nullptr;
     }
 
     CEqn& m_Eqn;
@@ -422,6 +423,10 @@ private:
     // usable since change what the tables name.
     int m_EmsSize = INT_MIN;
     qn_model::SpaceEms m_Ems{};
+    // The character whose font name this layout left last in the thread's
+    // kept glyph name (none yet), as eq_get_char_info or italic_correction
+    // named it, in this layout pass (eq_calc, eq_calc_all).
+    const CEq* m_NamedGlyph = nullptr;
 };
 
 inline bool CEqLayout::is_plain_bar(const CEq* n) {

@@ -87,6 +87,8 @@ void noteChangedLine(CEq* multi, CEq* line) {
 
 void CEqLayout::eq_calc_all(CEq* node) {
     if (!node) return;
+    // A font name kept from an earlier pass is not read in this one.
+    m_NamedGlyph = nullptr;
     // Fonts made usable since the style fonts were worked out: they are
     // worked out again, and the full walk measures every node anew.
     if (m_Eqn.eq_follow_installed_fonts()) forget_kept_fonts();
@@ -100,6 +102,7 @@ void CEqLayout::eq_calc_all(CEq* node) {
 
 void CEqLayout::eq_calc(CEq* node) {
     if (!node) return;
+    m_NamedGlyph = nullptr;
     // Fonts made usable since the style fonts were worked out: nothing
     // measured before holds, in this part or in the rest of the equation.
     const bool fontsChanged = m_Eqn.eq_follow_installed_fonts();
