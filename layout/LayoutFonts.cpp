@@ -279,11 +279,11 @@ void CEqLayout::load_font_pts(CEq* n) {
 }
 
 namespace {
-// The font name of the character this thread's layout `owner` measured last
+// The font name of the character this thread's layout `owner` named last
 // (its m_NamedGlyph): a letter's italic correction, asked for while the same
-// layout places the letter, takes it from here instead of naming the font
-// again.  A layout made while another lives takes the room over; the other
-// then finds another owner and names the font itself.
+// layout pass places the letter, takes it from here instead of naming the
+// font again.  A layout made while another lives takes the room over; the
+// other then finds another owner and names the font itself.
 struct KeptGlyphName {
     const CEqLayout* owner = nullptr;
     std::string name;
@@ -309,7 +309,7 @@ void CEqLayout::eq_get_char_info(CEq* n) {
     KeptGlyphName& kept = tKeptGlyphName;
     std::string& name = kept.name;
     kept.owner = this;
-    m_NamedGlyph = n;
+    note_named(n);
     font_name_into(n, name);
     short face = font_face(n);
     float size = font_view_size(n);
@@ -336,11 +336,11 @@ long CEqLayout::italic_correction(CEq* n) {
     if (!(size > 0)) return 0;
     const short face = font_face(n);
     KeptGlyphName& keptName = tKeptGlyphName;
-    // The name is named again unless this layout measured this very
-    // character last (nothing that names its font changes in a layout).
+    // The font is named again unless this layout pass named this very
+    // character's last.
     if (keptName.owner != this || m_NamedGlyph != n) {
         keptName.owner = this;
-        m_NamedGlyph = n;
+        note_named(n);
         font_name_into(n, keptName.name);
     }
     const std::string& name = keptName.name;
