@@ -398,6 +398,7 @@ private:
     void forget_kept_fonts() {
         m_BoxFontSize = -1.0f;
         m_EmsSize = INT_MIN;
+        m_NamedGlyph = nullptr;
     }
 
     CEqn& m_Eqn;
@@ -422,6 +423,28 @@ private:
     // usable since change what the tables name.
     int m_EmsSize = INT_MIN;
     qn_model::SpaceEms m_Ems{};
+    // The character whose font name this layout left last in the thread's
+    // kept glyph name, as eq_get_char_info or italic_correction named it in
+    // the layout pass under way (eq_calc, eq_calc_all: no node is freed or
+    // restyled while it runs); none outside a pass.
+    const CEq* m_NamedGlyph = nullptr;
+    int m_NamingPasses = 0;
+    // One layout pass, for the font name kept above.
+    struct NamingPass {
+        CEqLayout& lay;
+        explicit NamingPass(CEqLayout& l) : lay(l) {
+            ++lay.m_NamingPasses;
+            lay.m_NamedGlyph = nullptr;
+        }
+        ~NamingPass() {
+            --lay.m_NamingPasses;
+            lay.m_NamedGlyph = nullptr;
+        }
+        NamingPass(const NamingPass&) = delete;
+        NamingPass& operator=(const NamingPass&) = delete;
+    };
+    // The font name of `n` has just been written to the thread's kept name.
+    void note_named(const CEq* n) { m_NamedGlyph = m_NamingPasses > 0 ? n : nullptr; }
 };
 
 inline bool CEqLayout::is_plain_bar(const CEq* n) {

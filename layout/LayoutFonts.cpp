@@ -278,9 +278,38 @@ void CEqLayout::load_font_pts(CEq* n) {
     ci_store_font(n, f);
 }
 
+namespace {
+// The font name of the character this thread's layout `owner` named last
+// (its m_NamedGlyph): a letter's italic correction, asked for while the same
+// layout pass places the letter, takes it from here instead of naming the
+// font again.  A layout made while another lives takes the room over; the
+// other then finds another owner and names the font itself.
+struct KeptGlyphName {
+    const CEqLayout* owner = nullptr;
+    std::string name;
+};
+thread_local KeptGlyphName tKeptGlyphName;
+
+// The last italic correction the metrics answered on this thread, for one
+// font, face, size and character: every key typed asks it for a new letter
+// like the one before.  It holds while the metrics epoch does.
+struct KeptItalic {
+    uint64_t metricsEpoch = 0;
+    std::string name;
+    short face = 0;
+    float size = 0.0f;
+    unsigned code = 0;
+    float correction = 0.0f;
+};
+thread_local KeptItalic tKeptItalic;
+} // namespace
+
 void CEqLayout::eq_get_char_info(CEq* n) {
     if (!n) return;
-    thread_local std::string name;
+    KeptGlyphName& kept = tKeptGlyphName;
+    std::string& name = kept.name;
+    kept.owner = this;
+    note_named(n);
     font_name_into(n, name);
     short face = font_face(n);
     float size = font_view_size(n);
@@ -306,9 +335,29 @@ long CEqLayout::italic_correction(CEq* n) {
     float size = font_view_size(n);
     if (!(size > 0)) return 0;
     const short face = font_face(n);
-    thread_local std::string name;
-    font_name_into(n, name);
-    const long ic = nearest(metrics().italicCorrection(name, face, size, ci_code(n)));
+    KeptGlyphName& keptName = tKeptGlyphName;
+    // The font is named again unless this layout pass named this very
+    // character's last.
+    if (keptName.owner != this || m_NamedGlyph != n) {
+        keptName.owner = this;
+        note_named(n);
+        font_name_into(n, keptName.name);
+    }
+    const std::string& name = keptName.name;
+    const unsigned code = ci_code(n);
+    KeptItalic& kept = tKeptItalic;
+    const uint64_t epoch = metrics_epoch();
+    if (kept.metricsEpoch != epoch || kept.face != face || kept.size != size || kept.code != code ||
+        kept.name != name) {
+        kept.metricsEpoch = 0;
+        kept.correction = metrics().italicCorrection(name, face, size, code);
+        kept.name.assign(name);
+        kept.face = face;
+        kept.size = size;
+        kept.code = code;
+        kept.metricsEpoch = epoch;
+    }
+    const long ic = nearest(kept.correction);
     n->m_ItalicKept = uint32_t(ic + CEq::kItalicKeptBias);
     return ic;
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 # Each row's least and median processor time (and least wall time) of every
 # repetition of every round, the build before against this branch's.
-import json, glob, os, re, statistics
-here = os.path.dirname(os.path.abspath(__file__))
+#   table.py [FOLDER]   (the folder of the editor-*.json files; this one by default)
+import json, glob, os, re, statistics, sys
+here = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
 rows = {}
 for side in ('base', 'new'):
     for f in sorted(glob.glob(f'{here}/editor-{side}_r*.json')):
