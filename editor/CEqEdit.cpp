@@ -297,22 +297,16 @@ void CEqEdit::ed_set_current_style() {
     m_CurrentColorId = ref->m_Color;
     m_CurrentColor = ref->m_Color;
     EQALIGN_H h = 0;
-    uint32_t mask;
-    if (ed_get_normal_align_h(h)) {
+    EQALIGN_V v = 0;
+    if (ed_get_normal_align(h, v)) {
         m_CurrentAlignH = h;
-        mask = 0x1FF;
+        m_CurrentAlignV = v;
+        m_CurrentStyleMask = 0x1FF;
     } else {
         m_CurrentAlignH = EQALIGN_EQUAL;
-        mask = 0x17F;
-    }
-    EQALIGN_V v = 0;
-    if (ed_get_normal_align_v(v)) {
-        m_CurrentAlignV = v;
-    } else {
         m_CurrentAlignV = 0;
-        mask &= ~uint32_t(ED_STYLE_ALIGN_V);
+        m_CurrentStyleMask = 0x17F & ~uint32_t(ED_STYLE_ALIGN_V);
     }
-    m_CurrentStyleMask = mask;
 }
 
 void CEqEdit::ed_set_caret_pos() {

@@ -315,6 +315,8 @@ public:
     bool ed_get_block_align_v(unsigned char& found, EQALIGN_V& v);
     bool ed_get_normal_align_h(EQALIGN_H& h);
     bool ed_get_normal_align_v(EQALIGN_V& v);
+    // Both alignments of the holder nearest the caret; false when none holds it.
+    bool ed_get_normal_align(EQALIGN_H& h, EQALIGN_V& v);
 
     // ---- clipboard copy and paste linking ----
     bool ed_copy();

@@ -220,11 +220,31 @@ bool CEqEdit::ed_get_block_align_v(unsigned char& found, EQALIGN_V& v) {
     return ok;
 }
 
-static bool normal_align(CEqEdit& e, bool horizontal, uint32_t& out) {
-    if (e.m_Blocking) return false;
+// The holder nearest the caret's row (a node holds both alignments or
+// neither); null when none holds it or a block is selected.
+static CEq* normal_holder(CEqEdit& e) {
+    if (e.m_Blocking) return nullptr;
+    uint32_t v = 0;
     for (CEq* n = e.m_CurrentBox; n; n = n->m_Parent)
-        if (holder_value(n, horizontal, out)) return true;
-    return false;
+        if (holder_value(n, true, v)) return n;
+    return nullptr;
+}
+
+static bool normal_align(CEqEdit& e, bool horizontal, uint32_t& out) {
+    CEq* n = normal_holder(e);
+    return n && holder_value(n, horizontal, out);
+}
+
+// One walk up from the caret for both alignments.
+bool CEqEdit::ed_get_normal_align(EQALIGN_H& h, EQALIGN_V& v) {
+    CEq* n = normal_holder(*this);
+    if (!n) return false;
+    uint32_t x = 0;
+    holder_value(n, true, x);
+    h = x;
+    holder_value(n, false, x);
+    v = x;
+    return true;
 }
 
 bool CEqEdit::ed_get_normal_align_h(EQALIGN_H& h) {
