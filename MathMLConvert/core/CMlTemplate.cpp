@@ -8,12 +8,34 @@
 #include <utility>
 #include <vector>
 
+namespace {
+
+// How many containers are being torn down on this thread, one inside the
+// other, by the destructor's own recursion.
+thread_local int t_freeingLevels = 0;
+
+// The levels freed by recursion before the work list takes over: an
+// everyday formula's whole tree, with no list to make for it.
+constexpr int kRecursiveFreeLevels = 48;
+
+} // namespace
+
 CMlTemplate::~CMlTemplate() {
     // Children go front to back, each subtree depth first.  Every element
     // leaves its list before it is destroyed, so no list holds an element
-    // that is being torn down; the work list instead of recursion keeps a
-    // deeply nested tree from exhausting the stack.
+    // that is being torn down.
     if (m_vecChildren.empty()) return;
+    // A shallow tree is freed by the destructors themselves; below the
+    // first levels a work list instead of recursion keeps a deeply nested
+    // tree from exhausting the stack.
+    if (t_freeingLevels < kRecursiveFreeLevels) {
+        std::vector<CMlBase*> children;
+        children.swap(m_vecChildren);
+        ++t_freeingLevels;
+        for (CMlBase* child : children) delete child;
+        --t_freeingLevels;
+        return;
+    }
     // Room for an everyday formula's elements at once: the list grows
     // while the tree is taken apart otherwise.
     std::vector<CMlBase*> pending;
