@@ -230,18 +230,26 @@ CMlQnfReaderBase::CMlQnfReaderBase(Kind kind, const char* className, int16_t com
         m_textHeadStamp = left->textHeadStamp;
         left->textHead = nullptr;
     }
+}
+
+const CMlAttribute* CMlQnfReaderBase::UnsetSlots() {
     // Slots start as a set slot would look, with the flag off.
-    for (CMlAttribute& slot : m_ownSlots) unsetSlot(slot);
+    static const StyleSlots unset = [] {
+        StyleSlots slots;
+        for (CMlAttribute& slot : slots.slot) unsetSlot(slot);
+        return slots;
+    }();
+    return unset.slot;
 }
 
 CMlAttribute* CMlQnfReaderBase::OwnSlots() {
-    if (m_aStyleAttribute != m_ownSlots) {
-        for (int n = 0; n < 11; ++n) m_ownSlots[n] = m_aStyleAttribute[n];
-        m_aStyleAttribute = m_ownSlots;
+    if (!m_ownSlots || m_aStyleAttribute != m_ownSlots.get()) {
+        if (!m_ownSlots) m_ownSlots = std::make_unique<CMlAttribute[]>(kStyleSlots);
+        for (int n = 0; n < kStyleSlots; ++n) m_ownSlots[n] = m_aStyleAttribute[n];
+        m_aStyleAttribute = m_ownSlots.get();
         m_sharedSlots.reset();
     }
-    m_ownSlotsSet = true;
-    return m_ownSlots;
+    return m_ownSlots.get();
 }
 
 CMlQnfReaderBase::~CMlQnfReaderBase() {
@@ -830,7 +838,9 @@ void CMlQnfReaderBase::SetStyleSlots(DocumentRead& read) {
         // A reader whose slots are still those it was made with (or these
         // very ones) would set them all as a new reader does: it reads
         // through the shared ones.
-        if (m_aStyleAttribute == m_ownSlots ? !m_ownSlotsSet : m_sharedSlots == memo.freshSlots) {
+        const bool unset = m_aStyleAttribute == UnsetSlots();
+        const bool own = m_ownSlots && m_aStyleAttribute == m_ownSlots.get();
+        if (unset || (!own && m_sharedSlots == memo.freshSlots)) {
             m_sharedSlots = memo.freshSlots;
             m_aStyleAttribute = m_sharedSlots->slot;
         } else {

@@ -393,13 +393,16 @@ protected:
     // is m_textHeadStamp (none: null).
     const void* m_textHead = nullptr;
     uint64_t m_textHeadStamp = 0;
-    // The style slots read through: the reader's own (m_ownSlots), or, while
-    // the reader has set none of its own, those worked out once for the kept
-    // style set it reads by, shared (m_sharedSlots) and never changed.
-    const CMlAttribute* m_aStyleAttribute = m_ownSlots;
-    CMlAttribute m_ownSlots[11];
+    // The slots of a new reader, every one unset: shared by all readers,
+    // never changed.
+    static const CMlAttribute* UnsetSlots();
+    // The style slots read through: those of a new reader (UnsetSlots) until
+    // the reader sets any, then the reader's own (m_ownSlots, made then); or,
+    // while the reader has set none of its own, those worked out once for the
+    // kept style set it reads by, shared (m_sharedSlots) and never changed.
+    const CMlAttribute* m_aStyleAttribute = UnsetSlots();
+    std::unique_ptr<CMlAttribute[]> m_ownSlots;
     std::shared_ptr<const StyleSlots> m_sharedSlots;
-    bool m_ownSlotsSet = false;
     // The reader's own slots, holding the slots read through so far: the
     // slots to change.
     CMlAttribute* OwnSlots();
