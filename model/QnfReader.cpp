@@ -607,6 +607,37 @@ bool Reader::eq_load_attribute(EQATTRIB& a, uint32_t mask) {
     size_t memoLen = 0;
     const size_t listStart = pos + 1;
 #if defined(__SSE2__)
+    // Runs of objects carry the same list one after another: the list found
+    // or kept last is compared first, byte for byte up to its closing
+    // bracket, with no hash made.  It is the list the lookup below would
+    // find there (its bytes hold no closing bracket before their end).
+    if (lastMemoSet_ < kAttrMemoSets && end - listStart > kAttrMemoBytes) {
+        attrMemo_.follow(ctx.read->colors);
+        const AttrMemo& m = attrMemo_.place[lastMemoSet_][lastMemoWay_];
+        const size_t len = m.len;
+        if (attrMemo_.in_use(lastMemoSet_, lastMemoWay_) && m.mask == mask && text[listStart + len] == ']') {
+            const char* from = text.data() + listStart;
+            uint64_t same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(
+                                _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)),
+                                _mm_load_si128(reinterpret_cast<const __m128i*>(m.text))))) |
+                            static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(
+                                _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16)),
+                                _mm_load_si128(reinterpret_cast<const __m128i*>(m.text + 16))))))
+                                << 16;
+            if (len > 32)
+                same |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(
+                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 32)),
+                            _mm_load_si128(reinterpret_cast<const __m128i*>(m.text + 32))))))
+                        << 32;
+            const uint64_t want = (uint64_t{1} << len) - 1;
+            if ((same & want) == want) {
+                std::memcpy(&a, m.attrib, sizeof a);
+                pos = listStart + len + 1;
+                skip_ws();
+                return true;
+            }
+        }
+    }
     // The list's first 48 bytes, those from its closing bracket on cleared:
     // they find the bracket, make the hash and compare with the lists kept.
     __m128i v0, v1, v2;
@@ -906,6 +937,15 @@ CEq* Reader::eq_load_objects(EQSIZE size) {
         ++pos;
         return nullptr;
     }
+    // Most objects are commands of one letter followed by their list or body
+    // ("\C(", "\B[", "\T("): read as get_command reads them, without
+    // scanning the name.
+    if (end - pos > 2 && is_command_letter(text[pos + 1]) && !is_command_letter(text[pos + 2])) {
+        const char letter = text[pos + 1];
+        pos += 2;
+        skip_ws();
+        return one_letter_object(letter, size);
+    }
     std::string_view name;
     if (!get_command(name)) {
         ++pos;
@@ -920,29 +960,12 @@ CEq* Reader::eq_load_objects(EQSIZE size) {
     // fixed; no string comparisons in the common case).
     const char c1 = name[1];
     if (name.size() == 2) {
-        switch (c1) {
-        case 'T': return eq_load_template(size);
-        case 'B': return eq_load_box(EQBOX_NORMAL, size);
-        case 'M': return eq_load_multibox(size);
-        case 'R':
-            // A column stands only in a matrix body; anywhere else it is passed over.
-            skip_unsupport_command();
-            return nullptr;
-        case 'V': return eq_load_variable(size);
-        case 'L': return eq_load_largeop(size);
-        case 'I': return eq_load_integral(size);
-        case 'S': return eq_load_symbol(size);
-        case 'C': return eq_load_char(size);
-        case 'W': return eq_load_word(size);
-        case 'u': return eq_load_unicode(size);
-        case 'A': return eq_load_accent_width_char(size);
-        case '&': {
+        if (c1 == '&') {
             CEq* n = simple(EQ_ALIGN);
             n->m_SubType = 1;
             return n;
         }
-        default: break;
-        }
+        return one_letter_object(c1, size);
     } else if (name.size() == 3) {
         const char c2 = name[2];
         switch (c1) {
@@ -981,6 +1004,27 @@ CEq* Reader::eq_load_objects(EQSIZE size) {
     }
     skip_unsupport_command();
     return nullptr;
+}
+
+CEq* Reader::one_letter_object(char letter, EQSIZE size) {
+    switch (letter) {
+    case 'T': return eq_load_template(size);
+    case 'B': return eq_load_box(EQBOX_NORMAL, size);
+    case 'M': return eq_load_multibox(size);
+    case 'R':
+        // A column stands only in a matrix body; anywhere else it is passed over.
+        skip_unsupport_command();
+        return nullptr;
+    case 'V': return eq_load_variable(size);
+    case 'L': return eq_load_largeop(size);
+    case 'I': return eq_load_integral(size);
+    case 'S': return eq_load_symbol(size);
+    case 'C': return eq_load_char(size);
+    case 'W': return eq_load_word(size);
+    case 'u': return eq_load_unicode(size);
+    case 'A': return eq_load_accent_width_char(size);
+    default: skip_unsupport_command(); return nullptr;
+    }
 }
 
 bool Reader::eq_load_linespace(int& which, HUnit& unit) {
@@ -1204,10 +1248,32 @@ CEq* Reader::eq_load_template(EQSIZE size) {
     return t;
 }
 
+CEq* Reader::eq_load_plain_shape(EQSIZE size) {
+    // "(k)" with k of one or two digits: the shapes that take no second number.
+    const char* t = text.data();
+    if (end - pos < 3 || t[pos] != '(') return nullptr;
+    unsigned k = static_cast<unsigned char>(t[pos + 1]) - '0';
+    if (k > 9) return nullptr;
+    size_t at = pos + 2;
+    if (at < end && static_cast<unsigned>(static_cast<unsigned char>(t[at]) - '0') < 10)
+        k = k * 10 + static_cast<unsigned>(t[at++] - '0');
+    if (at >= end || t[at] != ')' || k >= EQV_READABLE_COUNT || k == EQV_INTEGRAL || k == EQV_OINTEGRAL ||
+        k == EQV_OINT_ARROWL || k == EQV_OINT_ARROWR || k == EQV_BOX)
+        return nullptr;
+    CEq* v = eq_create_node_variable(static_cast<EQVARIABLE>(k), 0);
+    v->m_Size = size;
+    pos = at + 1;
+    skip_ws();
+    return v;
+}
+
 CEq* Reader::eq_load_variable(EQSIZE size, bool inTemplate) {
     EQATTRIB a;
     skip_ws();
-    if (peek() == '[') eq_load_attribute(a, 0x4000E2);
+    if (peek() == '[')
+        eq_load_attribute(a, 0x4000E2);
+    else if (CEq* v = eq_load_plain_shape(size))
+        return v;
     std::string_view one;
     std::span<const std::string_view> p;
     if (!get_list(one, p)) return nullptr;
@@ -1361,13 +1427,65 @@ CEq* Reader::eq_load_symbol(EQSIZE size) {
     return EQSTYLE_MATH;
 }
 
+namespace {
+// A character of a run in the style it takes.  A sign of a text run is a
+// character of the text: only in math is it the symbol typed for it.
+[[gnu::always_inline]] inline CEq* run_character(uint32_t code, EQSTYLE style) {
+    if (style == EQSTYLE_TEXT) return eq_create_node_char_as(EQCHAR_ENGLISH, static_cast<unsigned short>(code), style);
+    if (code == '=') return eq_create_node_char_as(EQCHAR_SYMBOL, 233, style);
+    if (code == '+') return eq_create_node_char_as(EQCHAR_SYMBOL, 502, style);
+    return eq_create_node_char_as(EQCHAR_ENGLISH, static_cast<unsigned short>(code), style);
+}
+} // namespace
+
+CEq* Reader::eq_load_plain_run(std::string_view run, EQSIZE size) {
+    const char* s = run.data();
+    const size_t n = run.size();
+    // A byte of 1 to 4 starts a two-byte code, which the general path reads;
+    // so does a run that may pass the node budget.
+    for (size_t i = 0; i < n; ++i)
+        if (static_cast<unsigned char>(s[i] - 1) < 4) return nullptr;
+    if (eq_live_node_count() - ctx.nodesBefore + static_cast<long>(n) > CEqn::kMaxQnfNodes) return nullptr;
+    const uint16_t autoStyle = prefs().autoApplyStyle;
+    CEq* first = nullptr;
+    CEq* last = nullptr;
+    bool prevLetter = false;
+    bool wordUpper = false;
+    size_t i = 0;
+    while (i < n) {
+        long funcIndex = -1, funcLen = 0;
+        const bool isFunc = n - i >= qn::kShortestFunctionName &&
+                            qn_model::eq_is_function_str(s + i, n - i, funcIndex, funcLen) && funcLen > 0 &&
+                            static_cast<size_t>(funcLen) <= n - i;
+        const size_t stop = isFunc ? i + static_cast<size_t>(funcLen) : i + 1;
+        for (; i < stop; ++i) {
+            const uint32_t code = static_cast<unsigned char>(s[i]);
+            const bool letter = is_letter(code);
+            if (letter && !prevLetter) wordUpper = code - 'A' < 26;
+            prevLetter = letter;
+            CEq* c = run_character(code, auto_style(code, size, isFunc, wordUpper, autoStyle));
+            c->m_Size = size;
+            if (isFunc && (autoStyle & 0x1)) c->m_FuncIdx = static_cast<int16_t>(funcIndex);
+            chain_push(first, last, c);
+        }
+    }
+    return first;
+}
+
 CEq* Reader::eq_load_char(EQSIZE size) {
     EQATTRIB a;
     skip_ws();
-    if (peek() == '[') eq_load_attribute(a, 0x7010FE);
     std::string_view one;
     std::span<const std::string_view> p;
-    if (!get_list(one, p)) return nullptr;
+    // Most runs are one plain item without an attribute list ("(x)", "(ab)"):
+    // those are read in one pass over their bytes.
+    if (peek() != '[' && get_plain_item(one)) {
+        if (CEq* run = eq_load_plain_run(one, size)) return run;
+        p = std::span<const std::string_view>(&one, 1);
+    } else {
+        if (peek() == '[') eq_load_attribute(a, 0x7010FE);
+        if (!get_list(one, p)) return nullptr;
+    }
     EQSIZE level = (a.bits & EQF_SIZE) ? a.size : size;
     const uint16_t autoStyle = prefs().autoApplyStyle;
     CEq* first = nullptr;
@@ -1428,17 +1546,7 @@ CEq* Reader::eq_load_char(EQSIZE size) {
                 // The style is the list's, or the automatic one.
                 const EQSTYLE style =
                     (a.bits & EQF_STYLE) ? a.style : auto_style(code, level, isFunc, wordUpper, autoStyle);
-                CEq* n;
-                // A sign of a text run is a character of the text: only in
-                // math is it the symbol typed for it.
-                if (style == EQSTYLE_TEXT)
-                    n = eq_create_node_char_as(EQCHAR_ENGLISH, static_cast<unsigned short>(code), style);
-                else if (code == '=')
-                    n = eq_create_node_char_as(EQCHAR_SYMBOL, 233, style);
-                else if (code == '+')
-                    n = eq_create_node_char_as(EQCHAR_SYMBOL, 502, style);
-                else
-                    n = eq_create_node_char_as(EQCHAR_ENGLISH, static_cast<unsigned short>(code), style);
+                CEq* n = run_character(code, style);
                 n->m_Size = size;
                 if (!(a.bits & EQF_STYLE) && isFunc && (autoStyle & 0x1)) n->m_FuncIdx = static_cast<int16_t>(funcIndex);
                 chain_push(first, last, n);
@@ -1481,7 +1589,26 @@ CEq* Reader::eq_load_word(EQSIZE size) {
 CEq* Reader::eq_load_unicode(EQSIZE size) {
     EQATTRIB a;
     skip_ws();
-    if (peek() == '[') eq_load_attribute(a, 0x7010FE);
+    if (peek() == '[') {
+        eq_load_attribute(a, 0x7010FE);
+    } else if (end - pos >= 3 && text[pos] == '(') {
+        // One character of the first plane held as it is ("(43)"), without an
+        // attribute list: its node alone, in the text style.
+        const char* t = text.data();
+        size_t at = pos + 1;
+        uint32_t u = 0;
+        while (at < end && at < pos + 6 && static_cast<unsigned>(static_cast<unsigned char>(t[at]) - '0') < 10)
+            u = u * 10 + static_cast<uint32_t>(t[at++] - '0');
+        uint32_t kind = EQCHAR_ENGLISH, code = 0;
+        if (at > pos + 1 && at < end && t[at] == ')' && u != 0 && u <= 0xFFFF && held_character(u, kind, code) &&
+            (code != '?' || u == '?') && !over_node_budget()) {
+            CEq* n = eq_create_node_char_as(kind, static_cast<unsigned short>(code), EQSTYLE_TEXT);
+            n->m_Size = size;
+            pos = at + 1;
+            skip_ws();
+            return n;
+        }
+    }
     std::string_view one;
     std::span<const std::string_view> p;
     if (!get_list(one, p)) return nullptr;

@@ -179,6 +179,9 @@ public:
     // ---- objects ----
     CEq* eq_load_content(EQSIZE size);
     CEq* eq_load_objects(EQSIZE size);
+    // The object of a command whose name is one letter (\C, \B, \T ...), the
+    // cursor past the name and the white space after it.
+    CEq* one_letter_object(char letter, EQSIZE size);
     bool eq_load_attribute(EQATTRIB& a, uint32_t mask);
     CEq* eq_load_box(EQBOX kind, EQSIZE size);
     CEq* eq_load_multibox(EQSIZE size);
@@ -187,11 +190,18 @@ public:
     // `inTemplate`: the shape of a template, which is kept (as the unknown
     // shape) whatever its kind, so that the template keeps its content.
     CEq* eq_load_variable(EQSIZE size, bool inTemplate = false);
+    // A shape's list of one small number without an attribute list ("(23)"),
+    // read as eq_load_variable reads it; null (the cursor left where it was)
+    // for any other, which eq_load_variable reads.
+    CEq* eq_load_plain_shape(EQSIZE size);
     CEq* eq_load_largeop(EQSIZE size);
     CEq* eq_load_variable_symbol(EQSIZE size);
     CEq* eq_load_integral(EQSIZE size);
     CEq* eq_load_symbol(EQSIZE size);
     CEq* eq_load_char(EQSIZE size);
+    // A run of one plain item without an attribute list, as eq_load_char
+    // reads it; null (nothing made) for a run that takes the general path.
+    CEq* eq_load_plain_run(std::string_view run, EQSIZE size);
     CEq* eq_load_word(EQSIZE size);
     CEq* eq_load_unicode(EQSIZE size);
     CEq* eq_load_space(EQSIZE size);
