@@ -343,9 +343,7 @@ bool Reader::get_body(char open, char close, size_t& bodyStart, size_t& bodyEnd)
 
 bool Reader::open_body() {
     skip_ws();
-    if (failed || pos >= end || text[pos] != '{') return false;
-    ++pos;
-    return true;
+    return open_body_here();
 }
 
 bool Reader::close_body() {
@@ -901,7 +899,12 @@ CEq* Reader::eq_load_content(EQSIZE size) {
 }
 
 CEq* Reader::eq_load_objects(EQSIZE size) {
-    if (failed || over_node_budget() || !skip_ws()) return nullptr;
+    if (failed || !skip_ws()) return nullptr;
+    return object_here(size);
+}
+
+CEq* Reader::object_here(EQSIZE size) {
+    if (over_node_budget()) return nullptr;
     char c = text[pos];
     auto simple = [&](EQTYPE type) {
         CEq* n = eq_create_node();
@@ -1091,7 +1094,7 @@ void Reader::load_children(CEq* parent, EQSIZE size) {
             if (pos == before) ++pos;
             continue;
         }
-        CEq* obj = eq_load_objects(size);
+        CEq* obj = object_here(size);
         if (obj) {
             // A loaded object is the first of its chain: it is linked after
             // the last child, and each of its chain takes the parent as it is
@@ -1115,7 +1118,6 @@ void Reader::load_children(CEq* parent, EQSIZE size) {
 
 CEq* Reader::eq_load_box(EQBOX kind, EQSIZE size) {
     EQATTRIB a;
-    skip_ws();
     if (peek() == '[') eq_load_attribute(a, 0x7C0082);
     CEq* box = eq_create_node_box(kind);
     box->m_Size = size;
@@ -1123,7 +1125,7 @@ CEq* Reader::eq_load_box(EQBOX kind, EQSIZE size) {
     apply_common(box, a, EQF_SIZE | EQF_COLOR | EQF_BKCOLOR);
     box->m_Flags |= a.bits & 0x7C0082;
     // The body's reading makes the child index; a box without one has none.
-    if (open_body()) load_children(box, size);
+    if (open_body_here()) load_children(box, size);
     if (failed) {
         eq_dispose_all(box);
         return nullptr;
@@ -1216,7 +1218,6 @@ CEq* Reader::eq_load_rowbox(EQSIZE size) {
 
 CEq* Reader::eq_load_template(EQSIZE size) {
     EQATTRIB a;
-    skip_ws();
     if (peek() == '[') eq_load_attribute(a, 0x400082);
     // The list is read to its end before the body is: the shared lists serve.
     std::string& storage = scratchStorage_;
@@ -1229,7 +1230,7 @@ CEq* Reader::eq_load_template(EQSIZE size) {
         if (peek() == '{') get_body('{', '}', s, e);
         return nullptr;
     }
-    if (!open_body()) return nullptr;
+    if (!open_body_here()) return nullptr;
     skip_ws();
     if (peek() == '}') {
         close_body();
@@ -1244,7 +1245,8 @@ CEq* Reader::eq_load_template(EQSIZE size) {
         return nullptr;
     }
     apply_common(t, a, EQF_SIZE | EQF_COLOR | EQF_BKCOLOR);
-    eqn.eq_reset_array(t);
+    // A template of the few items of its form has its child index already.
+    if (t->m_Array.Bare()) eqn.eq_reset_array(t);
     return t;
 }
 
@@ -1269,7 +1271,6 @@ CEq* Reader::eq_load_plain_shape(EQSIZE size) {
 
 CEq* Reader::eq_load_variable(EQSIZE size, bool inTemplate) {
     EQATTRIB a;
-    skip_ws();
     if (peek() == '[')
         eq_load_attribute(a, 0x4000E2);
     else if (CEq* v = eq_load_plain_shape(size))
@@ -1474,7 +1475,6 @@ CEq* Reader::eq_load_plain_run(std::string_view run, EQSIZE size) {
 
 CEq* Reader::eq_load_char(EQSIZE size) {
     EQATTRIB a;
-    skip_ws();
     std::string_view one;
     std::span<const std::string_view> p;
     // Most runs are one plain item without an attribute list ("(x)", "(ab)"):
@@ -1588,7 +1588,6 @@ CEq* Reader::eq_load_word(EQSIZE size) {
 
 CEq* Reader::eq_load_unicode(EQSIZE size) {
     EQATTRIB a;
-    skip_ws();
     if (peek() == '[') {
         eq_load_attribute(a, 0x7010FE);
     } else if (end - pos >= 3 && text[pos] == '(') {

@@ -132,11 +132,12 @@ public:
         skip_ws();
         return true;
     }
-    // The command of the one letter `letter` at the cursor (after white
-    // space), as get_command reads it (\B, not \BX): passed over with the
-    // white space after it.  False (only white space passed over) otherwise.
+    // The command of the one letter `letter` at the cursor, as get_command
+    // reads it (\B, not \BX): passed over with the white space after it.
+    // False (nothing passed over) otherwise, white space at the cursor too:
+    // the general path reads that.
     bool take_short_command(char letter) {
-        if (!skip_ws() || end - pos < 2 || text[pos] != '\\' || text[pos + 1] != letter) return false;
+        if (end - pos < 2 || text[pos] != '\\' || text[pos + 1] != letter) return false;
         if (end - pos > 2 && is_command_letter(text[pos + 2])) return false;
         pos += 2;
         skip_ws();
@@ -177,8 +178,14 @@ public:
     void skip_unsupport_command();
 
     // ---- objects ----
+    // Each object's reader starts with the cursor past its command's name
+    // and the white space after it (every caller reads the name with
+    // get_command, take_short_command or the one-letter path of
+    // eq_load_objects).
     CEq* eq_load_content(EQSIZE size);
     CEq* eq_load_objects(EQSIZE size);
+    // The same with the cursor past white space and not at the end.
+    CEq* object_here(EQSIZE size);
     // The object of a command whose name is one letter (\C, \B, \T ...), the
     // cursor past the name and the white space after it.
     CEq* one_letter_object(char letter, EQSIZE size);
@@ -218,6 +225,12 @@ public:
     bool find_close(size_t from, char close, size_t& at);
     // Reads the opening brace of a body; false when none stands at the cursor.
     bool open_body();
+    // The same with the cursor past white space.
+    bool open_body_here() {
+        if (failed || pos >= end || text[pos] != '{') return false;
+        ++pos;
+        return true;
+    }
     // Passes over the rest of a body and its closing brace.
     bool close_body();
 
