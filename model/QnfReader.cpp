@@ -592,14 +592,17 @@ Reader::AttrMemoTable& Reader::thread_attr_memo() {
 
 void Reader::AttrMemoTable::take_transfers(const CColorTable& colors) {
     for (uint64_t& bits : inUse) bits = 0;
+    ++generation;
     transfers = colors.TransferCount();
     std::memcpy(from, colors.TransferredFrom(), transfers * sizeof from[0]);
     std::memcpy(to, colors.TransferredTo(), transfers * sizeof to[0]);
 }
 
 bool Reader::eq_load_attribute(EQATTRIB& a, uint32_t mask) {
-    a = EQATTRIB{};
-    if (failed || pos >= end || text[pos] != '[') return false;
+    if (failed || pos >= end || text[pos] != '[') {
+        a = EQATTRIB{};
+        return false;
+    }
     // A plain list read before with the same mask reads as it did then.
     AttrMemo* memo = nullptr;
     size_t memoLen = 0;
@@ -608,9 +611,11 @@ bool Reader::eq_load_attribute(EQATTRIB& a, uint32_t mask) {
     // Runs of objects carry the same list one after another: the list found
     // or kept last is compared first, byte for byte up to its closing
     // bracket, with no hash made.  It is the list the lookup below would
-    // find there (its bytes hold no closing bracket before their end).
-    if (lastMemoSet_ < kAttrMemoSets && end - listStart > kAttrMemoBytes) {
-        attrMemo_.follow(ctx.read->colors);
+    // find there (its bytes hold no closing bracket before their end), read
+    // under this read's colour transfers while the table's generation is the
+    // one it had then.
+    if (lastMemoSet_ < kAttrMemoSets && attrMemo_.generation == lastMemoGeneration_ &&
+        end - listStart > kAttrMemoBytes) {
         const AttrMemo& m = attrMemo_.place[lastMemoSet_][lastMemoWay_];
         const size_t len = m.len;
         if (attrMemo_.in_use(lastMemoSet_, lastMemoWay_) && m.mask == mask && text[listStart + len] == ']') {
@@ -683,7 +688,10 @@ bool Reader::eq_load_attribute(EQATTRIB& a, uint32_t mask) {
                 skip_ws();
                 return true;
             };
-            if (lastMemoSet_ < kAttrMemoSets && found(lastMemoSet_, lastMemoWay_)) return true;
+            if (lastMemoSet_ < kAttrMemoSets && found(lastMemoSet_, lastMemoWay_)) {
+                lastMemoGeneration_ = attrMemo_.generation;
+                return true;
+            }
             const __m128i x = _mm_add_epi8(_mm_xor_si128(v0, _mm_shuffle_epi32(v1, 0x39)), _mm_shuffle_epi32(v2, 0x4E));
             const uint64_t lo = static_cast<uint64_t>(_mm_cvtsi128_si64(x));
             const uint64_t hi = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(x, x)));
@@ -694,12 +702,14 @@ bool Reader::eq_load_attribute(EQATTRIB& a, uint32_t mask) {
                 if (!found(memoSet, way)) continue;
                 lastMemoSet_ = memoSet;
                 lastMemoWay_ = way;
+                lastMemoGeneration_ = attrMemo_.generation;
                 return true;
             }
             memo = &attrMemo_.place[memoSet][attrMemo_.older[memoSet]];
         }
     }
 #endif
+    a = EQATTRIB{};
     bool keep = false;
     // The list has eleven items; any after them are not read.  A list of plain
     // text (nearly all) is cut at its commas in the same pass that finds its
@@ -833,6 +843,7 @@ bool Reader::eq_load_attribute(EQATTRIB& a, uint32_t mask) {
         attrMemo_.inUse[bit / 64] |= uint64_t{1} << (bit % 64);
         lastMemoSet_ = memoSet;
         lastMemoWay_ = attrMemo_.older[memoSet];
+        lastMemoGeneration_ = attrMemo_.generation;
         attrMemo_.older[memoSet] ^= 1;
     }
 #endif
@@ -1474,13 +1485,15 @@ CEq* Reader::eq_load_plain_run(std::string_view run, EQSIZE size) {
 }
 
 CEq* Reader::eq_load_char(EQSIZE size) {
-    EQATTRIB a;
     std::string_view one;
     std::span<const std::string_view> p;
     // Most runs are one plain item without an attribute list ("(x)", "(ab)"):
     // those are read in one pass over their bytes.
-    if (peek() != '[' && get_plain_item(one)) {
+    const bool plain = peek() != '[' && get_plain_item(one);
+    if (plain)
         if (CEq* run = eq_load_plain_run(one, size)) return run;
+    EQATTRIB a;
+    if (plain) {
         p = std::span<const std::string_view>(&one, 1);
     } else {
         if (peek() == '[') eq_load_attribute(a, 0x7010FE);

@@ -272,7 +272,9 @@ private:
         // place is read only once its bit is set.
         uint64_t inUse[kAttrMemoSets * kAttrMemoWays / 64];
         uint8_t older[kAttrMemoSets];
-        // The colour transfers the kept lists were read under.
+        // The colour transfers the kept lists were read under, and how many
+        // times they have changed on this thread.
+        uint64_t generation;
         uint32_t transfers;
         uint32_t from[CColorTable::kMaxTransfers];
         uint32_t to[CColorTable::kMaxTransfers];
@@ -301,9 +303,12 @@ private:
     // The calling thread's (its lists all forgotten at first).
     static AttrMemoTable& thread_attr_memo();
     AttrMemoTable& attrMemo_;
-    // The place of the list this read last found or kept (kAttrMemoSets: none yet).
+    // The place of the list this read last found or kept (kAttrMemoSets: none
+    // yet), and the table's generation then: while it stands, the table holds
+    // lists read under this read's colour transfers.
     size_t lastMemoSet_ = kAttrMemoSets;
     size_t lastMemoWay_ = 0;
+    uint64_t lastMemoGeneration_ = 0;
     // The font name characters last took, as a shared text: each character
     // shares it instead of holding a copy.
     const std::string* sharedFontSource_ = nullptr;
