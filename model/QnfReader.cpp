@@ -1448,6 +1448,21 @@ namespace {
     if (code == '+') return eq_create_node_char_as(EQCHAR_SYMBOL, 502, style);
     return eq_create_node_char_as(EQCHAR_ENGLISH, static_cast<unsigned short>(code), style);
 }
+
+// The chain a run's characters make, and the word its last letter is in.
+struct RunChain {
+    CEq* first = nullptr;
+    CEq* last = nullptr;
+    bool prevLetter = false;
+    bool wordUpper = false; // the word began with an upper-case letter
+    // A letter after no letter begins a word.
+    void note(uint32_t code) {
+        const bool letter = is_letter(code);
+        if (letter && !prevLetter) wordUpper = code - 'A' < 26;
+        prevLetter = letter;
+    }
+    void add(CEq* n) { chain_push(first, last, n); }
+};
 } // namespace
 
 CEq* Reader::eq_load_plain_run(std::string_view run, EQSIZE size) {
@@ -1459,10 +1474,7 @@ CEq* Reader::eq_load_plain_run(std::string_view run, EQSIZE size) {
         if (static_cast<unsigned char>(s[i] - 1) < 4) return nullptr;
     if (eq_live_node_count() - ctx.nodesBefore + static_cast<long>(n) > CEqn::kMaxQnfNodes) return nullptr;
     const uint16_t autoStyle = prefs().autoApplyStyle;
-    CEq* first = nullptr;
-    CEq* last = nullptr;
-    bool prevLetter = false;
-    bool wordUpper = false;
+    RunChain chain;
     size_t i = 0;
     while (i < n) {
         long funcIndex = -1, funcLen = 0;
@@ -1472,16 +1484,14 @@ CEq* Reader::eq_load_plain_run(std::string_view run, EQSIZE size) {
         const size_t stop = isFunc ? i + static_cast<size_t>(funcLen) : i + 1;
         for (; i < stop; ++i) {
             const uint32_t code = static_cast<unsigned char>(s[i]);
-            const bool letter = is_letter(code);
-            if (letter && !prevLetter) wordUpper = code - 'A' < 26;
-            prevLetter = letter;
-            CEq* c = run_character(code, auto_style(code, size, isFunc, wordUpper, autoStyle));
+            chain.note(code);
+            CEq* c = run_character(code, auto_style(code, size, isFunc, chain.wordUpper, autoStyle));
             c->m_Size = size;
             if (isFunc && (autoStyle & 0x1)) c->m_FuncIdx = static_cast<int16_t>(funcIndex);
-            chain_push(first, last, c);
+            chain.add(c);
         }
     }
-    return first;
+    return chain.first;
 }
 
 CEq* Reader::eq_load_char(EQSIZE size) {
@@ -1501,10 +1511,7 @@ CEq* Reader::eq_load_char(EQSIZE size) {
     }
     EQSIZE level = (a.bits & EQF_SIZE) ? a.size : size;
     const uint16_t autoStyle = prefs().autoApplyStyle;
-    CEq* first = nullptr;
-    CEq* last = nullptr;
-    bool prevLetter = false;
-    bool wordUpper = false;
+    RunChain chain;
     // Each node takes at least a byte: a run that cannot pass the node budget
     // is not checked at each of its characters.
     size_t runBytes = 0;
@@ -1515,7 +1522,7 @@ CEq* Reader::eq_load_char(EQSIZE size) {
         size_t i = 0;
         while (i < param.size()) {
             if (!roomy && over_node_budget()) {
-                free_chain(first);
+                free_chain(chain.first);
                 return nullptr;
             }
             long funcIndex = -1, funcLen = 0;
@@ -1547,30 +1554,28 @@ CEq* Reader::eq_load_char(EQSIZE size) {
                         kind, static_cast<unsigned short>(held),
                         (a.bits & EQF_STYLE) ? a.style
                         : kind == EQCHAR_TWOBYTE ? EQSTYLE_TEXT
-                                                 : auto_style(held, level, false, wordUpper, autoStyle));
+                                                 : auto_style(held, level, false, chain.wordUpper, autoStyle));
                     n->m_Size = size;
-                    prevLetter = false;
-                    chain_push(first, last, n);
+                    chain.prevLetter = false;
+                    chain.add(n);
                     continue;
                 }
-                bool letter = is_letter(code);
-                if (letter && !prevLetter) wordUpper = code - 'A' < 26;
-                prevLetter = letter;
+                chain.note(code);
                 // The style is the list's, or the automatic one.
                 const EQSTYLE style =
-                    (a.bits & EQF_STYLE) ? a.style : auto_style(code, level, isFunc, wordUpper, autoStyle);
+                    (a.bits & EQF_STYLE) ? a.style : auto_style(code, level, isFunc, chain.wordUpper, autoStyle);
                 CEq* n = run_character(code, style);
                 n->m_Size = size;
                 if (!(a.bits & EQF_STYLE) && isFunc && (autoStyle & 0x1)) n->m_FuncIdx = static_cast<int16_t>(funcIndex);
-                chain_push(first, last, n);
+                chain.add(n);
             }
         }
     }
-    if (!first) return nullptr;
+    if (!chain.first) return nullptr;
     // An explicit font resets the automatic style; an explicit style wins.
     // An empty list changes nothing.
-    if (a.bits || a.nudgeX || a.nudgeY) apply_char_attr(first, a, true, false, true);
-    return first;
+    if (a.bits || a.nudgeX || a.nudgeY) apply_char_attr(chain.first, a, true, false, true);
+    return chain.first;
 }
 
 CEq* Reader::eq_load_word(EQSIZE size) {
