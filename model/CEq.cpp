@@ -181,9 +181,18 @@ void CEqArray::Assign(CEq* const* nodes, unsigned n) {
             m_Bits = reinterpret_cast<uintptr_t>(nodes[0]) | kSingle;
             return;
         }
-        Reserve(n);
-        std::memcpy(block()->items(), nodes, static_cast<size_t>(n) * sizeof(CEq*));
-        block()->count = n;
+        // Made here as Reserve makes a first block: most are of two or
+        // three entries, copied one by one.
+        const uint64_t bytes = sizeof(Block) + uint64_t{n} * sizeof(CEq*);
+        if (bytes > static_cast<uint64_t>(kMaxBlockSize)) throw kOutOfMemory;
+        Block* fresh = static_cast<Block*>(qn_model::side_take(static_cast<size_t>(bytes)));
+        if (!fresh) throw kOutOfMemory;
+        fresh->count = n;
+        fresh->capacity = n;
+        fresh->runs = nullptr;
+        CEq** items = fresh->items();
+        for (unsigned i = 0; i < n; ++i) items[i] = nodes[i];
+        m_Bits = reinterpret_cast<uintptr_t>(fresh);
         return;
     }
     // An index that lists these entries already (a loaded tree's, indexed

@@ -16,10 +16,12 @@
 #include "model/ModelHooks.h"
 #include "model/SideHeap.h"
 
-namespace {
 // The nodes made and not yet freed on this thread (a load caps the nodes it
 // makes by this count, so another thread's work does not count against it).
-thread_local long g_liveNodes = 0;
+constinit thread_local long qn_node_count::liveNodes = 0;
+
+namespace {
+using qn_node_count::liveNodes;
 
 #if QN_ADDRESS_SANITIZER
 constexpr bool kPoolNodes = false; // let the address checker see every node
@@ -69,7 +71,7 @@ public:
         f->next = p.free_;
         f->magic = p.mark_;
         p.free_ = f;
-        if (++p.freed_ > p.capacity_ / 2 && static_cast<size_t>(g_liveNodes) * 64 < p.capacity_) p.rebuild();
+        if (++p.freed_ > p.capacity_ / 2 && static_cast<size_t>(liveNodes) * 64 < p.capacity_) p.rebuild();
     }
 
 private:
@@ -221,17 +223,15 @@ bool in_greek_list(unsigned row, bool lower) {
 
 void* CEq::operator new(size_t size) {
     void* block = NodePool::take(size);
-    ++g_liveNodes;
+    ++liveNodes;
     return block;
 }
 
 void CEq::operator delete(void* block) {
     if (!block) return;
-    --g_liveNodes;
+    --liveNodes;
     NodePool::give(block);
 }
-
-long eq_live_node_count() { return g_liveNodes; }
 
 size_t eq_node_size() { return NodePool::stride(sizeof(CEq)); }
 

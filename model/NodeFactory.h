@@ -59,6 +59,11 @@ CEq* eq_remove_accent(CEq* ch);
 // Number of nodes that the factory has made and not yet freed on the calling
 // thread (node caps of loads, leak checks in tests; a node made on one thread
 // and freed on another counts up on the first and down on the second).
-long eq_live_node_count();
+namespace qn_node_count {
+// The count itself, kept by NodeFactory.cpp; read inline, as a load asks for
+// it at every object it reads.
+extern constinit thread_local long liveNodes;
+} // namespace qn_node_count
+inline long eq_live_node_count() { return qn_node_count::liveNodes; }
 // Bytes of one node.
 size_t eq_node_size();

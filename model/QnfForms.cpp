@@ -179,6 +179,12 @@ CEq* read_item(Reader& r, const Item& it, EQSIZE S) {
 // already linked stay with the template, which the caller frees).
 bool read_items(Reader& r, CEq* t, const char* items, EQSIZE S) {
     CEq* last = nullptr;
+    // The items as they are linked, for the template's child index (a form
+    // has a few; a longer chain leaves the index to the caller).
+    constexpr unsigned kGathered = 8;
+    CEq* gathered[kGathered];
+    unsigned count = 0;
+    uint32_t marks = 0;
     for (const char* at = items; at[0] && at[1] && at[2]; at += 3) {
         Item it{at[0], static_cast<uint8_t>(at[1] - '0'), at[2]};
         CEq* node = read_item(r, it, S);
@@ -196,10 +202,18 @@ bool read_items(Reader& r, CEq* t, const char* items, EQSIZE S) {
         }
         for (;;) {
             node->m_Parent = t;
+            if (count < kGathered) gathered[count] = node;
+            ++count;
+            marks += node->m_Type == EQ_ALIGN;
             if (!node->m_Next) break;
             node = node->m_Next;
         }
         last = node;
+    }
+    // As eq_reset_array makes it.
+    if (count <= kGathered) {
+        t->m_Array.Assign(gathered, count);
+        if (marks || t->HasLineInfo()) t->EditLineInfo().alignCount = marks;
     }
     return true;
 }

@@ -72,10 +72,6 @@ struct ByteBits {
 };
 constexpr ByteBits kByteBits;
 inline int bits16(unsigned m) { return kByteBits.n[m & 0xFF] + kByteBits.n[(m >> 8) & 0xFF]; }
-inline int bits64(uint64_t m) {
-    return bits16(unsigned(m) & 0xFFFFu) + bits16(unsigned(m >> 16) & 0xFFFFu) + bits16(unsigned(m >> 32) & 0xFFFFu) +
-           bits16(unsigned(m >> 48));
-}
 
 // A block of sixteen bytes at `base`, as the masks of its backslashes,
 // opening and closing braces and first bytes of two-byte characters, with
@@ -109,51 +105,65 @@ inline int bits64(uint64_t m) {
 
 // Sixty-four bytes at `base` taken whole, as whole_depth_block takes each
 // of their four blocks of sixteen in turn, or not at all (false, nothing
-// changed): the stops are found for all four at once, as 64-bit masks, and
-// an escape that ends a block and takes a stop at the next one's start
-// leaves the bytes to the sixteen-byte steps.  Most of a saved equation's
-// content passes here.
+// changed): the stops are found for all four at once, as 64-bit masks of the
+// bytes that take the byte after them (escapes, first bytes of two-byte
+// characters) and of those that matter when taken so (escapes and braces),
+// and the braces are counted in the vectors; an escape that ends a block and
+// takes a stop at the next one's start leaves the bytes to the sixteen-byte
+// steps.  Most of a saved equation's content passes here.
 [[gnu::always_inline]] inline bool whole_depth_block64(const char* t, size_t base, size_t& next, int& depth,
                                                        int limit) {
     if (next > base + 1) return false;
     const __m128i backslash = _mm_set1_epi8('\\'), open = _mm_set1_epi8('{'), close = _mm_set1_epi8('}');
-    uint64_t escapes = 0, opens = 0, closes = 0, high = 0;
+    uint64_t takers = 0, stops = 0;
+    __m128i ups = _mm_setzero_si128(), downs = _mm_setzero_si128();
     for (int k = 0; k < 4; ++k) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + base + 16 * k));
+        const __m128i e = _mm_cmpeq_epi8(v, backslash), o = _mm_cmpeq_epi8(v, open), c = _mm_cmpeq_epi8(v, close);
         const int shift = 16 * k;
-        escapes |= uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, backslash)))) << shift;
-        opens |= uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, open)))) << shift;
-        closes |= uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, close)))) << shift;
-        high |= uint64_t(unsigned(_mm_movemask_epi8(v))) << shift;
+        takers |= uint64_t(unsigned(_mm_movemask_epi8(_mm_or_si128(e, v)))) << shift;
+        stops |= uint64_t(unsigned(_mm_movemask_epi8(_mm_or_si128(e, _mm_or_si128(o, c))))) << shift;
+        // Each brace counts one down from zero in its byte's lane.
+        ups = _mm_sub_epi8(ups, o);
+        downs = _mm_sub_epi8(downs, c);
     }
-    if (next > base) {
+    // The lanes' sums (at most four each), added across the lanes.
+    const __m128i upSums = _mm_sad_epu8(ups, _mm_setzero_si128()), downSums = _mm_sad_epu8(downs, _mm_setzero_si128());
+    int up = _mm_cvtsi128_si32(_mm_add_epi32(upSums, _mm_unpackhi_epi64(upSums, upSums)));
+    int down = _mm_cvtsi128_si32(_mm_add_epi32(downSums, _mm_unpackhi_epi64(downSums, downSums)));
+    const bool firstTaken = next > base;
+    if (firstTaken) {
         // The first byte, taken by the block before, is none of the block's stops.
-        const uint64_t keep = ~uint64_t{1};
-        escapes &= keep, opens &= keep, closes &= keep, high &= keep;
+        takers &= ~uint64_t{1}, stops &= ~uint64_t{1};
+        up -= t[base] == '{';
+        down -= t[base] == '}';
     }
-    if ((((escapes | high) << 1) & (escapes | opens | closes)) | (high >> 63)) return false;
+    const unsigned char lastByte = static_cast<unsigned char>(t[base + 63]);
+    if (((takers << 1) & stops) | (lastByte >> 7)) return false;
     int d = depth;
-    if (opens | closes) {
+    if (up | down) {
         // Within the limit with all the block's opening braces and above
         // zero with all its closing ones before any opening one, every part
         // is within them too: the parts are checked one by one only when
         // the block as a whole may reach either.
-        const int up = bits64(opens), down = bits64(closes);
         if (d + up <= limit && d >= down) {
             depth = d + up - down;
-            next = base + 64 + static_cast<size_t>(escapes >> 63);
+            next = base + 64 + (lastByte == '\\');
             return true;
         }
         for (int k = 0; k < 4; ++k) {
-            const unsigned up16 = unsigned(opens >> (16 * k)) & 0xFFFFu, down16 = unsigned(closes >> (16 * k)) & 0xFFFFu;
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + base + 16 * k));
+            unsigned up16 = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, open)));
+            unsigned down16 = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, close)));
+            if (k == 0 && firstTaken) up16 &= 0xFFFEu, down16 &= 0xFFFEu;
             if (!(up16 | down16)) continue;
-            const int up = bits16(up16), down = bits16(down16);
-            if (d + up > limit || d < down) return false;
-            d += up - down;
+            const int partUp = bits16(up16), partDown = bits16(down16);
+            if (d + partUp > limit || d < partDown) return false;
+            d += partUp - partDown;
         }
     }
     depth = d;
-    next = base + 64 + static_cast<size_t>(escapes >> 63);
+    next = base + 64 + (lastByte == '\\');
     return true;
 }
 #endif

@@ -343,9 +343,7 @@ bool Reader::get_body(char open, char close, size_t& bodyStart, size_t& bodyEnd)
 
 bool Reader::open_body() {
     skip_ws();
-    if (failed || pos >= end || text[pos] != '{') return false;
-    ++pos;
-    return true;
+    return open_body_here();
 }
 
 bool Reader::close_body() {
@@ -594,19 +592,55 @@ Reader::AttrMemoTable& Reader::thread_attr_memo() {
 
 void Reader::AttrMemoTable::take_transfers(const CColorTable& colors) {
     for (uint64_t& bits : inUse) bits = 0;
+    ++generation;
     transfers = colors.TransferCount();
     std::memcpy(from, colors.TransferredFrom(), transfers * sizeof from[0]);
     std::memcpy(to, colors.TransferredTo(), transfers * sizeof to[0]);
 }
 
 bool Reader::eq_load_attribute(EQATTRIB& a, uint32_t mask) {
-    a = EQATTRIB{};
-    if (failed || pos >= end || text[pos] != '[') return false;
+    if (failed || pos >= end || text[pos] != '[') {
+        a = EQATTRIB{};
+        return false;
+    }
     // A plain list read before with the same mask reads as it did then.
     AttrMemo* memo = nullptr;
     size_t memoLen = 0;
     const size_t listStart = pos + 1;
 #if defined(__SSE2__)
+    // Runs of objects carry the same list one after another: the list found
+    // or kept last is compared first, byte for byte up to its closing
+    // bracket, with no hash made.  It is the list the lookup below would
+    // find there (its bytes hold no closing bracket before their end), read
+    // under this read's colour transfers while the table's generation is the
+    // one it had then.
+    if (lastMemoSet_ < kAttrMemoSets && attrMemo_.generation == lastMemoGeneration_ &&
+        end - listStart > kAttrMemoBytes) {
+        const AttrMemo& m = attrMemo_.place[lastMemoSet_][lastMemoWay_];
+        const size_t len = m.len;
+        if (attrMemo_.in_use(lastMemoSet_, lastMemoWay_) && m.mask == mask && text[listStart + len] == ']') {
+            const char* from = text.data() + listStart;
+            uint64_t same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(
+                                _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)),
+                                _mm_load_si128(reinterpret_cast<const __m128i*>(m.text))))) |
+                            static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(
+                                _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16)),
+                                _mm_load_si128(reinterpret_cast<const __m128i*>(m.text + 16))))))
+                                << 16;
+            if (len > 32)
+                same |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(
+                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 32)),
+                            _mm_load_si128(reinterpret_cast<const __m128i*>(m.text + 32))))))
+                        << 32;
+            const uint64_t want = (uint64_t{1} << len) - 1;
+            if ((same & want) == want) {
+                std::memcpy(&a, m.attrib, sizeof a);
+                pos = listStart + len + 1;
+                skip_ws();
+                return true;
+            }
+        }
+    }
     // The list's first 48 bytes, those from its closing bracket on cleared:
     // they find the bracket, make the hash and compare with the lists kept.
     __m128i v0, v1, v2;
@@ -654,7 +688,10 @@ bool Reader::eq_load_attribute(EQATTRIB& a, uint32_t mask) {
                 skip_ws();
                 return true;
             };
-            if (lastMemoSet_ < kAttrMemoSets && found(lastMemoSet_, lastMemoWay_)) return true;
+            if (lastMemoSet_ < kAttrMemoSets && found(lastMemoSet_, lastMemoWay_)) {
+                lastMemoGeneration_ = attrMemo_.generation;
+                return true;
+            }
             const __m128i x = _mm_add_epi8(_mm_xor_si128(v0, _mm_shuffle_epi32(v1, 0x39)), _mm_shuffle_epi32(v2, 0x4E));
             const uint64_t lo = static_cast<uint64_t>(_mm_cvtsi128_si64(x));
             const uint64_t hi = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(x, x)));
@@ -665,12 +702,14 @@ bool Reader::eq_load_attribute(EQATTRIB& a, uint32_t mask) {
                 if (!found(memoSet, way)) continue;
                 lastMemoSet_ = memoSet;
                 lastMemoWay_ = way;
+                lastMemoGeneration_ = attrMemo_.generation;
                 return true;
             }
             memo = &attrMemo_.place[memoSet][attrMemo_.older[memoSet]];
         }
     }
 #endif
+    a = EQATTRIB{};
     bool keep = false;
     // The list has eleven items; any after them are not read.  A list of plain
     // text (nearly all) is cut at its commas in the same pass that finds its
@@ -804,6 +843,7 @@ bool Reader::eq_load_attribute(EQATTRIB& a, uint32_t mask) {
         attrMemo_.inUse[bit / 64] |= uint64_t{1} << (bit % 64);
         lastMemoSet_ = memoSet;
         lastMemoWay_ = attrMemo_.older[memoSet];
+        lastMemoGeneration_ = attrMemo_.generation;
         attrMemo_.older[memoSet] ^= 1;
     }
 #endif
@@ -870,7 +910,12 @@ CEq* Reader::eq_load_content(EQSIZE size) {
 }
 
 CEq* Reader::eq_load_objects(EQSIZE size) {
-    if (failed || over_node_budget() || !skip_ws()) return nullptr;
+    if (failed || !skip_ws()) return nullptr;
+    return object_here(size);
+}
+
+CEq* Reader::object_here(EQSIZE size) {
+    if (over_node_budget()) return nullptr;
     char c = text[pos];
     auto simple = [&](EQTYPE type) {
         CEq* n = eq_create_node();
@@ -906,6 +951,15 @@ CEq* Reader::eq_load_objects(EQSIZE size) {
         ++pos;
         return nullptr;
     }
+    // Most objects are commands of one letter followed by their list or body
+    // ("\C(", "\B[", "\T("): read as get_command reads them, without
+    // scanning the name.
+    if (end - pos > 2 && is_command_letter(text[pos + 1]) && !is_command_letter(text[pos + 2])) {
+        const char letter = text[pos + 1];
+        pos += 2;
+        skip_ws();
+        return one_letter_object(letter, size);
+    }
     std::string_view name;
     if (!get_command(name)) {
         ++pos;
@@ -920,29 +974,12 @@ CEq* Reader::eq_load_objects(EQSIZE size) {
     // fixed; no string comparisons in the common case).
     const char c1 = name[1];
     if (name.size() == 2) {
-        switch (c1) {
-        case 'T': return eq_load_template(size);
-        case 'B': return eq_load_box(EQBOX_NORMAL, size);
-        case 'M': return eq_load_multibox(size);
-        case 'R':
-            // A column stands only in a matrix body; anywhere else it is passed over.
-            skip_unsupport_command();
-            return nullptr;
-        case 'V': return eq_load_variable(size);
-        case 'L': return eq_load_largeop(size);
-        case 'I': return eq_load_integral(size);
-        case 'S': return eq_load_symbol(size);
-        case 'C': return eq_load_char(size);
-        case 'W': return eq_load_word(size);
-        case 'u': return eq_load_unicode(size);
-        case 'A': return eq_load_accent_width_char(size);
-        case '&': {
+        if (c1 == '&') {
             CEq* n = simple(EQ_ALIGN);
             n->m_SubType = 1;
             return n;
         }
-        default: break;
-        }
+        return one_letter_object(c1, size);
     } else if (name.size() == 3) {
         const char c2 = name[2];
         switch (c1) {
@@ -981,6 +1018,27 @@ CEq* Reader::eq_load_objects(EQSIZE size) {
     }
     skip_unsupport_command();
     return nullptr;
+}
+
+CEq* Reader::one_letter_object(char letter, EQSIZE size) {
+    switch (letter) {
+    case 'T': return eq_load_template(size);
+    case 'B': return eq_load_box(EQBOX_NORMAL, size);
+    case 'M': return eq_load_multibox(size);
+    case 'R':
+        // A column stands only in a matrix body; anywhere else it is passed over.
+        skip_unsupport_command();
+        return nullptr;
+    case 'V': return eq_load_variable(size);
+    case 'L': return eq_load_largeop(size);
+    case 'I': return eq_load_integral(size);
+    case 'S': return eq_load_symbol(size);
+    case 'C': return eq_load_char(size);
+    case 'W': return eq_load_word(size);
+    case 'u': return eq_load_unicode(size);
+    case 'A': return eq_load_accent_width_char(size);
+    default: skip_unsupport_command(); return nullptr;
+    }
 }
 
 bool Reader::eq_load_linespace(int& which, HUnit& unit) {
@@ -1047,7 +1105,7 @@ void Reader::load_children(CEq* parent, EQSIZE size) {
             if (pos == before) ++pos;
             continue;
         }
-        CEq* obj = eq_load_objects(size);
+        CEq* obj = object_here(size);
         if (obj) {
             // A loaded object is the first of its chain: it is linked after
             // the last child, and each of its chain takes the parent as it is
@@ -1071,7 +1129,6 @@ void Reader::load_children(CEq* parent, EQSIZE size) {
 
 CEq* Reader::eq_load_box(EQBOX kind, EQSIZE size) {
     EQATTRIB a;
-    skip_ws();
     if (peek() == '[') eq_load_attribute(a, 0x7C0082);
     CEq* box = eq_create_node_box(kind);
     box->m_Size = size;
@@ -1079,7 +1136,7 @@ CEq* Reader::eq_load_box(EQBOX kind, EQSIZE size) {
     apply_common(box, a, EQF_SIZE | EQF_COLOR | EQF_BKCOLOR);
     box->m_Flags |= a.bits & 0x7C0082;
     // The body's reading makes the child index; a box without one has none.
-    if (open_body()) load_children(box, size);
+    if (open_body_here()) load_children(box, size);
     if (failed) {
         eq_dispose_all(box);
         return nullptr;
@@ -1172,7 +1229,6 @@ CEq* Reader::eq_load_rowbox(EQSIZE size) {
 
 CEq* Reader::eq_load_template(EQSIZE size) {
     EQATTRIB a;
-    skip_ws();
     if (peek() == '[') eq_load_attribute(a, 0x400082);
     // The list is read to its end before the body is: the shared lists serve.
     std::string& storage = scratchStorage_;
@@ -1185,7 +1241,7 @@ CEq* Reader::eq_load_template(EQSIZE size) {
         if (peek() == '{') get_body('{', '}', s, e);
         return nullptr;
     }
-    if (!open_body()) return nullptr;
+    if (!open_body_here()) return nullptr;
     skip_ws();
     if (peek() == '}') {
         close_body();
@@ -1200,14 +1256,36 @@ CEq* Reader::eq_load_template(EQSIZE size) {
         return nullptr;
     }
     apply_common(t, a, EQF_SIZE | EQF_COLOR | EQF_BKCOLOR);
-    eqn.eq_reset_array(t);
+    // A template of the few items of its form has its child index already.
+    if (t->m_Array.Bare()) eqn.eq_reset_array(t);
     return t;
+}
+
+CEq* Reader::eq_load_plain_shape(EQSIZE size) {
+    // "(k)" with k of one or two digits: the shapes that take no second number.
+    const char* t = text.data();
+    if (end - pos < 3 || t[pos] != '(') return nullptr;
+    unsigned k = static_cast<unsigned char>(t[pos + 1]) - '0';
+    if (k > 9) return nullptr;
+    size_t at = pos + 2;
+    if (at < end && static_cast<unsigned>(static_cast<unsigned char>(t[at]) - '0') < 10)
+        k = k * 10 + static_cast<unsigned>(t[at++] - '0');
+    if (at >= end || t[at] != ')' || k >= EQV_READABLE_COUNT || k == EQV_INTEGRAL || k == EQV_OINTEGRAL ||
+        k == EQV_OINT_ARROWL || k == EQV_OINT_ARROWR || k == EQV_BOX)
+        return nullptr;
+    CEq* v = eq_create_node_variable(static_cast<EQVARIABLE>(k), 0);
+    v->m_Size = size;
+    pos = at + 1;
+    skip_ws();
+    return v;
 }
 
 CEq* Reader::eq_load_variable(EQSIZE size, bool inTemplate) {
     EQATTRIB a;
-    skip_ws();
-    if (peek() == '[') eq_load_attribute(a, 0x4000E2);
+    if (peek() == '[')
+        eq_load_attribute(a, 0x4000E2);
+    else if (CEq* v = eq_load_plain_shape(size))
+        return v;
     std::string_view one;
     std::span<const std::string_view> p;
     if (!get_list(one, p)) return nullptr;
@@ -1361,19 +1439,79 @@ CEq* Reader::eq_load_symbol(EQSIZE size) {
     return EQSTYLE_MATH;
 }
 
-CEq* Reader::eq_load_char(EQSIZE size) {
-    EQATTRIB a;
-    skip_ws();
-    if (peek() == '[') eq_load_attribute(a, 0x7010FE);
-    std::string_view one;
-    std::span<const std::string_view> p;
-    if (!get_list(one, p)) return nullptr;
-    EQSIZE level = (a.bits & EQF_SIZE) ? a.size : size;
-    const uint16_t autoStyle = prefs().autoApplyStyle;
+namespace {
+// A character of a run in the style it takes.  A sign of a text run is a
+// character of the text: only in math is it the symbol typed for it.
+[[gnu::always_inline]] inline CEq* run_character(uint32_t code, EQSTYLE style) {
+    if (style == EQSTYLE_TEXT) return eq_create_node_char_as(EQCHAR_ENGLISH, static_cast<unsigned short>(code), style);
+    if (code == '=') return eq_create_node_char_as(EQCHAR_SYMBOL, 233, style);
+    if (code == '+') return eq_create_node_char_as(EQCHAR_SYMBOL, 502, style);
+    return eq_create_node_char_as(EQCHAR_ENGLISH, static_cast<unsigned short>(code), style);
+}
+
+// The chain a run's characters make, and the word its last letter is in.
+struct RunChain {
     CEq* first = nullptr;
     CEq* last = nullptr;
     bool prevLetter = false;
-    bool wordUpper = false;
+    bool wordUpper = false; // the word began with an upper-case letter
+    // A letter after no letter begins a word.
+    void note(uint32_t code) {
+        const bool letter = is_letter(code);
+        if (letter && !prevLetter) wordUpper = code - 'A' < 26;
+        prevLetter = letter;
+    }
+    void add(CEq* n) { chain_push(first, last, n); }
+};
+} // namespace
+
+CEq* Reader::eq_load_plain_run(std::string_view run, EQSIZE size) {
+    const char* s = run.data();
+    const size_t n = run.size();
+    // A byte of 1 to 4 starts a two-byte code, which the general path reads;
+    // so does a run that may pass the node budget.
+    for (size_t i = 0; i < n; ++i)
+        if (static_cast<unsigned char>(s[i] - 1) < 4) return nullptr;
+    if (eq_live_node_count() - ctx.nodesBefore + static_cast<long>(n) > CEqn::kMaxQnfNodes) return nullptr;
+    const uint16_t autoStyle = prefs().autoApplyStyle;
+    RunChain chain;
+    size_t i = 0;
+    while (i < n) {
+        long funcIndex = -1, funcLen = 0;
+        const bool isFunc = n - i >= qn::kShortestFunctionName &&
+                            qn_model::eq_is_function_str(s + i, n - i, funcIndex, funcLen) && funcLen > 0 &&
+                            static_cast<size_t>(funcLen) <= n - i;
+        const size_t stop = isFunc ? i + static_cast<size_t>(funcLen) : i + 1;
+        for (; i < stop; ++i) {
+            const uint32_t code = static_cast<unsigned char>(s[i]);
+            chain.note(code);
+            CEq* c = run_character(code, auto_style(code, size, isFunc, chain.wordUpper, autoStyle));
+            c->m_Size = size;
+            if (isFunc && (autoStyle & 0x1)) c->m_FuncIdx = static_cast<int16_t>(funcIndex);
+            chain.add(c);
+        }
+    }
+    return chain.first;
+}
+
+CEq* Reader::eq_load_char(EQSIZE size) {
+    std::string_view one;
+    std::span<const std::string_view> p;
+    // Most runs are one plain item without an attribute list ("(x)", "(ab)"):
+    // those are read in one pass over their bytes.
+    const bool plain = peek() != '[' && get_plain_item(one);
+    if (plain)
+        if (CEq* run = eq_load_plain_run(one, size)) return run;
+    EQATTRIB a;
+    if (plain) {
+        p = std::span<const std::string_view>(&one, 1);
+    } else {
+        if (peek() == '[') eq_load_attribute(a, 0x7010FE);
+        if (!get_list(one, p)) return nullptr;
+    }
+    EQSIZE level = (a.bits & EQF_SIZE) ? a.size : size;
+    const uint16_t autoStyle = prefs().autoApplyStyle;
+    RunChain chain;
     // Each node takes at least a byte: a run that cannot pass the node budget
     // is not checked at each of its characters.
     size_t runBytes = 0;
@@ -1384,7 +1522,7 @@ CEq* Reader::eq_load_char(EQSIZE size) {
         size_t i = 0;
         while (i < param.size()) {
             if (!roomy && over_node_budget()) {
-                free_chain(first);
+                free_chain(chain.first);
                 return nullptr;
             }
             long funcIndex = -1, funcLen = 0;
@@ -1416,40 +1554,28 @@ CEq* Reader::eq_load_char(EQSIZE size) {
                         kind, static_cast<unsigned short>(held),
                         (a.bits & EQF_STYLE) ? a.style
                         : kind == EQCHAR_TWOBYTE ? EQSTYLE_TEXT
-                                                 : auto_style(held, level, false, wordUpper, autoStyle));
+                                                 : auto_style(held, level, false, chain.wordUpper, autoStyle));
                     n->m_Size = size;
-                    prevLetter = false;
-                    chain_push(first, last, n);
+                    chain.prevLetter = false;
+                    chain.add(n);
                     continue;
                 }
-                bool letter = is_letter(code);
-                if (letter && !prevLetter) wordUpper = code - 'A' < 26;
-                prevLetter = letter;
+                chain.note(code);
                 // The style is the list's, or the automatic one.
                 const EQSTYLE style =
-                    (a.bits & EQF_STYLE) ? a.style : auto_style(code, level, isFunc, wordUpper, autoStyle);
-                CEq* n;
-                // A sign of a text run is a character of the text: only in
-                // math is it the symbol typed for it.
-                if (style == EQSTYLE_TEXT)
-                    n = eq_create_node_char_as(EQCHAR_ENGLISH, static_cast<unsigned short>(code), style);
-                else if (code == '=')
-                    n = eq_create_node_char_as(EQCHAR_SYMBOL, 233, style);
-                else if (code == '+')
-                    n = eq_create_node_char_as(EQCHAR_SYMBOL, 502, style);
-                else
-                    n = eq_create_node_char_as(EQCHAR_ENGLISH, static_cast<unsigned short>(code), style);
+                    (a.bits & EQF_STYLE) ? a.style : auto_style(code, level, isFunc, chain.wordUpper, autoStyle);
+                CEq* n = run_character(code, style);
                 n->m_Size = size;
                 if (!(a.bits & EQF_STYLE) && isFunc && (autoStyle & 0x1)) n->m_FuncIdx = static_cast<int16_t>(funcIndex);
-                chain_push(first, last, n);
+                chain.add(n);
             }
         }
     }
-    if (!first) return nullptr;
+    if (!chain.first) return nullptr;
     // An explicit font resets the automatic style; an explicit style wins.
     // An empty list changes nothing.
-    if (a.bits || a.nudgeX || a.nudgeY) apply_char_attr(first, a, true, false, true);
-    return first;
+    if (a.bits || a.nudgeX || a.nudgeY) apply_char_attr(chain.first, a, true, false, true);
+    return chain.first;
 }
 
 CEq* Reader::eq_load_word(EQSIZE size) {
@@ -1480,8 +1606,26 @@ CEq* Reader::eq_load_word(EQSIZE size) {
 
 CEq* Reader::eq_load_unicode(EQSIZE size) {
     EQATTRIB a;
-    skip_ws();
-    if (peek() == '[') eq_load_attribute(a, 0x7010FE);
+    if (peek() == '[') {
+        eq_load_attribute(a, 0x7010FE);
+    } else if (end - pos >= 3 && text[pos] == '(') {
+        // One character of the first plane held as it is ("(43)"), without an
+        // attribute list: its node alone, in the text style.
+        const char* t = text.data();
+        size_t at = pos + 1;
+        uint32_t u = 0;
+        while (at < end && at < pos + 6 && static_cast<unsigned>(static_cast<unsigned char>(t[at]) - '0') < 10)
+            u = u * 10 + static_cast<uint32_t>(t[at++] - '0');
+        uint32_t kind = EQCHAR_ENGLISH, code = 0;
+        if (at > pos + 1 && at < end && t[at] == ')' && u != 0 && u <= 0xFFFF && held_character(u, kind, code) &&
+            (code != '?' || u == '?') && !over_node_budget()) {
+            CEq* n = eq_create_node_char_as(kind, static_cast<unsigned short>(code), EQSTYLE_TEXT);
+            n->m_Size = size;
+            pos = at + 1;
+            skip_ws();
+            return n;
+        }
+    }
     std::string_view one;
     std::span<const std::string_view> p;
     if (!get_list(one, p)) return nullptr;

@@ -132,11 +132,12 @@ public:
         skip_ws();
         return true;
     }
-    // The command of the one letter `letter` at the cursor (after white
-    // space), as get_command reads it (\B, not \BX): passed over with the
-    // white space after it.  False (only white space passed over) otherwise.
+    // The command of the one letter `letter` at the cursor, as get_command
+    // reads it (\B, not \BX): passed over with the white space after it.
+    // False (nothing passed over) otherwise, white space at the cursor too:
+    // the general path reads that.
     bool take_short_command(char letter) {
-        if (!skip_ws() || end - pos < 2 || text[pos] != '\\' || text[pos + 1] != letter) return false;
+        if (end - pos < 2 || text[pos] != '\\' || text[pos + 1] != letter) return false;
         if (end - pos > 2 && is_command_letter(text[pos + 2])) return false;
         pos += 2;
         skip_ws();
@@ -177,8 +178,17 @@ public:
     void skip_unsupport_command();
 
     // ---- objects ----
+    // Each object's reader starts with the cursor past its command's name
+    // and the white space after it (every caller reads the name with
+    // get_command, take_short_command or the one-letter path of
+    // eq_load_objects).
     CEq* eq_load_content(EQSIZE size);
     CEq* eq_load_objects(EQSIZE size);
+    // The same with the cursor past white space and not at the end.
+    CEq* object_here(EQSIZE size);
+    // The object of a command whose name is one letter (\C, \B, \T ...), the
+    // cursor past the name and the white space after it.
+    CEq* one_letter_object(char letter, EQSIZE size);
     bool eq_load_attribute(EQATTRIB& a, uint32_t mask);
     CEq* eq_load_box(EQBOX kind, EQSIZE size);
     CEq* eq_load_multibox(EQSIZE size);
@@ -187,11 +197,18 @@ public:
     // `inTemplate`: the shape of a template, which is kept (as the unknown
     // shape) whatever its kind, so that the template keeps its content.
     CEq* eq_load_variable(EQSIZE size, bool inTemplate = false);
+    // A shape's list of one small number without an attribute list ("(23)"),
+    // read as eq_load_variable reads it; null (the cursor left where it was)
+    // for any other, which eq_load_variable reads.
+    CEq* eq_load_plain_shape(EQSIZE size);
     CEq* eq_load_largeop(EQSIZE size);
     CEq* eq_load_variable_symbol(EQSIZE size);
     CEq* eq_load_integral(EQSIZE size);
     CEq* eq_load_symbol(EQSIZE size);
     CEq* eq_load_char(EQSIZE size);
+    // A run of one plain item without an attribute list, as eq_load_char
+    // reads it; null (nothing made) for a run that takes the general path.
+    CEq* eq_load_plain_run(std::string_view run, EQSIZE size);
     CEq* eq_load_word(EQSIZE size);
     CEq* eq_load_unicode(EQSIZE size);
     CEq* eq_load_space(EQSIZE size);
@@ -208,6 +225,12 @@ public:
     bool find_close(size_t from, char close, size_t& at);
     // Reads the opening brace of a body; false when none stands at the cursor.
     bool open_body();
+    // The same with the cursor past white space.
+    bool open_body_here() {
+        if (failed || pos >= end || text[pos] != '{') return false;
+        ++pos;
+        return true;
+    }
     // Passes over the rest of a body and its closing brace.
     bool close_body();
 
@@ -249,7 +272,9 @@ private:
         // place is read only once its bit is set.
         uint64_t inUse[kAttrMemoSets * kAttrMemoWays / 64];
         uint8_t older[kAttrMemoSets];
-        // The colour transfers the kept lists were read under.
+        // The colour transfers the kept lists were read under, and how many
+        // times they have changed on this thread.
+        uint64_t generation;
         uint32_t transfers;
         uint32_t from[CColorTable::kMaxTransfers];
         uint32_t to[CColorTable::kMaxTransfers];
@@ -278,9 +303,12 @@ private:
     // The calling thread's (its lists all forgotten at first).
     static AttrMemoTable& thread_attr_memo();
     AttrMemoTable& attrMemo_;
-    // The place of the list this read last found or kept (kAttrMemoSets: none yet).
+    // The place of the list this read last found or kept (kAttrMemoSets: none
+    // yet), and the table's generation then: while it stands, the table holds
+    // lists read under this read's colour transfers.
     size_t lastMemoSet_ = kAttrMemoSets;
     size_t lastMemoWay_ = 0;
+    uint64_t lastMemoGeneration_ = 0;
     // The font name characters last took, as a shared text: each character
     // shares it instead of holding a copy.
     const std::string* sharedFontSource_ = nullptr;

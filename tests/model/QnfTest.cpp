@@ -2,6 +2,7 @@
 // version upgrades, the mended faults and malformed texts.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -1022,6 +1023,69 @@ TEST_F(Qnf, RepeatedAttributeListsReadAsWhenFirstSeen) {
     ASSERT_FALSE(want.empty());
     EXPECT_NE(want.find("\\T(47"), std::string::npos);
     EXPECT_EQ(written(body), want);
+}
+
+// The editor's own forms of the commonest objects (a run of one plain item,
+// a shape's one small number, a character given by its number, a list the
+// object before carried) are read on short paths: each reads as the same
+// object written in a general form (an empty attribute list before its
+// list; attribute lists too long to be kept) wherever it stands.
+TEST_F(Qnf, ObjectsInTheEditorsFormsReadAsTheirGeneralForms) {
+    const std::string objects[] = {
+        "\\C(x)", "\\C(ab)", "\\C(Ab)", "\\C(ABc)", "\\C(sin)", "\\C(sinx)", "\\C(Sin)", "\\C(lim)", "\\C(2x+1)",
+        "\\C(a=b)", "\\C(x-y<z>w)", "\\C(0123456789abcde)", "\\C(0123456789abcdef)", std::string("\\C(\x01" "Ab)"),
+        std::string("\\C(a\x04)"), "\\C(a b)", "\\V(0)", "\\V(7)", "\\V(23)", "\\V(07)", "\\V(1)", "\\V(1,1)", "\\V(2)",
+        "\\V(38)", "\\V(38,2)", "\\V(43)", "\\V(44)", "\\V(95)", "\\V(96)", "\\V(99)", "\\V(123)", "\\V()", "\\V(2,)",
+        "\\V( 2)", "\\u(43)", "\\u(0)", "\\u(63)", "\\u(65)", "\\u(0065)", "\\u(233)", "\\u(960)", "\\u(8364)",
+        "\\u(12354)", "\\u(57344)", "\\u(65535)", "\\u(65536)", "\\u(120120)", "\\u(999999)", "\\u(43,44)", "\\u()",
+        "\\B[,,,,,,,,,1,]{\\C[,,,,,,,,,1,](x)\\V[,,,,,,,,,1,](23)}\\B[,,,,,,,,,1,]{\\C[,,,,,,,,,1,](y)}",
+        "\\C[,,,,,,,,2,](q)\\C[,,,,,,,,2,](r)\\S[,,,,,,,,2,](378)\\u[,,,,,,,,2,](43)",
+        "\\B[,,,6,,,,,,,]{\\C[,,,6,,,,,,,](x)\\V[,,,6,,,,,,,](23)\\C[,,,6,,,,,,,](y)}",
+        "\\C[,,,,,,,,2,](q)\\C[,,,,,,,,2,,3](r)\\C[,,,,,,,,2](s)",
+        "\\C[1000000,1000000,1,1,1,0,11.5,1,2,0,12345](q)\\C[1000000,1000000,1,1,1,0,11.5,1,2,0,54321](r)",
+    };
+    // Each object on a line, in a script's two sizes and as a fraction's shape.
+    auto content = [](const std::string& x) {
+        return "\\M(0,0){\\B{" + x + "\\C(q)}\\B{\\T(15,0){\\B{" + x + "}\\B{\\C(2)" + x + "}}}\\B{\\T(6){\\B{\\C(a)}\\B{" +
+               "\\C(b)}" + x + "}" + x + "}\\B{\\C(z)}}";
+    };
+    // The general form: an empty attribute list after each command of one
+    // letter that has none, and every attribute list longer than any kept.
+    auto general = [](const std::string& x) {
+        std::string out;
+        for (size_t i = 0; i < x.size(); ++i) {
+            if (x[i] == ']') out += std::string(60, ',');
+            out += x[i];
+            if (x[i] == '\\' && i + 2 < x.size() && std::isalpha(static_cast<unsigned char>(x[i + 1])) &&
+                (x[i + 2] == '(' || x[i + 2] == '{')) {
+                out += x[++i];
+                out += "[]";
+            }
+        }
+        return out;
+    };
+    // What tree_diff leaves out: each character's function name.
+    std::function<std::string(const CEq*)> names = [&](const CEq* n) {
+        std::string out;
+        for (; n; n = n->m_Next) out += std::to_string(n->m_FuncIdx) + "(" + names(n->m_Child) + ")";
+        return out;
+    };
+    for (const std::string& x : objects) {
+        CEqn e;
+        CEq* fast = e.eq_load(with_version("7, 2, 1", "", content(x)), 0);
+        const std::string fastNotes = CEqn::LastLoadNotes();
+        const int fastMalformed = CEqn::LastLoadMalformed();
+        CEq* slow = e.eq_load(with_version("7, 2, 1", "", content(general(x))), 0);
+        EXPECT_EQ(fast != nullptr, slow != nullptr) << x;
+        if (fast && slow) {
+            EXPECT_EQ(tree_diff(fast, slow), "") << x;
+            EXPECT_EQ(names(fast), names(slow)) << x;
+        }
+        EXPECT_EQ(fastNotes, CEqn::LastLoadNotes()) << x;
+        EXPECT_EQ(fastMalformed, CEqn::LastLoadMalformed()) << x;
+        eq_dispose_all(fast);
+        eq_dispose_all(slow);
+    }
 }
 
 TEST_F(Qnf, AttributeListsReadTheSameAtEveryOffset) {
