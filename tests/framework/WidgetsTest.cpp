@@ -534,6 +534,37 @@ TEST_F(FrameworkUI, WindowsKeepFrontOrderAndTheLoopRunsPeriodicals) {
     EXPECT_EQ(LWindow::FrontRegularWindow(), nullptr);
 }
 
+// A shown window's widgets have asked to be drawn by the time Show returns: a
+// request left for the next turn of the loop comes after the first picture
+// when the display answers the map first, and draws the window a second time.
+TEST_F(FrameworkUI, AShownWindowLeavesNoDrawingForTheNextTurn) {
+    TestApp app;
+    SWindowInfo info;
+    info.pane.width = 200;
+    info.pane.height = 100;
+    info.title = "Drawn once";
+    auto* w = new LWindow(info, &app);
+    auto* child = new QWidget(w->ContentWidget());
+    child->setGeometry(10, 10, 50, 20);
+    struct LateRequests : QObject {
+        QWidget* top = nullptr;
+        int count = 0;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::UpdateLater)
+                if (auto* widget = qobject_cast<QWidget*>(o); widget && widget->window() == top) ++count;
+            return false;
+        }
+    } late;
+    late.top = w->GetWidget();
+    w->Show();
+    qApp->installEventFilter(&late);
+    qntest::ProcessEvents();
+    qApp->removeEventFilter(&late);
+    EXPECT_EQ(late.count, 0);
+    w->DoClose();
+    qntest::ProcessEvents();
+}
+
 } // namespace
 
 // Shortcut status: before a key press is matched against the shortcuts, the
