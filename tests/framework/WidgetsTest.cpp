@@ -500,15 +500,19 @@ TEST_F(FrameworkUI, ClipboardFlavoursRoundTripThroughTheQtClipboard) {
     EXPECT_FALSE(UScrap::HasData(qn_fourcc("QNFM")));
 }
 
-TEST_F(FrameworkUI, WindowsKeepFrontOrderAndTheLoopRunsPeriodicals) {
-    TestApp app;
+// A plain window of 200 by 100 with the given title.
+LWindow* plainWindow(LCommander& super, const char* title) {
     SWindowInfo info;
     info.pane.width = 200;
     info.pane.height = 100;
-    info.title = "One";
-    auto* one = new LWindow(info, &app);
-    info.title = "Two";
-    auto* two = new LWindow(info, &app);
+    info.title = title;
+    return new LWindow(info, &super);
+}
+
+TEST_F(FrameworkUI, WindowsKeepFrontOrderAndTheLoopRunsPeriodicals) {
+    TestApp app;
+    auto* one = plainWindow(app, "One");
+    auto* two = plainWindow(app, "Two");
     one->Show();
     two->Show();
     EXPECT_EQ(LWindow::FrontRegularWindow(), two);
@@ -539,11 +543,7 @@ TEST_F(FrameworkUI, WindowsKeepFrontOrderAndTheLoopRunsPeriodicals) {
 // when the display answers the map first, and draws the window a second time.
 TEST_F(FrameworkUI, AShownWindowLeavesNoDrawingForTheNextTurn) {
     TestApp app;
-    SWindowInfo info;
-    info.pane.width = 200;
-    info.pane.height = 100;
-    info.title = "Drawn once";
-    auto* w = new LWindow(info, &app);
+    auto* w = plainWindow(app, "Drawn once");
     auto* child = new QWidget(w->ContentWidget());
     child->setGeometry(10, 10, 50, 20);
     struct LateRequests : QObject {
