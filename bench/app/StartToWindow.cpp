@@ -31,7 +31,8 @@
 // /proc: on a shared machine the processor time is the steadier figure).
 // The program is then asked to end (SIGTERM, SIGKILL after 5 s).
 //
-// usage: bench_start [--rounds N] [--core C] [--settle MS] [--editor PATH] [--minimal PATH]
+// usage: bench_start [--rounds N] [--core C] [--settle MS] [--editor PATH] [--minimal PATH] [--trace]
+// (--trace prints every damage of every start to standard error)
 // (other arguments, such as the benchmark library's, are ignored).  The
 // programs default to main/quillnote and bench/app/qn_minimal_window of the
 // build the benchmark belongs to.
