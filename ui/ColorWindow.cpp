@@ -201,6 +201,10 @@ void CColorWindow::SpendTime(const EventRecord&) {
     CEqEdit* e = FrontEditor();
     CColorTable* t = e ? e->m_ColorTable : nullptr;
     if (e != mShownEditor || t != mShownTable || (t ? t->getUsedCount() : 0) != mShownCount) updateColorListBox();
+    followFrontDocument();
+}
+
+void CColorWindow::followFrontDocument() {
     const Shown now = shownNow();
     if (mShownValid && now == mShown) return;
     mShown = now;

@@ -57,6 +57,11 @@ public:
     void updateColorListBox();
     void updateButtons();
     void updatePanel();
+    // The buttons and the panel set again when what the front document shows
+    // them (its colour in use, its box, frame and backgrounds) changed since
+    // they were last set; a change elsewhere (a template put in another
+    // editor, such as one drawing a palette's picture) sets nothing.
+    void followFrontDocument();
     // A new colour of the front document (the document's new-colour command).
     void newColor();
     // The colour menu lists the front document's colours.

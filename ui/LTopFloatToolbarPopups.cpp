@@ -195,20 +195,42 @@ void LTopFloatToolbar::fillFontPopup() {
     mFontMenuItems = items;
     combo->clear();
     // The font menu's items in its order; a family with a submenu of faces
-    // sends its first face.
+    // sends its first face.  The rows are made first and put in the list in
+    // one step (every family one at a time told the pop-up of each).
+    QList<QStandardItem*> rows;
+    rows.reserve(items + 1);
+    auto row = [&rows](const QString& text, CommandT command) {
+        auto* item = new QStandardItem(text);
+        item->setData(QVariant::fromValue(qlonglong(command)), Qt::UserRole);
+        rows.append(item);
+        return item;
+    };
     for (int i = 1; i <= items; ++i) {
         if (menu->IsSeparator(i)) {
-            combo->insertSeparator(combo->count());
+            // A separator as the pop-up makes one.
+            auto* item = new QStandardItem(QString());
+            item->setData(QStringLiteral("separator"), Qt::AccessibleDescriptionRole);
+            item->setFlags(item->flags() & ~(Qt::ItemIsSelectable | Qt::ItemIsEnabled));
+            rows.append(item);
             continue;
         }
         CommandT command = menu->CommandFromIndex(i);
         if (LMenu* sub = menu->GetSubMenu(i)) command = sub->CountItems() > 0 ? sub->CommandFromIndex(1) : 0;
-        combo->addItem(QString::fromStdString(WithoutMnemonic(menu->GetItemText(i))), QVariant::fromValue(qlonglong(command)));
+        row(QString::fromStdString(WithoutMnemonic(menu->GetItemText(i))), command);
     }
     // The blank last item: what the pop-up shows for a font it does not list.
-    combo->addItem(QStringLiteral("  "), QVariant::fromValue(qlonglong(0)));
-    if (auto* model = qobject_cast<QStandardItemModel*>(combo->model()))
-        model->item(combo->count() - 1)->setEnabled(false);
+    row(QStringLiteral("  "), 0)->setEnabled(false);
+    if (auto* model = qobject_cast<QStandardItemModel*>(combo->model())) {
+        model->invisibleRootItem()->appendRows(rows);
+    } else {
+        for (QStandardItem* item : rows) {
+            if (item->data(Qt::AccessibleDescriptionRole).toString() == QLatin1String("separator"))
+                combo->insertSeparator(combo->count());
+            else
+                combo->addItem(item->text(), item->data(Qt::UserRole));
+            delete item;
+        }
+    }
     combo->setCurrentIndex(combo->count() - 1);
 }
 

@@ -50,7 +50,7 @@ void InstallWindowHooks() {
         if (LTopFloatToolbar* t = shownToolbar()) t->UpdateAll();
     };
     a.updateColorButtons = [] {
-        if (auto* w = dynamic_cast<CColorWindow*>(GetFloatingWindow(kFloatColourWindow))) w->updateButtons();
+        if (auto* w = dynamic_cast<CColorWindow*>(GetFloatingWindow(kFloatColourWindow))) w->followFrontDocument();
     };
 }
 

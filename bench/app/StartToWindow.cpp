@@ -20,13 +20,19 @@
 // comes for a settle time (--settle, 1000 ms): a damage is new unless the
 // same window was damaged in the same rectangle before in this start, which
 // leaves out what repeats for ever while the program waits (a blinking
-// caret, a periodic refresh of an unchanged part).  Each
+// caret, a periodic refresh of an unchanged part).  The first damage of such
+// a series is left out too: a new damage whose rectangle is damaged again
+// 100 ms or more later, with no other new damage between, starts a blink
+// (a caret that blinks by repainting its own few pixels shows its first
+// hidden state as a rectangle never damaged before), and the start is
+// complete at the new damage before it.  Each
 // figure is given as wall time and
 // as the program's processor time up to that moment (all its threads, from
 // /proc: on a shared machine the processor time is the steadier figure).
 // The program is then asked to end (SIGTERM, SIGKILL after 5 s).
 //
-// usage: bench_start [--rounds N] [--core C] [--settle MS] [--editor PATH] [--minimal PATH]
+// usage: bench_start [--rounds N] [--core C] [--settle MS] [--editor PATH] [--minimal PATH] [--trace]
+// (--trace prints every damage of every start to standard error)
 // (other arguments, such as the benchmark library's, are ignored).  The
 // programs default to main/quillnote and bench/app/qn_minimal_window of the
 // build the benchmark belongs to.
@@ -147,6 +153,10 @@ struct Start {
 
 // Wait for new damage this long (ms) before the start counts as complete.
 double gSettleMs = 1000;
+// A rectangle damaged again at least this long (ms) after its first damage blinks.
+constexpr double kBlinkMs = 100;
+// Print every damage of every start to standard error (--trace).
+bool gTrace = false;
 
 bool titleHoldsUntitled(Display* dpy, Window w) {
     // The title as the program set it (UTF-8, so not through XFetchName).
@@ -201,8 +211,17 @@ Start startOnce(Display* dpy, int damageEvent, const std::string& program, const
     };
     Window docWindow = None;
     // The rectangles damaged so far, per window: a damage seen again is a repeat.
-    std::set<std::tuple<Window, int, int, int, int>> seen;
+    using Area = std::tuple<Window, int, int, int, int>;
+    std::set<Area> seen;
     double lastNew = -1;
+    // The new damages in order, and whether each was damaged again after a
+    // blink's interval with no other new damage between.
+    struct NewDamage {
+        Area area;
+        double ms, cpu;
+        bool blinks = false;
+    };
+    std::vector<NewDamage> fresh;
     const int fd = ConnectionNumber(dpy);
     auto settled = [&] {
         return s.drawn >= 0 && std::chrono::duration<double, std::milli>(Clock::now() - t0).count() - lastNew >=
@@ -219,9 +238,20 @@ Start startOnce(Display* dpy, int damageEvent, const std::string& program, const
             }
             if (e.type == damageEvent + XDamageNotify) {
                 const auto& d = reinterpret_cast<const XDamageNotifyEvent&>(e);
-                if (!seen.insert({d.drawable, d.area.x, d.area.y, d.area.width, d.area.height}).second) continue;
+                const Area area{d.drawable, d.area.x, d.area.y, d.area.width, d.area.height};
+                const bool isNew = seen.insert(area).second;
+                if (gTrace)
+                    std::fprintf(stderr, "%8.1f ms %6.1f cpu window 0x%lx %dx%d+%d+%d%s\n", ms, cpuMs(pid),
+                                 static_cast<unsigned long>(d.drawable), d.area.width, d.area.height, d.area.x,
+                                 d.area.y, isNew ? "" : " (repeat)");
+                if (!isNew) {
+                    if (!fresh.empty() && fresh.back().area == area && ms - fresh.back().ms >= kBlinkMs)
+                        fresh.back().blinks = true;
+                    continue;
+                }
                 const double cpu = cpuMs(pid);
-                s.complete = ms, s.completeCpu = cpu, lastNew = ms;
+                fresh.push_back({area, ms, cpu});
+                lastNew = ms;
                 if (s.drawn < 0 && docWindow != None && d.drawable == docWindow) s.drawn = ms, s.drawnCpu = cpu;
                 continue;
             }
@@ -236,7 +266,7 @@ Start startOnce(Display* dpy, int damageEvent, const std::string& program, const
         }
         if (settled()) break;
         if (std::chrono::duration<double>(Clock::now() - t0).count() > 30) {
-            s.complete = s.completeCpu = -1;
+            fresh.clear();
             break;
         }
         if (::waitpid(pid, nullptr, WNOHANG) == pid) {
@@ -247,6 +277,12 @@ Start startOnce(Display* dpy, int damageEvent, const std::string& program, const
         ::poll(&p, 1, 20);
     }
     if (pid > 0) stop(pid);
+    // The last new damage that does not start a blink.
+    for (auto it = fresh.rbegin(); it != fresh.rend(); ++it)
+        if (!it->blinks) {
+            s.complete = it->ms, s.completeCpu = it->cpu;
+            break;
+        }
     // The windows are gone with the program, and their damage objects with them.
     XSync(dpy, False);
     return s;
@@ -266,8 +302,13 @@ int main(int argc, char** argv) {
     const fs::path build = fs::canonical("/proc/self/exe").parent_path().parent_path().parent_path();
     std::string editor = (build / "main/quillnote").string();
     std::string minimal = (build / "bench/app/qn_minimal_window").string();
-    for (int i = 1; i + 1 < argc; ++i) {
+    for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
+        if (a == "--trace") {
+            gTrace = true;
+            continue;
+        }
+        if (i + 1 >= argc) break;
         if (a == "--rounds")
             rounds = std::max(1, std::atoi(argv[++i]));
         else if (a == "--core")

@@ -18,7 +18,10 @@ QString menuText(const std::string& utf8) {
 // The text without its mnemonic mark: "&&" is a '&', a single '&' marks the
 // underlined letter and is dropped.
 std::string plainText(const QString& t) {
+    // Most texts have no mark at all (every font family's name): converted whole.
+    if (!t.contains(QLatin1Char('&'))) return t.toStdString();
     QString s;
+    s.reserve(t.size());
     for (qsizetype i = 0; i < t.size(); ++i) {
         if (t[i] == '&' && i + 1 < t.size()) ++i;
         else if (t[i] == '&') continue;

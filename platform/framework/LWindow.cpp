@@ -167,7 +167,10 @@ void LWindow::Select() {
 }
 
 void LWindow::Show() {
-    if (QWidget* w = GetWidget()) w->show();
+    if (QWidget* w = GetWidget()) {
+        w->show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+    }
     if (mKind != WindowKind::Floating) Select();
 }
 

@@ -500,15 +500,19 @@ TEST_F(FrameworkUI, ClipboardFlavoursRoundTripThroughTheQtClipboard) {
     EXPECT_FALSE(UScrap::HasData(qn_fourcc("QNFM")));
 }
 
-TEST_F(FrameworkUI, WindowsKeepFrontOrderAndTheLoopRunsPeriodicals) {
-    TestApp app;
+// A plain window of 200 by 100 with the given title.
+LWindow* plainWindow(LCommander& super, const char* title) {
     SWindowInfo info;
     info.pane.width = 200;
     info.pane.height = 100;
-    info.title = "One";
-    auto* one = new LWindow(info, &app);
-    info.title = "Two";
-    auto* two = new LWindow(info, &app);
+    info.title = title;
+    return new LWindow(info, &super);
+}
+
+TEST_F(FrameworkUI, WindowsKeepFrontOrderAndTheLoopRunsPeriodicals) {
+    TestApp app;
+    auto* one = plainWindow(app, "One");
+    auto* two = plainWindow(app, "Two");
     one->Show();
     two->Show();
     EXPECT_EQ(LWindow::FrontRegularWindow(), two);
@@ -532,6 +536,33 @@ TEST_F(FrameworkUI, WindowsKeepFrontOrderAndTheLoopRunsPeriodicals) {
     EXPECT_TRUE(app.IsQuitting());
     qntest::ProcessEvents();
     EXPECT_EQ(LWindow::FrontRegularWindow(), nullptr);
+}
+
+// A shown window's widgets have asked to be drawn by the time Show returns: a
+// request left for the next turn of the loop comes after the first picture
+// when the display answers the map first, and draws the window a second time.
+TEST_F(FrameworkUI, AShownWindowLeavesNoDrawingForTheNextTurn) {
+    TestApp app;
+    auto* w = plainWindow(app, "Drawn once");
+    auto* child = new QWidget(w->ContentWidget());
+    child->setGeometry(10, 10, 50, 20);
+    struct LateRequests : QObject {
+        QWidget* top = nullptr;
+        int count = 0;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::UpdateLater)
+                if (auto* widget = qobject_cast<QWidget*>(o); widget && widget->window() == top) ++count;
+            return false;
+        }
+    } late;
+    late.top = w->GetWidget();
+    w->Show();
+    qApp->installEventFilter(&late);
+    qntest::ProcessEvents();
+    qApp->removeEventFilter(&late);
+    EXPECT_EQ(late.count, 0);
+    w->DoClose();
+    qntest::ProcessEvents();
 }
 
 } // namespace

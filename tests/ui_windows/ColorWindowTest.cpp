@@ -24,6 +24,9 @@
 
 #include "tests/ui_windows/IdleSteps.h"
 #include "ui/ColourValues.h"
+#include "ui/CPopButtonList.h"
+#include "ui/PalettePictures.h"
+#include "ui/WindowHooks.h"
 #include "ui/FloatingWindowMakers.h"
 #include "ui/PaneClasses.h"
 #include <QListWidget>
@@ -169,6 +172,23 @@ TEST_F(ColourWindow, IdlePassesSetButtonsOnlyWhenSomethingChanged) {
                                kColourNameText, 1},
                               {"nothing again", [] {}, 0, 0},
                           });
+}
+
+// A template put in the front document sets the buttons and the panel at
+// once when it moved what they show (the caret into the fraction's box); one
+// put in another editor (a palette picture drawn, as a first start draws its
+// palette rows' icons and the main toolbar its accents) sets nothing.
+TEST_F(ColourWindow, TemplatesOfTheFrontDocumentSetTheButtonsThoseOfOtherEditorsNothing) {
+    qn_palette::InstallWindowHooks();
+    idle_steps::Idle(*win);
+    const int before = win->Refreshes();
+    for (int item = 0; item < 2; ++item) EXPECT_FALSE(qn_palette::ItemPicture(1, item, 1.0, 24).isNull());
+    EXPECT_EQ(win->Refreshes(), before);
+    e->ed_select_all();
+    ASSERT_TRUE(qn_palette::DoPaletteItem(doc, 1, 0));
+    EXPECT_EQ(win->Refreshes(), before + 1);
+    idle_steps::Idle(*win);
+    EXPECT_EQ(win->Refreshes(), before + 1);
 }
 
 TEST_F(ColourWindow, WhiteKeepsItsIdentifierAndBackgrounds) {
