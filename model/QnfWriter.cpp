@@ -430,7 +430,7 @@ public:
 
     // Whether q may continue the run that first starts.  Every attribute that
     // the run's list gives must hold for q exactly.
-    static bool joins(CEq* first, CEq* q, bool unicode) {
+    [[gnu::always_inline]] static bool joins(CEq* first, CEq* q, bool unicode) {
         if (q->m_Type != EQ_CHAR || q->m_SubType != first->m_SubType) return false;
         if ((q->m_Flags & EQF_ATTRIBUTE_MASK) != (first->m_Flags & EQF_ATTRIBUTE_MASK)) return false;
         if (q->m_NudgeX != first->m_NudgeX || q->m_NudgeY != first->m_NudgeY) return false;
@@ -819,8 +819,9 @@ struct InformationMemo {
     std::string text;
 };
 
-// Appends the information block written from `key`.
-void write_information(Out& o, const InformationKey& key) {
+// Appends the information block written from `key` (mostly once a second:
+// kept out of line).
+[[gnu::noinline]] void write_information(Out& o, const InformationKey& key) {
     o += "\\INFORMATION\r{\r\\CREATOR(Quillnote Deskmate Zerizaz Mac v9.33)\r";
     if (!key.compact) {
         if (key.title) {
