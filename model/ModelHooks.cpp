@@ -29,7 +29,9 @@ ScopedModelHooks::ScopedModelHooks(ModelHooks& h) : m_Saved(tHooks) { tHooks = &
 ScopedModelHooks::~ScopedModelHooks() { tHooks = m_Saved; }
 
 namespace {
-bool sameType(const std::type_info* a, const std::type_info* b) { return a && b && *a == *b; }
+// The same record is the same type without comparing names (the usual case:
+// both answers come from the same installed functions).
+bool sameType(const std::type_info* a, const std::type_info* b) { return a && b && (a == b || *a == *b); }
 } // namespace
 
 bool FontHookState::operator==(const FontHookState& o) const {

@@ -430,7 +430,7 @@ public:
 
     // Whether q may continue the run that first starts.  Every attribute that
     // the run's list gives must hold for q exactly.
-    static bool joins(CEq* first, CEq* q, bool unicode) {
+    [[gnu::always_inline]] static bool joins(CEq* first, CEq* q, bool unicode) {
         if (q->m_Type != EQ_CHAR || q->m_SubType != first->m_SubType) return false;
         if ((q->m_Flags & EQF_ATTRIBUTE_MASK) != (first->m_Flags & EQF_ATTRIBUTE_MASK)) return false;
         if (q->m_NudgeX != first->m_NudgeX || q->m_NudgeY != first->m_NudgeY) return false;
@@ -794,23 +794,42 @@ void put_arrow(std::string& o, const char* cmd, const GLYPH& g) {
 // The longest title written: its first 255 printable characters.
 constexpr size_t kTitleMax = 255;
 
-// Appends the information block.
-void put_information(Out& o, const QNF_WINDOW* window = nullptr) {
-    const qn_model::ModelHooks& h = hooks();
+// What the information block is written from: the text's form and, but in
+// the compact form, the title, the date and the window's frame.
+struct InformationKey {
+    bool compact = false;
+    std::optional<std::string> title;
+    int date[6] = {}; // month, day, year, hour, minute, second
+    std::optional<qn_model::ModelHooks::Frame> frame;
+
+    bool operator==(const InformationKey& o) const {
+        return compact == o.compact && title == o.title && std::memcmp(date, o.date, sizeof date) == 0 &&
+               frame.has_value() == o.frame.has_value() &&
+               (!frame || (frame->top == o.frame->top && frame->left == o.frame->left &&
+                           frame->bottom == o.frame->bottom && frame->right == o.frame->right));
+    }
+};
+
+// The information block last written on this thread and what it was written
+// from: texts saved one after another mostly fall in the same second, with
+// the same title and frame, and write the same bytes.
+struct InformationMemo {
+    bool valid = false;
+    InformationKey key;
+    std::string text;
+};
+
+// Appends the information block written from `key` (mostly once a second:
+// kept out of line).
+[[gnu::noinline]] void write_information(Out& o, const InformationKey& key) {
     o += "\\INFORMATION\r{\r\\CREATOR(Quillnote Deskmate Zerizaz Mac v9.33)\r";
-    const bool compact = CEqn::gUseQNFannoCompact;
-    if (!compact) {
-        std::optional<std::string> title;
-        if (window)
-            title = window->title;
-        else if (h.frontWindowTitle)
-            title = h.frontWindowTitle();
-        if (title) {
+    if (!key.compact) {
+        if (key.title) {
             o += "\\TITLE(";
             // The title's UTF-8 without control characters, cut to its limit
             // between characters; each reserved character escaped.
             std::string kept;
-            for (const char c : *title)
+            for (const char c : *key.title)
                 if (static_cast<unsigned char>(c) >= 32) kept += c;
             kept = qn::cutUtf8(kept, kTitleMax);
             char* w = o.begin_write(2 * kTitleMax);
@@ -827,7 +846,52 @@ void put_information(Out& o, const QNF_WINDOW* window = nullptr) {
     // The version is always written: without it a reader takes the text for
     // version 0 and misreads the order of the style rows.
     o += "\\VERSION(7, 2, 1)\r";
-    if (!compact) {
+    if (!key.compact) {
+        // "\DATE(%d, %d, %4d, %02d:%02d:%02d)": six numbers of at most 11
+        // characters (the padded ones no wider), the text between them.
+        char* w = o.begin_write(6 * 12 + 32);
+        w = Out::write_literal(w, "\\DATE(");
+        w = Out::write_int(w, key.date[0]);
+        w = Out::write_literal(w, ", ");
+        w = Out::write_int(w, key.date[1]);
+        w = Out::write_literal(w, ", ");
+        w = write_padded(w, key.date[2], 4, ' ');
+        w = Out::write_literal(w, ", ");
+        w = write_padded(w, key.date[3], 2, '0');
+        *w++ = ':';
+        w = write_padded(w, key.date[4], 2, '0');
+        *w++ = ':';
+        w = write_padded(w, key.date[5], 2, '0');
+        w = Out::write_literal(w, ")\r");
+        o.end_write(w);
+        if (key.frame) {
+            o += "\\WINLOC(";
+            o.num(key.frame->top);
+            o += ',';
+            o.num(key.frame->left);
+            o += ',';
+            o.num(key.frame->bottom);
+            o += ',';
+            o.num(key.frame->right);
+            o += ")\r";
+        }
+        o += "\\EXPLAIN()\r";
+    }
+    o += "}\r\r";
+}
+
+// Appends the information block: the title, the date and the frame asked
+// for as before (in that order), the block's bytes those of the last block
+// written on this thread when it was written from the same.
+void put_information(Out& o, const QNF_WINDOW* window = nullptr) {
+    const qn_model::ModelHooks& h = hooks();
+    InformationKey key;
+    key.compact = CEqn::gUseQNFannoCompact;
+    if (!key.compact) {
+        if (window)
+            key.title = window->title;
+        else if (h.frontWindowTitle)
+            key.title = h.frontWindowTitle();
         int mo = 1, d = 1, y = 1970, hour = 0, mi = 0, s = 0;
         if (h.localTime) {
             h.localTime(mo, d, y, hour, mi, s);
@@ -856,44 +920,30 @@ void put_information(Out& o, const QNF_WINDOW* window = nullptr) {
             mi = tm.tm_min;
             s = tm.tm_sec;
         }
-        // "\DATE(%d, %d, %4d, %02d:%02d:%02d)": six numbers of at most 11
-        // characters (the padded ones no wider), the text between them.
-        char* w = o.begin_write(6 * 12 + 32);
-        w = Out::write_literal(w, "\\DATE(");
-        w = Out::write_int(w, mo);
-        w = Out::write_literal(w, ", ");
-        w = Out::write_int(w, d);
-        w = Out::write_literal(w, ", ");
-        w = write_padded(w, y, 4, ' ');
-        w = Out::write_literal(w, ", ");
-        w = write_padded(w, hour, 2, '0');
-        *w++ = ':';
-        w = write_padded(w, mi, 2, '0');
-        *w++ = ':';
-        w = write_padded(w, s, 2, '0');
-        w = Out::write_literal(w, ")\r");
-        o.end_write(w);
-        std::optional<qn_model::ModelHooks::Frame> frame;
+        key.date[0] = mo;
+        key.date[1] = d;
+        key.date[2] = y;
+        key.date[3] = hour;
+        key.date[4] = mi;
+        key.date[5] = s;
         if (window) {
             if (window->hasFrame)
-                frame = qn_model::ModelHooks::Frame{window->top, window->left, window->bottom, window->right};
+                key.frame = qn_model::ModelHooks::Frame{window->top, window->left, window->bottom, window->right};
         } else if (h.frontWindowFrame) {
-            frame = h.frontWindowFrame();
+            key.frame = h.frontWindowFrame();
         }
-        if (frame) {
-            o += "\\WINLOC(";
-            o.num(frame->top);
-            o += ',';
-            o.num(frame->left);
-            o += ',';
-            o.num(frame->bottom);
-            o += ',';
-            o.num(frame->right);
-            o += ")\r";
-        }
-        o += "\\EXPLAIN()\r";
     }
-    o += "}\r\r";
+    InformationMemo& memo = qn::ThreadOwn<InformationMemo>();
+    if (memo.valid && memo.key == key) {
+        o += std::string_view(memo.text);
+        return;
+    }
+    const size_t start = o.size();
+    write_information(o, key);
+    memo.valid = false;
+    memo.text.assign(o.written_since(start));
+    memo.key = std::move(key);
+    memo.valid = true;
 }
 
 } // namespace

@@ -171,6 +171,17 @@ private:
 
     void Element(const CMlXMLTreeNode* node, int level) {
         if (Token(node, level)) return;
+        // "semantics" without an annotation is written as the elements
+        // inside it are, its tags each in one go: nothing follows its
+        // contents, and its texts are the element writers' escaped texts.
+        if (node == m_parts.semantics && m_parts.qnfKind == QnfAnnotationKind::Empty &&
+            m_parts.texAnnotation->empty()) {
+            const bool wasInside = m_inside;
+            m_inside = true;
+            Inner(node, level);
+            m_inside = wasInside;
+            return;
+        }
         // The serialiser's blank line and indentation before the "math"
         // element are cut off with the root element around it.
         if (node != m_parts.math) {
@@ -288,9 +299,10 @@ private:
         Put('>');
     }
 
-    // An element below "semantics" (never "math" or "semantics" itself):
-    // what Element writes for it, with the element writers' escaped texts,
-    // its start and end tags each written in one go where they can be.
+    // An element below "semantics", or "semantics" without an annotation
+    // (never "math"): what Element writes for it, with the element writers'
+    // escaped texts, its start and end tags each written in one go where
+    // they can be.
     void Inner(const CMlXMLTreeNode* node, int level) {
         if (Token(node, level)) return;
         StartTag(node, level);

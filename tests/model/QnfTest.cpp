@@ -229,6 +229,76 @@ TEST_F(Qnf, TitleKeepsTheFirstPrintableCharacters) {
     }
 }
 
+// Saves one after another on a thread write the information block of each
+// save's own title, date, frame and form, however little changed since the
+// save before (each row differs from the one before it in one thing).
+TEST_F(Qnf, InformationBlockFollowsEachChangeBetweenSaves) {
+    struct State {
+        const char* what;
+        bool compact;
+        std::optional<std::string> title;
+        int date[6];
+        std::optional<qn_model::ModelHooks::Frame> frame;
+    };
+    using Frame = qn_model::ModelHooks::Frame;
+    const State states[] = {
+        {"first", false, "One", {12, 12, 2026, 17, 30, 5}, Frame{1, 2, 3, 4}},
+        {"the same again", false, "One", {12, 12, 2026, 17, 30, 5}, Frame{1, 2, 3, 4}},
+        {"another title", false, "Two", {12, 12, 2026, 17, 30, 5}, Frame{1, 2, 3, 4}},
+        {"no title", false, std::nullopt, {12, 12, 2026, 17, 30, 5}, Frame{1, 2, 3, 4}},
+        {"an empty title", false, "", {12, 12, 2026, 17, 30, 5}, Frame{1, 2, 3, 4}},
+        {"the next second", false, "", {12, 12, 2026, 17, 30, 6}, Frame{1, 2, 3, 4}},
+        {"the next minute", false, "", {12, 12, 2026, 17, 31, 6}, Frame{1, 2, 3, 4}},
+        {"the next hour", false, "", {12, 12, 2026, 18, 31, 6}, Frame{1, 2, 3, 4}},
+        {"another year", false, "", {12, 12, 2027, 18, 31, 6}, Frame{1, 2, 3, 4}},
+        {"another day", false, "", {12, 13, 2027, 18, 31, 6}, Frame{1, 2, 3, 4}},
+        {"another month", false, "", {11, 13, 2027, 18, 31, 6}, Frame{1, 2, 3, 4}},
+        {"the frame's top", false, "", {11, 13, 2027, 18, 31, 6}, Frame{9, 2, 3, 4}},
+        {"the frame's left", false, "", {11, 13, 2027, 18, 31, 6}, Frame{9, 9, 3, 4}},
+        {"the frame's bottom", false, "", {11, 13, 2027, 18, 31, 6}, Frame{9, 9, 9, 4}},
+        {"the frame's right", false, "", {11, 13, 2027, 18, 31, 6}, Frame{9, 9, 9, 9}},
+        {"no frame", false, "", {11, 13, 2027, 18, 31, 6}, std::nullopt},
+        {"a frame again", false, "", {11, 13, 2027, 18, 31, 6}, Frame{9, 9, 9, 9}},
+        {"no frame again", false, "", {11, 13, 2027, 18, 31, 6}, std::nullopt},
+        {"compact", true, "", {11, 13, 2027, 18, 31, 6}, std::nullopt},
+        {"compact, another title", true, "Three", {11, 13, 2027, 18, 31, 6}, std::nullopt},
+        {"full again", false, "Three", {11, 13, 2027, 18, 31, 6}, std::nullopt},
+        {"no title, a date of zeros", false, std::nullopt, {0, 0, 0, 0, 0, 0}, std::nullopt},
+        {"compact after it", true, std::nullopt, {0, 0, 0, 0, 0, 0}, std::nullopt},
+    };
+    for (const State& state : states) {
+        SCOPED_TRACE(state.what);
+        CEqn::gUseQNFannoCompact = state.compact;
+        qn_model::hooks().frontWindowTitle = [&state] { return state.title; };
+        qn_model::hooks().localTime = [&state](int& mo, int& d, int& y, int& h, int& mi, int& s) {
+            mo = state.date[0], d = state.date[1], y = state.date[2], h = state.date[3], mi = state.date[4],
+            s = state.date[5];
+        };
+        qn_model::hooks().frontWindowFrame = [&state] { return state.frame; };
+        std::string expected = "\\INFORMATION\r{\r\\CREATOR(Quillnote Deskmate Zerizaz Mac v9.33)\r";
+        if (!state.compact)
+            expected += "\\TITLE(" + state.title.value_or("Quillnote Document") + ")\r";
+        expected += "\\VERSION(7, 2, 1)\r";
+        if (!state.compact) {
+            char date[160];
+            std::snprintf(date, sizeof date, "\\DATE(%d, %d, %4d, %02d:%02d:%02d)\r", state.date[0], state.date[1],
+                          state.date[2], state.date[3], state.date[4], state.date[5]);
+            expected += date;
+            if (state.frame) {
+                char frame[96];
+                std::snprintf(frame, sizeof frame, "\\WINLOC(%d,%d,%d,%d)\r", state.frame->top, state.frame->left,
+                              state.frame->bottom, state.frame->right);
+                expected += frame;
+            }
+            expected += "\\EXPLAIN()\r";
+        }
+        expected += "}\r\r";
+        CEqn e;
+        const std::string text = e.eq_save_all_text();
+        EXPECT_EQ(text.substr(0, expected.size()), expected);
+    }
+}
+
 TEST_F(Qnf, WorkedExampleIsReadBack) {
     CEqn e;
     CEq* root = e.eq_load(cr(kWorkedExample), 0);
