@@ -494,11 +494,11 @@ bool CEqLayout::eq_restack_multibox(CEq* box, CEq* from, CEq* markedTo, float p,
         if (fromAt < 0) {
             box->m_Array.KeepRuns(0);
         } else if (nearEnds) {
-            box->m_Array.KeepRuns(std::min(kept, need));
+            box->m_Array.KeepBefore(unsigned(fromAt));
         } else if (!reached && kept >= need) {
             byRuns = union_by_runs(box, unsigned(fromAt), u);
         } else {
-            box->m_Array.KeepRuns(std::min(kept, need));
+            box->m_Array.KeepBefore(unsigned(fromAt));
             scanAt = fromAt;
         }
     }
