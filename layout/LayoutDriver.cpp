@@ -418,7 +418,8 @@ bool qnlayout::union_by_runs(CEq* parent, unsigned from, RunUnion& u) {
         uniteExtent(ext, e);
         rectBottom = std::max(rectBottom, k.rectBottom);
         baseline = std::max(baseline, k.baseline);
-        walk = bar_walk_after_run(parent, start);
+        // (From the tail record's end instead, below, when it is read.)
+        if (!byTail) walk = bar_walk_after_run(parent, start);
     }
     for (unsigned r = start; r < whole; ++r) {
         if (!c || c != a.At(r << CEqArray::kRunShift)) return false;
