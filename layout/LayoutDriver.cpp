@@ -405,11 +405,8 @@ bool qnlayout::union_by_runs(CEq* parent, unsigned from, RunUnion& u) {
     HRect ext = childExtent(parent->m_Child);
     int32_t rectBottom = parent->m_Child->m_Rect.bottom;
     int32_t baseline = parent->m_Child->m_Baseline;
-    // The pairing of the plain bars walked along, from the state the last
-    // kept run left.
-    BarWalk walk;
-    if (start > 0) {
-        const CEqRunExtent& k = runs[start - 1];
+    // What a run or the tail record keeps of the children before its end.
+    auto takeKept = [&](const CEqRunExtent& k) {
         HRect e;
         e.left = k.left;
         e.top = k.top;
@@ -417,7 +414,13 @@ bool qnlayout::union_by_runs(CEq* parent, unsigned from, RunUnion& u) {
         e.bottom = k.bottom;
         uniteExtent(ext, e);
         rectBottom = std::max(rectBottom, k.rectBottom);
-        baseline = std::max(baseline, k.baseline);
+    };
+    // The pairing of the plain bars walked along, from the state the last
+    // kept run left.
+    BarWalk walk;
+    if (start > 0) {
+        takeKept(runs[start - 1]);
+        baseline = std::max(baseline, runs[start - 1].baseline);
         // (From the tail record's end instead, below, when it is read.)
         if (!byTail) walk = bar_walk_after_run(parent, start);
     }
@@ -438,13 +441,7 @@ bool qnlayout::union_by_runs(CEq* parent, unsigned from, RunUnion& u) {
     uint32_t tailLow = UINT32_MAX;
     unsigned i = whole << CEqArray::kRunShift;
     if (byTail) {
-        HRect e;
-        e.left = tail.left;
-        e.top = tail.top;
-        e.right = tail.right;
-        e.bottom = tail.bottom;
-        uniteExtent(ext, e);
-        rectBottom = std::max(rectBottom, tail.rectBottom);
+        takeKept(tail);
         walk = bar_walk_at(parent, tailTo, tail);
         tailLow = tail.barLow;
         i = tailTo;

@@ -476,31 +476,26 @@ TEST(ChildIndex, ARebuildKeepsOnlyAnIndexThatListsTheChildren) {
 // drop it; an edit at or after its end keeps it.
 TEST(ChildIndex, TheTailRecordGoesWithAnyEditBeforeItsEnd) {
     const long before = eq_live_node_count();
+    // A fresh node listed at entry `at` (the links are left as they are).
+    static const auto insertFresh = [](CEq* box, unsigned at) {
+        CEq* n = eq_create_node_char(EQCHAR_ENGLISH, 'z');
+        box->m_Array.Insert(at, &n, 1);
+    };
     struct Case {
         const char* what;
         std::function<void(CEq* box)> edit;
         bool kept;
     };
     const Case cases[] = {
-        {"a child put in at the end", [](CEq* box) { box->m_Array.Add(eq_create_node_char(EQCHAR_ENGLISH, 'z')); },
-         true},
+        {"a child put in at the end", [](CEq* box) { insertFresh(box, 75); }, true},
         {"a child put in at the record's end",
-         [](CEq* box) {
-             CEq* n = eq_create_node_char(EQCHAR_ENGLISH, 'z');
-             box->m_Array.Insert(70, &n, 1);
-         },
+         [](CEq* box) { insertFresh(box, 70); },
          true},
         {"a child put in before the record's end",
-         [](CEq* box) {
-             CEq* n = eq_create_node_char(EQCHAR_ENGLISH, 'z');
-             box->m_Array.Insert(69, &n, 1);
-         },
+         [](CEq* box) { insertFresh(box, 69); },
          false},
         {"the first child put in anew",
-         [](CEq* box) {
-             CEq* n = eq_create_node_char(EQCHAR_ENGLISH, 'z');
-             box->m_Array.Insert(0, &n, 1);
-         },
+         [](CEq* box) { insertFresh(box, 0); },
          false},
         {"the child at the record's end taken out", [](CEq* box) { box->m_Array.Erase(70, 1); }, true},
         {"the child before the record's end taken out", [](CEq* box) { box->m_Array.Erase(69, 1); }, false},
