@@ -11,13 +11,19 @@ CActionMgr::CActionMgr(CEqn* owner) : m_Owner(owner) { SetLimits(kDefaultDepth);
 
 CActionMgr::~CActionMgr() { Destroy(); }
 
+// A slot is one pointer read or written in place: nothing between sizes the
+// stack's block (MakeStack alone does), and the stacks are never sorted.
 CAction* CActionMgr::Slot(const HArray<CAction*>& stack, unsigned i) {
-    CAction* a = nullptr;
-    const_cast<HArray<CAction*>&>(stack).Get(long(i), &a);
-    return a;
+    const Handle data = stack.GetDataHandle();
+    if (!data || i >= stack.GetCount()) return nullptr;
+    return reinterpret_cast<CAction* const*>(*data)[i];
 }
 
-void CActionMgr::PutSlot(HArray<CAction*>& stack, unsigned i, CAction* action) { stack.Set(i, &action, 1); }
+void CActionMgr::PutSlot(HArray<CAction*>& stack, unsigned i, CAction* action) {
+    const Handle data = stack.GetDataHandle();
+    if (!data || i >= stack.GetCapacity()) return;
+    reinterpret_cast<CAction**>(*data)[i] = action;
+}
 
 void CActionMgr::DropAll(HArray<CAction*>& stack, unsigned count) {
     for (unsigned i = 0; i < count; ++i) {

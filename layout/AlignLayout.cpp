@@ -494,11 +494,11 @@ bool CEqLayout::eq_restack_multibox(CEq* box, CEq* from, CEq* markedTo, float p,
         if (fromAt < 0) {
             box->m_Array.KeepRuns(0);
         } else if (nearEnds) {
-            box->m_Array.KeepRuns(std::min(kept, need));
+            box->m_Array.KeepBefore(unsigned(fromAt));
         } else if (!reached && kept >= need) {
             byRuns = union_by_runs(box, unsigned(fromAt), u);
         } else {
-            box->m_Array.KeepRuns(std::min(kept, need));
+            box->m_Array.KeepBefore(unsigned(fromAt));
             scanAt = fromAt;
         }
     }
@@ -581,11 +581,13 @@ void CEqLayout::eq_fix_multibox(CEq* box) {
     box->m_RecalcFrom = box->m_RecalcTo = nullptr;
     eq_get_font_info(box);
     float p = level_pts(box->m_Size);
-    float w = sp(kLineRuleGrowth, p);
     bool small = box->m_Size == EQSIZE_SUB || box->m_Size == EQSIZE_SUBSUB || box->m_Size == EQSIZE_SUBSYMBOL ||
                  box->m_Size == EQSIZE_SUBINTEGRAL || box->m_Size == EQSIZE_SUBSUBSUB;
     float Bp = sp(small ? kLinePitchScript : kLinePitch, p), g = sp(small ? kLineGapScript : kLineGap, p);
     if (from && eq_restack_multibox(box, from, markedTo, p, Bp, g)) return;
+    // The growth of the lines' rules, which only the full stacking below
+    // draws.
+    const float w = sp(kLineRuleGrowth, p);
     box->m_Array.KeepRuns(0);
     eq_fix_align(box, box->m_AlignH);
 

@@ -81,15 +81,18 @@ void BarWalk::passBar(const CEq* c) {
 }
 
 BarWalk qnlayout::bar_walk_after_run(const CEq* row, unsigned k) {
-    const CEqRunExtent& r = row->m_Array.Runs()[k - 1];
+    return bar_walk_at(row, k << CEqArray::kRunShift, row->m_Array.Runs()[k - 1]);
+}
+
+BarWalk qnlayout::bar_walk_at(const CEq* row, unsigned entry, const CEqRunExtent& r) {
     BarWalk walk;
     walk.open = r.plainBars;
     if (r.barBefore != BarWalk::kBarBeforeChild) {
         walk.barBefore = static_cast<short>(r.barBefore);
         return walk;
     }
-    // The run's last child, or the last one with width before it.
-    const CEq* prev = row->m_Array.At((k << CEqArray::kRunShift) - 1);
+    // The entry's child before, or the last one with width before it.
+    const CEq* prev = row->m_Array.At(entry - 1);
     while (prev && isZeroWidthKind(prev)) prev = prev->m_Prev;
     walk.last = prev;
     return walk;

@@ -16,11 +16,36 @@ float CEqLayout::full_size() const { return m_Eqn.eq_get_size_full(); }
 
 CEqLayout::CEqLayout(CEqn& eqn) : m_Eqn(eqn), m_Gaps(&eqn.m_EqRelationTbl[0][0]), m_ViewRate(&eqn.m_ViewRate) {}
 
+namespace {
+// The point size of each size level as this thread read it last, with the
+// two lengths it comes from (the level's and the full size's): every key
+// makes several layouts, each of which reads its levels anew, and the answer
+// stays while the bytes of both lengths do.
+struct KeptLevelPts {
+    HUnit unit;
+    HUnit full;
+    float pts = 0.0f;
+    bool valid = false;
+};
+thread_local KeptLevelPts tKeptLevelPts[11];
+} // namespace
+
 float CEqLayout::read_level_pts(EQSIZE level) const {
     if (level > 10) level = 0;
     const uint16_t bit = uint16_t(1u << level);
     if (!(m_LevelsRead & bit)) {
-        m_LevelPts[level] = CEqn::eq_get_value(m_Eqn.eq_get_size_unit(level), m_Eqn.eq_get_size_full());
+        const HUnit& unit = m_Eqn.eq_get_size_unit(level);
+        const HUnit& full = m_Eqn.m_EqDefineSizeTbl[0];
+        KeptLevelPts& kept = tKeptLevelPts[level];
+        if (!kept.valid || std::memcmp(&kept.unit, &unit, sizeof unit) != 0 ||
+            std::memcmp(&kept.full, &full, sizeof full) != 0) {
+            kept.valid = false;
+            kept.pts = CEqn::eq_get_value(unit, m_Eqn.eq_get_size_full());
+            std::memcpy(&kept.unit, &unit, sizeof unit);
+            std::memcpy(&kept.full, &full, sizeof full);
+            kept.valid = true;
+        }
+        m_LevelPts[level] = kept.pts;
         m_LevelsRead |= bit;
     }
     return m_LevelPts[level];

@@ -388,6 +388,14 @@ bool qnlayout::union_by_runs(CEq* parent, unsigned from, RunUnion& u) {
     CEqRunExtent* runs = a.EditRuns(whole);
     if (!runs || a.At(0) != parent->m_Child) return false;
     const unsigned start = std::min(from >> CEqArray::kRunShift, a.RunsKept());
+    // The tail record, when it was written after these whole runs and ends
+    // at or before the changed place: the entries before its end are taken
+    // from it as those of the kept runs are.
+    unsigned tailFrom = 0, tailTo = 0;
+    const CEqRunExtent* keptTail = start == whole ? a.KeptTail(tailFrom, tailTo) : nullptr;
+    const bool byTail = keptTail && tailFrom == whole << CEqArray::kRunShift && tailTo > tailFrom &&
+                        tailTo <= from && tailTo <= n;
+    const CEqRunExtent tail = byTail ? *keptTail : CEqRunExtent{};
     a.KeepRuns(0);
     CEq* c = a.At(start << CEqArray::kRunShift);
     // Run r holds the union over the runs up to it: the kept ones before
@@ -397,11 +405,8 @@ bool qnlayout::union_by_runs(CEq* parent, unsigned from, RunUnion& u) {
     HRect ext = childExtent(parent->m_Child);
     int32_t rectBottom = parent->m_Child->m_Rect.bottom;
     int32_t baseline = parent->m_Child->m_Baseline;
-    // The pairing of the plain bars walked along, from the state the last
-    // kept run left.
-    BarWalk walk;
-    if (start > 0) {
-        const CEqRunExtent& k = runs[start - 1];
+    // What a run or the tail record keeps of the children before its end.
+    auto takeKept = [&](const CEqRunExtent& k) {
         HRect e;
         e.left = k.left;
         e.top = k.top;
@@ -409,8 +414,15 @@ bool qnlayout::union_by_runs(CEq* parent, unsigned from, RunUnion& u) {
         e.bottom = k.bottom;
         uniteExtent(ext, e);
         rectBottom = std::max(rectBottom, k.rectBottom);
-        baseline = std::max(baseline, k.baseline);
-        walk = bar_walk_after_run(parent, start);
+    };
+    // The pairing of the plain bars walked along, from the state the last
+    // kept run left.
+    BarWalk walk;
+    if (start > 0) {
+        takeKept(runs[start - 1]);
+        baseline = std::max(baseline, runs[start - 1].baseline);
+        // (From the tail record's end instead, below, when it is read.)
+        if (!byTail) walk = bar_walk_after_run(parent, start);
     }
     for (unsigned r = start; r < whole; ++r) {
         if (!c || c != a.At(r << CEqArray::kRunShift)) return false;
@@ -428,15 +440,33 @@ bool qnlayout::union_by_runs(CEq* parent, unsigned from, RunUnion& u) {
     }
     uint32_t tailLow = UINT32_MAX;
     unsigned i = whole << CEqArray::kRunShift;
+    if (byTail) {
+        takeKept(tail);
+        walk = bar_walk_at(parent, tailTo, tail);
+        tailLow = tail.barLow;
+        i = tailTo;
+        c = a.At(i);
+    }
+    // The state before the changed place (or at the row's end), for the
+    // tail record written below.
+    CEqRunExtent atFrom{};
+    const unsigned recordAt = from > (whole << CEqArray::kRunShift) && from <= n ? from : 0u;
+    auto record = [&] {
+        atFrom = CEqRunExtent{ext.left, ext.top, ext.right, ext.bottom, rectBottom,
+                              baseline, walk.open, tailLow, walk.open, walk.kept_before()};
+    };
     for (; c; c = c->m_Next, ++i) {
         if (c != a.At(i)) return false;
+        if (i == recordAt) record();
         uniteExtent(ext, childExtent(c));
         rectBottom = std::max(rectBottom, c->m_Rect.bottom);
         walk.pass(c);
         tailLow = std::min(tailLow, walk.open);
     }
     if (i != n) return false;
+    if (i == recordAt) record();
     a.KeepRuns(whole);
+    if (recordAt != 0) a.KeepTail(whole << CEqArray::kRunShift, recordAt, atFrom);
     // How many of the bars open at each run's end find no partner.
     uint32_t lone = tailLow;
     unsigned r = whole;
@@ -494,8 +524,10 @@ void CEqLayout::fix_rect_row(CEq* box, CEq* from) {
             RunUnion u;
             if (at >= 0 && kept < need && a.Count() >= kRunRowMin)
                 union_by_runs(box, unsigned(at), u);
+            else if (at < 0)
+                a.KeepRuns(0);
             else
-                a.KeepRuns(at < 0 ? 0u : std::min(kept, need));
+                a.KeepBefore(unsigned(at));
         }
         finish_rect(box, f);
         return;

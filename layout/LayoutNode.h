@@ -198,6 +198,9 @@ struct BarWalk {
 // The pairing walk as it stands at the start of entry k << kRunShift of a
 // long row, from what run k - 1 keeps (1 <= k <= the runs kept).
 BarWalk bar_walk_after_run(const CEq* row, unsigned k);
+// The same at the start of any entry (past the first) from what a record
+// of the entries before it keeps in the fields of a run.
+BarWalk bar_walk_at(const CEq* row, unsigned entry, const CEqRunExtent& kept);
 
 // The row's bars open at the end of run k - 1 of which so many find no
 // partner after it now: the run keeps that, and the runs before it theirs,

@@ -104,7 +104,7 @@ CEqRunExtent* CEqArray::EditRuns(unsigned runs) {
         const unsigned room = std::max(runs, t ? t->room + t->room / 2 : 0u);
         auto* fresh = static_cast<RunTable*>(std::realloc(t, sizeof(RunTable) + size_t(room) * sizeof(CEqRunExtent)));
         if (!fresh) return nullptr;
-        if (!t) fresh->kept = 0;
+        if (!t) fresh->kept = fresh->tailFrom = fresh->tailTo = 0;
         fresh->room = room;
         block()->runs = t = fresh;
     }
@@ -114,6 +114,15 @@ CEqRunExtent* CEqArray::EditRuns(unsigned runs) {
 void CEqArray::KeepRuns(unsigned runs) {
     if ((m_Bits & kSingle) || !m_Bits || !block()->runs) return;
     block()->runs->kept = std::min(runs, block()->runs->room);
+    block()->runs->tailTo = 0;
+}
+
+void CEqArray::KeepTail(unsigned from, unsigned to, const CEqRunExtent& tail) {
+    if ((m_Bits & kSingle) || !m_Bits || !block()->runs || to > block()->count) return;
+    RunTable* t = block()->runs;
+    t->tailFrom = from;
+    t->tailTo = to;
+    t->tail = tail;
 }
 
 int8_t CEqArray::Compare(CEq** a, CEq** b) const {
@@ -165,7 +174,7 @@ bool CEqArray::Holds(CEq* const* nodes, unsigned n) const {
     if (n == 1) return m_Bits == (reinterpret_cast<uintptr_t>(nodes[0]) | kSingle);
     if (!m_Bits || (m_Bits & kSingle)) return false;
     Block* b = block();
-    if (b->count != n || b->capacity > 2u * n + 8u || (b->runs && b->runs->kept)) return false;
+    if (b->count != n || b->capacity > 2u * n + 8u || (b->runs && (b->runs->kept || b->runs->tailTo))) return false;
     CEq* const* items = b->items();
     for (unsigned i = 0; i < n; ++i)
         if (items[i] != nodes[i]) return false;

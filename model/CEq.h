@@ -107,12 +107,35 @@ public:
         return (m_Bits & kSingle) || !m_Bits || !block()->runs ? nullptr : block()->runs->items();
     }
     CEqRunExtent* EditRuns(unsigned runs);
+    // States how many runs hold; the tail record goes with it.
     void KeepRuns(unsigned runs);
+    // Beside the runs, a record of the entries after the last whole run up
+    // to entry `to` (a key at the end of a long row changes only its last
+    // few): the extent of every entry before `to` in the fields of a run,
+    // and the pairing's state there, with the fewest bars open after any
+    // entry from `from` (where the whole runs ended when it was written) up
+    // to `to` in barLow.  It holds while no edit of the index reaches an
+    // entry before `to` and the runs are not stated anew; KeptTail gives it
+    // (null when there is none), KeepTail writes it.
+    const CEqRunExtent* KeptTail(unsigned& from, unsigned& to) const {
+        if ((m_Bits & kSingle) || !m_Bits || !block()->runs || block()->runs->tailTo == 0) return nullptr;
+        from = block()->runs->tailFrom;
+        to = block()->runs->tailTo;
+        return &block()->runs->tail;
+    }
+    void KeepTail(unsigned from, unsigned to, const CEqRunExtent& tail);
+    // The entries before `at` kept their places: the runs and the tail
+    // record that end after it are dropped, as an edit there drops them.
+    void KeepBefore(unsigned at) { DropRuns(at); }
 
 private:
     struct RunTable {
         uint32_t kept;
         uint32_t room;
+        // The tail record (KeptTail); tailTo 0: none.
+        uint32_t tailFrom;
+        uint32_t tailTo;
+        CEqRunExtent tail;
         CEqRunExtent* items() { return reinterpret_cast<CEqRunExtent*>(this + 1); }
     };
     struct Block {
@@ -123,8 +146,10 @@ private:
     };
     // Forgets the runs from entry `at`'s on.
     void DropRuns(unsigned at) {
-        if (!(m_Bits & kSingle) && m_Bits && block()->runs && block()->runs->kept > (at >> kRunShift))
-            block()->runs->kept = at >> kRunShift;
+        if ((m_Bits & kSingle) || !m_Bits || !block()->runs) return;
+        RunTable* t = block()->runs;
+        if (t->kept > (at >> kRunShift)) t->kept = at >> kRunShift;
+        if (t->tailTo > at) t->tailTo = 0;
     }
     static constexpr uintptr_t kSingle = 1; // nodes are never at odd addresses
     Block* block() const { return reinterpret_cast<Block*>(m_Bits); }

@@ -10,6 +10,7 @@
 #include "layout/LayoutNode.h"
 #include "layout/LayoutTables.h"
 #include "model/CEqn.h"
+#include "model/FoundationGlue.h"
 #include "model/NodeFactory.h"
 #include "model/SymbolTable.h"
 #include "model/TemplateBuilders.h"
@@ -100,6 +101,42 @@ TEST_F(Golden, ScriptAndSymbolLevelsAndLineRule) {
     EXPECT_EQ(lay.eq_size_line(sf), 8);
     EXPECT_EQ(lay.eq_size_line(inner), 8);
     EXPECT_EQ(lay.eq_size_line(nullptr), 7);
+}
+
+// A level's point size comes from the size table of the equation laid out
+// at the time: the table changed in place (a level's own entry, the full
+// size its percentage is of) or another equation's table on the same
+// thread gives a fresh layout the new sizes at once.
+TEST_F(Golden, LevelSizesFollowTheSizeTableInForce) {
+    struct Case {
+        const char* what;
+        int entry;  // the size table entry written (-1: none)
+        char unit;  // 1: percent, 2: points
+        float value;
+        EQSIZE level;
+        float pts;
+    };
+    const Case cases[] = {
+        {"the factory sizes", -1, 0, 0, 0, 12.0f},
+        {"the full size in points", 0, 2, 20.0f, 0, 20.0f},
+        {"a script level in percent of the full size", 1, 1, 50.0f, 1, 10.0f},
+        {"the full size again, the script level follows", 0, 2, 16.0f, 1, 8.0f},
+        {"the script level in points", 1, 2, 9.0f, 1, 9.0f},
+    };
+    CEqn other;
+    for (const Case& c : cases) {
+        if (c.entry >= 0) qn_model::unit_set(eqn.m_EqDefineSizeTbl[c.entry], c.unit, c.value);
+        EXPECT_FLOAT_EQ(CEqLayout(eqn).level_pts(c.level), c.pts) << c.what;
+        // Another equation on the thread between: each reads its own table.
+        EXPECT_FLOAT_EQ(CEqLayout(other).level_pts(0), 12.0f) << c.what;
+        EXPECT_FLOAT_EQ(CEqLayout(eqn).level_pts(c.level), c.pts) << c.what << ", after the other equation";
+    }
+    // A letter laid out after the change takes the new size.
+    CEq* a = add(root, lt::ch('a'));
+    layout();
+    EXPECT_FLOAT_EQ(lay.font_size(a), 16.0f);
+    qn_model::unit_set(eqn.m_EqDefineSizeTbl[0], 2, 24.0f);
+    EXPECT_FLOAT_EQ(CEqLayout(eqn).font_size(a), 24.0f);
 }
 
 TEST_F(Golden, RowStartsAtFirstBearingAndNeverGetsNegativeWidth) {

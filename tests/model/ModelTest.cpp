@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -466,6 +467,71 @@ TEST(ChildIndex, ARebuildKeepsOnlyAnIndexThatListsTheChildren) {
     EXPECT_EQ(only->m_Array.Count(), 0u);
     eq_dispose_all(only);
     eq_dispose_all(box);
+    EXPECT_EQ(eq_live_node_count(), before);
+}
+
+// The record of the entries after the last whole run that a long row keeps
+// for the next key at its end holds only while nothing before its end
+// changes: an edit of the index there, a rebuild or the runs stated anew
+// drop it; an edit at or after its end keeps it.
+TEST(ChildIndex, TheTailRecordGoesWithAnyEditBeforeItsEnd) {
+    const long before = eq_live_node_count();
+    // A fresh node listed at entry `at` (the links are left as they are).
+    static const auto insertFresh = [](CEq* box, unsigned at) {
+        CEq* n = eq_create_node_char(EQCHAR_ENGLISH, 'z');
+        box->m_Array.Insert(at, &n, 1);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(CEq* box)> edit;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"a child put in at the end", [](CEq* box) { insertFresh(box, 75); }, true},
+        {"a child put in at the record's end",
+         [](CEq* box) { insertFresh(box, 70); },
+         true},
+        {"a child put in before the record's end",
+         [](CEq* box) { insertFresh(box, 69); },
+         false},
+        {"the first child put in anew",
+         [](CEq* box) { insertFresh(box, 0); },
+         false},
+        {"the child at the record's end taken out", [](CEq* box) { box->m_Array.Erase(70, 1); }, true},
+        {"the child before the record's end taken out", [](CEq* box) { box->m_Array.Erase(69, 1); }, false},
+        {"a child in a whole run taken out", [](CEq* box) { box->m_Array.Erase(3, 1); }, false},
+        {"the runs stated anew", [](CEq* box) { box->m_Array.KeepRuns(4); }, false},
+        {"the entries from the record's end changed", [](CEq* box) { box->m_Array.KeepBefore(70); }, true},
+        {"the entries from before the record's end changed", [](CEq* box) { box->m_Array.KeepBefore(69); }, false},
+        {"the index cleared", [](CEq* box) { box->m_Array.Clear(); }, false},
+        {"the index made again from the links", [](CEq* box) { CEqn::eq_reset_array(box); }, false},
+    };
+    for (const Case& c : cases) {
+        CEq* box = eq_create_node_box(0);
+        for (int i = 0; i < 75; ++i) eq_append_child(box, eq_create_node_char(EQCHAR_ENGLISH, 'a'));
+        CEqn::eq_reset_array(box);
+        ASSERT_NE(box->m_Array.EditRuns(4), nullptr);
+        box->m_Array.KeepRuns(4);
+        CEqRunExtent tail{};
+        tail.right = 123;
+        box->m_Array.KeepTail(64, 70, tail);
+        unsigned from = 0, to = 0;
+        ASSERT_NE(box->m_Array.KeptTail(from, to), nullptr) << c.what;
+        ASSERT_EQ(from, 64u);
+        ASSERT_EQ(to, 70u);
+        c.edit(box);
+        const CEqRunExtent* kept = box->m_Array.KeptTail(from, to);
+        EXPECT_EQ(kept != nullptr, c.kept) << c.what;
+        if (kept) EXPECT_EQ(kept->right, 123) << c.what;
+        // The index may list nodes the links do not hold: it is emptied
+        // before the nodes go.
+        std::vector<CEq*> listed;
+        for (unsigned i = 0; i < box->m_Array.Count(); ++i)
+            if (box->m_Array.At(i)->m_Parent != box) listed.push_back(box->m_Array.At(i));
+        box->m_Array.Clear();
+        for (CEq* n : listed) eq_dispose_all(n);
+        eq_dispose_all(box);
+    }
     EXPECT_EQ(eq_live_node_count(), before);
 }
 
