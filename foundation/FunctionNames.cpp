@@ -35,6 +35,8 @@ constexpr FunctionList make_function_list() {
         if (c < 128) {
             l.firstIndex[c] = i;
             l.firsts[c >> 6] |= uint64_t{1} << (c & 63);
+            const unsigned char d = static_cast<unsigned char>(l.names[i][1]);
+            if (d < 128) l.pairs[c][d >> 6] |= uint64_t{1} << (d & 63);
         }
     }
     return l;
@@ -58,13 +60,10 @@ const FunctionList& function_list() { return kFunctionList; }
 static bool isUpper(unsigned char c) { return c >= 'A' && c <= 'Z'; }
 static bool isLower(unsigned char c) { return c >= 'a' && c <= 'z'; }
 
-bool eq_is_function_str(const char* text, size_t textLen, long& pos, long& nameLen) {
-    pos = 0;
-    nameLen = 0;
-    if (!text || textLen == 0) return false;
+// The longest name at text, whose first two characters begin one.
+[[gnu::noinline]] static bool longest_name(const char* text, size_t textLen, long& pos, long& nameLen) {
     const FunctionList& l = kFunctionList;
-    unsigned char first = static_cast<unsigned char>(text[0]);
-    if (first >= 128 || !((l.firsts[first >> 6] >> (first & 63)) & 1)) return false;
+    const unsigned char first = static_cast<unsigned char>(text[0]);
     int best = -1;
     size_t bestLen = 0;
     for (int i = l.firstIndex[first]; i < l.count; ++i) {
@@ -90,6 +89,19 @@ bool eq_is_function_str(const char* text, size_t textLen, long& pos, long& nameL
     pos = best;
     nameLen = static_cast<long>(bestLen);
     return true;
+}
+
+bool eq_is_function_str(const char* text, size_t textLen, long& pos, long& nameLen) {
+    pos = 0;
+    nameLen = 0;
+    // Every name has two characters at least: a text that does not begin
+    // with the first two of one cannot hold any (most texts are told so here).
+    if (!text || textLen < kShortestFunctionName) return false;
+    const unsigned char first = static_cast<unsigned char>(text[0]);
+    const unsigned char second = static_cast<unsigned char>(text[1]);
+    if (first >= 128 || second >= 128 || !((kFunctionList.pairs[first][second >> 6] >> (second & 63)) & 1))
+        return false;
+    return longest_name(text, textLen, pos, nameLen);
 }
 
 } // namespace qn

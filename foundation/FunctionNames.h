@@ -21,7 +21,8 @@ extern const FunctionName m_FunctionTbl[kFunctionCount];
 
 // Sorted list of the names (byte order), their lengths, the longest length,
 // the index of the first name by first character and the set of first
-// characters.  Constant data, made when the program is compiled.
+// characters and, for each first character, the set of second characters.
+// Constant data, made when the program is compiled.
 struct FunctionList {
     const char* names[kFunctionCount];
     uint8_t lengths[kFunctionCount] = {};
@@ -29,6 +30,8 @@ struct FunctionList {
     int maxLen = 0;
     int32_t firstIndex[128] = {};
     uint64_t firsts[2] = {}; // bit c: a name begins with character c
+    // pairs[c][d >> 6] bit (d & 63): a name begins with characters c and d
+    uint64_t pairs[128][2] = {};
 };
 const FunctionList& function_list();
 

@@ -1,6 +1,10 @@
 #pragma once
 // One node of the equation tree and its child index.
 #include <cstdint>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "model/EqTypes.h"
 #include "model/FoundationGlue.h"
@@ -313,12 +317,21 @@ private:
     MATRIX_INFO* SideMatrix() const;
 };
 
-// A new node: every field at its rest value.  Defined here so that a node's
-// maker, which sets some of them again at once, writes each of those once.
-inline CEq::CEq()
-    : m_Next(nullptr), m_Child(nullptr), m_Type(0), m_SubType(0), m_Code(0), m_Flags(EQF_NEEDS_LAYOUT), m_Style(0),
-      m_Size(0), m_Color(0), m_BkColor(0), m_Relation(0), m_StackPlain(0), m_LineUnit(kUnitPoint), m_NudgeX(0),
-      m_NudgeY(0), m_FuncIdx(-1), m_TempParam(0), m_Parent(nullptr), m_Prev(nullptr), m_NextAccent(nullptr), m_Side(0),
-      m_Line(nullptr), m_RecalcFrom(nullptr), m_TempAlign(0), m_ShapeStyle(0), m_Count(0), m_IntCount(0),
-      m_Phantom(nullptr), m_AlignH(0), m_AlignV(0), m_Accent(0), m_Fixed(0), m_Baseline(0), m_Rect{}, m_Rect2{},
-      m_Frame{}, m_DrawOffsetX(0), m_DrawOffsetY(0) {}
+// A new node: every field at its rest value, which is zero but for the
+// three set after.  Defined here so that a node's maker, which sets some of
+// them again at once, writes each of those once; the node is cleared whole
+// (a few wide stores) rather than field by field.
+inline CEq::CEq() {
+#if defined(__SSE2__)
+    static_assert(sizeof(CEq) % 16 == 0, "a node is cleared sixteen bytes at a time");
+    const __m128i zero = _mm_setzero_si128();
+    __m128i* at = reinterpret_cast<__m128i*>(static_cast<void*>(this));
+#pragma GCC unroll 16
+    for (size_t i = 0; i < sizeof(CEq) / 16; ++i) _mm_storeu_si128(at + i, zero);
+#else
+    std::memset(static_cast<void*>(this), 0, sizeof(CEq));
+#endif
+    m_Flags = EQF_NEEDS_LAYOUT;
+    m_LineUnit = kUnitPoint;
+    m_FuncIdx = -1;
+}

@@ -4,24 +4,22 @@
 
 namespace qn_model {
 
-namespace {
+namespace detail {
 // What a thread reads when no scope of its own is open: the application's.
-ModelPrefs& applicationPrefs() {
-    static ModelPrefs p;
-    return p;
-}
+constinit ModelPrefs gApplicationPrefs{};
+thread_local constinit ModelPrefs* tScopedPrefs = nullptr;
+} // namespace detail
+
+namespace {
 ModelHooks& applicationHooks() {
     static ModelHooks h;
     return h;
 }
-thread_local ModelPrefs* tPrefs = nullptr;
 thread_local ModelHooks* tHooks = nullptr;
 } // namespace
 
-ModelPrefs& prefs() { return tPrefs ? *tPrefs : applicationPrefs(); }
-
-ScopedModelPrefs::ScopedModelPrefs(ModelPrefs& p) : m_Saved(tPrefs) { tPrefs = &p; }
-ScopedModelPrefs::~ScopedModelPrefs() { tPrefs = m_Saved; }
+ScopedModelPrefs::ScopedModelPrefs(ModelPrefs& p) : m_Saved(detail::tScopedPrefs) { detail::tScopedPrefs = &p; }
+ScopedModelPrefs::~ScopedModelPrefs() { detail::tScopedPrefs = m_Saved; }
 
 ModelHooks& hooks() { return tHooks ? *tHooks : applicationHooks(); }
 

@@ -65,9 +65,20 @@ struct ModelPrefs {
 };
 QN_SETTINGS_ARE_THEIR_LIST(ModelPrefs, QN_MODEL_PREFS, 0);
 
+namespace detail {
+// The application's preferences, and those a ScopedModelPrefs put in force
+// on this thread (null: none).  Read through prefs().
+extern constinit ModelPrefs gApplicationPrefs;
+extern thread_local constinit ModelPrefs* tScopedPrefs;
+} // namespace detail
+
 // The preferences in force on the calling thread: the application's, unless
-// a ScopedModelPrefs on this thread put others in force.
-ModelPrefs& prefs();
+// a ScopedModelPrefs on this thread put others in force.  Inline: the
+// readers ask for them at every node.
+inline ModelPrefs& prefs() {
+    ModelPrefs* scoped = detail::tScopedPrefs;
+    return scoped ? *scoped : detail::gApplicationPrefs;
+}
 
 // Puts `p` in force on the calling thread until the scope ends, so that a
 // batch worker (or a test) reads and changes its own preferences while the

@@ -467,9 +467,9 @@ CEq* left_out(long long kind, const std::vector<std::string_view>& p, size_t nee
 
 } // namespace
 
-CEq* load_template(Reader& r, const std::vector<std::string_view>& p, EQSIZE S) {
-    long long k;
-    if (!value(p, 0, 0, EQTEMP_COUNT - 1, k)) return nullptr;
+CEq* load_template(Reader& r, const std::vector<std::string_view>& p, EQTEMP kind, EQSIZE S) {
+    if (kind >= EQTEMP_COUNT) return nullptr;
+    const long long k = kind;
     const Form& form = kForms[k];
     if (form.read == R7) {
         CEq* matrix = load_matrix(r, p, S);

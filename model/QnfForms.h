@@ -28,8 +28,9 @@ ParamList variable_params(CEq* node);
 
 // Reads the body of a template of the given kind (the reader's cursor stands
 // at the start of the body); null on malformed input (nothing is left
-// allocated).
-CEq* load_template(Reader& r, const std::vector<std::string_view>& values, EQSIZE size);
+// allocated).  `kind` is the first value, already read as a number of a
+// known form.
+CEq* load_template(Reader& r, const std::vector<std::string_view>& values, EQTEMP kind, EQSIZE size);
 // Builds a stretchy shape from its parameters; null when the form is refused.
 CEq* load_variable(std::span<const std::string_view> values, EQSIZE size, bool inTemplate = false);
 

@@ -1249,7 +1249,7 @@ CEq* Reader::eq_load_template(EQSIZE size) {
     }
     DepthGuard guard(*this);
     if (failed) return nullptr;
-    CEq* t = load_template(*this, p, size);
+    CEq* t = load_template(*this, p, static_cast<EQTEMP>(kind), size);
     // Items after the last expected one are passed over.
     if (!close_body() || !t) {
         eq_dispose_all(t);
@@ -1428,14 +1428,17 @@ CEq* Reader::eq_load_symbol(EQSIZE size) {
         return true;
     };
     if (functionName && (A & 0x1)) return levelAllows() ? EQSTYLE_FUNCTION : EQSTYLE_MATH;
+    // A letter (the commonest character) is none of the digits, signs and
+    // text characters below: it is told apart first.
+    if (is_letter(code)) {
+        if (!(A & 0x2) || !levelAllows()) return EQSTYLE_MATH;
+        if (ctx.read->loaded.noUCVarForWord && wordStartsUpper) return EQSTYLE_MATH;
+        return EQSTYLE_VARIABLE;
+    }
     if (code - '0' < 10 && (A & 0x4))
         return levelAllows() ? EQSTYLE_NUMBER : EQSTYLE_MATH;
     if (code == '+' || code == '<' || code == '=' || code == '>') return EQSTYLE_OPERATOR;
     if (code == 45 || code == 208 || code == 209 || code == 301 || code == 464 || code == 465) return EQSTYLE_TEXT;
-    if (is_letter(code) && (A & 0x2) && levelAllows()) {
-        if (ctx.read->loaded.noUCVarForWord && wordStartsUpper) return EQSTYLE_MATH;
-        return EQSTYLE_VARIABLE;
-    }
     return EQSTYLE_MATH;
 }
 

@@ -81,6 +81,19 @@ inline bool is_blank(std::string_view text) {
 inline bool parse_long(std::string_view text, long long& out) {
     const char* p = text.data();
     const char* e = p + text.size();
+    // One to three digits alone (a template's kind, a shape, most numbers the
+    // editor writes): read without looking for a sign or white space.
+    if (text.size() - 1 < 3) {
+        unsigned v = static_cast<unsigned char>(p[0]) - '0';
+        if (v < 10) {
+            const char* q = p + 1;
+            while (q < e && static_cast<unsigned char>(*q - '0') < 10) v = v * 10 + static_cast<unsigned>(*q++ - '0');
+            if (q == e) {
+                out = v;
+                return true;
+            }
+        }
+    }
     while (p < e && is_blank_char(*p)) ++p;
     if (p < e && *p == '+') ++p;
     bool negative = false;

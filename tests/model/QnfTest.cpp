@@ -1140,12 +1140,12 @@ TEST_F(Qnf, ObjectsInTheEditorsFormsReadAsTheirGeneralForms) {
         for (; n; n = n->m_Next) out += std::to_string(n->m_FuncIdx) + "(" + names(n->m_Child) + ")";
         return out;
     };
-    for (const std::string& x : objects) {
+    auto same = [&](const std::string& x, const std::string& y) {
         CEqn e;
         CEq* fast = e.eq_load(with_version("7, 2, 1", "", content(x)), 0);
         const std::string fastNotes = CEqn::LastLoadNotes();
         const int fastMalformed = CEqn::LastLoadMalformed();
-        CEq* slow = e.eq_load(with_version("7, 2, 1", "", content(general(x))), 0);
+        CEq* slow = e.eq_load(with_version("7, 2, 1", "", content(y)), 0);
         EXPECT_EQ(fast != nullptr, slow != nullptr) << x;
         if (fast && slow) {
             EXPECT_EQ(tree_diff(fast, slow), "") << x;
@@ -1155,7 +1155,23 @@ TEST_F(Qnf, ObjectsInTheEditorsFormsReadAsTheirGeneralForms) {
         EXPECT_EQ(fastMalformed, CEqn::LastLoadMalformed()) << x;
         eq_dispose_all(fast);
         eq_dispose_all(slow);
-    }
+    };
+    for (const std::string& x : objects) same(x, general(x));
+    // Numbers of one to three digits alone are read without looking for a
+    // sign or white space: each reads as the same number written with them.
+    const std::pair<std::string, std::string> numbers[] = {
+        {"\\T(6){\\B{\\C(a)}\\B{\\C(b)}\\V(23)}", "\\T(+6){\\B{\\C(a)}\\B{\\C(b)}\\V( 23)}"},
+        {"\\T(11,0){\\B{\\C(y)}\\V(0)}", "\\T( 11,+0){\\B{\\C(y)}\\V(+0)}"},
+        {"\\T(11,1){\\B{\\C(y)}\\V(0)}", "\\T(011,+0001){\\B{\\C(y)}\\V(00)}"},
+        {"\\T(11,255){\\B{\\C(y)}\\V(0)}", "\\T(11, 255){\\B{\\C(y)}\\V(0)}"},
+        {"\\T(11,999){\\B{\\C(y)}\\V(0)}", "\\T(11,+999){\\B{\\C(y)}\\V(0)}"},
+        {"\\T(99){\\B{\\C(y)}}", "\\T(+99){\\B{\\C(y)}}"},
+        {"\\T(6a){\\B{\\C(y)}}", "\\T(+6a){\\B{\\C(y)}}"},
+        {"\\B[3,12,,,,]{\\C(y)}", "\\B[+3,+12,,,,]{\\C(y)}"},
+        {"\\C[,,,,,,,,2,](q)", "\\C[,,,,,,,,+2,](q)"},
+        {"\\u(960)", "\\u(+960)"},
+    };
+    for (const auto& [x, y] : numbers) same(x, general(y));
 }
 
 TEST_F(Qnf, AttributeListsReadTheSameAtEveryOffset) {
