@@ -94,8 +94,6 @@ public:
     Out& operator=(const Out&) = delete;
 
     size_t size() const { return len_; }
-    // The bytes written from `from` on (valid until the next write).
-    std::string_view written_since(size_t from) const { return std::string_view(data_ + from, len_ - from); }
 
     [[gnu::always_inline]] void need(size_t n) {
         if (__builtin_expect(cap_ - len_ < n, 0)) grow(n);

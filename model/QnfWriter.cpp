@@ -801,26 +801,10 @@ struct InformationKey {
     std::optional<std::string> title;
     int date[6] = {}; // month, day, year, hour, minute, second
     std::optional<qn_model::ModelHooks::Frame> frame;
-
-    bool operator==(const InformationKey& o) const {
-        return compact == o.compact && title == o.title && std::memcmp(date, o.date, sizeof date) == 0 &&
-               frame.has_value() == o.frame.has_value() &&
-               (!frame || (frame->top == o.frame->top && frame->left == o.frame->left &&
-                           frame->bottom == o.frame->bottom && frame->right == o.frame->right));
-    }
 };
 
-// The information block last written on this thread and what it was written
-// from: texts saved one after another mostly fall in the same second, with
-// the same title and frame, and write the same bytes.
-struct InformationMemo {
-    bool valid = false;
-    InformationKey key;
-    std::string text;
-};
-
-// Appends the information block written from `key` (mostly once a second:
-// kept out of line).
+// Appends the information block written from `key` (kept out of line, so
+// that the run writer's tests stay inline in the save's hot loop).
 [[gnu::noinline]] void write_information(Out& o, const InformationKey& key) {
     o += "\\INFORMATION\r{\r\\CREATOR(Quillnote Deskmate Zerizaz Mac v9.33)\r";
     if (!key.compact) {
@@ -881,8 +865,7 @@ struct InformationMemo {
 }
 
 // Appends the information block: the title, the date and the frame asked
-// for as before (in that order), the block's bytes those of the last block
-// written on this thread when it was written from the same.
+// for in that order.
 void put_information(Out& o, const QNF_WINDOW* window = nullptr) {
     const qn_model::ModelHooks& h = hooks();
     InformationKey key;
@@ -933,17 +916,7 @@ void put_information(Out& o, const QNF_WINDOW* window = nullptr) {
             key.frame = h.frontWindowFrame();
         }
     }
-    InformationMemo& memo = qn::ThreadOwn<InformationMemo>();
-    if (memo.valid && memo.key == key) {
-        o += std::string_view(memo.text);
-        return;
-    }
-    const size_t start = o.size();
     write_information(o, key);
-    memo.valid = false;
-    memo.text.assign(o.written_since(start));
-    memo.key = std::move(key);
-    memo.valid = true;
 }
 
 } // namespace
