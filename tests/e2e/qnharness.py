@@ -523,7 +523,14 @@ class Editor:
             self.tool("xdotool", "key", "--clearmodifiers", "--delay", "20", k)
 
     def type_text(self, text):
-        """Types text as key presses (ASCII; xdotool maps each character to its keys)."""
+        """Types text as key presses (ASCII; xdotool maps each character to its keys).  A character
+        beyond ASCII is refused: xdotool would put it on a spare key just before pressing it, and an
+        editor that has not yet read that change of the keyboard map types another character or
+        none.  Such characters go on keys before the editor starts (keyboard_with_characters)."""
+        wide = [ch for ch in text if ord(ch) > 0x7E]
+        if wide:
+            raise ScenarioFailure(f"type_text types ASCII; put {''.join(wide)!r} on keys "
+                                  "with keyboard_with_characters")
         self.tool("xdotool", "type", "--delay", "20", "--", text)
 
     def click(self, win, x, y, button=1, repeat=1):

@@ -5,7 +5,7 @@ import os
 import re
 
 from missing_fonts_steps import toggle_option
-from qnharness import Editor, ScenarioFailure, scenario, wait_for
+from qnharness import Editor, ScenarioFailure, keyboard_with_characters, scenario, wait_for
 
 # The Options tab's "Warn about equations saved by other format versions" box in the preferences
 # dialog.
@@ -13,16 +13,34 @@ WARN_OTHER_VERSIONS = (60, 123)
 
 FORMAT_ALERT = r"^Format Version$"
 
+# The name's letters beyond ASCII on keys of the numeric keypad, as a keyboard layout would put
+# them: typed as keys of the keyboard map the editor read at its start, not through a key that
+# xdotool maps to them on the fly (which the editor may not have seen when the key comes).
+NAMED = "café€.qnf"
+WIDE = "é€"
+KEYS = ("KP7", "KP8")
+
+
+def type_path(ed, text):
+    """Types text: its ASCII runs as text, each other character by the key that carries it."""
+    for part in re.split("([%s])" % WIDE, text):
+        if len(part) == 1 and part in WIDE:
+            ed.key("U%04X" % ord(part))
+        elif part:
+            ed.type_text(part)
+
 
 @scenario
 def run(ed: Editor):
+    ed.start_x()
+    keyboard_with_characters(ed, KEYS, WIDE)
     ed.start()
     ed.type_text("x")
     base = ed.wait_file(ed.save_as("base.qnf"))
     older = re.sub(rb"\\VERSION\([^)]*\)", rb"\\VERSION(7, 1, 0)", base)
     folder = os.path.dirname(ed.find_file("base.qnf"))
     # The title as the editor writes a window's title: its UTF-8.
-    named = "café€.qnf"
+    named = NAMED
     files = {
         named: re.sub(rb"\\TITLE\([^)]*\)", b"\\\\TITLE(" + named.encode("utf-8") + b")", older),
         "untitled one.qnf": re.sub(rb"\\TITLE\([^)]*\)\r", b"", older),
@@ -45,7 +63,7 @@ def run(ed: Editor):
             # that did not reach it is typed again, as a user would.
             ed.focus(dlg)
             ed.key("ctrl+a")
-            ed.type_text('"%s"' % os.path.join(folder, name))
+            type_path(ed, '"%s"' % os.path.join(folder, name))
             ed.key("Return")
             try:
                 wait_for(lambda: ed.windows(FORMAT_ALERT) or dlg not in ed.windows(),
