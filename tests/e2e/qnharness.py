@@ -41,6 +41,8 @@ CLIPBOARD_MATHML = "application/mathml+xml"
 CLIPBOARD_PNG = "image/png"
 CLIPBOARD_PDF = "application/pdf"
 CLIPBOARD_TEXT = "text/plain"
+# The name of the copy a save writes before it takes the file's own name.
+SAVE_IN_PROGRESS = re.compile(r"^\..+\.qnsave\d+$")
 # The title of the editor's alerts and save questions.
 ALERT_TITLE = r"^Quillnote Deskmate$"
 CLIPBOARD_URIS = "text/uri-list"
@@ -1079,11 +1081,13 @@ class Editor:
         return path
 
     def files(self):
-        """Every file under the private home, but the editor's own settings and data."""
+        """Every file under the private home, but the editor's own settings and data and the
+        half-written copy a save keeps beside its file until it takes that file's name
+        (".NAME.qnsave" and digits: a look during a save may see it for a moment)."""
         out = []
         for root, dirs, files in os.walk(self.home):
             dirs[:] = [d for d in dirs if not d.startswith(".") and "User Data" not in d]
-            out += [os.path.join(root, f) for f in files]
+            out += [os.path.join(root, f) for f in files if not SAVE_IN_PROGRESS.match(f)]
         return out
 
     def find_file(self, name):
