@@ -796,24 +796,24 @@ constexpr size_t kTitleMax = 255;
 
 // What the information block is written from: the text's form and, but in
 // the compact form, the title, the date and the window's frame.
-struct InformationKey {
+struct InformationFields {
     bool compact = false;
     std::optional<std::string> title;
-    int date[6] = {}; // month, day, year, hour, minute, second
+    int month = 1, day = 1, year = 1970, hour = 0, minute = 0, second = 0;
     std::optional<qn_model::ModelHooks::Frame> frame;
 };
 
-// Appends the information block written from `key` (kept out of line, so
+// Appends the information block written from `info` (kept out of line, so
 // that the run writer's tests stay inline in the save's hot loop).
-[[gnu::noinline]] void write_information(Out& o, const InformationKey& key) {
+[[gnu::noinline]] void write_information(Out& o, const InformationFields& info) {
     o += "\\INFORMATION\r{\r\\CREATOR(Quillnote Deskmate Zerizaz Mac v9.33)\r";
-    if (!key.compact) {
-        if (key.title) {
+    if (!info.compact) {
+        if (info.title) {
             o += "\\TITLE(";
             // The title's UTF-8 without control characters, cut to its limit
             // between characters; each reserved character escaped.
             std::string kept;
-            for (const char c : *key.title)
+            for (const char c : *info.title)
                 if (static_cast<unsigned char>(c) >= 32) kept += c;
             kept = qn::cutUtf8(kept, kTitleMax);
             char* w = o.begin_write(2 * kTitleMax);
@@ -830,33 +830,33 @@ struct InformationKey {
     // The version is always written: without it a reader takes the text for
     // version 0 and misreads the order of the style rows.
     o += "\\VERSION(7, 2, 1)\r";
-    if (!key.compact) {
+    if (!info.compact) {
         // "\DATE(%d, %d, %4d, %02d:%02d:%02d)": six numbers of at most 11
         // characters (the padded ones no wider), the text between them.
         char* w = o.begin_write(6 * 12 + 32);
         w = Out::write_literal(w, "\\DATE(");
-        w = Out::write_int(w, key.date[0]);
+        w = Out::write_int(w, info.month);
         w = Out::write_literal(w, ", ");
-        w = Out::write_int(w, key.date[1]);
+        w = Out::write_int(w, info.day);
         w = Out::write_literal(w, ", ");
-        w = write_padded(w, key.date[2], 4, ' ');
+        w = write_padded(w, info.year, 4, ' ');
         w = Out::write_literal(w, ", ");
-        w = write_padded(w, key.date[3], 2, '0');
+        w = write_padded(w, info.hour, 2, '0');
         *w++ = ':';
-        w = write_padded(w, key.date[4], 2, '0');
+        w = write_padded(w, info.minute, 2, '0');
         *w++ = ':';
-        w = write_padded(w, key.date[5], 2, '0');
+        w = write_padded(w, info.second, 2, '0');
         w = Out::write_literal(w, ")\r");
         o.end_write(w);
-        if (key.frame) {
+        if (info.frame) {
             o += "\\WINLOC(";
-            o.num(key.frame->top);
+            o.num(info.frame->top);
             o += ',';
-            o.num(key.frame->left);
+            o.num(info.frame->left);
             o += ',';
-            o.num(key.frame->bottom);
+            o.num(info.frame->bottom);
             o += ',';
-            o.num(key.frame->right);
+            o.num(info.frame->right);
             o += ")\r";
         }
         o += "\\EXPLAIN()\r";
@@ -868,16 +868,15 @@ struct InformationKey {
 // for in that order.
 void put_information(Out& o, const QNF_WINDOW* window = nullptr) {
     const qn_model::ModelHooks& h = hooks();
-    InformationKey key;
-    key.compact = CEqn::gUseQNFannoCompact;
-    if (!key.compact) {
+    InformationFields info;
+    info.compact = CEqn::gUseQNFannoCompact;
+    if (!info.compact) {
         if (window)
-            key.title = window->title;
+            info.title = window->title;
         else if (h.frontWindowTitle)
-            key.title = h.frontWindowTitle();
-        int mo = 1, d = 1, y = 1970, hour = 0, mi = 0, s = 0;
+            info.title = h.frontWindowTitle();
         if (h.localTime) {
-            h.localTime(mo, d, y, hour, mi, s);
+            h.localTime(info.month, info.day, info.year, info.hour, info.minute, info.second);
         } else {
             // The clock's reading broken down once a second: texts written
             // one after another mostly fall in the same second.
@@ -896,27 +895,21 @@ void put_information(Out& o, const QNF_WINDOW* window = nullptr) {
                 last.valid = true;
             }
             const std::tm& tm = last.tm;
-            mo = tm.tm_mon + 1;
-            d = tm.tm_mday;
-            y = tm.tm_year + 1900;
-            hour = tm.tm_hour;
-            mi = tm.tm_min;
-            s = tm.tm_sec;
+            info.month = tm.tm_mon + 1;
+            info.day = tm.tm_mday;
+            info.year = tm.tm_year + 1900;
+            info.hour = tm.tm_hour;
+            info.minute = tm.tm_min;
+            info.second = tm.tm_sec;
         }
-        key.date[0] = mo;
-        key.date[1] = d;
-        key.date[2] = y;
-        key.date[3] = hour;
-        key.date[4] = mi;
-        key.date[5] = s;
         if (window) {
             if (window->hasFrame)
-                key.frame = qn_model::ModelHooks::Frame{window->top, window->left, window->bottom, window->right};
+                info.frame = qn_model::ModelHooks::Frame{window->top, window->left, window->bottom, window->right};
         } else if (h.frontWindowFrame) {
-            key.frame = h.frontWindowFrame();
+            info.frame = h.frontWindowFrame();
         }
     }
-    write_information(o, key);
+    write_information(o, info);
 }
 
 } // namespace
