@@ -16,7 +16,6 @@ FORMAT_ALERT = r"^Format Version$"
 # The name's letters beyond ASCII on keys of the numeric keypad, as a keyboard layout would put
 # them: typed as keys of the keyboard map the editor read at its start, not through a key that
 # xdotool maps to them on the fly (which the editor may not have seen when the key comes).
-NAMED = "café€.qnf"
 WIDE = "é€"
 KEYS = ("KP7", "KP8")
 
@@ -40,7 +39,7 @@ def run(ed: Editor):
     older = re.sub(rb"\\VERSION\([^)]*\)", rb"\\VERSION(7, 1, 0)", base)
     folder = os.path.dirname(ed.find_file("base.qnf"))
     # The title as the editor writes a window's title: its UTF-8.
-    named = NAMED
+    named = "café€.qnf"
     files = {
         named: re.sub(rb"\\TITLE\([^)]*\)", b"\\\\TITLE(" + named.encode("utf-8") + b")", older),
         "untitled one.qnf": re.sub(rb"\\TITLE\([^)]*\)\r", b"", older),
