@@ -153,6 +153,9 @@ CColorListBox::CColorListBox(const SPaneInfo& info, MessageT message, MessageT d
         list->setTextElideMode(Qt::ElideRight);
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         list->setResizeMode(QListView::Adjust);
+        // Every row is one line of the list's font beside a swatch of one
+        // size, and spans the list's width: the first row is measured for all.
+        list->setUniformItemSizes(true);
         list->setItemDelegate(new FittedRowDelegate(list));
         list->setAcceptDrops(true);
         list->viewport()->setAcceptDrops(true);

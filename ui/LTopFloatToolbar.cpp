@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QVBoxLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -309,12 +310,10 @@ void LTopFloatToolbar::MakeContents() {
             // As wide as the longest label it can show, so that a label
             // that grows (a line's own spacings add their signs: "150% +=")
             // is never cut to a wrong number ("50% +").
-            int widest = 0;
-            for (const std::string& label : LongestLineSpacingLabels()) {
-                mLineSpacing->setText(QString::fromStdString(label));
-                widest = std::max(widest, mLineSpacing->sizeHint().width());
-            }
-            mLineSpacing->setMinimumWidth(widest);
+            const QFontMetrics metrics = mLineSpacing->fontMetrics();
+            mLineSpacing->setText(QString::fromStdString(WidestLineSpacingLabel(
+                [&](const std::string& text) { return metrics.horizontalAdvance(QString::fromStdString(text)); })));
+            mLineSpacing->setMinimumWidth(mLineSpacing->sizeHint().width());
             row->addWidget(mLineSpacing);
         }
         if (message == kMsgRedo) {

@@ -3,6 +3,7 @@
 #include "foundation/TextConvert.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace qn_palette {
 
@@ -55,25 +56,46 @@ std::string LineSpacingLabel(const HUnit& value, unsigned digits) {
     return float2str(value.value(), digits) + unit;
 }
 
-std::string LineSpacingLabel(const HUnit& document, const HUnit& above, const HUnit& below) {
-    std::string label = LineSpacingLabel(document);
-    if (above.value() == 0 && below.value() == 0) return label;
+std::string LineSpacingSigns(const HUnit& above, const HUnit& below) {
+    if (above.value() == 0 && below.value() == 0) return {};
     auto sign = [](float v) { return v > 0 ? '+' : v < 0 ? '-' : '='; };
-    return label + ' ' + sign(above.value()) + sign(below.value());
+    return {' ', sign(above.value()), sign(below.value())};
 }
 
-std::vector<std::string> LongestLineSpacingLabels() {
-    std::vector<std::string> labels;
+std::string LineSpacingLabel(const HUnit& document, const HUnit& above, const HUnit& below) {
+    return LineSpacingLabel(document) + LineSpacingSigns(above, below);
+}
+
+std::vector<std::string> LongestLineSpacingValues() {
+    std::vector<std::string> values;
     for (char unit = kUnitPercent; unit <= kUnitPica; ++unit) {
         // The highest value, and the most digits below it (three decimals).
         const LineSpacingStep s = LineSpacingStepOf(unit);
-        for (double v : {s.highest, s.highest - 0.001})
-            for (float above : {-1.0f, 0.0f, 1.0f})
-                for (float below : {-1.0f, 0.0f, 1.0f})
-                    if (above != 0 || below != 0)
-                        labels.push_back(LineSpacingLabel(HUnit(unit, float(v)), HUnit(unit, above), HUnit(unit, below)));
+        for (double v : {s.highest, s.highest - 0.001}) values.push_back(LineSpacingLabel(HUnit(unit, float(v))));
     }
-    return labels;
+    return values;
+}
+
+std::vector<std::string> LineSpacingSignPairs() {
+    std::vector<std::string> pairs;
+    for (float above : {-1.0f, 0.0f, 1.0f})
+        for (float below : {-1.0f, 0.0f, 1.0f})
+            if (above != 0 || below != 0) pairs.push_back(LineSpacingSigns(HUnit(kUnitPoint, above), HUnit(kUnitPoint, below)));
+    return pairs;
+}
+
+std::string WidestLineSpacingLabel(const std::function<int(const std::string&)>& width) {
+    auto widest = [&](const std::vector<std::string>& texts) {
+        std::string best;
+        int bestWidth = -1;
+        for (const std::string& t : texts)
+            if (const int w = width(t); w > bestWidth) {
+                best = t;
+                bestWidth = w;
+            }
+        return best;
+    };
+    return widest(LongestLineSpacingValues()) + widest(LineSpacingSignPairs());
 }
 
 } // namespace qn_palette

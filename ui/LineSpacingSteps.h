@@ -5,6 +5,7 @@
 // button's label.
 #include "foundation/HUnit.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,9 +41,18 @@ std::string LineSpacingLabel(const HUnit& value, unsigned digits = 3);
 // spacing, and when either of the line's spacings is not 0 a blank and a
 // sign for each ('+' more, '-' less, '=' none): "120% +=".
 std::string LineSpacingLabel(const HUnit& document, const HUnit& above, const HUnit& below);
-// The longest labels the stepper can give in each unit (its highest values,
-// with the signs of a line's own spacings): the button is made wide enough
-// for all of them.
-std::vector<std::string> LongestLineSpacingLabels();
+// The blank and the two signs alone (" +="), or nothing when both are 0.
+std::string LineSpacingSigns(const HUnit& above, const HUnit& below);
+
+// The longest labels the stepper can give are one of the document's longest
+// values in a unit (its highest, and the most digits below it) followed by
+// one of the pairs of signs; the button is made wide enough for all of them.
+std::vector<std::string> LongestLineSpacingValues();
+std::vector<std::string> LineSpacingSignPairs();
+// The widest of those labels by `width` (a text's width on the button): a
+// label is as wide as its value and its signs together (the blank before
+// them is the signs'), so the widest value and the widest pair of signs are
+// measured apart: twenty texts, not the ninety-six labels they make.
+std::string WidestLineSpacingLabel(const std::function<int(const std::string&)>& width);
 
 } // namespace qn_palette

@@ -510,6 +510,21 @@ TEST_F(MainToolbarWindow, TheLineSpacingLabelShowsWholeInEveryUnit) {
     }
 }
 
+// The button is made as wide as the widest label found from its parts
+// (the widest value, the widest pair of signs): with the real font, every
+// label those parts make fits in it.
+TEST_F(MainToolbarWindow, EveryLongestLineSpacingLabelFitsTheButton) {
+    auto* button = bar->GetWidget()->findChild<QToolButton*>(QStringLiteral("main%1").arg(kMsgLineSpacingButton));
+    ASSERT_NE(button, nullptr);
+    const QString shown = button->text();
+    for (const std::string& value : LongestLineSpacingValues())
+        for (const std::string& signs : LineSpacingSignPairs()) {
+            button->setText(QString::fromStdString(value + signs));
+            EXPECT_LE(button->sizeHint().width(), button->minimumWidth()) << value + signs;
+        }
+    button->setText(shown);
+}
+
 namespace {
 
 TEST_F(MainToolbarWindow, TheUndoAndRedoCountersAreTextButtons) {
