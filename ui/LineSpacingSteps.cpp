@@ -3,7 +3,6 @@
 #include "foundation/TextConvert.h"
 
 #include <algorithm>
-#include <functional>
 
 namespace qn_palette {
 
@@ -80,7 +79,8 @@ std::vector<std::string> LineSpacingSignPairs() {
     std::vector<std::string> pairs;
     for (float above : {-1.0f, 0.0f, 1.0f})
         for (float below : {-1.0f, 0.0f, 1.0f})
-            if (above != 0 || below != 0) pairs.push_back(LineSpacingSigns(HUnit(kUnitPoint, above), HUnit(kUnitPoint, below)));
+            if (above != 0 || below != 0)
+                pairs.push_back(LineSpacingSigns(HUnit(kUnitPoint, above), HUnit(kUnitPoint, below)));
     return pairs;
 }
 
