@@ -1,5 +1,7 @@
 #include "foundation/BlockPool.h"
 
+#include "foundation/LargePageHeap.h"
+
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -70,9 +72,19 @@ void unlockShared() { g_sharedLock.unlock(); }
 
 bool reserveRange() {
     static const bool reserved = [] {
-        void* p = ::mmap(nullptr, kRangeBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
-                         -1, 0);
-        if (p == MAP_FAILED) return false;
+        // The range starts on a large page, and asks for large pages: the
+        // pages are handed out in order, so the blocks of a start fill a few
+        // large pages instead of faulting in hundreds of small ones.
+        constexpr std::size_t kLarge = qn::memory::kLargePageBytes;
+        void* reserved = ::mmap(nullptr, kRangeBytes + kLarge, PROT_READ | PROT_WRITE,
+                                MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (reserved == MAP_FAILED) return false;
+        const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(reserved);
+        const std::uintptr_t aligned = (at + kLarge - 1) & ~(kLarge - 1);
+        if (aligned != at) ::munmap(reserved, aligned - at);
+        ::munmap(reinterpret_cast<void*>(aligned + kRangeBytes), at + kLarge - aligned);
+        void* p = reinterpret_cast<void*>(aligned);
+        ::madvise(p, kRangeBytes, MADV_HUGEPAGE);
         // A child made by fork while another thread held the lock must not
         // find it held.
         ::pthread_atfork(lockShared, unlockShared, unlockShared);
@@ -110,7 +122,8 @@ struct HandOver {
         std::lock_guard<std::mutex> hold(g_sharedLock);
         for (std::size_t c = 0; c < kClasses; ++c) {
             const std::size_t bytes = (c + 1) << kGrainShift;
-            for (; t.next[c] + bytes <= t.end[c]; t.next[c] += bytes) pushLoose(c, reinterpret_cast<FreeBlock*>(t.next[c]));
+            for (; t.next[c] + bytes <= t.end[c]; t.next[c] += bytes)
+                pushLoose(c, reinterpret_cast<FreeBlock*>(t.next[c]));
             for (FreeBlock* b = t.free[c]; b;) {
                 FreeBlock* next = b->next;
                 pushLoose(c, b);

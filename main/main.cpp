@@ -5,12 +5,13 @@
 #include "app/CEqApp.h"
 #include "app/UserDataFolder.h"
 #include "foundation/Keys.h"
+#include "foundation/LargePageHeap.h"
 #include "main/Compose.h"
 #include "platform/files/DataPaths.h"
+#include "platform/files/SafeFiles.h"
 #include "platform/framework/GuardedApplication.h"
 #include "platform/framework/LCommander.h"
 #include "platform/framework/LWindow.h"
-#include "platform/files/SafeFiles.h"
 #include "platform/framework/UInstanceChannel.h"
 
 #include <clocale>
@@ -23,6 +24,9 @@
 namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
+    // Before anything is allocated for the windows: the start's memory comes
+    // in large pages, a fault each instead of one every 4 KiB.
+    qn::memory::BackTheHeapWithLargePages();
     // A save beyond the file-size limit fails and is reported like a full
     // disk instead of ending the editor.
     qn::files::IgnoreFileSizeSignal();
