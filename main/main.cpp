@@ -2,6 +2,9 @@
 // line are opened (the open-documents event); without files an untitled
 // document opens.  When the editor is already running for this user, the
 // files are handed to it and this start ends.
+// quillnote --make-palette-icons FOLDER: draws the palette rows' icons as a
+// first start with the user's settings and fonts would, keeps them in
+// FOLDER and ends (the build makes the program's own this way).
 #include "app/CEqApp.h"
 #include "app/UserDataFolder.h"
 #include "foundation/Keys.h"
@@ -13,12 +16,14 @@
 #include "platform/framework/LCommander.h"
 #include "platform/framework/LWindow.h"
 #include "platform/framework/UInstanceChannel.h"
+#include "ui/PalettePictures.h"
 
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -31,15 +36,19 @@ int main(int argc, char** argv) {
     // disk instead of ending the editor.
     qn::files::IgnoreFileSizeSignal();
     std::vector<fs::path> files;
-    bool alone = false; // --new-instance: do not hand over, do not listen
-    bool print = false; // --print: the files are printed (the print event)
+    bool alone = false;                  // --new-instance: do not hand over, do not listen
+    bool print = false;                  // --print: the files are printed (the print event)
+    std::optional<fs::path> iconsFolder; // --make-palette-icons FOLDER
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--new-instance") == 0)
             alone = true;
         else if (std::strcmp(argv[i], "--print") == 0)
             print = true;
+        else if (std::strcmp(argv[i], "--make-palette-icons") == 0 && i + 1 < argc)
+            iconsFolder = fs::path(argv[++i]);
         else if (std::strcmp(argv[i], "--help") == 0) {
-            std::printf("usage: quillnote [--new-instance] [--print] [files...]\n");
+            std::printf("usage: quillnote [--new-instance] [--print] [files...]\n"
+                        "       quillnote --make-palette-icons FOLDER\n");
             return 0;
         } else
             files.emplace_back(argv[i]);
@@ -55,6 +64,9 @@ int main(int argc, char** argv) {
     // alerts' (not as Qt's display name, which every window's title would get).
     LWindow::SetProgramName("Quillnote Deskmate");
 
+    // Making the icons is a program of its own: it hands nothing to an
+    // editor already running and listens for nothing.
+    if (iconsFolder) alone = true;
     UInstanceChannel channel;
     if (!alone && channel.HandOver(files)) return 0;
 
@@ -69,6 +81,12 @@ int main(int argc, char** argv) {
         // Everything the editor is made of, in one place, and its check.
         qn_compose::ComposeApplication(app);
         qn_compose::VerifyComposition();
+        if (iconsFolder) {
+            const bool made = qn_palette::PalettePictureSet::MakeIcons(*iconsFolder, 1.0);
+            if (!made)
+                std::fprintf(stderr, "quillnote: the palette icons could not be kept in %s\n", iconsFolder->c_str());
+            return made ? 0 : 1;
+        }
 #ifndef NDEBUG
         // A debug editor checks again after every command: nothing installs
         // outside the composition root.

@@ -3,6 +3,9 @@
 
 #include "app/Settings.h"
 #include "editor/CEqEdit.h"
+#include "model/ModelHooks.h"
+#include "model/QnfText.h"
+#include "platform/files/DataPaths.h"
 #include "platform/files/SafeFiles.h"
 #include "platform/fonts/FontCatalogue.h"
 #include "platform/graphics/GrafPort.h"
@@ -35,10 +38,10 @@ namespace {
 constexpr char kMagic[8] = {'Q', 'N', 'P', 'I', 'C', 'O', 'N', '1'};
 struct Header {
     char magic[8];
-    std::uint64_t key;      // digest of the key text
-    std::uint32_t count;    // icons: one a palette
-    std::uint32_t side;     // pixels of an icon's side
-    std::uint64_t present;  // bit p: palette p has an icon
+    std::uint64_t key;     // digest of the key text
+    std::uint32_t count;   // icons: one a palette
+    std::uint32_t side;    // pixels of an icon's side
+    std::uint64_t present; // bit p: palette p has an icon
 };
 static_assert(sizeof(Header) == 32);
 constexpr std::size_t kChecksumSize = sizeof(std::uint64_t);
@@ -81,7 +84,8 @@ std::string buildNotes() {
     dl_iterate_phdr(
         [](dl_phdr_info* info, std::size_t, void* data) -> int {
             const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
-            const std::string_view file = name.substr(name.rfind('/') == std::string_view::npos ? 0 : name.rfind('/') + 1);
+            const std::string_view file =
+                name.substr(name.rfind('/') == std::string_view::npos ? 0 : name.rfind('/') + 1);
             bool wanted = name.empty(); // the program itself
             for (std::string_view lib : {"libQt6Core.", "libQt6Gui.", "libfreetype.", "libfontconfig.", "libharfbuzz.",
                                          "libpng", "libz.", "libm.", "libc."})
@@ -101,8 +105,7 @@ std::string buildNotes() {
                     const std::size_t nameSize = (n.n_namesz + 3u) & ~3u, descSize = (n.n_descsz + 3u) & ~3u;
                     const unsigned char* desc = p + sizeof n + nameSize;
                     if (desc + descSize > end) break;
-                    if (n.n_type == NT_GNU_BUILD_ID && n.n_namesz == 4 &&
-                        std::memcmp(p + sizeof n, "GNU", 4) == 0) {
+                    if (n.n_type == NT_GNU_BUILD_ID && n.n_namesz == 4 && std::memcmp(p + sizeof n, "GNU", 4) == 0) {
                         static const char kHex[] = "0123456789abcdef";
                         for (std::size_t k = 0; k < n.n_descsz; ++k) {
                             text += kHex[desc[k] >> 4];
@@ -137,7 +140,9 @@ std::string settingsText() {
 
 // The text of the equation an item starts from from its settings on: the
 // equation settings in force (styles, sizes, spacing); the information
-// before them (the date, the window's place) draws nothing.
+// before them (the date, the window's place) draws nothing, and neither does
+// the name of the style set in force (a start has it once its main toolbar
+// is made, the build's making of the icons never).
 std::string startText() {
     QuietEditing quiet;
     CEqEdit e;
@@ -145,6 +150,10 @@ std::string startText() {
     e.ed_after_move();
     std::string text = e.eq_save_all_text();
     if (const std::size_t settings = text.find("\\SETTING"); settings != std::string::npos) text.erase(0, settings);
+    std::string name = "\\SSNAME(";
+    if (const auto& hook = qn_model::hooks().styleSetName) qnf::put_escaped(name, hook());
+    name += ')';
+    if (const std::size_t at = text.find(name); at != std::string::npos) text.erase(at, name.size());
     return text;
 }
 
@@ -178,6 +187,7 @@ void InstallPaletteIconCache() {
         const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
         return base.isEmpty() ? fs::path() : fs::path(base.toStdString()) / "quillnote";
     };
+    iconCacheHooks().made = [] { return qn::findDataFolder(kMadeIconsFolder).value_or(fs::path()); };
 }
 
 std::string IconCacheKey(double dpr) {

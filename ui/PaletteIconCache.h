@@ -1,7 +1,9 @@
 #pragma once
 // The palette rows' icons kept between starts, one file a device pixel
 // ratio in the user's cache folder, so that a start after the first shows
-// them without drawing 36 equations.  The file is read as hostile: a
+// them without drawing 36 equations.  The build makes the same file for the
+// settings a first start has, in the program's data folder, so that a first
+// start that finds the fonts and settings it was made for shows them too.  The file is read as hostile: a
 // regular file reached without a link, of the size its header gives,
 // bounded, with a checksum, and its key (the build, the fonts, the ratio,
 // text smoothing and the settings in force) equal to the key now.  Any
@@ -19,17 +21,24 @@ namespace qn_palette {
 
 using PaletteIcons = std::array<QImage, 36>;
 
-// The folder the icons are kept in (unset or empty: they are not kept).
-#define QN_ICON_CACHE_HOOKS(X)                                                                                        \
-    X(folder, Required, "the palette rows' icons are kept between starts in the user's cache folder",               \
+// The folder the icons are kept in (unset or empty: they are not kept), and
+// the folder of those made with the program for the settings of a first
+// start (unset or empty: there are none), read when the user's folder
+// holds none for the key now.
+#define QN_ICON_CACHE_HOOKS(X)                                                                                         \
+    X(folder, Required, "the palette rows' icons are kept between starts in the user's cache folder",                  \
+      std::filesystem::path())                                                                                         \
+    X(made, Required, "a first start shows the palette rows' icons made with the program instead of drawing them",     \
       std::filesystem::path())
 struct IconCacheHooks {
     QN_ICON_CACHE_HOOKS(QN_HOOK_MEMBER)
 };
 IconCacheHooks& iconCacheHooks();
 // The user's cache folder ($XDG_CACHE_HOME, else ~/.cache) with the
-// editor's own folder in it.
+// editor's own folder in it, and the program's data folder "palette-icons".
 void InstallPaletteIconCache();
+// The data folder the program's own icons are made in and read from.
+inline constexpr const char* kMadeIconsFolder = "palette-icons";
 
 // What the icons drawn now depend on, as one text: the program's and its
 // drawing libraries' builds, the installed fonts, the ratio, text smoothing,

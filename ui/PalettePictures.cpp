@@ -22,8 +22,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
-#include <string>
 #include <mutex>
+#include <string>
 #include <utility>
 
 namespace fs = std::filesystem;
@@ -98,7 +98,8 @@ class StartTexts {
 public:
     const StartText& of(const char* start, CEqn& e) {
         auto it = mTexts.find(start);
-        if (it == mTexts.end()) it = mTexts.emplace(start, StartText{e.eq_save_all_text(), e.eq_save_content_text()}).first;
+        if (it == mTexts.end())
+            it = mTexts.emplace(start, StartText{e.eq_save_all_text(), e.eq_save_content_text()}).first;
         return it->second;
     }
 
@@ -249,9 +250,9 @@ QImage ItemPicture(int palette, int item, double dpr, int size) {
 int RepresentativeItem(int palette) {
     // Items that read best at icon size where the first item does not.
     switch (palette) {
-    case 3: return 4;   // accents: the vector arrow (item 0 takes accents away)
-    case 15: return 3;  // spaces: a wider space
-    case 17: return 0;  // alignment
+    case 3: return 4;  // accents: the vector arrow (item 0 takes accents away)
+    case 15: return 3; // spaces: a wider space
+    case 17: return 0; // alignment
     default: return 0;
     }
 }
@@ -263,26 +264,36 @@ bool PalettePictureSet::IconsKept() const {
     if (mKeptIconsRead) return false;
     mKeptIconsRead = true;
     // The icons kept by an earlier start with the same build, fonts, ratio
-    // and settings.
-    const auto& folderHook = iconCacheHooks().folder;
-    const fs::path folder = folderHook ? folderHook() : fs::path();
-    if (folder.empty()) return false;
-    PaletteIcons kept;
-    if (!ReadIconCache(IconCacheFile(folder, mRatio), IconCacheKey(mRatio), mRatio, kept)) return false;
-    mIcons = std::move(kept);
-    mIconsBuilt = true;
-    return true;
+    // and settings; else those made with the program, when they were made
+    // for the same.
+    const IconCacheHooks& hooks = iconCacheHooks();
+    std::string key;
+    for (const auto* hook : {&hooks.folder, &hooks.made}) {
+        const fs::path folder = *hook ? (*hook)() : fs::path();
+        if (folder.empty()) continue;
+        if (key.empty()) key = IconCacheKey(mRatio);
+        PaletteIcons kept;
+        if (!ReadIconCache(IconCacheFile(folder, mRatio), key, mRatio, kept)) continue;
+        mIcons = std::move(kept);
+        mIconsBuilt = true;
+        return true;
+    }
+    return false;
 }
 
-void PalettePictureSet::ensureIcons() const {
-    if (IconsKept()) return;
-    mIconsBuilt = true;
-    // Drawn, and kept once the event loop comes back.
+void PalettePictureSet::drawIcons() const {
     StartTexts starts;
     for (int pal = 0; pal < kPaletteCount; ++pal) {
         const int rep = RepresentativeItem(pal);
         mIcons[std::size_t(pal)] = IsUsableItem(pal, rep) ? itemPicture(pal, rep, mRatio, kIconSize, starts) : QImage();
     }
+    mIconsBuilt = true;
+}
+
+void PalettePictureSet::ensureIcons() const {
+    if (IconsKept()) return;
+    // Drawn, and kept once the event loop comes back.
+    drawIcons();
     const auto& folderHook = iconCacheHooks().folder;
     const fs::path folder = folderHook ? folderHook() : fs::path();
     if (folder.empty()) return;
@@ -294,6 +305,20 @@ void PalettePictureSet::ensureIcons() const {
         QTimer::singleShot(0, app, std::move(keep));
     else
         keep();
+}
+
+bool PalettePictureSet::MakeIcons(const fs::path& folder, double dpr) {
+    PalettePictureSet set(dpr);
+    set.drawIcons();
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    const fs::path file = IconCacheFile(folder, dpr);
+    if (!WriteIconCache(file, IconCacheKey(dpr), dpr, set.mIcons)) return false;
+    // A file of the program's, for every user to read (the user's own
+    // cache is theirs alone).
+    fs::permissions(
+        file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read, ec);
+    return !ec;
 }
 
 void PalettePictureSet::ensurePalette(int pal) const {

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -79,8 +80,14 @@ public:
 
     explicit PalettePictureSet(double dpr);
 
+    // Draws the icons at `dpr` with the settings and fonts in force and keeps
+    // them in `folder` (made if missing), as a start would; false when they
+    // cannot be kept there.
+    static bool MakeIcons(const std::filesystem::path& folder, double dpr);
+
 private:
     void ensureIcons() const;
+    void drawIcons() const;
     void ensurePalette(int palette) const;
     double mRatio;
     mutable bool mIconsBuilt = false;

@@ -97,11 +97,15 @@ def run(ed: Editor):
     ed.screenshot("first-launch-1024x768.png")
     print("1024x768:", geometry, flush=True)
     check_tiling(ed, screen, geometry, ["document", "toolbar", "user toolbar", "macros"])
-    # The palette buttons' pictures, drawn after the window, are kept for the next start.
+    # The palette buttons' pictures: the build made them for a first start's
+    # fonts and settings beside the program's other data, so this first start
+    # shows them without drawing them, and keeps no copy of its own.
+    made = os.path.join(os.path.dirname(ed.exe), "..", "share", "quillnote", "palette-icons",
+                        "palette-icons-100.bin")
+    ed.check(os.path.isfile(made), "the build made the palette pictures of a first start")
     icons = os.path.join(ed.home, ".cache", "quillnote", "palette-icons-*.bin")
     check_pictures(ed, doc, "the first launch")
-    wait_for(lambda: glob.glob(icons), "the palette pictures kept for the next start", 15)
-    kept = {f: os.stat(f).st_mtime_ns for f in glob.glob(icons)}
+    ed.check_equal(glob.glob(icons), [], "the first launch shows the palette pictures made with the program")
 
     # Closing the last document window ends the program (its question comes first).
     ed.focus(doc)
@@ -120,10 +124,9 @@ def run(ed: Editor):
     ed.screenshot("first-launch-1280x800.png")
     print("1280x800:", geometry, flush=True)
     check_tiling(ed, screen, geometry, ["document", *[f for f in FLOATING if f != "size"]])
-    # The same settings and fonts: the kept pictures are shown, not drawn and kept again.
+    # The same settings and fonts: the pictures made with the program again.
     check_pictures(ed, doc, "the next launch")
-    ed.check_equal({f: os.stat(f).st_mtime_ns for f in glob.glob(icons)}, kept,
-                   "the next launch reads the kept palette pictures")
+    ed.check_equal(glob.glob(icons), [], "the next launch shows the palette pictures made with the program")
 
     # ---- File > Open with three files chosen at once ----
     names = ["one.qnf", "two.qnf", "three.qnf"]

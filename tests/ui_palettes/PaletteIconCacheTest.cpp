@@ -3,8 +3,9 @@
 // a pipe, cut short, grown, damaged, of another key or ratio) is not read;
 // the key follows the ratio, text smoothing and the settings the engine is
 // handed, not those only the shell reads; and a set of
-// pictures reads the kept icons, or draws them and keeps them again, during
-// a first start only once the first document window is drawn.
+// pictures reads the kept icons, else those made with the program, or draws
+// them and keeps them again, during a first start only once the first
+// document window is drawn.
 #include <gtest/gtest.h>
 
 #include "app/CEqApp.h"
@@ -41,9 +42,8 @@ namespace {
 struct TempFolder {
     fs::path path;
     TempFolder() {
-        path = fs::temp_directory_path() /
-               ("qn-icon-cache-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        path = fs::temp_directory_path() / ("qn-icon-cache-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(path);
         fs::create_directories(path);
     }
@@ -95,6 +95,17 @@ struct CacheFolder {
     }
 };
 
+// The hook of the icons made with the program pointed at a folder, unset after.
+struct MadeFolder {
+    explicit MadeFolder(const fs::path& folder) {
+        iconCacheHooks().made = [folder] { return folder; };
+    }
+    ~MadeFolder() {
+        iconCacheHooks().made = nullptr;
+        PalettePictureSet::ForgetAll();
+    }
+};
+
 // Lets the write that waits for the event loop run.
 void runPendingWrites() {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
@@ -120,9 +131,10 @@ TEST(PaletteIconCache, KeptIconsComeBackAsTheyWereDrawn) {
             EXPECT_EQ(read[p].format(), drawn[p].format()) << p;
         }
         // Only the file itself is left: the new file was put in its place.
-        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()),
-                  dpr == 1.0 ? 1 : dpr == 1.25 ? 2 : 3);
-        struct stat st{};
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), dpr == 1.0    ? 1
+                                                                                             : dpr == 1.25 ? 2
+                                                                                                           : 3);
+        struct stat st {};
         ASSERT_EQ(::stat(file.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0600u) << "the user's own";
     }
@@ -266,6 +278,60 @@ TEST(PaletteIconCache, AStartReadsTheKeptIconsOrDrawsAndKeepsThem) {
     ASSERT_TRUE(WriteIconCache(file, IconCacheKey(dpr) + "older", dpr, red));
     PalettePictureSet::ForgetAll();
     EXPECT_EQ(drawnIcons(dpr), drawn);
+}
+
+// The icons made with the program (as the build makes them) are what a start
+// shows when the user's folder keeps none for the key now: read, not drawn,
+// and not copied into the user's folder.  The user's own come first; made
+// ones of another key are passed over, and the icons drawn and kept.
+TEST(PaletteIconCache, AStartWithoutKeptIconsShowsThoseMadeWithTheProgram) {
+    qntest::QtApp();
+    TempFolder dir;
+    const double dpr = 1.0;
+    PalettePictureSet::ForgetAll();
+    const PaletteIcons drawn = drawnIcons(dpr);
+    PalettePictureSet::ForgetAll();
+
+    // Made as the build makes them: the icons a start draws, under its key,
+    // readable by every user.
+    const fs::path madeFolder = dir.path / "share" / kMadeIconsFolder;
+    ASSERT_TRUE(PalettePictureSet::MakeIcons(madeFolder, dpr));
+    const fs::path made = IconCacheFile(madeFolder, dpr);
+    PaletteIcons read;
+    ASSERT_TRUE(ReadIconCache(made, IconCacheKey(dpr), dpr, read));
+    EXPECT_EQ(read, drawn);
+    EXPECT_NE(fs::status(made).permissions() & fs::perms::others_read, fs::perms::none);
+
+    fs::create_directories(dir.path / "cache");
+    CacheFolder cache(dir.path / "cache");
+    MadeFolder madeHook(madeFolder);
+    const fs::path kept = IconCacheFile(dir.path / "cache", dpr);
+    const PaletteIcons red = flatIcons(drawn, Qt::red), blue = flatIcons(drawn, Qt::blue);
+    struct Case {
+        const char* what;
+        const PaletteIcons* madeIcons;
+        std::string madeKey;           // empty: the key now
+        const PaletteIcons* userIcons; // nullptr: the user's folder keeps none
+        const PaletteIcons* shown;
+        bool keptAfter; // the user's folder keeps a file afterwards
+    };
+    const Case cases[] = {
+        {"made ones only", &red, "", nullptr, &red, false},
+        {"the user's own first", &red, "", &blue, &blue, true},
+        {"made ones of another key", &red, "older", nullptr, &drawn, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(kept);
+        ASSERT_TRUE(WriteIconCache(made, IconCacheKey(dpr) + c.madeKey, dpr, *c.madeIcons));
+        if (c.userIcons) {
+            ASSERT_TRUE(WriteIconCache(kept, IconCacheKey(dpr), dpr, *c.userIcons));
+        }
+        PalettePictureSet::ForgetAll();
+        EXPECT_EQ(drawnIcons(dpr), *c.shown);
+        runPendingWrites();
+        EXPECT_EQ(fs::exists(kept), c.keptAfter);
+    }
 }
 
 // A palette row painted during a start whose icons no earlier start kept
