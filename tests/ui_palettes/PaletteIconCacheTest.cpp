@@ -60,6 +60,14 @@ PaletteIcons drawnIcons(double dpr) {
     return out;
 }
 
+// The icons drawn by a set of their own, no set left behind.
+PaletteIcons iconsDrawnAfresh(double dpr) {
+    PalettePictureSet::ForgetAll();
+    const PaletteIcons drawn = drawnIcons(dpr);
+    PalettePictureSet::ForgetAll();
+    return drawn;
+}
+
 std::string readBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -84,26 +92,18 @@ PaletteIcons flatIcons(const PaletteIcons& like, QColor colour) {
     return out;
 }
 
-// The hook pointed at a folder for the test, unset after it.
+// A folder hook (the user's, or that of the icons made with the program)
+// pointed at a folder for the test, unset after it.
 struct CacheFolder {
-    explicit CacheFolder(const fs::path& folder) {
-        iconCacheHooks().folder = [folder] { return folder; };
+    using Member = decltype(&IconCacheHooks::folder);
+    explicit CacheFolder(const fs::path& folder, Member hook = &IconCacheHooks::folder) : mHook(hook) {
+        iconCacheHooks().*mHook = [folder] { return folder; };
     }
     ~CacheFolder() {
-        iconCacheHooks().folder = nullptr;
+        iconCacheHooks().*mHook = nullptr;
         PalettePictureSet::ForgetAll();
     }
-};
-
-// The hook of the icons made with the program pointed at a folder, unset after.
-struct MadeFolder {
-    explicit MadeFolder(const fs::path& folder) {
-        iconCacheHooks().made = [folder] { return folder; };
-    }
-    ~MadeFolder() {
-        iconCacheHooks().made = nullptr;
-        PalettePictureSet::ForgetAll();
-    }
+    Member mHook;
 };
 
 // Lets the write that waits for the event loop run.
@@ -244,9 +244,7 @@ TEST(PaletteIconCache, AStartReadsTheKeptIconsOrDrawsAndKeepsThem) {
     qntest::QtApp();
     TempFolder dir;
     const double dpr = 1.0;
-    PalettePictureSet::ForgetAll();
-    const PaletteIcons drawn = drawnIcons(dpr);
-    PalettePictureSet::ForgetAll();
+    const PaletteIcons drawn = iconsDrawnAfresh(dpr);
     CacheFolder folder(dir.path);
     const fs::path file = IconCacheFile(dir.path, dpr);
 
@@ -288,9 +286,7 @@ TEST(PaletteIconCache, AStartWithoutKeptIconsShowsThoseMadeWithTheProgram) {
     qntest::QtApp();
     TempFolder dir;
     const double dpr = 1.0;
-    PalettePictureSet::ForgetAll();
-    const PaletteIcons drawn = drawnIcons(dpr);
-    PalettePictureSet::ForgetAll();
+    const PaletteIcons drawn = iconsDrawnAfresh(dpr);
 
     // Made as the build makes them: the icons a start draws, under its key,
     // readable by every user.
@@ -304,7 +300,7 @@ TEST(PaletteIconCache, AStartWithoutKeptIconsShowsThoseMadeWithTheProgram) {
 
     fs::create_directories(dir.path / "cache");
     CacheFolder cache(dir.path / "cache");
-    MadeFolder madeHook(madeFolder);
+    CacheFolder madeHook(madeFolder, &IconCacheHooks::made);
     const fs::path kept = IconCacheFile(dir.path / "cache", dpr);
     const PaletteIcons red = flatIcons(drawn, Qt::red), blue = flatIcons(drawn, Qt::blue);
     struct Case {
