@@ -72,9 +72,10 @@ void unlockShared() { g_sharedLock.unlock(); }
 
 bool reserveRange() {
     static const bool reserved = [] {
-        // The range starts on a large page, and asks for large pages: the
-        // pages are handed out in order, so the blocks of a start fill a few
-        // large pages instead of faulting in hundreds of small ones.
+        // The range starts on a large page, and asks for large pages when the
+        // system has them free: the pages are handed out in order, so the
+        // blocks of a start fill a few large pages instead of faulting in
+        // hundreds of small ones.
         constexpr std::size_t kLarge = qn::memory::kLargePageBytes;
         void* reserved = ::mmap(nullptr, kRangeBytes + kLarge, PROT_READ | PROT_WRITE,
                                 MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
@@ -84,7 +85,7 @@ bool reserveRange() {
         if (aligned != at) ::munmap(reserved, aligned - at);
         ::munmap(reinterpret_cast<void*>(aligned + kRangeBytes), at + kLarge - aligned);
         void* p = reinterpret_cast<void*>(aligned);
-        ::madvise(p, kRangeBytes, MADV_HUGEPAGE);
+        if (qn::memory::LargePagesFree(kLarge)) ::madvise(p, kRangeBytes, MADV_HUGEPAGE);
         // A child made by fork while another thread held the lock must not
         // find it held.
         ::pthread_atfork(lockShared, unlockShared, unlockShared);

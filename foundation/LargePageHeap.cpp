@@ -1,11 +1,15 @@
 #include "foundation/LargePageHeap.h"
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #if defined(__GLIBC__) && defined(__linux__)
 #include <malloc.h>
 #include <sys/mman.h>
-#include <unistd.h>
 #endif
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -21,17 +25,120 @@ namespace {
 
 LargePageRange g_range;
 
-std::uintptr_t alignUp(std::uintptr_t a) { return (a + kLargePageBytes - 1) & ~(kLargePageBytes - 1); }
+// Reads at most `size` - 1 bytes of a small system file into `text`, ended
+// by a zero; false when it cannot be read.
+bool readSmallFile(const char* path, char* text, std::size_t size) noexcept {
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    ssize_t n;
+    do n = read(fd, text, size - 1);
+    while (n < 0 && errno == EINTR);
+    close(fd);
+    if (n < 0) return false;
+    text[n] = '\0';
+    return true;
+}
 
 } // namespace
 
 LargePageRange LargePageHeapRange() noexcept { return g_range; }
+
+bool LargePagesGiven() noexcept {
+    static const bool given = [] {
+        char enabled[128];
+        return !(readSmallFile("/sys/kernel/mm/transparent_hugepage/enabled", enabled, sizeof enabled) &&
+                 std::strstr(enabled, "[never]"));
+    }();
+    return given;
+}
+
+bool LargePagesFree(std::size_t bytes) noexcept {
+    if (!LargePagesGiven()) return false;
+    const long page = sysconf(_SC_PAGESIZE);
+    if (page <= 0 || bytes % static_cast<size_t>(page) != 0) return true;
+    unsigned order = 0;
+    while ((static_cast<size_t>(page) << order) < bytes) ++order;
+    const int fd = open("/proc/buddyinfo", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return true;
+    // One line a zone of each memory node: a machine of many nodes lists
+    // more than this holds, and the first zones are enough to judge by.
+    char text[8192];
+    size_t length = 0;
+    for (ssize_t n; length < sizeof text && (n = read(fd, text + length, sizeof text - length)) != 0;) {
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        length += static_cast<size_t>(n);
+    }
+    close(fd);
+    const long blocks = FreeBlocksOfOrder(text, length, order);
+    return blocks < 0 || blocks >= kFreeLargePagesWanted;
+}
+
+long FreeBlocksOfOrder(const char* text, std::size_t length, unsigned order) noexcept {
+    constexpr long kCap = long(1) << 40;
+    const char* p = text;
+    const char* const end = text + length;
+    long total = 0;
+    bool anyZone = false;
+    while (p < end) {
+        const char* eol = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+        if (!eol) eol = end;
+        // "Node 0, zone   Normal   c0 c1 c2 ..."
+        const char* zone = nullptr;
+        for (const char* q = p; q + 5 <= eol; ++q)
+            if (std::memcmp(q, "zone ", 5) == 0) {
+                zone = q + 5;
+                break;
+            }
+        if (zone) {
+            while (zone < eol && *zone == ' ') ++zone;
+            const char* name = zone;
+            while (zone < eol && *zone != ' ') ++zone;
+            const bool dma = zone - name == 3 && std::memcmp(name, "DMA", 3) == 0;
+            long sum = 0;
+            unsigned k = 0;
+            bool numbers = false;
+            for (const char* q = zone; q < eol;) {
+                while (q < eol && *q == ' ') ++q;
+                if (q == eol) break;
+                long count = 0;
+                bool digits = false;
+                for (; q < eol && *q >= '0' && *q <= '9'; ++q) {
+                    digits = true;
+                    count = count < kCap ? count * 10 + (*q - '0') : kCap;
+                }
+                if (!digits || (q < eol && *q != ' ')) {
+                    numbers = false; // not a line of counts
+                    break;
+                }
+                numbers = true;
+                if (k >= order) {
+                    const unsigned up = k - order < 20 ? k - order : 20;
+                    const long weighted = count < (kCap >> up) ? count << up : kCap;
+                    sum = sum < kCap - weighted ? sum + weighted : kCap;
+                }
+                ++k;
+            }
+            if (numbers && !dma) {
+                anyZone = true;
+                total = total < kCap - sum ? total + sum : kCap;
+            }
+        }
+        p = eol + 1;
+    }
+    return anyZone ? total : -1;
+}
 
 void BackTheHeapWithLargePages() noexcept {
 #if defined(__GLIBC__) && defined(__linux__) && !defined(QN_LIBRARY_MALLOC_REPLACED)
     static bool done = false;
     if (done) return;
     done = true;
+    // Without free large blocks the system would stop to compact memory at
+    // each large page asked for: the heap then keeps small pages.
+    if (!LargePagesFree(kLargePageBytes)) return;
     // The chunk header and the smallest chunk of glibc's malloc on 64-bit systems.
     constexpr std::size_t kHeader = 16;
     constexpr std::size_t kSmallestChunk = 32;
@@ -47,6 +154,7 @@ void BackTheHeapWithLargePages() noexcept {
 
     // The heap's free top starts where the break ends less its size: malloc
     // takes new blocks from its start on.
+    auto alignUp = [](std::uintptr_t a) { return (a + kLargePageBytes - 1) & ~(kLargePageBytes - 1); };
     auto brk = [] { return reinterpret_cast<std::uintptr_t>(::sbrk(0)); };
     auto topStart = [&brk] { return brk() - ::mallinfo2().keepcost; };
     const std::uintptr_t top = topStart();

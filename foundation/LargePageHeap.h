@@ -27,4 +27,24 @@ struct LargePageRange {
 };
 LargePageRange LargePageHeapRange() noexcept;
 
+// Whether the system gives large pages to a range that asks for them (yes
+// when that cannot be read); judged once.
+bool LargePagesGiven() noexcept;
+// Whether the system gives large pages and holds enough free blocks of
+// `bytes` (kFreeLargePagesWanted of them) to give them now without stopping
+// to compact memory, from /proc/buddyinfo; yes when that cannot be read.
+bool LargePagesFree(std::size_t bytes) noexcept;
+
+// The free blocks of 2^order pages in a text laid out as /proc/buddyinfo
+// (a line a zone: "Node 0, zone   Normal", then the free blocks of order 0,
+// 1, 2 ...), counted in blocks of that order (a block of order + 1 counts
+// two) over every zone but DMA, which ordinary memory never comes from;
+// -1 when the text lists no such zone.
+long FreeBlocksOfOrder(const char* text, std::size_t length, unsigned order) noexcept;
+
+// Free large pages the system must hold for memory to ask for them: what
+// the next few uses take, with room for other programs taking some at the
+// same time.
+inline constexpr long kFreeLargePagesWanted = 16;
+
 } // namespace qn::memory

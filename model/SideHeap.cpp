@@ -1,6 +1,7 @@
 #include "model/SideHeap.h"
 
 #include "foundation/Compiler.h"
+#include "foundation/LargePageHeap.h"
 
 #include <atomic>
 #include <cerrno>
@@ -168,120 +169,13 @@ char* map_aligned(size_t span, size_t align) noexcept {
     return start;
 }
 
-// Reads at most `size` - 1 bytes of a small system file into `text`, ended
-// by a zero; false when it cannot be read.
-bool read_small_file(const char* path, char* text, size_t size) noexcept {
-    const int fd = open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    ssize_t n;
-    do n = read(fd, text, size - 1);
-    while (n < 0 && errno == EINTR);
-    close(fd);
-    if (n < 0) return false;
-    text[n] = '\0';
-    return true;
-}
-
-// Whether the system gives large pages to a range that asks for them; yes
-// when that cannot be read.  Judged once.
-bool large_pages_given() noexcept {
-    static const bool given = [] {
-        char enabled[128];
-        return !(read_small_file("/sys/kernel/mm/transparent_hugepage/enabled", enabled, sizeof enabled) &&
-                 std::strstr(enabled, "[never]"));
-    }();
-    return given;
-}
-
 double thread_seconds() noexcept {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
-// Whether the system holds enough free blocks of `bytes` to give large pages
-// now, from /proc/buddyinfo; yes when that cannot be read (large pages were
-// always asked for before the check was made).
-bool large_pages_free(size_t bytes) noexcept {
-    if (!large_pages_given()) return false;
-    const long page = sysconf(_SC_PAGESIZE);
-    if (page <= 0 || bytes % static_cast<size_t>(page) != 0) return true;
-    unsigned order = 0;
-    while ((static_cast<size_t>(page) << order) < bytes) ++order;
-    const int fd = open("/proc/buddyinfo", O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return true;
-    // One line a zone of each memory node: a machine of many nodes lists
-    // more than this holds, and the first zones are enough to judge by.
-    char text[8192];
-    size_t length = 0;
-    for (ssize_t n; length < sizeof text && (n = read(fd, text + length, sizeof text - length)) != 0;) {
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            break;
-        }
-        length += static_cast<size_t>(n);
-    }
-    close(fd);
-    const long blocks = free_blocks_of_order(text, length, order);
-    return blocks < 0 || blocks >= kFreeLargePagesWanted;
-}
-
 } // namespace
-
-long free_blocks_of_order(const char* text, size_t length, unsigned order) noexcept {
-    constexpr long kCap = long(1) << 40;
-    const char* p = text;
-    const char* const end = text + length;
-    long total = 0;
-    bool anyZone = false;
-    while (p < end) {
-        const char* eol = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
-        if (!eol) eol = end;
-        // "Node 0, zone   Normal   c0 c1 c2 ..."
-        const char* zone = nullptr;
-        for (const char* q = p; q + 5 <= eol; ++q)
-            if (std::memcmp(q, "zone ", 5) == 0) {
-                zone = q + 5;
-                break;
-            }
-        if (zone) {
-            while (zone < eol && *zone == ' ') ++zone;
-            const char* name = zone;
-            while (zone < eol && *zone != ' ') ++zone;
-            const bool dma = zone - name == 3 && std::memcmp(name, "DMA", 3) == 0;
-            long sum = 0;
-            unsigned k = 0;
-            bool numbers = false;
-            for (const char* q = zone; q < eol;) {
-                while (q < eol && *q == ' ') ++q;
-                if (q == eol) break;
-                long count = 0;
-                bool digits = false;
-                for (; q < eol && *q >= '0' && *q <= '9'; ++q) {
-                    digits = true;
-                    count = count < kCap ? count * 10 + (*q - '0') : kCap;
-                }
-                if (!digits || (q < eol && *q != ' ')) {
-                    numbers = false; // not a line of counts
-                    break;
-                }
-                numbers = true;
-                if (k >= order) {
-                    const unsigned up = k - order < 20 ? k - order : 20;
-                    const long weighted = count < (kCap >> up) ? count << up : kCap;
-                    sum = sum < kCap - weighted ? sum + weighted : kCap;
-                }
-                ++k;
-            }
-            if (numbers && !dma) {
-                anyZone = true;
-                total = total < kCap - sum ? total + sum : kCap;
-            }
-        }
-        p = eol + 1;
-    }
-    return anyZone ? total : -1;
-}
 
 char* map_resident_chunk(size_t bytes) noexcept {
 #ifdef MAP_POPULATE
@@ -343,7 +237,7 @@ LargeChunk map_large_chunk(size_t bytes) noexcept {
             stop = start + span;
             if (reservation < kLastReservation) reservation *= 2;
         }
-        if (judged == 0) largePages = large_pages_free(bytes);
+        if (judged == 0) largePages = qn::memory::LargePagesFree(bytes);
         judged = (judged + 1) % kChunksAJudgement;
         chunk = LargeChunk{next, largePages && !largePagesSlow.load(std::memory_order_relaxed)};
         next += bytes;

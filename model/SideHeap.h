@@ -69,18 +69,6 @@ LargeChunk map_large_chunk(size_t bytes) noexcept;
 // system cannot (its pages then fault in as they are touched, as before).
 bool make_resident(char* from, size_t bytes) noexcept;
 
-// The free blocks of 2^order pages in a text laid out as /proc/buddyinfo
-// (a line a zone: "Node 0, zone   Normal", then the free blocks of order 0,
-// 1, 2 ...), counted in blocks of that order (a block of order + 1 counts
-// two) over every zone but DMA, which ordinary memory never comes from;
-// -1 when the text lists no such zone.
-long free_blocks_of_order(const char* text, size_t length, unsigned order) noexcept;
-
-// Free large pages the system must hold for a new chunk to be marked for
-// them, in large pages: what the next few chunks take, with room for other
-// programs taking some at the same time.
-inline constexpr long kFreeLargePagesWanted = 16;
-
 // The heap behind side_take and side_give; a heap of one's own frees its
 // chunks when it goes.
 class SideHeap {

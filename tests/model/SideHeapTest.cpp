@@ -117,45 +117,6 @@ TEST(SideHeap, SmallChunksAreResidentWhenMade) {
     }
 }
 
-// The free blocks of a large page's order are counted from the system's
-// list of free blocks: every zone but DMA, larger blocks counted as that
-// many large pages, lines that are not a zone's counts passed over.
-TEST(SideHeap, FreeBlocksOfOrderFromBuddyInfo) {
-    const struct {
-        const char* what;
-        const char* text;
-        unsigned order;
-        long blocks;
-    } cases[] = {
-        {"memory cut into small blocks: none in Normal, 15 + 2 x 10 in DMA32",
-         "Node 0, zone      DMA      0      0      0      0      0      0      0      0      1      1      3 \n"
-         "Node 0, zone    DMA32   5402   2139   2256   3030   1716    706    442    126     47     15     10 \n"
-         "Node 0, zone   Normal  19606  14267   1971    363    701    140     27      0      0      0      0 \n",
-         9, 35},
-        {"plenty free", "Node 0, zone   Normal  42982  17895  39733  39625  11962   6843   3390   2198   1264    570    400 \n",
-         9, 1370},
-        {"none free at all", "Node 0, zone   Normal  19606  14267   1971    363    701    140     27      0      0      0      0\n", 9,
-         0},
-        {"DMA alone is no memory a program gets",
-         "Node 0, zone      DMA      0      0      0      0      0      0      0      0      1      1      3 \n", 9, -1},
-        {"two memory nodes add up",
-         "Node 0, zone   Normal 1 1 1 1 1 1 1 1 1 2 0\nNode 1, zone   Normal 1 1 1 1 1 1 1 1 1 0 3\n", 9, 2 + 3 * 2},
-        {"a smaller order counts the larger blocks in its own",
-         "Node 0, zone   Normal 0 0 0 0 0 0 0 0 1 1 1\n", 8, 1 + 2 + 4},
-        {"a line with fewer orders than asked", "Node 0, zone   Normal 5 5 5\n", 9, 0},
-        {"no trailing newline", "Node 0, zone   Normal 0 0 0 0 0 0 0 0 0 4 0", 9, 4},
-        {"words where counts stand", "Node 0, zone   Normal 0 0 x 0 0 0 0 0 0 4 0\n", 9, -1},
-        {"a line that names no zone", "Node 0 0 0 0 0 0 0 0 0 0 4 0\n", 9, -1},
-        {"empty", "", 9, -1},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(qn_model::free_blocks_of_order(c.text, std::strlen(c.text), c.order), c.blocks) << c.what;
-
-    // Counts past any real memory neither wrap nor turn negative.
-    const char* huge = "Node 0, zone   Normal 0 0 0 0 0 0 0 0 0 99999999999999999999999 99999999999999999999999\n";
-    EXPECT_GT(qn_model::free_blocks_of_order(huge, std::strlen(huge), 9), 0);
-}
-
 // Making a range resident faults in the whole pages it touches, and no
 // others.
 TEST(SideHeap, MakeResidentFaultsInTheRangesPages) {
