@@ -39,11 +39,9 @@ bool readSmallFile(const char* path, char* text, std::size_t size) noexcept {
     return true;
 }
 
-} // namespace
-
-LargePageRange LargePageHeapRange() noexcept { return g_range; }
-
-bool LargePagesGiven() noexcept {
+// Whether the system gives large pages to a range that asks for them (yes
+// when that cannot be read); judged once.
+bool largePagesGiven() noexcept {
     static const bool given = [] {
         char enabled[128];
         return !(readSmallFile("/sys/kernel/mm/transparent_hugepage/enabled", enabled, sizeof enabled) &&
@@ -52,8 +50,12 @@ bool LargePagesGiven() noexcept {
     return given;
 }
 
+} // namespace
+
+LargePageRange LargePageHeapRange() noexcept { return g_range; }
+
 bool LargePagesFree(std::size_t bytes) noexcept {
-    if (!LargePagesGiven()) return false;
+    if (!largePagesGiven()) return false;
     const long page = sysconf(_SC_PAGESIZE);
     if (page <= 0 || bytes % static_cast<size_t>(page) != 0) return true;
     unsigned order = 0;

@@ -27,9 +27,6 @@ struct LargePageRange {
 };
 LargePageRange LargePageHeapRange() noexcept;
 
-// Whether the system gives large pages to a range that asks for them (yes
-// when that cannot be read); judged once.
-bool LargePagesGiven() noexcept;
 // Whether the system gives large pages and holds enough free blocks of
 // `bytes` (kFreeLargePagesWanted of them) to give them now without stopping
 // to compact memory, from /proc/buddyinfo; yes when that cannot be read.

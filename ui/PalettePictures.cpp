@@ -282,12 +282,13 @@ bool PalettePictureSet::IconsKept() const {
 }
 
 void PalettePictureSet::drawIcons() const {
+    // Marked first: nothing asked for an icon while they are drawn draws them again.
+    mIconsBuilt = true;
     StartTexts starts;
     for (int pal = 0; pal < kPaletteCount; ++pal) {
         const int rep = RepresentativeItem(pal);
         mIcons[std::size_t(pal)] = IsUsableItem(pal, rep) ? itemPicture(pal, rep, mRatio, kIconSize, starts) : QImage();
     }
-    mIconsBuilt = true;
 }
 
 void PalettePictureSet::ensureIcons() const {
