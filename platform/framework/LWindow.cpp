@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -164,6 +165,8 @@ void LWindow::Select() {
         w->activateWindow();
     }
     ActivateSelf();
+    // The window system says so too, a moment later.
+    mActivationExpected = true;
 }
 
 void LWindow::Show() {
@@ -263,8 +266,14 @@ void LWindow::FindCommandStatus(CommandT command, bool& outEnabled, bool& outUse
 void LWindow::ActivationChanged(bool active) {
     if (active) {
         if (mKind != WindowKind::Floating) MoveToFront();
-        ActivateSelf();
+        // A window selected a moment ago is active already: what its
+        // activation does (a document window draws its equation again and
+        // sets the main toolbar from it) is not done twice.  Anything that
+        // took the target from it since makes it done again.
+        const bool selected = std::exchange(mActivationExpected, false);
+        if (!selected || !IsOnDuty()) ActivateSelf();
     } else {
+        mActivationExpected = false;
         DeactivateSelf();
     }
 }

@@ -99,4 +99,5 @@ private:
     QWidget* mContent = nullptr;
     LCommander* mLatentSub = nullptr;
     bool mDeletePending = false;
+    bool mActivationExpected = false; // selected: the window system's activation is on its way
 };

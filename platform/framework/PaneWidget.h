@@ -22,6 +22,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    // A pane shows a change of keyboard focus itself, where it has one to
+    // show (when it becomes or stops being the target): the keyboard coming
+    // or going does not paint the whole pane again (an equation view of a
+    // window brought to the front, say).
+    void focusInEvent(QFocusEvent*) override {}
+    void focusOutEvent(QFocusEvent*) override {}
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 private:

@@ -150,8 +150,18 @@ menu 300 "Last"
   item "Last" 11
 )");
     const std::vector<ResIDT> ids = {120, 129, 200, 250, 300};
-    const std::vector<CommandT> commands = {2,  10, 11, 12, 500, 501, 777, 0, SyntheticCommand(129, 5),
-                                            SyntheticCommand(129, 6), SyntheticCommand(200, 2), SyntheticCommand(200, 3)};
+    const std::vector<CommandT> commands = {2,
+                                            10,
+                                            11,
+                                            12,
+                                            500,
+                                            501,
+                                            777,
+                                            0,
+                                            SyntheticCommand(129, 5),
+                                            SyntheticCommand(129, 6),
+                                            SyntheticCommand(200, 2),
+                                            SyntheticCommand(200, 3)};
     auto walked = [&](CommandT command) -> std::pair<LMenu*, int> {
         for (ResIDT id : ids)
             if (LMenu* m = bar.FetchMenu(id))
@@ -387,8 +397,10 @@ TEST_F(FrameworkUI, InputBehindAMessageWaitsForTheDialogsAnswer) {
         const MessageT m = handler.DoDialog();
         seen.push_back(m);
         if (m == 11) {
-            if (box->GetValue()) button->Enable();
-            else button->Disable();
+            if (box->GetValue())
+                button->Enable();
+            else
+                button->Disable();
         }
         if (m == 12 || m == msg_Cancel) break;
     }
@@ -536,6 +548,87 @@ TEST_F(FrameworkUI, WindowsKeepFrontOrderAndTheLoopRunsPeriodicals) {
     EXPECT_TRUE(app.IsQuitting());
     qntest::ProcessEvents();
     EXPECT_EQ(LWindow::FrontRegularWindow(), nullptr);
+}
+
+// A window is activated once when it is shown: the window system's word that
+// it became active, which follows, does not do the activation's work again;
+// its activation after another window's does.
+TEST_F(FrameworkUI, AShownWindowIsActivatedOnce) {
+    struct Counting : LWindow {
+        using LWindow::LWindow;
+        int activations = 0;
+        void ActivateSelf() override {
+            ++activations;
+            LWindow::ActivateSelf();
+        }
+    };
+    TestApp app;
+    SWindowInfo info;
+    info.pane.width = 200;
+    info.pane.height = 100;
+    info.title = "One";
+    auto* one = new Counting(info, &app);
+    info.title = "Two";
+    auto* two = new Counting(info, &app);
+    one->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(one->GetWidget()));
+    qntest::ProcessEvents();
+    EXPECT_EQ(one->activations, 1);
+    two->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(two->GetWidget()));
+    qntest::ProcessEvents();
+    EXPECT_EQ(two->activations, 1);
+    // Back to the first by the window system alone (a click on it).
+    one->GetWidget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(one->GetWidget()));
+    qntest::ProcessEvents();
+    EXPECT_EQ(one->activations, 2);
+    EXPECT_TRUE(one->IsOnDuty());
+    // Selected while a field of another window holds the target: the window
+    // system's activation makes it the target again.
+    two->Select();
+    app.SwitchTarget(&app);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(two->GetWidget()));
+    qntest::ProcessEvents();
+    EXPECT_TRUE(two->IsOnDuty());
+    one->DoClose();
+    two->DoClose();
+    qntest::ProcessEvents();
+}
+
+// A pane draws what the keyboard's coming and going changes itself (as its
+// target): focus alone does not paint it again.
+TEST_F(FrameworkUI, FocusAloneDoesNotRepaintAPane) {
+    struct Counting : LPane {
+        using LPane::LPane;
+        int draws = 0;
+        void DrawSelf(QPainter&) override { ++draws; }
+    };
+    TestApp app;
+    auto* w = plainWindow(app, "Focus");
+    SPaneInfo info;
+    info.width = 100;
+    info.height = 50;
+    info.superView = w;
+    auto* pane = new Counting(info);
+    pane->GetWidget()->setFocusPolicy(Qt::StrongFocus);
+    w->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w->GetWidget()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w->GetWidget()));
+    qntest::ProcessEvents();
+    const int shown = pane->draws;
+    EXPECT_GE(shown, 1);
+    pane->GetWidget()->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(pane->GetWidget()->hasFocus());
+    qntest::ProcessEvents();
+    pane->GetWidget()->clearFocus();
+    qntest::ProcessEvents();
+    EXPECT_EQ(pane->draws, shown) << "painted again for focus alone";
+    pane->GetWidget()->update();
+    qntest::ProcessEvents();
+    EXPECT_EQ(pane->draws, shown + 1) << "a repaint asked for is made";
+    w->DoClose();
+    qntest::ProcessEvents();
 }
 
 // A shown window's widgets have asked to be drawn by the time Show returns: a
