@@ -3,11 +3,12 @@
 // ratio in the user's cache folder, so that a start after the first shows
 // them without drawing 36 equations.  The build makes the same file for the
 // settings a first start has, in the program's data folder, so that a first
-// start that finds the fonts and settings it was made for shows them too.  The file is read as hostile: a
-// regular file reached without a link, of the size its header gives,
-// bounded, with a checksum, and its key (the build, the fonts, the ratio,
-// text smoothing and the settings in force) equal to the key now.  Any
-// other file is left alone and the icons are drawn and kept again.
+// start that finds the fonts and settings it was made for shows them too.
+// The file is read as hostile: a regular file reached without a link, of the
+// size its header gives, bounded, with a checksum, and its key (the build,
+// the fonts, the ratio, text smoothing and the settings in force) equal to
+// the key now.  Any other file is left alone and the icons are drawn and
+// kept again.
 #include "foundation/Hook.h"
 
 #include <QImage>

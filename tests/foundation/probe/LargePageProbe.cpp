@@ -1,8 +1,9 @@
 // qn_large_page_probe heap|pool: a program of its own, built without the
 // memory checkers (which replace malloc and shadow every page), that sets the
 // heap up as the editor does and then touches 6 MiB in small blocks, from
-// malloc (heap) or from the block pool (pool).  It prints
-//   <page faults> <1 if every block lay in the large-page part, else 0> <the part's start modulo a large page> <its bytes>
+// malloc (heap) or from the block pool (pool).  It prints, on one line,
+//   <page faults> <1 if every block lay in the large-page part, else 0>
+//   <the part's start modulo a large page> <its bytes>
 #include "foundation/BlockPool.h"
 #include "foundation/LargePageHeap.h"
 
