@@ -1,11 +1,11 @@
 #include "ui/LTopFloatToolbar.h"
 
 #include "actions/CActionMgr.h"
+#include "app/AppCommands.h"
 #include "app/CEqApp.h"
+#include "app/CEqPref.h"
 #include "app/CStyleSetManager.h"
 #include "app/StyleSettings.h"
-#include "app/AppCommands.h"
-#include "app/CEqPref.h"
 #include "document/CEqFrameWnd.h"
 #include "document/CEqView.h"
 #include "document/CommandNumbers.h"
@@ -23,6 +23,7 @@
 #include "ui/CTearOffWindow.h"
 #include "ui/LUserToolbar.h"
 #include "ui/LineSpacingSteps.h"
+#include "ui/PaletteGeometry.h"
 #include "ui/PalettePictures.h"
 #include "ui/WindowPlaceKeeper.h"
 
@@ -55,6 +56,8 @@ namespace {
 // The properties an accent button's picture keeps its drawing state in.
 constexpr const char* kPictureSmoothing = "qnPictureSmoothing";
 constexpr const char* kPictureFonts = "qnPictureFonts";
+// Whether a window switch's picture has its greyed form yet.
+constexpr const char* kGreyedDrawn = "qnGreyedDrawn";
 
 LTopFloatToolbar*& theToolbar() {
     static LTopFloatToolbar* t = nullptr;
@@ -147,6 +150,8 @@ bool isWindowButton(int message) {
            message == kMsgNudgeWindow || message == kMsgPalettes;
 }
 
+void drawGreyedPicture(QToolButton* button, int message);
+
 // The picture of one button: the accents are the palette's items, drawn as
 // equations; the window switches are drawn by hand.
 void drawButtonPicture(QToolButton* button, int message) {
@@ -155,19 +160,49 @@ void drawButtonPicture(QToolButton* button, int message) {
         // The picture keeps the drawing state it was drawn in (text smoothing,
         // the installed fonts), so that it is drawn again once that changes.
         const auto state = PictureDrawingState();
-        button->setIcon(QPixmap::fromImage(ItemPicture(3, message == kMsgAccent1 ? 0 : 1, ratio, 24)));
+        button->setIcon(
+            QPixmap::fromImage(PalettePictureSet::ForRatio(ratio).AccentPicture(message == kMsgAccent1 ? 0 : 1)));
         button->setProperty(kPictureSmoothing, state.first);
         button->setProperty(kPictureFonts, QVariant::fromValue<qulonglong>(state.second));
     } else {
-        // Drawn in the ink of each state, whatever state the button is in
-        // now: a switch drawn while greyed keeps a picture for when it is on.
-        const QPalette& colours = button->palette();
-        QIcon icon(windowButtonPicture(message, colours.color(QPalette::Active, QPalette::WindowText), ratio));
-        icon.addPixmap(windowButtonPicture(message, colours.color(QPalette::Disabled, QPalette::WindowText), ratio),
-                       QIcon::Disabled);
+        // Drawn in the ink of the state it is in when on; greyed, in the ink
+        // of that state, once it is first off (most switches never are).
+        QIcon icon(
+            windowButtonPicture(message, button->palette().color(QPalette::Active, QPalette::WindowText), ratio));
         button->setIcon(icon);
+        button->setProperty(kGreyedDrawn, false);
+        if (!button->isEnabled()) drawGreyedPicture(button, message);
     }
 }
+
+void drawGreyedPicture(QToolButton* button, int message) {
+    if (button->icon().isNull() || button->property(kGreyedDrawn).toBool()) return;
+    QIcon icon = button->icon();
+    icon.addPixmap(windowButtonPicture(message, button->palette().color(QPalette::Disabled, QPalette::WindowText),
+                                       button->devicePixelRatioF()),
+                   QIcon::Disabled);
+    button->setIcon(icon);
+    button->setProperty(kGreyedDrawn, true);
+}
+
+// Gives a window switch its greyed picture when it is first turned off, by
+// itself or with the bar.
+class GreyedWhenOff : public QObject {
+public:
+    GreyedWhenOff(QToolButton* button, int message) : QObject(button), mMessage(message) {
+        button->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::EnabledChange)
+            if (auto* button = qobject_cast<QToolButton*>(watched); button && !button->isEnabled())
+                drawGreyedPicture(button, mMessage);
+        return false;
+    }
+
+private:
+    int mMessage;
+};
 
 // The buttons' pictures are drawn after the bar's first paint, all in one
 // turn of the event loop (some thousandths of a second together), so that
@@ -282,11 +317,12 @@ void LTopFloatToolbar::MakeContents() {
         button->setAutoRaise(true);
         button->setFixedSize(kButtonSide, kButtonSide);
         if (b.message == kMsgAccent1 || b.message == kMsgAccent2) {
-            button->setIconSize(QSize(24, 24));
+            button->setIconSize(QSize(kAccentPictureSize, kAccentPictureSize));
             pictures.emplace_back(button, b.message);
         } else if (isWindowButton(b.message)) {
             button->setIconSize(QSize(20, 20));
             pictures.emplace_back(button, b.message);
+            new GreyedWhenOff(button, b.message);
             button->setText(QString::fromUtf8(b.text)); // for the accessibility tools
         } else {
             button->setText(QString::fromUtf8(b.text));

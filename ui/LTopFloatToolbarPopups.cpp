@@ -112,21 +112,34 @@ public:
         settleList();
         QComboBox::showPopup();
     }
-    // The list's settings.  Qt makes a pop-up's list view at the first of
-    // them, so a pop-up whose face does not depend on them is given them when
-    // first opened.  The width is fixed: the size hint need not measure every
-    // item's text (the font pop-up lists every family).
+    // The list's settings.  Qt makes a pop-up's list view (its own window
+    // and a dozen widgets) at the first of them, so every pop-up is given
+    // them when first opened.  The width is fixed: the size hint need not
+    // measure every item's text (the font pop-up lists every family).
     void settleList() {
         if (mSettled) return;
         mSettled = true;
         setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         setIconSize(QSize(kMarkSize, kMarkSize));
     }
+    // A face that shows its item's mark shows it at the marks' size, which
+    // the list is given when it opens: the face alone needs no list.
+    void showMarksOnFace() {
+        if (mMarksOnFace) return;
+        mMarksOnFace = true;
+        update();
+    }
     // Until then, the height those settings give (Qt's own rule for them: the
     // text's or a mark's height in the style's frame; the width is fixed), so
     // that the layout never measures every item's text meanwhile.
     QSize sizeHint() const override { return mSettled ? QComboBox::sizeHint() : settledSize(); }
     QSize minimumSizeHint() const override { return mSettled ? QComboBox::minimumSizeHint() : settledSize(); }
+
+protected:
+    void initStyleOption(QStyleOptionComboBox* option) const override {
+        QComboBox::initStyleOption(option);
+        if (mMarksOnFace) option->iconSize = QSize(kMarkSize, kMarkSize);
+    }
 
 private:
     QSize settledSize() const {
@@ -140,6 +153,7 @@ private:
 
     std::function<void()> mFill;
     bool mSettled = false;
+    bool mMarksOnFace = false;
 };
 
 } // namespace
@@ -180,9 +194,9 @@ void LTopFloatToolbar::fillPopups() {
 void LTopFloatToolbar::fillStyleSetPopup() {
     if (mStyleSetFilled) return;
     mStyleSetFilled = true;
-    // The style-set pop-up shows its item's mark on its face, at the marks'
-    // size; the others show text alone, so their lists wait until opened.
-    static_cast<FilledWhenOpened*>(mPopups[kMsgStyleSetPopup])->settleList();
+    // The style-set pop-up shows its item's mark on its face; the others
+    // show text alone.
+    static_cast<FilledWhenOpened*>(mPopups[kMsgStyleSetPopup])->showMarksOnFace();
     updateStyleSetPopup();
 }
 

@@ -33,6 +33,10 @@ inline constexpr int kTopButtonPitch = 34;
 inline constexpr int kTopButtonLeft = 4;
 // The icon inside a top button.
 inline constexpr int kIconSize = 28;
+// The accents palette, whose first two items the main toolbar's two accent
+// buttons show, in pictures of this size.
+inline constexpr int kAccentsPalette = 3;
+inline constexpr int kAccentPictureSize = 24;
 // A palette row's height (a button and its frame).
 inline constexpr int kPaletteRowHeight = 34;
 

@@ -33,20 +33,20 @@ namespace qn_palette {
 
 namespace {
 
-// The file: a header, the pixels of each icon present (rows of 32-bit
+// The file: a header, the pixels of each picture present (rows of 32-bit
 // premultiplied ARGB, no padding) and a checksum of the pixels.
 constexpr char kMagic[8] = {'Q', 'N', 'P', 'I', 'C', 'O', 'N', '1'};
 struct Header {
     char magic[8];
     std::uint64_t key;     // digest of the key text
-    std::uint32_t count;   // icons: one a palette
+    std::uint32_t count;   // pictures: one a palette, then the accents
     std::uint32_t side;    // pixels of an icon's side
-    std::uint64_t present; // bit p: palette p has an icon
+    std::uint64_t present; // bit p: picture p is there
 };
 static_assert(sizeof(Header) == 32);
 constexpr std::size_t kChecksumSize = sizeof(std::uint64_t);
 constexpr int kIconCount = int(std::tuple_size_v<PaletteIcons>);
-static_assert(kIconCount <= 64, "one bit a palette in the header");
+static_assert(kIconCount <= 64, "one bit a picture in the header");
 // A ratio's icons are at most this many pixels a side.
 constexpr int kLargestSide = kIconSize * 8;
 
@@ -76,6 +76,14 @@ private:
 };
 
 int sideOf(double dpr) { return int(std::lround(kIconSize * dpr)); }
+// The pixels of picture p's side: an icon's, or an accent picture's.
+int sideAt(int p, double dpr) {
+    return std::size_t(p) < kFirstAccentPicture ? sideOf(dpr) : int(std::lround(kAccentPictureSize * dpr));
+}
+std::size_t bytesAt(int p, double dpr) {
+    const std::size_t side = std::size_t(sideAt(p, dpr));
+    return side * side * 4;
+}
 
 // The build notes of the program and of the libraries its pictures are
 // drawn with: another build draws other pixels.
@@ -217,12 +225,13 @@ fs::path IconCacheFile(const fs::path& folder, double dpr) {
 
 bool ReadIconCache(const fs::path& file, const std::string& key, double dpr, PaletteIcons& icons) {
     const int side = sideOf(dpr);
-    if (side <= 0 || side > kLargestSide) return false;
-    const std::size_t iconBytes = std::size_t(side) * std::size_t(side) * 4;
+    if (side <= 0 || side > kLargestSide || sideAt(kIconCount - 1, dpr) <= 0) return false;
+    std::size_t allBytes = 0;
+    for (int p = 0; p < kIconCount; ++p) allBytes += bytesAt(p, dpr);
     // No link followed, no waiting on a pipe; a regular file only, and no
-    // longer than the file of every icon.
+    // longer than the file of every picture.
     std::string bytes;
-    if (qn::files::ReadRegularFile(file, sizeof(Header) + iconBytes * kIconCount + kChecksumSize, bytes, true) !=
+    if (qn::files::ReadRegularFile(file, sizeof(Header) + allBytes + kChecksumSize, bytes, true) !=
             qn::files::ReadStatus::Read ||
         bytes.size() < sizeof(Header))
         return false;
@@ -233,20 +242,24 @@ bool ReadIconCache(const fs::path& file, const std::string& key, double dpr, Pal
     if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.key != d.h || h.count != std::uint32_t(kIconCount) ||
         h.side != std::uint32_t(side) || (kIconCount < 64 && (h.present >> kIconCount) != 0))
         return false;
-    const std::size_t pixels = iconBytes * std::size_t(std::popcount(h.present));
+    std::size_t pixels = 0;
+    for (int p = 0; p < kIconCount; ++p)
+        if ((h.present >> p) & 1) pixels += bytesAt(p, dpr);
     if (bytes.size() != sizeof h + pixels + kChecksumSize) return false;
-    // Each icon's pixels copied into its image (rows of a 32-bit image have
-    // no padding), then the checksum.
+    // Each picture's pixels copied into its image (rows of a 32-bit image
+    // have no padding), then the checksum.
     const auto* at = reinterpret_cast<const unsigned char*>(bytes.data()) + sizeof h;
     PaletteIcons out;
     Checksum sum;
     for (int p = 0; p < kIconCount; ++p) {
         if (!((h.present >> p) & 1)) continue;
-        QImage img(side, side, QImage::Format_ARGB32_Premultiplied);
-        if (img.isNull() || std::size_t(img.bytesPerLine()) != std::size_t(side) * 4) return false;
-        std::memcpy(img.bits(), at, iconBytes);
-        sum.add(at, iconBytes);
-        at += iconBytes;
+        const int pictureSide = sideAt(p, dpr);
+        const std::size_t pictureBytes = bytesAt(p, dpr);
+        QImage img(pictureSide, pictureSide, QImage::Format_ARGB32_Premultiplied);
+        if (img.isNull() || std::size_t(img.bytesPerLine()) != std::size_t(pictureSide) * 4) return false;
+        std::memcpy(img.bits(), at, pictureBytes);
+        sum.add(at, pictureBytes);
+        at += pictureBytes;
         img.setDevicePixelRatio(dpr);
         out[std::size_t(p)] = std::move(img);
     }
@@ -271,12 +284,14 @@ bool WriteIconCache(const fs::path& file, const std::string& key, double dpr, co
     for (int p = 0; p < kIconCount; ++p) {
         const QImage& icon = icons[std::size_t(p)];
         if (icon.isNull()) continue;
-        if (icon.width() != side || icon.height() != side || icon.format() != QImage::Format_ARGB32_Premultiplied)
+        const int pictureSide = sideAt(p, dpr);
+        if (icon.width() != pictureSide || icon.height() != pictureSide ||
+            icon.format() != QImage::Format_ARGB32_Premultiplied)
             return false;
         h.present |= std::uint64_t(1) << p;
-        for (int y = 0; y < side; ++y) {
+        for (int y = 0; y < pictureSide; ++y) {
             const uchar* line = icon.constScanLine(y);
-            body.insert(body.end(), line, line + std::size_t(side) * 4);
+            body.insert(body.end(), line, line + std::size_t(pictureSide) * 4);
         }
     }
     Checksum checksum;

@@ -1,9 +1,10 @@
 #pragma once
-// The palette rows' icons kept between starts, one file a device pixel
-// ratio in the user's cache folder, so that a start after the first shows
-// them without drawing 36 equations.  The build makes the same file for the
-// settings a first start has, in the program's data folder, so that a first
-// start that finds the fonts and settings it was made for shows them too.
+// The palette rows' icons kept between starts, with the main toolbar's two
+// accent pictures, one file a device pixel ratio in the user's cache folder,
+// so that a start after the first shows them without drawing 38 equations.
+// The build makes the same file for the settings a first start has, in the
+// program's data folder, so that a first start that finds the fonts and
+// settings it was made for shows them too.
 // The file is read as hostile: a regular file reached without a link, of the
 // size its header gives, bounded, with a checksum, and its key (the build,
 // the fonts, the ratio, text smoothing and the settings in force) equal to
@@ -14,13 +15,17 @@
 #include <QImage>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 
 namespace qn_palette {
 
-using PaletteIcons = std::array<QImage, 36>;
+// One icon a palette row (kIconSize square), then the two accent pictures
+// (kAccentPictureSize square).
+inline constexpr std::size_t kFirstAccentPicture = 36;
+using PaletteIcons = std::array<QImage, kFirstAccentPicture + 2>;
 
 // The folder the icons are kept in (unset or empty: they are not kept), and
 // the folder of those made with the program for the settings of a first

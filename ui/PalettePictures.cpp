@@ -289,6 +289,9 @@ void PalettePictureSet::drawIcons() const {
         const int rep = RepresentativeItem(pal);
         mIcons[std::size_t(pal)] = IsUsableItem(pal, rep) ? itemPicture(pal, rep, mRatio, kIconSize, starts) : QImage();
     }
+    for (int accent : {0, 1})
+        mIcons[kFirstAccentPicture + std::size_t(accent)] =
+            itemPicture(kAccentsPalette, accent, mRatio, kAccentPictureSize, starts);
 }
 
 void PalettePictureSet::ensureIcons() const {

@@ -6,6 +6,7 @@
 // high-density screens) the first time they are asked for and kept while
 // text smoothing and the installed fonts stay as they are.
 #include "drawing/EquationRenderer.h"
+#include "ui/PaletteIconCache.h"
 
 #include <QImage>
 
@@ -62,6 +63,12 @@ public:
         ensureIcons();
         return mIcons.at(std::size_t(palette));
     }
+    // The main toolbar's accent button's picture (0: the first accent, 1:
+    // the second; kAccentPictureSize square), kept and drawn with the icons.
+    const QImage& AccentPicture(int accent) const {
+        ensureIcons();
+        return mIcons.at(kFirstAccentPicture + std::size_t(accent));
+    }
     // The plain sub-palette picture: the grid of cells.
     const QImage& Plain(int palette) const {
         ensurePalette(palette);
@@ -93,7 +100,8 @@ private:
     mutable bool mIconsBuilt = false;
     mutable bool mKeptIconsRead = false;
     mutable std::array<bool, 36> mBuilt{};
-    mutable std::array<QImage, 36> mIcons, mPlain, mPopup;
+    mutable PaletteIcons mIcons;
+    mutable std::array<QImage, 36> mPlain, mPopup;
     mutable std::array<std::vector<QImage>, 36> mCells;
 };
 

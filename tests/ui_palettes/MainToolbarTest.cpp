@@ -97,6 +97,24 @@ TEST(MainToolbar, ButtonsReachTheFrontDocument) {
     CloseAllTornOffPalettes();
     qntest::ProcessEvents();
     EXPECT_FALSE(palettes->isEnabled());
+    // The other switches are on from the start and get their greyed picture,
+    // in the ink of that state, when first turned off, by themselves or with
+    // the bar.
+    const int switches[] = {kMsgMacroWindow, kMsgUserToolbar, kMsgNudgeWindow};
+    for (int m : switches) EXPECT_TRUE(bar->Button(m)->icon().availableSizes(QIcon::Disabled).isEmpty()) << m;
+    for (int m : switches) {
+        QToolButton* button = bar->Button(m);
+        for (QWidget* off : {static_cast<QWidget*>(button), button->parentWidget()}) {
+            off->setEnabled(false);
+            EXPECT_FALSE(button->icon().availableSizes(QIcon::Disabled).isEmpty()) << m;
+            const QImage greyed = button->grab().toImage();
+            int least = 255;
+            for (int y = 0; y < greyed.height(); ++y)
+                for (int x = 0; x < greyed.width(); ++x) least = std::min(least, qGray(greyed.pixel(x, y)));
+            EXPECT_GT(least, 128) << m;
+            off->setEnabled(true);
+        }
+    }
     auto content = [w] { return ContentOf(*w->GetEditor()); };
     const std::string empty = content();
     const std::string before = bar->LineSpacingText();
@@ -385,24 +403,21 @@ TEST_F(MainToolbarWindow, TheFontPopupListsTheFontMenuAndSetsTheFont) {
     EXPECT_EQ(font->currentIndex(), 0);
 }
 
-// A start fills the pop-ups before the first document window is drawn; the
-// three whose faces show text alone make their lists (a list view and its
-// pop-up frame each) only when first opened, then with the settings every
-// pop-up has; until then their size hints give the heights of those
-// settings, and measure none of their items (the font pop-up lists every
-// family).  The style-set pop-up shows its item's mark on its face and is
-// settled at once.
-TEST_F(MainToolbarWindow, TextPopupsMakeTheirListsWhenFirstOpened) {
+// A start fills the pop-ups before the first document window is drawn; each
+// makes its list (a list view and its pop-up frame) only when first opened,
+// then with the settings every pop-up has.  Until then its size hints give
+// the heights of those settings and measure none of its items (the font
+// pop-up lists every family), and its face is drawn as it is once settled:
+// the style-set pop-up's shows its item's mark at the marks' size.
+TEST_F(MainToolbarWindow, PopupsMakeTheirListsWhenFirstOpened) {
     bar->UpdateAll();
     const QSize marks(12, 12);
-    QComboBox* sets = bar->Popup(kMsgStyleSetPopup);
-    EXPECT_EQ(sets->iconSize(), marks);
-    EXPECT_EQ(sets->sizeAdjustPolicy(), QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    for (int message : {kMsgFontPopup, kMsgSizePopup, kMsgStylePopup}) {
+    for (int message : {kMsgFontPopup, kMsgSizePopup, kMsgStylePopup, kMsgStyleSetPopup}) {
         QComboBox* combo = bar->Popup(message);
         ASSERT_GT(combo->count(), 0) << message;
         const QSize face = combo->size();
         const QSize hint = combo->sizeHint(), least = combo->minimumSizeHint();
+        const QImage before = combo->grab().toImage();
         EXPECT_TRUE(combo->findChildren<QAbstractItemView*>().isEmpty()) << message;
         combo->showPopup();
         qntest::ProcessEvents();
@@ -412,6 +427,7 @@ TEST_F(MainToolbarWindow, TextPopupsMakeTheirListsWhenFirstOpened) {
         combo->hidePopup();
         qntest::ProcessEvents();
         EXPECT_EQ(combo->size(), face) << message;
+        EXPECT_EQ(combo->grab().toImage(), before) << message;
         // Meanwhile the pop-up answered the heights its settings give (its
         // width is fixed, whatever its hints say).
         EXPECT_EQ(combo->minimumWidth(), combo->maximumWidth()) << message;

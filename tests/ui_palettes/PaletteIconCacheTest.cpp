@@ -1,5 +1,5 @@
-// The palette rows' icons kept between starts: they come back as they were
-// drawn; a file that is not exactly what the editor wrote (a link, a folder,
+// The palette rows' icons and the main toolbar's two accent pictures kept
+// between starts: they come back as they were drawn; a file that is not exactly what the editor wrote (a link, a folder,
 // a pipe, cut short, grown, damaged, of another key or ratio) is not read;
 // the key follows the ratio, text smoothing and the settings the engine is
 // handed, not those only the shell reads; and a set of
@@ -22,6 +22,7 @@
 #include <QCoreApplication>
 #include <QImage>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -57,6 +58,7 @@ PaletteIcons drawnIcons(double dpr) {
     PaletteIcons out;
     const PalettePictureSet& set = PalettePictureSet::ForRatio(dpr);
     for (int p = 0; p < kPaletteCount; ++p) out[std::size_t(p)] = set.Icon(p).copy();
+    for (int accent : {0, 1}) out[kFirstAccentPicture + std::size_t(accent)] = set.AccentPicture(accent).copy();
     return out;
 }
 
@@ -120,6 +122,9 @@ TEST(PaletteIconCache, KeptIconsComeBackAsTheyWereDrawn) {
     for (double dpr : {1.0, 1.25, 2.0}) {
         SCOPED_TRACE("ratio " + std::to_string(dpr));
         const PaletteIcons drawn = drawnIcons(dpr);
+        // The accent pictures are of their own size.
+        ASSERT_FALSE(drawn[kFirstAccentPicture].isNull());
+        EXPECT_EQ(drawn[kFirstAccentPicture].width(), std::lround(kAccentPictureSize * dpr));
         const std::string key = IconCacheKey(dpr);
         const fs::path file = IconCacheFile(dir.path, dpr);
         ASSERT_TRUE(WriteIconCache(file, key, dpr, drawn));
