@@ -822,13 +822,27 @@ std::vector<FamilyFace> FontCatalogue::familyFaces(std::string_view family) {
 uint64_t FontCatalogue::facesDigest() {
     std::lock_guard lock(m_mutex);
     if (m_facesDigestMade) return m_facesDigest;
-    // FNV-1a over the fields, each closed by a zero byte.
-    uint64_t h = 0xcbf29ce484222325ull;
-    auto bytes = [&h](const void* data, std::size_t size) {
-        const auto* b = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < size; ++i) h = (h ^ b[i]) * 0x100000001b3ull;
+    // The fields eight bytes at a step (a thousand faces and more on a
+    // desktop, each a path and its names), each field's last step holding
+    // its leftover bytes and their count, so that no two lists of fields
+    // run together alike.
+    uint64_t h = 0x9e3779b97f4a7c15ull;
+    auto mix = [&h](uint64_t word) {
+        h = (h ^ word) * 0xff51afd7ed558ccdull;
+        h ^= h >> 32;
     };
-    auto text = [&](const std::string& s) { bytes(s.c_str(), s.size() + 1); };
+    auto bytes = [&mix](const void* data, std::size_t size) {
+        const auto* b = static_cast<const unsigned char*>(data);
+        for (; size >= 8; b += 8, size -= 8) {
+            uint64_t word;
+            std::memcpy(&word, b, 8);
+            mix(word);
+        }
+        uint64_t last = 0;
+        std::memcpy(&last, b, size);
+        mix(last ^ (uint64_t(size) << 56));
+    };
+    auto text = [&](const std::string& s) { bytes(s.data(), s.size()); };
     auto number = [&](int64_t v) { bytes(&v, sizeof v); };
     // Each folder once, in the order of its first face: a font added,
     // removed or put in place of another (a new file renamed over it, as
