@@ -2,12 +2,13 @@
 
 #include "platform/framework/UScrap.h"
 
+#include <QColor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEvent>
 #include <QFont>
-#include <QColor>
 #include <QMimeData>
+#include <QPainter>
 #include <QWidget>
 
 #include <cstring>
@@ -107,15 +108,24 @@ bool CColorPane::ItemIsAcceptable(const QMimeData& data) { return data.hasFormat
 bool CColorPane::ReceiveDragItem(const QMimeData& data) { return !data.data(mimeOf(qn_fourcc("clri"))).isEmpty(); }
 
 void CColorPane::SetSwatch(bool shown, int red, int green, int blue) {
-    QWidget* w = GetWidget();
-    if (!w) return;
-    const QString fill = shown ? QColor(red, green, blue).name() : QStringLiteral("transparent");
-    const QString sheet = QStringLiteral("background-color: %1; border: 1px solid black;").arg(fill);
-    // The colour window sets its swatch on every idle pass: a sheet set again
-    // would be parsed again and the swatch repainted for nothing.
-    if (w->testAttribute(Qt::WA_StyledBackground) && w->styleSheet() == sheet) return;
-    w->setAttribute(Qt::WA_StyledBackground, true);
-    w->setStyleSheet(sheet);
+    const QColor colour = shown ? QColor(red, green, blue) : QColor();
+    // The colour window sets its swatch on every idle pass: the same swatch
+    // is not painted again.
+    if (mSwatchSet && shown == mShown && colour == mColour) return;
+    mSwatchSet = true;
+    mShown = shown;
+    mColour = colour;
+    if (QWidget* w = GetWidget()) w->update();
+}
+
+void CColorPane::DrawSelf(QPainter& painter) {
+    const QWidget* w = GetWidget();
+    if (!mSwatchSet || !w) return;
+    const QRect all = w->rect();
+    if (mShown) painter.fillRect(all, mColour);
+    painter.setPen(Qt::black);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(all.adjusted(0, 0, -1, -1));
 }
 
 // ---------------------------------------------------------------- creators

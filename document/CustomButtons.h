@@ -15,6 +15,8 @@
 #include "platform/framework/StdControls.h"
 #include "platform/framework/URegistrar.h"
 
+#include <QColor>
+
 #include <cstdint>
 
 class QMimeData;
@@ -60,6 +62,12 @@ public:
     bool ReceiveDragItem(const QMimeData& data);
     // The swatch it shows, framed in black: a colour (red, green, blue) or none.
     void SetSwatch(bool shown, int red = 0, int green = 0, int blue = 0);
+    void DrawSelf(QPainter& painter) override;
+
+private:
+    bool mSwatchSet = false; // nothing is drawn before the first swatch
+    bool mShown = false;
+    QColor mColour;
 };
 
 LPane* MakeTextButton(const PaneSpec& spec, BuildContext& context);

@@ -11,7 +11,8 @@ namespace {
 
 QString menuText(const std::string& utf8) {
     QString t = QString::fromStdString(utf8);
-    t.replace("&", "&&");
+    // Most texts have no '&' to double (every font family's name).
+    if (utf8.find('&') != std::string::npos) t.replace(QLatin1Char('&'), QStringLiteral("&&"));
     return t;
 }
 

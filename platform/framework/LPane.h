@@ -48,6 +48,9 @@ public:
     void SetClassID(ClassIDT id) { mClassID = id; }
     LView* GetSuperView() const { return mSuperView; }
     QWidget* GetWidget() const { return mWidget.data(); }
+    // The pane as a view of sub panes, or null: walks over a window's panes
+    // ask it of every pane.
+    virtual LView* AsView() { return nullptr; }
 
     virtual void Show();
     virtual void Hide();

@@ -71,7 +71,7 @@ LPane* LView::FindPaneByID(PaneIDT id) {
     if (GetPaneID() == id) return this;
     for (LPane* p : mSubPanes) {
         if (p->GetPaneID() == id) return p;
-        if (auto* v = dynamic_cast<LView*>(p))
+        if (LView* v = p->AsView())
             if (LPane* found = v->FindPaneByID(id)) return found;
     }
     return nullptr;
@@ -79,7 +79,7 @@ LPane* LView::FindPaneByID(PaneIDT id) {
 
 void LView::FinishCreateTree() {
     for (LPane* p : mSubPanes) {
-        if (auto* v = dynamic_cast<LView*>(p))
+        if (LView* v = p->AsView())
             v->FinishCreateTree();
         else
             p->FinishCreate();

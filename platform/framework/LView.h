@@ -11,6 +11,7 @@ public:
     explicit LView(const SPaneInfo& info);
     LView(const SPaneInfo& info, QWidget* widget);
     ~LView() override;
+    LView* AsView() override { return this; }
 
     // Takes over a pane and puts its widget into this view's content area.
     void AddSubPane(LPane* pane);

@@ -106,7 +106,7 @@ LPane* UReanimator::Build(const PaneSpec& spec, LView* super, BuildContext& cont
     try {
         if (super) super->AddSubPane(pane);
         if (!spec.children.empty()) {
-            auto* view = dynamic_cast<LView*>(pane);
+            LView* view = pane->AsView();
             if (!view)
                 throw FrameworkError(err_BadLayout, "layout line " + std::to_string(spec.line) + ": " +
                                                         FourCCText(spec.classID) + " holds no sub panes");
@@ -146,7 +146,7 @@ LWindow* UReanimator::BuildWindow(ResIDT id, LCommander* super) { return BuildWi
 LView* UReanimator::BuildView(ResIDT id, LView* super) {
     BuildContext context;
     LPane* top = Build(ReadLayout(id), super, context);
-    auto* view = dynamic_cast<LView*>(top);
+    LView* view = top ? top->AsView() : nullptr;
     if (!view) {
         delete top;
         throw FrameworkError(err_NilPointer, "layout " + std::to_string(id) + " gives no view");

@@ -180,33 +180,53 @@ TEST_F(CustomControls, BevelButtonTakesDroppedMacros) {
     EXPECT_FALSE(CColorPane::ItemIsAcceptable(item));
 }
 
-// The colour window sets its swatch on every idle pass: the same swatch set
-// again changes nothing (the widget is told of no new style), another colour
-// does.
-TEST_F(CustomControls, ColourSwatchIsRestyledOnlyWhenItChanges) {
+// The swatch is its colour framed in black, or the frame alone; the colour
+// window sets it on every idle pass: the same swatch set again paints
+// nothing, another one is painted.
+TEST_F(CustomControls, ColourSwatchIsPaintedOnlyWhenItChanges) {
     CColorPane pane(info(6, 20, 20));
     QWidget* w = pane.GetWidget();
     ASSERT_NE(w, nullptr);
-    // Every event the widget is sent while its sheet is set.
-    struct Told : QObject {
+    struct Paints : QObject {
         int count = 0;
-        bool eventFilter(QObject*, QEvent*) override {
-            ++count;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) ++count;
             return false;
         }
-    } changes;
+    } paints;
     w->show();
-    w->installEventFilter(&changes);
-    pane.SetSwatch(true, 255, 0, 0);
-    const int first = changes.count;
-    EXPECT_GT(first, 0);
-    const QString sheet = w->styleSheet();
-    pane.SetSwatch(true, 255, 0, 0);
-    EXPECT_EQ(changes.count, first);
-    pane.SetSwatch(true, 0, 0, 255);
-    EXPECT_GT(changes.count, first);
-    EXPECT_NE(w->styleSheet(), sheet);
-    w->removeEventFilter(&changes);
+    qntest::ProcessEvents();
+    w->installEventFilter(&paints);
+    auto shown = [w] { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    struct Case {
+        const char* what;
+        bool shown;
+        QColor colour;
+        bool painted;
+    };
+    const Case cases[] = {
+        {"a colour", true, QColor(255, 0, 0), true},
+        {"the same again", true, QColor(255, 0, 0), false},
+        {"another colour", true, QColor(0, 0, 255), true},
+        {"none", false, QColor(), true},
+        {"none again", false, QColor(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = paints.count;
+        pane.SetSwatch(c.shown, c.colour.red(), c.colour.green(), c.colour.blue());
+        qntest::ProcessEvents();
+        EXPECT_EQ(paints.count > before, c.painted);
+        const QImage image = shown();
+        EXPECT_EQ(QColor(image.pixel(0, 0)), QColor(Qt::black));
+        EXPECT_EQ(QColor(image.pixel(19, 19)), QColor(Qt::black));
+        if (c.shown) {
+            EXPECT_EQ(QColor(image.pixel(10, 10)), c.colour);
+        } else {
+            EXPECT_NE(QColor(image.pixel(10, 10)), QColor(0, 0, 255));
+        }
+    }
+    w->removeEventFilter(&paints);
 }
 
 TEST_F(CustomControls, PanelViewsSwitch) {
