@@ -111,9 +111,8 @@ void CColorPane::SetSwatch(bool shown, int red, int green, int blue) {
     const QColor colour = shown ? QColor(red, green, blue) : QColor();
     // The colour window sets its swatch on every idle pass: the same swatch
     // is not painted again.
-    if (mSwatchSet && shown == mShown && colour == mColour) return;
+    if (mSwatchSet && colour == mColour) return;
     mSwatchSet = true;
-    mShown = shown;
     mColour = colour;
     if (QWidget* w = GetWidget()) w->update();
 }
@@ -122,7 +121,7 @@ void CColorPane::DrawSelf(QPainter& painter) {
     const QWidget* w = GetWidget();
     if (!mSwatchSet || !w) return;
     const QRect all = w->rect();
-    if (mShown) painter.fillRect(all, mColour);
+    if (mColour.isValid()) painter.fillRect(all, mColour);
     painter.setPen(Qt::black);
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(all.adjusted(0, 0, -1, -1));

@@ -66,8 +66,7 @@ public:
 
 private:
     bool mSwatchSet = false; // nothing is drawn before the first swatch
-    bool mShown = false;
-    QColor mColour;
+    QColor mColour;          // invalid: no colour, the frame alone
 };
 
 LPane* MakeTextButton(const PaneSpec& spec, BuildContext& context);

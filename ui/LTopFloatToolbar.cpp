@@ -56,8 +56,6 @@ namespace {
 // The properties an accent button's picture keeps its drawing state in.
 constexpr const char* kPictureSmoothing = "qnPictureSmoothing";
 constexpr const char* kPictureFonts = "qnPictureFonts";
-// Whether a window switch's picture has its greyed form yet.
-constexpr const char* kGreyedDrawn = "qnGreyedDrawn";
 
 LTopFloatToolbar*& theToolbar() {
     static LTopFloatToolbar* t = nullptr;
@@ -170,19 +168,17 @@ void drawButtonPicture(QToolButton* button, int message) {
         QIcon icon(
             windowButtonPicture(message, button->palette().color(QPalette::Active, QPalette::WindowText), ratio));
         button->setIcon(icon);
-        button->setProperty(kGreyedDrawn, false);
         if (!button->isEnabled()) drawGreyedPicture(button, message);
     }
 }
 
 void drawGreyedPicture(QToolButton* button, int message) {
-    if (button->icon().isNull() || button->property(kGreyedDrawn).toBool()) return;
     QIcon icon = button->icon();
+    if (icon.isNull() || !icon.availableSizes(QIcon::Disabled).isEmpty()) return;
     icon.addPixmap(windowButtonPicture(message, button->palette().color(QPalette::Disabled, QPalette::WindowText),
                                        button->devicePixelRatioF()),
                    QIcon::Disabled);
     button->setIcon(icon);
-    button->setProperty(kGreyedDrawn, true);
 }
 
 // Gives a window switch its greyed picture when it is first turned off, by

@@ -10,6 +10,7 @@
 // the fonts, the ratio, text smoothing and the settings in force) equal to
 // the key now.  Any other file is left alone and the icons are drawn and
 // kept again.
+#include "editor/EditorPalettes.h"
 #include "foundation/Hook.h"
 
 #include <QImage>
@@ -24,7 +25,7 @@ namespace qn_palette {
 
 // One icon a palette row (kIconSize square), then the two accent pictures
 // (kAccentPictureSize square).
-inline constexpr std::size_t kFirstAccentPicture = 36;
+inline constexpr std::size_t kFirstAccentPicture = qn_editor::kPaletteCount;
 using PaletteIcons = std::array<QImage, kFirstAccentPicture + 2>;
 
 // The folder the icons are kept in (unset or empty: they are not kept), and
