@@ -1,6 +1,8 @@
 """The main toolbar and the user toolbar's keys: a size chosen from the main toolbar's size pop-up
 reaches the saved file; holding Control (the Meta key) shows each user-toolbar button's key in its
-corner, and Control-Shift with that key inserts the button's palette item."""
+corner, and Control-Shift with that key inserts the button's palette item; after the + button's
+larger line spacing, Factory Style Set chosen from the style-set pop-up (its list made when it first
+opens) gives the document the factory settings again, and typing goes on in the equation."""
 import re
 
 from palette_geometry import FRACTIONS, USER_BUTTON, USER_BUTTON_LEFT, USER_BUTTON_TOP, register_cell
@@ -12,8 +14,22 @@ POPUP_LEFT = 4
 FONT_POPUP_WIDTH = 170
 SIZE_POPUP_WIDTH = 84
 POPUP_GAP = 4
+STYLE_POPUP_WIDTH = 120
+STYLE_SET_POPUP_WIDTH = 200
+# The + button (more line spacing) stands in the first row, left of the line-spacing button.
+LINE_SPACING_UP = (407, 15)
+# The document is saved already: Save As names each new file.
+SAVE_AS = ("ctrl+shift+s",)
 # The key label stands in the corner of the user toolbar's first button.
 LABEL = 12
+
+
+def settings_of(path):
+    """A saved file's settings, without the name of the style set they came from."""
+    with open(path, "rb") as f:
+        qnf = f.read().decode("utf-8", errors="replace")
+    settings = qnf[qnf.find("\\SETTING"):qnf.find("\\CONTENT")]
+    return re.sub(r"\\SSNAME\([^)]*\)", "", settings)
 
 
 def item_rows(ed, win):
@@ -96,3 +112,33 @@ def run(ed: Editor):
     shape = ed.equation()
     ed.check(shape.startswith("{T6{") and "n" in shape,
              f"Control-Shift-1 inserts the first user-toolbar item, a fraction that takes typing (got {shape!r})")
+
+    # ---- Factory Style Set from the style-set pop-up ----
+    factory = settings_of(ed.save_as("factory.qnf", keys=SAVE_AS))
+    ed.check("\\st(" in factory, "the saved file holds the document's settings (its styles)")
+    ed.raise_window(bar)
+    ed.click(bar, *LINE_SPACING_UP)
+    ed.refocus()
+    spaced = settings_of(ed.save_as("spaced.qnf", keys=SAVE_AS))
+    ed.check(spaced != factory, "the + button changes the document's settings (its line spacing)")
+    ed.raise_window(bar)
+    style_set_x = (POPUP_LEFT + FONT_POPUP_WIDTH + POPUP_GAP + SIZE_POPUP_WIDTH + POPUP_GAP +
+                   STYLE_POPUP_WIDTH + POPUP_GAP + STYLE_SET_POPUP_WIDTH // 2)
+    before = ed.popups()
+    ed.click(bar, style_set_x, bar_height - 14)
+    listed = ed.wait_popup(before, "the style-set pop-up's list")
+    # Document's Own Styles, Default Style Set, Factory Style Set (then a separator line).
+    rows = wait_for(lambda: (lambda r: r if len(r) >= 3 else None)(item_rows(ed, listed)),
+                    "the style-set pop-up's three rows", 15)
+    ed.screenshot("style-set-list.png")
+    lx, ly, lw, _lh = ed.geometry(listed)
+    top, bottom = rows[2]
+    ed.tool("xdotool", "mousemove", str(lx + lw // 3), str(ly + (top + bottom) // 2))
+    ed.tool("xdotool", "click", "1")
+    wait_for(lambda: not (ed.popups() - before), "the style-set pop-up's list to close", 15)
+    ed.refocus()
+    ed.type_text("y")
+    ed.check("y" in ed.equation(), "typing after the pop-up's choice reaches the equation")
+    again = settings_of(ed.save_as("factory-again.qnf", keys=SAVE_AS))
+    ed.check_equal(again, factory, "Factory Style Set from the pop-up gives the factory settings back")
+    ed.screenshot("style-set.png")
