@@ -60,6 +60,25 @@ def item_rows(ed, win):
     return bands
 
 
+def choose_from_popup(ed, bar, x, row, rows_least, what, shot):
+    """Clicks a pop-up of the main toolbar's second row open at x, waits for its list to show at
+    least rows_least rows, keeps a screenshot and clicks row (0 the first); waits for the list to
+    close and gives the keyboard back to the document window."""
+    _x, _y, _w, bar_height = ed.geometry(bar)
+    before = ed.popups()
+    ed.click(bar, x, bar_height - 14)
+    listed = ed.wait_popup(before, f"the {what} pop-up's list")
+    rows = wait_for(lambda: (lambda r: r if len(r) >= rows_least else None)(item_rows(ed, listed)),
+                    f"the {what} pop-up's {rows_least} rows", 15)
+    ed.screenshot(shot)
+    lx, ly, lw, _lh = ed.geometry(listed)
+    top, bottom = rows[row]
+    ed.tool("xdotool", "mousemove", str(lx + lw // 3), str(ly + (top + bottom) // 2))
+    ed.tool("xdotool", "click", "1")
+    wait_for(lambda: not (ed.popups() - before), f"the {what} pop-up's list to close", 15)
+    ed.refocus()
+
+
 @scenario
 def run(ed: Editor):
     win = ed.start()
@@ -69,21 +88,9 @@ def run(ed: Editor):
     ed.type_text("x")
     ed.key("ctrl+a")
     ed.raise_window(bar)
-    _x, _y, _w, bar_height = ed.geometry(bar)
     size_x = POPUP_LEFT + FONT_POPUP_WIDTH + POPUP_GAP + SIZE_POPUP_WIDTH // 2
-    before = ed.popups()
-    ed.click(bar, size_x, bar_height - 14)
-    listed = ed.wait_popup(before, "the size pop-up's list")
     # The list holds 9, 10, 11, 12, 14, 18, ... (then the current size and Other…): 18 is the sixth row.
-    rows = wait_for(lambda: (lambda r: r if len(r) >= 12 else None)(item_rows(ed, listed)),
-                    "the size pop-up's twelve rows", 15)
-    ed.screenshot("size-list.png")
-    lx, ly, lw, _lh = ed.geometry(listed)
-    top, bottom = rows[5]
-    ed.tool("xdotool", "mousemove", str(lx + lw // 3), str(ly + (top + bottom) // 2))
-    ed.tool("xdotool", "click", "1")
-    wait_for(lambda: not (ed.popups() - before), "the size pop-up's list to close", 15)
-    ed.refocus()
+    choose_from_popup(ed, bar, size_x, 5, 12, "size", "size-list.png")
     path = ed.save_as("sized.qnf")
     with open(path, "rb") as f:
         qnf = f.read().decode("utf-8", errors="replace")
@@ -124,19 +131,8 @@ def run(ed: Editor):
     ed.raise_window(bar)
     style_set_x = (POPUP_LEFT + FONT_POPUP_WIDTH + POPUP_GAP + SIZE_POPUP_WIDTH + POPUP_GAP +
                    STYLE_POPUP_WIDTH + POPUP_GAP + STYLE_SET_POPUP_WIDTH // 2)
-    before = ed.popups()
-    ed.click(bar, style_set_x, bar_height - 14)
-    listed = ed.wait_popup(before, "the style-set pop-up's list")
     # Document's Own Styles, Default Style Set, Factory Style Set (then a separator line).
-    rows = wait_for(lambda: (lambda r: r if len(r) >= 3 else None)(item_rows(ed, listed)),
-                    "the style-set pop-up's three rows", 15)
-    ed.screenshot("style-set-list.png")
-    lx, ly, lw, _lh = ed.geometry(listed)
-    top, bottom = rows[2]
-    ed.tool("xdotool", "mousemove", str(lx + lw // 3), str(ly + (top + bottom) // 2))
-    ed.tool("xdotool", "click", "1")
-    wait_for(lambda: not (ed.popups() - before), "the style-set pop-up's list to close", 15)
-    ed.refocus()
+    choose_from_popup(ed, bar, style_set_x, 2, 3, "style-set", "style-set-list.png")
     ed.type_text("y")
     ed.check("y" in ed.equation(), "typing after the pop-up's choice reaches the equation")
     again = settings_of(ed.save_as("factory-again.qnf", keys=SAVE_AS))
