@@ -1,5 +1,7 @@
 #include "platform/framework/LWindow.h"
 
+#include "platform/framework/BackingStorePages.h"
+
 #include "platform/framework/LMenuBar.h"
 #include "platform/framework/PaneWidget.h"
 
@@ -172,6 +174,7 @@ void LWindow::Select() {
 void LWindow::Show() {
     if (QWidget* w = GetWidget()) {
         w->show();
+        qn::framework::MakeBackingStorePages(w);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
     }
     if (mKind != WindowKind::Floating) Select();

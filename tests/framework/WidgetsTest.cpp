@@ -21,6 +21,8 @@
 #include "platform/framework/UScrap.h"
 
 #include <QAction>
+#include <QBackingStore>
+#include <QImage>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -32,6 +34,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 using namespace std::string_literals;
 
@@ -593,6 +599,46 @@ TEST_F(FrameworkUI, AShownWindowIsActivatedOnce) {
     EXPECT_TRUE(two->IsOnDuty());
     one->DoClose();
     two->DoClose();
+    qntest::ProcessEvents();
+}
+
+// A shown window's backing store is in memory before the window is first
+// drawn (its pages made at once, not one trap each while drawing), and the
+// drawing keeps that store rather than making another.
+TEST_F(FrameworkUI, AShownWindowsBackingStoreIsInMemoryBeforeItsFirstDrawing) {
+    TestApp app;
+    SWindowInfo info;
+    // Large enough that its store is memory of its own, never touched before.
+    info.pane.width = 1400;
+    info.pane.height = 1000;
+    info.title = "Large";
+    auto* window = new LWindow(info, &app);
+    window->Show();
+    QWidget* top = window->GetWidget();
+    ASSERT_NE(top, nullptr);
+    QBackingStore* store = top->backingStore();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->size(), top->size());
+    QPaintDevice* device = store->paintDevice();
+    ASSERT_NE(device, nullptr);
+    ASSERT_EQ(device->devType(), int(QInternal::Image));
+    const auto* image = static_cast<const QImage*>(device);
+    const uchar* bits = image->constBits();
+    const std::uintptr_t page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t begin = (std::uintptr_t(bits) + page - 1) & ~(page - 1);
+    const std::uintptr_t end = (std::uintptr_t(bits) + std::uintptr_t(image->sizeInBytes())) & ~(page - 1);
+    ASSERT_GT(end, begin);
+    std::vector<unsigned char> resident((end - begin) / page);
+    ASSERT_EQ(::mincore(reinterpret_cast<void*>(begin), end - begin, resident.data()), 0);
+    std::size_t absent = 0;
+    for (unsigned char r : resident) absent += (r & 1) ? 0 : 1;
+    EXPECT_EQ(absent, 0u) << "of " << resident.size() << " pages";
+
+    top->repaint();
+    qntest::ProcessEvents();
+    EXPECT_EQ(store->paintDevice(), device);
+    EXPECT_EQ(static_cast<const QImage*>(store->paintDevice())->constBits(), bits);
+    window->ProcessCommand(cmd_Close);
     qntest::ProcessEvents();
 }
 
