@@ -64,24 +64,21 @@ bool CEqViewDraw::eq_make_offscreen_bitmap() {
     PixelRect b{0, 0, std::abs(m_Eqn->m_WorkRect.right - m_Eqn->m_WorkRect.left),
                 std::abs(m_Eqn->m_WorkRect.bottom - m_Eqn->m_WorkRect.top)};
     try {
-        auto w = Surface::create(b), img = Surface::create(b);
-        if (!w || !img) throw std::bad_alloc();
         // The next pass is a full one, which erases the working bitmap and
         // reads only the previous picture: the old working bitmap is kept only
         // while it stands for the previous one.
-        if (m_Working && m_WorkingDrawn && !m_Previous) {
-            w->fill(b, toPixel(kWhite));
-            w->copyFrom(*m_Working, m_Working->bounds(), 0, 0);
-        }
+        const bool keepWorking = m_Working && m_WorkingDrawn && !m_Previous;
+        auto w = keepWorking ? Surface::createFilled(b, toPixel(kWhite)) : Surface::create(b);
+        auto img = Surface::createFilled(b, toPixel(kWhite));
+        if (!w || !img) throw std::bad_alloc();
+        if (keepWorking) w->copyFrom(*m_Working, m_Working->bounds(), 0, 0);
         std::unique_ptr<Surface> p;
         if (m_Previous) {
-            p = Surface::create(b);
+            p = Surface::createFilled(b, toPixel(kWhite));
             if (!p) throw std::bad_alloc();
-            p->fill(b, toPixel(kWhite));
             p->copyFrom(*m_Previous, m_Previous->bounds(), 0, 0);
         }
         // Keep what the old image showed where the new one overlaps it.
-        img->fill(b, toPixel(kWhite));
         if (m_Image) img->copyFrom(*m_Image, m_Image->bounds(), 0, 0);
         m_WorkPort.attach(nullptr);
         m_WorkingDrawn = m_Working && m_WorkingDrawn;

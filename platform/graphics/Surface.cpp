@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 namespace qn::graphics {
 
@@ -62,11 +63,46 @@ PixelRect PixelRect::united(const PixelRect& o) const {
 
 int screenDepth() { return 32; }
 
-std::unique_ptr<Surface> Surface::create(const PixelRect& bounds, int depth) {
-    if (bounds.isEmpty() || bounds.width() > kMaxSide || bounds.height() > kMaxSide ||
-        (long long)bounds.width() * bounds.height() > kMaxPixels)
+namespace {
+
+bool acceptable(const PixelRect& bounds) {
+    return !bounds.isEmpty() && bounds.width() <= kMaxSide && bounds.height() <= kMaxSide &&
+           (long long)bounds.width() * bounds.height() <= kMaxPixels;
+}
+
+int knownDepth(int depth) { return depth == 1 || depth == 8 || depth == 24 ? depth : 32; }
+
+// The key under which a surface made over memory of our own keeps that memory,
+// freed with the surface.
+const cairo_user_data_key_t kOwnPixels{};
+
+} // namespace
+
+std::unique_ptr<Surface> Surface::createFilled(const PixelRect& bounds, Pixel colour, int depth) {
+    if (!acceptable(bounds)) return nullptr;
+    depth = knownDepth(depth);
+    const cairo_format_t format = formatFor(depth);
+    const int stride = cairo_format_stride_for_width(format, bounds.width());
+    if (stride <= 0) return nullptr;
+    auto* pixels = static_cast<unsigned char*>(std::malloc(std::size_t(stride) * std::size_t(bounds.height())));
+    if (!pixels) return nullptr;
+    cairo_surface_t* s = cairo_image_surface_create_for_data(pixels, format, bounds.width(), bounds.height(), stride);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_set_user_data(s, &kOwnPixels, pixels, std::free) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        std::free(pixels);
         return nullptr;
-    if (depth != 1 && depth != 8 && depth != 24) depth = 32;
+    }
+    populate(s);
+    cairo_surface_set_device_offset(s, -bounds.left, -bounds.top);
+    std::unique_ptr<Surface> surface(new Surface(s, bounds, depth));
+    surface->fill(bounds, colour);
+    return surface;
+}
+
+std::unique_ptr<Surface> Surface::create(const PixelRect& bounds, int depth) {
+    if (!acceptable(bounds)) return nullptr;
+    depth = knownDepth(depth);
     cairo_surface_t* s = cairo_image_surface_create(formatFor(depth), bounds.width(), bounds.height());
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(s);

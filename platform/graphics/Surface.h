@@ -32,6 +32,9 @@ public:
     // A surface for `bounds` at `depth` bits per pixel (1, 8, 24 or 32); null
     // when the bounds are empty or too large, or the memory runs out.
     static std::unique_ptr<Surface> create(const PixelRect& bounds, int depth = screenDepth());
+    // A surface as create() makes it, every pixel of it `colour`: its memory
+    // is written once, by the fill, instead of cleared and then filled.
+    static std::unique_ptr<Surface> createFilled(const PixelRect& bounds, Pixel colour, int depth = screenDepth());
     // A surface over a Cairo surface of another kind (a PDF surface): it takes
     // the reference, keeps the surface's own device transform and stands for
     // `bounds`.  Its pixels cannot be read (data() is null, pixel() 0).

@@ -466,3 +466,45 @@ TEST(GrafPort, PicturesRecordOperationsCommentsAndPlayBack) {
     played.port.drawPicture(*pic, {0, 0, 64, 48});
     EXPECT_EQ(played.pixels(), direct.pixels());
 }
+
+// A surface made filled holds, at every depth and wherever its bounds stand,
+// the pixels a cleared surface holds once filled with the same colour; it
+// is drawn on like any other and refuses the bounds create() refuses.
+TEST(GrafPort, SurfacesMadeFilledHoldTheFilledPixels) {
+    struct Case {
+        PixelRect bounds;
+        int depth;
+        Pixel colour;
+    };
+    const Case
+        cases[] =
+            {
+                {{0, 0, 64, 48}, 32, kPaper},
+                {{-7, 5, 300, 260}, 32, 0xFF3366CCu}, // large enough for its pages to be made at once
+                {{3, 4, 29, 17}, 24, 0xFF102030u},
+                {{0, 0, 33, 9}, 8, 0x80000000u},
+                {{0, 0, 70, 3}, 1, 0xFF000000u},
+            };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.depth);
+        auto filled = Surface::createFilled(c.bounds, c.colour, c.depth);
+        auto cleared = Surface::create(c.bounds, c.depth);
+        ASSERT_TRUE(filled && cleared);
+        cleared->fill(c.bounds, c.colour);
+        EXPECT_EQ(filled->bounds(), c.bounds);
+        EXPECT_EQ(filled->depth(), c.depth);
+        int differing = 0;
+        for (int y = c.bounds.top; y < c.bounds.bottom; ++y)
+            for (int x = c.bounds.left; x < c.bounds.right; ++x)
+                differing += filled->pixel(x, y) != cleared->pixel(x, y);
+        EXPECT_EQ(differing, 0);
+    }
+    auto drawn = Surface::createFilled({0, 0, 64, 48}, kPaper);
+    GrafPort port{drawn.get()};
+    port.paintRect({2, 2, 6, 6});
+    EXPECT_EQ(drawn->pixel(3, 3), kInk);
+    EXPECT_EQ(drawn->pixel(10, 10), kPaper);
+    EXPECT_EQ(Surface::createFilled({}, kPaper), nullptr);
+    EXPECT_EQ(Surface::createFilled({0, 0, 40000, 2}, kPaper), nullptr);
+    EXPECT_EQ(Surface::createFilled({0, 0, 9000, 9000}, kPaper), nullptr);
+}
