@@ -518,11 +518,11 @@ TEST_F(FrameworkUI, ClipboardFlavoursRoundTripThroughTheQtClipboard) {
     EXPECT_FALSE(UScrap::HasData(qn_fourcc("QNFM")));
 }
 
-// A plain window of 200 by 100 with the given title.
-LWindow* plainWindow(LCommander& super, const char* title) {
+// A plain window with the given title, 200 by 100 unless told.
+LWindow* plainWindow(LCommander& super, const char* title, int width = 200, int height = 100) {
     SWindowInfo info;
-    info.pane.width = 200;
-    info.pane.height = 100;
+    info.pane.width = width;
+    info.pane.height = height;
     info.title = title;
     return new LWindow(info, &super);
 }
@@ -607,12 +607,8 @@ TEST_F(FrameworkUI, AShownWindowIsActivatedOnce) {
 // drawing keeps that store rather than making another.
 TEST_F(FrameworkUI, AShownWindowsBackingStoreIsInMemoryBeforeItsFirstDrawing) {
     TestApp app;
-    SWindowInfo info;
     // Large enough that its store is memory of its own, never touched before.
-    info.pane.width = 1400;
-    info.pane.height = 1000;
-    info.title = "Large";
-    auto* window = new LWindow(info, &app);
+    auto* window = plainWindow(app, "Large", 1400, 1000);
     window->Show();
     QWidget* top = window->GetWidget();
     ASSERT_NE(top, nullptr);
