@@ -1,5 +1,6 @@
 #include "model/NodeFactory.h"
 #include "foundation/Compiler.h"
+#include "foundation/ResidentPages.h"
 
 #include <algorithm>
 #include <cctype>
@@ -128,7 +129,7 @@ private:
     [[gnu::noinline]] void ready_next_batch() {
         const size_t left = spareLeft_ < kPerSlab ? spareLeft_ : kPerSlab;
         char* const to = spare_ + left * stride_;
-        if (to > ready_) qn_model::make_resident(ready_, static_cast<size_t>(to - ready_));
+        if (to > ready_) qn::memory::MakeResident(ready_, static_cast<size_t>(to - ready_));
         ready_ = to;
     }
     // Records how many nodes were cut from the newest slab.
@@ -167,7 +168,7 @@ private:
         spareSlab_ = spare_ = ready_ = slab;
         spareLeft_ = per;
         if (spareFaults_) {
-            qn_model::make_resident(slab, kPerSlab * stride_);
+            qn::memory::MakeResident(slab, kPerSlab * stride_);
             ready_ = slab + kPerSlab * stride_;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "foundation/Compiler.h"
 #include "foundation/LargePageHeap.h"
+#include "foundation/ResidentPages.h"
 
 #include <atomic>
 #include <cerrno>
@@ -19,14 +20,6 @@
 namespace qn_model {
 
 namespace {
-
-// Asks the system to fault a range in for writing (Linux 5.14 on); older C
-// libraries do not name it.
-#ifdef MADV_POPULATE_WRITE
-constexpr int kPopulateWrite = MADV_POPULATE_WRITE;
-#else
-constexpr int kPopulateWrite = 23;
-#endif
 
 #if QN_ADDRESS_SANITIZER
 constexpr bool kPooled = false;
@@ -98,7 +91,7 @@ void SideHeap::ready_more(size_t bytes) noexcept {
     char* to = m_Ready + kReadyStep;
     while (to < m_Cur + bytes) to += kReadyStep;
     if (to > m_End) to = m_End;
-    make_resident(m_Ready, static_cast<size_t>(to - m_Ready));
+    qn::memory::MakeResident(m_Ready, static_cast<size_t>(to - m_Ready));
     m_Ready = to;
 }
 
@@ -187,19 +180,6 @@ char* map_resident_chunk(size_t bytes) noexcept {
 #endif
 }
 
-bool make_resident(char* from, size_t bytes) noexcept {
-    // Whole pages of the range; a system older than the call (Linux 5.14)
-    // answers EINVAL once and is not asked again.
-    static std::atomic<bool> unknown{false};
-    if (!bytes || unknown.load(std::memory_order_relaxed)) return false;
-    static const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-    const uintptr_t start = reinterpret_cast<uintptr_t>(from) & ~(page - 1);
-    const uintptr_t stop = (reinterpret_cast<uintptr_t>(from) + bytes + page - 1) & ~(page - 1);
-    if (madvise(reinterpret_cast<void*>(start), stop - start, kPopulateWrite) == 0) return true;
-    if (errno == EINVAL) unknown.store(true, std::memory_order_relaxed);
-    return false;
-}
-
 LargeChunk map_large_chunk(size_t bytes) noexcept {
     // Chunks are cut in address order from reservations of address space,
     // each twice the last (16 MB, then 32 MB, ... up to 1 GB): a large load
@@ -248,7 +228,7 @@ LargeChunk map_large_chunk(size_t bytes) noexcept {
     if (madvise(chunk.base, bytes, chunk.largePages ? MADV_HUGEPAGE : MADV_NOHUGEPAGE) != 0) chunk.largePages = false;
     if (!chunk.largePages) return chunk;
     const double started = thread_seconds();
-    if (make_resident(chunk.base, bytes) && thread_seconds() - started > kSlowLargeChunkSeconds)
+    if (qn::memory::MakeResident(chunk.base, bytes) && thread_seconds() - started > kSlowLargeChunkSeconds)
         largePagesSlow.store(true, std::memory_order_relaxed);
 #else
     chunk.largePages = false;

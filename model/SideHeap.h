@@ -50,7 +50,7 @@ char* map_resident_chunk(size_t bytes) noexcept;
 // A chunk of map_large_chunk: where it starts (null when the system gave
 // none) and whether it is marked for large pages.  A chunk of small pages
 // is made resident by its user a part at a time, just before it fills the
-// part (make_resident), rather than page by page as it is first touched.
+// part (qn::memory::MakeResident), rather than page by page as it is first touched.
 struct LargeChunk {
     char* base = nullptr;
     bool largePages = false;
@@ -63,11 +63,6 @@ struct LargeChunk {
 // virtual machine's host may have taken the free blocks back); else of small
 // pages, which its user makes resident a part at a time.
 LargeChunk map_large_chunk(size_t bytes) noexcept;
-
-// Makes the pages of [from, from + bytes) resident and writable at once: one
-// system call instead of a fault at each page's first touch.  False where the
-// system cannot (its pages then fault in as they are touched, as before).
-bool make_resident(char* from, size_t bytes) noexcept;
 
 // The heap behind side_take and side_give; a heap of one's own frees its
 // chunks when it goes.

@@ -1,8 +1,8 @@
 #include "platform/graphics/Surface.h"
 
+#include "foundation/ResidentPages.h"
+
 #include <cairo.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -30,22 +30,19 @@ cairo_format_t formatFor(int depth) {
 
 // A large surface's memory is new pages, which its first drawing would fault
 // in one at a time; asked for all at once they cost the system about half as
-// much (a document window's bitmaps at its first drawing).  A kernel without
-// the request leaves the pages to come as they are touched.
+// much (a document window's bitmaps at its first drawing).
 constexpr std::size_t kPopulateFrom = 256 * 1024;
 
-void populate(cairo_surface_t* s) {
-    unsigned char* data = cairo_image_surface_get_data(s);
-    const std::size_t size =
-        std::size_t(cairo_image_surface_get_stride(s)) * std::size_t(cairo_image_surface_get_height(s));
-    if (!data || size < kPopulateFrom) return;
-    const long pageSize = ::sysconf(_SC_PAGESIZE);
-    if (pageSize <= 0) return;
-    const std::uintptr_t page = std::uintptr_t(pageSize);
-    const std::uintptr_t begin = (std::uintptr_t(data) + page - 1) & ~(page - 1);
-    const std::uintptr_t end = (std::uintptr_t(data) + size) & ~(page - 1);
-    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+bool acceptable(const PixelRect& bounds) {
+    return !bounds.isEmpty() && bounds.width() <= kMaxSide && bounds.height() <= kMaxSide &&
+           (long long)bounds.width() * bounds.height() <= kMaxPixels;
 }
+
+int knownDepth(int depth) { return depth == 1 || depth == 8 || depth == 24 ? depth : 32; }
+
+// The key under which a surface made over memory of our own keeps that memory,
+// freed with the surface.
+const cairo_user_data_key_t kOwnPixels{};
 
 } // namespace
 
@@ -63,21 +60,6 @@ PixelRect PixelRect::united(const PixelRect& o) const {
 
 int screenDepth() { return 32; }
 
-namespace {
-
-bool acceptable(const PixelRect& bounds) {
-    return !bounds.isEmpty() && bounds.width() <= kMaxSide && bounds.height() <= kMaxSide &&
-           (long long)bounds.width() * bounds.height() <= kMaxPixels;
-}
-
-int knownDepth(int depth) { return depth == 1 || depth == 8 || depth == 24 ? depth : 32; }
-
-// The key under which a surface made over memory of our own keeps that memory,
-// freed with the surface.
-const cairo_user_data_key_t kOwnPixels{};
-
-} // namespace
-
 std::unique_ptr<Surface> Surface::createFilled(const PixelRect& bounds, Pixel colour, int depth) {
     if (!acceptable(bounds)) return nullptr;
     depth = knownDepth(depth);
@@ -93,9 +75,7 @@ std::unique_ptr<Surface> Surface::createFilled(const PixelRect& bounds, Pixel co
         std::free(pixels);
         return nullptr;
     }
-    populate(s);
-    cairo_surface_set_device_offset(s, -bounds.left, -bounds.top);
-    std::unique_ptr<Surface> surface(new Surface(s, bounds, depth));
+    std::unique_ptr<Surface> surface = fromImage(s, bounds, depth);
     surface->fill(bounds, colour);
     return surface;
 }
@@ -108,7 +88,13 @@ std::unique_ptr<Surface> Surface::create(const PixelRect& bounds, int depth) {
         cairo_surface_destroy(s);
         return nullptr;
     }
-    populate(s);
+    return fromImage(s, bounds, depth);
+}
+
+std::unique_ptr<Surface> Surface::fromImage(cairo_surface_t* s, const PixelRect& bounds, int depth) {
+    const std::size_t size =
+        std::size_t(cairo_image_surface_get_stride(s)) * std::size_t(cairo_image_surface_get_height(s));
+    if (size >= kPopulateFrom) qn::memory::MakeResident(cairo_image_surface_get_data(s), size);
     cairo_surface_set_device_offset(s, -bounds.left, -bounds.top);
     return std::unique_ptr<Surface>(new Surface(s, bounds, depth));
 }

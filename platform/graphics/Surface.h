@@ -68,6 +68,9 @@ public:
 
 private:
     Surface(cairo_surface_t* surface, const PixelRect& bounds, int depth);
+    // A new image surface, made without error, as a Surface for `bounds`: a
+    // large one's pages made resident at once.
+    static std::unique_ptr<Surface> fromImage(cairo_surface_t* s, const PixelRect& bounds, int depth);
     cairo_surface_t* m_surface;
     PixelRect m_bounds;
     int m_depth;

@@ -476,15 +476,11 @@ TEST(GrafPort, SurfacesMadeFilledHoldTheFilledPixels) {
         int depth;
         Pixel colour;
     };
-    const Case
-        cases[] =
-            {
-                {{0, 0, 64, 48}, 32, kPaper},
-                {{-7, 5, 300, 260}, 32, 0xFF3366CCu}, // large enough for its pages to be made at once
-                {{3, 4, 29, 17}, 24, 0xFF102030u},
-                {{0, 0, 33, 9}, 8, 0x80000000u},
-                {{0, 0, 70, 3}, 1, 0xFF000000u},
-            };
+    // The second is large enough for its pages to be made at once.
+    const Case cases[] = {
+        {{0, 0, 64, 48}, 32, kPaper},    {{-7, 5, 300, 260}, 32, 0xFF3366CCu}, {{3, 4, 29, 17}, 24, 0xFF102030u},
+        {{0, 0, 33, 9}, 8, 0x80000000u}, {{0, 0, 70, 3}, 1, 0xFF000000u},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.depth);
         auto filled = Surface::createFilled(c.bounds, c.colour, c.depth);
