@@ -13,7 +13,10 @@ namespace {
 
 constexpr std::size_t kGrainShift = 4; // 16-byte classes
 constexpr std::size_t kClasses = kLargestBlock >> kGrainShift;
-constexpr std::size_t kPageShift = 16; // pages of 64 KiB, each of one class
+// Pages of 16 KiB, each of one class.  Every thread takes a page of each
+// class it uses, so the page's size sets how far apart a start's blocks lie:
+// small pages keep them within one large page.
+constexpr std::size_t kPageShift = 14;
 constexpr std::size_t kPageBytes = std::size_t(1) << kPageShift;
 // Reserved without commitment: only the pages touched become resident.
 constexpr std::size_t kRangeBytes = std::size_t(4) << 30;
@@ -34,11 +37,12 @@ std::atomic<std::size_t> g_length{0};
 std::atomic<std::size_t> g_nextPage{0};
 std::atomic<std::uint8_t> g_pageClass[kPages];
 
-// The most free blocks of a class a thread keeps: a page's worth.  A thread
+// The most free blocks of a class a thread keeps: 64 KiB's worth.  A thread
 // that frees what another one makes (a paint engine's jobs, made on the main
 // thread and deleted on the workers of a thread pool) would otherwise keep
 // every block while the maker carves page after page.
-constexpr std::size_t keptBlocks(std::size_t c) { return kPageBytes / ((c + 1) << kGrainShift); }
+constexpr std::size_t kKeptBytes = std::size_t(64) << 10;
+constexpr std::size_t keptBlocks(std::size_t c) { return kKeptBytes / ((c + 1) << kGrainShift); }
 // The blocks of a class that move between a thread and the shared lists at a
 // time: half of what a thread keeps.  A thread that runs short takes one batch,
 // however many blocks others gave back before (a large document freed), and a

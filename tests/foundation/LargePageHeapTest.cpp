@@ -14,14 +14,23 @@ struct Probe {
     std::size_t offset = 1, bytes = 0;
 };
 
-// Runs the probe program (see probe/LargePageProbe.cpp) on the heap or the pool.
-Probe probe(const char* what) {
-    Probe p;
+// What the probe program (see probe/LargePageProbe.cpp) prints for `what`.
+std::string probeOutput(const char* what) {
+    std::string text;
     const std::string command = std::string(QN_LARGE_PAGE_PROBE) + " " + what;
     if (std::FILE* out = ::popen(command.c_str(), "r")) {
-        if (std::fscanf(out, "%ld %d %zu %zu", &p.faults, &p.inside, &p.offset, &p.bytes) != 4) p.faults = -1;
+        char line[256];
+        while (std::fgets(line, sizeof line, out)) text += line;
         ::pclose(out);
     }
+    return text;
+}
+
+// The probe run on the heap or the pool.
+Probe probe(const char* what) {
+    Probe p;
+    if (std::sscanf(probeOutput(what).c_str(), "%ld %d %zu %zu", &p.faults, &p.inside, &p.offset, &p.bytes) != 4)
+        p.faults = -1;
     return p;
 }
 
@@ -43,6 +52,17 @@ TEST(LargePageHeap, SmallBlocksFillLargePagesWithFewFaults) {
         EXPECT_EQ(p.offset, 0u);
         EXPECT_EQ(p.bytes, qn::memory::kLargePageHeapBytes);
     }
+}
+
+// The block pool gives every size of block pages of its own, and every
+// thread its own pages: a start's first blocks of every size lie within a
+// quarter of a large page, and so fill one large page, not several, each of
+// which the system clears whole.
+TEST(LargePageHeap, APoolsFirstBlocksOfEverySizeLieWithinAQuarterOfALargePage) {
+    long long spread = -1;
+    if (std::sscanf(probeOutput("spread").c_str(), "%lld", &spread) != 1) spread = -1;
+    ASSERT_GT(spread, 0) << "the probe did not run";
+    EXPECT_LE(spread, static_cast<long long>(qn::memory::kLargePageBytes / 4));
 }
 
 // The free blocks of a large page's order are counted from the system's

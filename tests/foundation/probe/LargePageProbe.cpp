@@ -4,6 +4,9 @@
 // malloc (heap) or from the block pool (pool).  It prints, on one line,
 //   <page faults> <1 if every block lay in the large-page part, else 0>
 //   <the part's start modulo a large page> <its bytes>
+// qn_large_page_probe spread: takes one block of every size from the block
+// pool, as a start does, and prints the bytes from the lowest block's start
+// to the highest one's end.
 #include "foundation/BlockPool.h"
 #include "foundation/LargePageHeap.h"
 
@@ -24,6 +27,17 @@ long faultsSoFar() {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "spread") == 0) {
+        std::uintptr_t low = UINTPTR_MAX, high = 0;
+        for (std::size_t size = 16; size <= qn::pool::kLargestBlock; size += 16) {
+            const auto at = reinterpret_cast<std::uintptr_t>(qn::pool::Allocate(size));
+            if (!at) return 2;
+            low = at < low ? at : low;
+            high = at + size > high ? at + size : high;
+        }
+        std::printf("%zu\n", std::size_t(high - low));
+        return 0;
+    }
     const bool pool = argc > 1 && std::strcmp(argv[1], "pool") == 0;
     qn::memory::BackTheHeapWithLargePages();
     // Asked twice, the heap stays as it was set up first.
