@@ -18,6 +18,8 @@
 #include "platform/framework/UInstanceChannel.h"
 #include "ui/PalettePictures.h"
 
+#include <QAccessible>
+
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -69,6 +71,14 @@ int main(int argc, char** argv) {
     if (iconsFolder) alone = true;
     UInstanceChannel channel;
     if (!alone && channel.HandOver(files)) return 0;
+    // The accessibility bridge joins the session bus now, before any window
+    // is made, rather than when the first window is shown.  Where there is no
+    // session bus, D-Bus tries to start one by forking the program; while the
+    // child lives, a large page that the program writes is split into small
+    // pages, each of which then faults again.  Forked at the first window, most
+    // starts split one (512 more faults, milliseconds on a virtual machine);
+    // forked here, before the windows' work begins, they do not.
+    if (!iconsFolder) QAccessible::isActive();
 
     // The user data folder, made from the shipped template at the first start.
     fs::path templateFolder;
