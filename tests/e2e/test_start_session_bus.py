@@ -1,13 +1,12 @@
 """A start without a session bus: the editor asks for the session bus (for its accessibility
-bridge) before it makes any window, while the process is still small, and then starts as
-always when no bus answers.  Where no session bus runs, D-Bus tries to start one by forking the
+bridge) before it makes any window, and then starts as always when no bus answers.  Where no session bus runs, D-Bus tries to start one by forking the
 program that asks.  While the forked child lives, a large page of memory that the editor
 writes is split into small pages, each of which faults again: asked for at the first window,
 most starts split one; asked for before the windows' work begins, none do.
 
 The scenario stands in for the session bus: DBUS_SESSION_BUS_ADDRESS names a socket it listens
-on, and when the editor connects it notes which windows the editor has made by then and how much
-memory it has written, then closes the connection as a missing bus would."""
+on, and when the editor connects it notes which windows the editor has made by then, then closes
+the connection as a missing bus would."""
 import os
 import socket
 import subprocess
@@ -28,18 +27,6 @@ def editor_windows(ed, pid):
     return titles
 
 
-def anonymous_kib(pid):
-    """The memory the process has written (RssAnon of /proc/PID/status), in KiB; -1 if unknown."""
-    try:
-        with open(f"/proc/{pid}/status") as f:
-            for line in f:
-                if line.startswith("RssAnon:"):
-                    return int(line.split()[1])
-    except OSError:
-        pass
-    return -1
-
-
 def stand_in_bus(ed, listener, seen):
     """Takes the editor's first connection, notes the editor's state then, and closes it."""
     try:
@@ -49,7 +36,6 @@ def stand_in_bus(ed, listener, seen):
     pid = ed.proc.pid if ed.proc else None
     if pid:
         seen["windows"] = editor_windows(ed, pid)
-        seen["anonymous"] = anonymous_kib(pid)
     conn.close()
 
 
@@ -71,7 +57,6 @@ def run(ed: Editor):
         listener.close()
 
     ed.check("windows" in seen, "the editor asks for the session bus during its start")
-    print(f"at the session bus: windows {seen.get('windows')}, written memory {seen.get('anonymous')} KiB")
     ed.check(seen.get("windows") == [], f"no window is made before the session bus is asked for "
                                         f"(found {seen.get('windows')})")
 
