@@ -15,6 +15,7 @@
 #include "platform/framework/GuardedApplication.h"
 #include "platform/framework/LCommander.h"
 #include "platform/framework/LWindow.h"
+#include "platform/framework/SessionBusReach.h"
 #include "platform/framework/UInstanceChannel.h"
 #include "ui/PalettePictures.h"
 
@@ -77,8 +78,13 @@ int main(int argc, char** argv) {
     // child lives, a large page that the program writes is split into small
     // pages, each of which then faults again.  Forked at the first window, most
     // starts split one (512 more faults, milliseconds on a virtual machine);
-    // forked here, before the windows' work begins, they do not.
-    if (!iconsFolder) QAccessible::isActive();
+    // forked here, before the windows' work begins, they do not.  And where
+    // D-Bus could neither find a bus nor start one (no launcher installed),
+    // it is told so for that moment, and does not fork at all.
+    if (!iconsFolder) {
+        const qn::session::NoForkForAMissingBus noFork;
+        QAccessible::isActive();
+    }
 
     // The user data folder, made from the shipped template at the first start.
     fs::path templateFolder;
