@@ -16,6 +16,11 @@ public:
         if (const char* old = std::getenv(name)) mOld = old;
         ::setenv(name, value.c_str(), 1);
     }
+    // The variable unset while it lives.
+    ScopedEnv(const char* name, std::nullopt_t) : mName(name) {
+        if (const char* old = std::getenv(name)) mOld = old;
+        ::unsetenv(name);
+    }
     ~ScopedEnv() {
         if (mOld) ::setenv(mName.c_str(), mOld->c_str(), 1);
         else ::unsetenv(mName.c_str());

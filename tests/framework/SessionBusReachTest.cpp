@@ -123,21 +123,6 @@ TEST_F(SessionBusReach, FindsABusWhereDBusWould) {
     EXPECT_TRUE(fromWorkingFolder) << "the launcher in the working folder, named by an empty path entry";
 }
 
-class ScopedUnset {
-public:
-    explicit ScopedUnset(const char* name) : mName(name) {
-        if (const char* old = std::getenv(name)) mOld = old;
-        ::unsetenv(name);
-    }
-    ~ScopedUnset() {
-        if (mOld) ::setenv(mName.c_str(), mOld->c_str(), 1);
-    }
-
-private:
-    std::string mName;
-    std::optional<std::string> mOld;
-};
-
 TEST_F(SessionBusReach, TellsDBusOfNoBusOnlyWhileAskingAndOnlyWhereNoneCanBeReached) {
     if (::access("/usr/bin/dbus-launch", X_OK) == 0) GTEST_SKIP() << "this machine has D-Bus's launcher";
     const char* kAddress = "DBUS_SESSION_BUS_ADDRESS";
@@ -145,7 +130,7 @@ TEST_F(SessionBusReach, TellsDBusOfNoBusOnlyWhileAskingAndOnlyWhereNoneCanBeReac
     qntest::ScopedEnv path("PATH", at("empty"));
     {
         // Nothing to reach: named for the guard's life, then unset again.
-        ScopedUnset noAddress(kAddress);
+        qntest::ScopedEnv noAddress(kAddress, std::nullopt);
         qntest::ScopedEnv runtime("XDG_RUNTIME_DIR", at("empty"));
         {
             const NoForkForAMissingBus guard;
