@@ -47,10 +47,7 @@ BusLookup BusLookup::FromEnvironment() {
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) lookup.runtimeFolder = runtime;
     const char* display = std::getenv("DISPLAY");
     lookup.displayNamed = display && *display;
-    if (const char* path = std::getenv("PATH")) {
-        lookup.pathSet = true;
-        lookup.path = path;
-    }
+    if (const char* path = std::getenv("PATH")) lookup.path = path;
     return lookup;
 }
 
@@ -61,7 +58,7 @@ bool SessionBusReachable(const BusLookup& lookup) {
     // through the launcher, and only for a program on a display.
     if (!lookup.displayNamed) return false;
     if (!lookup.launcherFolder.empty() && launcherIn(lookup.launcherFolder)) return true;
-    const std::string_view path = lookup.pathSet ? std::string_view(lookup.path) : kDefaultPath;
+    const std::string_view path = lookup.path ? std::string_view(*lookup.path) : kDefaultPath;
     for (std::size_t start = 0;;) {
         const std::size_t end = path.find(':', start);
         if (launcherIn(path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start)))

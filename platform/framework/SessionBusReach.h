@@ -7,6 +7,7 @@
 // Where none of these can work, the fork is all D-Bus would do: a child that
 // finds no launcher and ends, paid for with the program's memory shared
 // until it does.
+#include <optional>
 #include <string>
 
 namespace qn::session {
@@ -17,8 +18,7 @@ struct BusLookup {
     bool addressNamed = false; // DBUS_SESSION_BUS_ADDRESS is set
     std::string runtimeFolder; // XDG_RUNTIME_DIR ("" when unset)
     bool displayNamed = false; // DISPLAY is set and not empty
-    bool pathSet = false;      // PATH is set (else the C library's default)
-    std::string path;          // PATH
+    std::optional<std::string> path; // PATH (unset: the C library's default)
     // Where D-Bus runs the launcher from before it searches PATH.
     std::string launcherFolder = "/usr/bin";
     static BusLookup FromEnvironment();

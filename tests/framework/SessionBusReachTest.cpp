@@ -65,7 +65,6 @@ protected:
         BusLookup l;
         l.runtimeFolder = at("empty");
         l.displayNamed = true;
-        l.pathSet = true;
         l.path = at("empty");
         l.launcherFolder = at("empty");
         return l;
