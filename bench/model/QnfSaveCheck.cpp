@@ -15,7 +15,7 @@
 // whole run is made twice, first with no hooks installed and then with the
 // drawing engine's (fonts, layout), as the editor runs.  Run with time()
 // fixed (the information block dates the text), e.g. with the LD_PRELOAD
-// library of bench/results/speed-path-2026-12-16.
+// library of the speed-path round of 2026-12-16 (git history).
 //
 //   qnf_save_check [node_modules folder] > digest.txt
 //   qnf_save_check --text SOURCE INDEX SETTING   (the saved text itself, hooks installed)

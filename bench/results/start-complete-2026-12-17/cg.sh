@@ -1,9 +1,0 @@
-#!/bin/bash
-# usage: p2cg3.sh exe home tag
-exe=$1; h=$2; tag=$3; out=/tmp/p2cg3
-mkdir -p $out $h/{.config,.local/share,.cache,run}; chmod 700 $h/run
-rm -f $out/cg.$tag.*
-env -i PATH=$PATH HOME=$h XDG_CONFIG_HOME=$h/.config XDG_DATA_HOME=$h/.local/share XDG_CACHE_HOME=$h/.cache XDG_RUNTIME_DIR=$h/run DISPLAY=:173 QT_QPA_PLATFORM=xcb taskset -c 6 valgrind --tool=callgrind --callgrind-out-file=$out/cg.$tag --dump-before='CEqApp::MakeRestOfStart()' --dump-after='*PicturesAfterFirstPaint*' --dump-instr=no $exe > $out/log.$tag 2>&1 &
-p=$!
-sleep 22; kill $p; wait $p 2>/dev/null
-for f in $(ls $out/cg.$tag.* | sort -t. -k3 -n); do echo "$f $(grep -E '^totals' $f)"; done
