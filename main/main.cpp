@@ -15,7 +15,6 @@
 #include "platform/framework/GuardedApplication.h"
 #include "platform/framework/LCommander.h"
 #include "platform/framework/LWindow.h"
-#include "platform/framework/SessionBusReach.h"
 #include "platform/framework/UInstanceChannel.h"
 #include "ui/PalettePictures.h"
 
@@ -73,18 +72,10 @@ int main(int argc, char** argv) {
     UInstanceChannel channel;
     if (!alone && channel.HandOver(files)) return 0;
     // The accessibility bridge joins the session bus now, before any window
-    // is made, rather than when the first window is shown.  Where there is no
-    // session bus, D-Bus tries to start one by forking the program; while the
-    // child lives, a large page that the program writes is split into small
-    // pages, each of which then faults again.  Forked at the first window, most
-    // starts split one (512 more faults, milliseconds on a virtual machine);
-    // forked here, before the windows' work begins, they do not.  And where
-    // D-Bus could neither find a bus nor start one (no launcher installed),
-    // it is told so for that moment, and does not fork at all.
-    if (!iconsFolder) {
-        const qn::session::NoForkForAMissingBus noFork;
-        QAccessible::isActive();
-    }
+    // is made, rather than when the first window is shown, so that its
+    // connection (and, where no bus runs, D-Bus's attempt to start one) comes
+    // before the windows' work.
+    if (!iconsFolder) QAccessible::isActive();
 
     // The user data folder, made from the shipped template at the first start.
     fs::path templateFolder;

@@ -41,8 +41,6 @@ if [ "$mode" = test ]; then
   # Typing through keyboard layouts (setxkbmap) and through an input method: IBus with its
   # CangJie table engine on a private session bus.
   pkgs+=(x11-xkb-utils xkb-data ibus ibus-table ibus-table-cangjie5 dbus-daemon)
-  # The programs the editor runs, seen by tracing them.
-  pkgs+=(strace)
   # Not run by the tests: the processor load beside which the scenarios are run again and
   # again to show that they wait for states, not for time (tests/README.md).
   pkgs+=(stress-ng)
