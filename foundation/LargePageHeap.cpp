@@ -141,9 +141,6 @@ void BackTheHeapWithLargePages() noexcept {
     // Without free large blocks the system would stop to compact memory at
     // each large page asked for: the heap then keeps small pages.
     if (!LargePagesFree(kLargePageBytes)) return;
-    // The chunk header and the smallest chunk of glibc's malloc on 64-bit systems.
-    constexpr std::size_t kHeader = 16;
-    constexpr std::size_t kSmallestChunk = 32;
     // The C library's own limit on the number of mappings malloc makes.
     constexpr int kMappingsAtMost = 65536;
     // Blocks up to 4 MiB (every picture a window draws) come from the heap and
@@ -154,39 +151,35 @@ void BackTheHeapWithLargePages() noexcept {
     ::mallopt(M_MMAP_THRESHOLD, 4 << 20);
     ::mallopt(M_TRIM_THRESHOLD, int(kLargePageHeapBytes + (kLargePageHeapBytes >> 1)));
 
-    // The heap's free top starts where the break ends less its size: malloc
-    // takes new blocks from its start on.
+    // One block as large as the part and a large page on either side, taken
+    // from the heap (never a mapping of its own) and freed again, moves the
+    // break beyond the part: the heap's free top then reaches from the block's
+    // place past the part.  Its pages are never touched, so the part stays
+    // unbacked until it is used.
     auto alignUp = [](std::uintptr_t a) { return (a + kLargePageBytes - 1) & ~(kLargePageBytes - 1); };
-    auto brk = [] { return reinterpret_cast<std::uintptr_t>(::sbrk(0)); };
-    auto topStart = [&brk] { return brk() - ::mallinfo2().keepcost; };
-    const std::uintptr_t top = topStart();
-    std::uintptr_t start = alignUp(top);
-    if (start != top && start - top < kSmallestChunk) start += kLargePageBytes;
-
-    // The break moves beyond the part now, by a block taken from the heap
-    // (never a mapping of its own) and freed again: its pages are never
-    // touched, so the part stays unbacked until it is used.
-    if (brk() < start + kLargePageHeapBytes) {
-        ::mallopt(M_MMAP_MAX, 0);
-        void* room = ::malloc(start + kLargePageHeapBytes - top);
-        ::mallopt(M_MMAP_MAX, kMappingsAtMost);
-        if (!room) return;
-        ::free(room);
-    }
-    if (topStart() != top || brk() < start + kLargePageHeapBytes) return;
+    const std::size_t roomBytes = kLargePageHeapBytes + 2 * kLargePageBytes;
+    ::mallopt(M_MMAP_MAX, 0);
+    void* room = ::malloc(roomBytes);
+    ::mallopt(M_MMAP_MAX, kMappingsAtMost);
+    if (!room) return;
+    const auto at = reinterpret_cast<std::uintptr_t>(room);
+    ::free(room);
+    // The part begins at the first large page boundary past the block's first
+    // small page, and ends before the break.
+    const std::uintptr_t start = alignUp(at + 4096);
+    if (start + kLargePageHeapBytes > reinterpret_cast<std::uintptr_t>(::sbrk(0))) return;
     // Advised before anything there is touched: a large page is made only
     // where no small page was made first.
     if (::madvise(reinterpret_cast<void*>(start), kLargePageHeapBytes, MADV_HUGEPAGE) != 0) return;
     g_range = {reinterpret_cast<const void*>(start), kLargePageHeapBytes};
 
-    // A filler block, never touched, moves the top's start to the part's
-    // start, so that what the program allocates from now on fills whole large
-    // pages.  It is kept for the program's life and costs address space only.
-    if (start != top) {
-        void* filler = ::malloc(start - top - kHeader / 2);
-        // Taken from a free block and not from the top, it moved nothing.
-        if (filler && topStart() != start) ::free(filler);
-    }
+    // A filler block, never touched, as long as the way from the freed block's
+    // place to the part, so that what the program allocates from now on fills
+    // whole large pages.  Kept for the program's life; it costs address space
+    // only.  Taken from elsewhere (a free block of its size), it moved nothing
+    // and is given back.
+    void* filler = ::malloc(start - at);
+    if (filler && filler != room) ::free(filler);
 #endif
 }
 
