@@ -574,6 +574,13 @@ std::string CMlCharacter::LatexText(const st_export_param_ltx& param) const {
             if (form.compare(0, open.size(), open) == 0 && form.back() == '}' &&
                 form.find('{', open.size()) == std::string::npos) {
                 text += form.substr(open.size(), form.size() - open.size() - 1);
+                // A control word ends at the first character that is not a
+                // letter, and swallows the spaces after it: "{}" ends it
+                // before whatever the text goes on with ("\\texttrademark{}b").
+                size_t letters = text.size();
+                while (letters > 0 && std::isalpha(static_cast<unsigned char>(text[letters - 1]))) --letters;
+                if (letters > 0 && letters < text.size() && text[letters - 1] == '\\' && i + 1 < m_strText.size())
+                    text += "{}";
             } else {
                 close();
                 out += form;
@@ -944,7 +951,11 @@ std::string CMlCharacter::GenerateMathSpeechWithKind(const st_export_param_maths
             piece = AD("capital") + dash + lower(c);
             kind = 0;
         } else {
-            piece = std::string(1, static_cast<char>(c));
+            // A character beyond ASCII is spoken whole: its bytes apart are
+            // no characters at all.
+            if (c >= 0x80)
+                while (next < m_strText.size() && (static_cast<unsigned char>(m_strText[next]) & 0xC0) == 0x80) ++next;
+            piece = m_strText.substr(i, next - i);
             if (c == '\'' && m_Attribute.m_iStyle != ML_STYLE_TEXT) {
                 // A quote mark in mathematics is the prime, not an apostrophe.
                 piece = AD("prime");

@@ -19,6 +19,7 @@
 #include "MathMLConvert/elements/CMlUnicode.h"
 #include "MathMLConvert/readers/CMlLatex.h"
 #include "MathMLConvert/readers/MlReaderKinds.h"
+#include "foundation/TextConvert.h"
 #include "foundation/EquationKinds.h"
 #include "foundation/FunctionNames.h"
 
@@ -152,6 +153,17 @@ bool CMlLatex::ReadSymbol(const st_latexconvertcommand& c, ContentState& state, 
         if (alias.name == c.name) return CreateCharacter(alias.symbol, a, parent);
     // A line break outside an array breaks nothing here.
     if (c.name == "\\\\") return true;
+    // A text-mode symbol ("\\texttrademark", "\\textquotedblleft") is the
+    // character whose LaTeX form it is, inside the text command.
+    for (const std::string_view wrap : {std::string_view("\\text{"), std::string_view("\\mbox{")}) {
+        const std::string form = std::string(wrap).append(c.name).append("}");
+        if (const uint32_t code = CMlEntities::GetUnicodeFromLatex(form, platform, version); code != 0) {
+            std::string text;
+            qn::appendUtf8(text, code);
+            return CreateCharacter(text, a, parent);
+        }
+        if (const int id = CMlEntities::GetSymbolIdByLatex(form); id != -1) return CreateSymbol(id, 0, a, parent);
+    }
     // A command no reader here knows, or one too incomplete to read, stays
     // as its text, and the alert says so (it is not left out).
     if (!c.missing.empty())
