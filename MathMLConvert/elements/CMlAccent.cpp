@@ -84,8 +84,13 @@ CMlAccent::Place CMlAccent::GetPlace() const {
     case kBefore: return kBefore;
     case kAfter: return kAfter;
     case kUnder: return kUnder;
+    case kThrough: return kThrough;
     default: return kOver;
     }
+}
+
+void CMlAccent::WarnThroughLeftOut() const {
+    if (m_iAccentKind != 0) WarnNotConverted("through accent");
 }
 
 void CMlAccent::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force) {
@@ -94,6 +99,11 @@ void CMlAccent::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force) 
 
 bool CMlAccent::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
                                const st_export_param& param) const {
+    if (GetPlace() == kThrough) {
+        WarnThroughLeftOut();
+        CMlXMLElement target = MakePresentationSementicsStyle(bContent, doc, parent);
+        return m_pBox->GenerateMathML(doc, target, false, true, param);
+    }
     std::string e = CMlEntities::GetAccentEntity(m_iAccentKind, param.iEntityMode);
     // Over a box the check and the grave are the accent marks, not the
     // tick ✓ and the reversed prime ‵ that the kinds stand for elsewhere.
@@ -160,6 +170,10 @@ std::string CMlAccent::GenerateQnf(const st_import_param& param) const {
 
 std::string CMlAccent::GenerateLatex(const st_export_param_ltx& param) const {
     const std::string b = PutLatexParenthesis(m_pBox->GenerateLatex(param), 1);
+    if (GetPlace() == kThrough) {
+        WarnThroughLeftOut();
+        return GenarateLatexAttribute(b, param);
+    }
     // The mark beside the box in the options' dialect, "" for none.
     auto sideMark = [&](int kind) -> std::string {
         const SideMark m = SideMarkOf(kind);
@@ -233,6 +247,10 @@ std::string CMlAccent::GenerateLatex(const st_export_param_ltx& param) const {
 std::string CMlAccent::GenerateAsciiMath(const st_export_param_asciimath& param) const {
     const int k = m_iAccentKind;
     const Place place = GetPlace();
+    if (place == kThrough) {
+        WarnThroughLeftOut();
+        return m_pBox->GenerateAsciiMath(param);
+    }
     if (place == kUnder) {
         const char* mark = SideMarkOf(k).asciiMath;
         if (!mark) {
@@ -277,6 +295,10 @@ std::string CMlAccent::GenerateAsciiMath(const st_export_param_asciimath& param)
 std::string CMlAccent::GenerateWolframAlpha(const st_export_param_asciimath& param) const {
     const int k = m_iAccentKind;
     const Place place = GetPlace();
+    if (place == kThrough) {
+        WarnThroughLeftOut();
+        return m_pBox->GenerateWolframAlpha(param);
+    }
     if (place == kUnder) {
         // The mark is said; its box stays.
         WarnNotConverted("lower accent");
@@ -323,6 +345,10 @@ std::string CMlAccent::GenerateMathSpeech(const st_export_param_mathspeech& para
     const int k = m_iAccentKind;
     auto W = [&](const char* w) { return AddDash(w, param, 0); };
     const Place place = GetPlace();
+    if (place == kThrough) {
+        WarnThroughLeftOut();
+        return m_pBox->GenerateMathSpeech(param);
+    }
     if (place == kUnder) {
         WarnNotConverted("lower accent");
         return m_pBox->GenerateMathSpeech(param);
