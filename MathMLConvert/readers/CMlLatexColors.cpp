@@ -272,14 +272,14 @@ bool CMlLatex::TakeColorSwitches(std::string_view text, CMlAttribute& a) {
             if (at >= text.size() || text[at] != '{') continue;
             const size_t close = text.find('}', at);
             if (close == std::string_view::npos) break;
-            const std::string_view spec = TrimmedColourText(text.substr(at + 1, close - at - 1));
+            const std::string_view named = TrimmedColourText(text.substr(at + 1, close - at - 1));
             at = close + 1;
             skipBlanks();
             i = close;
             // "\color{red}{x}" colours its group alone.
             if (at < text.size() && text[at] == '{') continue;
             // (A colour that cannot be read was said when the text was read.)
-            const std::optional<uint32_t> colour = model.empty() ? ColourExpression(spec) : ModelColour(model, spec);
+            const std::optional<uint32_t> colour = model.empty() ? ColourExpression(named) : ModelColour(model, named);
             if (!colour) continue;
             a.m_uiColor = *colour;
             a.m_iColorIndex = m_pPreference->GetColorIndex(*colour, true, m_stParam.iPlatform);
