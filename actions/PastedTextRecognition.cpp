@@ -30,13 +30,29 @@ PasteSource Converted(std::string qnf) {
 
 bool Contains(std::string_view text, std::string_view what) { return text.find(what) != npos; }
 
-// Step 4: MathType data marked in the text.
-bool FromMathTypeMarkers(const std::string& text, PasteSource& out) {
+// Why the MathType reader refused a text, kept while later steps call the
+// engine (each call clears its error record).
+struct MathTypeRefusal {
+    bool refused = false;
+    int32_t code = 0;
+    std::string place, detail;
+    void Say() const {
+        SetMlError(code, place, detail);
+        SayImportError(kMsgMathTypeFailed);
+    }
+};
+
+// Step 4: MathType data marked in the text.  `refusal` is filled when the
+// text holds the markers and the MathType reader refused what they mark.
+bool FromMathTypeMarkers(const std::string& text, PasteSource& out, MathTypeRefusal& refusal) {
     if (!pastePrefs().useMTEFInText) return false;
     if (!Contains(text, "MathType!MTEF!") && !Contains(text, "MathType@MTEF@")) return false;
     std::string qnf;
-    if (!ImportFromMathType(reinterpret_cast<const uint8_t*>(text.data()), text.size(), qnf, PasteImportParams()))
+    if (!ImportFromMathType(reinterpret_cast<const uint8_t*>(text.data()), text.size(), qnf, PasteImportParams())) {
+        const CMlError* err = CMlSingleton<CMlError>::GetInstance();
+        refusal = {true, err->m_iErrorCode, err->m_strErrorPlace, err->m_strDetail};
         return false;
+    }
     out = Converted(std::move(qnf));
     return true;
 }
@@ -111,10 +127,15 @@ bool FromMathML(CEqn& eqn, const std::string& text, PasteSource& out, bool& said
     }
     if (PasteTicks() - started >= kSlowMathMLTicks) NoteAlertToUser(kImportMessages, kMsgMathMLSlow);
     const CMlError* err = CMlSingleton<CMlError>::GetInstance();
-    say_alert(
-        "Error while importing MathML.\nMake sure it has all the required tags and valid expressions. Or try again "
-        "with a different text encoding from your editor.\n\n%s",
-        err->UserText().c_str());
+    // A text refused for its size or depth is refused for that alone: the
+    // advice on missing tags and encodings would send the user after a
+    // fault the text does not have.
+    if (FailedForItsSize())
+        say_alert("Error while importing MathML.\n\n%s", err->UserText().c_str());
+    else
+        say_alert("Error while importing MathML.\nMake sure it has all the required tags and valid expressions. Or "
+                  "try again with a different text encoding from your editor.\n\n%s",
+                  err->UserText().c_str());
     // The text is MathML and its reader refused it: the paste ends here,
     // with nothing inserted (its source read as another format is not what
     // was copied).
@@ -266,7 +287,8 @@ PasteSource RecognisePastedText(CEqn& eqn, qn::Clipboard& clipboard, std::string
         PercentDecode(text);
     std::replace(text.begin(), text.end(), '\0', ' ');
 
-    if (markupChecks && FromMathTypeMarkers(text, out)) return out;
+    MathTypeRefusal mathType;
+    if (markupChecks && FromMathTypeMarkers(text, out, mathType)) return out;
     // Wiki tags say their text is LaTeX whatever its length: a short formula
     // in them ("[math]x^3[/math]") is shorter than the other markup checks'
     // texts.
@@ -289,6 +311,14 @@ PasteSource RecognisePastedText(CEqn& eqn, qn::Clipboard& clipboard, std::string
         if (auto commented = mlown::QnfFromTeXComments(text)) return LoadedQnf(std::move(*commented), true);
         const std::size_t content = text.find("\\CONTENT", info);
         if (content != npos && text.find("\\B", content) != npos) return LoadedQnf(std::move(text), true);
+    }
+    // MathType data its reader refused is not pasted as its characters: the
+    // refusal is said and ends the paste.  MathML or own data beside the
+    // markers has been read above; LaTeX beside them (a translator's output,
+    // the data in a comment) is read below.
+    if (mathType.refused && !IsLatexString(text)) {
+        mathType.Say();
+        return PasteSource{PasteEnd::Failed, {}, false, {}};
     }
     // 9. Short forms typed as they are.
     if (IsShortForm(text)) return PlainTextRoute(eqn, clipboard, &text, fromDrop);

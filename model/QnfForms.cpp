@@ -268,6 +268,19 @@ CEq* load_matrix(Reader& r, const std::vector<std::string_view>& p, EQSIZE S) {
             if (transferred >= 0) c = static_cast<uint32_t>(transferred);
             line->m_Color = c;
             if (c) line->m_Flags |= EQF_COLOR;
+            // A matrix holds one rule a boundary.  A second rule on a
+            // boundary (a broken rule, written as its pieces) is joined to
+            // the first: the rule spans both, in the later one's shape and
+            // colour; where a gap lay between them it is ruled too, and the
+            // user is told.
+            if (entry.m_Line) {
+                const long long oldFrom = entry.m_From, oldTo = entry.m_To;
+                if (from > oldTo + 1 || oldFrom > to + 1)
+                    note_left_out("Two rules with a gap between them on one boundary of a matrix were joined into "
+                                  "one rule across the gap: a matrix holds one rule a boundary.");
+                from = std::min(from, oldFrom);
+                to = std::max(to, oldTo);
+            }
             eq_dispose_all(entry.m_Line);
             entry.m_Line = line;
             entry.m_From = static_cast<int16_t>(from);

@@ -79,18 +79,37 @@ CMlAccent::CMlAccent(int position, int kind, int templateNumber)
     AddChild(m_pBox);
 }
 
+CMlAccent::Place CMlAccent::GetPlace() const {
+    switch (m_iPosition) {
+    case kBefore: return kBefore;
+    case kAfter: return kAfter;
+    case kUnder: return kUnder;
+    case kThrough: return kThrough;
+    default: return kOver;
+    }
+}
+
+void CMlAccent::WarnThroughLeftOut() const {
+    if (m_iAccentKind != 0) WarnNotConverted("through accent");
+}
+
 void CMlAccent::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force) {
     PhantomColorComposite(this, color, colorIndex, force);
 }
 
 bool CMlAccent::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
                                const st_export_param& param) const {
+    if (GetPlace() == kThrough) {
+        WarnThroughLeftOut();
+        CMlXMLElement target = MakePresentationSementicsStyle(bContent, doc, parent);
+        return m_pBox->GenerateMathML(doc, target, false, true, param);
+    }
     std::string e = CMlEntities::GetAccentEntity(m_iAccentKind, param.iEntityMode);
     // Over a box the check and the grave are the accent marks, not the
     // tick ✓ and the reversed prime ‵ that the kinds stand for elsewhere.
     constexpr int kCheck = 11, kGrave = 16;
-    if (m_iPosition == 2 && m_iAccentKind == kCheck) e = "#x2C7";
-    if (m_iPosition == 2 && m_iAccentKind == kGrave) e = "#x60";
+    if (GetPlace() >= kOver && m_iAccentKind == kCheck) e = "#x2C7";
+    if (GetPlace() >= kOver && m_iAccentKind == kGrave) e = "#x60";
     if (e == "?") {
         e = "#x003F";
         const char* text = "The Accent is not supported. Converted to '?'";
@@ -98,28 +117,22 @@ bool CMlAccent::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool 
         CMlSingleton<CMlWarning>::GetInstance()->SetWarning(text, m_iAccentKind);
     }
     const std::string mark = "&" + e + ";";
-    const char* name = nullptr;
-    if (m_iPosition == 0)
-        name = "mmultiscripts";
-    else if (m_iPosition == 1)
-        name = "msup";
-    else if (m_iPosition == 2)
-        name = "mover";
-    else
-        return true;
+    const Place place = GetPlace();
+    const char* name = place == kBefore ? "mmultiscripts" : place == kAfter ? "msup" : place == kOver ? "mover" : "munder";
 
     CMlXMLElement target = MakePresentationSementicsStyle(bContent, doc, parent);
     CMlXMLElement el = AppendNamedElement(doc, target, name);
+    if (place == kUnder) SetAttr(el, "accentunder", "true");
     if (!m_pBox->GenerateMathML(doc, el, false, true, param)) return false;
-    if (m_iPosition == 0) {
+    if (place == kBefore) {
         AppendElement(doc, el, "mprescripts");
         AppendElement(doc, el, "none");
     }
     CMlXMLElement mo = AppendElement(doc, el, "mo");
-    SetAttr(mo, "accent", "true");
+    if (place != kUnder) SetAttr(mo, "accent", "true");
     // An accent over a row (an accent template, a run of characters) spans
     // the row as the editor draws it; browsers stretch only what is marked.
-    if (m_iPosition == 2 && OverARow()) SetAttr(mo, "stretchy", "true");
+    if ((place == kOver || place == kUnder) && OverARow()) SetAttr(mo, "stretchy", "true");
     AppendText(doc, mo, mark);
     return true;
 }
@@ -157,6 +170,10 @@ std::string CMlAccent::GenerateQnf(const st_import_param& param) const {
 
 std::string CMlAccent::GenerateLatex(const st_export_param_ltx& param) const {
     const std::string b = PutLatexParenthesis(m_pBox->GenerateLatex(param), 1);
+    if (GetPlace() == kThrough) {
+        WarnThroughLeftOut();
+        return GenarateLatexAttribute(b, param);
+    }
     // The mark beside the box in the options' dialect, "" for none.
     auto sideMark = [&](int kind) -> std::string {
         const SideMark m = SideMarkOf(kind);
@@ -168,7 +185,8 @@ std::string CMlAccent::GenerateLatex(const st_export_param_ltx& param) const {
     std::string t;
     const char* warn = nullptr;
     const int k = m_iAccentKind;
-    if (m_iPosition == 2) {
+    const Place place = GetPlace();
+    if (place == kOver) {
         switch (k) {
         case 2: t = "\\bar" + b; break;
         case 3: t = "\\vec" + b; break;
@@ -186,7 +204,20 @@ std::string CMlAccent::GenerateLatex(const st_export_param_ltx& param) const {
         case 25: warn = "frawn"; break;
         default: warn = "special upper accent"; break;
         }
-    } else if (m_iPosition == 1) {
+    } else if (place == kUnder) {
+        // The mark under the box, with amsmath's \underset.
+        if (const std::string mark = sideMark(k); !mark.empty()) {
+            if (param.iDialect < 2 && !(param.ulPackages & kAmsPackages)) {
+                NoteLatexPackages(kAmsPackages);
+                if (param.bDocument != 1)
+                    SetWarning("The LaTeX command needs a package",
+                               "\\underset" + GetAvailablePackageComment(kAmsPackages));
+            }
+            t = "\\underset{" + mark + "}" + b;
+        } else {
+            warn = "lower accent";
+        }
+    } else if (place == kAfter) {
         // Apostrophes are the primes LaTeX raises as superscripts; any other
         // mark after the box is its superscript.
         if (k == 5)
@@ -201,7 +232,7 @@ std::string CMlAccent::GenerateLatex(const st_export_param_ltx& param) const {
             t = b + "^{" + mark + "}";
         else
             warn = "right accent";
-    } else if (m_iPosition == 0) {
+    } else {
         // A mark before the box is a superscript on nothing before it.
         if (const std::string mark = sideMark(k); !mark.empty())
             t = "{}^{" + mark + "}" + b;
@@ -215,7 +246,20 @@ std::string CMlAccent::GenerateLatex(const st_export_param_ltx& param) const {
 
 std::string CMlAccent::GenerateAsciiMath(const st_export_param_asciimath& param) const {
     const int k = m_iAccentKind;
-    if (m_iPosition == 2) {
+    const Place place = GetPlace();
+    if (place == kThrough) {
+        WarnThroughLeftOut();
+        return m_pBox->GenerateAsciiMath(param);
+    }
+    if (place == kUnder) {
+        const char* mark = SideMarkOf(k).asciiMath;
+        if (!mark) {
+            WarnNotConverted("lower accent");
+            return m_pBox->GenerateAsciiMath(param);
+        }
+        return std::string(" underset(") + mark + ")(" + TrimString(m_pBox->GenerateAsciiMath(param)) + ") ";
+    }
+    if (place == kOver) {
         const char* cmd = nullptr;
         switch (k) {
         case 2: cmd = "bar"; break;
@@ -233,27 +277,34 @@ std::string CMlAccent::GenerateAsciiMath(const st_export_param_asciimath& param)
         WarnNotConverted(UpperAccentNotConverted(k));
         return m_pBox->GenerateAsciiMath(param);
     }
-    if (m_iPosition == 0 || m_iPosition == 1) {
-        const char* mark = SideMarkOf(k).asciiMath;
-        if (!mark) {
-            WarnNotConverted(m_iPosition == 0 ? "left accent" : "right accent");
-            return m_pBox->GenerateAsciiMath(param);
-        }
-        std::string b = m_pBox->GenerateAsciiMath(param);
-        // Several units are one group, the mark's base.
-        if (!OneCharacter()) b = "{:" + b + ":}";
-        // A mark before the box is a superscript on nothing before it.
-        if (m_iPosition == 0) return std::string(" {::}^(") + mark + ")" + b;
-        // Primes follow their base as AsciiMath writes them.
-        if (k == 5 || k == 6 || k == 7) return b + mark;
-        return b + "^(" + mark + ") ";
+    const char* mark = SideMarkOf(k).asciiMath;
+    if (!mark) {
+        WarnNotConverted(place == kBefore ? "left accent" : "right accent");
+        return m_pBox->GenerateAsciiMath(param);
     }
-    return {};
+    std::string b = m_pBox->GenerateAsciiMath(param);
+    // Several units are one group, the mark's base.
+    if (!OneCharacter()) b = "{:" + b + ":}";
+    // A mark before the box is a superscript on nothing before it.
+    if (place == kBefore) return std::string(" {::}^(") + mark + ")" + b;
+    // Primes follow their base as AsciiMath writes them.
+    if (k == 5 || k == 6 || k == 7) return b + mark;
+    return b + "^(" + mark + ") ";
 }
 
 std::string CMlAccent::GenerateWolframAlpha(const st_export_param_asciimath& param) const {
     const int k = m_iAccentKind;
-    if (m_iPosition == 2) {
+    const Place place = GetPlace();
+    if (place == kThrough) {
+        WarnThroughLeftOut();
+        return m_pBox->GenerateWolframAlpha(param);
+    }
+    if (place == kUnder) {
+        // The mark is said; its box stays.
+        WarnNotConverted("lower accent");
+        return m_pBox->GenerateWolframAlpha(param);
+    }
+    if (place == kOver) {
         const char* m = nullptr;
         switch (k) {
         case 2: m = "_"; break; // the bar: OverBar
@@ -278,25 +329,31 @@ std::string CMlAccent::GenerateWolframAlpha(const st_export_param_asciimath& par
         if (k == 2) return "OverBar[" + RemoveParenthesisAndTrim(m_pBox->GenerateWolframAlpha(param)) + "]";
         return "OverScript[" + RemoveParenthesisAndTrim(m_pBox->GenerateWolframAlpha(param)) + "," + m + "]";
     }
-    if (m_iPosition == 0 || m_iPosition == 1) {
-        std::string r;
-        if (k == 5 || k == 6 || k == 7 || k == 21) {
-            const std::string b = m_pBox->GenerateWolframAlpha(param);
-            r = k == 5 ? b + "'" : k == 6 ? b + "''" : k == 7 ? b + "'''" : b + "Degree";
-            if (m_iPosition == 0) WarnNotConverted("script");
-        } else {
-            WarnNotConverted("script");
-            r = m_pBox->GenerateWolframAlpha(param);
-        }
-        return r;
+    std::string r;
+    if (k == 5 || k == 6 || k == 7 || k == 21) {
+        const std::string b = m_pBox->GenerateWolframAlpha(param);
+        r = k == 5 ? b + "'" : k == 6 ? b + "''" : k == 7 ? b + "'''" : b + "Degree";
+        if (place == kBefore) WarnNotConverted("script");
+    } else {
+        WarnNotConverted("script");
+        r = m_pBox->GenerateWolframAlpha(param);
     }
-    return {};
+    return r;
 }
 
 std::string CMlAccent::GenerateMathSpeech(const st_export_param_mathspeech& param) const {
     const int k = m_iAccentKind;
     auto W = [&](const char* w) { return AddDash(w, param, 0); };
-    if (m_iPosition == 2) {
+    const Place place = GetPlace();
+    if (place == kThrough) {
+        WarnThroughLeftOut();
+        return m_pBox->GenerateMathSpeech(param);
+    }
+    if (place == kUnder) {
+        WarnNotConverted("lower accent");
+        return m_pBox->GenerateMathSpeech(param);
+    }
+    if (place == kOver) {
         const char* word = nullptr;
         switch (k) {
         case 2: word = "bar"; break;
@@ -313,18 +370,15 @@ std::string CMlAccent::GenerateMathSpeech(const st_export_param_mathspeech& para
         WarnNotConverted(UpperAccentNotConverted(k));
         return m_pBox->GenerateMathSpeech(param);
     }
-    if (m_iPosition == 0 || m_iPosition == 1) {
-        const char* word = nullptr;
-        switch (k) {
-        case 5: word = "prime"; break;
-        case 6: word = "double prime"; break;
-        case 7: word = "triple prime"; break;
-        case 21: word = "degree"; break;
-        default: break;
-        }
-        if (word) return m_pBox->GenerateMathSpeech(param) + AddDash(word, param, 1);
-        WarnNotConverted(m_iPosition == 0 && k == 16 ? "left bprime accent" : "accent");
-        return m_pBox->GenerateMathSpeech(param);
+    const char* word = nullptr;
+    switch (k) {
+    case 5: word = "prime"; break;
+    case 6: word = "double prime"; break;
+    case 7: word = "triple prime"; break;
+    case 21: word = "degree"; break;
+    default: break;
     }
-    return {};
+    if (word) return m_pBox->GenerateMathSpeech(param) + AddDash(word, param, 1);
+    WarnNotConverted(place == kBefore && k == 16 ? "left bprime accent" : "accent");
+    return m_pBox->GenerateMathSpeech(param);
 }

@@ -163,6 +163,11 @@ public:
     // The bound variable element (which from 1) and its degree element.
     static bool GetBvar(const Elements& elems, int which, CMlXMLNode& variable, CMlXMLNode& degree);
     static int GetNumOfBVar(const Elements& elems);
+    // The first argument (from 1) that is no qualifier (bound variable,
+    // limit, condition, domain, interval, degree): an integral's integrand, a
+    // sum's operand, wherever the qualifiers stand; 0 when there is none.
+    static int FirstOperand(const Elements& elems);
+    static bool IsQualifier(const CMlXMLNode& node);
 
     bool ReadCSymbolApply(const Apply& a);
     bool ReadInverse(const Apply& a);

@@ -15,6 +15,9 @@
 #include "MathMLConvert/elements/CMlScript.h"
 #include "MathMLConvert/elements/CMlUnderOver.h"
 
+#include <algorithm>
+#include <iterator>
+#include <string_view>
 #include <unordered_map>
 
 using namespace mlmathml;
@@ -208,6 +211,20 @@ int CMlMathML::GetNumOfBVar(const Elements& elems) {
     for (const CMlXMLNode& e : elems)
         if (LocalName(e) == "bvar") ++n;
     return n;
+}
+
+bool CMlMathML::IsQualifier(const CMlXMLNode& node) {
+    static constexpr std::string_view kQualifiers[] = {"bvar",     "lowlimit", "uplimit", "condition",
+                                                       "domainofapplication", "interval", "degree", "momentabout",
+                                                       "logbase"};
+    const std::string name = LocalName(node);
+    return std::find(std::begin(kQualifiers), std::end(kQualifiers), name) != std::end(kQualifiers);
+}
+
+int CMlMathML::FirstOperand(const Elements& elems) {
+    for (size_t k = 0; k < elems.size(); ++k)
+        if (!IsQualifier(elems[k])) return static_cast<int>(k + 1);
+    return 0;
 }
 
 bool CMlMathML::ReadCSymbolApply(const Apply& a) {

@@ -61,27 +61,27 @@ bool CMlMathML::ReadInt(const Apply& a) {
     const int conditionAt = GetChildElementByName(a.args, "condition", -1, &condition);
     const int domainAt = GetChildElementByName(a.args, "domainofapplication", -1, &domain);
     const int intervalAt = GetChildElementByName(a.args, "interval", -1, &interval);
-    int kind = kIntegralAlone, integrand = 1;
+    int kind = kIntegralAlone;
     CMlXMLNode lower, upper;
     Elements intervalEnds;
     if (lowAt != -1 && upAt != -1) {
-        kind = kIntegralSubSup, lower = low, upper = up, integrand = std::max(lowAt, upAt) + 1;
+        kind = kIntegralSubSup, lower = low, upper = up;
     } else if (conditionAt != -1) {
-        kind = kIntegralSub, lower = condition, integrand = conditionAt + 1;
+        kind = kIntegralSub, lower = condition;
     } else if (domainAt != -1) {
-        kind = kIntegralSub, lower = domain, integrand = domainAt + 1;
+        kind = kIntegralSub, lower = domain;
     } else if (intervalAt != -1) {
         intervalEnds = ElementChildren(interval);
         if (intervalEnds.size() != 2) return Fail("CMlMathML::ReadInt");
-        kind = kIntegralSubSup, lower = intervalEnds[0], upper = intervalEnds[1], integrand = intervalAt + 1;
+        kind = kIntegralSubSup, lower = intervalEnds[0], upper = intervalEnds[1];
     } else if (lowAt != -1) {
-        kind = kIntegralSub, lower = low, integrand = lowAt + 1;
-    } else {
-        // Without limits the integrand is the argument after the bound variables.
-        integrand = found ? GetNumOfBVar(a.args) + 1 : 1;
-        if (integrand != n) return Fail("CMlMathML::ReadInt");
+        kind = kIntegralSub, lower = low;
     }
-    if (integrand > n) return Fail("CMlMathML::ReadInt");
+    // The integrand is the argument that is no qualifier, wherever the bound
+    // variables and the limits stand around it; without limits it is the
+    // last argument.
+    const int integrand = FirstOperand(a.args);
+    if (integrand == 0 || (kind == kIntegralAlone && integrand != n)) return Fail("CMlMathML::ReadInt");
     // Over several bound variables, without limits or over a region, the sign is a double or
     // triple integral; each variable gets its own d after the integrand.
     const int variables = found ? GetNumOfBVar(a.args) : 0;
@@ -239,26 +239,23 @@ bool CMlMathML::ReadSum(const Apply& a) {
     else if (n - (found ? GetNumOfBVar(a.args) : 0) != 1)
         return Fail("CMlMathML::ReadSum");
     auto* e = AddElement<CMlSum>(a.row, at, kind, a.name == "sum" ? kSymbolSum : kSymbolProduct);
-    int operand = 0;
     if (lowAt != -1) {
         if (found && (!ReadNode(variable, at, e->m_pLowerBox, nullptr, nullptr, false) ||
                       !CreateCharacter("=", at, e->m_pLowerBox)))
             return false;
         if (!ReadQualifier(low, at, e->m_pLowerBox)) return false;
         if (upAt != -1 && !ReadQualifier(up, at, e->m_pUpperBox)) return false;
-        operand = std::max(lowAt, upAt) + 1;
     } else if (conditionAt != -1) {
         if (!ReadQualifier(condition, at, e->m_pLowerBox)) return false;
-        operand = conditionAt + 1;
     } else if (domainAt != -1) {
         if (found && (!ReadNode(variable, at, e->m_pLowerBox, nullptr, nullptr, false) ||
                       !CreateSymbol(226, at, e->m_pLowerBox)))
             return false;
         if (!ReadChildren(domain, at, e->m_pLowerBox)) return false;
-        operand = domainAt + 1;
-    } else {
-        operand = found ? GetNumOfBVar(a.args) + 1 : 1;
     }
+    // The operand: the argument that is no qualifier, wherever they stand.
+    const int operand = FirstOperand(a.args);
+    if (operand == 0) return Fail("CMlMathML::ReadSum");
     return ReadArg(a, static_cast<size_t>(operand), e->m_pOperandBox);
 }
 
@@ -271,23 +268,20 @@ bool CMlMathML::ReadLimit(const Apply& a) {
     const int domainAt = GetChildElementByName(a.args, "domainofapplication", -1, &domain);
     auto* script = AddElement<CMlScript>(a.row, at, kOperatorUnder);
     if (!CreateCharacter("lim", at, script->m_pBaseBox)) return false;
-    int body = 0;
     if (conditionAt != -1) {
         if (!ReadQualifier(condition, at, script->m_pLowerBox)) return false;
-        body = conditionAt + 1;
     } else if (lowAt != -1) {
         if (found && (!ReadNode(variable, at, script->m_pLowerBox, nullptr, nullptr, false) ||
                       !CreateSymbol(kSymbolRightArrow, at, script->m_pLowerBox)))
             return false;
         if (!ReadQualifier(low, at, script->m_pLowerBox)) return false;
-        body = lowAt + 1;
     } else if (domainAt != -1) {
         if (!ReadChildren(domain, at, script->m_pLowerBox)) return false;
-        body = domainAt + 1;
-    } else {
-        return ReadArgList(a, found ? GetNumOfBVar(a.args) + 1 : 1, a.args.size(), a.row, "");
     }
-    return ReadArgList(a, static_cast<size_t>(body), a.args.size(), a.row, "");
+    // The body: every argument that is no qualifier, wherever they stand.
+    for (size_t k = 1; k <= a.args.size(); ++k)
+        if (!IsQualifier(a.args[k - 1]) && !ReadArg(a, k, a.row)) return false;
+    return true;
 }
 
 bool CMlMathML::ReadTendsto(const Apply& a) {

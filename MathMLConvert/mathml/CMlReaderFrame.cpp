@@ -8,6 +8,7 @@
 #include "MathMLConvert/elements/CMlTopEquation.h"
 
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 struct CMlReaderFrame::ReadStart {
@@ -165,19 +166,30 @@ void CMlReaderFrame::FinishRead() {
 void CMlReaderFrame::SettlePhantomWhite() {
     if (!m_pTopEquation || !m_pPreference) return;
     // Depth first with a work list: a deeply nested tree does not exhaust
-    // the stack.
-    std::vector<CMlBase*> work{m_pTopEquation.get()};
-    int32_t white = kPhantomWhite;
+    // the stack.  Each element goes with the ground it stands on: the
+    // background of the nearest element around it (or of its own) that has
+    // one, else the white page.
+    constexpr uint32_t kPage = 0xFFFFFF;
+    std::vector<std::pair<CMlBase*, uint32_t>> work{{m_pTopEquation.get(), kPage}};
+    std::vector<std::pair<uint32_t, int32_t>> numbers; // colour -> its number in the document
+    const auto numberOf = [&](uint32_t colour) {
+        for (const auto& [known, number] : numbers)
+            if (known == colour) return number;
+        numbers.emplace_back(colour, m_pPreference->GetColorIndex(colour, true, m_stParam.iPlatform));
+        return numbers.back().second;
+    };
     while (!work.empty()) {
-        CMlBase* element = work.back();
+        auto [element, ground] = work.back();
         work.pop_back();
+        if (const CMlAttribute& own = element->GetAttribute(); own.m_iBkColorIndex != 0)
+            ground = own.m_uiBkColor & 0xFFFFFF;
         element->VisitOwnAttributes([&](CMlAttribute& look) {
             if (look.m_iColorIndex != kPhantomWhite) return;
-            if (white == kPhantomWhite) white = m_pPreference->GetColorIndex(0xFFFFFF, true, m_stParam.iPlatform);
-            look.m_iColorIndex = white;
+            look.m_uiColor = ground;
+            look.m_iColorIndex = numberOf(ground);
         });
         if (const CMlTemplate* parent = element->AsTemplate())
-            for (CMlBase* child : parent->Children()) work.push_back(child);
+            for (CMlBase* child : parent->Children()) work.emplace_back(child, ground);
     }
 }
 

@@ -75,10 +75,13 @@ protected:
     // Gives every element whose face was never set the plain face, and
     // settles the phantom white (SettlePhantomWhite).
     void FinishRead();
-    // A phantom's content is drawn in white.  A reader marks what a phantom
-    // holds with kPhantomWhite as its colour number; this gives those looks
-    // the document's number of white, which joins the document's colours
-    // only when some look takes it (a phantom with nothing in it adds none).
+    // A phantom's content is drawn in the colour of the ground it stands on:
+    // white on the page, the background's colour inside a box filled with
+    // one (white there would show).  A reader marks what a phantom holds
+    // with kPhantomWhite as its colour number; this gives those looks the
+    // ground's colour and its number in the document, which joins the
+    // document's colours only when some look takes it (a phantom with
+    // nothing in it adds none).
     static constexpr int32_t kPhantomWhite = -2;
     void SettlePhantomWhite();
 

@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -343,13 +344,18 @@ private:
     bool ReadTextArgument(std::string_view argument, const CMlAttribute& a, CMlTemplate* parent, int face);
     // "\colorbox[model]{colour}{text}": the text in a box filled with the colour.
     bool ReadColorBox(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent);
-    // The colour a colour command names ("red", or "[rgb]{1,0,0}").
-    uint32_t NamedOrModelColor(const st_latexconvertcommand& c) const;
+    // The colour a colour command names ("red", "red!50!blue", or
+    // "[HTML]{FF0000}"); none, with a warning, when it cannot be read.
+    std::optional<uint32_t> NamedOrModelColor(const st_latexconvertcommand& c) const;
     bool ReadTextMode(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent);
     bool ReadFontFace(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode);
     bool ReadColor(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode);
     // Gives the attribute the colour "\color[model]{colour}" names.
     void SetColor(const st_latexconvertcommand& c, CMlAttribute& a);
+    // Gives the attribute the colour of the colour switches of a text (each
+    // "\color{colour}" outside braces and not followed by a group), which
+    // go on after the text; true when there was one.
+    bool TakeColorSwitches(std::string_view text, CMlAttribute& a);
     bool ReadPhantom(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode);
     bool ReadTrigon(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent);
     bool ReadMod(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode);

@@ -42,23 +42,6 @@ constexpr int kSpaceMod = 5;
 // Releases from which the special alphabets exist (Macintosh, Windows).
 constexpr int kAlphabetsMac = 585, kAlphabetsWin = 372;
 
-struct NamedColor {
-    std::string_view name;
-    uint32_t color;
-};
-
-// The colours the xcolor package names without options, as LaTeX sets
-// them, and the other colour names of the web that MathJax knows.
-constexpr NamedColor kColors[] = {
-    {"black", 0x000000},     {"blue", 0x0000FF},   {"brown", 0xBF8040}, {"cyan", 0x00FFFF},
-    {"darkgray", 0x404040},  {"gray", 0x808080},   {"green", 0x00FF00}, {"lightgray", 0xBFBFBF},
-    {"lime", 0xBFFF00},      {"magenta", 0xFF00FF}, {"olive", 0x808000}, {"orange", 0xFF8000},
-    {"pink", 0xFFBFBF},      {"purple", 0xBF0040}, {"red", 0xFF0000},   {"teal", 0x008080},
-    {"violet", 0x800080},    {"white", 0xFFFFFF},  {"yellow", 0xFFFF00},
-    {"aqua", 0x00FFFF},      {"fuchsia", 0xFF00FF}, {"maroon", 0x800000}, {"navy", 0x000080},
-    {"silver", 0xC0C0C0},
-};
-
 // A braced text without its braces; any other text trimmed.
 std::string_view Unbraced(std::string_view text) {
     std::string_view t = CMlLatex::RemoveBlank(text);
@@ -215,8 +198,11 @@ bool CMlLatex::ReadMBox(const st_latexconvertcommand& c, const CMlAttribute& a, 
     return ReadTextArgument(Argument(c, 0), a, parent, face);
 }
 
-bool CMlLatex::ReadTextArgument(std::string_view argument, const CMlAttribute& a, CMlTemplate* parent, int face) {
-    const CMlAttribute upright = UprightCopy(a);
+bool CMlLatex::ReadTextArgument(std::string_view argument, const CMlAttribute& given, CMlTemplate* parent, int face) {
+    // A colour switch in the text ("\\color{white}") colours the rest of the
+    // argument, the math in it included.
+    CMlAttribute a = given;
+    CMlAttribute upright = UprightCopy(a);
     // The braces' inside as written: its blanks count in text.
     std::string_view text = RemoveBlank(argument);
     if (text.size() >= 2 && text.front() == '{' && text.back() == '}') text = text.substr(1, text.size() - 2);
@@ -249,6 +235,8 @@ bool CMlLatex::ReadTextArgument(std::string_view argument, const CMlAttribute& a
                 if (blank != -1 && IsBlank(piece.back())) LatexAdd<CMlSpace>(parent, CMlAttribute(), blank);
             } else if (!ReadContent(piece, upright, parent, LATEX_MODE_TEXT, false, false)) {
                 return false;
+            } else if (TakeColorSwitches(piece, a)) {
+                upright = UprightCopy(a);
             }
         }
         if (dollar == std::string::npos) break;
@@ -412,45 +400,6 @@ bool CMlLatex::ReadOperatorName(std::string_view text, const CMlAttribute& a, CM
     CMlAttribute name = UprightCopy(a);
     name.m_iStyle = ML_STYLE_FUNCTION;
     return CreateCharacter(word, name, parent);
-}
-
-uint32_t CMlLatex::NamedOrModelColor(const st_latexconvertcommand& c) const {
-    std::string name(Unbraced(Argument(c, 0)));
-    for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    uint32_t color = 0;
-    if (c.options.empty()) {
-        for (const NamedColor& row : kColors)
-            if (row.name == name) color = row.color;
-    } else if (c.options[0] == "rgb") {
-        color = GetAttributeColor(name);
-    } else if (c.options[0] == "RGB") {
-        color = GetAttributeColor(name, true);
-    }
-    return color;
-}
-
-bool CMlLatex::ReadColorBox(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent) {
-    // A full-size slot whose box is filled with the colour, as a MathML
-    // background is read: light text on it stays readable.
-    const uint32_t color = NamedOrModelColor(c);
-    auto* slot = LatexAdd<CMlSlot>(parent, CMlAttribute(), static_cast<int>(EQTEMP_SLOT_FULL));
-    CMlAttribute box;
-    box.m_uiBkColor = color;
-    box.m_iBkColorIndex = m_pPreference->GetColorIndex(color, true, m_stParam.iPlatform, true);
-    slot->m_pBox->SetAttribute(box);
-    return ReadTextArgument(Argument(c, 1), a, slot->m_pBox, ML_FACE_NONE);
-}
-
-void CMlLatex::SetColor(const st_latexconvertcommand& c, CMlAttribute& a) {
-    const uint32_t color = NamedOrModelColor(c);
-    a.m_uiColor = color;
-    a.m_iColorIndex = m_pPreference->GetColorIndex(color, true, m_stParam.iPlatform);
-}
-
-bool CMlLatex::ReadColor(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode) {
-    CMlAttribute copy = a;
-    SetColor(c, copy);
-    return ReadContent(Argument(c, 1), copy, parent, mode, false, false);
 }
 
 bool CMlLatex::ReadPhantom(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode) {

@@ -409,6 +409,12 @@ TEST_F(PasteRoutingTest, AMathMLTextTooDeepSaysWhyOnceAndInsertsNothing) {
             ASSERT_EQ(alerts.shown.size(), 1u);
             EXPECT_NE(alerts.shown[0].find(CMlError::GetErrorMessage(code)), std::string::npos) << alerts.shown[0];
             EXPECT_EQ(alerts.shown[0].find("mathml place"), std::string::npos) << alerts.shown[0];
+            // The advice on tags and encodings is for a text refused for its
+            // form, not one refused for its size or depth.
+            EXPECT_EQ(alerts.shown[0].rfind("Error while importing MathML.\n", 0), 0u) << alerts.shown[0];
+            const bool forItsForm = code == ML_ERR_PARSE;
+            EXPECT_EQ(alerts.shown[0].find("required tags") != std::string::npos, forItsForm) << alerts.shown[0];
+            EXPECT_EQ(alerts.shown[0].find("text encoding") != std::string::npos, forItsForm) << alerts.shown[0];
             EXPECT_EQ(s.end, PasteEnd::Failed);
             EXPECT_EQ(s.qnf, "");
             EXPECT_EQ(calls, std::vector<std::string>{"mathml"});
@@ -617,6 +623,53 @@ TEST_F(PasteRoutingTest, MathTypeMarkersNeedTheirPreference) {
     EXPECT_EQ(PasteText(text).qnf, "QNF-from-ascii");
     pastePrefs().useMTEFInText = true;
     EXPECT_EQ(PasteText(text).qnf, "QNF-from-mathtype");
+}
+
+// MathType data marked in a text that the MathType reader refuses is said,
+// with the reader's reason, and is not pasted as its characters; MathML or
+// LaTeX that stands beside the markers is still read as itself.
+TEST_F(PasteRoutingTest, MarkedMathTypeDataTheReaderRefusesIsSaid) {
+    CMlGetReaderHooks().importMathType = [this](const uint8_t*, size_t, std::string&, const st_import_param&) {
+        calls.push_back("mathtype");
+        SetMlError(ML_ERR_MTEF_FORMAT, "mathtype place");
+        return false;
+    };
+    const struct {
+        const char* text;
+        const char* qnf; // what is pasted, "" when the paste is refused
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"MathType!MTEF!2!1!+-feaafiart1ev1aaatCvAUfeBSjuyZL2yd9gzLbvyNv2CaerbuLwBLn", "", {"mathtype"}},
+        {"MathType@MTEF@5@5@+=feaagKart1ev2aaatCvAUfeBSjuyZL2yd9gzLbvyNv2CaerbuLwBLn", "", {"mathtype"}},
+        // Only the letters and signs of the data: no other reader takes it.
+        {"x MathType!MTEF!2!1!+-feaafiart1ev1aaatCvAUfeBSjuyZL2yd9 y", "", {"mathtype"}},
+        {"<math><mi>x</mi></math><!-- MathType@MTEF@5@5@+=feaagKart1ev2aaatCvAUfeBSj -->", "QNF-from-mathml",
+         {"mathtype", "mathml"}},
+        {"% MathType!MTEF!2!1!+-feaafiart1ev1aaatCvAUfeBSjuyZL2yd9\n$\\frac{a}{b}$", "QNF-from-latex",
+         {"mathtype", "latex"}},
+    };
+    accept.ascii = accept.speech = accept.mathml = accept.latex = true;
+    pastePrefs().useMTEFInText = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        alerts = AlertLog{};
+        calls.clear();
+        const PasteSource s = PasteText(c.text);
+        EXPECT_EQ(s.qnf, c.qnf);
+        EXPECT_EQ(calls, c.calls);
+        if (*c.qnf) {
+            EXPECT_EQ(s.end, PasteEnd::Load);
+            EXPECT_TRUE(alerts.shown.empty());
+            continue;
+        }
+        EXPECT_EQ(s.end, PasteEnd::Failed);
+        ASSERT_EQ(alerts.shown.size(), 1u);
+        EXPECT_NE(alerts.shown[0].find("The MathType equation could not be converted."), std::string::npos)
+            << alerts.shown[0];
+        EXPECT_NE(alerts.shown[0].find(CMlError::GetErrorMessage(ML_ERR_MTEF_FORMAT)), std::string::npos)
+            << alerts.shown[0];
+        EXPECT_EQ(alerts.beeps, 0);
+    }
 }
 
 TEST_F(PasteRoutingTest, MissingConvertersStillEndTheRoute) {

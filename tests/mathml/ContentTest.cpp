@@ -2,6 +2,7 @@
 // its operators, containers and constants, with the QNF each gives for a
 // Macintosh target of release 9.33.
 #include "MathMLTestUtil.h"
+#include "tests/QnfShape.h"
 
 #include <gtest/gtest.h>
 
@@ -110,4 +111,41 @@ TEST_F(Content, OperatorsWithoutASignWarn) {
         mmltest::Import(mmltest::Math("<apply><notin/><ci>a</ci><ci>B</ci></apply>"), mmltest::MacParam(440));
     EXPECT_NE(out.find(",128,1](?)"), std::string::npos) << out;
     EXPECT_EQ(mmltest::Warnings(), "The Tag is not supported. Converted to '?' : notin\n");
+}
+
+// The qualifiers of an integral, a sum or a limit (bound variables, limits)
+// may stand in any order around the operand: the operand is the argument
+// that is no qualifier, and every bound variable keeps its d.
+TEST_F(Content, TheOperandIsTheArgumentThatIsNoQualifier) {
+    const struct {
+        const char* mathml;
+        const char* shape; // the equation as the model reads the QNF
+    } cases[] = {
+        {"<apply><int/><bvar><ci>x</ci></bvar><lowlimit><cn>0</cn></lowlimit><uplimit><cn>1</cn></uplimit>"
+         "<bvar><ci>y</ci></bvar><ci>f</ci></apply>",
+         "T32(fdxdy|0|1|<10>)"},
+        {"<apply><int/><lowlimit><cn>0</cn></lowlimit><uplimit><cn>1</cn></uplimit><bvar><ci>x</ci></bvar>"
+         "<ci>f</ci></apply>",
+         "T32(fdx|0|1|<10>)"},
+        {"<apply><int/><bvar><ci>x</ci></bvar><ci>f</ci><lowlimit><cn>0</cn></lowlimit>"
+         "<uplimit><cn>1</cn></uplimit></apply>",
+         "T32(fdx|0|1|<10>)"},
+        {"<apply><int/><condition><ci>D</ci></condition><bvar><ci>x</ci></bvar><ci>f</ci></apply>",
+         "T31(fdx|D|<10>)"},
+        {"<apply><sum/><lowlimit><cn>1</cn></lowlimit><uplimit><ci>n</ci></uplimit><bvar><ci>i</ci></bvar>"
+         "<ci>a</ci></apply>",
+         "T37(a|i{S233}1|n|<8>)"},
+        {"<apply><limit/><lowlimit><cn>0</cn></lowlimit><bvar><ci>x</ci></bvar><ci>f</ci></apply>",
+         "T28(lim|x{S533}0)f"},
+        // As before: the qualifiers first.
+        {"<apply><int/><bvar><ci>x</ci></bvar><lowlimit><cn>0</cn></lowlimit><uplimit><cn>1</cn></uplimit>"
+         "<ci>f</ci></apply>",
+         "T32(fdx|0|1|<10>)"},
+    };
+    for (const auto& c : cases) {
+        std::string qnf;
+        ASSERT_TRUE(ImportFromMathML(mmltest::Math(c.mathml), qnf, mmltest::MacParam()))
+            << c.mathml << "\n" << mmltest::ErrorCode() << " " << mmltest::ErrorPlace();
+        EXPECT_EQ(qnfshape::EquationShape(qnf), c.shape) << c.mathml << "\n" << mmltest::Content(qnf);
+    }
 }

@@ -145,6 +145,32 @@ TEST_F(LatexTest, AccentKindsAndPositions) {
     }
 }
 
+// A mark under the box is set under it with amsmath's \underset; a strike
+// through the box, which has no form here, leaves the box alone.  Either
+// way the box stays, and a mark that is left out is said.
+TEST_F(LatexTest, MarksUnderOrThroughTheBoxKeepTheBox) {
+    struct Row {
+        int position, kind;
+        std::string text;
+        std::string warning;
+    };
+    const Row rows[] = {
+        {3, 5, "\\underset{\\prime}{x}", ""},
+        {3, 2, "\\underset{\\text{\u00AF}}{x}", ""},
+        {3, 1, "{x}", "lower accent"},
+        {4, 0, "{x}", ""},
+        {4, 2, "{x}", "through accent"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.position * 100 + r.kind);
+        Reset();
+        auto* a = Put(row, new CMlAccent(r.position, r.kind, -1));
+        Put(a->m_pBox, Var("x"));
+        EXPECT_EQ(a->GenerateLatex(Ltx(0, 1)), r.text);
+        EXPECT_EQ(Warnings(), r.warning.empty() ? "" : "The Equation was not converted : " + r.warning + "\n");
+    }
+}
+
 // The mark of a left or right accent template (or of an accent before or
 // after a box) is a superscript of the box, or before it on nothing, in
 // the AMS dialect; a mark without a character is said and its box stays.

@@ -550,8 +550,10 @@ TEST_F(MathMLTest, AccentKindsAndPositions) {
          "<!--The Accent is not supported. Converted to '?' : 25--><mover><mi>x</mi>"
          "<mo accent=\"true\">&#x003F;</mo></mover>",
          true},
-        {4, 25, 0, "<!--The Accent is not supported. Converted to '?' : 25-->", true},
-        {4, 2, 0, "<mstyle/>", false},
+        // Under the box; a strike, which MathML has no mark for, keeps the box alone.
+        {3, 5, 0, "<munder accentunder=\"true\"><mi>x</mi><mo>&#x2032;</mo></munder>", false},
+        {4, 25, 0, "<mi>x</mi>", false},
+        {4, 2, 0, "<mi>x</mi>", false},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.kind * 10 + r.position);
