@@ -37,6 +37,7 @@ def restart_recovered(ed, run):
     ed.check(note.startswith(f"{len(WORK)} documents came back"), f"{run}: the note counts the documents: {note!r}")
     for name in WORK:
         ed.check(f'"{name}" came back.' in note, f"{run}: the note names {name!r}: {note!r}")
+    ed.screenshot(f"note-{run.replace(' ', '-')}.png")
     ed.key("Return")
     ed.wait_no_window(ALERT)
     titles = {}
