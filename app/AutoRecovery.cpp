@@ -110,21 +110,22 @@ void tellRecovered(std::vector<RecoveredNote> back) {
         return std::make_pair(a.lost.empty(), std::string_view(a.name)) <
                std::make_pair(b.lost.empty(), std::string_view(b.name));
     });
-    r.params[0] = qn::fillStringListFormat(qn::stringListText(201, kMsgRecoveredSeveral), {std::to_string(back.size())});
+    r.params[0] =
+        qn::fillStringListFormat(qn::stringListText(201, kMsgRecoveredSeveral), {std::to_string(back.size())});
     for (std::size_t i = 0; i < back.size() && i < kMaxNamedRecovered; ++i) {
         const RecoveredNote& d = back[i];
         // A blank line under the count, one document a line.
-        r.params[0] += (i == 0 ? "\n\n" : "\n") +
-                       qn::fillStringListFormat(
-                           qn::stringListText(201, d.partial ? kMsgRecoveredOnePart : kMsgRecoveredOne),
-                           {qn::utf8ToMacRoman(d.name)});
+        r.params[0] +=
+            (i == 0 ? "\n\n" : "\n") +
+            qn::fillStringListFormat(qn::stringListText(201, d.partial ? kMsgRecoveredOnePart : kMsgRecoveredOne),
+                                     {qn::utf8ToMacRoman(d.name)});
         if (!d.date.empty())
             r.params[0] += " " + qn::fillStringListFormat(qn::stringListText(201, kMsgRecoveredWhen), {d.date});
         if (!d.lost.empty()) r.params[0] += " " + qn::utf8ToMacRoman(d.lost);
     }
     if (back.size() > kMaxNamedRecovered)
         r.params[0] += "\n" + qn::fillStringListFormat(qn::stringListText(201, kMsgRecoveredMore),
-                                                        {std::to_string(back.size() - kMaxNamedRecovered)});
+                                                       {std::to_string(back.size() - kMaxNamedRecovered)});
     qn::alertService().showAlert(r);
 }
 

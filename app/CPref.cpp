@@ -1,9 +1,9 @@
 #include "app/CPref.h"
 
+#include "MathMLConvert/elements/MlMathMLDocument.h"
 #include "app/AppCommands.h"
 #include "app/CEqPref.h"
 #include "app/DamagedFiles.h"
-#include "MathMLConvert/elements/MlMathMLDocument.h"
 #include "foundation/Alerts.h"
 #include "foundation/StringLists.h"
 #include "foundation/TextConvert.h"

@@ -66,10 +66,10 @@ std::vector<TearOffRecord> ReadTearOffRecords(const std::array<std::uint8_t, 216
             // A palette whose saved frame is damaged still comes back, at the
             // corner it names (the palette's own size; one no screen shows is
             // moved onto the screen).
-            const bool sane = right > left && bottom > top && right - left <= kMaxTearOffExtent &&
-                              bottom - top <= kMaxTearOffExtent;
-            const QRect bounds = sane ? QRect(QPoint(left, top), QPoint(right - 1, bottom - 1))
-                                      : QRect(QPoint(left, top), QSize(1, 1));
+            const bool sane =
+                right > left && bottom > top && right - left <= kMaxTearOffExtent && bottom - top <= kMaxTearOffExtent;
+            const QRect bounds =
+                sane ? QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)) : QRect(QPoint(left, top), QSize(1, 1));
             out.push_back(TearOffRecord{bounds, palette});
         }
     }

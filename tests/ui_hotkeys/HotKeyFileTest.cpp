@@ -4,10 +4,10 @@
 #include "app/HotKeyFile.h"
 #include "app/UserLists.h"
 #include "editor/EditorMacros.h"
-#include "tests/AlertLog.h"
 #include "foundation/CompressedBlock.h"
 #include "foundation/Memory.h"
 #include "platform/resources/ResourceFile.h"
+#include "tests/AlertLog.h"
 
 #include <gtest/gtest.h>
 
