@@ -21,6 +21,7 @@
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -72,20 +73,59 @@ std::string savedDate(const fs::path& file) {
     return {};
 }
 
-// Tells the user which document came back and when its work was last kept,
-// and, for a damaged file, what was lost and where the file is now.
-void tellRecovered(const std::string& name, const std::string& date, const std::string& lost, bool partial) {
+// A document that came back: its name, when its work was last kept, and,
+// for a damaged file, what was lost and where the file is now.
+struct RecoveredNote {
+    std::string name, date, lost;
+    bool partial;
+};
+
+// The most recovered documents one note names; the rest are counted.
+constexpr std::size_t kMaxNamedRecovered = 10;
+
+// Tells the user, in one note however many came back, which documents came
+// back and when their work was last kept, and, for damaged files, what was
+// lost and where the file is now.  Documents that lost something are named
+// first, so that what they lost is never among the ones only counted; the
+// others follow by name.
+void tellRecovered(std::vector<RecoveredNote> back) {
+    if (back.empty()) return;
     qn::AlertRequest r;
     r.kind = qn::AlertKind::Note;
     r.alertID = kRecoveredAlert;
-    const std::string macName = qn::utf8ToMacRoman(name);
-    r.params[0] = qn::fillStringListFormat(qn::stringListText(201, partial ? kMsgRecoveredPart : kMsgRecoveredDocument),
-                                           {macName});
-    if (!date.empty())
-        r.params[0] += " " + qn::fillStringListFormat(qn::stringListText(201, kMsgRecoveredWhen), {date});
-    if (!lost.empty()) r.params[0] += "\n\n" + qn::utf8ToMacRoman(lost);
-    r.params[1] = macName;
-    r.params[2] = date;
+    if (back.size() == 1) {
+        const RecoveredNote& d = back.front();
+        const std::string macName = qn::utf8ToMacRoman(d.name);
+        r.params[0] = qn::fillStringListFormat(
+            qn::stringListText(201, d.partial ? kMsgRecoveredPart : kMsgRecoveredDocument), {macName});
+        if (!d.date.empty())
+            r.params[0] += " " + qn::fillStringListFormat(qn::stringListText(201, kMsgRecoveredWhen), {d.date});
+        if (!d.lost.empty()) r.params[0] += "\n\n" + qn::utf8ToMacRoman(d.lost);
+        r.params[1] = macName;
+        r.params[2] = d.date;
+        qn::alertService().showAlert(r);
+        return;
+    }
+    std::stable_sort(back.begin(), back.end(), [](const RecoveredNote& a, const RecoveredNote& b) {
+        return std::make_pair(a.lost.empty(), std::string_view(a.name)) <
+               std::make_pair(b.lost.empty(), std::string_view(b.name));
+    });
+    r.params[0] =
+        qn::fillStringListFormat(qn::stringListText(201, kMsgRecoveredSeveral), {std::to_string(back.size())});
+    for (std::size_t i = 0; i < back.size() && i < kMaxNamedRecovered; ++i) {
+        const RecoveredNote& d = back[i];
+        // A blank line under the count, one document a line.
+        r.params[0] +=
+            (i == 0 ? "\n\n" : "\n") +
+            qn::fillStringListFormat(qn::stringListText(201, d.partial ? kMsgRecoveredOnePart : kMsgRecoveredOne),
+                                     {qn::utf8ToMacRoman(d.name)});
+        if (!d.date.empty())
+            r.params[0] += " " + qn::fillStringListFormat(qn::stringListText(201, kMsgRecoveredWhen), {d.date});
+        if (!d.lost.empty()) r.params[0] += " " + qn::utf8ToMacRoman(d.lost);
+    }
+    if (back.size() > kMaxNamedRecovered)
+        r.params[0] += "\n" + qn::fillStringListFormat(qn::stringListText(201, kMsgRecoveredMore),
+                                                       {std::to_string(back.size() - kMaxNamedRecovered)});
     qn::alertService().showAlert(r);
 }
 
@@ -228,7 +268,10 @@ RecoveryReport CheckAutoRecoveryFiles(const fs::path& folder, const fs::path& tr
         if (!fs::exists(fs::symlink_status(file, ec))) RecoveryFileLock::Take(file);
     if (entries.empty() || trash.empty()) return report;
 
-    // Said together once all are looked at: one alert, however many.
+    // Said together once all are looked at: one note for the documents that
+    // came back and one alert for the files of which nothing could be read,
+    // however many.
+    std::vector<RecoveredNote> recovered;
     std::vector<UnreadableFile> unreadable;
     for (const fs::path& file : entries) {
         // A file that an editor running now keeps (this one too) is its
@@ -274,20 +317,21 @@ RecoveryReport CheckAutoRecoveryFiles(const fs::path& folder, const fs::path& tr
         if (back && back->keepsFile) {
             ++report.opened;
             ++report.kept;
-            tellRecovered(back->name, date, back->lost.empty() ? "" : back->lost + whereNow(true, false),
-                          back->partial);
+            recovered.push_back(
+                {back->name, date, back->lost.empty() ? "" : back->lost + whereNow(true, false), back->partial});
             continue;
         }
         const bool trashed = MoveToTrash(file, trash);
         ++(trashed ? report.trashed : report.kept);
         if (back) {
             ++report.opened;
-            tellRecovered(back->name, date, back->lost.empty() ? "" : back->lost + whereNow(false, trashed),
-                          back->partial);
+            recovered.push_back(
+                {back->name, date, back->lost.empty() ? "" : back->lost + whereNow(false, trashed), back->partial});
         } else {
             unreadable.push_back({file, trashed});
         }
     }
+    tellRecovered(std::move(recovered));
     tellUnreadable(unreadable);
     return report;
 }

@@ -23,13 +23,20 @@ inline constexpr std::size_t kMaxRecoveryFiles = 128;
 inline constexpr std::uintmax_t kMinRecoveryFileBytes = 11;
 // An unusable file this young (seconds) may still be being written: it stays.
 inline constexpr std::time_t kRecoveryGraceSeconds = 601;
-// Alert 131 tells the name of a recovered document (message 121 of list
-// 201, or 125 when only part of its work came back) and when its work was
-// last kept (message 122).
+// Alert 131 tells, once all are open, which documents came back.  For one:
+// its name (message 121 of list 201, or 125 when only part of its work came
+// back) and when its work was last kept (message 122).  For several: how
+// many (message 126), then each by its name (127, or 128 for part of it)
+// with when its work was last kept, the ones beyond the tenth counted
+// (message 129).
 inline constexpr unsigned short kRecoveredAlert = 131;
 inline constexpr unsigned short kMsgRecoveredDocument = 121;
 inline constexpr unsigned short kMsgRecoveredWhen = 122;
 inline constexpr unsigned short kMsgRecoveredPart = 125;
+inline constexpr unsigned short kMsgRecoveredSeveral = 126;
+inline constexpr unsigned short kMsgRecoveredOne = 127;
+inline constexpr unsigned short kMsgRecoveredOnePart = 128;
+inline constexpr unsigned short kMsgRecoveredMore = 129;
 
 // The Trash of the home folder: $XDG_DATA_HOME/Trash, else ~/.local/share/Trash.
 std::filesystem::path HomeTrashFolder();

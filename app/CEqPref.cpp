@@ -1,4 +1,5 @@
 #include "app/CEqPref.h"
+#include "app/DamagedFiles.h"
 #include "app/Settings.h"
 #include "app/StoredTableBounds.h"
 #include "app/UserColourFile.h"
@@ -324,16 +325,12 @@ bool CPreference::Open_Preference() {
         return true;
     }
     // A damaged file: keep it aside for the user, start again with factory values.
-    fs::path aside = mPath;
-    aside += ".damaged";
-    fs::rename(mPath, aside, ec);
+    const std::optional<fs::path> aside = KeepDamagedFileAside(mPath);
     mFile = ResourceFile();
     mFile.setPath(mPath);
-    mOpen = !ec && mFile.save(mPath) == qn::res::noErr;
+    mOpen = aside && mFile.save(mPath) == qn::res::noErr;
     if (mOpen)
-        NoteAlertTextToUser(qn::fillStringListFormat(
-            qn::stringListText(kPrefMessages, kMsgPrefKeptAside),
-            {qn::utf8ToMacRoman(mPath.string()), "it is damaged", qn::utf8ToMacRoman(aside.filename().string())}));
+        TellDamagedFileKeptAside(mPath, "it is damaged", *aside, kPrefMessages, kMsgPrefKeptAside);
     else
         NoteAlertToUser(kPrefMessages, kMsgPrefOpenFailed);
     return mOpen;

@@ -1,8 +1,9 @@
 #include "app/CPref.h"
 
+#include "MathMLConvert/elements/MlMathMLDocument.h"
 #include "app/AppCommands.h"
 #include "app/CEqPref.h"
-#include "MathMLConvert/elements/MlMathMLDocument.h"
+#include "app/DamagedFiles.h"
 #include "foundation/Alerts.h"
 #include "foundation/StringLists.h"
 #include "foundation/TextConvert.h"
@@ -224,21 +225,11 @@ bool CPref::ReadPref_Current() {
     std::string error;
     if (!mStore.Load(mFile, &error)) {
         mError = error;
-        std::error_code ec;
-        fs::path aside = mFile;
-        aside += ".damaged";
-        fs::rename(mFile, aside, ec);
-        if (ec) {
-            say_alert("%s", ("The preferences could not be read (" + error + "). Factory settings are used.").c_str());
-            return false;
-        }
         // The reader says "the preferences file …"; the note names the file before the reason.
         const std::string_view named = "the preferences file ";
         std::string reason = error.rfind(named, 0) == 0 ? "it " + error.substr(named.size()) : error;
-        NoteAlertTextToUser(qn::fillStringListFormat(
-            qn::stringListText(kGeneralMessages, kMsgPrefKeptAside),
-            {qn::utf8ToMacRoman(mFile.string()), qn::utf8ToMacRoman(reason),
-             qn::utf8ToMacRoman(aside.filename().string())}));
+        if (!SetDamagedFileAside(mFile, reason, kGeneralMessages, kMsgPrefKeptAside))
+            say_alert("%s", ("The preferences could not be read (" + error + "). Factory settings are used.").c_str());
         return false;
     }
     bool found = false;

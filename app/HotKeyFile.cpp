@@ -109,64 +109,97 @@ std::vector<unsigned char> MakePaletteItemRow(const std::vector<HotKeyEntry>& en
     return compress(std::move(row));
 }
 
-std::optional<std::vector<HotKeyEntry>> ReadHotKeyRows(const std::vector<unsigned char>* keys,
-                                                        const std::vector<unsigned char>* pictures,
-                                                        const std::vector<unsigned char>* items, std::string* why) {
-    auto fail = [&](const char* reason) -> std::optional<std::vector<HotKeyEntry>> {
-        if (why) *why = reason;
-        return std::nullopt;
+HotKeyRows ReadHotKeyRows(const std::vector<unsigned char>* keys, const std::vector<unsigned char>* pictures,
+                          const std::vector<unsigned char>* items) {
+    HotKeyRows out;
+    // The first damage found is the one told.
+    auto damaged = [&](const char* reason) {
+        if (out.damage.empty()) out.damage = reason;
     };
-    if (!keys) return std::vector<HotKeyEntry>{}; // never written: no entries
+    // Damage that leaves nothing more to read (the entries are taken only at the end).
+    auto stop = [&](const char* reason) {
+        damaged(reason);
+        return out;
+    };
+    if (!keys) return out; // never written: no entries
     auto stream = expand(*keys);
-    if (!stream) return fail("the hot keys do not expand");
-    if (stream->size() < kArrayHeader) return fail("the hot-key row is too short");
+    if (!stream) return stop("the hot keys do not expand");
+    if (stream->size() < kArrayHeader) return stop("the hot-key row is too short");
     const std::uint32_t capacity = qn::readBE32(stream->data());
-    const std::uint32_t count = qn::readBE32(stream->data() + 4);
-    if (count > capacity) return fail("the hot-key count exceeds the row's capacity");
-    if (count > kMaxHotKeyEntries) return fail("too many hot keys");
-    if ((stream->size() - kArrayHeader) / kStoredHotKey < count) return fail("the hot-key row is cut short");
-    std::vector<HotKeyEntry> out(count);
+    std::uint32_t count = qn::readBE32(stream->data() + 4);
+    if (count > capacity) {
+        damaged("the hot-key count exceeds the row's capacity");
+        count = capacity;
+    }
+    if (count > kMaxHotKeyEntries) {
+        damaged("too many hot keys");
+        count = kMaxHotKeyEntries;
+    }
+    if ((stream->size() - kArrayHeader) / kStoredHotKey < count) {
+        damaged("the hot-key row is cut short");
+        count = std::uint32_t((stream->size() - kArrayHeader) / kStoredHotKey);
+    }
+    std::vector<HotKeyEntry> entries(count);
     for (std::uint32_t i = 0; i < count; ++i) {
         const unsigned char* p = stream->data() + kArrayHeader + kStoredHotKey * i;
-        out[i].key.modifiers = qn::readBE32(p);
-        out[i].key.keyCode = p[4];
-        out[i].key.charCode = p[5];
+        entries[i].key.modifiers = qn::readBE32(p);
+        entries[i].key.keyCode = p[4];
+        entries[i].key.charCode = p[5];
     }
     if (count == 0) {
-        if ((pictures && pictures->size() >= 4 && qn::readBE32(pictures->data()) != 0)) return fail("pictures without hot keys");
+        if (pictures && pictures->size() >= 4 && qn::readBE32(pictures->data()) != 0)
+            damaged("pictures without hot keys");
         return out;
     }
-    if (!pictures || !items) return fail("a row of the list is missing");
+    if (!pictures || !items) return stop("a row of the list is missing");
+    // The entries every row holds so far.
+    std::uint32_t whole = count;
     {
         Reader r{*pictures};
         std::uint32_t n = 0;
-        if (!r.u32(n) || n != count) return fail("the picture count differs from the hot-key count");
-        for (std::uint32_t i = 0; i < n; ++i) {
+        if (!r.u32(n)) return stop("the picture row is too short");
+        if (n != count) damaged("the picture count differs from the hot-key count");
+        std::uint32_t i = 0;
+        for (; i < n && i < whole; ++i) {
             std::uint32_t len = 0;
-            if (!r.u32(len) || len > kMaxButtonPictureBytes || len > pictures->size() - r.at)
-                return fail("a button picture is cut short or too long");
-            out[i].picture.assign(reinterpret_cast<const char*>(pictures->data() + r.at), len);
+            if (!r.u32(len) || len > kMaxButtonPictureBytes || len > pictures->size() - r.at) {
+                damaged("a button picture is cut short or too long");
+                break;
+            }
+            entries[i].picture.assign(reinterpret_cast<const char*>(pictures->data() + r.at), len);
             r.at += len;
         }
+        whole = i;
     }
+    std::vector<bool> usable(count, true);
     {
         auto row = expand(*items);
-        if (!row) return fail("the palette items do not expand");
+        if (!row) return stop("the palette items do not expand");
         Reader r{*row};
         std::uint32_t n = 0;
-        if (!r.u32(n) || n != count) return fail("the palette-item count differs from the hot-key count");
-        for (std::uint32_t i = 0; i < n; ++i) {
+        if (!r.u32(n)) return stop("the palette-item row is too short");
+        if (n != count) damaged("the palette-item count differs from the hot-key count");
+        std::uint32_t i = 0;
+        for (; i < n && i < whole; ++i) {
             std::uint32_t len = 0, palette = 0, item = 0;
-            if (!r.u32(len) || len != kItemLength || !r.u32(palette) || !r.u32(item))
-                return fail("a palette item is damaged");
+            if (!r.u32(len) || len != kItemLength || !r.u32(palette) || !r.u32(item)) {
+                damaged("a palette item is damaged");
+                break;
+            }
             // Only items the palettes have: 0 <= palette <= 35, 0 <= item < its count.
             if (palette >= std::uint32_t(qn_editor::kPaletteCount) ||
-                item >= std::uint32_t(CEqEdit::ed_palette_item_count(int(palette))))
-                return fail("a palette item is out of range");
-            out[i].item.palette = std::int32_t(palette);
-            out[i].item.item = std::int32_t(item);
+                item >= std::uint32_t(CEqEdit::ed_palette_item_count(int(palette)))) {
+                damaged("a palette item is out of range");
+                usable[i] = false;
+                continue;
+            }
+            entries[i].item.palette = std::int32_t(palette);
+            entries[i].item.item = std::int32_t(item);
         }
+        whole = i;
     }
+    for (std::uint32_t i = 0; i < whole; ++i)
+        if (usable[i]) out.entries.push_back(std::move(entries[i]));
     return out;
 }
 
@@ -194,13 +227,11 @@ HotKeyFileResult ReadHotKeyFile(const fs::path& path, qn_editor::HotKeyList& lis
         const qn::res::Resource* r = file.find(type, kHotKeyResourceID);
         return r ? &r->data : nullptr;
     };
-    auto entries = ReadHotKeyRows(data(kKeysType), data(kPicturesType), data(kItemsType), why);
-    if (!entries) {
-        list.Clear();
-        return HotKeyFileResult::Damaged;
-    }
-    SetEntries(list, *entries);
-    return HotKeyFileResult::Read;
+    HotKeyRows rows = ReadHotKeyRows(data(kKeysType), data(kPicturesType), data(kItemsType));
+    SetEntries(list, rows.entries);
+    if (rows.damage.empty()) return HotKeyFileResult::Read;
+    if (why) *why = rows.damage;
+    return HotKeyFileResult::Damaged;
 }
 
 bool WriteHotKeyFile(const fs::path& path, const qn_editor::HotKeyList& list) {

@@ -10,10 +10,12 @@
 //          length and that many picture bytes;
 //   'kdta' the palette items, compressed: a count, then per entry the length
 //          8, the palette number and the item number (signed 32-bit).
-// A list is read whole or not at all: a row that does not expand, a count
-// above what the row holds or beyond the list's limit, an entry length other
-// than 8, or rows whose counts differ leave the list empty (the factory
-// state) and are reported.
+// What can be read of a damaged list is kept: a count or length that runs
+// past the end of its row, or past the list's limit, ends that row's reading
+// with the entries read so far; rows whose counts differ give the entries
+// all three hold; an entry naming a palette item the palettes do not have is
+// left out alone.  A row that does not expand, or a palette-item row whose
+// entries have a length other than 8, gives nothing from there on.
 #include "editor/EditorHotKeys.h"
 
 #include <cstdint>
@@ -40,19 +42,24 @@ std::vector<unsigned char> MakeHotKeyRow(const std::vector<HotKeyEntry>& entries
 std::vector<unsigned char> MakeButtonPictureRow(const std::vector<HotKeyEntry>& entries);
 std::vector<unsigned char> MakePaletteItemRow(const std::vector<HotKeyEntry>& entries);
 
-// Reads the rows as stored (null: the row is missing); the entries, or
-// nothing with the reason in `why`.
-std::optional<std::vector<HotKeyEntry>> ReadHotKeyRows(const std::vector<unsigned char>* keys,
-                                                        const std::vector<unsigned char>* pictures,
-                                                        const std::vector<unsigned char>* items, std::string* why);
+// What the rows gave: every whole entry that could be read, and why not all
+// of them could be (empty when the rows were sound).
+struct HotKeyRows {
+    std::vector<HotKeyEntry> entries;
+    std::string damage;
+};
+// Reads the rows as stored (null: the row is missing).
+HotKeyRows ReadHotKeyRows(const std::vector<unsigned char>* keys, const std::vector<unsigned char>* pictures,
+                          const std::vector<unsigned char>* items);
 
 // The entries of the list as the editor holds them, and back.
 std::vector<HotKeyEntry> EntriesOf(const qn_editor::HotKeyList& list);
 void SetEntries(qn_editor::HotKeyList& list, const std::vector<HotKeyEntry>& entries);
 
 enum class HotKeyFileResult { Read, NoFile, Damaged };
-// Fills `list` from the file at `path`.  A damaged file leaves the list
-// empty; the caller tells the user.
+// Fills `list` from the file at `path`.  A damaged file leaves in the list
+// what could be read of it and the reason in `why`; the caller keeps the
+// file aside and tells the user.
 HotKeyFileResult ReadHotKeyFile(const std::filesystem::path& path, qn_editor::HotKeyList& list, std::string* why);
 // Writes the list into the file at `path` (made when missing; other
 // resources of an existing file are kept).  False when it cannot be written.

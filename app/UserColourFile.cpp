@@ -1,11 +1,14 @@
 #include "app/UserColourFile.h"
 
+#include "app/AppCommands.h"
+#include "app/DamagedFiles.h"
 #include "model/ColorTable.h"
 #include "platform/files/SafeFiles.h"
 #include "platform/resources/ResourceFile.h"
 
 #include <cstdint>
 #include <cstring>
+#include <set>
 #include <system_error>
 #include <vector>
 
@@ -90,6 +93,12 @@ void encode(const COLOR_UNIT& in, unsigned char* r) {
     putOverprint(r + kTailOffset, c.overprint);
 }
 
+// Damaged colour files that could not be moved aside: not written over.
+std::set<fs::path>& heldFiles() {
+    static std::set<fs::path> held;
+    return held;
+}
+
 void clear(CColorTable& table) {
     while (table.getUsedCount() > 0) table.remove(table.getUsedCount() - 1);
 }
@@ -111,6 +120,12 @@ std::size_t ReadUserColours(CColorTable& table, const std::string& bytes) {
         ++read;
     }
     return read;
+}
+
+std::string UserColourDamage(const std::string& bytes) {
+    if (bytes.size() > kMaxFileBytes) return "it holds more colours than the list takes";
+    if (bytes.size() % kColourRecordSize != 0) return "it ends inside a colour";
+    return {};
 }
 
 std::string UserColourBytes(const CColorTable& table) {
@@ -135,10 +150,18 @@ bool ReadUserColourFile(const fs::path& userDataFolder, CColorTable& table) {
         return false;
     }
     // Only a regular file in the folder itself: no pipe, no link out of it.
+    // One byte past the limit tells a file that holds more.
     std::string bytes;
-    if (qn::files::ReadRegularFilePrefix(folder / kUserColourFileName, kMaxFileBytes, bytes, true) !=
-        qn::files::ReadStatus::Read)
+    const fs::path file = folder / kUserColourFileName;
+    heldFiles().erase(file);
+    if (qn::files::ReadRegularFilePrefix(file, kMaxFileBytes + 1, bytes, true) == qn::files::ReadStatus::Read) {
+        // A file that cannot be read whole is kept aside before the quit writes what was read.
+        if (const std::string damage = UserColourDamage(bytes); !damage.empty())
+            if (!SetDamagedFileAside(file, damage, kGeneralMessages, kMsgListFileKeptAside)) heldFiles().insert(file);
+    } else {
+        // The older file is read, never written: it stays as it is.
         qn::files::ReadRegularFilePrefix(folder / kOlderUserColourFileName, kMaxFileBytes, bytes, true);
+    }
     ReadUserColours(table, bytes);
     return true;
 }
@@ -148,6 +171,7 @@ bool WriteUserColourFile(const fs::path& userDataFolder, const CColorTable& tabl
     std::error_code ec;
     const fs::path folder = userDataFolder / kUserColourFolder;
     if (!fs::is_directory(folder, ec) && !fs::create_directories(folder, ec)) return false;
+    if (heldFiles().count(folder / kUserColourFileName)) return false;
     const std::string bytes = UserColourBytes(table);
     return qn::res::writeFileAtomically(folder / kUserColourFileName,
                                         reinterpret_cast<const unsigned char*>(bytes.data()),

@@ -11,8 +11,10 @@ std::filesystem::path HotKeyFilePath(const std::filesystem::path& userData);
 std::filesystem::path ClipFolderPath(const std::filesystem::path& userData);
 
 // Fills the editor's hot-key and macro lists from `userData` (nothing
-// without a folder).  A damaged hot-key file leaves the factory state (no
-// hot keys) and tells the user; it is replaced at the next quit.
+// without a folder).  A damaged hot-key file gives what could be read of it;
+// the file is kept aside ("<name>.damaged", DamagedFiles.h) and the user told
+// once.  One that cannot be moved aside is said too, and is not written over
+// at quit.
 void LoadUserLists(const std::filesystem::path& userData);
 // Writes both lists into `userData`; false when something could not be written.
 bool SaveUserLists(const std::filesystem::path& userData);

@@ -152,9 +152,12 @@ bool CWDExtractor::ExtractNativeData(uint32_t storage, bool& pending) {
 }
 
 bool CWDExtractor::ExtractPicture(uint32_t location) {
+    // Pictures live in the Data stream; the equations do not: a document
+    // without one loses its pictures only, each said in the log.
     if (!m_hasData) {
-        m_report->setCode(kWordBadStructure);
-        return false;
+        m_report->OutputMessage("The picture of equation " + std::to_string(m_objectCounter) +
+                                " could not be read: the document has no Data stream");
+        return true;
     }
     uint32_t lcb = 0;
     uint16_t cbHeader = 0;

@@ -5,6 +5,7 @@
 
 #include <exception>
 #include <new>
+#include <string>
 
 namespace {
 
@@ -331,7 +332,14 @@ void CWDExtractor::ReadMain() {
             } else {
                 m_word.GetUShort(ch);
             }
-            if (!ReadSpecial(ch, chp)) break;
+            if (!ReadSpecial(ch, chp)) {
+                // Whatever follows in this piece is not read: the log says where and why.
+                m_report->OutputMessage("Equation " + std::to_string(m_objectCounter) +
+                                        " stopped the reading of its part of the document (code " +
+                                        std::to_string(m_report->code()) +
+                                        "); equations after it in that part were not read");
+                break;
+            }
         }
     }
 }

@@ -7,7 +7,9 @@
 //
 // Every table, page, property list and text range is checked against the
 // stream it lies in; a structure outside its stream ends the document with
-// code 13.
+// code 13.  A document without a Data stream gives its equations without
+// their pictures; a special character that stops the reading of a piece
+// (a file that could not be written) is named in the report.
 #include "batch/CWDCompoundBinary.h"
 #include "batch/CWDHeldFolder.h"
 #include "batch/CWDStream.h"

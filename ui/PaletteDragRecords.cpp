@@ -56,15 +56,21 @@ std::vector<TearOffRecord> ReadTearOffRecords(const std::array<std::uint8_t, 216
             const int top = get16be(p), left = get16be(p + 2), bottom = get16be(p + 4), right = get16be(p + 6);
             const int rowPlusOne = get16le(p + 8);
             const int kind = get16le(p + 10);
-            // Every field is checked: an unused or damaged record makes no window.
+            // Every field is checked: an unused record, or one that names no
+            // palette, makes no window.
             if (rowPlusOne < 1 || rowPlusOne > kPalettesPerRow) continue;
             if (kind != (list == 0 ? kTemplateKind : kSymbolKind)) continue;
-            if (right <= left || bottom <= top || right - left > kMaxTearOffExtent || bottom - top > kMaxTearOffExtent)
-                continue;
             const int palette = (rowPlusOne - 1) + (list == 0 ? 0 : kFirstSymbolPalette);
             if (std::any_of(out.begin(), out.end(), [&](const TearOffRecord& t) { return t.palette == palette; }))
                 continue;
-            out.push_back(TearOffRecord{QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)), palette});
+            // A palette whose saved frame is damaged still comes back, at the
+            // corner it names (the palette's own size; one no screen shows is
+            // moved onto the screen).
+            const bool sane =
+                right > left && bottom > top && right - left <= kMaxTearOffExtent && bottom - top <= kMaxTearOffExtent;
+            const QRect bounds =
+                sane ? QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)) : QRect(QPoint(left, top), QSize(1, 1));
+            out.push_back(TearOffRecord{bounds, palette});
         }
     }
     return out;

@@ -40,8 +40,9 @@ struct TearOffRecord {
     QRect bounds;
     int palette = 0;
 };
-// The records of both lists, each naming a palette once with sane bounds;
-// damaged or unused records are left out.
+// The records of both lists, each palette once; unused records and records
+// that name no palette are left out, and a palette whose saved frame is
+// damaged keeps the corner it names (bounds of size 1 x 1 there).
 std::vector<TearOffRecord> ReadTearOffRecords(const std::array<std::uint8_t, 216>& templates,
                                               const std::array<std::uint8_t, 216>& symbols);
 

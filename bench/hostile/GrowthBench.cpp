@@ -486,8 +486,7 @@ std::string hotKeyRowBomb(size_t n) {
 
 bool hotKeyRows(const std::string& row) {
     const std::vector<unsigned char> keys(row.begin(), row.end());
-    std::string why;
-    return ReadHotKeyRows(&keys, nullptr, nullptr, &why).has_value();
+    return ReadHotKeyRows(&keys, nullptr, nullptr).damage.empty();
 }
 
 // A colour file of `n` records (their names all the same: each is renamed).

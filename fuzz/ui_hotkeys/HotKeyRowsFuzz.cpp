@@ -1,7 +1,7 @@
 // Reads arbitrary bytes as the stored rows of the palette-button hot keys
 // (the first byte picks which row the rest replaces).
-// Accepted rows must give at most the list's limit of entries and write back
-// into rows that read again the same.
+// What is read must be at most the list's limit of entries and write back
+// into sound rows that read again the same.
 #include "app/HotKeyFile.h"
 
 #include <cstdlib>
@@ -21,16 +21,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 1: pictures = in; break;
     default: items = in; break;
     }
-    std::string why;
-    auto entries = ReadHotKeyRows(&keys, &pictures, &items, &why);
-    if (!entries) return 0;
-    if (entries->size() > kMaxHotKeyEntries) std::abort();
-    const std::vector<unsigned char> k = MakeHotKeyRow(*entries), p = MakeButtonPictureRow(*entries),
-                                     i = MakePaletteItemRow(*entries);
-    auto back = ReadHotKeyRows(&k, &p, &i, &why);
-    if (!back || back->size() != entries->size()) std::abort();
-    for (std::size_t n = 0; n < back->size(); ++n)
-        if ((*back)[n].picture != (*entries)[n].picture || (*back)[n].item.palette != (*entries)[n].item.palette)
+    const std::vector<HotKeyEntry> entries = ReadHotKeyRows(&keys, &pictures, &items).entries;
+    if (entries.size() > kMaxHotKeyEntries) std::abort();
+    const std::vector<unsigned char> k = MakeHotKeyRow(entries), p = MakeButtonPictureRow(entries),
+                                     i = MakePaletteItemRow(entries);
+    const HotKeyRows back = ReadHotKeyRows(&k, &p, &i);
+    if (!back.damage.empty() || back.entries.size() != entries.size()) std::abort();
+    for (std::size_t n = 0; n < entries.size(); ++n)
+        if (back.entries[n].picture != entries[n].picture || back.entries[n].item.palette != entries[n].item.palette)
             std::abort();
     return 0;
 }

@@ -150,17 +150,18 @@ TEST_F(Recovery, WhatADamagedFileLostIsSaidAndAFileItsDocumentKeepsStays) {
     EXPECT_TRUE(fs::exists(folder / "0305-0907-22.qnf")) << "the document's own recovery file now";
     EXPECT_TRUE(fs::exists(trash / "files" / "0305-0907-21.qnf"));
     EXPECT_TRUE(fs::exists(trash / "files" / "0305-0907-23.qnf"));
-    ASSERT_EQ(script.alerts.size(), 3u);
+    // One note for the two documents that came back, one alert for the file of which nothing came back.
+    ASSERT_EQ(script.alerts.size(), 2u);
     std::map<std::string, std::string> said;
     for (const auto& a : script.alerts) {
         const std::string& text = a.params[0];
-        const bool none = text.find("could not be read") != std::string::npos;
-        said[none ? "none" : text.find("until the document") != std::string::npos ? "kept" : "cut"] = text;
+        said[text.find("could not be read") != std::string::npos ? "none" : "back"] = text;
     }
-    EXPECT_NE(said["cut"].find("\"My equation\" came back"), std::string::npos) << said["cut"];
-    EXPECT_NE(said["cut"].find("ends too soon"), std::string::npos) << said["cut"];
-    EXPECT_NE(said["cut"].find("is in the Trash"), std::string::npos) << said["cut"];
-    EXPECT_NE(said["kept"].find("until the document is saved or closed"), std::string::npos) << said["kept"];
+    EXPECT_NE(said["back"].find("2 documents came back"), std::string::npos) << said["back"];
+    EXPECT_NE(said["back"].find("\"My equation\" came back"), std::string::npos) << said["back"];
+    EXPECT_NE(said["back"].find("ends too soon"), std::string::npos) << said["back"];
+    EXPECT_NE(said["back"].find("is in the Trash"), std::string::npos) << said["back"];
+    EXPECT_NE(said["back"].find("until the document is saved or closed"), std::string::npos) << said["back"];
     EXPECT_NE(said["none"].find("\"0305-0907-23.qnf\" could not be read"), std::string::npos) << said["none"];
 }
 
@@ -179,6 +180,46 @@ TEST_F(Recovery, ManyUnreadableFilesAreSaidInOneAlert) {
     EXPECT_NE(text.find("30 Auto Recovery files could not be read"), std::string::npos) << text;
     EXPECT_NE(text.find("and 20 more"), std::string::npos) << text;
     EXPECT_NE(text.find("They are in the Trash."), std::string::npos) << text;
+}
+
+// Twelve documents that came back after the editor was ended are said in
+// one note once all are open, which counts them and names them, the ones
+// that lost something first (with what they lost), not in twelve notes in a row.
+TEST_F(Recovery, ManyRecoveredDocumentsAreSaidInOneNote) {
+    constexpr int kDocuments = 12;
+    for (int i = 0; i < kDocuments; ++i) Write("0305-0907-" + std::to_string(200 + i) + ".qnf", kRecoveryText);
+    ScriptedAnswers script;
+    int opened = 0;
+    const RecoveryReport r = CheckAutoRecoveryFiles(
+        folder, trash, false,
+        [&](const fs::path& p) -> std::optional<RecoveredDocument> {
+            ++opened;
+            // What the alerts said so far: nothing while documents still open.
+            EXPECT_TRUE(script.alerts.empty()) << "a note came before every document was open";
+            RecoveredDocument back("Work " + p.stem().string().substr(10));
+            if (p.filename() == "0305-0907-211.qnf") {
+                back.partial = true;
+                back.lost = "Its recovery file was damaged: it ends too soon.";
+            }
+            return back;
+        },
+        std::time(nullptr));
+    EXPECT_EQ(opened, kDocuments);
+    EXPECT_EQ(r.opened, kDocuments);
+    ASSERT_EQ(script.alerts.size(), 1u);
+    EXPECT_EQ(script.alerts[0].alertID, kRecoveredAlert);
+    const std::string& note = script.alerts[0].params[0];
+    EXPECT_EQ(note.rfind("12 documents came back", 0), 0u) << note;
+    EXPECT_NE(note.find("Only part of \"Work 211\" came back. Its work was last kept on 3/5/2012  09:07:30. Its "
+                        "recovery file was damaged: it ends too soon."),
+              std::string::npos)
+        << note;
+    EXPECT_NE(note.find("\"Work 200\" came back."), std::string::npos) << note;
+    EXPECT_NE(note.find("And 2 more."), std::string::npos) << note;
+    std::size_t named = 0;
+    for (std::size_t at = note.find(" came back."); at != std::string::npos; at = note.find(" came back.", at + 1))
+        ++named;
+    EXPECT_EQ(named, 10u) << note;
 }
 
 TEST_F(Recovery, TheNoteSaysInItsFirstWordsWhetherAllOrPartOfTheWorkCameBack) {

@@ -249,15 +249,38 @@ TEST(DocReader, MissingTableStreamEndsTheDocument) {
 INSTANTIATE_TEST_SUITE_P(Versions, DocRefusal, ::testing::ValuesIn(kRefusals),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(DocReader, PictureWithoutDataStreamStopsThePiece) {
+// The pictures are in the Data stream, the equations are not: a document
+// without one gives both equations, and the log names each picture that
+// could not be read and why.
+TEST(DocReader, PictureWithoutDataStreamCostsOnlyThePictures) {
     ScratchDir dir;
     DocSpec spec = TwoObjects();
     spec.data.clear();
     Outcome run;
     Extract(dir, BuildDoc(spec), true, run);
-    EXPECT_TRUE(run.ok); // the first equation was written before the picture
-    EXPECT_EQ(run.report.code(), kWordBadStructure);
+    EXPECT_TRUE(run.ok);
+    EXPECT_EQ(Names(run.list), (std::vector<std::string>{"Doc_1.tmp", "Doc_2.tmp"}));
+    ASSERT_EQ(run.importer.calls.size(), 2u);
+    EXPECT_EQ(run.importer.calls[1], kMtefB);
+    const std::string log = run.report.GetLog();
+    for (const char* said : {"The picture of equation 1 could not be read: the document has no Data stream",
+                             "The picture of equation 2 could not be read: the document has no Data stream"})
+        EXPECT_NE(log.find(said), std::string::npos) << log;
+}
+
+// An equation whose file cannot be written stops the reading of its piece:
+// the log names it and why, whatever the document gave before it.
+TEST(DocReader, AnEquationThatStopsItsPieceIsNamedInTheLog) {
+    ScratchDir dir;
+    fs::create_directories(dir.path() / "tmp");
+    WriteBytes(dir.path() / "tmp" / "Doc_2.tmp", std::string("x")); // the second equation's file is taken
+    Outcome run;
+    Extract(dir, BuildDoc(TwoObjects()), false, run);
+    EXPECT_TRUE(run.ok); // the first equation was written
     EXPECT_EQ(Names(run.list), (std::vector<std::string>{"Doc_1.tmp"}));
+    const std::string log = run.report.GetLog();
+    EXPECT_NE(log.find("Equation 2 stopped the reading of its part of the document (code 3)"), std::string::npos)
+        << log;
 }
 
 TEST(DocReader, Fib105IsRead) {

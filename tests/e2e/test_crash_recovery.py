@@ -28,25 +28,26 @@ def wait_recovery_files(ed, what):
 
 
 def restart_recovered(ed, run):
-    """Starts the editor after a crash, answers the note of each recovered document and
-    answers the recovered windows by their titles (without the modified mark)."""
+    """Starts the editor after a crash, reads and answers the one note that tells of the
+    recovered documents and answers the recovered windows by their titles (without the modified
+    mark)."""
     ed.start(title=r"Recovered|Untitled")
+    # One note, once every recovered window is open, counts them and names each.
+    note = ed.alert_text(f"the recovery note ({run})", ALERT, timeout=60)
+    ed.check(note.startswith(f"{len(WORK)} documents came back"), f"{run}: the note counts the documents: {note!r}")
+    for name in WORK:
+        ed.check(f'"{name}" came back.' in note, f"{run}: the note names {name!r}: {note!r}")
+    ed.screenshot(f"note-{run.replace(' ', '-')}.png")
+    ed.key("Return")
+    ed.wait_no_window(ALERT)
     titles = {}
-    answered = set()
 
     def all_back():
-        # An alert may be going as it is listed: only one that has the keyboard is answered.
-        # Each recovered document has its note, which may come a turn after its window: done
-        # once a note was answered for each and none is left.
-        for win in ed.windows(ALERT):
-            ed.tool("xdotool", "windowfocus", "--sync", str(win), check=False, timeout=10)
-            if ed.focused() == win:
-                ed.key("Return")
-                answered.add(win)
         for win in ed.windows(RECOVERED):
             titles[win] = ed.window_name(win)
-        return len(titles) == len(WORK) and len(answered) >= len(WORK) and not ed.windows(ALERT)
+        return len(titles) == len(WORK)
     wait_for(all_back, f"both documents recovered ({run})", 60)
+    ed.check_equal(ed.windows(ALERT), [], f"{run}: the one note is all that is said")
     by_name = {}
     for win, title in titles.items():
         ed.check(re.search(r"\*( — |$)", title), f"{run}: the recovered window is marked modified: {title!r}")

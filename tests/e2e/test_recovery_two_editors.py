@@ -68,10 +68,8 @@ def run(ed: Editor):
     notes = set()
 
     def all_back():
-        # Each document that comes back is told of in a note of its own, shown once it is open and
-        # before the next one opens: both windows may stand between the two notes, so both notes
-        # are awaited.  An alert may be going as it is listed: only one that has the keyboard is
-        # answered.
+        # One note tells of the documents that came back, once both are open.  An alert may be
+        # going as it is listed: only one that has the keyboard is answered.
         for win in ed.windows(ALERT_TITLE):
             notes.add(win)
             ed.tool("xdotool", "windowfocus", "--sync", str(win), check=False, timeout=10)
@@ -79,7 +77,7 @@ def run(ed: Editor):
                 ed.key("Return")
         for win in ed.windows(RECOVERED):
             back.setdefault(win, None)
-        return len(back) >= 2 and len(notes) >= 2 and not ed.windows(ALERT_TITLE)
+        return len(back) >= 2 and notes and not ed.windows(ALERT_TITLE)
     wait_for(all_back, "the work of both editors to come back", 60)
     # A starved editor that has just brought back two windows may let the first keys of a copy go
     # by: they are pressed again while no copy came.

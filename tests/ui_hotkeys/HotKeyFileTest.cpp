@@ -1,10 +1,13 @@
 // The palette-button hot keys kept in "UserItem Toolbar2.pref": rows written
-// and read back, the stored bytes, and damaged files that leave the factory
-// state (no hot keys).
+// and read back, the stored bytes, and damaged files, which give what could
+// be read of them and are kept aside.
 #include "app/HotKeyFile.h"
+#include "app/UserLists.h"
+#include "editor/EditorMacros.h"
 #include "foundation/CompressedBlock.h"
 #include "foundation/Memory.h"
 #include "platform/resources/ResourceFile.h"
+#include "tests/AlertLog.h"
 
 #include <gtest/gtest.h>
 
@@ -84,83 +87,93 @@ TEST(HotKeyRows, StoredBytesOfEachRow) {
 TEST(HotKeyRows, ReadBackGivesTheSameEntries) {
     const auto e = sample();
     const Bytes k = MakeHotKeyRow(e), p = MakeButtonPictureRow(e), i = MakePaletteItemRow(e);
-    std::string why;
-    auto back = ReadHotKeyRows(&k, &p, &i, &why);
-    ASSERT_TRUE(back) << why;
-    ASSERT_EQ(back->size(), 2u);
+    const HotKeyRows read = ReadHotKeyRows(&k, &p, &i);
+    ASSERT_TRUE(read.damage.empty()) << read.damage;
+    const std::vector<HotKeyEntry>& back = read.entries;
+    ASSERT_EQ(back.size(), 2u);
     for (std::size_t n = 0; n < 2; ++n) {
-        EXPECT_EQ((*back)[n].key.modifiers, e[n].key.modifiers);
-        EXPECT_EQ((*back)[n].key.keyCode, e[n].key.keyCode);
-        EXPECT_EQ((*back)[n].key.charCode, e[n].key.charCode);
-        EXPECT_EQ((*back)[n].item.palette, e[n].item.palette);
-        EXPECT_EQ((*back)[n].item.item, e[n].item.item);
-        EXPECT_EQ((*back)[n].picture, e[n].picture);
+        EXPECT_EQ(back[n].key.modifiers, e[n].key.modifiers);
+        EXPECT_EQ(back[n].key.keyCode, e[n].key.keyCode);
+        EXPECT_EQ(back[n].key.charCode, e[n].key.charCode);
+        EXPECT_EQ(back[n].item.palette, e[n].item.palette);
+        EXPECT_EQ(back[n].item.item, e[n].item.item);
+        EXPECT_EQ(back[n].picture, e[n].picture);
     }
     // The reader ignores slots beyond the count and bytes after them.
     Bytes stream = expand(k);
     stream[3] = 4; // capacity 4
     stream.insert(stream.end(), 12 + 7, 0xEE);
     const Bytes roomy = compress(stream);
-    auto again = ReadHotKeyRows(&roomy, &p, &i, &why);
-    ASSERT_TRUE(again) << why;
-    EXPECT_EQ(again->size(), 2u);
+    const HotKeyRows again = ReadHotKeyRows(&roomy, &p, &i);
+    ASSERT_TRUE(again.damage.empty()) << again.damage;
+    EXPECT_EQ(again.entries.size(), 2u);
 }
 
-TEST(HotKeyRows, DamagedRowsAreRefusedWhole) {
+TEST(HotKeyRows, DamagedRowsKeepTheEntriesReadSoFar) {
     const auto e = sample();
     const Bytes k = MakeHotKeyRow(e), p = MakeButtonPictureRow(e), i = MakePaletteItemRow(e);
     struct Case {
         const char* what;
         std::function<void(Bytes& keys, Bytes& pics, Bytes& items)> damage;
+        std::vector<std::size_t> kept; // the entries of sample() that are read
     };
     const Case cases[] = {
-        {"hot keys that do not expand", [](Bytes& k, Bytes&, Bytes&) { k.resize(k.size() / 2); }},
+        {"hot keys that do not expand", [](Bytes& k, Bytes&, Bytes&) { k.resize(k.size() / 2); }, {}},
         {"count above capacity",
          [](Bytes& k, Bytes&, Bytes&) {
              Bytes s = expand(k);
              s[7] = 3;
              k = compress(s);
-         }},
+         },
+         {0, 1}},
         {"huge count",
          [](Bytes& k, Bytes&, Bytes&) {
              Bytes s = expand(k);
              s[0] = s[4] = 0xFF;
              k = compress(s);
-         }},
+         },
+         {0, 1}},
         {"elements cut short",
          [](Bytes& k, Bytes&, Bytes&) {
              Bytes s = expand(k);
              s.resize(s.size() - 3);
              k = compress(s);
-         }},
-        {"picture count differs", [](Bytes&, Bytes& p, Bytes&) { p[3] = 3; }},
-        {"picture length past the end", [](Bytes&, Bytes& p, Bytes&) { p[6] = 0x7F; }},
-        {"huge picture length", [](Bytes&, Bytes& p, Bytes&) { p[4] = 0xFF; }},
+         },
+         {0}},
+        {"picture count above the hot keys'", [](Bytes&, Bytes& p, Bytes&) { p[3] = 3; }, {0, 1}},
+        {"picture count below the hot keys'", [](Bytes&, Bytes& p, Bytes&) { p[3] = 1; }, {0}},
+        {"first picture's length past the end", [](Bytes&, Bytes& p, Bytes&) { p[6] = 0x7F; }, {}},
+        {"second picture cut short", [](Bytes&, Bytes& p, Bytes&) { p.resize(p.size() - 2); }, {0}},
+        {"huge picture length", [](Bytes&, Bytes& p, Bytes&) { p[4] = 0xFF; }, {}},
         {"item length other than 8",
          [](Bytes&, Bytes&, Bytes& i) {
              Bytes s = expand(i);
              s[7] = 9;
              i = compress(s);
-         }},
+         },
+         {}},
         {"items cut short",
          [](Bytes&, Bytes&, Bytes& i) {
              Bytes s = expand(i);
              s.resize(s.size() - 1);
              i = compress(s);
-         }},
-        {"pictures missing", [](Bytes&, Bytes& p, Bytes&) { p.clear(); }},
+         },
+         {0}},
+        {"pictures missing", [](Bytes&, Bytes& p, Bytes&) { p.clear(); }, {}},
         {"palette number past the palettes",
          [](Bytes&, Bytes&, Bytes& i) {
              Bytes s = expand(i);
              s[11] = 36;
              i = compress(s);
-         }},
+         },
+         {1}},
         {"negative palette number",
          [](Bytes&, Bytes&, Bytes& i) {
              Bytes s = expand(i);
              s[8] = s[9] = s[10] = s[11] = 0xFF;
              i = compress(s);
-         }},
+         },
+         {1}},
         // Bombs: rows of a few kilobytes that would expand to 8 MB each; a
         // row may expand only to a bounded multiple of its stored size.
         {"hot-key row bomb",
@@ -168,28 +181,40 @@ TEST(HotKeyRows, DamagedRowsAreRefusedWhole) {
              Bytes s = expand(k);
              s.resize(8u << 20);
              k = compress(s);
-         }},
+         },
+         {}},
         {"palette-item row bomb",
          [](Bytes&, Bytes&, Bytes& i) {
              Bytes s = expand(i);
              s.resize(8u << 20);
              i = compress(s);
-         }},
+         },
+         {}},
         {"item number past its palette's items",
          [](Bytes&, Bytes&, Bytes& i) {
              Bytes s = expand(i);
              s[14] = 0x01;
              i = compress(s);
-         }},
+         },
+         {1}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         Bytes kk = k, pp = p, ii = i;
         c.damage(kk, pp, ii);
-        std::string why;
-        auto r = ReadHotKeyRows(&kk, pp.empty() ? nullptr : &pp, &ii, &why);
-        EXPECT_FALSE(r) << c.what;
-        EXPECT_FALSE(why.empty()) << c.what;
+        const HotKeyRows r = ReadHotKeyRows(&kk, pp.empty() ? nullptr : &pp, &ii);
+        EXPECT_FALSE(r.damage.empty());
+        ASSERT_EQ(r.entries.size(), c.kept.size());
+        for (std::size_t n = 0; n < c.kept.size(); ++n) {
+            const HotKeyEntry& want = e[c.kept[n]];
+            EXPECT_EQ(r.entries[n].picture, want.picture);
+            EXPECT_EQ(r.entries[n].item.palette, want.item.palette);
+            EXPECT_EQ(r.entries[n].item.item, want.item.item);
+            EXPECT_EQ(r.entries[n].key.charCode, want.key.charCode);
+        }
     }
+    // Sound rows say no damage.
+    EXPECT_TRUE(ReadHotKeyRows(&k, &p, &i).damage.empty());
 }
 
 TEST(HotKeyFile, SurvivesWritingAndReadingAgain) {
@@ -254,5 +279,67 @@ TEST(HotKeyFile, DamagedOrMissingFiles) {
     ASSERT_EQ(f.save(odd), qn::res::noErr);
     list.Append(HOTKEY{0x0100, 1, 'S'});
     EXPECT_EQ(ReadHotKeyFile(odd, list, &why), HotKeyFileResult::Damaged);
-    EXPECT_EQ(list.Count(), 0u);
+    // The entry all three rows hold is read.
+    ASSERT_EQ(list.Count(), 1u);
+    EXPECT_EQ(list.ItemAt(0).palette, e[0].item.palette);
+}
+
+// A toolbar file whose second button picture is cut short by 10 bytes: the
+// first entry is read and stays across the quit; the damaged file is kept
+// aside, as it was, and said once.
+TEST(HotKeyFile, ADamagedFileKeepsWhatCouldBeReadAndIsKeptAside) {
+    HotKeyTempFolder t;
+    AlertLog alerts;
+    qn::AlertService* previous = qn::setAlertService(&alerts);
+    const auto e = sample();
+    std::vector<HotKeyEntry> two = e;
+    two[1].picture = std::string(40, 'p');
+    Bytes pictures = MakeButtonPictureRow(two);
+    pictures.resize(pictures.size() - 10);
+    qn::res::ResourceFile f;
+    f.add(kHkys, kHotKeyResourceID, "", MakeHotKeyRow(two));
+    f.add(kHkpt, kHotKeyResourceID, "", pictures);
+    f.add(kKdta, kHotKeyResourceID, "", MakePaletteItemRow(two));
+    const fs::path file = t.path / kHotKeyFileName;
+    ASSERT_EQ(f.save(file), qn::res::noErr);
+    std::string damaged;
+    {
+        FILE* in = std::fopen(file.c_str(), "rb");
+        ASSERT_NE(in, nullptr);
+        char buf[4096];
+        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, in)) > 0;) damaged.append(buf, n);
+        std::fclose(in);
+    }
+    qn_editor::buttonHotKeys().Clear();
+    LoadUserLists(t.path);
+    ASSERT_EQ(qn_editor::buttonHotKeys().Count(), 1u);
+    EXPECT_EQ(qn_editor::buttonHotKeys().ItemAt(0).palette, e[0].item.palette);
+    EXPECT_EQ(qn_editor::buttonHotKeys().ItemAt(0).item, e[0].item.item);
+    EXPECT_EQ(qn_editor::buttonHotKeys().PictureAt(0), e[0].picture);
+    ASSERT_EQ(alerts.shown.size(), 1u);
+    EXPECT_NE(alerts.shown[0].find(std::string(kHotKeyFileName) + ".damaged"), std::string::npos) << alerts.shown[0];
+    EXPECT_NE(alerts.shown[0].find("cut short"), std::string::npos) << alerts.shown[0];
+    // The quit writes what was read; the damaged file stays as it was.
+    ASSERT_TRUE(SaveUserLists(t.path));
+    std::string kept;
+    {
+        FILE* in = std::fopen((file.string() + ".damaged").c_str(), "rb");
+        ASSERT_NE(in, nullptr);
+        char buf[4096];
+        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, in)) > 0;) kept.append(buf, n);
+        std::fclose(in);
+    }
+    EXPECT_EQ(kept, damaged);
+    qn_editor::buttonHotKeys().Clear();
+    LoadUserLists(t.path);
+    EXPECT_EQ(qn_editor::buttonHotKeys().Count(), 1u);
+    EXPECT_EQ(alerts.shown.size(), 1u) << "the next start says nothing";
+    // A second damaged file does not take the first one's place.
+    ASSERT_EQ(f.save(file), qn::res::noErr);
+    LoadUserLists(t.path);
+    EXPECT_TRUE(fs::exists(file.string() + ".damaged 2"));
+    EXPECT_EQ(alerts.shown.size(), 2u);
+    qn_editor::buttonHotKeys().Clear();
+    qn_editor::macroHotKeys().Clear();
+    qn::setAlertService(previous);
 }

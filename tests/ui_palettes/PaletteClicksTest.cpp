@@ -276,10 +276,14 @@ TEST(PaletteButtonDrag, RoundTripAndHostileData) {
     EXPECT_FALSE(DecodePaletteButton(source));
 }
 
-TEST(TearOffRecords, DamagedRecordsMakeNoWindow) {
+// A record that names no palette makes no window; a palette whose saved
+// frame is damaged (empty, reversed, larger than a palette) still comes back,
+// at the corner its record names.
+TEST(TearOffRecords, DamagedRecordsKeepThePalettesTheyName) {
     std::array<std::uint8_t, 216> t{}, s{};
     // Record 0: palette 1 at (10,20)-(100,200); record 1: row 19 (out of range);
-    // record 2: empty bounds; a symbol record with a template kind.
+    // record 2: empty bounds; record 3: reversed bounds; record 4: far too wide;
+    // a symbol record with a template kind.
     auto put = [](std::array<std::uint8_t, 216>& a, int r, int top, int left, int bottom, int right, int row1, int kind) {
         std::uint8_t* p = a.data() + r * 12;
         int v[4] = {top, left, bottom, right};
@@ -295,13 +299,20 @@ TEST(TearOffRecords, DamagedRecordsMakeNoWindow) {
     put(t, 0, 20, 10, 200, 100, 2, kTemplateKind);
     put(t, 1, 20, 10, 200, 100, 19, kTemplateKind);
     put(t, 2, 20, 10, 20, 10, 3, kTemplateKind);
+    put(t, 3, 220, 110, 20, 10, 4, kTemplateKind);
+    put(t, 4, 30, 40, 130, 30000, 5, kTemplateKind);
     put(s, 0, 20, 10, 200, 100, 1, kTemplateKind);
     put(s, 1, 30, 40, 130, 140, 4, kSymbolKind);
     auto records = ReadTearOffRecords(t, s);
-    ASSERT_EQ(records.size(), 2u);
-    EXPECT_EQ(records[0].palette, 1);
-    EXPECT_EQ(records[0].bounds.topLeft(), QPoint(10, 20));
-    EXPECT_EQ(records[1].palette, 21);
+    ASSERT_EQ(records.size(), 5u);
+    const struct {
+        int palette;
+        QPoint corner;
+    } want[] = {{1, {10, 20}}, {2, {10, 20}}, {3, {110, 220}}, {4, {40, 30}}, {21, {40, 30}}};
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        EXPECT_EQ(records[i].palette, want[i].palette) << i;
+        EXPECT_EQ(records[i].bounds.topLeft(), want[i].corner) << i;
+    }
 }
 
 // ---- the user toolbar ----

@@ -3,6 +3,7 @@
 // whole.
 #include "app/UserColourFile.h"
 #include "model/ColorTable.h"
+#include "tests/AlertLog.h"
 
 #include <gtest/gtest.h>
 
@@ -166,6 +167,52 @@ TEST(UserColourFile, WrittenWholeAndReadBack) {
     // Without a user data folder the table is left alone.
     EXPECT_FALSE(ReadUserColourFile({}, none));
     EXPECT_EQ(none.getUsedCount(), 9u);
+    fs::remove_all(dir);
+}
+
+// A colour file that cannot be read whole (a record cut short, more records
+// than the table takes) gives the colours it holds whole; it is kept aside as
+// it was and said once, and the quit writes the colours read beside it.
+TEST(UserColourFile, ADamagedFileIsKeptAsideAndItsWholeColoursRead) {
+    CColorTable sample;
+    sample.setFactoryDefineColor();
+    sample.append(colour(0, "Mine", 999));
+    const std::string whole = UserColourBytes(sample);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::size_t colours;
+    } cases[] = {
+        {"last colour cut short", whole.substr(0, whole.size() - 40), 9},
+        {"a few bytes only", whole.substr(0, 50), 9}, // the factory colours
+        {"more colours than the table takes", std::string(), kMaxColourRecords},
+    };
+    for (std::size_t i = 0; i <= kMaxColourRecords; ++i) cases[2].bytes += whole.substr(0, kColourRecordSize);
+    const fs::path dir = fs::temp_directory_path() / ("qn-colours-damaged-" + std::to_string(::getpid()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directories(dir / "Color");
+        const fs::path file = dir / "Color" / "UserDefaultColor3";
+        std::ofstream(file, std::ios::binary) << c.bytes;
+        AlertLog alerts;
+        qn::AlertService* previous = qn::setAlertService(&alerts);
+        CColorTable t;
+        ASSERT_TRUE(ReadUserColourFile(dir, t));
+        EXPECT_EQ(t.getUsedCount(), c.colours);
+        ASSERT_EQ(alerts.shown.size(), 1u);
+        EXPECT_NE(alerts.shown[0].find("UserDefaultColor3.damaged"), std::string::npos) << alerts.shown[0];
+        ASSERT_TRUE(WriteUserColourFile(dir, t));
+        std::ifstream kept(dir / "Color" / "UserDefaultColor3.damaged", std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), c.bytes);
+        EXPECT_EQ(fs::file_size(file), c.colours * kColourRecordSize);
+        // The file written is sound: the next start says nothing.
+        CColorTable again;
+        ASSERT_TRUE(ReadUserColourFile(dir, again));
+        EXPECT_EQ(again.getUsedCount(), c.colours);
+        EXPECT_EQ(alerts.shown.size(), 1u);
+        qn::setAlertService(previous);
+    }
     fs::remove_all(dir);
 }
 
