@@ -69,7 +69,13 @@ void copy_whole_equation(benchmark::State& state) {
     state.counters["qnf_kB"] = double(UScrap::GetData(qn_actions::kFlavorQNF).value_or("").size()) / 1000.0;
 }
 // 1,500 terms is some 37 kB of LaTeX; 12,000 some 300 kB.
-BENCHMARK(copy_whole_equation)->Arg(1500)->Arg(3000)->Arg(6000)->Arg(12000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(copy_whole_equation)
+    ->Arg(1500)
+    ->Arg(3000)
+    ->Arg(6000)
+    ->Arg(12000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace
 
