@@ -116,16 +116,16 @@ bool ExportItems::epsf_gather(CEq* node, HRect origin) {
 }
 
 void ExportItems::add(CEq* node, const HRect& rect) {
-    EPSF* item = new EPSF{rect, node, nullptr, {}, false};
+    EPSF* item = new EPSF{rect, node, nullptr, nullptr, {}, false};
     // Every comparison of the insert reads the font name: it is looked up once here.
     if (m_Eqn) {
         item->fontName = eq_get_font_name_plug_in(m_Eqn, node);
         item->fontNameKnown = true;
     }
     if (rb_tree_t* found = rb_search(m_Tree, item, compare_items)) {
-        EPSF* last = static_cast<EPSF*>(found->data);
-        while (last->hNext) last = last->hNext;
-        last->hNext = item;
+        EPSF* first = static_cast<EPSF*>(found->data);
+        (first->hLast ? first->hLast : first)->hNext = item;
+        first->hLast = item;
     } else {
         rb_insert(m_Tree, item, compare_items);
     }

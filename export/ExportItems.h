@@ -21,6 +21,9 @@ struct EPSF {
     HRect rcItem{};        // absolute rectangle of the node
     CEq* pNode = nullptr;  // never null in a stored item
     EPSF* hNext = nullptr; // the next item that compared equal, in insertion order
+    // On the first item of a chain: its last item (null while it is alone),
+    // so that an item joins a long chain without walking it.
+    EPSF* hLast = nullptr;
     // The node's font name, looked up once when the gathering stores the
     // item (empty with fontNameKnown false: looked up on each comparison).
     std::string fontName;

@@ -484,6 +484,13 @@ void one(PictWriter& w, State& s, const PicOp& op, const PixelRect& frame) {
     }
 }
 
+ExportResult too_large_for_pict() {
+    ExportResult r;
+    r.error = "the picture does not fit the 16-bit coordinates of a PICT";
+    r.failure = ExportFailure::TooLargeForPict;
+    return r;
+}
+
 } // namespace
 
 ExportResult pict_from_picture(const qn::graphics::Picture& pic, std::string_view webData, double dpi) {
@@ -494,6 +501,9 @@ ExportResult pict_from_picture(const qn::graphics::Picture& pic, std::string_vie
     w.out.assign(kFileHeader, '\0');
     w.word(0); // picture size, filled in below
     w.rect(pic.frame);
+    // A frame beyond the 16-bit coordinates refuses the picture whatever it
+    // holds: its drawing (as long as the equation) is not written for nothing.
+    if (!w.ok) return too_large_for_pict();
     w.word(kVersion);
     w.word(0x02FF);
     w.word(kHeaderOp);
@@ -519,11 +529,7 @@ ExportResult pict_from_picture(const qn::graphics::Picture& pic, std::string_vie
             r.warnings.push_back("the QNF data is too long for a picture comment; the PICT carries none");
     }
     w.word(kEndPic);
-    if (!w.ok) {
-        r.error = "the picture does not fit the 16-bit coordinates of a PICT";
-        r.failure = ExportFailure::TooLargeForPict;
-        return r;
-    }
+    if (!w.ok) return too_large_for_pict();
     const size_t size = w.out.size() - kFileHeader;
     w.out[kFileHeader] = char((size >> 8) & 0xFF);
     w.out[kFileHeader + 1] = char(size & 0xFF);

@@ -315,9 +315,18 @@ TEST(PictFile, PictureCommentsAreKept) {
 }
 
 TEST(PictFile, TooLargeForSixteenBitsIsAnError) {
-    qn::graphics::Picture pic;
-    pic.frame = {0, 0, 40000, 10};
-    EXPECT_FALSE(pict_from_picture(pic, {}).ok());
+    // A frame beyond 16 bits, and one within them holding a drawing beyond.
+    qn::graphics::Picture wide;
+    wide.frame = {0, 0, 40000, 10};
+    qn::graphics::Picture far;
+    far.frame = {0, 0, 100, 10};
+    far.ops.push_back(qn::graphics::PicOp{.kind = qn::graphics::PicOp::FrameRect, .r = {0, 0, 40000, 10}});
+    for (const qn::graphics::Picture* pic : {&wide, &far}) {
+        const ExportResult r = pict_from_picture(*pic, "web data");
+        EXPECT_FALSE(r.ok());
+        EXPECT_TRUE(r.data.empty());
+        EXPECT_EQ(r.failure, ExportFailure::TooLargeForPict);
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "export/ExportItems.h"
 #include "model/CEq.h"
 #include "model/CEqn.h"
+#include "model/NodeFactory.h"
 
 namespace {
 
@@ -83,6 +84,42 @@ TEST(ExportItems, OrderedByKindWithChains) {
     }
     EXPECT_FALSE(ExportItems(nullptr).gather_all());
     EXPECT_EQ(fcmp_epsf(nullptr, nullptr, nullptr), -1);
+}
+
+TEST(ExportItems, ChainsKeepTheGatheringOrderAndNameTheirLastItem) {
+    qndraw::prepare_engine();
+    // A long row of letters of one font, size and colour: one chain of them
+    // all, in the row's order, its first item naming its last.
+    CEqn row;
+    constexpr int kLetters = 500;
+    for (int i = 0; i < kLetters; ++i)
+        eq_append_child(row.m_Root, eq_create_node_char(EQCHAR_ENGLISH, static_cast<unsigned char>('a' + i % 3)));
+    row.eq_reset_all_array(row.m_Root);
+    auto gallery = qndraw::load_equation(qnexport_test::gallery_qnf("template_06"), 3200, nullptr);
+    ASSERT_TRUE(gallery);
+    for (CEqn* e : {&row, gallery.get()}) {
+        ExportItems items(e);
+        ASSERT_TRUE(items.gather_all());
+        size_t walked = 0, chains = 0;
+        rb_walk(items.tree(), [&](void* p) {
+            const EPSF* first = static_cast<const EPSF*>(p);
+            ++chains;
+            const EPSF* last = first;
+            for (const EPSF* i = first; i; i = i->hNext, ++walked) last = i;
+            EXPECT_EQ(first->hLast, last == first ? nullptr : last);
+        });
+        EXPECT_EQ(walked, items.count());
+        EXPECT_LT(chains, walked);
+    }
+    ExportItems items(&row);
+    ASSERT_TRUE(items.gather_all());
+    std::vector<const CEq*> letters;
+    items.walk([&](const EPSF& i) {
+        if (i.pNode->m_Type == EQ_CHAR) letters.push_back(i.pNode);
+    });
+    ASSERT_EQ(letters.size(), size_t(kLetters));
+    const CEq* n = row.m_Root->m_Child;
+    for (size_t k = 0; k < letters.size(); ++k, n = n->m_Next) EXPECT_EQ(letters[k], n) << k;
 }
 
 } // namespace
