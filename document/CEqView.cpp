@@ -98,7 +98,17 @@ CEqView::CEqView(const SPaneInfo& info, LCommander* super) : LPane(info), LComma
     // A coarse timer may fire a little early; the hold is a second by the clock.
     mHoldTimer->setTimerType(Qt::PreciseTimer);
     QObject::connect(mHoldTimer, &QTimer::timeout, GetWidget(), [this] {
-        if (mHoldPending) EndHold(HoldEnd::Held, mHoldPoint.h, mHoldPoint.v);
+        if (!mHoldPending) return;
+        if (!mHoldTimeUp) {
+            // A busy editor may come to this timer before the release that
+            // came long before it: the input waiting now is handled first,
+            // and a release among it decides by its own time (a quick click
+            // stays a click).  Only a button still down after it was held.
+            mHoldTimeUp = true;
+            mHoldTimer->start(0);
+            return;
+        }
+        EndHold(HoldEnd::Held, mHoldPoint.h, mHoldPoint.v);
     });
     mScrollTimer = new QTimer(GetWidget());
     mScrollTimer->setInterval(kAutoScrollMs);
@@ -438,6 +448,7 @@ void CEqView::ClickSelf(const SMouseDownEvent& event) {
         mHoldTick = now;
         mHoldWhen = CurrentMouseEventTime();
         mHoldPoint = p;
+        mHoldTimeUp = false;
         mMouseH = event.h;
         mMouseV = event.v;
         mHoldTimer->start(kHoldMs);

@@ -159,6 +159,9 @@ private:
     std::uint32_t mHoldTick = 0;
     std::uint64_t mHoldWhen = 0; // the press's own time (ms), 0 when unknown
     HPoint mHoldPoint{0, 0};
+    // The hold's second has run out, and the input that had come by then is
+    // being handled before the hold is decided.
+    bool mHoldTimeUp = false;
     QTimer* mHoldTimer = nullptr;
     QTimer* mScrollTimer = nullptr;
     int mMouseH = 0, mMouseV = 0;

@@ -209,7 +209,6 @@ void CColorWindow::followFrontDocument() {
     if (mShownValid && now == mShown) return;
     mShown = now;
     mShownValid = true;
-    ++mRefreshes;
     updateButtons();
     updatePanel();
 }

@@ -70,9 +70,6 @@ public:
     int ActiveList() const { return mActive; }
     CColorListBox* ApplicationList() const { return mAppList; }
     CColorListBox* DocumentList() const { return mDocList; }
-    // How many times the buttons and the panel were set anew (an idle pass
-    // with nothing changed sets nothing).
-    int Refreshes() const { return mRefreshes; }
 
 protected:
     void FinishCreateSelf() override;
@@ -139,7 +136,6 @@ private:
     bool mQuiet = false;
     Shown mShown;
     bool mShownValid = false;
-    int mRefreshes = 0;
 };
 
 PaneClass ColorWindowClass();

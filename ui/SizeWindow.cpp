@@ -106,7 +106,6 @@ void CSizeWindow::UpdateSizeInfo() {
     if (mShownValid && now == mShown) return;
     mShown = now;
     mShownValid = true;
-    ++mRefreshes;
     if (!now.editor) return SetNone();
     const std::string mark = now.frame ? "B" : "";
     setText(mWidth, SizeText(now.width, now.unit) + mark);

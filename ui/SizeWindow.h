@@ -43,9 +43,6 @@ public:
     // Refreshes on idle while shown: layouts and window changes show at once.
     void SpendTime(const EventRecord& event) override;
     bool FrameShown() const { return mFrame; }
-    // How many times the texts were worked out anew (an idle pass with
-    // nothing changed works nothing out).
-    int Refreshes() const { return mRefreshes; }
 
 protected:
     void FinishCreateSelf() override;
@@ -72,7 +69,6 @@ private:
     bool mFrame = false;
     Shown mShown;
     bool mShownValid = false;
-    int mRefreshes = 0;
 };
 
 PaneClass SizeWindowClass();

@@ -535,30 +535,10 @@ bool CMlQnfReaderBase::ReadCharacter(std::string_view attr, std::string_view par
     const std::string bytes = UnescapedRun(params);
     // A run without any character has no style to take.
     if (bytes.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadCharacter");
-    // A Latin code beyond Latin-1 stands in a run as two bytes, a byte of 1
-    // to 4 and the low byte: a Unicode character (Ł, А, č), read as its
-    // Unicode number is, between the pieces of the run around it.  The
-    // dashes of codes 301, 464 and 465 are no Unicode characters: they stay
-    // in their piece, drawn as the dash of their low byte.
-    size_t from = 0;
-    for (size_t i = 0; i + 1 < bytes.size();) {
-        const unsigned char b = static_cast<unsigned char>(bytes[i]);
-        if (b < 1 || b > kLatinHighMax) {
-            ++i;
-            continue;
-        }
-        const int code = b * 256 + static_cast<unsigned char>(bytes[i + 1]);
-        if (code != 301 && code != 464 && code != 465) {
-            if (i > from && !ReadCharacterBytes(list, bytes.substr(from, i - from), strut, parent)) return false;
-            if (i > from) strut = 0;
-            if (!AddUnicodeCharacter(code, list, strut, parent)) return false;
-            strut = 0;
-            from = i + 2;
-        }
-        i += 2;
-    }
-    if (from == 0) return ReadCharacterBytes(list, bytes, strut, parent);
-    return from >= bytes.size() || ReadCharacterBytes(list, bytes.substr(from), strut, parent);
+    // The editor writes a Latin code beyond Latin-1 as its Unicode number
+    // (\u): the only two-byte codes its runs carry are the dashes of codes
+    // 301, 464 and 465, drawn as the dash of their low byte (ByteToUtf8).
+    return ReadCharacterBytes(list, bytes, strut, parent);
 }
 
 bool CMlQnfReaderBase::ReadCharacterBytes(const CMlAttribute& list, const std::string& bytes, int strut,

@@ -166,7 +166,7 @@ public:
     // "\VP" (vertical) and "\HP" (horizontal): a phantom of the content.
     bool ReadPhantom(bool vertical, std::string_view content, CMlTemplate* parent);
     bool ReadCharacter(std::string_view attr, std::string_view params, int strut, CMlTemplate* parent);
-    // The characters of a run's bytes that hold no Latin code beyond Latin-1.
+    // The characters of a run's bytes.
     bool ReadCharacterBytes(const CMlAttribute& list, const std::string& bytes, int strut, CMlTemplate* parent);
     // The face a character of a style draws in when its record gives a bold
     // of its own as well (a face of its own that is not bold is the style's).

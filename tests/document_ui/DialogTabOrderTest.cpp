@@ -1,7 +1,8 @@
 // Every dialog built from its layout, walked with real Tab presses: the
 // keyboard goes from field to field in the order the layout lists them, on
-// every panel of a dialog of several panels, and rests on nothing that is not
-// a field of its own (a field's arrow buttons, a hidden panel's fields).
+// every panel of a dialog of several panels (also one added after the window
+// was built), and rests on nothing that is not a field of its own (a field's
+// arrow buttons, a hidden panel's fields).
 #include "platform/framework/FrameworkTypes.h"
 #include "platform/framework/LDialogBox.h"
 #include "platform/framework/LMultiPanelView.h"
@@ -148,12 +149,22 @@ TEST_F(DialogTabOrder, TabGoesThroughEveryFieldOfEveryDialogInLayoutOrder) {
         qntest::ProcessEvents();
         const std::string what = "layout " + std::to_string(id);
         Check(*dialog, what);
-        for (LMultiPanelView* panels : PanelViews(dialog))
-            for (int n = 1; n <= panels->CountPanels(); ++n) {
+        for (LMultiPanelView* panels : PanelViews(dialog)) {
+            const int count = panels->CountPanels();
+            for (int n = 1; n <= count; ++n) {
                 panels->SetValue(n);
                 qntest::ProcessEvents();
                 Check(*dialog, what + ", panel " + std::to_string(n));
             }
+            // A panel added after the window was built (a copy of the first).
+            if (count == 0 || panels->GetPanelLayout(1) == 0) continue;
+            LView* added = UReanimator::BuildView(panels->GetPanelLayout(1), nullptr);
+            added->FinishCreateTree();
+            panels->AddPanel(added);
+            panels->SetValue(panels->CountPanels());
+            qntest::ProcessEvents();
+            Check(*dialog, what + ", a panel added");
+        }
         window->DoClose();
         qntest::ProcessEvents();
     }

@@ -7,8 +7,13 @@
 #include "editor/EditorServices.h"
 #include "tests/document_ui/DocumentUiSupport.h"
 
+#include <QMouseEvent>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
+#include <thread>
 #include <tuple>
 
 QNTEST_QT_LEAK_SUPPRESSIONS
@@ -139,6 +144,63 @@ TEST_F(WindowEditing, ShiftClickExtendsTheSelection) {
     ASSERT_TRUE(e->m_Blocking);
     QTest::keyClick(v, Qt::Key_Backspace);
     EXPECT_EQ(e->m_Root->m_Child ? e->m_Root->m_Child->m_Code : 0u, unsigned('d'));
+}
+
+// A quick click on a root's sign selects the sign however late a busy editor
+// comes to it: the press and the release carry times 50 ms apart, and the
+// editor is held up past the hold's second before it handles the release
+// (its hold timer is then due before the release in the same turn, as when
+// the window system's input is handled after the timers).  The keys that
+// follow act on what the click selected: Ctrl+H puts a superscript on the
+// root, Q in it.
+TEST_F(WindowEditing, AQuickClickOnARootsSignStaysAClickInABusyEditor) {
+    constexpr ulong kPressTime = 100000, kReleaseTime = kPressTime + 50;
+    // Longer than the hold's second; the release is handed in after the
+    // hold timer is due, and both wait for the editor to be free.
+    constexpr std::chrono::milliseconds kReleaseHandedIn{1500}, kBusy{2500};
+    CEqEdit* e = w->GetEditor();
+    command('r');
+    keys("b");
+    QTest::keyClick(v, Qt::Key_Home);
+    w->GetView()->UpdateAfterEdit();
+    CEq* root = e->m_Root->m_Child;
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->m_Next, nullptr);
+    const std::string typed = content();
+    // A point of the sign near the root's right end (its bar), where a click
+    // takes the sign and points after the root.
+    HRect r, f;
+    e->eq_get_frame_nudge(root, r, f);
+    std::optional<HPoint> sign;
+    for (int32_t x = r.right - 1; x >= r.left && !sign; --x)
+        for (int32_t y = r.top; y < r.bottom && !sign; ++y)
+            if (e->ed_is_unit_at(HPoint{x, y})) sign = HPoint{x, y};
+    ASSERT_TRUE(sign) << "no point of the root takes a unit";
+    const EditorViewDraw& d = w->GetView()->Drawing();
+    const QPointF at(sign->h - d.m_ScrollX, sign->v - d.m_ScrollY);
+    auto mouse = [&](QEvent::Type type, ulong time) {
+        const Qt::MouseButtons down = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+        QMouseEvent event(type, at, v->mapToGlobal(at), Qt::LeftButton, down, Qt::NoModifier);
+        event.setTimestamp(time);
+        QApplication::sendEvent(v, &event);
+    };
+    LastClick() = ClickMemory{};
+    mouse(QEvent::MouseButtonPress, kPressTime);
+    QTimer release;
+    release.setSingleShot(true);
+    QObject::connect(&release, &QTimer::timeout, [&] { mouse(QEvent::MouseButtonRelease, kReleaseTime); });
+    release.start(kReleaseHandedIn);
+    std::this_thread::sleep_for(kBusy);
+    qntest::ProcessEvents();
+    ASSERT_FALSE(release.isActive()) << "the release was not handed in";
+    EXPECT_TRUE(e->m_Blocking && e->ed_is_unit_selection()) << "the quick click did not select the sign";
+    EXPECT_EQ(content(), typed);
+    command('h');
+    keys("Q");
+    // The script follows the root in the top box.
+    const std::string end = "}\r}\r";
+    ASSERT_EQ(typed.substr(typed.size() - end.size()), end);
+    EXPECT_EQ(content(), typed.substr(0, typed.size() - end.size()) + "\\T(17){" + box("\\C(Q)") + "}" + end);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 """Constructs typed from the keyboard and their parts found in the window's picture: where the
 scenarios click a root's sign, a fraction's bar or a superscript's ink."""
-from qnharness import wait_for
+from qnharness import CLIPBOARD_QNF, wait_for
 
 # The keys of each construct, typed in an emptied equation (a tuple: keys pressed together).
 ROOT = (("ctrl+r",), "b", ("ctrl+h",), "2")
@@ -11,13 +11,17 @@ DARK = 96
 
 def build(ed, steps):
     """Empties the equation and types a construct; the caret then goes to the equation's start,
-    out of the way of the edges looked for (the move also ends the typed run)."""
+    out of the way of the edges looked for (the move also ends the typed run).  A copy of the
+    whole equation made after the keys tells that they are handled and drawn (a picture looked at
+    before may show the construct half typed, or the caret elsewhere); the move to the start
+    then ends that selection, and picture() looks only at a picture without it."""
     ed.key("ctrl+a", "Delete")
     for step in steps:
         if isinstance(step, tuple):
             ed.key(*step)
         else:
             ed.type_text(step)
+    ed.copy_and_read(CLIPBOARD_QNF)
     ed.key("ctrl+Home")
 
 
@@ -26,14 +30,30 @@ def dark(rows, x, y):
     return r < DARK and g < DARK and b < DARK
 
 
+def ink(rows, left, top, right, bottom):
+    """The box of the dark pixels inside a rectangle, and how many there are."""
+    xs, ys = [], []
+    for y in range(max(0, top), min(len(rows), bottom)):
+        for x in range(max(0, left), min(len(rows[y]) // 3, right)):
+            if dark(rows, x, y):
+                xs.append(x)
+                ys.append(y)
+    return ((min(xs), min(ys), max(xs) + 1, max(ys) + 1) if xs else None), len(xs)
+
+
 def picture(ed, win, view, wide):
-    """The window's pixels once the construct is drawn: its ink box at least `wide` pixels wide."""
+    """The window's pixels once the construct built is drawn without the selection build() made
+    (a selection is drawn inverted: most of its box dark): its ink box, at least `wide` pixels
+    wide, and the rows, from one look."""
     def drawn():
-        box = ed.ink_box(win, *view)
-        return box if box and box[2] - box[0] >= wide else None
-    box = wait_for(drawn, "the construct drawn")
-    _, _, rows = ed.window_pixels(win)
-    return box, rows
+        _, _, rows = ed.window_pixels(win)
+        box, count = ink(rows, *view)
+        if not box or box[2] - box[0] < wide:
+            return None
+        if 2 * count > (box[2] - box[0]) * (box[3] - box[1]):
+            return None
+        return box, rows
+    return wait_for(drawn, "the construct drawn, the selection ended")
 
 
 def column_runs(rows, left, right, top, bottom):

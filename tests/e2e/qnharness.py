@@ -34,6 +34,11 @@ EXIT_TIMEOUT = 120.0  # seconds for the editor to end
 POLL = 0.05  # seconds between the first looks while waiting for a condition
 POLL_MAX = 0.4  # seconds between later looks
 DEFAULT_TIMEOUT = 60.0  # seconds; a sanitizer build on a busy machine can be ten times slower
+# A start is waited for while the editor or its X server works (the kernel counts their processor
+# time and page faults): it fails when both stayed idle this long without the window, or when the
+# guard (well under the scenario's own time limit) runs out.
+START_IDLE = 60.0
+START_GUARD = 480.0
 
 CLIPBOARD_QNF = "application/x-quillnote-qnf"
 CLIPBOARD_TEX = "text/x-tex"
@@ -345,11 +350,13 @@ class Editor:
 
     # ----- the editor ---------------------------------------------------------------
 
-    def start(self, *files, title=r"Untitled", timeout=60.0):
+    def start(self, *files, title=r"Untitled", timeout=START_IDLE):
         """Starts the editor (with files to open) and waits for a visible window whose
-        title matches `title`; answers its X window id."""
+        title matches `title`; answers its X window id.  The wait goes on while the editor or its
+        X server works (a loaded machine may give a start little of the processor); it fails
+        when the editor ends, or when both stayed idle `timeout` seconds without the window."""
         self.launch(*files)
-        win = self.wait_window(title, timeout=timeout)
+        win = self.wait_started(title, timeout)
         self.focus(win)
         self.main_window = win
         return win
@@ -434,6 +441,44 @@ class Editor:
             found = self.windows(title)
             return found[-1] if found else None
         return wait_for(look, f"a window titled '{title}'", timeout)
+
+    def work_done(self):
+        """What the editor and its X server have done so far, as the kernel counts it (processor
+        time and page faults of each), and whether either is running or waiting for the disk or
+        memory now."""
+        done, busy = [], False
+        for proc in (self.proc, self.xvfb):
+            try:
+                with open(f"/proc/{proc.pid}/stat") as f:
+                    fields = f.read().rsplit(")", 1)[1].split()
+            except (OSError, AttributeError, IndexError):
+                continue
+            # state, minflt, majflt, utime, stime (fields 3, 10, 12, 14 and 15 of proc(5))
+            busy = busy or fields[0] in ("R", "D")
+            done.append(tuple(fields[i] for i in (7, 9, 11, 12)))
+        return tuple(done), busy
+
+    def wait_started(self, title, idle):
+        """Waits for a window whose title matches `title` after a launch, while the editor or its
+        X server works; fails when the editor ends, when both stayed idle `idle` seconds, or at
+        the guard."""
+        last = {"done": None, "when": time.monotonic()}
+
+        def look():
+            if self.proc is not None and self.proc.poll() is not None:
+                raise ScenarioFailure(f"the editor ended (status {self.proc.returncode}) before a window "
+                                      f"'{title}' showed; log:\n{self.editor_log()[-3000:]}")
+            found = self.windows(title)
+            if found:
+                return found[-1]
+            done, busy = self.work_done()
+            if busy or done != last["done"]:
+                last.update(done=done, when=time.monotonic())
+            elif time.monotonic() - last["when"] > idle:
+                raise ScenarioFailure(f"the editor and its X server did nothing for {idle:.0f} s and no window "
+                                      f"'{title}' showed; log:\n{self.editor_log()[-3000:]}")
+            return None
+        return wait_for(look, f"a window titled '{title}'", START_GUARD)
 
     def wait_no_window(self, title, timeout=DEFAULT_TIMEOUT):
         wait_for(lambda: not self.windows(title), f"the window '{title}' to go", timeout)

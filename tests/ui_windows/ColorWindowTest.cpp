@@ -48,6 +48,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The texts the window sets from what it shows: the panel's and the
+// background buttons' names.
+const std::vector<PaneIDT> kShownTexts = {kColourNameText, kColourValuesText,    kColourBoxText,
+                                          kColourFullText, kColourBoxBackground, kColourFullBackground};
+
 class ColourWindow : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -157,21 +162,22 @@ TEST_F(ColourWindow, IdlePassesSetButtonsOnlyWhenSomethingChanged) {
     COLOR_UNIT other{};
     ASSERT_EQ(table.getByIndex(table.getUsedCount() - 1, &other), 0);
     ASSERT_NE(other.uid, e->m_CurrentColor);
-    idle_steps::Run(*win, {
-                              {"nothing", [] {}, 0, 0},
-                              {"another colour in use", [&] { e->m_CurrentColor = other.uid; }, kColourNameText, 1},
-                              {"the colour in use renamed",
-                               [&] {
-                                   color_set_name(other, "Quite another", std::strlen("Quite another"));
-                                   table.update(other);
-                               },
-                               kColourNameText, 1},
-                              {"an equation background", [&] { e->m_EqBkColor = other.uid; }, kColourFullBackground, 1},
-                              {"a second document in front",
-                               [&] { ASSERT_TRUE(dut::makeWindow()->GetView()->LoadQnf(dut::qnfOf("\\B{\\C(z)}"))); },
-                               kColourNameText, 1},
-                              {"nothing again", [] {}, 0, 0},
-                          });
+    idle_steps::Run(*win, kShownTexts,
+                    {
+                        {"nothing", [] {}, 0, false},
+                        {"another colour in use", [&] { e->m_CurrentColor = other.uid; }, kColourNameText, true},
+                        {"the colour in use renamed",
+                         [&] {
+                             color_set_name(other, "Quite another", std::strlen("Quite another"));
+                             table.update(other);
+                         },
+                         kColourNameText, true},
+                        {"an equation background", [&] { e->m_EqBkColor = other.uid; }, kColourFullBackground, true},
+                        {"a second document in front",
+                         [&] { ASSERT_TRUE(dut::makeWindow()->GetView()->LoadQnf(dut::qnfOf("\\B{\\C(z)}"))); },
+                         kColourNameText, true},
+                        {"nothing again", [] {}, 0, false},
+                    });
 }
 
 // A template put in the front document sets the buttons and the panel at
@@ -181,14 +187,16 @@ TEST_F(ColourWindow, IdlePassesSetButtonsOnlyWhenSomethingChanged) {
 TEST_F(ColourWindow, TemplatesOfTheFrontDocumentSetTheButtonsThoseOfOtherEditorsNothing) {
     qn_palette::InstallWindowHooks();
     idle_steps::Idle(*win);
-    const int before = win->Refreshes();
+    const int all = int(kShownTexts.size());
+    idle_steps::Mark(*win, kShownTexts);
     for (int item = 0; item < 2; ++item) EXPECT_FALSE(qn_palette::ItemPicture(1, item, 1.0, 24).isNull());
-    EXPECT_EQ(win->Refreshes(), before);
+    EXPECT_EQ(idle_steps::Marked(*win, kShownTexts), all) << "palette pictures drawn";
     e->ed_select_all();
     ASSERT_TRUE(qn_palette::DoPaletteItem(doc, 1, 0));
-    EXPECT_EQ(win->Refreshes(), before + 1);
+    EXPECT_EQ(idle_steps::Marked(*win, kShownTexts), 0) << "a template put in the front document";
+    idle_steps::Mark(*win, kShownTexts);
     idle_steps::Idle(*win);
-    EXPECT_EQ(win->Refreshes(), before + 1);
+    EXPECT_EQ(idle_steps::Marked(*win, kShownTexts), all) << "idle passes after the template";
 }
 
 TEST_F(ColourWindow, WhiteKeepsItsIdentifierAndBackgrounds) {

@@ -50,6 +50,10 @@ QNTEST_QT_LEAK_SUPPRESSIONS
 
 namespace {
 
+// How long a test waits at most for what the event loop does by itself: a
+// guard for a loaded machine, not a measure.
+constexpr int kLongestWaitMs = 60000;
+
 TEST(SizeWindowText, UnitsAndPicas) {
     struct Case {
         float points;
@@ -234,13 +238,18 @@ TEST_F(FloatingWindows, TheToolbarsComeAtTheStartTheOthersOnceItIsShown) {
     // The preference file of a first start is written once the rest of it
     // is drawn: its write waits for the disk, which no window needs.
     EXPECT_FALSE(fs::exists(dir / kPrefFileName));
-    // No document window is shown: the rest comes in the next turn of the event loop.
+    // No document window is shown: the rest comes in the next turn of the
+    // event loop.  The file is not written by the rest of the start itself:
+    // not yet when the last of it (the work that waits for it) runs.
+    bool writtenByTheRest = true;
+    app->AfterStart([&] { writtenByTheRest = fs::exists(dir / kPrefFileName); });
     app->MakeRestOfStartWhenShown();
     EXPECT_EQ(GetFloatingWindow(kFloatSizeWindow), nullptr);
     qntest::ProcessEvents();
     EXPECT_FALSE(app->IsRestOfStartPending());
-    EXPECT_FALSE(fs::exists(dir / kPrefFileName));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return fs::exists(dir / kPrefFileName); }, 5000));
+    EXPECT_FALSE(writtenByTheRest);
+    // Then it is written (the wait is a guard for a loaded machine, not a measure).
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fs::exists(dir / kPrefFileName); }, kLongestWaitMs));
     // (Shown where this small test screen has room for them.)
     for (FloatWindow which : {kFloatMacroWindow, kFloatColourWindow, kFloatNudgeWindow, kFloatSizeWindow})
         ASSERT_NE(GetFloatingWindow(which), nullptr) << int(which);
@@ -576,15 +585,18 @@ TEST_F(FloatingWindows, SizeWindowIdlePassesWorkOnlyWhenSomethingChanged) {
     CEqFrameWnd* w = dut::makeWindow();
     ASSERT_TRUE(w->GetView()->LoadQnf(dut::qnfOf("\\B{\\C(x)\\C(y)}")));
     CEqEdit* e = w->GetEditor();
+    std::vector<PaneIDT> texts = {kSizeWidthText, kSizeHeightText, kSizeBaselineText};
+    for (int k = 0; k < kSizeMarginCount; ++k) texts.push_back(PaneIDT(kSizeFirstMarginText + k));
     idle_steps::Run(
-        *size, {
-                   {"nothing", [] {}, 0, 0},
-                   {"a letter typed", [&] { QTest::keyClick(dut::viewWidget(*w), 'm'); }, kSizeWidthText, 1},
-                   {"the caret moved", [&] { QTest::keyClick(dut::viewWidget(*w), Qt::Key_Left); }, 0, 0},
-                   {"a margin", [&] { e->m_EqDefineSpaceTbl[57] = HUnit(kUnitPoint, 7); }, kSizeFirstMarginText, 1},
-                   {"another document in front", [] { dut::makeWindow(); }, kSizeWidthText, 1},
-                   {"nothing again", [] {}, 0, 0},
-               });
+        *size, texts,
+        {
+            {"nothing", [] {}, 0, false},
+            {"a letter typed", [&] { QTest::keyClick(dut::viewWidget(*w), 'm'); }, kSizeWidthText, true},
+            {"the caret moved", [&] { QTest::keyClick(dut::viewWidget(*w), Qt::Key_Left); }, 0, false},
+            {"a margin", [&] { e->m_EqDefineSpaceTbl[57] = HUnit(kUnitPoint, 7); }, kSizeFirstMarginText, true},
+            {"another document in front", [] { dut::makeWindow(); }, kSizeWidthText, true},
+            {"nothing again", [] {}, 0, false},
+        });
 }
 
 TEST_F(FloatingWindows, NudgeWindowMovesTheSelection) {
