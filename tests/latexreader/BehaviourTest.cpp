@@ -30,7 +30,7 @@ const KnownFormula kKnown[] = {
     {R"q(\[x\])q", R"q(\B{\C(x)})q", ""},
     {R"q(<math>x</math>)q", R"q(\B{\C(x)})q", ""},
     {R"q(\begin{math}x\end{math})q", R"q(\B{\C(x)})q", "the math environment is a delimiter"},
-    {R"q($\text{cost in $}$)q", R"q(\B{\C[,,,7,,,,0,,1](cost in)\SP(12)})q", ""},
+    {R"q($\text{cost in $}$)q", R"q(\B{\C[,,,7,,,,0,,1](cost in $)})q", "a dollar no dollar closes is text"},
     {R"q($50\%$)q", R"q(\B{\C(5)\C(0)\C(%)})q", ""},
     {R"q($a \$ b$)q", R"q(\B{\C(a)\S(583)\C(b)})q", "an escaped dollar opens nothing"},
     {R"q($\frac12$)q", R"q(\B{\T[,,,,,,,,0,](6){\B{\C(2)}\B{\C(1)}\V[,,,,,,12,0,,1](23)}})q", "single-token arguments"},
