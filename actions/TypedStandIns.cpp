@@ -23,10 +23,10 @@ struct TextCommand {
     int groups;
 };
 constexpr TextCommand kLatexTextCommands[] = {
-    {"\\text", 1},    {"\\textrm", 1},     {"\\textbf", 1},   {"\\textit", 1},      {"\\textsf", 1},
-    {"\\texttt", 1},  {"\\textup", 1},     {"\\textsl", 1},   {"\\textmd", 1},      {"\\textsc", 1},
-    {"\\textnormal", 1}, {"\\emph", 1},    {"\\mbox", 1},     {"\\hbox", 1},        {"\\fbox", 1},
-    {"\\makebox", 1}, {"\\framebox", 1},   {"\\intertext", 1}, {"\\colorbox", 2},
+    {"\\text", 1},       {"\\textrm", 1},   {"\\textbf", 1},    {"\\textit", 1},   {"\\textsf", 1},
+    {"\\texttt", 1},     {"\\textup", 1},   {"\\textsl", 1},    {"\\textmd", 1},   {"\\textsc", 1},
+    {"\\textnormal", 1}, {"\\emph", 1},     {"\\mbox", 1},      {"\\hbox", 1},     {"\\fbox", 1},
+    {"\\makebox", 1},    {"\\framebox", 1}, {"\\intertext", 1}, {"\\colorbox", 2},
 };
 
 // The AsciiMath words whose bracketed argument is text.

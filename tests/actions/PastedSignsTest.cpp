@@ -4,7 +4,6 @@
 // set stays its letters, a left-out asterisk does not join two numbers, a
 // letter before a function's name stays a letter, and AsciiMath's words of
 // text are text.
-#include "tests/AlertLog.h"
 #include "EditFixture.h"
 #include "MathMLConvert/core/CMlReaderHooks.h"
 #include "MathMLConvert/mathml/CMlMathMLReader.h"
@@ -17,6 +16,7 @@
 #include "foundation/Alerts.h"
 #include "foundation/EquationKinds.h"
 #include "model/EqTypes.h"
+#include "tests/AlertLog.h"
 
 #include <string>
 
@@ -68,10 +68,10 @@ protected:
                        : n->m_Style == EQSTYLE_NUMBER   ? 'n'
                                                         : 'o';
                 // The editor holds the dash and the dot in its one-byte codes.
-                sign = n->m_Code == kEnDashCode     ? "\xE2\x80\x93"
-                       : n->m_Code == kMiddleDotCode ? "\xC2\xB7"
-                       : n->m_Code < 128            ? std::string(1, static_cast<char>(n->m_Code))
-                                                    : "#" + std::to_string(n->m_Code);
+                sign = n->m_Code == kEnDashCode      ? "\u2013"
+                       : n->m_Code == kMiddleDotCode ? "\u00B7"
+                       : n->m_Code < 128             ? std::string(1, static_cast<char>(n->m_Code))
+                                                     : "#" + std::to_string(n->m_Code);
             }
             if (kind != group && group != 0) out += ")";
             if (kind != 0 && kind != group) out += (out.empty() ? "" : " ") + std::string(1, kind) + "(";
@@ -81,15 +81,13 @@ protected:
                 continue;
             }
             out += out.empty() ? "" : " ";
-            out += n->m_Type == EQ_SPACE                                      ? "_"
-                   : n->m_Type == EQ_CHAR && n->m_SubType == EQCHAR_SYMBOL ? "S"
-                                                                            : "T";
+            out += n->m_Type == EQ_SPACE ? "_" : n->m_Type == EQ_CHAR && n->m_SubType == EQCHAR_SYMBOL ? "S" : "T";
         }
         if (group != 0) out += ")";
         return out;
     }
 
-    static constexpr unsigned kEnDashCode = 208;   // Mac Roman
+    static constexpr unsigned kEnDashCode = 208;    // Mac Roman
     static constexpr unsigned kMiddleDotCode = 225; // Mac Roman
     AlertLog alerts;
     qn::AlertService* previous = nullptr;
@@ -104,12 +102,9 @@ struct SignCase {
 // "$" closes it; a pair of them still sets math in the text.
 TEST_F(PastedSigns, ADollarInATextIsTextUnlessPaired) {
     const SignCase cases[] = {
-        {"$\\text{cost in $}$", "t(cost in $)"},
-        {"$\\text{a$b}$", "t(a$b)"},
-        {"$$\\text{cost in $}$$", "t(cost in $)"},
-        {"\\(\\text{price in $} + 1\\)", "t(price in $) S n(1)"},
-        {"$\\text{a $x$ b}$", "t(a) _ v(x) _ t(b)"},
-        {"$\\text{a $x$ b $}$", "t(a) _ v(x) _ t(b $)"},
+        {"$\\text{cost in $}$", "t(cost in $)"},     {"$\\text{a$b}$", "t(a$b)"},
+        {"$$\\text{cost in $}$$", "t(cost in $)"},   {"\\(\\text{price in $} + 1\\)", "t(price in $) S n(1)"},
+        {"$\\text{a $x$ b}$", "t(a) _ v(x) _ t(b)"}, {"$\\text{a $x$ b $}$", "t(a) _ v(x) _ t(b $)"},
     };
     for (const SignCase& c : cases) EXPECT_EQ(Pasted(c.text), c.row) << c.text;
 }
@@ -118,14 +113,14 @@ TEST_F(PastedSigns, ADollarInATextIsTextUnlessPaired) {
 // but the text of a formula keeps them as written.
 TEST_F(PastedSigns, TheTextOfAFormulaKeepsItsDashesAndDots) {
     const SignCase cases[] = {
-        {"$$\\text{pages 10\xE2\x80\x93" "20}$$", "t(pages 10\xE2\x80\x93" "20)"},
-        {"$$\\text{a\xC2\xB7" "b}$$", "t(a\xC2\xB7" "b)"},
-        {"$x = \\mbox{10\xE2\x80\x93" "20}$", "v(x) S t(10\xE2\x80\x93" "20)"},
-        {"x = \"10\xE2\x80\x93" "20\"", "v(x) S t(10\xE2\x80\x93" "20)"},
-        {"x = text(a\xC2\xB7" "b)", "v(x) S t(a\xC2\xB7" "b)"},
+        {"$$\\text{pages 10\u201320}$$", "t(pages 10\u201320)"},
+        {"$$\\text{a\u00B7b}$$", "t(a\u00B7b)"},
+        {"$x = \\mbox{10\u201320}$", "v(x) S t(10\u201320)"},
+        {"x = \"10\u201320\"", "v(x) S t(10\u201320)"},
+        {"x = text(a\u00B7b)", "v(x) S t(a\u00B7b)"},
         // Outside the text they still stand for minus and times.
-        {"$$a\xE2\x80\x93" "b$$", "v(a) S v(b)"},
-        {"$$\\text{10\xE2\x80\x93" "20} a\xE2\x80\x93" "b$$", "t(10\xE2\x80\x93" "20) v(a) S v(b)"},
+        {"$$a\u2013b$$", "v(a) S v(b)"},
+        {"$$\\text{10\u201320} a\u2013b$$", "t(10\u201320) v(a) S v(b)"},
     };
     for (const SignCase& c : cases) EXPECT_EQ(Pasted(c.text), c.row) << c.text;
 }
@@ -138,19 +133,19 @@ TEST(TypedStandIns, AreReplacedOutsideTheFormulasText) {
         StandInSyntax syntax;
         const char* copy;
     } cases[] = {
-        {"a\xE2\x80\x93" "b\xC2\xB7" "c", StandInSyntax::Latex, "a-b*c"},
-        {"\\text{10\xE2\x80\x93" "20}\xE2\x80\x93" "x", StandInSyntax::Latex, "\\text{10\xE2\x80\x93" "20}-x"},
-        {"\\colorbox{red}{a\xC2\xB7" "b}\xC2\xB7" "c", StandInSyntax::Latex, "\\colorbox{red}{a\xC2\xB7" "b}*c"},
-        {"\\textbf{a{\xC2\xB7}b}\xC2\xB7", StandInSyntax::Latex, "\\textbf{a{\xC2\xB7}b}*"},
-        {"\\verb|\xC2\xB7|\xC2\xB7", StandInSyntax::Latex, "\\verb|\xC2\xB7|*"},
+        {"a\u2013b\u00B7c", StandInSyntax::Latex, "a-b*c"},
+        {"\\text{10\u201320}\u2013x", StandInSyntax::Latex, "\\text{10\u201320}-x"},
+        {"\\colorbox{red}{a\u00B7b}\u00B7c", StandInSyntax::Latex, "\\colorbox{red}{a\u00B7b}*c"},
+        {"\\textbf{a{\u00B7}b}\u00B7", StandInSyntax::Latex, "\\textbf{a{\u00B7}b}*"},
+        {"\\verb|\u00B7|\u00B7", StandInSyntax::Latex, "\\verb|\u00B7|*"},
         // A text that does not close keeps the rest as written.
-        {"\\text{a\xC2\xB7" "b", StandInSyntax::Latex, "\\text{a\xC2\xB7" "b"},
+        {"\\text{a\u00B7b", StandInSyntax::Latex, "\\text{a\u00B7b"},
         // "\textcolor" colours math: its argument is no text.
-        {"\\textcolor{red}{a\xC2\xB7" "b}", StandInSyntax::Latex, "\\textcolor{red}{a*b}"},
-        {"\"a\xC2\xB7" "b\"\xC2\xB7" "c", StandInSyntax::AsciiMath, "\"a\xC2\xB7" "b\"*c"},
-        {"text(a\xE2\x80\x93(b))\xE2\x80\x93" "c", StandInSyntax::AsciiMath, "text(a\xE2\x80\x93(b))-c"},
+        {"\\textcolor{red}{a\u00B7b}", StandInSyntax::Latex, "\\textcolor{red}{a*b}"},
+        {"\"a\u00B7b\"\u00B7c", StandInSyntax::AsciiMath, "\"a\u00B7b\"*c"},
+        {"text(a\u2013(b))\u2013c", StandInSyntax::AsciiMath, "text(a\u2013(b))-c"},
         // A lone quotation mark opens no text.
-        {"\"a\xC2\xB7" "b", StandInSyntax::AsciiMath, "\"a*b"},
+        {"\"a\u00B7b", StandInSyntax::AsciiMath, "\"a*b"},
     };
     for (const auto& c : cases) EXPECT_EQ(qn_actions::WithTypedStandIns(c.text, c.syntax), c.copy) << c.text;
 }
