@@ -11,6 +11,7 @@
 #include "MathMLConvert/core/OwnQnfText.h"
 #include "actions/PasteInternal.h"
 #include "actions/PasteSource.h"
+#include "actions/TypedStandIns.h"
 #include "foundation/Alerts.h"
 
 namespace qn_actions {
@@ -193,17 +194,16 @@ bool IsShortForm(const std::string& text) {
 // AsciiMath are told apart by trying them: a text one of them cannot read
 // is tried as the other.
 bool FromMathText(CEqn& eqn, const std::string& text, PasteSource& out, bool& said) {
-    // The en dash and the middle dot of typed text stand for minus and times.
-    std::string copy = text;
-    static constexpr std::pair<std::string_view, char> kStandIns[] = {{"\xE2\x80\x93", '-'}, {"\xC2\xB7", '*'}};
-    for (const auto& [from, to] : kStandIns)
-        for (std::size_t at = copy.find(from); at != npos; at = copy.find(from, at + 1))
-            copy.replace(at, from.size(), 1, to);
+    // The en dash and the middle dot of typed math stand for minus and
+    // times; the formula's text keeps them.
+    std::string copy = WithTypedStandIns(text, StandInSyntax::Latex);
+    const bool latex = IsLatexString(copy);
+    if (!latex) copy = WithTypedStandIns(text, StandInSyntax::AsciiMath);
     st_import_param param = PasteImportParams();
     param.bOmitAsterisk = pastePrefs().omitAsterisk;
     param.bAcceptAnyText = 0;
     std::string qnf;
-    if (IsLatexString(copy)) {
+    if (latex) {
         std::string tex;
         bool isTeX = false;
         if (!ImportFromLatex(copy, qnf, param, isTeX, tex)) {

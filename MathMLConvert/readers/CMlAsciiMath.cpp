@@ -217,6 +217,15 @@ bool IsPlainLetter(const CMlAsciiMath::Record& r) {
     return c < 0x80 && std::isalpha(c) && !(look.m_bExist && look.m_iStyle >= 0);
 }
 
+// A function's name the editor knows, read as letters it styles itself
+// ("mod", "sin"): in a row its letters join the letters beside them.
+bool IsFunctionWord(const CMlAsciiMath::Record& r) {
+    if (r.kind != AK_FUNCTION || r.name.empty() || r.source.empty() || CMlAsciiMath::IsTextWord(r.name)) return false;
+    long index = 0, length = 0;
+    return qn::eq_is_function_str(r.name.data(), r.name.size(), index, length) &&
+           static_cast<size_t>(length) == r.name.size();
+}
+
 } // namespace
 
 // AsciiMath reads each letter that begins no name of its own as a variable:
@@ -230,17 +239,20 @@ void CMlAsciiMath::KeepLettersApart(Records& records) {
     // A token that adds nothing to the row (an empty text "") keeps the
     // letters on either side in one run, apart.
     const auto empty = [](const Record& r) { return r.kind == AK_CHARACTER && r.name.empty(); };
+    // A function's name joins the run with its letters ("b mod n": the
+    // editor would find "bmod" across the gap, and the b would be gone).
+    const auto inRun = [](const Record& r) { return IsPlainLetter(r) || IsFunctionWord(r); };
     for (size_t from = 0; from < records.size();) {
-        if (!IsPlainLetter(records[from])) {
+        if (!inRun(records[from])) {
             ++from;
             continue;
         }
         // The run's letters, and after which of them the text has a gap (a
-        // letter's token ends with the letter: anything before it in the
-        // token is a blank).
+        // token ends with its letters: anything before them in the token is
+        // a blank).
         std::vector<size_t> run{from};
         std::string letters = records[from].name;
-        std::vector<bool> gapAfter;
+        std::vector<bool> gapAfter(letters.size() - 1, false);
         size_t to = from + 1;
         for (bool gap = false; to < records.size(); ++to) {
             const Record& r = records[to];
@@ -248,8 +260,9 @@ void CMlAsciiMath::KeepLettersApart(Records& records) {
                 gap = true;
                 continue;
             }
-            if (!IsPlainLetter(r)) break;
-            gapAfter.push_back(gap || r.source.end - 1 > records[run.back()].source.end);
+            if (!inRun(r)) break;
+            gapAfter.push_back(gap || r.source.end - r.name.size() > records[run.back()].source.end);
+            gapAfter.insert(gapAfter.end(), r.name.size() - 1, false);
             gap = false;
             run.push_back(to);
             letters += r.name;
@@ -272,7 +285,8 @@ void CMlAsciiMath::KeepLettersApart(Records& records) {
             variable.m_iStyle = ML_STYLE_VARIABLE;
             Look look;
             look = variable;
-            for (const size_t k : run) records[k].attribute = look;
+            for (const size_t k : run)
+                if (IsPlainLetter(records[k])) records[k].attribute = look;
         }
         from = to;
     }

@@ -188,6 +188,9 @@ public:
     bool ReadColor(const Record& record, const CMlAttribute& attribute, CMlTemplate* parent);
     bool ReadCancel(const Record& record, const CMlAttribute& attribute, CMlTemplate* parent);
     bool ReadStandard(const std::string& text, const CMlAttribute& attribute, CMlTemplate* parent);
+    // The words AsciiMath sets as text between spaces ("x = 1 if y > 0"):
+    // "and", "or", "if".
+    static bool IsTextWord(std::string_view word);
     // Whether the line from begin to end is words of letters apart, one of
     // them a symbol's name ("alpha beta").
     bool HoldsSymbolName(size_t begin, size_t end) const;

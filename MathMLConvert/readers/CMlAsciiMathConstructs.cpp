@@ -611,17 +611,28 @@ bool CMlAsciiMath::ReadLongArrow(const Record& record, const CMlAttribute& attri
     return ReadArgument(base, attribute, script->m_pBaseBox) && ReadArgument(over, attribute, script->m_pUpperBox);
 }
 
+bool CMlAsciiMath::IsTextWord(std::string_view word) { return word == "and" || word == "or" || word == "if"; }
+
 bool CMlAsciiMath::ReadStandard(const std::string& text, const CMlAttribute& attribute, CMlTemplate* parent) {
     CMlAttribute upright = attribute;
     upright.m_iFace = ML_FACE_NONE;
     upright.m_bExist = true;
+    if (IsTextWord(text)) {
+        // A word of text with a space on either side, as AsciiMath sets it:
+        // its letters are no variables (nor a name with the letters beside).
+        upright.m_iStyle = ML_STYLE_TEXT;
+        parent->AddChild(new CMlSpace(kSpaceThin));
+        CreateCharacter(text, upright, parent);
+        parent->AddChild(new CMlSpace(kSpaceThin));
+        return true;
+    }
     // A function's name the editor does not know whole (sech, csch, lcm) is
     // given the function style: left to the editor it would find a shorter
-    // name in it (sec and a variable h).  The words and, or, if are words.
+    // name in it (sec and a variable h).
     long pos = 0, length = 0;
     const bool known = qn::eq_is_function_str(text.data(), text.size(), pos, length) &&
                        static_cast<size_t>(length) == text.size();
-    if (!known && text != "and" && text != "or" && text != "if") upright.m_iStyle = ML_STYLE_FUNCTION;
+    if (!known) upright.m_iStyle = ML_STYLE_FUNCTION;
     CreateCharacter(text, upright, parent);
     return true;
 }

@@ -115,6 +115,14 @@ CMlAsciiMath::Record takeRecord(CMlAsciiMath::Record& record) {
     return taken;
 }
 
+// A number's token ("12", "3.5").
+bool isNumberToken(const CMlAsciiMath::Record& record) {
+    return record.kind == AK_CHARACTER && !record.ownLook && !record.name.empty() &&
+           std::isdigit(static_cast<unsigned char>(record.name.front())) &&
+           std::all_of(record.name.begin(), record.name.end(),
+                       [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '.'; });
+}
+
 bool startsAt(const std::string& text, size_t pos, size_t limit, std::string_view word) {
     return pos + word.size() <= limit && std::string_view(text).substr(pos, word.size()) == word;
 }
@@ -280,13 +288,19 @@ CMlAsciiMath::Records CMlAsciiMath::GetArrayOfCommands(Span span, const CMlAttri
     size_t pos = span.begin;
     Look look;
     look = attribute;
+    const auto digitFollows = [this](Span within, size_t at) {
+        while (at < within.end && isBlank(m_strLine[at])) ++at;
+        return at < within.end && m_strLine[at] >= '0' && m_strLine[at] <= '9';
+    };
     while (pos < span.end && (limit == 0 || records.size() < limit)) {
         Record record;
         record.attribute = look;
         if (!GetNextElement(span, pos, record, argumentMode)) break;
-        // A typed "*" may be left out; "cdot" is the dot itself.
+        // A typed "*" may be left out; "cdot" is the dot itself.  Between
+        // two numbers it stays: left out, "2*3" would read as the number 23.
         if (record.name == "*" && m_stParam.bOmitAsterisk == 1 &&
-            m_strLine.find("cdot", record.source.begin) >= record.source.end)
+            m_strLine.find("cdot", record.source.begin) >= record.source.end &&
+            !(!records.empty() && isNumberToken(records.back()) && digitFollows(span, pos)))
             continue;
         records.push_back(std::move(record));
     }
@@ -698,9 +712,10 @@ bool CMlAsciiMath::ReadFontWord(Span span, size_t& position, Record& record) {
     while (pos < span.end && isBlank(m_strLine[pos])) ++pos;
     record.kind = AK_CHARACTER;
     if (pos >= span.end) {
-        Fail("CMlAsciiMath::GetAttributeModifee");
-        SetOwnLook(record, attribute);
-        position = pos;
+        // Nothing follows for the font word to set ("a+bb"): it is its own
+        // letters, as written, each a letter of its own as any other.
+        record.name = std::string(1, font->word[0]);
+        position = position + 1;
         return true;
     }
     const std::string_view opening = OpeningAt(pos, span.end);

@@ -190,6 +190,29 @@ bool PlainEscapedText(std::string_view piece, std::string& out) {
     return true;
 }
 
+// The next "$" of math at or after from (not an escaped "\\$"); npos when
+// none.  `from` is never inside an escape: the text's start, or just after
+// a "$".
+size_t NextDollar(std::string_view text, size_t from) {
+    for (size_t i = from; i < text.size(); ++i) {
+        if (text[i] == '\\')
+            ++i;
+        else if (text[i] == '$')
+            return i;
+    }
+    return std::string_view::npos;
+}
+
+// The place of the "$" of a text that no later "$" closes, the dollars
+// paired from the left ("a $x$ b $" ends with one); npos when every one is
+// paired.
+size_t LoneDollar(std::string_view text) {
+    size_t open = std::string_view::npos;
+    for (size_t at = NextDollar(text, 0); at != std::string_view::npos; at = NextDollar(text, at + 1))
+        open = open == std::string_view::npos ? at : std::string_view::npos;
+    return open;
+}
+
 } // namespace
 
 bool CMlLatex::ReadMBox(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int face) {
@@ -206,11 +229,18 @@ bool CMlLatex::ReadTextArgument(std::string_view argument, const CMlAttribute& g
     // The braces' inside as written: its blanks count in text.
     std::string_view text = RemoveBlank(argument);
     if (text.size() >= 2 && text.front() == '{' && text.back() == '}') text = text.substr(1, text.size() - 2);
+    // A "$" that no later "$" closes opens no math: it is a sign of the
+    // text ("\\text{cost in $}"), read as "\\$" is.
+    std::string withSign;
+    const size_t lone = LoneDollar(text);
+    if (lone != std::string_view::npos) {
+        withSign.reserve(text.size() + 1);
+        withSign.append(text.substr(0, lone)).append("\\").append(text.substr(lone));
+        text = withSign;
+    }
     size_t start = 0;
     while (start < text.size()) {
-        size_t dollar = text.find('$', start);
-        while (dollar != std::string::npos && dollar > 0 && text[dollar - 1] == '\\')
-            dollar = text.find('$', dollar + 1);
+        const size_t dollar = NextDollar(text, start);
         std::string_view piece = text.substr(start, dollar == std::string::npos ? std::string::npos : dollar - start);
         // Text whose only commands are escaped characters ("50 \\% + 1") is
         // the plain text they print.
@@ -240,7 +270,7 @@ bool CMlLatex::ReadTextArgument(std::string_view argument, const CMlAttribute& g
             }
         }
         if (dollar == std::string::npos) break;
-        const size_t close = text.find('$', dollar + 1);
+        const size_t close = NextDollar(text, dollar + 1);
         const std::string_view math =
             text.substr(dollar + 1, close == std::string::npos ? std::string::npos : close - dollar - 1);
         if (!ReadContent(math, a, parent, LATEX_MODE_MATH, false, false)) return false;

@@ -108,8 +108,9 @@ TEST_F(AsciiMathReader, MendedFaults) {
         {"top", "\\B{\\C(t)\\C(o)\\C(p)}"},
         {"RRR", "\\B{\\C(R)\\C(R)\\C(R)}"},
         {"RR^n", "\\B{\\C[,,,33,,,,0,,1](R)\\T(17){\\B{\\C(n)}}}"},
-        // The longest of symbol and command word wins: "or" is the word.
-        {"or", "\\B{\\C[,,,,,,,0,,1](or)}"},
+        // The longest of symbol and command word wins: "or" is the word,
+        // text between spaces.
+        {"or", "\\B{\\SP(5)\\C[,,,7,,,,0,,1](or)\\SP(5)}"},
         // A script after the denominator belongs to the denominator.
         {"a/b^2", "\\B{\\T(6){\\B{\\C(b)\\T(17){\\B{\\C(2)}}}\\B{\\C(a)}\\V(23)}}"},
         // Fractions in a row group to the left.
@@ -122,8 +123,8 @@ TEST_F(AsciiMathReader, MendedFaults) {
         // font word's face: bold text.
         {"bb\"AB\"", "\\B{\\C[,,,7,,,,2,,1](AB)}"},
         {"bb\"a b\" x", "\\B{\\C[,,,7,,,,2,,1](a b)\\C(x)}"},
-        // A font word with nothing after it adds nothing.
-        {"bb", "\\B{}"},
+        // A font word with nothing after it is its letters.
+        {"bb", "\\B{\\C(b)\\C(b)}"},
         // The scripts of a large operator's operand are the operand's.
         {"sum_(i=1)^n i^2", "\\B{\\T(37,0){\\B{\\C(i)\\T(17){\\B{\\C(2)}}}\\B{\\C(i)\\S(187)\\C(1)}\\B{\\C(n)}\\L(450,1)}}"},
         {"int_0^1 x^2 dx", "\\B{\\T(32){\\B{\\C(x)\\T(17){\\B{\\C(2)}}}\\B{\\C(0)}\\B{\\C(1)}\\I(0,1)}\\C(d)\\C(x)}"},

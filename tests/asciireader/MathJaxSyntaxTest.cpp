@@ -135,6 +135,54 @@ TEST_F(MathJaxSyntax, EverydayFormulasReadAsTheirEquations) {
     }
 }
 
+namespace {
+
+// MathJax's MathML of each AsciiMath text, blanks between tags removed
+// ("" for a text it did not convert); empty when mathjax-full is not
+// installed.
+std::vector<std::string> MathJaxMathML(const std::vector<std::string>& texts) {
+    const std::string modules = qnftest::NodeModules();
+    if (::access((modules + "/mathjax-full/package.json").c_str(), R_OK) != 0) return {};
+    std::string json = "[";
+    for (const std::string& text : texts) {
+        json += json.size() > 1 ? ",\"" : "\"";
+        for (const char c : text) {
+            if (c == '"' || c == '\\') json += '\\';
+            json += c;
+        }
+        json += "\"";
+    }
+    json += "]";
+    char path[] = "/tmp/qn_asciimathjax_XXXXXX";
+    const int fd = ::mkstemp(path);
+    EXPECT_GE(fd, 0);
+    if (fd < 0) return {};
+    EXPECT_EQ(::write(fd, json.data(), json.size()), static_cast<ssize_t>(json.size()));
+    ::close(fd);
+    std::string output;
+    const bool ran = qntest::RunCapture(
+        {"node", qntest::SourceDir() + "/tests/qnfreaders/asciimath_check.js", modules, path, "mathml"}, output);
+    ::unlink(path);
+    EXPECT_TRUE(ran) << output;
+    std::vector<std::string> mathml(texts.size());
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t tab = line.find('\t');
+        if (tab == std::string::npos || tab == 0 || !std::isdigit(static_cast<unsigned char>(line[0]))) continue;
+        const size_t i = std::stoul(line.substr(0, tab));
+        std::string packed;
+        for (size_t k = tab + 1; k < line.size(); ++k) {
+            if (line[k] == ' ' && !packed.empty() && packed.back() == '>' && k + 1 < line.size() && line[k + 1] == '<')
+                continue;
+            packed += line[k];
+        }
+        if (i < mathml.size()) mathml[i] = packed;
+    }
+    return mathml;
+}
+
+} // namespace
+
 // Brackets, "frac" and words: this reader's tree beside what MathJax's
 // AsciiMath input makes of the same text.  A matrix in a function's
 // parentheses stays a matrix in parentheses, a single bracketed row is a row
@@ -170,43 +218,52 @@ TEST_F(MathJaxSyntax, BracketsFracAndWordsReadAsMeant) {
         {"x \xE2\x89\xA4 y", "\\B{\\C(x)\\S(257)\\C(y)}", "<mi>x</mi><mo>&#x2264;</mo><mi>y</mi>"},
     };
     for (const Case& c : cases) EXPECT_EQ(Ascii(c.text), c.qnf) << c.text;
-    const std::string modules = qnftest::NodeModules();
-    if (::access((modules + "/mathjax-full/package.json").c_str(), R_OK) != 0)
-        GTEST_SKIP() << "mathjax-full is not installed (tools/deps.sh)";
-    std::string json = "[";
-    for (const Case& c : cases) {
-        json += json.size() > 1 ? ",\"" : "\"";
-        for (const char* p = c.text; *p; ++p) {
-            if (*p == '"' || *p == '\\') json += '\\';
-            json += *p;
-        }
-        json += "\"";
+    std::vector<std::string> texts;
+    for (const Case& c : cases) texts.push_back(c.text);
+    const std::vector<std::string> mathml = MathJaxMathML(texts);
+    if (mathml.empty()) GTEST_SKIP() << "mathjax-full is not installed (tools/deps.sh)";
+    for (size_t i = 0; i < cases.size(); ++i) {
+        if (!cases[i].mathjax) continue;
+        EXPECT_NE(mathml[i].find(cases[i].mathjax), std::string::npos)
+            << cases[i].text << " lacks " << cases[i].mathjax << "\n" << mathml[i];
     }
-    json += "]";
-    char path[] = "/tmp/qn_asciibrackets_XXXXXX";
-    const int fd = ::mkstemp(path);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::write(fd, json.data(), json.size()), static_cast<ssize_t>(json.size()));
-    ::close(fd);
-    std::string output;
-    const bool ran = qntest::RunCapture(
-        {"node", qntest::SourceDir() + "/tests/qnfreaders/asciimath_check.js", modules, path, "mathml"}, output);
-    ::unlink(path);
-    ASSERT_TRUE(ran) << output;
-    std::istringstream lines(output);
-    std::vector<std::string> mathml(cases.size());
-    for (std::string line; std::getline(lines, line);) {
-        const size_t tab = line.find('\t');
-        if (tab == std::string::npos || tab == 0 || !std::isdigit(static_cast<unsigned char>(line[0]))) continue;
-        const size_t i = std::stoul(line.substr(0, tab));
-        std::string packed;
-        for (size_t k = tab + 1; k < line.size(); ++k) {
-            if (line[k] == ' ' && !packed.empty() && packed.back() == '>' && k + 1 < line.size() && line[k + 1] == '<')
-                continue;
-            packed += line[k];
-        }
-        if (i < mathml.size()) mathml[i] = packed;
-    }
+}
+
+// Numbers, letters beside a function's name, words of text and a font word
+// with nothing to set: this reader's tree beside MathJax's MathML of the
+// same text.  A left-out asterisk between two numbers stays their times
+// sign (MathJax's "⋅"), the letter before "mod" stays a letter, "and", "or"
+// and "if" are words between spaces.  A bare font word ("a+bb") keeps its
+// letters; MathJax sets an empty operator there, so no piece of its MathML
+// is compared.
+TEST_F(MathJaxSyntax, NumbersLettersAndWordsKeepEverySign) {
+    struct Case {
+        const char* text;
+        const char* qnf;
+        const char* mathjax;
+    };
+    const std::vector<Case> cases = {
+        {"2*3=6", "\\B{\\C(2)\\S(129)\\C(3)\\S(187)\\C(6)}", "<mn>2</mn><mo>&#x22C5;</mo><mn>3</mn>"},
+        {"x=1.5*2", "\\B{\\C(x)\\S(187)\\C(1.5)\\S(129)\\C(2)}", "<mn>1.5</mn><mo>&#x22C5;</mo><mn>2</mn>"},
+        {"a -= b mod n",
+         "\\B{\\C(a)\\S(188)\\C[,,,2,,,,,,1](b)\\C[,,,,,,,0,,1](mod)\\C[,,,2,,,,,,1](n)}",
+         "<mi>b</mi><mo>mod</mo><mi>n</mi>"},
+        {"p mod q", "\\B{\\C[,,,2,,,,,,1](p)\\C[,,,,,,,0,,1](mod)\\C[,,,2,,,,,,1](q)}",
+         "<mi>p</mi><mo>mod</mo><mi>q</mi>"},
+        {"x if y", "\\B{\\C(x)\\SP(5)\\C[,,,7,,,,0,,1](if)\\SP(5)\\C(y)}",
+         "<mspace width=\"1ex\"></mspace><mo>if</mo><mspace width=\"1ex\"></mspace>"},
+        {"a and b", "\\B{\\C(a)\\SP(5)\\C[,,,7,,,,0,,1](and)\\SP(5)\\C(b)}",
+         "<mspace width=\"1ex\"></mspace><mtext>and</mtext><mspace width=\"1ex\"></mspace>"},
+        {"a+bb", "\\B{\\C(a)\\S(378)\\C(b)\\C(b)}", nullptr},
+        {"x+tt", "\\B{\\C(x)\\S(378)\\C(t)\\C(t)}", nullptr},
+    };
+    st_import_param omitting = asciitest::Param();
+    omitting.bOmitAsterisk = 1;
+    for (const Case& c : cases) EXPECT_EQ(Ascii(c.text, omitting), c.qnf) << c.text;
+    std::vector<std::string> texts;
+    for (const Case& c : cases) texts.push_back(c.text);
+    const std::vector<std::string> mathml = MathJaxMathML(texts);
+    if (mathml.empty()) GTEST_SKIP() << "mathjax-full is not installed (tools/deps.sh)";
     for (size_t i = 0; i < cases.size(); ++i) {
         if (!cases[i].mathjax) continue;
         EXPECT_NE(mathml[i].find(cases[i].mathjax), std::string::npos)
