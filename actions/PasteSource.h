@@ -125,7 +125,7 @@ struct PasteSource {
 std::string ReaderNotes();
 
 // Every flavour a paste reads.
-inline constexpr FourCharCode kPasteFlavors[] = {kFlavorQNF,  kFlavorMathML, kFlavorTeX, kFlavorEmbedded,
+inline constexpr FourCharCode kPasteFlavors[] = {kFlavorQNF,  kFlavorMathML, kFlavorTeX,  kFlavorEmbedded,
                                                  kFlavorPICT, kFlavorPNG,    kFlavorJPEG, kFlavorPDF,
                                                  kFlavorRTFD, kFlavorText,   kFlavorUTF8};
 

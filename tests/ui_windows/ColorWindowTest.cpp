@@ -500,10 +500,13 @@ TEST(ColourDialog, TheSecondNameOfAWebColourIsCheckMarked) {
         const char* chosen; // the name of the chosen row, or "" for item 1
         const char* marked; // the name of the marked row, or "" for none
     } cases[] = {
-        {{"00", "FF", "FF"}, "Aqua", "Cyan"},   {{"FF", "00", "FF"}, "Fuchsia", "Magenta"},
-        {{"80", "80", "80"}, "Gray", "Grey"},   {{"A9", "A9", "A9"}, "DarkGray", "DarkGrey"},
+        {{"00", "FF", "FF"}, "Aqua", "Cyan"},
+        {{"FF", "00", "FF"}, "Fuchsia", "Magenta"},
+        {{"80", "80", "80"}, "Gray", "Grey"},
+        {{"A9", "A9", "A9"}, "DarkGray", "DarkGrey"},
         {{"70", "80", "90"}, "SlateGray", "SlateGrey"},
-        {{"F0", "F8", "FF"}, "AliceBlue", ""},  {{"12", "34", "56"}, "", ""},
+        {{"F0", "F8", "FF"}, "AliceBlue", ""},
+        {{"12", "34", "56"}, "", ""},
         {{"00", "FF", "FF"}, "Aqua", "Cyan"},
     };
     auto itemOf = [](const char* name) {
