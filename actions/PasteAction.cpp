@@ -125,8 +125,11 @@ unsigned char CAction_Paste::Do() {
     // A template's part that a quick click selected is not replaced: the
     // paste goes where the click pointed, as a typed key does.
     e.ed_end_unit_selection();
-    qn::Clipboard& clip = qn::clipboard();
     if (g_convert_TeX && e.m_Blocking) return ConvertTeX();
+    // The clipboard as it was when Paste was chosen: an alert shown on the
+    // way may put its own text there.
+    qn::InMemoryClipboard clip;
+    qn_actions::TakeClipboardForPaste(qn::clipboard(), clip);
     qn_actions::PasteSource source =
         qn_actions::ReadClipboardForPaste(e, clip, g_Paste_as_Text != 0, g_PastedFromDragAndDrop != 0);
     if (source.end != qn_actions::PasteEnd::Load) return 0;

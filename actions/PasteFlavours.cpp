@@ -22,6 +22,19 @@ bool ReadFlavor(qn::Clipboard& clipboard, FourCharCode flavor, std::string& data
     return true;
 }
 
+void TakeClipboardForPaste(const qn::Clipboard& from, qn::InMemoryClipboard& taken) {
+    taken.clear();
+    for (FourCharCode flavor : kPasteFlavors) {
+        const std::optional<std::size_t> size = from.flavorSize(flavor);
+        if (!size || *size > kMaxPasteBytes) continue;
+        std::string data(*size, '\0');
+        const std::optional<std::size_t> got = from.readFlavor(flavor, data.data(), data.size());
+        if (!got) continue;
+        data.resize(std::min(*got, data.size()));
+        taken.putFlavor(flavor, std::move(data));
+    }
+}
+
 void SayImportError(unsigned short index) {
     const CMlError* err = CMlSingleton<CMlError>::GetInstance();
     const std::string text = qn::fillStringListFormat(qn::stringListText(kImportMessages, index), {err->UserText()});

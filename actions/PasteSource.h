@@ -124,6 +124,17 @@ struct PasteSource {
 // when it warned of nothing).
 std::string ReaderNotes();
 
+// Every flavour a paste reads.
+inline constexpr FourCharCode kPasteFlavors[] = {kFlavorQNF,  kFlavorMathML, kFlavorTeX,  kFlavorEmbedded,
+                                                 kFlavorPICT, kFlavorPNG,    kFlavorJPEG, kFlavorPDF,
+                                                 kFlavorRTFD, kFlavorText,   kFlavorUTF8};
+
+// The clipboard as it is now, taken once: a copy of each flavour a paste
+// reads (those larger than kMaxPasteBytes, which the paste refuses, are left
+// out).  A paste reads the copy, so that what changes the clipboard while it
+// runs (an alert's Copy) does not change what is pasted.
+void TakeClipboardForPaste(const qn::Clipboard& from, qn::InMemoryClipboard& taken);
+
 // The flavour sequence, or with asText the plain-text route first.
 PasteSource ReadClipboardForPaste(CEqn& eqn, qn::Clipboard& clipboard, bool asText, bool fromDrop);
 

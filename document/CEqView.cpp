@@ -143,8 +143,8 @@ void CEqView::ContentInstalled() {
     // pixels are drawn anew.
     SetWorkSize(GetWidget()->width(), GetWidget()->height());
     mDraw.setDirectDrawing(true);
-    mDraw.m_ScrollX = mDraw.m_DrawnScrollX = -EditorViewDraw::kMargin;
-    mDraw.m_ScrollY = mDraw.m_DrawnScrollY = -EditorViewDraw::kMargin;
+    mDraw.m_ScrollX = mDraw.m_DrawnScrollX = mDraw.OriginX();
+    mDraw.m_ScrollY = mDraw.m_DrawnScrollY = mDraw.OriginY();
     if (!e->m_CurrentBox) e->ed_initial_editor();
     UpdateAfterEdit();
 }
@@ -176,8 +176,8 @@ int CEqView::ImageHeight() const { return int(mDraw.ExtentHeight()); }
 
 void CEqView::ScrollImageTo(int h, int v) {
     int oldX = mDraw.m_ScrollX, oldY = mDraw.m_ScrollY;
-    mDraw.m_ScrollX = h - EditorViewDraw::kMargin;
-    mDraw.m_ScrollY = v - EditorViewDraw::kMargin;
+    mDraw.m_ScrollX = h + mDraw.OriginX();
+    mDraw.m_ScrollY = v + mDraw.OriginY();
     mDraw.ClampScroll();
     if (mDraw.m_ScrollX == oldX && mDraw.m_ScrollY == oldY) return;
     // The highlight region follows the picture.

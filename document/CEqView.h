@@ -64,8 +64,8 @@ public:
     // The farthest scroll positions the view takes (0: nothing to scroll).
     int ScrollRangeH() const { return int(mDraw.MaxScrollX()); }
     int ScrollRangeV() const { return int(mDraw.MaxScrollY()); }
-    int ScrollH() const { return mDraw.m_ScrollX + EditorViewDraw::kMargin; }
-    int ScrollV() const { return mDraw.m_ScrollY + EditorViewDraw::kMargin; }
+    int ScrollH() const { return mDraw.m_ScrollX - mDraw.OriginX(); }
+    int ScrollV() const { return mDraw.m_ScrollY - mDraw.OriginY(); }
     // Scrolls so that the visible area starts at (h, v) of the picture, by redrawing.
     void ScrollImageTo(int h, int v);
     void ScrollImageBy(int dh, int dv) { ScrollImageTo(ScrollH() + dh, ScrollV() + dv); }

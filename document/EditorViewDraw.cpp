@@ -69,15 +69,28 @@ void EditorViewDraw::eq_adjust_scroll() {
 
 bool EditorViewDraw::HasReach() const { return m_ReachX && m_Eqn && m_ReachRate == m_Eqn->m_ViewRate; }
 
+HRect EditorViewDraw::Extent() const {
+    if (!m_Eqn || !m_Eqn->m_Root) return HRect{};
+    // The root's box and every nudged part's box, wherever it was moved.
+    HRect r, ink;
+    m_Eqn->eq_get_all_frame(r, ink);
+    return r;
+}
+
+int32_t EditorViewDraw::OriginX() const { return Extent().left - kMargin; }
+
+int32_t EditorViewDraw::OriginY() const { return Extent().top - kMargin; }
+
 long EditorViewDraw::ExtentWidth() const {
     if (!m_Eqn || !m_Eqn->m_Root) return 0;
-    const HRect& r = m_Eqn->m_Root->m_Rect;
-    return std::max(std::labs(long(r.right) - r.left) + 2 * kMargin, HasReach() ? long(m_ReachX) + kMargin : 0L);
+    const HRect r = Extent();
+    return std::max(std::labs(long(r.right) - r.left) + 2 * kMargin,
+                    HasReach() ? long(m_ReachX) - (long(r.left) - kMargin) : 0L);
 }
 
 long EditorViewDraw::ExtentHeight() const {
     if (!m_Eqn || !m_Eqn->m_Root) return 0;
-    const HRect& r = m_Eqn->m_Root->m_Rect;
+    const HRect r = Extent();
     return std::labs(long(r.bottom) - r.top) + 2 * kMargin;
 }
 
@@ -98,13 +111,21 @@ void EditorViewDraw::ClampScroll() {
     // The reach was measured in the pixels of another view rate: a zoom
     // drops it, and the view then spans the equation at its new size.
     if (m_ReachX && !HasReach()) m_ReachX = 0;
-    // The scroll position runs from -kMargin (the equation's edge kMargin
+    // The scroll position runs from the origin (the extent's edge kMargin
     // pixels in from the view's) to where the extent's far edge shows.
     const HRect& w = m_Eqn->m_WorkRect;
     const long ww = std::labs(long(w.right) - w.left);
     // A view moved back from its last step's reach takes the reach back
     // with it, down to the equation's own extent: it never jumps.
     if (m_ReachX && m_ScrollX + ww < m_ReachX) m_ReachX = int32_t(m_ScrollX + ww);
-    m_ScrollX = int32_t(std::clamp<long>(long(m_ScrollX) + kMargin, 0, MaxScrollX()) - kMargin);
-    m_ScrollY = int32_t(std::clamp<long>(long(m_ScrollY) + kMargin, 0, MaxScrollY()) - kMargin);
+    const long ox = OriginX(), oy = OriginY();
+    m_ScrollX = int32_t(std::clamp<long>(long(m_ScrollX) - ox, 0, MaxScrollX()) + ox);
+    m_ScrollY = int32_t(std::clamp<long>(long(m_ScrollY) - oy, 0, MaxScrollY()) + oy);
+}
+
+void EditorViewDraw::eq_offset_scroll(long dx, long dy) {
+    if (!m_Eqn || !m_Eqn->m_Root || (dx == 0 && dy == 0)) return;
+    m_ScrollX = int32_t(long(m_ScrollX) + dx);
+    m_ScrollY = int32_t(long(m_ScrollY) + dy);
+    ClampScroll();
 }

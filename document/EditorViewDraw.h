@@ -24,6 +24,12 @@ public:
     void eq_adjust_scroll() override;
     // Keeps the scroll position inside the equation's extent.
     void ClampScroll();
+    // A drag past the view's edge scrolls within the extent.
+    void eq_offset_scroll(long dx, long dy) override;
+    // The scroll position that shows the extent's left and top edges: the
+    // equation with its nudged parts, less the margin.
+    int32_t OriginX() const;
+    int32_t OriginY() const;
     // The width the view scrolls over: the equation with its margin on both
     // sides, or more while a step to the caret shows blank past its end.
     long ExtentWidth() const;
@@ -48,4 +54,7 @@ private:
     int16_t m_ReachRate = 0;
     // Whether the reach holds at the present view rate.
     bool HasReach() const;
+    // The box the view scrolls over without its margins: the root's box and
+    // the boxes of the nudged parts.
+    HRect Extent() const;
 };

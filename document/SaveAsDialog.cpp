@@ -42,6 +42,25 @@ int item_of_filter(int index) {
     return save_as::kItemQnf;
 }
 
+// The item of a filter the chooser listed with the filter `first` moved to
+// the front.
+int item_of_listed_filter(int index, int first) {
+    if (index == 0)
+        index = first;
+    else if (index <= first)
+        index -= 1;
+    return item_of_filter(index);
+}
+
+// The chooser's name field shows the name, also while it has the keyboard
+// (the chooser's own selectFile leaves a field that has it as it is).
+void show_name(QFileDialog& d, const std::string& name) {
+    if (auto* field = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        field->setText(QString::fromStdString(name));
+    else
+        d.selectFile(QString::fromStdString(name));
+}
+
 int filter_of_item(int item) {
     int n = 0;
     for (int i = 1; i <= save_as::kFormatItems; ++i) {
@@ -102,6 +121,13 @@ bool SaveAsDialog::ShowDialog() {
     // The chosen format's filter comes first so that the chooser starts on it.
     const int first = filter_of_item(item);
     std::rotate(request.filters.begin(), request.filters.begin() + first, request.filters.begin() + first + 1);
+    // Another format picked: its extension replaces the name's, or is added
+    // to a name without one.
+    request.nameForFilter = [this, first](int index, const std::string& shown) {
+        FileTypeChanged(item_of_listed_filter(index, first));
+        typedName = shown;
+        return ProposedName(false);
+    };
 
     // The default folder, when the preferences ask for one.
     CPref* prefs = CPref::GetDefault();
@@ -119,8 +145,8 @@ bool SaveAsDialog::ShowDialog() {
     auto* area = new QWidget;
     mCustomArea.reset(area);
     auto* form = new QFormLayout(area);
-    auto* own = new QRadioButton(QStringLiteral("Document name"));
-    auto* byPattern = new QRadioButton(QStringLiteral("Name pattern"));
+    auto* own = new QRadioButton(QStringLiteral("&Document name"));
+    auto* byPattern = new QRadioButton(QStringLiteral("Name &pattern"));
     auto* group = new QButtonGroup(area);
     group->addButton(own);
     group->addButton(byPattern);
@@ -143,7 +169,7 @@ bool SaveAsDialog::ShowDialog() {
         if (auto* d = qobject_cast<QFileDialog*>(area->window())) {
             if (!fromDocument && !d->selectedFiles().isEmpty())
                 typedName = fs::path(d->selectedFiles().front().toStdString()).filename().string();
-            d->selectFile(QString::fromStdString(ProposedName(fromDocument)));
+            show_name(*d, ProposedName(fromDocument));
         }
     };
     QObject::connect(own, &QRadioButton::toggled, area, [this, refresh](bool on) {
@@ -161,13 +187,7 @@ bool SaveAsDialog::ShowDialog() {
 
     auto answer = UFileChooser::AskSave(request, area);
     if (!answer) return false;
-    // Undo the rotation to find the chosen item.
-    int index = answer->filterIndex;
-    if (index == 0)
-        index = first;
-    else if (index <= first)
-        index -= 1;
-    const int chosen = item_of_filter(index);
+    const int chosen = item_of_listed_filter(answer->filterIndex, first);
     // A name ending in the extension of an offered format asks for that
     // format and is saved as typed (".png" typed while QNF was chosen saves a
     // PNG under that name); any other name gets the chosen format's extension.

@@ -95,7 +95,9 @@ namespace {
 // Draws a laid-out equation whole.
 std::unique_ptr<Surface> draw_whole(std::unique_ptr<CEqn> e, const RenderOptions& opt, std::string* error) {
     for (int i = 0; i < int(display_flag_names().size()); ++i) set_display_flag(*e, i, (opt.display >> i) & 1);
-    const HRect r = e->m_Root->m_Rect;
+    // The root's box and every nudged part's box, wherever it was moved.
+    HRect r, ink;
+    e->eq_get_all_frame(r, ink);
     int w = std::abs(r.right - r.left) + 2 * opt.margin + 1, h = std::abs(r.bottom - r.top) + 2 * opt.margin + 1;
     if (w > 16384 || h > 16384) {
         if (error) *error = "the equation is too large to draw";
@@ -105,8 +107,8 @@ std::unique_ptr<Surface> draw_whole(std::unique_ptr<CEqn> e, const RenderOptions
     view.setGreyMode(opt.grey);
     view.setEquation(e.release());
     view.eq_set_work_rect(unsigned(w), unsigned(h));
-    view.m_ScrollX = view.m_DrawnScrollX = -opt.margin;
-    view.m_ScrollY = view.m_DrawnScrollY = -opt.margin;
+    view.m_ScrollX = view.m_DrawnScrollX = r.left - opt.margin;
+    view.m_ScrollY = view.m_DrawnScrollY = r.top - opt.margin;
     try {
         view.eq_draw_equation(1);
     } catch (...) {

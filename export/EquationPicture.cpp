@@ -62,7 +62,9 @@ std::unique_ptr<qn::graphics::Surface> draw_equation(std::string_view qnf, int r
     std::unique_ptr<CEqn> e = qndraw::load_equation(qnf, rate, error);
     if (!e) return nullptr;
     for (int i = 0; i < int(qndraw::display_flag_names().size()); ++i) qndraw::set_display_flag(*e, i, false);
-    const HRect r = e->m_Root->m_Rect;
+    // The root's box and every nudged part's box, wherever it was moved.
+    HRect r, ink;
+    e->eq_get_all_frame(r, ink);
     const int w = std::abs(r.right - r.left) + 2 * margin + 1, h = std::abs(r.bottom - r.top) + 2 * margin + 1;
     if (w > kLargestPicture || h > kLargestPicture) {
         if (error)
@@ -83,8 +85,8 @@ std::unique_ptr<qn::graphics::Surface> draw_equation(std::string_view qnf, int r
     CEqViewDraw view;
     view.setEquation(e.get());
     view.setTargetPort(&port);
-    view.m_ScrollX = view.m_DrawnScrollX = -margin;
-    view.m_ScrollY = view.m_DrawnScrollY = -margin;
+    view.m_ScrollX = view.m_DrawnScrollX = r.left - margin;
+    view.m_ScrollY = view.m_DrawnScrollY = r.top - margin;
     bool drawn = true;
     try {
         qn::graphics::RGBColor back = qn::graphics::kWhite;

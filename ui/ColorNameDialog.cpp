@@ -297,10 +297,20 @@ void CColorNameDlg::lookUpWebColour() {
                               std::uint32_t(mCopy.rgb[1] * 255 / 65535) << 8 |
                               std::uint32_t(mCopy.rgb[2] * 255 / 65535);
     const int row = CColorTable::GetWebColorFirstIndexFromValue(rgb);
+    auto* web = FindPaneByIDT<LStdPopupMenu>(kPaneWebColours);
+    if (mMarkedWebItem >= kFirstWebColourItem) web->SetItemMarked(mMarkedWebItem, false);
+    mMarkedWebItem = 0;
     const bool wasFilling = mFilling;
     mFilling = true;
-    FindPaneByIDT<LControl>(kPaneWebColours)->SetValue(row >= 0 ? row + kFirstWebColourItem : 1);
+    web->SetValue(row >= 0 ? row + kFirstWebColourItem : 1);
     mFilling = wasFilling;
+    // Another name of the same colour (Cyan beside Aqua, Grey beside Gray)
+    // is check-marked.
+    if (row < 0) return;
+    const int second = CColorTable::GetWebColorNextIndexFromValue(row + 1, rgb);
+    if (second < 0) return;
+    mMarkedWebItem = second + kFirstWebColourItem;
+    web->SetItemMarked(mMarkedWebItem, true);
 }
 
 void CColorNameDlg::ListenToMessage(MessageT message, void* ioParam) {

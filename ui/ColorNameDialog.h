@@ -60,6 +60,9 @@ private:
     void lookUpWebColour();
     COLOR_UNIT mCopy{};
     bool mFilling = false;
+    // The web colour item the last lookup check-marked (the second row of
+    // the same value); 0 for none.
+    int mMarkedWebItem = 0;
 };
 
 // Runs the dialog on a copy of `colour`; on OK (with a name) writes the copy

@@ -75,13 +75,13 @@ const ButtonSpec kButtons[] = {
     {kMsgAlignLeft, "\u21E4", "Align left"},
     {kMsgAlignCentre, "\u2194", "Align centre"},
     {kMsgAlignRight, "\u21E5", "Align right"},
-    {kMsgSizeUp, "A+", "Larger (Control: by a tenth)"},
-    {kMsgSizeDown, "A\u2212", "Smaller (Control: by a tenth)"},
+    {kMsgSizeUp, "A+", "Larger (Ctrl: by a tenth)"},
+    {kMsgSizeDown, "A\u2212", "Smaller (Ctrl: by a tenth)"},
     {kMsgUndo, "\u21B6", "Undo"},
     {kMsgRedo, "\u21B7", "Redo"},
     {kMsgRedraw, "\u27F3", "Redraw"},
-    {kMsgLineSpacingDown, "\u2212", "Less line spacing (Control: fine)"},
-    {kMsgLineSpacingUp, "+", "More line spacing (Control: fine)"},
+    {kMsgLineSpacingDown, "\u2212", "Less line spacing (Ctrl: fine)"},
+    {kMsgLineSpacingUp, "+", "More line spacing (Ctrl: fine)"},
     {kMsgPreferences, "\u2699", "Preferences"},
     {kMsgMacroWindow, "M", "Show or hide the macro window"},
     {kMsgUserToolbar, "U", "Show or hide the user toolbar"},
@@ -442,7 +442,10 @@ std::string LTopFloatToolbar::LineSpacingText() const {
 }
 
 void LTopFloatToolbar::ListenToMessage(int message, std::uint16_t held) {
-    const bool control = held & kControlKeyBit;
+    // The fine steps of the size and line-spacing buttons: Ctrl, as their
+    // tips say, or the Meta key that stands for Control in the shortcuts (a
+    // desktop may keep Meta with a click for itself).
+    const bool fine = held & (kCmdKeyBit | kControlKeyBit);
     // The switches work without a document.
     switch (message) {
     case kMsgMacroWindow: sendToApplication(cmd_ShowMacroWindow); return;
@@ -464,13 +467,13 @@ void LTopFloatToolbar::ListenToMessage(int message, std::uint16_t held) {
     case kMsgAlignCentre:
     case kMsgAlignRight: front->ProcessCommand(cmd_FirstAlignH + CommandT(message - kMsgAlignLeft), nullptr); break;
     case kMsgPreferences: sendToApplication(cmd_PreferencesAlt); break;
-    case kMsgSizeUp: front->ProcessCommand(control ? cmd_SizePlusTenth : cmd_SizePlus1, nullptr); break;
-    case kMsgSizeDown: front->ProcessCommand(control ? cmd_SizeMinusTenth : cmd_SizeMinus1, nullptr); break;
+    case kMsgSizeUp: front->ProcessCommand(fine ? cmd_SizePlusTenth : cmd_SizePlus1, nullptr); break;
+    case kMsgSizeDown: front->ProcessCommand(fine ? cmd_SizeMinusTenth : cmd_SizeMinus1, nullptr); break;
     case kMsgUndo: front->ProcessCommand(cmd_Undo, nullptr); break;
     case kMsgRedo: front->ProcessCommand(cmd_Redo, nullptr); break;
     case kMsgRedraw: front->RedrawEquation(false); break;
-    case kMsgLineSpacingDown: stepLineSpacing(false, control, held); break;
-    case kMsgLineSpacingUp: stepLineSpacing(true, control, held); break;
+    case kMsgLineSpacingDown: stepLineSpacing(false, fine, held); break;
+    case kMsgLineSpacingUp: stepLineSpacing(true, fine, held); break;
     case kMsgLineSpacingButton: {
         // Shift or Alt: the caret line's own spacing; else the spacing
         // preferences, at the group of the line spacing the button shows.

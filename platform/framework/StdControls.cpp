@@ -7,7 +7,9 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QShortcutEvent>
@@ -354,6 +356,27 @@ void LStdPopupMenu::SetItemEnabled(int item, bool enabled) {
     auto* model = qobject_cast<QStandardItemModel*>(c->model());
     if (model && item >= 1 && item <= c->count())
         if (QStandardItem* it = model->item(item - 1)) it->setEnabled(enabled);
+}
+
+void LStdPopupMenu::SetItemMarked(int item, bool marked) {
+    auto* c = static_cast<QComboBox*>(GetWidget());
+    if (item < 1 || item > c->count()) return;
+    if (!marked) {
+        c->setItemIcon(item - 1, QIcon());
+        return;
+    }
+    // A check mark drawn in the pop-up's text colour, before the item's text.
+    const int side = c->iconSize().height();
+    const qreal ratio = c->devicePixelRatioF();
+    QPixmap mark(int(side * ratio), int(side * ratio));
+    mark.setDevicePixelRatio(ratio);
+    mark.fill(Qt::transparent);
+    {
+        QPainter p(&mark);
+        p.setPen(c->palette().color(QPalette::Text));
+        p.drawText(QRect(0, 0, side, side), Qt::AlignCenter, QString(QChar(0x2713)));
+    }
+    c->setItemIcon(item - 1, QIcon(mark));
 }
 
 int LStdPopupMenu::FindItem(const std::string& utf8) const {

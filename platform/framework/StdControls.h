@@ -126,6 +126,9 @@ public:
     std::string GetItemText(int item) const;
     void SetItemText(int item, const std::string& utf8);
     void SetItemEnabled(int item, bool enabled);
+    // A check mark beside an item other than the chosen one (the chosen
+    // item shows its own).
+    void SetItemMarked(int item, bool marked);
     // The 1-based item with this text, 0 when none.
     int FindItem(const std::string& utf8) const;
 

@@ -23,6 +23,10 @@ struct FileChooserRequest {
     // empty: every file the name filters let through.
     std::function<bool(const std::filesystem::path&)> accept;
     bool several = false;             // Open: more than one file may be chosen
+    // Save: the name the chooser shows once the user picked the filter of
+    // that index, given the name it showed before; unset: the chooser's own
+    // (which only swaps an extension the name already has).
+    std::function<std::string(int filterIndex, const std::string& shownName)> nameForFilter;
 };
 
 struct FileChooserAnswer {

@@ -1,6 +1,7 @@
 #include "platform/framework/UFileChooser.h"
 #include "platform/framework/LApplication.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 #include <QStringList>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <system_error>
 
@@ -45,6 +47,30 @@ std::optional<QString> typedFolder(const QFileDialog& dialog) {
     const QFileInfo info(dialog.directory().absoluteFilePath(text));
     if (!info.isDir()) return std::nullopt;
     return QDir::cleanPath(info.absoluteFilePath());
+}
+
+// A Save chooser's name follows the filter the user picks, as the request
+// names it.  The toolkit's chooser changes the name itself after the pick (it
+// swaps an extension the name has for the filter's first one): the name shown
+// before is taken as the pick begins, and the request's name replaces the
+// toolkit's once it is done.
+void followFilter(QFileDialog& dialog, const FileChooserRequest& request, const QStringList& filters) {
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!types || !field) return;
+    auto before = std::make_shared<QString>(field->text());
+    QObject::connect(types, &QComboBox::currentIndexChanged, field, [before, field] { *before = field->text(); });
+    QObject::connect(&dialog, &QFileDialog::filterSelected, field,
+                     [before, field, filters, name = request.nameForFilter](const QString& filter) {
+                         const int index = int(filters.indexOf(filter));
+                         if (index < 0) return;
+                         // A folder typed before the name stays before it.
+                         const qsizetype slash = before->lastIndexOf(QLatin1Char('/'));
+                         const QString folder = slash < 0 ? QString() : before->left(slash + 1);
+                         const std::string shown = before->mid(slash + 1).toStdString();
+                         field->setText(folder + QString::fromStdString(name(index, shown)));
+                     });
 }
 
 // The folder of the last file or folder chosen in this run.
@@ -96,6 +122,7 @@ std::optional<FileChooserAnswer> run(FileChooserRequest request, FileChooserRequ
         if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
             grid->addWidget(custom, grid->rowCount(), 0, 1, grid->columnCount());
     }
+    if (request.nameForFilter && kind == FileChooserRequest::Kind::Save) followFilter(dialog, request, filters);
     int result = dialog.exec();
     if (custom) custom->setParent(oldParent);
     if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;

@@ -464,6 +464,38 @@ TEST_F(MainToolbarWindow, StyleSetMarksFollowTheDocument) {
     EXPECT_EQ(editor().m_ActionMgr->GetUndoCount(), undo + 1);
 }
 
+// A click with Ctrl, as the buttons' tips say, or with Meta (Control in the
+// shortcuts) takes the fine step of the line-spacing and size buttons;
+// without either, the whole step.
+TEST_F(MainToolbarWindow, CtrlOrMetaTakesTheFineSteps) {
+    for (int message : {kMsgLineSpacingUp, kMsgLineSpacingDown, kMsgSizeUp, kMsgSizeDown})
+        EXPECT_NE(bar->Button(message)->toolTip().indexOf(QStringLiteral("(Ctrl: ")), -1) << message;
+    const struct {
+        const char* keys;
+        std::uint16_t held;
+        bool fine;
+    } cases[] = {{"no key", 0, false},
+                 {"Ctrl", kCmdKeyBit, true},
+                 {"Meta", kControlKeyBit, true},
+                 {"Ctrl and Meta", std::uint16_t(kCmdKeyBit | kControlKeyBit), true}};
+    type(Qt::Key_A);
+    editor().ed_select_all();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        for (bool up : {true, false}) {
+            const HUnit before = editor().m_EqDefineSpaceTbl[kLineSpacingEntry];
+            bar->ListenToMessage(up ? kMsgLineSpacingUp : kMsgLineSpacingDown, c.held);
+            EXPECT_EQ(editor().m_EqDefineSpaceTbl[kLineSpacingEntry].value(),
+                      StepLineSpacing(before, up, c.fine).value());
+            float size = 0, after = 0;
+            editor().ed_block_get_style_font_size(size);
+            bar->ListenToMessage(up ? kMsgSizeUp : kMsgSizeDown, c.held);
+            editor().ed_block_get_style_font_size(after);
+            EXPECT_NEAR(after - size, (up ? 1 : -1) * (c.fine ? 0.1f : 1.0f), 0.01f);
+        }
+    }
+}
+
 TEST_F(MainToolbarWindow, ShiftAndAltStepALinesOwnSpacing) {
     type(Qt::Key_A);
     // Outside a multi-line box a line's own spacing cannot change: a beep.

@@ -29,6 +29,7 @@
 #include "ui/WindowHooks.h"
 #include "ui/FloatingWindowMakers.h"
 #include "ui/PaneClasses.h"
+#include <QComboBox>
 #include <QListWidget>
 #include <cstring>
 
@@ -493,6 +494,64 @@ TEST(ColourDialog, FieldsTakeOnlyTheirFormatsRange) {
     EXPECT_EQ(c.components[1], 32896); // 128 of 255
     const std::string name(reinterpret_cast<const char*>(c.name + 1), c.name[0]);
     EXPECT_EQ(name, "R=30 G=128 B=0");
+}
+
+// Typed web values whose colour has two names in the table: the pop-up
+// chooses the first and check-marks the second; the next values take the
+// mark away (or put it on their own second name).
+TEST(ColourDialog, TheSecondNameOfAWebColourIsCheckMarked) {
+    qntest::QtApp();
+    URegistrar::RegisterClasses(PaneClasses());
+    InstallQtAlertService();
+    struct WebCase {
+        const char* fields[3];
+        const char* chosen; // the name of the chosen row, or "" for item 1
+        const char* marked; // the name of the marked row, or "" for none
+    } cases[] = {
+        {{"00", "FF", "FF"}, "Aqua", "Cyan"},
+        {{"FF", "00", "FF"}, "Fuchsia", "Magenta"},
+        {{"80", "80", "80"}, "Gray", "Grey"},
+        {{"A9", "A9", "A9"}, "DarkGray", "DarkGrey"},
+        {{"70", "80", "90"}, "SlateGray", "SlateGrey"},
+        {{"F0", "F8", "FF"}, "AliceBlue", ""},
+        {{"12", "34", "56"}, "", ""},
+        {{"00", "FF", "FF"}, "Aqua", "Cyan"},
+    };
+    auto itemOf = [](const char* name) {
+        for (std::size_t i = 0; i < std::size(CColorTable::kWebColors); ++i)
+            if (std::strcmp(CColorTable::kWebColors[i].name, name) == 0) return int(i) + kFirstWebColourItem;
+        return 0;
+    };
+    COLOR_UNIT c{};
+    c.model = kFormatRGB;
+    c.kind = kProcessColour;
+    c.overprint = 1;
+    ScriptedAnswers script;
+    script.PushDialogStep([&](LDialogBox& d) {
+        auto line = [&](int k) { return qobject_cast<QLineEdit*>(d.FindPaneByID(kPaneColourField1 + k)->GetWidget()); };
+        auto* web = d.FindPaneByIDT<LStdPopupMenu>(kPaneWebColours);
+        d.FindPaneByIDT<LControl>(kPaneColourFormat)->SetValue(kFormatWeb);
+        for (const WebCase& t : cases) {
+            SCOPED_TRACE(std::string(t.fields[0]) + t.fields[1] + t.fields[2]);
+            for (int k = 0; k < 3; ++k) {
+                line(k)->clear();
+                QTest::keyClicks(line(k), t.fields[k]);
+            }
+            EXPECT_EQ(web->GetValue(), *t.chosen ? itemOf(t.chosen) : 1);
+            // The items the pop-up shows with a check mark of their own.
+            auto* popup = qobject_cast<QComboBox*>(web->GetWidget());
+            if (!popup) {
+                ADD_FAILURE() << "the web colours are no pop-up";
+                continue;
+            }
+            std::vector<int> marks;
+            for (int i = 0; i < popup->count(); ++i)
+                if (!popup->itemIcon(i).isNull()) marks.push_back(i + 1);
+            EXPECT_EQ(marks, *t.marked ? std::vector<int>{itemOf(t.marked)} : std::vector<int>{});
+        }
+        return msg_Cancel;
+    });
+    EXPECT_FALSE(RunColorNameDialog(c));
 }
 
 } // namespace
