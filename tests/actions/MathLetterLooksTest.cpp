@@ -91,13 +91,25 @@ protected:
         Collect(e.m_Root, out);
         return out;
     }
-    // Typed into an empty equation, saved and opened again, as a document is.
+    // Typed into an empty equation a character at a time, the caret's
+    // style taken again after each as the window does once it has drawn
+    // the edit; then saved and opened again, as a document is.
     std::vector<Held> Typed(const std::string& text, std::string& refusal) {
         ed = std::make_unique<CEqEdit>();
         Load(kEmpty);
-        EXPECT_TRUE(ed->ETypeText(text, refusal)) << text;
+        TypeEach(*ed, text, refusal);
         SaveAndOpen();
         return HeldBy(*ed);
+    }
+    static void TypeEach(CEqEdit& e, const std::string& text, std::string& refusal) {
+        for (size_t pos = 0; pos < text.size();) {
+            const size_t from = pos;
+            qn::decodeUtf8(text, pos);
+            std::string said;
+            EXPECT_TRUE(e.ETypeText(text.substr(from, pos - from), said)) << text;
+            refusal += said;
+            e.ed_set_current_style();
+        }
     }
     void SaveAndOpen() {
         const std::string saved = Qnf();
@@ -231,7 +243,7 @@ TEST_F(MathLetterLooks, AlphabetLettersAreMathMLIdentifiers) {
             Load(source.qnf);
         } else {
             std::string refusal;
-            ASSERT_TRUE(ed->ETypeText(c.typed, refusal)) << c.typed;
+            TypeEach(*ed, c.typed, refusal);
         }
         SaveAndOpen();
         const std::string mathml = CopiedMathML();

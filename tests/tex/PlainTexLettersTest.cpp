@@ -11,6 +11,7 @@
 #include "editor/EditorServices.h"
 #include "foundation/Alerts.h"
 #include "foundation/Clipboard.h"
+#include "foundation/TextConvert.h"
 #include "layout/LayoutMetrics.h"
 #include "tex/TexWriter.h"
 
@@ -58,8 +59,16 @@ TEST(PlainTexLetters, AlphabetLettersWrittenPlainAreSaid) {
                               EQSIZE_FULL);
         ASSERT_NE(root, nullptr);
         e.SetContent(root, 1);
-        std::string refusal;
-        ASSERT_TRUE(e.ETypeText(c.typed, refusal)) << c.typed;
+        // A character at a time, the caret's style taken again after each
+        // as the window does once it has drawn the edit.
+        const std::string typed = c.typed;
+        for (size_t pos = 0; pos < typed.size();) {
+            const size_t from = pos;
+            qn::decodeUtf8(typed, pos);
+            std::string refusal;
+            ASSERT_TRUE(e.ETypeText(typed.substr(from, pos - from), refusal)) << c.typed;
+            e.ed_set_current_style();
+        }
         alerts.said.clear();
         e.ed_select_all();
         ASSERT_TRUE(e.ed_copyAsTeX(false)) << c.typed;
