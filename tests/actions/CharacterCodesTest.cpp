@@ -433,6 +433,12 @@ protected:
                         continue;
                     }
                     const std::string written = WithoutOwnData(Clipboard());
+                    // A letter is an identifier and a digit a number, never
+                    // an operator (which a browser spaces as one).
+                    const bool digit = letter.plain >= '0' && letter.plain <= '9';
+                    if (format == kMathML && (written.find(digit ? "<mn" : "<mi") == std::string::npos ||
+                                              written.find("<mo") != std::string::npos))
+                        fail(code, "written as MathML not as an identifier or number: " + written.substr(0, 300));
                     CEqEdit back;
                     const qn_actions::PasteSource source = qn_actions::RecognisePastedText(
                         back, qn::defaultClipboard(), written, qn_actions::TextOrigin::Text, false);
