@@ -745,8 +745,6 @@ CMlAttribute CMlQnfReaderBase::TwoByteAttribute(const CMlAttribute& list) const 
         const int style = a.m_iStyle;
         if (style >= 0 && (style & 0x20))
             a.m_iFace = 0;
-        else if (style == ML_STYLE_TEXT && a.m_iFace > ML_FACE_PLAIN)
-            ; // a bold or slanted character of a text (𝟊, bold digamma) keeps its face, as a run does
         else if (style >= 0 && style <= 10)
             a.m_iFace = style == ML_STYLE_TEXT ? m_aStyleAttribute[style].m_iFace
                                                : BoldOnStyle(m_aStyleAttribute[style].m_iFace, list.m_iFace);
