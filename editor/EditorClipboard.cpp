@@ -18,9 +18,12 @@
 #include "editor/EditorTree.h"
 #include "export/FileFormats.h"
 #include "foundation/Alerts.h"
+#include "foundation/MathAlphanumerics.h"
 #include "foundation/Memory.h"
 #include "foundation/SixBitText.h"
+#include "foundation/TextConvert.h"
 #include "layout/CEqLayout.h"
+#include "model/FoundationGlue.h"
 #include "model/NodeFactory.h"
 
 using qn_editor::clipboardWriter;
@@ -48,6 +51,8 @@ constexpr FourCharCode kQNFM = qn_fourcc("QNFM");
 // Text in UTF-8: the converters' output, which holds any character typed.
 constexpr FourCharCode kUTF8 = qn_fourcc("utf8");
 constexpr FourCharCode kURLN = qn_fourcc("urln");
+// The most letters of the special alphabets a copy as TeX names.
+constexpr int kNamedAlphabetLetters = 16;
 
 const qn_editor::ClipboardOptions& opts() { return qn_editor::prefs().clip; }
 
@@ -137,7 +142,41 @@ struct Converted {
     std::string text;
     std::string urln;          // the TeX dialect only: the text with its zero byte
     bool noteWarnings = false; // the warnings are a note (else an alert)
+    std::string note;          // the TeX dialect only: what it could not say
 };
+
+// The letters of the special alphabets (double-struck, script, fraktur,
+// sans-serif, monospace) under `n`, each named once as the character it
+// stands for: plain TeX has no command for these alphabets, and the dialect
+// writes them as plain letters.
+void alphabet_letters(const CEq* n, std::string& names, int& count) {
+    for (; n; n = n->m_Next) {
+        if (n->m_Type == EQ_CHAR && n->m_SubType == EQCHAR_ENGLISH && n->m_Style >= EQSTYLE_BLACKBOARD &&
+            n->m_Style <= EQSTYLE_MONOSPACE) {
+            const int face = (n->m_Flags & EQF_FACE) ? qn_model::font_face(n->m_CharInfo) : 0;
+            const char32_t plain = char32_t(n->m_Code & 0xFF);
+            char32_t code = qn::math_alphanumeric_code(plain, (face & 1) != 0, (face & 2) != 0, int(n->m_Style));
+            if (code == 0) code = qn::math_alphanumeric_code(plain, false, false, int(n->m_Style));
+            std::string name;
+            qn::appendUtf8(name, code != 0 ? code : plain);
+            if (names.find(name) == std::string::npos && count < kNamedAlphabetLetters) {
+                names += names.empty() ? "" : " ";
+                names += name;
+                ++count;
+            }
+        }
+        alphabet_letters(n->m_Child, names, count);
+    }
+}
+
+std::string plain_tex_alphabet_note(const CEq* root) {
+    std::string names;
+    int count = 0;
+    alphabet_letters(root, names, count);
+    if (names.empty()) return {};
+    return "Plain TeX has no double-struck, script, fraktur, sans-serif or monospace letters: " + names +
+           " written as plain letters.";
+}
 
 Converted convert(CEqEdit& e, const std::string& qnf, TextKind kind, int mode) {
     Converted c;
@@ -226,6 +265,7 @@ Converted convert(CEqEdit& e, const std::string& qnf, TextKind kind, int mode) {
         // Plain text carries no terminating zero byte; the TeX flavour keeps it.
         // The text is ASCII but for typed two-byte characters, in UTF-8.
         c.text = c.urln.substr(0, c.urln.size() - 1);
+        c.note = plain_tex_alphabet_note(scratch->m_Root);
         c.ok = true;
         break;
     }
@@ -264,6 +304,8 @@ bool copy_as(CEqEdit& e, TextKind kind, int mode, bool clearFirst) {
         if (mode != 0 && c.urln.size() >= 200) CautionAlertToUser(203, 8, 129);
         bool textOk = w.put(kUTF8, c.text);
         bool urlnOk = w.put(kURLN, c.urln);
+        // Said once the text is on the clipboard, as the other formats' warnings.
+        if (!c.note.empty()) say_notify("%s", c.note.c_str());
         return textOk && urlnOk;
     }
     if (!c.ok) {

@@ -240,8 +240,22 @@ bool CEqEdit::ETypeMathLetter(char32_t u) {
     } else {
         return false;
     }
+    // The letter's face and alphabet are its own: what is typed after it
+    // takes the attributes the caret had before it, not the letter's look.
+    ed_set_current_style();
+    const HFontInfo font = m_CurrentFont;
+    const uint32_t flags = m_CurrentFlags;
+    const EQSTYLE style = m_CurrentStyle;
+    const HString fontName = m_CurrentFontName;
+    const short fontFace = m_CurrentFontFace;
     const bool ok = TypeInRun(*this, [&](CAction_Char& a) { return a.DoMathLetter(kind, code, look); });
     if (ok) {
+        m_CurrentFont = font;
+        m_CurrentFlags = flags;
+        m_CurrentStyle = style;
+        m_CurrentFontName = fontName;
+        m_CurrentFontFace = fontFace;
+        m_EdFlags &= uint8_t(~ED_FLAG_STYLE_STALE);
         CEqLayout::eq_set_all_flag(m_Root, EQF_DRAWN, 0);
         m_LastTabMove = 0;
     }

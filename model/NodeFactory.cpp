@@ -324,6 +324,8 @@ CEq* eq_create_node_char_as(EQCHAR kind, unsigned short code, EQSTYLE style) {
     return n;
 }
 
+bool eq_greek_symbol(unsigned row, bool lower) { return in_greek_list(row, lower); }
+
 CEq* eq_create_node_char(EQCHAR kind, unsigned short code) {
     uint32_t style = 0;
     if (kind == EQCHAR_SYMBOL) {

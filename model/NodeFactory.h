@@ -16,6 +16,9 @@ CEq* eq_create_node_space(char kind, unsigned int value);
 CEq* eq_create_node_char(EQCHAR kind, unsigned short code);
 // A character node with a style its maker has worked out.
 CEq* eq_create_node_char_as(EQCHAR kind, unsigned short code, EQSTYLE style);
+// Whether the symbol row is a Greek letter drawn in the small (`lower`) or
+// the capital Greek style.
+bool eq_greek_symbol(unsigned row, bool lower);
 CEq* eq_create_node_integral(EQINTEGRAL kind, int count);
 CEq* eq_create_node_accent(EQACCENT position, ACCENT accent);
 CEq* eq_create_node_variable(EQVARIABLE shape, short parameter);

@@ -995,11 +995,13 @@ namespace {
 // every symbol an export reads and writes.
 constexpr int32_t kUpperGreek[] = {0,  2,  5,  7,  10, 11, 14, 16, 18, 19, 27, 28,
                                    29, 30, 32, 33, 34, 36, 41, 44, 45, 48, 52, 53};
-constexpr int32_t kLowerGreek[] = {57,  81,  133, 163, 183, 189, 197, 233, 239, 240, 294, 339,
-                                   347, 348, 375, 376, 391, 400, 418, 458, 460, 498, 528, 530};
+// (The small letters' variant forms too, φ and ε among them, which the
+// editor draws in the small Greek style as the others.)
+constexpr int32_t kLowerGreek[] = {57,  81,  133, 163, 183, 189, 197, 233, 239, 240, 294, 339, 347, 348, 375,
+                                   376, 391, 400, 418, 458, 460, 498, 501, 503, 504, 506, 507, 512, 528, 530, 674};
 
 struct GreekBits {
-    static constexpr int32_t kSize = 531;
+    static constexpr int32_t kSize = 675;
     uint64_t bits[(kSize + 63) / 64] = {};
     template <size_t N>
     constexpr explicit GreekBits(const int32_t (&ids)[N]) {

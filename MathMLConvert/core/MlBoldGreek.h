@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class CMlAttribute;
 class CMlPreference;
@@ -18,5 +19,19 @@ void HoldBoldUprightGreek(CMlAttribute& record, int32_t symbolId, CMlPreference&
 
 // Whether a record's face asks for bold without the italic.
 bool BoldUprightFace(const CMlAttribute& record);
+
+// The slant of a small Greek letter is its style's: a record's italic is
+// dropped for it.  A capital (upright in its style), ∂ and ∇ keep the slant
+// asked for (𝛺, 𝜴, "\\mathit{\\Omega}").
+void HoldGreekSlant(CMlAttribute& record, int32_t symbolId);
+
+// Whether the symbol is a letter of the mathematical alphabets beyond the
+// Latin ones: a Greek letter, or ∂ and ∇ that the alphabets carry with them.
+bool AlphabetGreekSymbol(int32_t symbolId);
+
+// A Greek letter asked for in the sans-serif alphabet (`italic`: its slanted
+// form): an equation holds Greek letters in their own styles, so the record
+// asks for the bold letter instead, and the warning names `character`.
+void HoldSansSerifGreek(CMlAttribute& record, bool italic, const std::string& character);
 
 } // namespace mlcore

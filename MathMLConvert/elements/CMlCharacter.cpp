@@ -151,7 +151,10 @@ bool CMlCharacter::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bo
             if (style == 36 || style == 37) face.m_iFace = 1;
             ScopedAttribute scoped(this, face);
 
-            const char* name = bContent ? "ci" : (e == "?" || letter != 0 ? "mi" : "mo");
+            // A letter of an alphabet is an identifier and a digit a number,
+            // whatever spells it (an entity, a reference, the character):
+            // renderers space an <mo> as an operator.
+            const char* name = bContent ? "ci" : IsDigit(c) ? "mn" : "mi";
             CMlXMLElement el = AppendNamedElement(doc, container, name);
             bool col = false, size = false, fc = false;
             CheckAttributeChange(col, size, fc, false);

@@ -1,5 +1,7 @@
 #include "MathMLConvert/elements/CMlSymbol.h"
 
+#include "MathMLConvert/core/MlBoldGreek.h"
+
 #include "MathMLConvert/elements/MlElemUtil.h"
 #include "foundation/XMLTranscode.h"
 
@@ -223,6 +225,12 @@ std::string CMlSymbol::GenerateLatex(const st_export_param_ltx& param) const {
                                                         "\\dddot", "\\ddddot", "\\widehat", "\\widetilde"};
         for (const std::string_view accent : kAccents)
             if (t == accent) t += "{}";
+        // A bold slanted Greek capital (𝜴, and ∂, ∇ with them):
+        // "\\boldsymbol" alone sets it bold upright, as LaTeX does.
+        const int32_t face = m_Attribute.m_iFace;
+        if (m_Attribute.m_bExist && face > 0 && (face & ML_FACE_BOLD) && (face & ML_FACE_ITALIC) &&
+            mlcore::AlphabetGreekSymbol(m_iSymbolId) && !CMlEntities::IsLowerGreek(m_iSymbolId))
+            t = "\\mathit{" + t + "}";
         return GenarateLatexAttribute(t, param);
     }
     std::string detail = Dec(m_iSymbolId);

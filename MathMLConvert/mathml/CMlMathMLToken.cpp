@@ -353,6 +353,21 @@ bool CMlMathML::ReadTextNode(const CMlXMLNode& textNode, const CMlAttribute& att
         const bool nary = code == 0x2A00 || code == 0x2A01 || code == 0x2A02 || code == 0x2A04 || code == 0x2A06;
         code = CommonCode(IsGreekEpsilon(code) || !(m_bWordMathML || nary) ? code : ReplaceOmmlCode(code));
 
+        // A Greek letter (and ∂, ∇) outside a text is the symbol typing
+        // gives, in the face the token asks for, as the same letter of the
+        // bold and italic alphabets comes in (Ω and π have Mac Roman codes
+        // too, which hold no face).
+        if (const int greek = (code >= 0x370 && code <= 0x3FF) || code == 0x2202 || code == 0x2207
+                                  ? CMlEntities::GetSymbolId(code)
+                                  : -1;
+            !text && greek != -1 && mlcore::AlphabetGreekSymbol(greek)) {
+            CMlAttribute copy = attribute;
+            if (v.style == ML_STYLE_SANS_SERIF)
+                mlcore::HoldSansSerifGreek(copy, v.face != ML_FACE_UNSET && (v.face & ML_FACE_ITALIC) != 0, local);
+            if (!CreateSymbol(greek, copy, parent)) return false;
+            continue;
+        }
+
         st_convertintegraldata integral{};
         st_convertsumdata sum{};
         int32_t kind = -1;
@@ -545,7 +560,7 @@ bool CMlMathML::CreateSymbol(int id, const CMlAttribute& attribute, CMlTemplate*
             slotIndex = ML_SLOT_UPPER_GREEK;
         else if (CMlEntities::IsLowerGreek(id))
             slotIndex = ML_SLOT_LOWER_GREEK;
-        if (slotIndex != ML_SLOT_CHARACTER && copy.m_iFace != ML_FACE_UNSET) copy.m_iFace &= ~ML_FACE_ITALIC;
+        mlcore::HoldGreekSlant(copy, id);
         const CMlAttribute& slot = m_aStyleAttribute[slotIndex];
         // A nudge (a negative space before the symbol) keeps the record.
         if (copy.m_iNudgeX == 0 && copy.m_iNudgeY == 0 && copy.IsEqualSizeFaceColor(slot)) {

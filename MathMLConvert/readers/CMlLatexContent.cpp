@@ -659,13 +659,18 @@ bool CMlLatex::CreateSymbol(int symbolId, int spacing, const CMlAttribute& attri
     CMlAttribute copy = attribute;
     // The variable style given ("\\mathit") is for Latin letters.
     if (copy.m_iStyle == ML_STYLE_VARIABLE) copy.m_iStyle = -1;
+    // "\\mathsf{\\Sigma}": an equation has no sans-serif Greek.
+    if (copy.m_iStyle == ML_STYLE_SANS_SERIF && mlcore::AlphabetGreekSymbol(symbolId)) {
+        uint32_t packages = 0;
+        mlcore::HoldSansSerifGreek(copy, false, CMlEntities::GetSymbolLatex(symbolId, ~0u, packages));
+    }
     // "\\mathbf{\\alpha}" is bold upright; "\\boldsymbol" keeps the slant.
     const bool boldUpright = mlcore::BoldUprightFace(copy) && !m_bBoldSymbol;
     if (copy.m_bExist) {
         int slot = ML_SLOT_CHARACTER;
         if (CMlEntities::IsUpperGreek(symbolId)) slot = ML_SLOT_UPPER_GREEK;
         if (CMlEntities::IsLowerGreek(symbolId)) slot = ML_SLOT_LOWER_GREEK;
-        if (slot != ML_SLOT_CHARACTER && copy.m_iFace != ML_FACE_UNSET) copy.m_iFace &= ~ML_FACE_ITALIC;
+        mlcore::HoldGreekSlant(copy, symbolId);
         const CMlAttribute& s = GetStyleSlot(slot);
         if (copy.m_iNudgeX == 0 && copy.m_iNudgeY == 0 && copy.IsEqualSizeFaceColor(s)) {
             copy.m_bExist = false;

@@ -109,7 +109,7 @@ void CMlTextReader::CreateSymbol(int id, int spacing, const CMlAttribute& attrib
             slot = ML_SLOT_UPPER_GREEK;
         else if (CMlEntities::IsLowerGreek(id))
             slot = ML_SLOT_LOWER_GREEK;
-        if (slot != ML_SLOT_CHARACTER && look.m_iFace != ML_FACE_UNSET) look.m_iFace &= ~ML_FACE_ITALIC;
+        mlcore::HoldGreekSlant(look, id);
         if (look.IsEqualSizeFaceColor(m_aStyleAttribute[slot]))
             look.m_bExist = false;
         else if (look.m_dSize == m_aStyleAttribute[slot].m_dSize)

@@ -161,12 +161,13 @@ TEST_F(Presentation, GreekEpsilonsStayEpsilons) {
 }
 
 // Text beyond ASCII stays text with its blanks; a character in a script
-// takes the script's size, not an explicit full size.
+// takes the script's size, not an explicit full size (π is the symbol
+// typing gives).
 TEST_F(Presentation, WideCharactersKeepTheirTextAndSize) {
     EXPECT_EQ(mmltest::Import(mmltest::Math("<mtext>\xC3\xA9 \xC3\xBC</mtext>")),
               R"(\B{\u[,,,7,,,,0,,1](233)\C[,,,7,,,,0,,1]( )\u[,,,7,,,,0,,1](252)})");
     EXPECT_EQ(mmltest::Import(mmltest::Math("<msup><mi>e</mi><mrow><mi>i</mi><mi>\xCF\x80</mi></mrow></msup>")),
-              R"(\B{\C(e)\T[,,,,,,,,0,](17){\B{\C(i)\u[,,,,,,,0,,1](960)}}})");
+              R"(\B{\C(e)\T[,,,,,,,,0,](17){\B{\C(i)\S(376)}}})");
 }
 
 // Markup that other writers use for letters, primes, accents and text keeps

@@ -659,7 +659,13 @@ void ItemsOf(const XmlNode& n, bool meaning, std::vector<Item>& out, bool& lastI
             // beside other upright letters, one word of them all.  Italic letters
             // side by side are variables, and a name cut in two ("cos" "t")
             // is not the letters of "cost".
-            const size_t characters = Characters(text);
+            // (A letter-like symbol is one letter of its alphabet: ℝ in an
+            // identifier is the double-struck R, no word.)
+            std::string unmarked = text;
+            for (const char* mark : {"[double-struck]", "[script]", "[fraktur]"})
+                for (size_t at = unmarked.find(mark); at != std::string::npos; at = unmarked.find(mark, at))
+                    unmarked.erase(at, std::strlen(mark));
+            const size_t characters = Characters(unmarked);
             const bool uprightLetter = n.name == "mi" && text.size() == 1 && Word(text + text) && variant == "normal";
             const bool word = n.name == "mtext" || (n.name == "mi" && characters > 1) ||
                               (n.name == "mo" && Word(text)) || uprightLetter;

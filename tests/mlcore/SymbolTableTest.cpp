@@ -220,13 +220,17 @@ TEST(MlSymbolTable, GreekLetters) {
             const int row = CMlEntities::GetFirstSymbolRow(id);
             ASSERT_GE(row, 0);
             const uint32_t code = CMlEntities::GetSymbolRow(row).ulCode;
-            // Epsilon and phi are the lunate and closed shapes, as TeX names them.
-            EXPECT_TRUE((code >= 0x391 && code <= 0x3C9) || code == 0x3F5 || code == 0x3D5) << id;
+            // Epsilon and phi are the lunate and closed shapes, as TeX names
+            // them; the variant forms (ϑ ϖ ϰ ϱ) are small letters too, as
+            // the editor draws them.
+            EXPECT_TRUE((code >= 0x391 && code <= 0x3C9) || code == 0x3F5 || code == 0x3D5 || code == 0x3D1 ||
+                        code == 0x3D6 || code == 0x3F0 || code == 0x3F1)
+                << id;
             EXPECT_EQ(CMlEntities::IsUpperGreek(id), code < 0x3B1) << id;
         }
     }
     EXPECT_EQ(upper, 24);
-    EXPECT_EQ(lower, 24);
+    EXPECT_EQ(lower, 31);
 }
 
 TEST(MlSymbolTable, EveryRowIsFoundAgainThroughItsSpellings) {

@@ -45,9 +45,9 @@ TEST(AlphabetTest, SpecialAlphabetsInEveryFormat) {
     const Row rows[] = {
         // Letters without an entity of their own are the alphabet's own
         // characters; speech names the alphabet before each letter.
-        {"Rx", 33, "<mo>&#x211d;</mo><mi>&#x1d569;</mi>", " bbbR bbbx ",
+        {"Rx", 33, "<mi>&#x211d;</mi><mi>&#x1d569;</mi>", " bbbR bbbx ",
          " \\[DoubleStruckCapitalR]\\[DoubleStruckX] ", "double struck capital r double struck x", "\\mathbb{Rx}"},
-        {"A", 34, "<mo>&#x1d49c;</mo>", " ccA ", " A ", "script capital a", "\\mathcal{A}"},
+        {"A", 34, "<mi>&#x1d49c;</mi>", " ccA ", " A ", "script capital a", "\\mathcal{A}"},
         {"g", 35, "<mi>&#x1d524;</mi>", " frg ", " \\[GothicG] ", "german g", "\\mathfrak{g}"},
         {"ab", 36, "<mi>&#x1d5ba;</mi><mi>&#x1d5bb;</mi>", " sfa sfb ", " ab ", "sans serif a sans serif b",
          "\\mathsf{ab}"},

@@ -1,0 +1,87 @@
+// Copy As Plain TeX of letters typed from the mathematical alphabets: plain
+// TeX has no double-struck, script, fraktur, sans-serif or monospace
+// letters, so the dialect writes them as plain letters, and the copy says
+// which letters it wrote so, never in silence.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "editor/CEqEdit.h"
+#include "editor/EditorServices.h"
+#include "foundation/Alerts.h"
+#include "foundation/Clipboard.h"
+#include "foundation/TextConvert.h"
+#include "layout/LayoutMetrics.h"
+#include "tex/TexWriter.h"
+
+namespace {
+
+class HeardAlerts : public qn::AlertService {
+public:
+    short showAlert(const qn::AlertRequest& r) override {
+        said += r.params[0] + "\n";
+        return 1;
+    }
+    std::string said;
+};
+
+std::string CopiedText() {
+    const auto size = qn::defaultClipboard().flavorSize(qn_fourcc("utf8"));
+    if (!size) return {};
+    std::string text(*size, '\0');
+    qn::defaultClipboard().readFlavor(qn_fourcc("utf8"), text.data(), text.size());
+    return text;
+}
+
+TEST(PlainTexLetters, AlphabetLettersWrittenPlainAreSaid) {
+    // The writer the application's copy uses.
+    qn_editor::EditorHost saved = qn_editor::host();
+    qn_editor::host().exportTeX = [](CEqEdit& scratch, CEq* root, bool minimal) {
+        return ExportTex(&scratch, root, minimal);
+    };
+    qnlayout::FakeMetrics fake;
+    qnlayout::ScopedMetrics scope{&fake};
+    HeardAlerts alerts;
+    qn::AlertService* previous = qn::setAlertService(&alerts);
+    const struct {
+        const char* typed;
+        const char* tex;     // the copied text
+        const char* letters; // named in the note, "" for no note
+    } cases[] = {
+        {"a𝔸+𝕻𝑥", "$$aA+{\\bf P}x$$", "𝔸 𝕻"},
+        {"𝒜𝖺𝚝", "$$Aat$$", "𝒜 𝖺 𝚝"},
+        {"x+𝐲", "$$x+{\\bf y}$$", ""},
+    };
+    for (const auto& c : cases) {
+        CEqEdit e;
+        CEq* root = e.eq_load(std::string_view("\\INFORMATION\r{\r\\VERSION(7, 2, 1)\r}\r\\CONTENT\r{\r\\B{}\r}\r"),
+                              EQSIZE_FULL);
+        ASSERT_NE(root, nullptr);
+        e.SetContent(root, 1);
+        // A character at a time, the caret's style taken again after each
+        // as the window does once it has drawn the edit.
+        const std::string typed = c.typed;
+        for (size_t pos = 0; pos < typed.size();) {
+            const size_t from = pos;
+            qn::decodeUtf8(typed, pos);
+            std::string refusal;
+            ASSERT_TRUE(e.ETypeText(typed.substr(from, pos - from), refusal)) << c.typed;
+            e.ed_set_current_style();
+        }
+        alerts.said.clear();
+        e.ed_select_all();
+        ASSERT_TRUE(e.ed_copyAsTeX(false)) << c.typed;
+        EXPECT_EQ(CopiedText(), c.tex) << c.typed;
+        if (*c.letters) {
+            EXPECT_NE(alerts.said.find("Plain TeX has no double-struck"), std::string::npos) << c.typed << alerts.said;
+            EXPECT_NE(alerts.said.find(c.letters), std::string::npos) << c.typed << ": " << alerts.said;
+        } else {
+            EXPECT_EQ(alerts.said, "") << c.typed;
+        }
+    }
+    qn::setAlertService(previous);
+    qn_editor::host() = saved;
+}
+
+} // namespace
