@@ -298,7 +298,7 @@ std::string damageNote(const RecoveryReading& r, const NoteWords& w) {
     // The reading passed over part of the equation, and what that part held
     // cannot be counted (or only by a guess): it is not said to have come
     // back, nor how much of it is missing.
-    if ((whole || !r.CountedLoss()) && r.contentLeftOut && !r.zerosTookContent)
+    if (!r.zerosTookContent && (r.contentLeftOut ? whole || r.countGuessed : !whole && r.countGuessed))
         return text + " " + w.passedOver + (cut ? "; whatever came after its end " + w.lostAfterEnd + "." : ".");
     if (whole && !r.zerosTookContent) {
         if (r.contentLeftOut)

@@ -100,10 +100,10 @@ struct RecoveryReading {
     // bytes held (CountQnfHoldings).
     bool countGuessed = false;
     // What is missing can be counted: fewer boxes or characters came back
-    // than the text holds, and the count is no guess of what part of the
-    // equation passed over held.
+    // than the text holds, and the count is no guess of what damaged bytes
+    // held.
     bool CountedLoss() const {
-        return (back.characters < held.characters || back.boxes < held.boxes) && !(contentLeftOut && countGuessed);
+        return (back.characters < held.characters || back.boxes < held.boxes) && !countGuessed;
     }
     // Whether anything of the file is not in the document: a document read
     // from such a file is never written over it unasked.

@@ -400,12 +400,10 @@ QnfHoldings CountQnfHoldings(std::string_view damaged, bool* guessedOut) {
         case '|': next = ListKind::Run; break;
         case ')':
         case ']':
-            guessed = true;
             remnant = false;
             next = ListKind::Run;
             break;
         case ',':
-            guessed = true;
             remnant = true;
             next = ListKind::Run;
             break;
@@ -413,9 +411,11 @@ QnfHoldings CountQnfHoldings(std::string_view damaged, bool* guessedOut) {
             // A byte of 128 or more outside a list is damage (the writer
             // puts none there), unless it begins a command that lost its
             // backslash.
-            if (isBlank(c) && c != 0) break;
-            guessed = true;
-            if (isBlank(c) || (c >= 128 && bareCommand(text, i + 1).empty())) break;
+            if (isBlank(c)) break;
+            if (c >= 128 && bareCommand(text, i + 1).empty()) {
+                guessed = true;
+                break;
+            }
             // A command that lost its backslash (to another byte, or
             // removed): its name is no characters.
             const std::size_t letter = isLetter(char(c)) ? i : i + 1;
@@ -434,6 +434,9 @@ QnfHoldings CountQnfHoldings(std::string_view damaged, bool* guessedOut) {
                 continue;
             }
             held.characters += remnant ? 0 : 1;
+            // A byte that stands where no object begins may be one of a run
+            // that lost its brackets, or the damage itself.
+            guessed = guessed || !remnant;
             next = ListKind::Run;
             break;
         }

@@ -423,7 +423,7 @@ std::vector<std::size_t> tablePlaces(const std::string& text, std::size_t count)
 // (a test each: value v in part v % kValueParts); those that take bytes
 // take kTakingPlaces places, in kTakingParts parts.
 constexpr std::size_t kEveryBytePlaces = 2;
-constexpr int kValueParts = 4;
+constexpr int kValueParts = 6;
 constexpr std::size_t kTakingPlaces = 120;
 constexpr int kTakingParts = 3;
 

@@ -420,6 +420,9 @@ TEST_F(DamagedRecoveryTest, TheNoteSaysWhatLoadedNotWhetherTheTextDid) {
 
 TEST_F(DamagedRecoveryTest, WhenLessCameBackTheNoteSaysWhatIsMissing) {
     // The editor's own recovery file of "crashwork", one byte of it damaged.
+    // Where the letters the reading passed over stand outside any run, how
+    // many of them the file held is a guess (one may be the damage itself):
+    // the note says characters may be missing, and counts none.
     const std::string file = read_file(fs::path(qntest::TestDataDir()) / "recovery" / "crashwork.qnf");
     const std::string attributes = "\\B[,,,,,,,,,1,]{\\C(crashwork)}";
     const size_t at = file.find(attributes);
@@ -443,11 +446,12 @@ TEST_F(DamagedRecoveryTest, WhenLessCameBackTheNoteSaysWhatIsMissing) {
         std::string lost;
         std::string name = "Untitled";
     } cases[] = {
-        {"the attribute list's bracket to a closing brace", damaged(2, "}"), "", false, "Its recovery file was damaged. Part of its equation could not be read and was left out: characters or boxes "
-         "may be missing with it."},
-        {"the attribute list's bracket to an opening brace", damaged(2, "{"), "", false,
-         "Its recovery file was damaged: it ends too soon. Part of its equation could not be read and was left out: "
-         "characters or boxes may be missing with it; whatever came after its end is lost."},
+        {"the attribute list's bracket to a closing brace", damaged(2, "}"), "", true,
+         "Its recovery file was damaged. Only part of it came back: all 9 characters the file holds are missing. "
+         "What is missing is lost."},
+        {"the attribute list's bracket to an opening brace", damaged(2, "{"), "", true,
+         "Its recovery file was damaged: it ends too soon. Only part of it came back: all 9 characters the file "
+         "holds are missing. What is missing is lost, as is whatever came after its end."},
         {"the run's bracket to a closing brace", damaged(attributes.find("(crash"), "}"), "", false, "Its recovery file was damaged. Part of its equation could not be read and was left out: characters or boxes "
          "may be missing with it."},
         {"a letter to a closing parenthesis", damaged(attributes.find("work"), ")"), "crash", false, "Its recovery file was damaged. Part of its equation could not be read and was left out: characters or boxes "
