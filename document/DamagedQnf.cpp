@@ -301,8 +301,6 @@ std::string damageNote(const RecoveryReading& r, const NoteWords& w) {
     if (!r.zerosTookContent && (r.contentLeftOut ? whole || r.countGuessed : !whole && r.countGuessed))
         return text + " " + w.passedOver + (cut ? "; whatever came after its end " + w.lostAfterEnd + "." : ".");
     if (whole && !r.zerosTookContent) {
-        if (r.contentLeftOut)
-            return text + " " + w.passedOver + (cut ? "; whatever came after its end " + w.lostAfterEnd + "." : ".");
         if (r.droppedBytes == 0 && r.valuesLeftOut && !r.salvaged)
             return text + " " + w.allRead + ".";
         if (r.droppedBytes == 0)
