@@ -266,6 +266,8 @@ struct NoteWords {
     std::string unreadLost;    // after the bytes that could not be read
     std::string afterEnd;      // the end of a sentence of loss, when the file ends too soon
     std::string unreadAfterEnd; // that end after the bytes that could not be read
+    std::string allRead;        // "All its characters and boxes came back"
+    std::string passedOver;     // the part of the equation left out, what it held unknown
 };
 
 // "the last 7 bytes of the file could not be read", and which of them are
@@ -279,7 +281,8 @@ std::string unreadEnd(const RecoveryReading& r) {
 
 std::string damageNote(const RecoveryReading& r, const NoteWords& w) {
     const bool whole = HoldsAll(r.back, r.held);
-    if (!r.salvaged && !r.informationLost && !r.settingsLost && whole && r.droppedBytes == 0 && r.strayZeroBytes == 0)
+    if (!r.salvaged && !r.informationLost && !r.settingsLost && whole && r.droppedBytes == 0 &&
+        r.strayZeroBytes == 0 && !r.contentLeftOut && !r.valuesLeftOut)
         return {};
     const bool cut = r.salvaged && r.closed > 0;
     std::string text = w.damaged + (cut ? ": it ends too soon." : ".");
@@ -289,7 +292,17 @@ std::string damageNote(const RecoveryReading& r, const NoteWords& w) {
                                             " zero bytes stand in it where something else stood; they were left out.";
     if (r.informationLost) text += " " + w.information;
     if (r.settingsLost) text += " Its settings could not be read: the equation is shown with the editor's own.";
+    if (r.valuesLeftOut)
+        text += " Some of its values could not be read (a colour, or a character's size, style or place): they were "
+                "left out.";
+    // The reading passed over part of the equation, and what that part held
+    // cannot be counted (or only by a guess): it is not said to have come
+    // back, nor how much of it is missing.
+    if (!r.zerosTookContent && (r.contentLeftOut ? whole || r.countGuessed : !whole && r.countGuessed))
+        return text + " " + w.passedOver + (cut ? "; whatever came after its end " + w.lostAfterEnd + "." : ".");
     if (whole && !r.zerosTookContent) {
+        if (r.droppedBytes == 0 && r.valuesLeftOut && !r.salvaged)
+            return text + " " + w.allRead + ".";
         if (r.droppedBytes == 0)
             return text + " " + w.everything + (cut ? "; whatever came after its end " + w.lostAfterEnd + "." : ".");
         return text + " " + w.upToDamage + "; " + unreadEnd(r) + w.unreadLost + (cut ? w.unreadAfterEnd : ".");
@@ -323,7 +336,10 @@ std::string RecoveryLossText(const RecoveryReading& r) {
     return damageNote(r, NoteWords{"Its recovery file was damaged", "Its name and window place could not be read.",
                                    "Everything the file holds came back", "It came back up to the damage",
                                    "Only part of it came back", "is lost", "What is missing is lost", " and are lost",
-                                   ", as is whatever came after its end.", ", as is whatever came after its end."});
+                                   ", as is whatever came after its end.", ", as is whatever came after its end.",
+                                   "All its characters and boxes came back",
+                                   "Part of its equation could not be read and was left out: characters or boxes may "
+                                   "be missing with it"});
 }
 
 std::string DamagedFileText(const RecoveryReading& r, const std::string& name) {
@@ -332,12 +348,11 @@ std::string DamagedFileText(const RecoveryReading& r, const std::string& name) {
                                                "Everything it holds was read", "It was read up to the damage",
                                                "Only part of it could be read", "is not in it",
                                                "What is missing is not shown", "",
-                                               ", nor is whatever came after its end.", "."});
-    // The reader left out a part that held no character or box (a list of
-    // settings or attributes).
-    if (text.empty())
-        text = "The file \"" + name +
-               "\" is damaged: a list or a body is missing its opening or closing bracket. All its characters and "
-               "boxes were read.";
+                                               ", nor is whatever came after its end.", ".",
+                                               "All its characters and boxes were read",
+                                               "Part of its equation could not be read and was left out: characters "
+                                               "or boxes may be missing with it"});
+    // (The file is known to be damaged.)
+    if (text.empty()) text = "The file \"" + name + "\" is damaged: part of it could not be read.";
     return text + " What was read opens as a new document, so that saving it does not replace the damaged file.";
 }

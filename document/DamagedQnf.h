@@ -91,6 +91,26 @@ struct RecoveryReading {
     // taken in its place.
     bool informationLost = false; // the name, version and window place
     bool settingsLost = false;    // the styles, sizes and spacings
+    // The reading of the text read passed over part of its content (bytes
+    // that are no part of the equation), or only values that hold no
+    // character or box (a colour of the colour list, an attribute's item).
+    bool contentLeftOut = false;
+    bool valuesLeftOut = false;
+    // The count of what the file's text holds made a guess of what damaged
+    // bytes held (CountQnfHoldings).
+    bool countGuessed = false;
+    // What is missing can be counted: fewer boxes or characters came back
+    // than the text holds, and the count is no guess of what damaged bytes
+    // held.
+    bool CountedLoss() const {
+        return (back.characters < held.characters || back.boxes < held.boxes) && !countGuessed;
+    }
+    // Whether anything of the file is not in the document: a document read
+    // from such a file is never written over it unasked.
+    bool LeftAnythingOut() const {
+        return salvaged || contentLeftOut || valuesLeftOut || informationLost || settingsLost || droppedBytes > 0 ||
+               strayZeroBytes > 0 || zeroBytes > 0 || back.characters < held.characters || back.boxes < held.boxes;
+    }
 };
 
 // What the user is told was lost (a few sentences); "" when the text as it

@@ -82,7 +82,7 @@ bool CEqDocument::ReadDamagedQnf(const std::string& damaged, RecoveryReading& re
     // out what it cannot place.  Zero bytes hold nothing; the reader would
     // stop at the first, so they are taken out of the text that is read
     // (those the file ends with are said as its unreadable end).
-    reading.held = CountQnfHoldings(damaged);
+    reading.held = CountQnfHoldings(damaged, &reading.countGuessed);
     std::string text;
     text.reserve(damaged.size());
     for (const char c : damaged)
@@ -96,12 +96,31 @@ bool CEqDocument::ReadDamagedQnf(const std::string& damaged, RecoveryReading& re
     CEqn& scratch = *scratchEquation;
     const SalvageJudge judge = LoadingJudge(scratch);
     std::optional<RecoveryCandidate> best;
+    // What the reading of the text the document holds left out (the last
+    // load into it is the text kept), and whether its content is among it.
+    CEqn::LeftOut leftOut;
+    // (Only the parts that end before `cut`.)
+    auto contentLeftOut = [&](const std::string& t, std::size_t cut) {
+        const std::size_t content = t.find(kRecoveryContentCommand);
+        for (const auto& [from, to] : leftOut.spans)
+            if (content != std::string::npos && to > content && to < cut) return true;
+        return false;
+    };
+    auto install = [&](const std::string& t) {
+        const bool loaded = LoadQnfText(t);
+        if (loaded) {
+            leftOut = CEqn::LastLoadLeftOut();
+            reading.contentLeftOut = contentLeftOut(t, t.size() + 1);
+        }
+        return loaded;
+    };
     // The text as it is (loaded into the document when `asIs`) and, when
     // less came back or nothing, the salvage's beginnings too: whichever
     // holds more is kept.
     auto read = [&](const std::string& t, bool asIs) {
         if (asIs) {
             best = RecoveryCandidate{t, TreeHoldings(mEditor->m_Root)};
+            // All the text holds came back: no beginning of it holds more.
             if (HoldsAll(best->back, reading.held)) return;
         }
         // `unread`: the bytes after the text salvaged that were not read
@@ -122,7 +141,7 @@ bool CEqDocument::ReadDamagedQnf(const std::string& damaged, RecoveryReading& re
         }
     };
     const std::size_t content = text.find(kRecoveryContentCommand);
-    const bool asIs = LoadQnfText(text);
+    const bool asIs = install(text);
     if (asIs || content == std::string::npos || headReads(scratch, std::string_view(text).substr(0, content))) {
         read(text, asIs);
     } else {
@@ -159,15 +178,28 @@ bool CEqDocument::ReadDamagedQnf(const std::string& damaged, RecoveryReading& re
             reading.informationLost = h.informationLost;
             reading.settingsLost = h.settingsLost;
             const std::string headed = head + text.substr(content);
-            read(headed, LoadQnfText(headed));
+            read(headed, install(headed));
             break;
         }
     }
     if (!best) return false;
     // A salvaged text is laid out now (it loaded before, into the scratch
     // equation).
-    if (best->salvaged && !LoadQnfText(best->text)) return false;
+    if (best->salvaged && !install(best->text)) return false;
     reading.back = TreeHoldings(mEditor->m_Root);
+    // A salvaged text ends where the damage cut it (the brackets that
+    // close it follow): what its reading passed over there is part of what
+    // the cut took, said as such.  Parts of the head passed over hold no
+    // character either.
+    std::size_t cut = best->text.size() + 1;
+    if (best->salvaged) {
+        const std::size_t closers = best->text.size() - std::size_t(best->closed);
+        const std::size_t last = closers == 0 ? std::string::npos : best->text.find_last_not_of(" \t\r\n", closers - 1);
+        cut = last == std::string::npos ? 0 : last + 1;
+    }
+    reading.contentLeftOut = contentLeftOut(best->text, cut);
+    reading.valuesLeftOut =
+        leftOut.values > 0 || (!leftOut.spans.empty() && !contentLeftOut(best->text, best->text.size() + 1));
     reading.salvaged = best->salvaged;
     reading.closed = best->closed;
     // The salvage's count is of the text read; the zero bytes at the file's
@@ -181,8 +213,7 @@ bool CEqDocument::ReadDamagedQnf(const std::string& damaged, RecoveryReading& re
 
 
 bool CEqDocument::ReadOpenedQnf(const std::string& text, const fs::path& file) {
-    int malformed = 0;
-    bool loaded = false;
+    CEq* root = nullptr;
     if (text.find('\0') == std::string::npos) {
         // A damaged file is said once, in the note of what could be read:
         // not part by part while it is read.
@@ -191,23 +222,20 @@ bool CEqDocument::ReadOpenedQnf(const std::string& text, const fs::path& file) {
             Quiet() { CEqn::quietMalformed = true; }
             ~Quiet() { CEqn::quietMalformed = was; }
         } quiet;
-        loaded = LoadQnfText(text);
-        malformed = CEqn::LastLoadMalformed();
+        root = mEditor->eq_load(std::string_view(text), EQSIZE_FULL);
     }
-    if (loaded) {
-        // Parts the load left out, or characters it replaced, are kept for
-        // the user to be told once the file is open.
-        mOpenLoadNotes = CEqn::LastLoadNotes();
-        // Fewer boxes or characters than the text holds, and the load did
-        // not say why: its brackets are damaged.
-        const bool less = !HoldsAll(TreeHoldings(mEditor->m_Root), CountQnfHoldings(text));
-        if (!less || !mOpenLoadNotes.empty()) {
-            // A part without characters or boxes (a list of settings, a
-            // missing block) was left out: said once, as the reader says it.
-            if (malformed > 0 && qn_model::hooks().malformedTextAlert) qn_model::hooks().malformedTextAlert();
-            return true;
-        }
+    // What the reader said it left out or replaced, part by part.
+    const std::string readerNotes = root ? CEqn::LastLoadNotes() : std::string();
+    // A file read whole, its reader passing over nothing, is the document's
+    // own: a Save writes it.  Characters the load replaced are kept for the
+    // user to be told once the file is open.
+    if (root && !CEqn::LastLoadLeftOut().Any() && HoldsAll(TreeHoldings(root), CountQnfHoldings(text))) {
+        InstallTree(root);
+        mOpenLoadNotes = readerNotes;
+        return true;
     }
+    // (Read again, as a damaged text.)
+    if (root) eq_dispose_all(root);
     // Damaged (its brackets do not pair, or zero bytes stand in it): what
     // can be read of it opens, with one note of what could not.
     RecoveryReading reading;
@@ -221,7 +249,11 @@ bool CEqDocument::ReadOpenedQnf(const std::string& text, const fs::path& file) {
                                  : "it is damaged, and nothing of its equation can be read";
         return false;
     }
+    // Read whole after all (the count of what the text holds was wrong):
+    // the document's own.
+    if (!reading.LeftAnythingOut()) return true;
     mOpenLoadNotes = DamagedFileText(reading, file.filename().string());
+    if (!readerNotes.empty()) mOpenLoadNotes += "\n" + readerNotes;
     mOpenedDamaged = true;
     return true;
 }

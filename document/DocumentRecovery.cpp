@@ -249,7 +249,7 @@ bool CEqDocument::ReadRecoveryText(const std::string& text, std::string& lost, b
     RecoveryReading reading;
     if (!ReadDamagedQnf(text, reading)) return false;
     lost = RecoveryLossText(reading);
-    partial = !HoldsAll(reading.back, reading.held) || reading.zerosTookContent;
+    partial = reading.CountedLoss() || reading.zerosTookContent;
     return true;
 }
 

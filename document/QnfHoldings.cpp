@@ -89,7 +89,7 @@ bool closesSoon(std::string_view text, std::size_t i, char close) {
 // that no writer leaves in a list (a brace, a bracket of another list, a
 // command's backslash) ends the list too, unread: the damage took the
 // closing bracket, and what follows is read for what it is.
-std::size_t readList(std::string_view text, std::size_t& i, char close, ListKind kind) {
+std::size_t readList(std::string_view text, std::size_t& i, char close, ListKind kind, bool& guessed) {
     std::size_t characters = 0;
     std::size_t itemBytes = 0; // the bytes of the current item, escapes taken
     bool empty = true;
@@ -103,6 +103,7 @@ std::size_t readList(std::string_view text, std::size_t& i, char close, ListKind
         itemBytes = 0;
     };
     auto endedByDamage = [&] {
+        guessed = true;
         if (kind == ListKind::Run) characters -= std::min(suspect, characters);
     };
     ++i;
@@ -119,7 +120,10 @@ std::size_t readList(std::string_view text, std::size_t& i, char close, ListKind
             }
             // A backslash that stood for the closing bracket, before the
             // backslash of the next command.
-            if (i + 1 < text.size() && text[i + 1] == '\\' && !bareCommand(text, i + 2).empty()) break;
+            if (i + 1 < text.size() && text[i + 1] == '\\' && !bareCommand(text, i + 2).empty()) {
+                guessed = true;
+                break;
+            }
             // An escaped byte.
             suspect = i + 1 < text.size() && (text[i + 1] == '}' || text[i + 1] == '{') ? 1 : 0;
             bytes = 2;
@@ -132,6 +136,7 @@ std::size_t readList(std::string_view text, std::size_t& i, char close, ListKind
             ++i;
             break;
         } else if (c == '{' || c == '}') {
+            guessed = true;
             // A brace that the list's own bracket follows before anything
             // else stands for a damaged character of a run or list of
             // characters; otherwise the damage took the list's closing
@@ -141,6 +146,7 @@ std::size_t readList(std::string_view text, std::size_t& i, char close, ListKind
                 break;
             }
         } else if (c == '(' || c == ')' || c == '[' || c == ']') {
+            guessed = true;
             // A bracket of another kind is the damage itself (the writer
             // escapes those of a run): the list goes on to its own bracket.
             itemBytes += 1;
@@ -150,6 +156,7 @@ std::size_t readList(std::string_view text, std::size_t& i, char close, ListKind
             continue;
         } else if (c == 0) {
             // Nothing stands here.
+            guessed = true;
             ++i;
             continue;
         } else if (c == ',') {
@@ -169,6 +176,7 @@ std::size_t readList(std::string_view text, std::size_t& i, char close, ListKind
         }
         // A line end in a run is damage: the writer puts none there.
         const bool lineEnd = c == '\r' || c == '\n';
+        guessed = guessed || lineEnd;
         if (!lineEnd) suspect = bytes == 1 && c >= 128 ? 1 : 0;
         if (kind == ListKind::Run && !lineEnd) characters += bytes;
         itemBytes += bytes;
@@ -208,8 +216,18 @@ std::size_t remnantEnd(std::string_view text, std::size_t i) {
 
 } // namespace
 
-QnfHoldings CountQnfHoldings(std::string_view damaged) {
+QnfHoldings CountQnfHoldings(std::string_view damaged, bool* guessedOut) {
     QnfHoldings held;
+    // Whether a byte was met that the writer does not leave where it stands:
+    // what the count makes of it is a guess.
+    bool guessed = false;
+    struct Tell {
+        bool& guessed;
+        bool* out;
+        ~Tell() {
+            if (out) *out = guessed;
+        }
+    } tell{guessed, guessedOut};
     const std::string_view text = damaged;
     std::size_t i = text.find(kContentBlockCommand);
     if (i == std::string_view::npos) return held;
@@ -241,6 +259,7 @@ QnfHoldings CountQnfHoldings(std::string_view damaged) {
                                open > lastBackslash && open - lastBackslash <= 3 && text[lastBackslash - 1] == '}' &&
                                i < text.size() && text[i] == '}';
         if (!lostShape) held.characters += n;
+        guessed = guessed || lostShape;
     };
     while (i < text.size()) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
@@ -261,12 +280,14 @@ QnfHoldings CountQnfHoldings(std::string_view damaged) {
                 const unsigned char d = static_cast<unsigned char>(text[i + 1]);
                 if (d == '(' && i + 2 < text.size() && (text[i + 2] == '[' || text[i + 2] == '{')) {
                     // A box command whose letter became a parenthesis.
+                    guessed = true;
                     ++held.boxes;
                     next = ListKind::None;
                     i += 2;
                     continue;
                 }
                 if (d == '(') {
+                    guessed = true;
                     // The name's one letter became a bracket: the list's
                     // own follows it, or it took the list's place.
                     const std::size_t open = i + 2 < text.size() && text[i + 2] == '(' ? i + 2 : i + 1;
@@ -278,6 +299,7 @@ QnfHoldings CountQnfHoldings(std::string_view damaged) {
                     std::size_t at = i + 2;
                     while (at < text.size() && isLetter(text[at])) ++at;
                     if (at < text.size() && text[at] == '(') {
+                        guessed = true;
                         // After a second backslash the letters are a whole
                         // name (the damage was the byte before it); after
                         // another byte they are what is left of one.
@@ -292,6 +314,7 @@ QnfHoldings CountQnfHoldings(std::string_view damaged) {
             }
             // An escaped character where no run stands is passed over.
             if (i + 1 < text.size() && qnf::is_reserved(static_cast<unsigned char>(text[i + 1]))) {
+                guessed = true;
                 next = ListKind::Run;
                 i += 2;
                 continue;
@@ -311,12 +334,18 @@ QnfHoldings CountQnfHoldings(std::string_view damaged) {
             templateNext = name == "T";
             if (afterPhantom) ++held.boxes;
             held.characters += lettersAfterRunCommand(name);
+            guessed = guessed || lettersAfterRunCommand(name) > 0 || name.empty();
             next = listKindOf(name);
             i = end > i + 1 ? end : i + 1;
+            // A list of numbers that holds other bytes is a guess too (a
+            // character command whose letter became another's).
+            if (next == ListKind::None && i < text.size() && text[i] == '(' && guessedKind(text, i) == ListKind::Run)
+                guessed = true;
             // A byte that stood for the name's last letter, then the list.
             if (i + 1 < text.size() && text[i + 1] == '(' &&
                 (text[i] == '{' || text[i] == '}' || text[i] == '(' || text[i] == ')' || text[i] == ']' || text[i] == '\0' ||
                  static_cast<unsigned char>(text[i]) >= 128)) {
+                guessed = true;
                 next = guessedKind(text, i + 1);
                 ++i;
                 continue;
@@ -325,8 +354,9 @@ QnfHoldings CountQnfHoldings(std::string_view damaged) {
             // stands where the damage took the list's opening bracket: what
             // follows is the list.
             if (next != ListKind::None && i < text.size() && damagedOpener(text, i)) {
+                guessed = true;
                 const std::size_t open = i;
-                const std::size_t n = readList(text, i, ')', next);
+                const std::size_t n = readList(text, i, ')', next, guessed);
                 listCharacters(open, n, next);
                 next = ListKind::Run;
             }
@@ -334,12 +364,13 @@ QnfHoldings CountQnfHoldings(std::string_view damaged) {
         }
         case '[':
             remnant = false;
-            readList(text, i, ']', ListKind::None);
+            readList(text, i, ']', ListKind::None, guessed);
             continue;
         case '(':
             remnant = false;
             // A parenthesis where a command's backslash stood.
             if (const std::string_view name = bareCommand(text, i + 1); !name.empty()) {
+                guessed = true;
                 if (isBoxCommand(name)) ++held.boxes;
                 next = listKindOf(name);
                 i += 1 + name.size();
@@ -347,7 +378,7 @@ QnfHoldings CountQnfHoldings(std::string_view damaged) {
             }
             {
                 const std::size_t open = i;
-                const std::size_t n = readList(text, i, ')', next);
+                const std::size_t n = readList(text, i, ')', next, guessed);
                 listCharacters(open, n, next);
             }
             next = ListKind::Run;
@@ -380,7 +411,11 @@ QnfHoldings CountQnfHoldings(std::string_view damaged) {
             // A byte of 128 or more outside a list is damage (the writer
             // puts none there), unless it begins a command that lost its
             // backslash.
-            if (isBlank(c) || (c >= 128 && bareCommand(text, i + 1).empty())) break;
+            if (isBlank(c)) break;
+            if (c >= 128 && bareCommand(text, i + 1).empty()) {
+                guessed = true;
+                break;
+            }
             // A command that lost its backslash (to another byte, or
             // removed): its name is no characters.
             const std::size_t letter = isLetter(char(c)) ? i : i + 1;
@@ -399,6 +434,9 @@ QnfHoldings CountQnfHoldings(std::string_view damaged) {
                 continue;
             }
             held.characters += remnant ? 0 : 1;
+            // A byte that stands where no object begins may be one of a run
+            // that lost its brackets, or the damage itself.
+            guessed = guessed || !remnant;
             next = ListKind::Run;
             break;
         }

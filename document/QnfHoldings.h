@@ -34,7 +34,9 @@ inline bool HoldsMore(const QnfHoldings& a, const QnfHoldings& b) {
 // What a QNF text's content holds (nothing when no content block begins).
 // Zero bytes are counted as nothing, wherever they stand: the count does not
 // end at one, as the reader does.
-QnfHoldings CountQnfHoldings(std::string_view text);
+// `guessed`, when given, says whether the count met bytes that no writer
+// leaves where they stand (damage), and made a guess of what they held.
+QnfHoldings CountQnfHoldings(std::string_view text, bool* guessed = nullptr);
 
 // What an equation's tree holds (the contents of phantoms too).
 QnfHoldings TreeHoldings(const CEq* root);

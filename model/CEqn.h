@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "foundation/QnfNesting.h"
 #include "model/CEq.h"
@@ -350,6 +352,18 @@ public:
     // How many malformed parts (lists or bodies whose brackets do not pair)
     // the last load of this thread met, whether it failed or went on.
     static int LastLoadMalformed();
+    // What the last load of this thread read past without making it part of
+    // the equation or its settings: the places of its content it passed over
+    // (byte places in the text read, from and to, blanks alone never), and
+    // the values it could not read (an attribute list's item, a colour of
+    // the colour list, a malformed part of the head).  A text the editor
+    // wrote leaves nothing out.
+    struct LeftOut {
+        std::vector<std::pair<size_t, size_t>> spans;
+        int values = 0;
+        bool Any() const { return values > 0 || !spans.empty(); }
+    };
+    static const LeftOut& LastLoadLeftOut();
     // The malformed parts of the loads on this thread are counted without
     // the alert (per thread): the caller says them its own way.
     static thread_local bool quietMalformed;

@@ -120,7 +120,7 @@ ParamList list(Values... values) {
                                         long long& out) {
     if (i >= p.size()) return false; // a blank parameter is no number
     long long v;
-    if (!parse_long(p[i], v) || v < lo || v > hi) return false;
+    if (!read_long(p[i], v) || v < lo || v > hi) return false;
     out = v;
     return true;
 }

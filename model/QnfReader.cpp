@@ -135,7 +135,7 @@ bool param_int(std::span<const std::string_view> p, size_t i, long long lo, long
     // A blank parameter is no number.
     if (i >= p.size()) return false;
     long long v;
-    if (!parse_long(p[i], v) || v < lo || v > hi) return false;
+    if (!read_long(p[i], v) || v < lo || v > hi) return false;
     out = v;
     return true;
 }
@@ -217,6 +217,34 @@ int& malformed_parts() {
     thread_local int parts = 0;
     return parts;
 }
+
+CEqn::LeftOut& left_out_record() {
+    thread_local CEqn::LeftOut record;
+    return record;
+}
+
+void Reader::content_left_out(size_t from, size_t to) {
+    to = std::min(to, text.size());
+    for (size_t i = from; i < to; ++i) {
+        const char c = text[i];
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
+        // Kept in order and joined: the places of a part within a part left
+        // out are the part's.
+        auto& spans = left_out_record().spans;
+        while (!spans.empty() && spans.back().first >= from) {
+            to = std::max(to, spans.back().second);
+            spans.pop_back();
+        }
+        if (!spans.empty() && spans.back().second >= from) {
+            spans.back().second = std::max(spans.back().second, to);
+            return;
+        }
+        spans.emplace_back(from, to);
+        return;
+    }
+}
+
+void Reader::value_left_out() { ++left_out_record().values; }
 
 void Reader::malformed_alert() {
     ++alerts;
@@ -304,6 +332,7 @@ bool Reader::find_close(size_t from, char close, size_t& at) {
                 // around it does: the list is dropped with an alert, and the
                 // reading goes on from that body's closing brace.
                 malformed_alert();
+                content_left_out(from > 0 ? from - 1 : 0, i);
                 at = i;
                 return false;
             }
@@ -317,6 +346,7 @@ bool Reader::find_close(size_t from, char close, size_t& at) {
         if (close == ')' || close == ']') {
             // A list that runs to the end of its block: dropped likewise.
             malformed_alert();
+            content_left_out(from > 0 ? from - 1 : 0, end);
             at = end;
             return false;
         }
@@ -356,6 +386,8 @@ bool Reader::close_body() {
     }
     size_t at;
     if (failed || !find_close(pos, '}', at)) return false;
+    // What stands before the closing brace is no part of the body's object.
+    content_left_out(pos, at);
     pos = at + 1;
     skip_ws();
     return true;
@@ -751,6 +783,19 @@ bool Reader::eq_load_attribute(EQATTRIB& a, uint32_t mask) {
             for (size_t k = 0; k < count && k < kItems; ++k) items[k] = attrParams_[k];
         }
     }
+    // An item that is no number is left out (the writer leaves an item
+    // blank, or writes a number): a damaged list loses its value.
+    // Such a list is not kept for the next read: each read says it.  (The
+    // point size is the one item that is no whole number.)
+    constexpr size_t kPointItem = 6;
+    bool unread = count > kItems;
+    for (size_t k = 0; k < count && k < kItems; ++k) {
+        if (!is_blank(items[k]) && !is_written_number(items[k], k == kPointItem)) unread = true;
+    }
+    if (unread) {
+        value_left_out();
+        keep = false;
+    }
     auto param_int = [&](size_t i, long long lo, long long hi, long long& out) {
         if (i >= count) return false; // a blank item is no number
         long long value;
@@ -1101,11 +1146,14 @@ void Reader::load_children(CEq* parent, EQSIZE size) {
             if (eq_load_linespace(which, u)) {
                 if (which == 1) parent->EditLineInfo().above = u;
                 if (which == 2) parent->EditLineInfo().below = u;
+            } else {
+                content_left_out(before, std::max(pos, before + 1));
             }
             if (pos == before) ++pos;
             continue;
         }
         CEq* obj = object_here(size);
+        if (!obj) content_left_out(before, std::max(pos, before + 1));
         if (obj) {
             // A loaded object is the first of its chain: it is linked after
             // the last child, and each of its chain takes the parent as it is
@@ -1162,13 +1210,18 @@ bool load_lines(Reader& r, CEq* parent, EQSIZE size) {
             return true;
         }
         std::string_view name;
+        const size_t lineAt = r.pos;
         if (!r.get_command(name) || (name != "\\B" && name != "\\M")) {
             r.close_body();
             return false;
         }
         CEq* line = name == "\\B" ? r.eq_load_box(EQBOX_NORMAL, size) : r.eq_load_multibox(size);
         if (r.failed) return false;
-        if (!line) return r.close_body();
+        if (!line) {
+            // The line and those after it are left out.
+            r.content_left_out(lineAt, r.pos);
+            return r.close_body();
+        }
         if (!last)
             eq_set_leaf(parent, line);
         else
@@ -1400,7 +1453,7 @@ CEq* Reader::eq_load_symbol(EQSIZE size) {
     CEq* last = nullptr;
     for (size_t i = 0; i < p.size(); ++i) {
         long long id;
-        if (over_node_budget() || !parse_long(p[i], id)) {
+        if (over_node_budget() || !read_long(p[i], id)) {
             free_chain(first);
             return nullptr;
         }
@@ -1637,7 +1690,7 @@ CEq* Reader::eq_load_unicode(EQSIZE size) {
     std::vector<std::pair<CEq*, qn::MathLetter>> letters;
     for (std::string_view param : p) {
         long long u;
-        if (over_node_budget() || !parse_long(param, u)) {
+        if (over_node_budget() || !read_long(param, u)) {
             free_chain(first);
             return nullptr;
         }
@@ -1760,6 +1813,7 @@ CEq* Reader::eq_load_accent_width_char(EQSIZE size) {
         children = inner;
     }
     if (children->m_Type != EQ_CHAR) {
+        value_left_out();
         eq_dispose_all(acc);
         return children;
     }

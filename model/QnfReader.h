@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/CEqn.h"
+#include "model/QnfText.h"
 
 namespace qnf {
 
@@ -99,6 +100,11 @@ public:
     // Tells the user that a part of the text was malformed and dropped.
     void malformed_alert();
     int alerts = 0; // malformed parts told so far
+    // Notes that the bytes of the content from `from` up to `to` were passed
+    // over: nothing of them is in the equation (blanks alone are nothing).
+    void content_left_out(size_t from, size_t to);
+    // Notes that a value (an attribute's item, a colour) could not be read.
+    static void value_left_out();
     // Whether the load has made more nodes than a document may have; it fails
     // and says so when it has.
     bool over_node_budget();
@@ -342,5 +348,16 @@ void note_left_out(const std::string& what);
 // The malformed parts of the text the load on this thread has met so far
 // (CEqn::LastLoadMalformed); a load starts it at zero.
 int& malformed_parts();
+
+// parse_long for the content's numbers: a number followed by more than
+// blanks is read as far as it goes, and the rest is noted as left out.
+inline bool read_long(std::string_view text, long long& out) {
+    if (!parse_long(text, out)) return false;
+    if (!is_written_number(text, false)) Reader::value_left_out();
+    return true;
+}
+// What the load on this thread has left out so far (CEqn::LastLoadLeftOut);
+// a load starts it empty.
+CEqn::LeftOut& left_out_record();
 
 } // namespace qnf

@@ -540,26 +540,44 @@ void Reader::setting_command(std::string_view name) {
         CEqn::FIX_VARF_FONT_NAME(cell);
         std::memcpy(w.qnfont_tbl[i], cell, sizeof cell);
     } else if ((name == "\\CLR" || name == "\\COLOR") && !ctx.headerOnly && !(name == "\\COLOR" && ctx.own->clrRead)) {
-        if (!params(p, storage)) return;
+        if (!params(p, storage)) {
+            value_left_out();
+            return;
+        }
         // A full table takes no more colours (each would only be compared with
         // all the others to be dropped).
         if (ctx.own->colors.getUsedCount() >= CColorTable::kMaxColors) return;
         COLOR_UNIT c{};
         long long id;
         bool clr = name == "\\CLR";
-        if (!param_int(p, 0, 0, UINT32_MAX, id)) return;
+        if (!param_int(p, 0, 0, UINT32_MAX, id)) {
+            value_left_out();
+            return;
+        }
         c.uid = static_cast<uint32_t>(id);
         std::string cname = p.size() > 1 && !p[1].empty() ? std::string(p[1]) : std::string("?");
         color_set_name(c, cname.data(), cname.size());
         if (clr) {
-            if (p.size() < 9) return;
+            if (p.size() < 9) {
+                value_left_out();
+                return;
+            }
             long long f[6];
             for (int k = 0; k < 6; ++k)
-                if (!param_int(p, 2 + k, 0, 65535, f[k])) return;
+                if (!param_int(p, 2 + k, 0, 65535, f[k])) {
+                    value_left_out();
+                    return;
+                }
             double opacity;
-            if (!param_real(p, 8, opacity)) return;
+            if (!param_real(p, 8, opacity)) {
+                value_left_out();
+                return;
+            }
             long long flags = 1;
-            if (p.size() > 9 && !param_int(p, 9, 0, 65535, flags)) return;
+            if (p.size() > 9 && !param_int(p, 9, 0, 65535, flags)) {
+                value_left_out();
+                return;
+            }
             c.model = static_cast<uint16_t>(f[0]);
             c.kind = static_cast<uint16_t>(f[1]);
             for (int k = 0; k < 4; ++k) c.components[k] = static_cast<uint16_t>(f[2 + k]);
@@ -576,28 +594,46 @@ void Reader::setting_command(std::string_view name) {
                 for (int k = 0; k < 3; ++k) c.rgb[k] = c.components[k];
             }
         } else {
-            if (p.size() < 6) return;
+            if (p.size() < 6) {
+                value_left_out();
+                return;
+            }
             uint16_t comp[3];
             for (int k = 0; k < 3; ++k) {
                 std::string_view s = p[2 + k];
                 if (s.find('.') != std::string_view::npos) {
                     double d;
-                    if (!param_real(p, 2 + k, d) || d < 0 || d > 1) return;
+                    if (!param_real(p, 2 + k, d) || d < 0 || d > 1) {
+                        value_left_out();
+                        return;
+                    }
                     comp[k] = static_cast<uint16_t>(std::lround(d * 65535));
                 } else {
                     long long x;
-                    if (!param_int(p, 2 + k, 0, 65535, x)) return;
+                    if (!param_int(p, 2 + k, 0, 65535, x)) {
+                        value_left_out();
+                        return;
+                    }
                     comp[k] = static_cast<uint16_t>(x);
                 }
             }
             double opacity;
-            if (!param_real(p, 5, opacity)) return;
+            if (!param_real(p, 5, opacity)) {
+                value_left_out();
+                return;
+            }
             c.model = 1;
             c.kind = 1;
             for (int k = 0; k < 3; ++k) c.rgb[k] = c.components[k] = comp[k];
             c.strength = static_cast<float>(opacity);
             c.overprint = 1;
         }
+        // An entry read only in part (a number followed by other bytes, an
+        // item too many) is damaged: the colour read is not the one it held.
+        bool whole = clr ? p.size() <= 10 : p.size() == 6;
+        for (size_t k = 0; whole && k < p.size(); ++k)
+            if (k != 1 && !is_written_number(p[k], true)) whole = false;
+        if (!whole) value_left_out();
         if (ctx.own->colors.appendWithFixedUID(c) == -8) {
             int same = ctx.own->colors.hasSameColor(c);
             // The same colour written another way (a converted text's Normal
@@ -789,8 +825,8 @@ void keep_head(std::string_view text, size_t settingsAt, const CColorTable* colo
                const qnf::LoadContext& ctx, const qn_model::FontHookState& fontsBefore) {
     qn_model::FontHookState fonts;
     const size_t size = r.pos + kHeadLookAhead;
-    if (r.failed || r.alerts != 0 || ctx.own->headVolatile || text.size() < size || size > kMaxKeptHead ||
-        !qn_model::font_hook_state(fonts) || !(fonts == fontsBefore))
+    if (r.failed || r.alerts != 0 || qnf::left_out_record().values != 0 || ctx.own->headVolatile ||
+        text.size() < size || size > kMaxKeptHead || !qn_model::font_hook_state(fonts) || !(fonts == fontsBefore))
         return;
     // A head whose version differs from this program's may ask the user.
     const double v = static_cast<double>(ctx.own->loaded.docVersion);
@@ -838,11 +874,13 @@ void qnf::note_left_out(const std::string& what) {
 const std::string& CEqn::LastLoadRefusal() { return load_refusal(); }
 const std::string& CEqn::LastLoadNotes() { return load_notes(); }
 int CEqn::LastLoadMalformed() { return qnf::malformed_parts(); }
+const CEqn::LeftOut& CEqn::LastLoadLeftOut() { return qnf::left_out_record(); }
 
 CEq* CEqn::eq_load(std::string_view text, EQSIZE size) {
     load_refusal().clear();
     load_notes().clear();
     qnf::malformed_parts() = 0;
+    qnf::left_out_record() = {};
     m_LoadMissingFonts.clear();
     size_t nul = text.find('\0');
     if (nul != std::string_view::npos) text = text.substr(0, nul);
@@ -914,6 +952,8 @@ CEq* CEqn::eq_load(std::string_view text, EQSIZE size) {
             }
         }
         root = r.eq_load_content(size);
+        // What follows the content block is no part of the equation.
+        if (root && !r.failed) r.content_left_out(r.pos, text.size());
         if (r.failed) {
             qnf::free_chain(root);
             refuseIfTooLarge();

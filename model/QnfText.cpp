@@ -124,6 +124,21 @@ bool parse_long_general(std::string_view text, long long& out) {
     return true;
 }
 
+bool is_written_number(std::string_view text, bool real) {
+    std::string_view t = skip_blank(text);
+    size_t i = 0;
+    if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
+    const size_t digits = i;
+    while (i < t.size() && static_cast<unsigned char>(t[i] - '0') < 10) ++i;
+    if (i == digits) return false;
+    if (real && i < t.size() && t[i] == '.') {
+        const size_t decimals = ++i;
+        while (i < t.size() && static_cast<unsigned char>(t[i] - '0') < 10) ++i;
+        if (i == decimals) return false;
+    }
+    return is_blank(t.substr(i));
+}
+
 bool parse_double(std::string_view text, double& out) {
     std::string_view t = skip_blank(text);
     if (!t.empty() && t[0] == '+') t.remove_prefix(1);

@@ -67,6 +67,12 @@ bool parse_double(std::string_view text, double& out);
 // parse_long for any form (from_chars with its range checks).
 bool parse_long_general(std::string_view text, long long& out);
 
+// Whether the text is one number as a writer writes it: blanks, a sign,
+// digits (with a point and digits after it when `real`), blanks, nothing
+// else.  The readers read a number from a text's start on; this says
+// whether they read all of it.
+bool is_written_number(std::string_view text, bool real);
+
 // True when the text is empty or only white space.
 inline bool is_blank_char(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 

@@ -52,6 +52,22 @@ inline void write_file(const fs::path& p, const std::string& bytes) {
     f << bytes;
 }
 
+// A text the editor writes of a document that holds everything a run
+// can carry (a colour of the document's colour list, a style, a size, a
+// face, a nudge), Unicode numbers, a matrix and templates with shapes.
+inline std::string EditorWrittenRichText() {
+    const std::string text =
+        "\\INFORMATION\r{\r\\VERSION(7, 2, 1)\r}\r\\SETTING\r{\r\\CLR(0,Normal Text,3,0,0,0,0,0,1.0,1)\r"
+        "\\CLR(128,RGB-Red,1,1,65535,0,0,0,1.0,1)\r}\r\\CONTENT\r{\r"
+        "\\B{\\C(s)\\C[,,,,,,,,128,](crashwork)\\C[3,-2](n)\\C[,,1](z)\\C[,,,7](Tx)\\C[,,,,,,,4](i)"
+        "\\u(1046,1047,20320)\\C(x+)\\T(47,2,2,0,1){\\R(0,1){\\B{\\C(a)}\\B{\\C(c)}}\\R(0,1){\\B{\\C(b)}"
+        "\\B{\\C(d)}}}\\C(+y)\\T(53){\\B{\\C(v)}\\VS(524)}\\T(54){\\B{\\C(w)}\\V(35)}\\T(50){\\B{\\C(k)}"
+        "\\A(1,2)}}\r}\r";
+    CEqDocument doc;
+    if (!doc.LoadQnfText(text)) return {};
+    return doc.GetEditor()->eq_save_all_text();
+}
+
 class DocumentTest : public ::testing::Test {
 protected:
     void SetUp() override {

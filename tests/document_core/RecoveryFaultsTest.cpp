@@ -420,6 +420,9 @@ TEST_F(DamagedRecoveryTest, TheNoteSaysWhatLoadedNotWhetherTheTextDid) {
 
 TEST_F(DamagedRecoveryTest, WhenLessCameBackTheNoteSaysWhatIsMissing) {
     // The editor's own recovery file of "crashwork", one byte of it damaged.
+    // Where the letters the reading passed over stand outside any run, how
+    // many of them the file held is a guess (one may be the damage itself):
+    // the note says characters may be missing, and counts none.
     const std::string file = read_file(fs::path(qntest::TestDataDir()) / "recovery" / "crashwork.qnf");
     const std::string attributes = "\\B[,,,,,,,,,1,]{\\C(crashwork)}";
     const size_t at = file.find(attributes);
@@ -449,12 +452,10 @@ TEST_F(DamagedRecoveryTest, WhenLessCameBackTheNoteSaysWhatIsMissing) {
         {"the attribute list's bracket to an opening brace", damaged(2, "{"), "", true,
          "Its recovery file was damaged: it ends too soon. Only part of it came back: all 9 characters the file "
          "holds are missing. What is missing is lost, as is whatever came after its end."},
-        {"the run's bracket to a closing brace", damaged(attributes.find("(crash"), "}"), "", true,
-         "Its recovery file was damaged. Only part of it came back: all 9 characters the file holds are missing. "
-         "What is missing is lost."},
-        {"a letter to a closing parenthesis", damaged(attributes.find("work"), ")"), "crash", true,
-         "Its recovery file was damaged. Only part of it came back: 3 of the 8 characters the file holds are "
-         "missing. What is missing is lost."},
+        {"the run's bracket to a closing brace", damaged(attributes.find("(crash"), "}"), "", false, "Its recovery file was damaged. Part of its equation could not be read and was left out: characters or boxes "
+         "may be missing with it."},
+        {"a letter to a closing parenthesis", damaged(attributes.find("work"), ")"), "crash", false, "Its recovery file was damaged. Part of its equation could not be read and was left out: characters or boxes "
+         "may be missing with it."},
         {"a letter removed", damaged(attributes.find("work"), ""), "crashork", false, ""},
         {"a setting's bracket to a closing brace", headDamaged, "crashwork", false,
          "Its recovery file was damaged. Its settings could not be read: the equation is shown with the editor's "

@@ -2764,3 +2764,67 @@ TEST_F(Qnf, RawBytesOfTwoByteCharactersWrittenBeforeReadAsThoseCharacters) {
 }
 
 } // namespace
+
+namespace {
+
+// A text's content after a head with a colour list: `content` is the box
+// of its CONTENT block, `colour` its red entry.
+std::string textWith(const std::string& content,
+                     const std::string& colour = "\\CLR(128,RGB-Red,1,1,65535,0,0,0,1.0,1)") {
+    return "\\INFORMATION\r{\r\\VERSION(7, 2, 1)\r}\r\\SETTING\r{\r\\CLR(0,Normal Text,3,0,0,0,0,0,1.0,1)\r" + colour +
+           "\r}\r\\CONTENT\r{\r" + content + "\r}\r";
+}
+
+} // namespace
+
+// The reader knows what it passes over: the parts of a damaged content it
+// reads past (their places in the text) and the values it cannot read (an
+// attribute's item, a colour of the colour list); a text the writer wrote
+// leaves nothing out.
+TEST_F(Qnf, TheReaderSaysWhatItLeftOut) {
+    const std::string run = "\\C[,,,,,,,,128,](crashwork)";
+    const struct Case {
+        const char* what;
+        std::string text;
+        bool content; // a part of the content passed over
+        bool values;  // a value that could not be read
+    } cases[] = {
+        {"whole", textWith("\\B{\\C(a)" + run + "\\T(47,1,2,0,1){\\R(0,1){\\B{\\C(b)}}\\R(0,1){\\B{\\C(c)}}}}"), false,
+         false},
+        {"a run's bracket made a backslash", textWith("\\B{\\C(a)\\C[,,,,,,,,128,]\\crashwork)}"), true, false},
+        {"a run's command made a tab", textWith("\\B{\\C(a)\\\t(b)}"), true, false},
+        {"a letter before a run's command", textWith("\\B{\\C(a)\\GC(b)}"), true, false},
+        {"a matrix cell's brace removed",
+         textWith("\\B{\\C(x)\\T(47,1,2,0,1){\\R(0,1){\\B\\C(b)}}\\R(0,1){\\B{\\C(c)}}}\\C(y)}"), true, false},
+        {"a comma of a colour made a bracket", textWith("\\B{" + run + "}", "\\CLR(128(RGB-Red,1,1,65535,0,0,0,1.0,1)"),
+         false, true},
+        {"a colour's number with a letter", textWith("\\B{" + run + "}", "\\CLR(128,RGB-Red,1,1,65x535,0,0,0,1.0,1)"),
+         false, true},
+        {"an attribute's number with a letter", textWith("\\B{\\C[,,,,,,,,1x8,](crashwork)}"), false, true},
+        {"a symbol's number with a letter", textWith("\\B{\\C(a)\\S(3x78)}"), false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CEqn eqn;
+        CEq* root = eqn.eq_load(c.text, 0);
+        ASSERT_NE(root, nullptr);
+        const CEqn::LeftOut& leftOut = CEqn::LastLoadLeftOut();
+        const size_t content = c.text.find("\\CONTENT");
+        bool inContent = false;
+        for (const auto& [from, to] : leftOut.spans) {
+            EXPECT_LT(from, to);
+            EXPECT_LE(to, c.text.size());
+            inContent = inContent || from > content;
+        }
+        EXPECT_EQ(inContent, c.content);
+        EXPECT_EQ(leftOut.values > 0, c.values);
+        EXPECT_EQ(leftOut.Any(), c.content || c.values);
+        eq_dispose_all(root);
+        // The same text read again says the same (nothing read before is
+        // taken as read whole).
+        root = eqn.eq_load(c.text, 0);
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(CEqn::LastLoadLeftOut().Any(), c.content || c.values);
+        eq_dispose_all(root);
+    }
+}
