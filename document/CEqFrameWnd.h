@@ -12,6 +12,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 
 class CEqEdit;
@@ -116,6 +117,14 @@ private:
     void Refresh();
     void Finish();
     bool SetViewRate(int rate, int popupRow);
+    // The groups of the window's own commands (FrameCommands.cpp): the
+    // command's result, none when the command is not of the group.
+    std::optional<bool> ObeyViewOptionCommand(CommandT command);
+    std::optional<bool> ObeyRangeCommand(CommandT command);
+    std::optional<bool> ObeyEditCommand(CommandT command);
+    std::optional<bool> ObeyViewCommand(CommandT command);
+    std::optional<bool> ObeyStyleSizeCommand(CommandT command, void* ioParam);
+    std::optional<bool> ObeyTemplateCommand(CommandT command);
     // The property dialogs, the style sets and the font and size menus
     // (FrameExtraCommands.cpp): true when the command is one of them.
     bool ObeyExtraCommand(CommandT command, void* ioParam, bool& result);
