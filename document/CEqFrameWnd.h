@@ -125,6 +125,13 @@ private:
     std::optional<bool> ObeyViewCommand(CommandT command);
     std::optional<bool> ObeyStyleSizeCommand(CommandT command, void* ioParam);
     std::optional<bool> ObeyTemplateCommand(CommandT command);
+    // The status of the groups of the window's own commands
+    // (FrameCommandStatus.cpp): true when the command is of the group.
+    bool FindRangeStatus(CommandT command, bool& enabled, bool& usesMark, std::uint16_t& mark);
+    bool FindEditStatus(CommandT command, bool& enabled, bool& usesMark, std::uint16_t& mark);
+    bool FindViewStatus(CommandT command, bool& enabled, bool& usesMark, std::uint16_t& mark);
+    bool FindStyleSizeStatus(CommandT command, bool& enabled, bool& usesMark, std::uint16_t& mark);
+    bool FindTemplateStatus(CommandT command, bool& enabled, bool& usesMark, std::uint16_t& mark);
     // The property dialogs, the style sets and the font and size menus
     // (FrameExtraCommands.cpp): true when the command is one of them.
     bool ObeyExtraCommand(CommandT command, void* ioParam, bool& result);
