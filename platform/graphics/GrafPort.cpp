@@ -1,4 +1,5 @@
 #include "platform/graphics/GrafPort.h"
+#include "platform/graphics/PortPaths.h"
 
 #include "platform/fonts/FontCatalogue.h"
 #include "platform/fonts/ScaledFont.h"
@@ -19,7 +20,10 @@ namespace qn::graphics {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using portpaths::kPi;
+using portpaths::ovalPath;
+using portpaths::polyPath;
+using portpaths::rectPath;
 
 void setColour(cairo_t* c, const RGBColor& col) {
     cairo_set_source_rgb(c, col.red / 65535.0, col.green / 65535.0, col.blue / 65535.0);
@@ -28,22 +32,6 @@ void setColour(cairo_t* c, const RGBColor& col) {
 void setInvert(cairo_t* c) {
     cairo_set_operator(c, CAIRO_OPERATOR_DIFFERENCE);
     cairo_set_source_rgb(c, 1, 1, 1);
-}
-
-void rectPath(cairo_t* c, const PixelRect& r) {
-    if (r.isEmpty()) return;
-    cairo_rectangle(c, r.left, r.top, r.width(), r.height());
-}
-
-void ovalPath(cairo_t* c, const PixelRect& r) {
-    if (r.isEmpty()) return;
-    cairo_save(c);
-    cairo_translate(c, (r.left + r.right) / 2.0, (r.top + r.bottom) / 2.0);
-    cairo_scale(c, r.width() / 2.0, r.height() / 2.0);
-    cairo_new_sub_path(c);
-    cairo_arc(c, 0, 0, 1, 0, 2 * kPi);
-    cairo_close_path(c);
-    cairo_restore(c);
 }
 
 // A quarter ellipse of radii (rx, ry) around (cx, cy) from angle a0 to a1 (radians, Cairo's sense).
@@ -88,13 +76,6 @@ void wedgePath(cairo_t* c, const PixelRect& r, int start, int arc) {
         double a = (start + double(arc) * i / steps) * kPi / 180.0;
         cairo_line_to(c, cx + rx * std::sin(a), cy - ry * std::cos(a));
     }
-    cairo_close_path(c);
-}
-
-void polyPath(cairo_t* c, const std::vector<PixPoint>& pts) {
-    if (pts.empty()) return;
-    cairo_move_to(c, pts[0].x, pts[0].y);
-    for (size_t i = 1; i < pts.size(); ++i) cairo_line_to(c, pts[i].x, pts[i].y);
     cairo_close_path(c);
 }
 
@@ -321,16 +302,15 @@ void lay_glyph_mask(unsigned char* data, int stride, const PixelRect& clip, cair
 // a stroke moved by whole pixels covers the same fractions of its pixels: the
 // mask is made once per shape and laid on the port wherever it recurs.
 struct StrokeKey {
-    int w, h;                    // pen size
-    int dx, dy;                  // the line's run from its start
-    std::vector<PixPoint> clip;  // the clip polygon, from the line's start
+    int w, h;                   // pen size
+    int dx, dy;                 // the line's run from its start
+    std::vector<PixPoint> clip; // the clip polygon, from the line's start
     bool operator<(const StrokeKey& o) const {
         if (std::tie(w, h, dx, dy) != std::tie(o.w, o.h, o.dx, o.dy))
             return std::tie(w, h, dx, dy) < std::tie(o.w, o.h, o.dx, o.dy);
-        return std::lexicographical_compare(clip.begin(), clip.end(), o.clip.begin(), o.clip.end(),
-                                            [](const PixPoint& a, const PixPoint& b) {
-                                                return std::tie(a.x, a.y) < std::tie(b.x, b.y);
-                                            });
+        return std::lexicographical_compare(
+            clip.begin(), clip.end(), o.clip.begin(), o.clip.end(),
+            [](const PixPoint& a, const PixPoint& b) { return std::tie(a.x, a.y) < std::tie(b.x, b.y); });
     }
 };
 struct StrokeMask {
@@ -816,8 +796,8 @@ void GrafPort::eraseRect(const PixelRect& r) {
     record(std::move(op));
     if (eraseDirect(r)) return;
     drawShape(
-        Fill::Erase, kBlackPat, false, [](cairo_t* c, const void* p) { rectPath(c, *static_cast<const PixelRect*>(p)); },
-        &r);
+        Fill::Erase, kBlackPat, false,
+        [](cairo_t* c, const void* p) { rectPath(c, *static_cast<const PixelRect*>(p)); }, &r);
 }
 
 void GrafPort::fillRect(const PixelRect& r, const Pattern& p) {
@@ -992,195 +972,6 @@ void GrafPort::fillPoly(const Polygon& p, const Pattern& pat) {
         [](cairo_t* c, const void* x) { polyPath(c, static_cast<const Polygon*>(x)->points); }, &p);
 }
 
-// ---- regions ----
-
-void GrafPort::openRgn() {
-    m_rgnOpen = true;
-    m_rgnPaths.clear();
-    m_rgnOvals.clear();
-}
-
-namespace {
-
-// The mask a region is rasterised into.  Masks up to kKeptMaskPixels are kept
-// per thread and reused (cleared over the part used), so that closing many
-// regions does not allocate and clear a fresh image each time; larger ones are
-// made for the one region.
-constexpr int64_t kKeptMaskPixels = 4 * 1024 * 1024;
-struct KeptMask {
-    cairo_surface_t* surface = nullptr;
-    int w = 0, h = 0;
-    bool inUse = false;
-    ~KeptMask() {
-        if (surface) cairo_surface_destroy(surface);
-    }
-};
-thread_local KeptMask tKeptMask;
-
-cairo_surface_t* region_mask(int w, int h) {
-    KeptMask& k = tKeptMask;
-    if (int64_t(w) * h > kKeptMaskPixels || k.inUse) {
-        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
-        if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) return s;
-        cairo_surface_destroy(s);
-        return nullptr;
-    }
-    if (!k.surface || k.w < w || k.h < h) {
-        if (k.surface) cairo_surface_destroy(k.surface);
-        k.w = std::max(k.w, w);
-        k.h = std::max(k.h, h);
-        if (int64_t(k.w) * k.h > kKeptMaskPixels) k.w = w, k.h = h;
-        k.surface = cairo_image_surface_create(CAIRO_FORMAT_A8, k.w, k.h);
-        if (cairo_surface_status(k.surface) != CAIRO_STATUS_SUCCESS) {
-            cairo_surface_destroy(k.surface);
-            k.surface = nullptr;
-            k.w = k.h = 0;
-            return nullptr;
-        }
-    } else {
-        // Clear the part this region uses.
-        cairo_surface_flush(k.surface);
-        unsigned char* d = cairo_image_surface_get_data(k.surface);
-        const int stride = cairo_image_surface_get_stride(k.surface);
-        for (int y = 0; y < h; ++y) std::memset(d + size_t(y) * size_t(stride), 0, size_t(w));
-        cairo_surface_mark_dirty(k.surface);
-    }
-    k.inUse = true;
-    return k.surface;
-}
-
-void release_region_mask(cairo_surface_t* s) {
-    if (s == tKeptMask.surface)
-        tKeptMask.inUse = false;
-    else
-        cairo_surface_destroy(s);
-}
-
-} // namespace
-
-Region GrafPort::closeRgn() {
-    m_rgnOpen = false;
-    Region out;
-    // The region is what the outlines enclose (even-odd), sampled at pixel centres.
-    double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
-    auto grow = [&](int x, int y) {
-        x0 = std::min(x0, double(x));
-        y0 = std::min(y0, double(y));
-        x1 = std::max(x1, double(x));
-        y1 = std::max(y1, double(y));
-    };
-    for (const auto& path : m_rgnPaths)
-        for (auto p : path) grow(p.x, p.y);
-    for (const auto& r : m_rgnOvals) grow(r.left, r.top), grow(r.right, r.bottom);
-    if (x1 <= x0 || y1 <= y0 || (x1 - x0) * (y1 - y0) > 64.0 * 1024 * 1024) {
-        m_rgnPaths.clear();
-        m_rgnOvals.clear();
-        return out;
-    }
-    int ox = int(x0), oy = int(y0), w = int(x1 - x0) + 1, h = int(y1 - y0) + 1;
-    cairo_surface_t* s = region_mask(w, h);
-    if (!s) {
-        m_rgnPaths.clear();
-        m_rgnOvals.clear();
-        return out;
-    }
-    cairo_t* c = cairo_create(s);
-    cairo_set_antialias(c, CAIRO_ANTIALIAS_NONE);
-    cairo_rectangle(c, 0, 0, w, h);
-    cairo_clip(c);
-    cairo_translate(c, -ox, -oy);
-    for (const auto& path : m_rgnPaths)
-        if (path.size() > 2) polyPath(c, path);
-    for (const auto& r : m_rgnOvals) ovalPath(c, r);
-    cairo_set_fill_rule(c, CAIRO_FILL_RULE_EVEN_ODD);
-    cairo_fill(c);
-    cairo_destroy(c);
-    cairo_surface_flush(s);
-    const unsigned char* d = cairo_image_surface_get_data(s);
-    int stride = cairo_image_surface_get_stride(s);
-    // The runs of every row, gathered first and made a region at once.
-    std::vector<PixelRect> runs;
-    // Eight pixels at a time while they are all clear or all set.
-    auto word = [](const unsigned char* p) {
-        uint64_t v;
-        std::memcpy(&v, p, sizeof v);
-        return v;
-    };
-    for (int y = 0; y < h; ++y) {
-        const unsigned char* row = d + size_t(y) * size_t(stride);
-        int x = 0;
-        while (x < w) {
-            while (x + 8 <= w && word(row + x) == 0) x += 8;
-            while (x < w && row[x] < 128) ++x;
-            int start = x;
-            while (x + 8 <= w && word(row + x) == ~uint64_t(0)) x += 8;
-            while (x < w && row[x] >= 128) ++x;
-            if (x > start) runs.push_back(PixelRect{ox + start, oy + y, ox + x, oy + y + 1});
-        }
-    }
-    release_region_mask(s);
-    out.setRects(runs);
-    m_rgnPaths.clear();
-    m_rgnOvals.clear();
-    return out;
-}
-
-namespace {
-void rgnPath(cairo_t* c, const void* p) {
-    for (const PixelRect& r : static_cast<const Region*>(p)->rects()) rectPath(c, r);
-}
-} // namespace
-
-void GrafPort::frameRgn(const Region& r) {
-    PicOp op = makeOp(PicOp::FrameRgn);
-    op.rects = r.rects();
-    record(std::move(op));
-    // The frame is the region minus the region shrunk by the pen on every side.
-    Region inner(r);
-    for (int dx : {-m_pen.size.x, m_pen.size.x}) {
-        Region moved(r);
-        moved.offset(dx, 0);
-        inner.intersect(moved);
-    }
-    for (int dy : {-m_pen.size.y, m_pen.size.y}) {
-        Region moved(r);
-        moved.offset(0, dy);
-        inner.intersect(moved);
-    }
-    Region frame(r);
-    frame.subtract(inner);
-    drawShape(Fill::Frame, kBlackPat, false, rgnPath, &frame);
-}
-
-void GrafPort::paintRgn(const Region& r) {
-    PicOp op = makeOp(PicOp::PaintRgn);
-    op.rects = r.rects();
-    record(std::move(op));
-    drawShape(Fill::Paint, kBlackPat, false, rgnPath, &r);
-}
-
-void GrafPort::eraseRgn(const Region& r) {
-    PicOp op = makeOp(PicOp::EraseRgn);
-    op.rects = r.rects();
-    record(std::move(op));
-    drawShape(Fill::Erase, kBlackPat, false, rgnPath, &r);
-}
-
-void GrafPort::invertRgn(const Region& r) {
-    PicOp op = makeOp(PicOp::InvertRgn);
-    op.rects = r.rects();
-    record(std::move(op));
-    drawShape(Fill::Invert, kBlackPat, false, rgnPath, &r);
-}
-
-void GrafPort::fillRgn(const Region& r, const Pattern& p) {
-    PicOp op = makeOp(PicOp::FillRgn);
-    op.rects = r.rects();
-    op.pattern = p;
-    record(std::move(op));
-    drawShape(Fill::FillPat, p, false, rgnPath, &r);
-}
-
 // ---- text ----
 
 void GrafPort::drawChar(char c) { drawText(&c, 1); }
@@ -1247,7 +1038,8 @@ public:
         else
             m_more.push_back(r);
     }
-    template <typename F> void each(F&& f) const {
+    template <typename F>
+    void each(F&& f) const {
         for (size_t i = 0; i < m_count; ++i) f(m_fixed[i]);
         for (const PixelRect& r : m_more) f(r);
     }
@@ -1327,7 +1119,8 @@ bool GrafPort::layGlyphs(cairo_t* c, fonts::ScaledFont& f, const std::vector<uin
     const uint32_t colour = opaque_pixel(mode == kSrcBic ? backColor : foreColor);
     for (size_t i = 0; i < glyphs.size(); ++i) {
         if (glyphs[i] != 0) {
-            GlyphKey key{textFont.family, measured(textFont.face), int(portSize(textFont.size) * 64), glyphs[i], smooth};
+            GlyphKey key{textFont.family, measured(textFont.face), int(portSize(textFont.size) * 64), glyphs[i],
+                         smooth};
             const GlyphMask& gm = glyphMask(f, key);
             if (gm.mask)
                 d.clip.each([&](const PixelRect& r) {
