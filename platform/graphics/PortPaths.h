@@ -1,5 +1,5 @@
-// The paths the port's drawing files share: a rectangle, an ellipse in a
-// rectangle, and a closed polygon.
+// What the port's drawing files share: the source colour or inversion, and
+// the paths of a rectangle, an ellipse in a rectangle and a closed polygon.
 #pragma once
 
 #include "platform/graphics/GrafPort.h"
@@ -11,6 +11,15 @@
 namespace qn::graphics::portpaths {
 
 inline constexpr double kPi = 3.14159265358979323846;
+
+inline void setColour(cairo_t* c, const RGBColor& col) {
+    cairo_set_source_rgb(c, col.red / 65535.0, col.green / 65535.0, col.blue / 65535.0);
+}
+
+inline void setInvert(cairo_t* c) {
+    cairo_set_operator(c, CAIRO_OPERATOR_DIFFERENCE);
+    cairo_set_source_rgb(c, 1, 1, 1);
+}
 
 inline void rectPath(cairo_t* c, const PixelRect& r) {
     if (r.isEmpty()) return;
