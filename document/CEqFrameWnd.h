@@ -12,6 +12,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 
 class CEqEdit;
@@ -116,6 +117,21 @@ private:
     void Refresh();
     void Finish();
     bool SetViewRate(int rate, int popupRow);
+    // The groups of the window's own commands (FrameCommands.cpp): the
+    // command's result, none when the command is not of the group.
+    std::optional<bool> ObeyViewOptionCommand(CommandT command);
+    std::optional<bool> ObeyRangeCommand(CommandT command);
+    std::optional<bool> ObeyEditCommand(CommandT command);
+    std::optional<bool> ObeyViewCommand(CommandT command);
+    std::optional<bool> ObeyStyleSizeCommand(CommandT command, void* ioParam);
+    std::optional<bool> ObeyTemplateCommand(CommandT command);
+    // The status of the groups of the window's own commands
+    // (FrameCommandStatus.cpp): true when the command is of the group.
+    bool FindRangeStatus(CommandT command, bool& enabled, bool& usesMark, std::uint16_t& mark);
+    bool FindEditStatus(CommandT command, bool& enabled, bool& usesMark, std::uint16_t& mark);
+    bool FindViewStatus(CommandT command, bool& enabled, bool& usesMark, std::uint16_t& mark);
+    bool FindStyleSizeStatus(CommandT command, bool& enabled, bool& usesMark, std::uint16_t& mark);
+    bool FindTemplateStatus(CommandT command, bool& enabled, bool& usesMark, std::uint16_t& mark);
     // The property dialogs, the style sets and the font and size menus
     // (FrameExtraCommands.cpp): true when the command is one of them.
     bool ObeyExtraCommand(CommandT command, void* ioParam, bool& result);

@@ -21,6 +21,7 @@
 #include "layout/CEqLayout.h"
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -62,6 +63,15 @@ bool copyResult(bool ok) {
     return ok;
 }
 
+// Lays the whole equation out again and draws it directly.
+void relayoutWholeEquation(CEqEdit& e, CEq* root, CEqView& view) {
+    if (!root) return;
+    CEqLayout::eq_set_all_flag(root, EQF_NEEDS_LAYOUT, 1);
+    CEqLayout::eq_set_all_flag(root, EQF_CALCED | EQF_DRAWN, 0);
+    CEqLayout(e).eq_calc_all(root);
+    view.Drawing().setDirectDrawing(true);
+}
+
 } // namespace
 
 bool CEqFrameWnd::SetViewRate(int rate, int /*popupRow*/) {
@@ -85,39 +95,15 @@ void CEqFrameWnd::Finish() {
     mView->Refresh();
 }
 
-bool CEqFrameWnd::ObeyCommand(CommandT command, void* ioParam) {
-    if (!mView) return LWindow::ObeyCommand(command, ioParam);
-    CEqEdit* e = ThrowIfNil(GetEditor(), "document window without an editor");
-    // Close and Save are the document's (a window without one closes itself).
-    const bool hasDocument = dynamic_cast<CEqDocument*>(GetSuperCommander()) != nullptr;
-    if (command == cmd_Close)
-        return hasDocument ? LCommander::ObeyCommand(command, ioParam) : LWindow::ObeyCommand(command, ioParam);
-    if (command == cmd_Save) {
-        e->ed_show_caret();
-        return LCommander::ObeyCommand(command, ioParam);
-    }
-    e->ed_hide_caret();
-    CEq* root = e->m_Root;
-    auto refresh = [&](bool result = true) {
+// The view options, which new windows take, and the view rates of the
+// menu.
+std::optional<bool> CEqFrameWnd::ObeyViewOptionCommand(CommandT command) {
+    CEqEdit* e = GetEditor();
+    auto refresh = [this] {
         Refresh();
-        return result;
+        return true;
     };
-    auto finish = [&](bool result = true) {
-        Finish();
-        return result;
-    };
-    auto relayoutAll = [&] {
-        if (!root) return;
-        CEqLayout::eq_set_all_flag(root, EQF_NEEDS_LAYOUT, 1);
-        CEqLayout::eq_set_all_flag(root, EQF_CALCED | EQF_DRAWN, 0);
-        CEqLayout(*e).eq_calc_all(root);
-        mView->Drawing().setDirectDrawing(true);
-    };
-
-    if (bool result = false; ObeyExtraCommand(command, ioParam, result)) return result;
-    if (bool result = false; ObeyBoxLineCommand(command, result)) return result;
-
-    // View options.
+    CEq* root = e->m_Root;
     for (const ViewOption& o : kViewOptions) {
         if (o.command != command) continue;
         if (command == cmd_ShowBounds && is_pressed(kVKShift) && is_pressed(kVKCommand)) {
@@ -138,6 +124,17 @@ bool CEqFrameWnd::ObeyCommand(CommandT command, void* ioParam) {
             SetViewRate(kViewRateTable[i].rate, i + 1);
             return refresh();
         }
+    return std::nullopt;
+}
+
+// The commands of a range: styles, sizes, horizontal alignments and the
+// automatic styles.
+std::optional<bool> CEqFrameWnd::ObeyRangeCommand(CommandT command) {
+    CEqEdit* e = GetEditor();
+    auto refresh = [this] {
+        Refresh();
+        return true;
+    };
     if (command >= cmd_FirstStyle && command <= cmd_LastStyle) {
         e->EEq_Style(kStyleOfCommand[command - cmd_FirstStyle]);
         return refresh();
@@ -160,9 +157,21 @@ bool CEqFrameWnd::ObeyCommand(CommandT command, void* ioParam) {
         qn_settings::Set(qn_settings::kAutoApplyStyle, std::int16_t(CEqPref::sAutoApplyStyle ^ bit));
         return refresh();
     }
+    return std::nullopt;
+}
 
+// Editing and the clipboard.
+std::optional<bool> CEqFrameWnd::ObeyEditCommand(CommandT command) {
+    CEqEdit* e = GetEditor();
+    auto refresh = [this] {
+        Refresh();
+        return true;
+    };
+    auto finish = [this](bool result = true) {
+        Finish();
+        return result;
+    };
     switch (command) {
-    // ---- edit and clipboard ----
     case cmd_Cut: e->ECut(); return refresh();
     case cmd_Copy: return finish(copyResult(e->ECopy()));
     case cmd_Paste:
@@ -217,8 +226,23 @@ bool CEqFrameWnd::ObeyCommand(CommandT command, void* ioParam) {
     case cmd_WolframAlphaQuery: return finish(QueryWolframAlpha(*e));
     case cmd_CopyWithPDF: return finish(copyResult(CopyWithSwitches(*e, kCopyWithPdf)));
     case cmd_CopyWithImages: return finish(copyResult(CopyWithSwitches(*e, kCopyWithImages)));
+    default: return std::nullopt;
+    }
+}
 
-    // ---- view ----
+// The view: rates, backgrounds, guides, layout and what the window shows.
+std::optional<bool> CEqFrameWnd::ObeyViewCommand(CommandT command) {
+    CEqEdit* e = GetEditor();
+    auto refresh = [this] {
+        Refresh();
+        return true;
+    };
+    auto finish = [this](bool result = true) {
+        Finish();
+        return result;
+    };
+    CEq* root = e->m_Root;
+    switch (command) {
     case cmd_ViewRateMinus100: SetViewRate(e->m_ViewRate - 100, 0); return refresh();
     case cmd_ViewRatePlus100: SetViewRate(e->m_ViewRate + 100, 0); return refresh();
     case cmd_ViewRateMinus10: SetViewRate(e->m_ViewRate - 10, 0); return refresh();
@@ -233,12 +257,12 @@ bool CEqFrameWnd::ObeyCommand(CommandT command, void* ioParam) {
     case cmd_GuideLine:
         // The base-line guide that the master-baseline option also draws.
         e->m_ShowBase = e->m_ShowBase ? 0 : 1;
-        relayoutAll();
+        relayoutWholeEquation(*e, root, *mView);
         return refresh();
     case cmd_Relayout:
         if (root) {
             e->eq_register_all_nudge(root);
-            relayoutAll();
+            relayoutWholeEquation(*e, root, *mView);
         }
         return refresh();
     case cmd_ShowCharInfo: {
@@ -252,9 +276,7 @@ bool CEqFrameWnd::ObeyCommand(CommandT command, void* ioParam) {
         return refresh();
     }
     case cmd_ShowCursor: qn_settings::Toggle(qn_settings::kShowCursor); return refresh();
-    case cmd_RememberShowOptions:
-        qn_settings::Toggle(qn_settings::kRememberShowOptions);
-        return refresh();
+    case cmd_RememberShowOptions: qn_settings::Toggle(qn_settings::kRememberShowOptions); return refresh();
     case cmd_ToggleZippyKeys: qn_settings::Toggle(qn_settings::kZippyKeys); return finish();
     case cmd_TwoKeyT:
     case cmd_TwoKeyK:
@@ -264,8 +286,22 @@ bool CEqFrameWnd::ObeyCommand(CommandT command, void* ioParam) {
         e->do_default_hotkey(&ev);
         return finish();
     }
+    default: return std::nullopt;
+    }
+}
 
-    // ---- styles and faces ----
+// Styles, faces and sizes.
+std::optional<bool> CEqFrameWnd::ObeyStyleSizeCommand(CommandT command, void* ioParam) {
+    CEqEdit* e = GetEditor();
+    auto refresh = [this] {
+        Refresh();
+        return true;
+    };
+    auto finish = [this](bool result = true) {
+        Finish();
+        return result;
+    };
+    switch (command) {
     case cmd_DefaultStyle: e->EDefault_Style(); return refresh();
     case cmd_StyleBeep: SysBeep(1); return finish();
     case cmd_Plain: e->EFont_Face(0, 1, true); return refresh();
@@ -306,8 +342,23 @@ bool CEqFrameWnd::ObeyCommand(CommandT command, void* ioParam) {
         if (size > 0) e->EFont_Size(kSizeSteps[command - cmd_SizePlus1], true);
         return refresh();
     }
+    default: return std::nullopt;
+    }
+}
 
-    // ---- alignment, nudges, lines, templates ----
+// Alignments, nudges, fences, scripts, roots, large operators, boxes and
+// matrices.
+std::optional<bool> CEqFrameWnd::ObeyTemplateCommand(CommandT command) {
+    CEqEdit* e = GetEditor();
+    auto refresh = [this] {
+        Refresh();
+        return true;
+    };
+    auto finish = [this](bool result = true) {
+        Finish();
+        return result;
+    };
+    switch (command) {
     case cmd_AlignVTop: e->EAlignment(2, 0, 1); return refresh();
     case cmd_AlignVCentre: e->EAlignment(2, 0, 0); return refresh();
     case cmd_AlignVBottom: e->EAlignment(2, 0, 2); return refresh();
@@ -368,11 +419,32 @@ bool CEqFrameWnd::ObeyCommand(CommandT command, void* ioParam) {
     case cmd_MatrixDeleteRow: e->EMatrix_Del(EQMATRIX_ROW); return refresh();
     case cmd_MatrixDeleteColumn: e->EMatrix_Del(EQMATRIX_COL); return refresh();
     case cmd_InsertMatrixItem: e->ETemplate(13, 11); return refresh();
-
-    // ---- windows ----
-    case cmd_CloseAll: return CloseAll();
-    default: break;
+    default: return std::nullopt;
     }
+}
+
+bool CEqFrameWnd::ObeyCommand(CommandT command, void* ioParam) {
+    if (!mView) return LWindow::ObeyCommand(command, ioParam);
+    CEqEdit* e = ThrowIfNil(GetEditor(), "document window without an editor");
+    // Close and Save are the document's (a window without one closes itself).
+    const bool hasDocument = dynamic_cast<CEqDocument*>(GetSuperCommander()) != nullptr;
+    if (command == cmd_Close)
+        return hasDocument ? LCommander::ObeyCommand(command, ioParam) : LWindow::ObeyCommand(command, ioParam);
+    if (command == cmd_Save) {
+        e->ed_show_caret();
+        return LCommander::ObeyCommand(command, ioParam);
+    }
+    e->ed_hide_caret();
+
+    if (bool result = false; ObeyExtraCommand(command, ioParam, result)) return result;
+    if (bool result = false; ObeyBoxLineCommand(command, result)) return result;
+    if (const auto result = ObeyViewOptionCommand(command)) return *result;
+    if (const auto result = ObeyRangeCommand(command)) return *result;
+    if (const auto result = ObeyEditCommand(command)) return *result;
+    if (const auto result = ObeyViewCommand(command)) return *result;
+    if (const auto result = ObeyStyleSizeCommand(command, ioParam)) return *result;
+    if (const auto result = ObeyTemplateCommand(command)) return *result;
+    if (command == cmd_CloseAll) return CloseAll();
     // Everything else goes to the document.
     bool result = LWindow::ObeyCommand(command, ioParam);
     if (GetEditor()) Finish();

@@ -62,6 +62,185 @@ HRect unite_rects(const HRect& a, const HRect& b) {
     return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
 }
 
+// The measures of the exported picture: the equation's frame `F`, its ink
+// `I` and their union `U` in layout units, the margins in points, the scale
+// `A` of a copy from a PDF, the baseline `b` and the frame of the EPS.
+struct EpsGeometry {
+    HRect F{}, I{}, U{};
+    float Lm = 0, Tm = 0, Rm = 0, Bm = 0;
+    int copyRate = 100;
+    float A = 1.0f;
+    float b = 0;
+    float K = kUnitsPerPoint;
+    HRect epsFrame{};
+};
+
+EpsGeometry epsGeometry(CEqn& e, const RecordedEquation& rec, const EpsOptions& options) {
+    EpsGeometry g;
+    e.eq_get_all_frame(g.F, g.I);
+    if (options.minimumBoundingBox) {
+        // The minimum box holds every mark drawn, rules and bars included.
+        const HRect marks = picture_marks(*rec.picture, rec.offset);
+        g.I = ink_with_marks(g.I, &marks);
+    }
+    g.U = unite_rects(g.F, g.I);
+    g.Lm = e.getBoundingBoxLeftMargin(kPointUnits), g.Tm = e.getBoundingBoxTopMargin(kPointUnits);
+    g.Rm = e.getBoundingBoxRightMargin(kPointUnits), g.Bm = e.getBoundingBoxBottomMargin(kPointUnits);
+    g.copyRate = options.copyRate > 0 ? options.copyRate : 100;
+    g.A = options.fromPdf ? g.copyRate / 100.0f : 1.0f;
+    g.b = float(e.m_Root->m_Rect.top + e.m_Root->m_Baseline);
+    const HRect& U = g.U;
+    const float K = g.K, A = g.A;
+    g.epsFrame.left = int32_t((U.left - g.Lm * K - 6) * A);
+    g.epsFrame.top = int32_t((U.top - g.Tm * K - 6) * A);
+    g.epsFrame.right = int32_t((U.right + g.Rm * K + 6) * A);
+    g.epsFrame.bottom = int32_t((U.bottom + g.Bm * K + 6) * A);
+    return g;
+}
+
+// The bounding box: of the ink and every mark when the minimum box is
+// asked for, else of the frame and the ink.
+std::string epsBoundingBoxComment(const EpsGeometry& g, bool minimum) {
+    const HRect &U = g.U, &I = g.I;
+    const float K = g.K, A = g.A;
+    if (minimum)
+        return four("%%BoundingBox:", ((I.left - 3) / K - g.Lm) * A, ((U.bottom + U.top - I.bottom - 3) / K - g.Bm) * A,
+                    ((I.right + 3) / K + g.Rm) * A, ((U.bottom + U.top - I.top + 3) / K + g.Tm) * A);
+    return four("%%BoundingBox:", ((U.left - 3) / K - g.Lm) * A, ((U.top - 3) / K - g.Bm) * A,
+                ((U.right + 3) / K + g.Rm) * A, ((U.bottom + 3) / K + g.Tm) * A);
+}
+
+// The date of the export (or the one the options give).
+std::string epsCreationDateComment(const EpsOptions& options) {
+    std::tm tm{};
+    if (options.date) {
+        tm = *options.date;
+    } else {
+        const std::time_t now = std::time(nullptr);
+        localtime_r(&now, &tm);
+    }
+    char d[64];
+    std::snprintf(d, sizeof d, "%%%%CreationDate: %d.%d.%d\r", tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900);
+    return d;
+}
+
+// The fonts the document shows.
+std::string epsDocumentFontComments(const std::vector<std::string>& fonts) {
+    std::string doc;
+    for (size_t i = 0; i < fonts.size(); ++i) {
+        const std::string& n = fonts[i];
+        if (n == "Times") {
+            doc += i == 0 ? "%%DocumentFonts: Times-Roman\r%%+ Times-Italic\r" : "%%+ Times-Roman\r";
+        } else {
+            doc += (i == 0 ? "%%DocumentFonts: " : "%%+ ") + n + "\r";
+        }
+    }
+    return doc;
+}
+
+// The fonts the document carries: every font it shows, with the glyphs it
+// shows.  Their comments go to `doc`, a font that cannot be embedded is
+// named in `warnings`; the answer is the resources themselves.
+std::string epsSuppliedFonts(const EpsBody& body, std::string& doc, std::vector<std::string>& warnings) {
+    std::string fontResources;
+    std::vector<std::string> supplied;
+    for (const std::string& n : body.fonts) {
+        auto it = body.glyphs.find(n);
+        if (it == body.glyphs.end()) continue;
+        std::string r = eps_font_resource(n, it->second);
+        if (r.empty()) {
+            warnings.push_back("the font " + n + " cannot be embedded");
+            continue;
+        }
+        fontResources += r;
+        supplied.push_back(n);
+    }
+    for (size_t i = 0; i < supplied.size(); ++i)
+        doc += (i == 0 ? "%%DocumentSuppliedResources: font " : "%%+ font ") + supplied[i] + "\r";
+    return fontResources;
+}
+
+// Custom colours by name, then the process inks of the colours the
+// equation uses.
+std::string epsColourComments(const EpsColours& colours) {
+    std::string doc = colours.customColourComments();
+    const unsigned bits = colours.processInks();
+    doc += "%%DocumentProcessColors:";
+    if (bits & kInkCyan) doc += " Cyan";
+    if (bits & kInkMagenta) doc += " Magenta";
+    if (bits & kInkYellow) doc += " Yellow";
+    if (bits & kInkBlack) doc += " Black";
+    doc += "\r";
+    return doc;
+}
+
+// The baseline from the top of the bounding box, with the added spacing,
+// and the picture's dimensions.
+std::string epsBaselineAndDimensions(CEqn& e, const EpsGeometry& g, bool minimum) {
+    const HRect &U = g.U, &I = g.I;
+    const float K = g.K, A = g.A;
+    std::string doc;
+    {
+        const float S = CEqn::eq_get_value(e.m_EqDefineSpaceTbl[kBaselineSpaceEntry], e.eq_get_size_full());
+        const float v = minimum ? S + A * ((g.b - I.top + 3) / K + g.Tm) : S + A * ((g.b - U.top + 3) / K + g.Tm);
+        char d[64];
+        std::snprintf(d, sizeof d, "%%%%Baseline: %.3f\r", double(v));
+        doc += d;
+    }
+    {
+        const float H = float(std::abs(U.bottom - U.top)), W = float(std::abs(U.right - U.left) + 2);
+        char d[256];
+        std::snprintf(d, sizeof d, "%%%%Dimensions: H=%.3fin, W=%.3fin\r%%%%  ( H=%.2fpt, W=%.2fpt )\r",
+                      H / (K * 72) * A, W / (K * 72) * A, H / K * A, W / K * A);
+        doc += d;
+    }
+    return doc;
+}
+
+// The scale of a copy from a PDF, the turn of the page and the base-line
+// guide as the equation's window shows it; the picture itself was drawn
+// without guides, so the guide is drawn here alone.
+std::string epsPageSetup(const EpsGeometry& g, const EpsOptions& options, bool showBaseGuide) {
+    const HRect& U = g.U;
+    const float K = g.K;
+    std::string doc;
+    if (options.fromPdf && g.copyRate != 100) {
+        char d[128];
+        std::snprintf(d, sizeof d, "%.3f %.3f scale   %%%% Rate = %d %%\r", g.copyRate / 100.0, g.copyRate / 100.0,
+                      g.copyRate);
+        doc += d;
+    }
+    {
+        char d[128];
+        std::snprintf(d, sizeof d, "%.4f %.4f translate\r 1 -1 scale\r", 0.0, (U.bottom + U.top) / double(K));
+        doc += d;
+    }
+    doc += showBaseGuide ? "/SHOWBSLINE 1 def\r" : "/SHOWBSLINE 0 def\r";
+    {
+        const double x1 = (U.left - 1) / K - g.Lm, x2 = (U.right + 1) / K + g.Rm, y = (g.b + 1 - U.top) / K;
+        char d[512];
+        std::snprintf(d, sizeof d,
+                      "SHOWBSLINE 1 eq {0 1.0 1.0 0 setcmykcolor .7 setlinewidth %.3f %.3f moveto %.3f %.3f lineto "
+                      "stroke \r 0 0 0 0 setcmykcolor .1 setlinewidth %.3f %.3f moveto %.3f %.3f lineto stroke} if\r",
+                      x1, y, x2, y, x1 + 0.1, y, x2 - 0.1, y);
+        doc += d;
+    }
+    return doc;
+}
+
+// The equation's background colour over the EPS frame (none for white or
+// no colour); it draws with the line procedure.
+std::string epsBackground(CEqn& e, const EpsColours& colours, const HRect& epsFrame, EpsBody& body) {
+    COLOR_UNIT bk{};
+    // getByUID gives the colour's index, or below 0 when there is no such colour.
+    if (e.m_EqBkColor >= 2 && e.m_ColorTable && e.m_ColorTable->getByUID(e.m_EqBkColor, &bk) >= 0) {
+        body.use.line = true;
+        return "gsave\r" + colours.namedLine(bk) +
+               eps_rect_line(epsFrame.left, epsFrame.top, epsFrame.right, epsFrame.bottom) + "grestore\r";
+    }
+    return {};
+}
+
 } // namespace
 
 void ExportEpsf_setEPSMode(int mode) { g_EpsMode.store(mode); }
@@ -82,27 +261,7 @@ ExportResult ExportEpsfFromQnf(std::string_view qnf, const EpsOptions& options) 
         return result;
     }
     CEqn& e = *rec.equation;
-
-    // ---- the picture frame ----
-    HRect F, I;
-    e.eq_get_all_frame(F, I);
-    if (options.minimumBoundingBox) {
-        // The minimum box holds every mark drawn, rules and bars included.
-        const HRect marks = picture_marks(*rec.picture, rec.offset);
-        I = ink_with_marks(I, &marks);
-    }
-    const HRect U = unite_rects(F, I);
-    const float Lm = e.getBoundingBoxLeftMargin(kPointUnits), Tm = e.getBoundingBoxTopMargin(kPointUnits);
-    const float Rm = e.getBoundingBoxRightMargin(kPointUnits), Bm = e.getBoundingBoxBottomMargin(kPointUnits);
-    const int copyRate = options.copyRate > 0 ? options.copyRate : 100;
-    const float A = options.fromPdf ? copyRate / 100.0f : 1.0f;
-    const float b = float(e.m_Root->m_Rect.top + e.m_Root->m_Baseline);
-    const float K = kUnitsPerPoint;
-    HRect epsFrame;
-    epsFrame.left = int32_t((U.left - Lm * K - 6) * A);
-    epsFrame.top = int32_t((U.top - Tm * K - 6) * A);
-    epsFrame.right = int32_t((U.right + Rm * K + 6) * A);
-    epsFrame.bottom = int32_t((U.bottom + Bm * K + 6) * A);
+    const EpsGeometry g = epsGeometry(e, rec, options);
 
     EpsColourOptions colourOptions;
     colourOptions.colour = !grey;
@@ -117,80 +276,16 @@ ExportResult ExportEpsfFromQnf(std::string_view qnf, const EpsOptions& options) 
     std::string doc;
     doc.reserve(body.text.size() + qnf.size() + 8192);
     doc += "%!PS-Adobe-3.0 EPSF-3.0\r";
-    if (options.minimumBoundingBox)
-        doc += four("%%BoundingBox:", ((I.left - 3) / K - Lm) * A, ((U.bottom + U.top - I.bottom - 3) / K - Bm) * A,
-                    ((I.right + 3) / K + Rm) * A, ((U.bottom + U.top - I.top + 3) / K + Tm) * A);
-    else
-        doc += four("%%BoundingBox:", ((U.left - 3) / K - Lm) * A, ((U.top - 3) / K - Bm) * A,
-                    ((U.right + 3) / K + Rm) * A, ((U.bottom + 3) / K + Tm) * A);
+    doc += epsBoundingBoxComment(g, options.minimumBoundingBox);
     doc += std::string("%%Creator: ") + kCreator + " Mac " + kEpsCreatorVersion + "\r";
     const std::string title = dsc_value(options.title);
     if (!title.empty()) doc += "%%Title: " + title + "\r";
-    {
-        std::tm tm{};
-        if (options.date) {
-            tm = *options.date;
-        } else {
-            const std::time_t now = std::time(nullptr);
-            localtime_r(&now, &tm);
-        }
-        char d[64];
-        std::snprintf(d, sizeof d, "%%%%CreationDate: %d.%d.%d\r", tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900);
-        doc += d;
-    }
+    doc += epsCreationDateComment(options);
     doc += "%%StyleSetName: " + dsc_value(options.styleSetName) + "\r";
-    for (size_t i = 0; i < body.fonts.size(); ++i) {
-        const std::string& n = body.fonts[i];
-        if (n == "Times") {
-            doc += i == 0 ? "%%DocumentFonts: Times-Roman\r%%+ Times-Italic\r" : "%%+ Times-Roman\r";
-        } else {
-            doc += (i == 0 ? "%%DocumentFonts: " : "%%+ ") + n + "\r";
-        }
-    }
-    // The fonts the document carries: every font it shows, with the glyphs it shows.
-    std::string fontResources;
-    {
-        std::vector<std::string> supplied;
-        for (const std::string& n : body.fonts) {
-            auto it = body.glyphs.find(n);
-            if (it == body.glyphs.end()) continue;
-            std::string r = eps_font_resource(n, it->second);
-            if (r.empty()) {
-                result.warnings.push_back("the font " + n + " cannot be embedded");
-                continue;
-            }
-            fontResources += r;
-            supplied.push_back(n);
-        }
-        for (size_t i = 0; i < supplied.size(); ++i)
-            doc += (i == 0 ? "%%DocumentSuppliedResources: font " : "%%+ font ") + supplied[i] + "\r";
-    }
-    if (!grey) {
-        // Custom colours by name, then the process inks of the colours the equation uses.
-        doc += colours.customColourComments();
-        const unsigned bits = colours.processInks();
-        doc += "%%DocumentProcessColors:";
-        if (bits & kInkCyan) doc += " Cyan";
-        if (bits & kInkMagenta) doc += " Magenta";
-        if (bits & kInkYellow) doc += " Yellow";
-        if (bits & kInkBlack) doc += " Black";
-        doc += "\r";
-    }
-    {
-        const float S = CEqn::eq_get_value(e.m_EqDefineSpaceTbl[kBaselineSpaceEntry], e.eq_get_size_full());
-        const float v = options.minimumBoundingBox ? S + A * ((b - I.top + 3) / K + Tm)
-                                                   : S + A * ((b - U.top + 3) / K + Tm);
-        char d[64];
-        std::snprintf(d, sizeof d, "%%%%Baseline: %.3f\r", double(v));
-        doc += d;
-    }
-    {
-        const float H = float(std::abs(U.bottom - U.top)), W = float(std::abs(U.right - U.left) + 2);
-        char d[256];
-        std::snprintf(d, sizeof d, "%%%%Dimensions: H=%.3fin, W=%.3fin\r%%%%  ( H=%.2fpt, W=%.2fpt )\r",
-                      H / (K * 72) * A, W / (K * 72) * A, H / K * A, W / K * A);
-        doc += d;
-    }
+    doc += epsDocumentFontComments(body.fonts);
+    const std::string fontResources = epsSuppliedFonts(body, doc, result.warnings);
+    if (!grey) doc += epsColourComments(colours);
+    doc += epsBaselineAndDimensions(e, g, options.minimumBoundingBox);
     doc += "%%LanguageLevel: 2\r";
     std::string block;
     if (!eps_qnf_block(qnf, block)) {
@@ -200,39 +295,10 @@ ExportResult ExportEpsfFromQnf(std::string_view qnf, const EpsOptions& options) 
     doc += block;
     doc += "%%EndComments\r";
     doc += "/QNDEF save def 40 dict begin\r";
-    if (options.fromPdf && copyRate != 100) {
-        char d[128];
-        std::snprintf(d, sizeof d, "%.3f %.3f scale   %%%% Rate = %d %%\r", copyRate / 100.0, copyRate / 100.0,
-                      copyRate);
-        doc += d;
-    }
-    {
-        char d[128];
-        std::snprintf(d, sizeof d, "%.4f %.4f translate\r 1 -1 scale\r", 0.0, (U.bottom + U.top) / double(K));
-        doc += d;
-    }
-    // The base-line guide as the equation's window shows it; the picture
-    // itself was drawn without guides, so the guide is drawn here alone.
-    doc += rec.showBaseGuide ? "/SHOWBSLINE 1 def\r" : "/SHOWBSLINE 0 def\r";
-    {
-        const double x1 = (U.left - 1) / K - Lm, x2 = (U.right + 1) / K + Rm, y = (b + 1 - U.top) / K;
-        char d[512];
-        std::snprintf(d, sizeof d,
-                      "SHOWBSLINE 1 eq {0 1.0 1.0 0 setcmykcolor .7 setlinewidth %.3f %.3f moveto %.3f %.3f lineto "
-                      "stroke \r 0 0 0 0 setcmykcolor .1 setlinewidth %.3f %.3f moveto %.3f %.3f lineto stroke} if\r",
-                      x1, y, x2, y, x1 + 0.1, y, x2 - 0.1, y);
-        doc += d;
-    }
+    doc += epsPageSetup(g, options, rec.showBaseGuide);
 
     // Procedures, then the background and the body.
-    std::string background;
-    COLOR_UNIT bk{};
-    // getByUID gives the colour's index, or below 0 when there is no such colour.
-    if (e.m_EqBkColor >= 2 && e.m_ColorTable && e.m_ColorTable->getByUID(e.m_EqBkColor, &bk) >= 0) {
-        background = "gsave\r" + colours.namedLine(bk) +
-                     eps_rect_line(epsFrame.left, epsFrame.top, epsFrame.right, epsFrame.bottom) + "grestore\r";
-        body.use.line = true;
-    }
+    const std::string background = epsBackground(e, colours, g.epsFrame, body);
     if (colours.spotUsed()) doc += kCustomColourProcs;
     doc += kFontProcs;
     if (body.use.sh) doc += kShowProcs;
@@ -243,7 +309,7 @@ ExportResult ExportEpsfFromQnf(std::string_view qnf, const EpsOptions& options) 
     {
         // The body's coordinates start at the recorded picture's corner.
         char d[128];
-        std::snprintf(d, sizeof d, "%.4f %.4f translate\r", rec.offset.x / double(K), rec.offset.y / double(K));
+        std::snprintf(d, sizeof d, "%.4f %.4f translate\r", rec.offset.x / double(g.K), rec.offset.y / double(g.K));
         doc += d;
     }
     doc += body.text;

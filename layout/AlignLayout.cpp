@@ -60,8 +60,8 @@ static void setBaselineByMode(const CEqLayout& lay, CEq* box, const CEq* first, 
     case EQLINES_BASELINE_INK_BOTTOM: box->m_Baseline = box->m_Rect.top + box->m_Frame.bottom; break;
     case EQLINES_BASELINE_INK_TOP: box->m_Baseline = box->m_Rect.top + box->m_Frame.top; break;
     default:
-        box->m_Baseline = static_cast<int32_t>(CEqLayout::nearest(
-            box->m_Rect.top + (100.0 - lay.raw(kBaselineShare)) / 100.0 * hgt(box->m_Frame)));
+        box->m_Baseline = static_cast<int32_t>(
+            CEqLayout::nearest(box->m_Rect.top + (100.0 - lay.raw(kBaselineShare)) / 100.0 * hgt(box->m_Frame)));
         break;
     }
 }
@@ -359,90 +359,102 @@ bool takeKeptLines(CEq* begin, CEq* end, HRect& r, HRect& f, long oldRight, long
     return true;
 }
 
-} // namespace
+// Where the box reached at the last stacking, before any line moves: the
+// rectangle's right and bottom are the largest of the lines', the frame
+// (less the spacing above the first line and below the last) their union.
+struct RestackReach {
+    long right = 0;
+    long bottom = 0;
+    HRect lines{};
+};
 
-bool CEqLayout::eq_restack_multibox(CEq* box, CEq* from, CEq* markedTo, float p, float Bp, float g) {
-    if (full_walk() || !box->m_StackPlain || box->m_AlignH != EQALIGN_LEFT) return false;
-    if (box->m_Parent && box->m_Parent->m_Type != EQ_BOX) return false;
-    if (!from || from->m_Parent != box) return false;
-    CEq* prev = from->m_Prev;
-    // From the first line on, the stacking starts over as a full one does;
-    // from a later line, it goes on from the height kept with the line before.
-    const bool fromFirst = from == box->m_Child && !prev;
-    if (!fromFirst &&
-        (!prev || prev->m_Next != from || prev->StackIndex() < 0 || !settledLine(prev) || !settledLine(box->m_Child)))
-        return false;
-    // The lines from `from` on: those laid out anew in this pass (the walk
-    // that led here cleared their fixed mark and set it again on each line it
-    // laid out) must hold no mark and no underline; the kept ones held none
-    // at the last stacking, or it would not have been plain.  `changedTo` is
-    // the last line that was laid out anew or no longer stands where the last
-    // stacking counted it; the lines after it may keep their places.  When
-    // the box knows the last line marked and nothing moved after it, the
-    // lines after that one are not looked at.
-    CEq* changedTo = from;
-    CEq* lastLine = from;
-    int count = fromFirst ? 0 : prev->StackIndex() + 1;
+// What the look at the lines from `from` on found: `changedTo` is the last
+// line that was laid out anew or no longer stands where the last stacking
+// counted it, `lastLine` the last line, `count` the number of lines.
+struct RestackChanges {
+    CEq* changedTo = nullptr;
+    CEq* lastLine = nullptr;
+    int count = 0;
+};
+
+// The lines from `from` on: those laid out anew in this pass (the walk
+// that led here cleared their fixed mark and set it again on each line it
+// laid out) must hold no mark and no underline; the kept ones held none
+// at the last stacking, or it would not have been plain.  The lines after
+// `changedTo` may keep their places.  When the box knows the last line
+// marked and nothing moved after it, the lines after that one are not
+// looked at.  False when a line laid out anew holds a mark or an underline.
+bool findRestackChanges(const CEqLayout& lay, CEq* box, CEq* from, CEq* markedTo, bool fromFirst, RestackChanges& out) {
+    out.changedTo = from;
+    out.lastLine = from;
+    out.count = fromFirst ? 0 : from->m_Prev->StackIndex() + 1;
     CEq* const lookedTo = markedTo ? markedTo->m_Next : nullptr;
-    for (CEq* l = from; l != lookedTo; l = l->m_Next, ++count) {
-        lastLine = l;
+    for (CEq* l = from; l != lookedTo; l = l->m_Next, ++out.count) {
+        out.lastLine = l;
         if (!settledLine(l) || l->m_Fixed) {
             if (l->m_Flags & (EQF_UNDERLINE_LINE | EQF_UNDERLINE_FULL)) return false;
-            if (marksOfChangedLine(*this, l) != 0) return false;
-            changedTo = l;
-        } else if (l->StackIndex() != count) {
-            changedTo = l;
+            if (marksOfChangedLine(lay, l) != 0) return false;
+            out.changedTo = l;
+        } else if (l->StackIndex() != out.count) {
+            out.changedTo = l;
         }
     }
     if (lookedTo) {
-        count = int(box->m_Array.Count());
-        lastLine = box->m_Array.At(unsigned(count - 1));
+        out.count = int(box->m_Array.Count());
+        out.lastLine = box->m_Array.At(unsigned(out.count - 1));
     }
-    // What the last stacking left, before any line moves: the rectangle's
-    // right and bottom are the largest of the lines', the frame (less the
-    // spacing above the first line and below the last) their union.
-    const long oldRight = long(box->m_Rect.right) - box->m_Rect.left;
-    const long oldBottom = long(box->m_Rect.bottom) - box->m_Rect.top;
-    CEq* first = box->m_Child;
-    HRect oldUnion = box->m_Frame;
-    const float aboveFirst = CEqn::eq_get_value(first->LineSpaceAbove(), p);
-    if (aboveFirst > 0) oldUnion.top += static_cast<int32_t>(px(aboveFirst));
+    return true;
+}
 
-    // Aligned left without marks: every line starts at the left edge, the
-    // kept ones since the last stacking.  A line laid out in this pass holds
-    // no mark (looked at above) and held none at the last stacking (it was
-    // plain), so its row layout, which placed only what moved, left every
-    // child where a layout of the whole row puts it.
-    CEq* const afterChanged = changedTo->m_Next;
+// Aligned left without marks: every line starts at the left edge, the
+// kept ones since the last stacking.  A line laid out in this pass holds
+// no mark (looked at before) and held none at the last stacking (it was
+// plain), so its row layout, which placed only what moved, left every
+// child where a layout of the whole row puts it.
+void placeChangedLinesLeft(CEqLayout& lay, CEq* box, CEq* from, CEq* afterChanged) {
     for (CEq* l = from; l != afterChanged; l = l->m_Next) {
-        if (keepsRowPlaces(*this, box, l, EQALIGN_LEFT) || (l->m_Type == EQ_BOX && l->m_Fixed))
+        if (keepsRowPlaces(lay, box, l, EQALIGN_LEFT) || (l->m_Type == EQ_BOX && l->m_Fixed))
             moveX(l, -l->m_Rect.left);
         else
-            restoreRow(*this, l);
+            restoreRow(lay, l);
     }
     for (CEq* l = from; l != afterChanged; l = l->m_Next) {
         moveX(l, -l->m_Rect.left);
         l->m_Flags &= ~EQF_RECALC;
     }
+}
 
-    // The stacking from the line before `from`.
-    double h = fromFirst ? from->m_Baseline : prev->StackHeight();
-    int n = fromFirst ? 0 : prev->StackIndex() + 1;
-    bool fits = true;
-    // The first line after the changed ones that comes out where it was with
-    // the same stacking height after it: it and every line after it keep
-    // their places, as the stacking of each line depends only on the line
-    // before it and the height after that one.
+// What the stacking from `from` on left: `keptFrom` is the first line after
+// the changed ones that came out where it was with the same stacking height
+// after it (null when none did), `prev` the last line stacked, `n` the
+// number of lines, `fits` whether every stacking height fitted.
+struct RestackResult {
     CEq* keptFrom = nullptr;
+    CEq* prev = nullptr;
+    int n = 0;
+    bool fits = true;
+};
+
+// Stacks the lines from `from` on, going on from the line before it.  It
+// stops at the first line past the changed ones that comes out where it was
+// with the same stacking height after it: it and every line after it keep
+// their places, as the stacking of each line depends only on the line
+// before it and the height after that one.
+RestackResult stackLinesFrom(const CEqLayout& lay, CEq* from, bool fromFirst, CEq* afterChanged, int count, float p,
+                             float Bp, float g) {
+    RestackResult s;
+    CEq* prev = from->m_Prev;
+    double h = fromFirst ? from->m_Baseline : prev->StackHeight();
+    s.n = fromFirst ? 0 : prev->StackIndex() + 1;
     bool pastChanged = false;
-    for (CEq* L = from; L; L = L->m_Next, ++n) {
+    for (CEq* L = from; L; L = L->m_Next, ++s.n) {
         pastChanged = pastChanged || L == afterChanged;
         const long oldTop = L->m_Rect.top;
         const double oldHeight = L->StackHeight();
         float a = CEqn::eq_get_value(L->LineSpaceAbove(), p);
         if (!prev && a < 0) a = 0;
         float b = prev ? CEqn::eq_get_value(prev->LineSpaceBelow(), p) : 0.0f;
-        long e = nearest(px(a + b));
+        long e = CEqLayout::nearest(lay.px(a + b));
         moveY(L, static_cast<long>(h + e - L->m_Baseline) - L->m_Rect.top);
         h = static_cast<long>(h + e + Bp);
         if (g > 0 && prev && prev->m_Rect.bottom > L->m_Rect.top - g) {
@@ -451,20 +463,48 @@ bool CEqLayout::eq_restack_multibox(CEq* box, CEq* from, CEq* markedTo, float p,
             h += d;
         }
         if (pastChanged && L->m_Rect.top == oldTop && h == oldHeight) {
-            keptFrom = L;
-            n = count;
+            s.keptFrom = L;
+            s.n = count;
             break;
         }
-        fits = keepHeight(L, h, n) && fits;
+        s.fits = keepHeight(L, h, s.n) && s.fits;
         prev = L;
     }
-    CEq* last = keptFrom ? lastLine : prev;
-    box->m_StackPlain = fits;
+    s.prev = prev;
+    return s;
+}
 
-    // The rectangle: the lines restacked, and the kept ones (before `from`
-    // and from `keptFrom` on) only while they may reach further than these.
-    HRect r = makeRect(0, 0, from->m_Rect.right, from->m_Rect.bottom);
-    HRect f = childExtent(from);
+// Takes the kept lines from `begin` up to `end` (null: up to `lastLine`)
+// into the rectangle `r` and the extent `f`, each side looked for until it
+// reaches where it was (no kept line reaches further); the bottoms from the
+// last line of the stretch up, as the lowest lines are mostly the last ones.
+// Answers the number of lines looked at.
+unsigned long reachKeptSides(CEq* begin, CEq* end, CEq* lastLine, HRect& r, HRect& f, const RestackReach& old) {
+    unsigned long walked = 0;
+    CEq* const back = end ? end->m_Prev : lastLine;
+    for (CEq* c = begin; c != end && r.right < old.right; c = c->m_Next, ++walked)
+        r.right = std::max(r.right, c->m_Rect.right);
+    for (CEq* c = back; c != begin->m_Prev && r.bottom < old.bottom; c = c->m_Prev, ++walked)
+        r.bottom = std::max(r.bottom, c->m_Rect.bottom);
+    for (CEq* c = begin; c != end && f.left > old.lines.left; c = c->m_Next, ++walked)
+        f.left = std::min(f.left, childExtent(c).left);
+    for (CEq* c = begin; c != end && f.top > old.lines.top; c = c->m_Next, ++walked)
+        f.top = std::min(f.top, childExtent(c).top);
+    for (CEq* c = begin; c != end && f.right < old.lines.right; c = c->m_Next, ++walked)
+        f.right = std::max(f.right, childExtent(c).right);
+    for (CEq* c = back; c != begin->m_Prev && f.bottom < old.lines.bottom; c = c->m_Prev, ++walked)
+        f.bottom = std::max(f.bottom, childExtent(c).bottom);
+    return walked;
+}
+
+// The box's rectangle and the union of its lines' extents after a
+// restacking: the lines restacked, and the kept ones (before `from` and from
+// `keptFrom` on) only while they may reach further than these.  Keeps the
+// box's runs of extents up to date as it goes.
+void restackedBounds(CEq* box, CEq* from, CEq* keptFrom, CEq* lastLine, const RestackReach& old, HRect& r, HRect& f) {
+    CEq* const first = box->m_Child;
+    r = makeRect(0, 0, from->m_Rect.right, from->m_Rect.bottom);
+    f = childExtent(from);
     for (CEq* c = from->m_Next; c != keptFrom; c = c->m_Next) {
         r.right = std::max(r.right, c->m_Rect.right);
         r.bottom = std::max(r.bottom, c->m_Rect.bottom);
@@ -473,15 +513,15 @@ bool CEqLayout::eq_restack_multibox(CEq* box, CEq* from, CEq* markedTo, float p,
     // Where the changed lines fall short, the kept ones before them: from
     // the runs of extents the box kept up to `from`, else scanned (a long
     // scan makes the runs for the next time).
-    const bool reached = r.right >= oldRight && r.bottom >= oldBottom && f.left <= oldUnion.left &&
-                         f.top <= oldUnion.top && f.right >= oldUnion.right && f.bottom >= oldUnion.bottom;
+    const bool reached = r.right >= old.right && r.bottom >= old.bottom && f.left <= old.lines.left &&
+                         f.top <= old.lines.top && f.right >= old.lines.right && f.bottom >= old.lines.bottom;
     // Where the kept lines before `from` reach as far within a run's length
     // from their ends (their first line the top, the widest near the caret),
     // the runs are not read.
     bool nearEnds = false;
     if (!reached && !keptFrom && from != first && box->m_Array.Count() >= kRunRowMin) {
         HRect r2 = r, f2 = f;
-        nearEnds = takeKeptLines(first, from, r2, f2, oldRight, oldBottom, oldUnion, CEqArray::kRunLength);
+        nearEnds = takeKeptLines(first, from, r2, f2, old.right, old.bottom, old.lines, CEqArray::kRunLength);
         if (nearEnds) r = r2, f = f2;
     }
     RunUnion u;
@@ -507,55 +547,75 @@ bool CEqLayout::eq_restack_multibox(CEq* box, CEq* from, CEq* markedTo, float p,
         r.bottom = std::max(r.bottom, u.rectBottom);
         f = u.ext;
     }
-    // Each side is looked for until it reaches where it was (no kept line
-    // reaches further); the bottoms from the last line of a stretch up, as
-    // the lowest lines are mostly the last ones.
     unsigned long walked = 0;
     for (auto [begin, end] :
          {std::pair<CEq*, CEq*>{byRuns || nearEnds ? from : first, from}, std::pair<CEq*, CEq*>{keptFrom, nullptr}}) {
         if (!begin || begin == end) continue;
-        CEq* const back = end ? end->m_Prev : lastLine;
-        for (CEq* c = begin; c != end && r.right < oldRight; c = c->m_Next, ++walked)
-            r.right = std::max(r.right, c->m_Rect.right);
-        for (CEq* c = back; c != begin->m_Prev && r.bottom < oldBottom; c = c->m_Prev, ++walked)
-            r.bottom = std::max(r.bottom, c->m_Rect.bottom);
-        for (CEq* c = begin; c != end && f.left > oldUnion.left; c = c->m_Next, ++walked)
-            f.left = std::min(f.left, childExtent(c).left);
-        for (CEq* c = begin; c != end && f.top > oldUnion.top; c = c->m_Next, ++walked)
-            f.top = std::min(f.top, childExtent(c).top);
-        for (CEq* c = begin; c != end && f.right < oldUnion.right; c = c->m_Next, ++walked)
-            f.right = std::max(f.right, childExtent(c).right);
-        for (CEq* c = back; c != begin->m_Prev && f.bottom < oldUnion.bottom; c = c->m_Prev, ++walked)
-            f.bottom = std::max(f.bottom, childExtent(c).bottom);
+        walked += reachKeptSides(begin, end, lastLine, r, f, old);
     }
     if (scanAt >= 0 && walked > kRunRowMin) union_by_runs(box, unsigned(scanAt), u);
+}
+
+// The middle line (number `want`) of a restacked box: among the kept lines
+// the child index finds it, if it still stands where the last stacking
+// counted it.
+CEq* restackedMiddleLine(CEq* box, CEq* from, CEq* keptFrom, int want) {
+    CEq* indexed = keptFrom && want >= keptFrom->StackIndex() ? box->m_Array.At(unsigned(want)) : nullptr;
+    if (indexed && indexed->m_Parent == box && indexed->StackIndex() == want &&
+        (indexed->m_Prev ? indexed->m_Prev->m_Next == indexed : box->m_Child == indexed)) {
+        // Among the lines kept after the change.
+        return indexed;
+    }
+    if (want >= from->StackIndex()) {
+        CEq* mid = from;
+        for (int i = from->StackIndex(); i < want; ++i) mid = mid->m_Next;
+        return mid;
+    }
+    CEq* kept = box->m_Array.At(unsigned(want));
+    if (kept && kept->m_Parent == box && kept->StackIndex() == want) return kept;
+    CEq* mid = box->m_Child;
+    for (int i = 0; i < want; ++i) mid = mid->m_Next;
+    return mid;
+}
+
+} // namespace
+
+bool CEqLayout::eq_restack_multibox(CEq* box, CEq* from, CEq* markedTo, float p, float Bp, float g) {
+    if (full_walk() || !box->m_StackPlain || box->m_AlignH != EQALIGN_LEFT) return false;
+    if (box->m_Parent && box->m_Parent->m_Type != EQ_BOX) return false;
+    if (!from || from->m_Parent != box) return false;
+    CEq* prev = from->m_Prev;
+    // From the first line on, the stacking starts over as a full one does;
+    // from a later line, it goes on from the height kept with the line before.
+    const bool fromFirst = from == box->m_Child && !prev;
+    if (!fromFirst &&
+        (!prev || prev->m_Next != from || prev->StackIndex() < 0 || !settledLine(prev) || !settledLine(box->m_Child)))
+        return false;
+    RestackChanges changes;
+    if (!findRestackChanges(*this, box, from, markedTo, fromFirst, changes)) return false;
+    CEq* first = box->m_Child;
+    RestackReach old;
+    old.right = long(box->m_Rect.right) - box->m_Rect.left;
+    old.bottom = long(box->m_Rect.bottom) - box->m_Rect.top;
+    old.lines = box->m_Frame;
+    const float aboveFirst = CEqn::eq_get_value(first->LineSpaceAbove(), p);
+    if (aboveFirst > 0) old.lines.top += static_cast<int32_t>(px(aboveFirst));
+
+    CEq* const afterChanged = changes.changedTo->m_Next;
+    placeChangedLinesLeft(*this, box, from, afterChanged);
+    const RestackResult s = stackLinesFrom(*this, from, fromFirst, afterChanged, changes.count, p, Bp, g);
+    CEq* last = s.keptFrom ? changes.lastLine : s.prev;
+    box->m_StackPlain = s.fits;
+
+    HRect r, f;
+    restackedBounds(box, from, s.keptFrom, changes.lastLine, old, r, f);
     box->m_Rect = r;
 
     int mode = static_cast<int>(raw(kLineBaselineMode));
     bool byMode = !box->m_Parent && placesBaselineByMode(mode);
     if (!byMode) {
-        if (n % 2 == 1) {
-            // The middle line: among the kept lines the child index finds it,
-            // if it still stands where the last stacking counted it.
-            const int want = n / 2;
-            CEq* mid = nullptr;
-            CEq* indexed = keptFrom && want >= keptFrom->StackIndex() ? box->m_Array.At(unsigned(want)) : nullptr;
-            if (indexed && indexed->m_Parent == box && indexed->StackIndex() == want &&
-                (indexed->m_Prev ? indexed->m_Prev->m_Next == indexed : box->m_Child == indexed)) {
-                // Among the lines kept after the change.
-                mid = indexed;
-            } else if (want >= from->StackIndex()) {
-                mid = from;
-                for (int i = from->StackIndex(); i < want; ++i) mid = mid->m_Next;
-            } else {
-                CEq* kept = box->m_Array.At(unsigned(want));
-                if (kept && kept->m_Parent == box && kept->StackIndex() == want) {
-                    mid = kept;
-                } else {
-                    mid = first;
-                    for (int i = 0; i < want; ++i) mid = mid->m_Next;
-                }
-            }
+        if (s.n % 2 == 1) {
+            CEq* mid = restackedMiddleLine(box, from, s.keptFrom, s.n / 2);
             box->m_Baseline = mid->m_Rect.top + mid->m_Baseline;
         } else {
             long a = ci_ascent(box), d = ci_descent(box);

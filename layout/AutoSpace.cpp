@@ -199,8 +199,7 @@ short barClass(const CEq* n) {
                 const int from = a.Find(tBarFrom);
                 const int here = a.Find(n);
                 if (from >= 0 && here >= 0) {
-                    const unsigned k =
-                        std::min(a.RunsKept(), unsigned(std::min(from, here)) >> CEqArray::kRunShift);
+                    const unsigned k = std::min(a.RunsKept(), unsigned(std::min(from, here)) >> CEqArray::kRunShift);
                     if (k > 0) {
                         walk = bar_walk_after_run(row, k);
                         first = a.At(k << CEqArray::kRunShift);
@@ -407,7 +406,7 @@ bool strutAdvance(CEq* L, long& adv) {
 
 namespace {
 thread_local uint64_t tSpacingSteps = 0;
-}
+} // namespace
 
 uint64_t CEqLayout::spacing_steps() { return tSpacingSteps; }
 
@@ -786,8 +785,8 @@ static long templateChar(CEqLayout& lay, CEq* T, CEq* R) {
     bool scripted = false;
     if (kind >= EQTEMP_SUB_SUPER && kind <= EQTEMP_LSUPER && !isSymbol(R)) {
         // The gaps after scripts, asked for only here.
-        const long p16 = lay.rsp(kAfterSuperGap, v), p63 = lay.rsp(kAfterSubGap, v),
-                   p103 = lay.rsp(kAfterLSuperGap, v), p104 = lay.rsp(kAfterLSubGap, v);
+        const long p16 = lay.rsp(kAfterSuperGap, v), p63 = lay.rsp(kAfterSubGap, v), p103 = lay.rsp(kAfterLSuperGap, v),
+                   p104 = lay.rsp(kAfterLSubGap, v);
         if (isLatin(R)) {
             int c = relationOr(R, latinClass(R));
             if (ordinaryLike(c) && !isFunc(R)) {
@@ -954,56 +953,6 @@ long CEqLayout::eq_fix_template_template(CEq* L, CEq* R) {
     if (temp_right_class(static_cast<unsigned>(lk)) != 0 && row != 0 && row != 3)
         return static_cast<long>(g * v / full_size() + wid(L));
     return g + wid(L);
-}
-
-// ---- decorations at the top or bottom of a row ----
-
-bool CEqLayout::is_over_bar_or_arrow_inside(CEq* box, long& y) {
-    if (!box || !box->m_Child) return false;
-    long yy = 99999, b = 99999, m = 99999;
-    bool found = false;
-    for (CEq* c = box->m_Child; c; c = c->m_Next) {
-        CEq* s1 = (isTemplate(c, 44) || isTemplate(c, 46)) ? slot(c, 1) : nullptr;
-        if (s1) {
-            found = true;
-            long val = static_cast<long>(c->m_Rect.top) + s1->m_Rect.top + s1->m_Baseline;
-            if (val < yy) {
-                yy = val;
-                b = std::min<long>(b, c->m_Rect.top + c->m_Frame.top);
-            }
-        } else {
-            m = std::min<long>(m, c->m_Rect.top + c->m_Frame.top);
-        }
-    }
-    if (found && m >= b) {
-        y = yy;
-        return true;
-    }
-    return false;
-}
-
-bool CEqLayout::is_under_bar_or_arrow_inside(CEq* box, long& y) {
-    if (!box || !box->m_Child) return false;
-    long yy = -99999, b = -99999, m = -99999;
-    bool found = false;
-    for (CEq* c = box->m_Child; c; c = c->m_Next) {
-        CEq* s1 = (isTemplate(c, 43) || isTemplate(c, 45)) ? slot(c, 1) : nullptr;
-        if (s1) {
-            found = true;
-            long val = static_cast<long>(c->m_Rect.top) + s1->m_Rect.top + s1->m_Baseline;
-            if (val > yy) {
-                yy = val;
-                b = std::max<long>(b, c->m_Rect.top + c->m_Frame.bottom);
-            }
-        } else {
-            m = std::max<long>(m, c->m_Rect.top + c->m_Frame.bottom);
-        }
-    }
-    if (found && b >= m) {
-        y = yy;
-        return true;
-    }
-    return false;
 }
 
 bool CEqLayout::isRightSideCurvedFence(CEq* n) {

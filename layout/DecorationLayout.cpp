@@ -19,23 +19,21 @@ static void decorationReach(CEqLayout& lay, float size, long& wmin, long& oL, lo
     oR = lay.rsp(kDecorationRightOverhang, size);
 }
 
-static void fixDecoration(CEqLayout& lay, CEqn& e, CEq* t, bool over) {
-    if (t->m_SubType != (over ? 46u : 45u)) throw static_cast<uint32_t>(0x61737274);
-    CEq *c = slot(t, 0), *v = slot(t, 1);
-    if (!c || !v) return;
-    const float size = lay.level_pts(t->m_Size);
-    v->m_Flags &= ~EQF_OTF_FULLNAME;
+// The thickness of a decoration's strokes, in whole pixels: doubled for a
+// dotted line of squares, thicker in a bold face.
+static double decorationStroke(CEqLayout& lay, CEq* v, float size) {
     double tt = lay.sp(kDecorationStroke, size) * (v->m_SubType == EQV_SQUAREDOTTED_LINE ? 2.0 : 1.0);
     if (lay.font_face(v) & 1)
         tt = static_cast<double>(CEqLayout::nearest(tt * (lay.raw(kBoldExtraStroke) / 100.0 + 1)));
     else
         tt = static_cast<double>(CEqLayout::nearest(tt));
-    tt = std::max(tt, 1.0);
-    v->m_Code = static_cast<uint32_t>(tt);
-    long wmin, oL, oR;
-    decorationReach(lay, size, wmin, oL, oR);
-    lay.load_font_pts(t);
+    return std::max(tt, 1.0);
+}
 
+// Sizes the decoration `v` for its content `c` by its kind (braces,
+// brackets, parentheses, lines, arcs, arrows) and puts its baseline at the
+// edge of its ink that faces the content.
+static void sizeDecorationByKind(CEqLayout& lay, CEqn& e, CEq* c, CEq* v, bool over, double tt, float size) {
     const float one = lay.px(1);
     auto blInkTop = [&] { v->m_Baseline = static_cast<int32_t>(CEqLayout::nearest(v->m_Frame.top)); };
     auto blInkBottom = [&] { v->m_Baseline = static_cast<int32_t>(CEqLayout::nearest(v->m_Frame.bottom)); };
@@ -130,7 +128,13 @@ static void fixDecoration(CEqLayout& lay, CEqn& e, CEq* t, bool over) {
         v->m_Code = static_cast<uint32_t>(tt);
         break;
     }
+}
 
+// The decoration's width: its content's with the overhangs (a nested
+// decoration's exactly), widened by the template's adjustment, centred over
+// its content and, above an italic last character, longer at the right.
+static void spanDecoration(CEqLayout& lay, const CEq* t, CEq* c, CEq* v, bool over, float size, long wmin, long oL,
+                           long oR) {
     CEq* only = c->m_Child;
     bool nested = only && !only->m_Next && only->m_Type == EQ_TEMPLATE &&
                   (only->m_SubType == EQTEMP_UPPER_HORIZONTAL || only->m_SubType == EQTEMP_LOWER_HORIZONTAL ||
@@ -161,7 +165,11 @@ static void fixDecoration(CEqLayout& lay, CEqn& e, CEq* t, bool over) {
         }
     }
     setRect(v->m_Frame, 0, 0, wid(v), hgt(v));
+}
 
+// Stacks the decoration below its content (the decoration moved down) or
+// above it (the content moved down), clear of any bar or arrow inside.
+static void stackDecoration(CEqLayout& lay, CEq* c, CEq* v, bool over, float size) {
     long y;
     if (!over) {
         float p125 = lay.sp(kStackGap, size);
@@ -182,6 +190,22 @@ static void fixDecoration(CEqLayout& lay, CEqn& e, CEq* t, bool over) {
             mv = std::max<double>(v->m_Baseline + r33 - c->m_Baseline, v->m_Baseline + r36 - c->m_Frame.top);
         moveY(c, CEqLayout::nearest(mv));
     }
+}
+
+static void fixDecoration(CEqLayout& lay, CEqn& e, CEq* t, bool over) {
+    if (t->m_SubType != (over ? 46u : 45u)) throw static_cast<uint32_t>(0x61737274);
+    CEq *c = slot(t, 0), *v = slot(t, 1);
+    if (!c || !v) return;
+    const float size = lay.level_pts(t->m_Size);
+    v->m_Flags &= ~EQF_OTF_FULLNAME;
+    const double tt = decorationStroke(lay, v, size);
+    v->m_Code = static_cast<uint32_t>(tt);
+    long wmin, oL, oR;
+    decorationReach(lay, size, wmin, oL, oR);
+    lay.load_font_pts(t);
+    sizeDecorationByKind(lay, e, c, v, over, tt, size);
+    spanDecoration(lay, t, c, v, over, size, wmin, oL, oR);
+    stackDecoration(lay, c, v, over, size);
     lay.fix_frame(t);
     t->m_Baseline = alignedBaseline(t, c, t, t->m_Rect, c->m_Rect.top + c->m_Baseline);
     lay.fix_rect(t);

@@ -97,91 +97,111 @@ CEq* CEqLayout::script_base(CEq* t, bool left, bool& walked) {
     return walkToBase(left ? t->m_Next : t->m_Prev, left);
 }
 
-static void fixScripts(CEqLayout& lay, CEqn& e, CEq* t) {
+// The scripts of one script template and the measures they are set by.
+struct ScriptSet {
+    unsigned kind = 0;
+    CEq* sub = nullptr;
+    CEq* sup = nullptr;
+    bool both = false;
+    float size = 0;
+    long raise = 0;
+    long drop = 0;
+    long step = 0;
+};
+
+// What the scripts are set against: the base's baseline, the top and bottom
+// of its ink and its vertical centre, and the placement mode.
+struct ScriptBaseFacts {
+    int mode = 0;
+    bool charBase = false;
+    bool tmplBase = false;
+    bool groupBase = false;
+    long baseline = 0;
+    long inkTop = 0;
+    long inkBottom = 0;
+    long centre = 0;
+};
+
+// The script slots of a template; false when a slot is missing.
+static bool findScriptSlots(CEq* t, ScriptSet& s) {
     const unsigned kind = t->m_SubType;
-    CEq *sub = nullptr, *sup = nullptr;
     if (kind == EQTEMP_SUB_SUPER || kind == EQTEMP_LSUB_LSUPER) {
-        sub = slot(t, 0);
-        sup = slot(t, 1);
-        if (!sub || !sup) return;
-    } else if (kind == EQTEMP_SUB || kind == EQTEMP_LSUB) {
-        sub = slot(t, 0);
-        if (!sub) return;
+        s.sub = slot(t, 0);
+        s.sup = slot(t, 1);
+        return s.sub && s.sup;
+    }
+    if (kind == EQTEMP_SUB || kind == EQTEMP_LSUB) {
+        s.sub = slot(t, 0);
+        return s.sub != nullptr;
+    }
+    s.sup = slot(t, 0);
+    return s.sup != nullptr;
+}
+
+// Scripts with no base beside them: set on the default baseline of the row.
+static void placeScriptsWithoutBase(CEqLayout& lay, CEq* t, const ScriptSet& s) {
+    const float ev = lay.raw(kBaselineShare);
+    if (s.both) {
+        moveY(s.sub, s.sup->m_Rect.top + s.sup->m_Frame.bottom + s.step);
+    }
+    if (s.kind == EQTEMP_SUB || s.kind == EQTEMP_LSUB) {
+        // The subscript hangs from the default baseline of the row it sits in.
+        CEq* parent = t->m_Parent;
+        float ps = lay.level_pts(parent ? parent->m_Size : t->m_Size);
+        long pbl = CEqLayout::nearest((100.0f - ev) / 100.0 * lay.px(ps));
+        moveY(s.sub, pbl - s.sub->m_Baseline + s.drop);
+        lay.fix_frame(t);
+        long a = ci_ascent(t), d = ci_descent(t);
+        t->m_Baseline = static_cast<int32_t>(hgt(t) / 2 + a - (a + d) / 2);
     } else {
-        sup = slot(t, 0);
-        if (!sup) return;
+        lay.fix_frame(t);
+        t->m_Baseline = static_cast<int32_t>(CEqLayout::nearest((100.0f - ev) / 100.0 * lay.px(s.size)));
     }
-    const bool left = kind >= EQTEMP_LSUB_LSUPER;
-    const bool both = kind == EQTEMP_SUB_SUPER || kind == EQTEMP_LSUB_LSUPER;
-    const float size = lay.level_pts(t->m_Size);
-    const float sraise = lay.sp(kSuperRaise, size), sdrop = lay.sp(kSubDrop, size);
-    const long raise = kind == EQTEMP_SUB_SUPER ? CEqLayout::nearest(sraise) : static_cast<long>(sraise);
-    const long drop = kind == EQTEMP_SUB_SUPER ? CEqLayout::nearest(sdrop) : static_cast<long>(sdrop);
-    const long step = e.m_ViewRate / 100;
-    lay.eq_get_char_info(t);
+    lay.fix_rect(t);
+}
 
-    bool walked = false;
-    CEq* base = lay.script_base(t, left, walked);
-    // Left scripts of one base lay it out once in a row walk.
-    if (base && left && !(walked && base->m_Fixed)) {
-        if (lay.full_walk())
-            lay.eq_calc_all_walk(base);
-        else
-            lay.eq_calc_walk(base);
-        base->m_Fixed = 1;
-    }
+// The base's measures and the template's placement mode.  Unknown modes,
+// and the automatic mode beside a base that is neither a character nor a
+// template, place the scripts by the baseline rule.
+static ScriptBaseFacts scriptBaseFacts(const CEq* t, CEq* base) {
+    ScriptBaseFacts b;
+    b.mode = static_cast<signed char>(t->m_TempAlign & 0xFF);
+    b.charBase = base->m_Type == EQ_CHAR;
+    b.tmplBase = base->m_Type == EQ_TEMPLATE;
+    b.groupBase = b.tmplBase && base->m_SubType == EQTEMP_SLOT_FULL;
+    if (b.mode < EQSCRIPT_POS_AUTO || b.mode > EQSCRIPT_POS_SHIFTED ||
+        (b.mode == EQSCRIPT_POS_AUTO && !b.charBase && !b.tmplBase))
+        b.mode = 1;
+    b.baseline = base->m_Baseline;
+    b.inkTop = base->m_Frame.top;
+    b.inkBottom = base->m_Frame.bottom;
+    b.centre = baseCenter(base);
+    return b;
+}
 
-    if (!base) {
-        const float ev = lay.raw(kBaselineShare);
-        if (both) {
-            moveY(sub, sup->m_Rect.top + sup->m_Frame.bottom + step);
-        }
-        if (kind == EQTEMP_SUB || kind == EQTEMP_LSUB) {
-            // The subscript hangs from the default baseline of the row it sits in.
-            CEq* parent = t->m_Parent;
-            float ps = lay.level_pts(parent ? parent->m_Size : t->m_Size);
-            long pbl = CEqLayout::nearest((100.0f - ev) / 100.0 * lay.px(ps));
-            moveY(sub, pbl - sub->m_Baseline + drop);
-            lay.fix_frame(t);
-            long a = ci_ascent(t), d = ci_descent(t);
-            t->m_Baseline = static_cast<int32_t>(hgt(t) / 2 + a - (a + d) / 2);
-        } else {
-            lay.fix_frame(t);
-            t->m_Baseline = static_cast<int32_t>(CEqLayout::nearest((100.0f - ev) / 100.0 * lay.px(size)));
-        }
-        lay.fix_rect(t);
-        return;
-    }
+// Places the scripts up or down as the placement mode asks: on baselines
+// raised or dropped from the base's, clear of its ink, at its edges, or
+// shifted by the template's stored share.
+static void placeScriptsByMode(const CEqLayout& lay, const CEq* t, const ScriptSet& s, const ScriptBaseFacts& b) {
+    CEq* const sub = s.sub;
+    CEq* const sup = s.sup;
+    const long inkTB = b.inkTop, inkBB = b.inkBottom;
+    auto putBaseline = [](CEq* n, long y) { moveY(n, y - n->m_Baseline - n->m_Rect.top); };
+    const long supBL = b.baseline - s.raise;
+    const long supInk = inkTB - lay.rsp(kSuperInkTop, s.size);
+    const long subBL = b.baseline + s.drop;
+    const long subInk = inkBB + lay.rsp(kSubInkBottom, s.size);
 
-    int mode = static_cast<signed char>(t->m_TempAlign & 0xFF);
-    const bool charBase = base->m_Type == EQ_CHAR;
-    const bool tmplBase = base->m_Type == EQ_TEMPLATE;
-    const bool groupBase = tmplBase && base->m_SubType == EQTEMP_SLOT_FULL;
-    // Unknown modes, and the automatic mode beside a base that is neither a
-    // character nor a template, place the scripts by the baseline rule.
-    if (mode < EQSCRIPT_POS_AUTO || mode > EQSCRIPT_POS_SHIFTED ||
-        (mode == EQSCRIPT_POS_AUTO && !charBase && !tmplBase))
-        mode = 1;
-
-    const long blB = base->m_Baseline;
-    const long inkTB = base->m_Frame.top, inkBB = base->m_Frame.bottom;
-    const long ctrB = baseCenter(base);
-    auto putBaseline = [](CEq* s, long y) { moveY(s, y - s->m_Baseline - s->m_Rect.top); };
-    const long supBL = blB - raise;
-    const long supInk = inkTB - lay.rsp(kSuperInkTop, size);
-    const long subBL = blB + drop;
-    const long subInk = inkBB + lay.rsp(kSubInkBottom, size);
-
-    switch (mode) {
+    switch (b.mode) {
     case EQSCRIPT_POS_AUTO:
-        if (groupBase) {
+        if (b.groupBase) {
             // A group ({AB}^{-1}, {(x+y)}^{n}) sets its scripts as its
             // characters would, and clears its ink where it rises above
             // them or hangs below them, as TeX sets a box.
             if (sup) putBaseline(sup, std::min(supBL, supInk));
             if (sub) putBaseline(sub, std::max(subBL, subInk));
-        } else if (tmplBase) {
-            long r91 = lay.rsp(kScriptRuleThreshold, size);
+        } else if (b.tmplBase) {
+            long r91 = lay.rsp(kScriptRuleThreshold, s.size);
             if (sup) putBaseline(sup, std::labs(supInk - supBL) < r91 ? supBL : supInk);
             if (sub) putBaseline(sub, std::labs(subInk - subBL) < r91 ? subBL : subInk);
         } else {
@@ -221,31 +241,39 @@ static void fixScripts(CEqLayout& lay, CEqn& e, CEq* t) {
         break;
     default: {
         double p = static_cast<int16_t>(t->m_TempParam);
-        if (sup) moveUp(sup, static_cast<long>(p * lay.px(size) / 100.0 + (sup->m_Baseline - inkTB)));
-        if (sub) moveUp(sub, static_cast<long>(p * lay.px(size) / -100.0 + (sub->m_Baseline - inkBB)));
+        if (sup) moveUp(sup, static_cast<long>(p * lay.px(s.size) / 100.0 + (sup->m_Baseline - inkTB)));
+        if (sub) moveUp(sub, static_cast<long>(p * lay.px(s.size) / -100.0 + (sub->m_Baseline - inkBB)));
         break;
     }
     }
+}
 
+// Keeps the scripts on their sides of the base's centre and apart from each
+// other by at least a step.
+static void keepScriptsApart(const ScriptSet& s, const ScriptBaseFacts& b, bool charRule) {
+    CEq* const sub = s.sub;
+    CEq* const sup = s.sup;
+    const unsigned kind = s.kind;
+    const int mode = b.mode;
+    const long ctrB = b.centre;
     const bool early = mode <= EQSCRIPT_POS_INK;
-    const bool charRule = (mode == EQSCRIPT_POS_AUTO && charBase) || mode == EQSCRIPT_POS_BASELINE;
-    if (both && early) {
+    if (s.both && early) {
         if (centreOf(sup) > ctrB) moveY(sup, ctrB - centreOf(sup));
         if (centreOf(sub) < ctrB) moveY(sub, ctrB - centreOf(sub));
     }
-    if (both) {
+    if (s.both) {
         long g = sub->m_Rect.top + sub->m_Frame.top - sup->m_Rect.top - sup->m_Frame.bottom;
-        if (g < step) {
-            moveY(sup, (g - step) / 2);
-            moveY(sub, (step - g) / 2);
+        if (g < s.step) {
+            moveY(sup, (g - s.step) / 2);
+            moveY(sub, (s.step - g) / 2);
         }
     }
     if (kind == EQTEMP_SUB && early && sub->m_Rect.bottom < ctrB) moveY(sub, ctrB - sub->m_Rect.bottom);
-    if ((kind == EQTEMP_SUPER || (kind == EQTEMP_LSUPER && !(mode == EQSCRIPT_POS_AUTO && tmplBase))) && early &&
+    if ((kind == EQTEMP_SUPER || (kind == EQTEMP_LSUPER && !(mode == EQSCRIPT_POS_AUTO && b.tmplBase))) && early &&
         sup->m_Rect.top > ctrB)
         moveUp(sup, sup->m_Rect.top - ctrB);
     if (kind == EQTEMP_LSUB) {
-        if ((mode == EQSCRIPT_POS_AUTO && tmplBase) || mode == EQSCRIPT_POS_INK) {
+        if ((mode == EQSCRIPT_POS_AUTO && b.tmplBase) || mode == EQSCRIPT_POS_INK) {
             long k = std::labs(sub->m_Frame.bottom - sub->m_Frame.top) / 2;
             long d = ctrB - sub->m_Rect.top - k;
             if (d > 0) moveY(sub, d);
@@ -253,54 +281,99 @@ static void fixScripts(CEqLayout& lay, CEqn& e, CEq* t) {
             moveY(sub, ctrB - sub->m_Rect.bottom);
         }
     }
-    if (kind == EQTEMP_LSUPER && mode == EQSCRIPT_POS_AUTO && tmplBase) {
+    if (kind == EQTEMP_LSUPER && mode == EQSCRIPT_POS_AUTO && b.tmplBase) {
         long k = std::labs(sup->m_Frame.bottom - sup->m_Frame.top) / 2;
         long d = sup->m_Rect.top + k - ctrB;
         if (d > 0) moveUp(sup, d);
     }
+}
 
-    if (both && charRule) {
-        if (kind == EQTEMP_LSUB_LSUPER) {
-            long m = std::max(sub->m_Rect.right, sup->m_Rect.right);
-            moveX(sub, m - sub->m_Rect.right);
-            moveX(sup, m - sup->m_Rect.right);
-        }
-        if (base->m_Type == EQ_CHAR && base->m_SubType == EQCHAR_ENGLISH) {
-            lay.font_name(base);
-            short fs = static_cast<short>(CEqLayout::nearest(lay.font_size(base)));
-            int face = static_cast<int16_t>(lay.font_face(base));
-            float full = lay.full_size();
-            auto kern = [&](bool supTable) -> long {
-                if (full <= 0) return 0;
-                float w = script_weight(supTable, base->m_Code, face, kind == EQTEMP_SUB_SUPER);
-                return static_cast<long>(fs / full * w);
-            };
-            long ksup = kern(true), ksub = kern(false);
-            if (kind == EQTEMP_SUB_SUPER) {
-                moveX(sup, -ksup);
-                moveX(sub, -ksub);
-            } else {
-                moveX(sup, ksup);
-                moveX(sub, ksub);
-            }
-        }
-        // The superscript clears a slanted base by its italic correction;
-        // the subscript tucks under it.
-        if (kind == EQTEMP_SUB_SUPER) moveX(sup, lay.italic_correction(base));
-        long m = std::min(sub->m_Rect.left, sup->m_Rect.left);
-        moveX(sub, -m);
-        moveX(sup, -m);
+// Both scripts set by the character rule: lined up at their right (left
+// scripts) or left ends, moved by the kerning of an English character base
+// and, on the right, the superscript past a slanted base's italic
+// correction.
+static void alignScriptPairSideways(CEqLayout& lay, const ScriptSet& s, CEq* base) {
+    CEq* const sub = s.sub;
+    CEq* const sup = s.sup;
+    const unsigned kind = s.kind;
+    if (kind == EQTEMP_LSUB_LSUPER) {
+        long m = std::max(sub->m_Rect.right, sup->m_Rect.right);
+        moveX(sub, m - sub->m_Rect.right);
+        moveX(sup, m - sup->m_Rect.right);
     }
+    if (base->m_Type == EQ_CHAR && base->m_SubType == EQCHAR_ENGLISH) {
+        lay.font_name(base);
+        short fs = static_cast<short>(CEqLayout::nearest(lay.font_size(base)));
+        int face = static_cast<int16_t>(lay.font_face(base));
+        float full = lay.full_size();
+        auto kern = [&](bool supTable) -> long {
+            if (full <= 0) return 0;
+            float w = script_weight(supTable, base->m_Code, face, kind == EQTEMP_SUB_SUPER);
+            return static_cast<long>(fs / full * w);
+        };
+        long ksup = kern(true), ksub = kern(false);
+        if (kind == EQTEMP_SUB_SUPER) {
+            moveX(sup, -ksup);
+            moveX(sub, -ksub);
+        } else {
+            moveX(sup, ksup);
+            moveX(sub, ksub);
+        }
+    }
+    // The superscript clears a slanted base by its italic correction;
+    // the subscript tucks under it.
+    if (kind == EQTEMP_SUB_SUPER) moveX(sup, lay.italic_correction(base));
+    long m = std::min(sub->m_Rect.left, sup->m_Rect.left);
+    moveX(sub, -m);
+    moveX(sup, -m);
+}
+
+static void fixScripts(CEqLayout& lay, CEqn& e, CEq* t) {
+    ScriptSet s;
+    s.kind = t->m_SubType;
+    if (!findScriptSlots(t, s)) return;
+    const unsigned kind = s.kind;
+    const bool left = kind >= EQTEMP_LSUB_LSUPER;
+    s.both = kind == EQTEMP_SUB_SUPER || kind == EQTEMP_LSUB_LSUPER;
+    s.size = lay.level_pts(t->m_Size);
+    const float sraise = lay.sp(kSuperRaise, s.size), sdrop = lay.sp(kSubDrop, s.size);
+    s.raise = kind == EQTEMP_SUB_SUPER ? CEqLayout::nearest(sraise) : static_cast<long>(sraise);
+    s.drop = kind == EQTEMP_SUB_SUPER ? CEqLayout::nearest(sdrop) : static_cast<long>(sdrop);
+    s.step = e.m_ViewRate / 100;
+    lay.eq_get_char_info(t);
+
+    bool walked = false;
+    CEq* base = lay.script_base(t, left, walked);
+    // Left scripts of one base lay it out once in a row walk.
+    if (base && left && !(walked && base->m_Fixed)) {
+        if (lay.full_walk())
+            lay.eq_calc_all_walk(base);
+        else
+            lay.eq_calc_walk(base);
+        base->m_Fixed = 1;
+    }
+
+    if (!base) {
+        placeScriptsWithoutBase(lay, t, s);
+        return;
+    }
+
+    const ScriptBaseFacts b = scriptBaseFacts(t, base);
+    placeScriptsByMode(lay, t, s, b);
+    const int mode = b.mode;
+    const bool charRule = (mode == EQSCRIPT_POS_AUTO && b.charBase) || mode == EQSCRIPT_POS_BASELINE;
+    keepScriptsApart(s, b, charRule);
+    if (s.both && charRule) alignScriptPairSideways(lay, s, base);
 
     long tshift = 0;
     bool normalise = kind != EQTEMP_LSUB && !(kind == EQTEMP_SUB && mode == EQSCRIPT_POS_AUTO);
     if (normalise) {
-        tshift = (kind == EQTEMP_SUB) ? sub->m_Rect.top : sup->m_Rect.top;
-        if (sub) moveUp(sub, tshift);
-        if (sup) moveUp(sup, tshift);
+        tshift = (kind == EQTEMP_SUB) ? s.sub->m_Rect.top : s.sup->m_Rect.top;
+        if (s.sub) moveUp(s.sub, tshift);
+        if (s.sup) moveUp(s.sup, tshift);
     }
     lay.fix_frame(t);
-    t->m_Baseline = static_cast<int32_t>(CEqLayout::nearest(static_cast<double>(blB - tshift)));
+    t->m_Baseline = static_cast<int32_t>(CEqLayout::nearest(static_cast<double>(b.baseline - tshift)));
     lay.fix_rect(t);
 }
 

@@ -555,25 +555,163 @@ int TexReader::lexBackslash(YYSTYPE& value) {
     return finish(TK_OTHERCMD);
 }
 
+// A faulty "\def", "\gdef", "\font" or "\size" ends the reading.
+int TexReader::faultyCommand() {
+    ended_ = true;
+    return -1;
+}
+
+// "\cr": before "$" or "$$" it closes the math, before "}" the group.
+int TexReader::lexCr(size_t p) {
+    p = skipWhite(p);
+    if (p < text_.size() && text_[p] == '$') {
+        p += (p + 1 < text_.size() && text_[p + 1] == '$') ? 2 : 1;
+        pos_ = static_cast<long>(p);
+        mode_ = TK_MATHCLOSE;
+        return finish(TK_MATHCLOSE);
+    }
+    if (p < text_.size() && text_[p] == '}') {
+        pos_ = static_cast<long>(p + 1);
+        return finish(TK_RBRACE);
+    }
+    return finish(TK_cr);
+}
+
+// "\def" or "\gdef", a name and a braced body: kept with the innermost
+// environment or for the whole text.
+int TexReader::lexDefinition(int token, size_t p) {
+    p = skipWhite(p);
+    size_t q = p;
+    if (q < text_.size() && text_[q] == '\\') ++q;
+    while (q < text_.size() && std::isalpha(byteAt(q))) ++q;
+    if (q <= p + 1 || text_[p] != '\\') return faultyCommand();
+    std::string name = text_.substr(p, q - p);
+    size_t open = text_.find('{', q);
+    if (open == std::string::npos) return faultyCommand();
+    int depth = 0;
+    size_t r = open;
+    for (; r < text_.size(); ++r) {
+        if (text_[r] == '\\') {
+            ++r;
+            continue;
+        }
+        if (text_[r] == '{')
+            ++depth;
+        else if (text_[r] == '}' && --depth == 0)
+            break;
+    }
+    if (r >= text_.size()) return faultyCommand();
+    if (++definitions_ > kMaxDefinitions) {
+        messages_.push_back("TeX macro definition limit reached.");
+        return faultyCommand();
+    }
+    std::string body = text_.substr(open + 1, r - open - 1);
+    if (token == TK_def) {
+        if (envs_.empty()) return faultyCommand();
+        envs_.back().defs.emplace_back(std::move(name), std::move(body));
+    } else {
+        globalDefs_.emplace_back(std::move(name), std::move(body));
+    }
+    pos_ = static_cast<long>(r + 1);
+    ctx_ = token;
+    return kReadOn;
+}
+
+// "\font\name = "font"": a name for a font.
+int TexReader::lexFontDefinition(size_t p) {
+    p = skipWhite(p);
+    size_t q = p;
+    if (q < text_.size() && text_[q] == '\\') ++q;
+    while (q < text_.size() && std::isalpha(byteAt(q))) ++q;
+    if (q <= p + 1 || text_[p] != '\\') return faultyCommand();
+    std::string name = text_.substr(p + 1, q - p - 1);
+    q = skipWhite(q);
+    if (q >= text_.size() || text_[q] != '=') return faultyCommand();
+    q = skipWhite(q + 1);
+    if (q >= text_.size() || text_[q] != '"') return faultyCommand();
+    size_t close = text_.find('"', q + 1);
+    if (close == std::string::npos) return faultyCommand();
+    fontDefs_[name] = text_.substr(q + 1, close - q - 1);
+    pos_ = static_cast<long>(close + 1);
+    return kReadOn;
+}
+
+// "\size" and a number of points, with or without "=".
+int TexReader::lexSize(YYSTYPE& value, size_t p) {
+    p = skipWhite(p);
+    if (p < text_.size() && text_[p] == '=') p = skipWhite(p + 1);
+    bool ok = false;
+    double points = readNumber(p, ok);
+    if (!ok) return faultyCommand();
+    pos_ = static_cast<long>(p);
+    value.real = points;
+    return TK_size;
+}
+
+// "\kern" and its length; "\raise" or "\lower", its length and
+// "\hbox" (the box that follows is read as a group).  Anything else is
+// dropped, and what follows read as it stands.
+int TexReader::lexKernOrRaise(YYSTYPE& value, int token, size_t after) {
+    size_t p = after;
+    const bool lower = token == TK_raise && text_.compare(after - 5, 5, "lower") == 0;
+    bool ok = false;
+    double points = readNumber(p, ok);
+    if (!ok) return kReadOn;
+    if (token == TK_raise) {
+        // "\hbox{$": the math in the box is read as a group of this
+        // math, which its "$}" closes.
+        p = skipWhite(p);
+        if (text_.compare(p, 5, "\\hbox") != 0 || std::isalpha(byteAt(p + 5))) return kReadOn;
+        p = skipWhite(p + 5);
+        if (text_.compare(p, 1, "{") != 0) return kReadOn;
+        p = skipWhite(p + 1);
+        if (text_.compare(p, 1, "$") != 0 || text_.compare(p, 2, "$$") == 0) return kReadOn;
+        ++p;
+        ++raisedBoxes_;
+        raiseOpening_ = true;
+    }
+    pos_ = static_cast<long>(p);
+    value.real = lower ? -points : points;
+    return finish(token);
+}
+
+// "\int" and the integral signs and spacings that follow it: one token
+// with the number of signs.
+int TexReader::lexIntegrals(YYSTYPE& value, size_t p) {
+    int count = 1;
+    for (;;) {
+        size_t q = skipWhite(p);
+        if (q >= text_.size() || text_[q] != '\\' || q + 1 >= text_.size()) break;
+        if (std::strchr(" !,01;>", text_[q + 1])) {
+            p = q + 2;
+            continue;
+        }
+        size_t r = q + 1;
+        while (r < text_.size() && std::isalpha(byteAt(r))) ++r;
+        std::string word = text_.substr(q, r - q);
+        if (word == "\\int") {
+            if (count < 1000) ++count;
+            p = r;
+            continue;
+        }
+        int row = qntex::yy_is_tex_command(word);
+        if (row >= 0 && is_spacing_token(qntex::CommandTbl[row].token)) {
+            p = r;
+            continue;
+        }
+        break;
+    }
+    pos_ = static_cast<long>(p);
+    value.num = count;
+    return finish(TK_int);
+}
+
 // A command of the command table, with the rules some commands have.
 int TexReader::lexCommand(YYSTYPE& value, int token, size_t after) {
     size_t p = after;
     pos_ = static_cast<long>(p);
     switch (token) {
-    case TK_cr: {
-        p = skipWhite(p);
-        if (p < text_.size() && text_[p] == '$') {
-            p += (p + 1 < text_.size() && text_[p + 1] == '$') ? 2 : 1;
-            pos_ = static_cast<long>(p);
-            mode_ = TK_MATHCLOSE;
-            return finish(TK_MATHCLOSE);
-        }
-        if (p < text_.size() && text_[p] == '}') {
-            pos_ = static_cast<long>(p + 1);
-            return finish(TK_RBRACE);
-        }
-        return finish(TK_cr);
-    }
+    case TK_cr: return lexCr(p);
     case TK_eqalign:
     case TK_struct:
     case TK_skew:
@@ -585,129 +723,17 @@ int TexReader::lexCommand(YYSTYPE& value, int token, size_t after) {
     case TK_leqalignno: ctx_ = token; return kReadOn;
     case TK_mathstyle: mathStyleSeen_ = true; return finish(token);
     case TK_def:
-    case TK_gdef: {
-        p = skipWhite(p);
-        size_t q = p;
-        if (q < text_.size() && text_[q] == '\\') ++q;
-        while (q < text_.size() && std::isalpha(byteAt(q))) ++q;
-        if (q <= p + 1 || text_[p] != '\\') break;
-        std::string name = text_.substr(p, q - p);
-        size_t open = text_.find('{', q);
-        if (open == std::string::npos) break;
-        int depth = 0;
-        size_t r = open;
-        for (; r < text_.size(); ++r) {
-            if (text_[r] == '\\') {
-                ++r;
-                continue;
-            }
-            if (text_[r] == '{')
-                ++depth;
-            else if (text_[r] == '}' && --depth == 0)
-                break;
-        }
-        if (r >= text_.size()) break;
-        if (++definitions_ > kMaxDefinitions) {
-            messages_.push_back("TeX macro definition limit reached.");
-            break;
-        }
-        std::string body = text_.substr(open + 1, r - open - 1);
-        if (token == TK_def) {
-            if (envs_.empty()) break;
-            envs_.back().defs.emplace_back(std::move(name), std::move(body));
-        } else {
-            globalDefs_.emplace_back(std::move(name), std::move(body));
-        }
-        pos_ = static_cast<long>(r + 1);
-        ctx_ = token;
-        return kReadOn;
-    }
+    case TK_gdef: return lexDefinition(token, p);
     case TK_limits: return finish(ctx_ == TK_LBRACE || ctx_ == TK_MATHOPEN ? TK_LIMITS0 : TK_limits);
     case TK_nolimits: return finish(ctx_ == TK_LBRACE || ctx_ == TK_MATHOPEN ? TK_NOLIMITS0 : TK_nolimits);
-    case TK_font: {
-        p = skipWhite(p);
-        size_t q = p;
-        if (q < text_.size() && text_[q] == '\\') ++q;
-        while (q < text_.size() && std::isalpha(byteAt(q))) ++q;
-        if (q <= p + 1 || text_[p] != '\\') break;
-        std::string name = text_.substr(p + 1, q - p - 1);
-        q = skipWhite(q);
-        if (q >= text_.size() || text_[q] != '=') break;
-        q = skipWhite(q + 1);
-        if (q >= text_.size() || text_[q] != '"') break;
-        size_t close = text_.find('"', q + 1);
-        if (close == std::string::npos) break;
-        fontDefs_[name] = text_.substr(q + 1, close - q - 1);
-        pos_ = static_cast<long>(close + 1);
-        return kReadOn;
-    }
-    case TK_size: {
-        p = skipWhite(p);
-        if (p < text_.size() && text_[p] == '=') p = skipWhite(p + 1);
-        bool ok = false;
-        double points = readNumber(p, ok);
-        if (!ok) break;
-        pos_ = static_cast<long>(p);
-        value.real = points;
-        return TK_size;
-    }
+    case TK_font: return lexFontDefinition(p);
+    case TK_size: return lexSize(value, p);
     case TK_kern:
-    case TK_raise: {
-        // "\kern" and its length; "\raise" or "\lower", its length and
-        // "\hbox" (the box that follows is read as a group).  Anything else
-        // is dropped, and what follows read as it stands.
-        const bool lower = token == TK_raise && text_.compare(after - 5, 5, "lower") == 0;
-        bool ok = false;
-        double points = readNumber(p, ok);
-        if (!ok) return kReadOn;
-        if (token == TK_raise) {
-            // "\hbox{$": the math in the box is read as a group of this
-            // math, which its "$}" closes.
-            p = skipWhite(p);
-            if (text_.compare(p, 5, "\\hbox") != 0 || std::isalpha(byteAt(p + 5))) return kReadOn;
-            p = skipWhite(p + 5);
-            if (text_.compare(p, 1, "{") != 0) return kReadOn;
-            p = skipWhite(p + 1);
-            if (text_.compare(p, 1, "$") != 0 || text_.compare(p, 2, "$$") == 0) return kReadOn;
-            ++p;
-            ++raisedBoxes_;
-            raiseOpening_ = true;
-        }
-        pos_ = static_cast<long>(p);
-        value.real = lower ? -points : points;
-        return finish(token);
-    }
+    case TK_raise: return lexKernOrRaise(value, token, after);
     case TK_rm: value.num = 1; return TK_rm;
     case TK_bf: value.num = 2; return TK_bf;
     case TK_it: value.num = 4; return TK_it;
-    case TK_int: {
-        int count = 1;
-        for (;;) {
-            size_t q = skipWhite(p);
-            if (q >= text_.size() || text_[q] != '\\' || q + 1 >= text_.size()) break;
-            if (std::strchr(" !,01;>", text_[q + 1])) {
-                p = q + 2;
-                continue;
-            }
-            size_t r = q + 1;
-            while (r < text_.size() && std::isalpha(byteAt(r))) ++r;
-            std::string word = text_.substr(q, r - q);
-            if (word == "\\int") {
-                if (count < 1000) ++count;
-                p = r;
-                continue;
-            }
-            int row = qntex::yy_is_tex_command(word);
-            if (row >= 0 && is_spacing_token(qntex::CommandTbl[row].token)) {
-                p = r;
-                continue;
-            }
-            break;
-        }
-        pos_ = static_cast<long>(p);
-        value.num = count;
-        return finish(TK_int);
-    }
+    case TK_int: return lexIntegrals(value, p);
     case TK_thinspace:
     case TK_medspace:
     case TK_thickspace:
@@ -723,7 +749,4 @@ int TexReader::lexCommand(YYSTYPE& value, int token, size_t after) {
         }
         return finish(token);
     }
-    // A faulty "\def", "\gdef", "\font" or "\size".
-    ended_ = true;
-    return -1;
 }

@@ -238,6 +238,13 @@ private:
     int lexMath(YYSTYPE& value);
     int lexBackslash(YYSTYPE& value);
     int lexCommand(YYSTYPE& value, int token, size_t after);
+    int faultyCommand();
+    int lexCr(size_t p);
+    int lexDefinition(int token, size_t p);
+    int lexFontDefinition(size_t p);
+    int lexSize(YYSTYPE& value, size_t p);
+    int lexKernOrRaise(YYSTYPE& value, int token, size_t after);
+    int lexIntegrals(YYSTYPE& value, size_t p);
     int collectRun(YYSTYPE& value, bool math);
     bool oneCharContext() const;
     bool largeOpContext() const;

@@ -138,6 +138,12 @@ public:
                         bool hasSup, const CMlXMLNode* next, bool* consumed);
     bool ReadMMultiScript(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent);
     bool ReadMTable(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent);
+    struct MTableParts;
+    static bool AlignedTable(const CMlXMLNode& node, const MTableParts& t);
+    bool ReadAlignedTable(const MTableParts& t, const CMlAttribute& attribute, CMlTemplate* parent);
+    bool ReadPileTable(const MTableParts& t, const CMlAttribute& attribute, CMlTemplate* parent);
+    bool ReadMatrixTable(const CMlXMLNode& node, const MTableParts& t, const CMlAttribute& attribute,
+                         CMlTemplate* parent);
 
     // ---- content numbers and identifiers ----
     bool ReadCN(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent);
