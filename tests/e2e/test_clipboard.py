@@ -79,10 +79,11 @@ def run(ed: Editor):
     ed.key("ctrl+v")
     qnf = ed.copy_and_read(CLIPBOARD_QNF)
     ed.key("End")
-    pi = re.search(r"\\u(\[[^\]]*\])?\(960\)", qnf)
+    # The pi comes in as the Greek symbol typing gives (or as its code).
+    pi = re.search(r"\\(?:u(\[[^\]]*\])?\(960\)|S(\[[^\]]*\])?\(376\))", qnf)
     ed.check(pi is not None, "pasting MathML e^{i pi} gives a pi")
     if pi:
-        fields = (pi.group(1) or "[]").strip("[]").split(",")
+        fields = (pi.group(1) or pi.group(2) or "[]").strip("[]").split(",")
         ed.check(len(fields) < 7 or fields[6] == "", f"the pasted pi has no explicit size: {pi.group(0)}")
 
     # Copy As PDF Picture: the PDF is on the clipboard at once, while the editor keeps the keyboard.
