@@ -6,6 +6,7 @@
 #include "MathMLConvert/core/CMlPreference.h"
 #include "MathMLConvert/core/CMlWarning.h"
 
+#include <cstdio>
 #include <string_view>
 #include <utility>
 
@@ -35,7 +36,13 @@ std::string CMlBase::GenarateLatexAttribute(const std::string& text, const st_ex
         // whatever the page's colour.
         r = wrap("\\phantom", r);
     } else if (colorChanged && (param.ulPackages & 0x2)) {
-        r = "{\\color[rgb]{" + LatexRgb(a.m_uiColor) + "}{" + r + "}}";
+        // The bare formula is read by the web's LaTeX readers, which know no
+        // colour model in brackets: the colour in hexadecimal, which they and
+        // xcolor's \\textcolor take.
+        if (param.bWebReaders)
+            r = "\\textcolor{" + LatexHexColour(a.m_uiColor) + "}{" + r + "}";
+        else
+            r = "{\\color[rgb]{" + LatexRgb(a.m_uiColor) + "}{" + r + "}}";
     }
 
     if (faceChanged && !faceWritten) {
@@ -109,6 +116,12 @@ std::string CMlBase::GenarateLatexAttribute(const std::string& text, const st_ex
 std::string CMlBase::LatexRgb(uint32_t colour) {
     return MlDoubleText(((colour >> 16) & 0xFF) / 255.0) + "," + MlDoubleText(((colour >> 8) & 0xFF) / 255.0) + "," +
            MlDoubleText((colour & 0xFF) / 255.0);
+}
+
+std::string CMlBase::LatexHexColour(uint32_t colour) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%06x", static_cast<unsigned>(colour & 0xFFFFFF));
+    return text;
 }
 
 std::string CMlBase::GetAvailablePackageComment(uint32_t ulMask) {

@@ -219,8 +219,8 @@ std::string CMlLongArrow::GenerateLatex(const st_export_param_ltx& param) const 
 std::string CMlLongArrow::GenerateAsciiMath(const st_export_param_asciimath& param) const {
     const bool under = HasTextUnder(m_iTemplateKind);
     const bool over = HasTextOver(m_iTemplateKind);
-    const std::string low = under ? PutAsciiMathParenthesis(m_pLowerBox->GenerateAsciiMath(param)) : "";
-    const std::string up = over ? PutAsciiMathParenthesis(m_pUpperBox->GenerateAsciiMath(param)) : "";
+    const std::string low = under ? AsciiMathArgument(m_pLowerBox->GenerateAsciiMath(param)) : "";
+    const std::string up = over ? AsciiMathArgument(m_pUpperBox->GenerateAsciiMath(param)) : "";
     TextArrow a;
     if (!FindTextArrow(m_iArrowKind, a)) {
         // No arrow to write: the texts are kept.

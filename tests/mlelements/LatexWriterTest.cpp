@@ -467,7 +467,7 @@ TEST_F(LatexTest, FramesStrikesSpacesSlotsAndMiddleBars) {
     auto* slash = Put(row, new CMlThrough(-1, 0));
     Put(slash->m_pBox, Var("x"));
     EXPECT_EQ(slash->m_iStrikeShape, 21);
-    EXPECT_EQ(slash->GenerateLatex(Ltx(0)), "\\rlap{/}{x}");
+    EXPECT_EQ(slash->GenerateLatex(Ltx(0)), "\\cancel{x}");
     EXPECT_EQ(slash->GenerateLatex(Ltx(2)), "\\diagup\\!\\!\\!\\!{x}");
 
     EXPECT_EQ(Put(row, new CMlSpace(6))->GenerateLatex(Ltx(0)), "\\hspace{1em}");
