@@ -101,15 +101,15 @@ std::string CMlBase::GenarateLatexAttribute(const std::string& text, const st_ex
     }
 
     if (plainDialect && a.m_iNudgeY != 0) {
-        // The lengths are written so that the LaTeX reader, which multiplies
-        // by the same units per ex and em, gets the same nudge back.
+        // The lengths are in points, the Nudge window's unit (32 nudge units
+        // each), whatever the font: the LaTeX reader gets the same nudge back.
         if (a.m_iNudgeY > 0)
-            r = "\\lower" + CMlAttribute::NudgeToLength(a.m_iNudgeY, "ex") + "ex\\hbox{$" + r + "$}";
+            r = "\\lower" + CMlAttribute::NudgeToLength(a.m_iNudgeY, "pt") + "pt\\hbox{$" + r + "$}";
         else
-            r = "\\raise" + CMlAttribute::NudgeToLength(CMlAttribute::OppositeNudge(a.m_iNudgeY), "ex") +
-                "ex\\hbox{$" + r + "$}";
+            r = "\\raise" + CMlAttribute::NudgeToLength(CMlAttribute::OppositeNudge(a.m_iNudgeY), "pt") +
+                "pt\\hbox{$" + r + "$}";
     }
-    if (plainDialect && a.m_iNudgeX != 0) r = "\\kern" + CMlAttribute::NudgeToLength(a.m_iNudgeX, "em") + "em" + r;
+    if (plainDialect && a.m_iNudgeX != 0) r = "\\kern" + CMlAttribute::NudgeToLength(a.m_iNudgeX, "pt") + "pt" + r;
     return r;
 }
 

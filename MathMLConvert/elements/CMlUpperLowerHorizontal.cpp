@@ -98,7 +98,7 @@ std::string CMlUpperLowerHorizontal::GenerateAsciiMath(const st_export_param_asc
     if (!IsBrace()) WarnWrittenAsBrace();
     std::string t = (over ? "obrace" : "ubrace") + AsciiMathArgument(m_pBaseBox->GenerateAsciiMath(param));
     const std::string label = m_pLabelBox->GenerateAsciiMath(param);
-    t += (over ? "^" : "_") + AsciiMathArgument(label);
+    if (!TrimString(label).empty()) t += (over ? "^" : "_") + PutAsciiMathParenthesis(label);
     return t;
 }
 

@@ -629,6 +629,8 @@ const std::map<std::string, Known>& KnownDifferences() {
     static const char* const kKatexTex = "KaTeX cannot read the TeX this template is written in (\\raise, \\hbox, "
                                          "\\atop around \\left, array[t])";
     static const char* const kNoBoldItalic = "AsciiMath has no bold italic: a bold italic letter is written bold, bb";
+    static const char* const kEmptyBraceLabel =
+        "an empty label of a brace is left out of AsciiMath: the brace alone, as it shows";
     static const char* const kAsciiMathCancelOnly =
         "AsciiMath has the rising stroke only (cancel): the falling stroke and the cross are left out, with a warning";
     static const char* const kKatexSuits = "KaTeX has no \\varheartsuit, \\vardiamondsuit (txfonts, pxfonts), "
@@ -700,6 +702,8 @@ const std::map<std::string, Known>& KnownDifferences() {
         {R"(peer|AsciiMath|\boldsymbol{max})", {kNoBoldItalic, "[bold]m[bold]a[bold]x"}},
 
         {R"(ours|AsciiMath|\bcancel{x}+\xcancel{y})", {kAsciiMathCancelOnly, "x+y"}},
+        {"peer|AsciiMath|template_03 empty", {kEmptyBraceLabel, "a mover(; ⏞) b"}},
+        {"peer|AsciiMath|template_04 empty", {kEmptyBraceLabel, "a munder(; ⏟) b"}},
         {R"(peer|AsciiMath|\bcancel{x}+\xcancel{y})", {kAsciiMathCancelOnly, "x+y"}},
     };
     // The bare formula ("LaTeX without Quillnote Data") differs from AMS
