@@ -37,10 +37,10 @@ std::string CMlBase::GenarateLatexAttribute(const std::string& text, const st_ex
         r = wrap("\\phantom", r);
     } else if (colorChanged && (param.ulPackages & 0x2)) {
         // The bare formula is read by the web's LaTeX readers, which know no
-        // colour model in brackets: the colour in hexadecimal, which they and
-        // xcolor's \\textcolor take.
+        // colour model in brackets: the colour by its name, or in
+        // hexadecimal where it has none of the colour package's names.
         if (param.bWebReaders)
-            r = "\\textcolor{" + LatexHexColour(a.m_uiColor) + "}{" + r + "}";
+            r = "\\textcolor{" + LatexWebColour(a.m_uiColor) + "}{" + r + "}";
         else
             r = "{\\color[rgb]{" + LatexRgb(a.m_uiColor) + "}{" + r + "}}";
     }
@@ -122,6 +122,16 @@ std::string CMlBase::LatexHexColour(uint32_t colour) {
     char text[8];
     std::snprintf(text, sizeof text, "#%06x", static_cast<unsigned>(colour & 0xFFFFFF));
     return text;
+}
+
+std::string CMlBase::LatexWebColour(uint32_t colour) {
+    static const std::pair<uint32_t, const char*> kNamed[] = {
+        {0xFF0000, "red"},  {0x00FF00, "green"},   {0x0000FF, "blue"},  {0x00FFFF, "cyan"},
+        {0xFF00FF, "magenta"}, {0xFFFF00, "yellow"}, {0x000000, "black"}, {0xFFFFFF, "white"},
+    };
+    for (const auto& [value, name] : kNamed)
+        if ((colour & 0xFFFFFF) == value) return name;
+    return LatexHexColour(colour);
 }
 
 std::string CMlBase::GetAvailablePackageComment(uint32_t ulMask) {

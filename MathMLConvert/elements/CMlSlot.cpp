@@ -40,7 +40,7 @@ std::string CMlSlot::GenerateLatex(const st_export_param_ltx& param) const {
         if (box.m_iBkColorIndex == 0 || !latex || !(param.ulPackages & 0x2)) return m_pBox->GenerateLatex(param);
         // The bare formula's readers take no colour model in brackets.
         const std::string colour =
-            param.bWebReaders ? "{" + LatexHexColour(box.m_uiBkColor) + "}" : "[rgb]{" + LatexRgb(box.m_uiBkColor) + "}";
+            param.bWebReaders ? "{" + LatexWebColour(box.m_uiBkColor) + "}" : "[rgb]{" + LatexRgb(box.m_uiBkColor) + "}";
         return "\\colorbox" + colour + "{$" + m_pBox->GenerateLatex(param) + "$}";
     }
     // The symbol-size slot is written at 1.4 times the surrounding size;

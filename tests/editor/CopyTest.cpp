@@ -357,8 +357,8 @@ TEST(Copy, LaTeXKeepsColoursAndMathMLNamesItsVersion) {
         const auto text = flavor("utf8");
         ASSERT_TRUE(text) << mode;
         // The bare formula and [math] tags are for the web's readers: the
-        // colour in hexadecimal, without a model.
-        const char* colour = mode >= 4 ? "\\textcolor{#ff0000}{" : "{\\color[rgb]{1,0,0}{";
+        // colour by its name (or in hexadecimal), without a model.
+        const char* colour = mode >= 4 ? "\\textcolor{red}{" : "{\\color[rgb]{1,0,0}{";
         EXPECT_NE(text->find(colour), std::string::npos) << mode << "\n" << *text;
     }
     const struct {

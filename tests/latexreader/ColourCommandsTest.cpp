@@ -43,19 +43,19 @@ TEST_F(LatexColours, ColourCommandsAreReadAsColours) {
         const char* latex;
         const char* written; // the bare formula written back (colours as the web's readers take them)
     } cases[] = {
-        {"$\\textcolor{red}{x}+1$", "\\textcolor{#ff0000}{x}+1"},
-        {"$\\textcolor[rgb]{0,0,1}{x}$", "\\textcolor{#0000ff}{x}"},
+        {"$\\textcolor{red}{x}+1$", "\\textcolor{red}{x}+1"},
+        {"$\\textcolor[rgb]{0,0,1}{x}$", "\\textcolor{blue}{x}"},
         // Each element of the argument is written in the colour.
-        {"$\\textcolor[RGB]{0,255,0}{a+b}$", "\\textcolor{#00ff00}{a}\\textcolor{#00ff00}{+}\\textcolor{#00ff00}{b}"},
+        {"$\\textcolor[RGB]{0,255,0}{a+b}$", "\\textcolor{green}{a}\\textcolor{green}{+}\\textcolor{green}{b}"},
         // A switch colours what follows it in its group, and only that.
-        {"${\\color{blue} x+y}-z$", "\\textcolor{#0000ff}{x}\\textcolor{#0000ff}{+}\\textcolor{#0000ff}{y}-z"},
-        {"$a\\color{red} b$", "a\\textcolor{#ff0000}{b}"},
-        {"$\\color{red}{x}$", "\\textcolor{#ff0000}{x}"},
+        {"${\\color{blue} x+y}-z$", "\\textcolor{blue}{x}\\textcolor{blue}{+}\\textcolor{blue}{y}-z"},
+        {"$a\\color{red} b$", "a\\textcolor{red}{b}"},
+        {"$\\color{red}{x}$", "\\textcolor{red}{x}"},
         // The names xcolor gives without options, by its values.
-        {"$\\textcolor{green}{x}$", "\\textcolor{#00ff00}{x}"},
-        {"$\\textcolor{cyan}{x}$", "\\textcolor{#00ffff}{x}"},
-        {"$\\textcolor{magenta}{x}$", "\\textcolor{#ff00ff}{x}"},
-        {"$\\textcolor{yellow}{x}$", "\\textcolor{#ffff00}{x}"},
+        {"$\\textcolor{green}{x}$", "\\textcolor{green}{x}"},
+        {"$\\textcolor{cyan}{x}$", "\\textcolor{cyan}{x}"},
+        {"$\\textcolor{magenta}{x}$", "\\textcolor{magenta}{x}"},
+        {"$\\textcolor{yellow}{x}$", "\\textcolor{yellow}{x}"},
         {"$\\textcolor{orange}{x}$", "\\textcolor{#ff8000}{x}"},
         {"$\\textcolor{gray}{x}$", "\\textcolor{#808080}{x}"},
         {"$\\textcolor{black}{x}$", "x"},

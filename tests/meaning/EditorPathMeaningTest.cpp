@@ -456,6 +456,7 @@ std::vector<Case> ImportClassCases() {
 std::vector<Case> PlainFormCases() {
     static const char* const kFormulas[] = {
         "\\textcolor{red}{x}+y",
+        "\\textcolor{orange}{x}+y",
         "a+\\textcolor{blue}{b+c}",
         "\\frac{\\textcolor{red}{1}}{x}",
         "{\\color{green}a}=b",
