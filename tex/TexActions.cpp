@@ -207,7 +207,7 @@ CEq* TexReader::addLines(CEq* lines, int breaks, CEq* row) {
 // A row is held by its last node, so appending is linear in the item alone.
 namespace {
 // Nudge units per point, as the writer writes the lengths of shifts.
-constexpr double kNudgePerPoint = 50.0;
+constexpr double kNudgePerPoint = 32.0;
 int32_t add_nudge(int32_t nudge, double points) {
     const double sum = nudge + std::round(points * kNudgePerPoint);
     return static_cast<int32_t>(std::clamp<double>(sum, -qn::kMostQnfNudge, qn::kMostQnfNudge));

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "layout/LayoutTables.h"
 #include "model/CEqn.h"
@@ -258,16 +259,22 @@ private:
     // A nudged node is set where its nudge moves it, as plain TeX shifts
     // material: a kern before it and the kern back after it, "\raise" or
     // "\lower" with an "\hbox" for the vertical part; lengths in points
-    // (50 nudge units each), which the reader turns into the same nudge.
+    // (32 nudge units each, the unit of the Nudge window), which the reader
+    // turns into the same nudge.  A thirty-second of a point has five
+    // decimals at most (0.03125); trailing zeros are left off.
     int32_t kernBack_ = 0;
     void put_points(int64_t units) {
-        char room[32];
-        const int64_t whole = units / 50, hundredths = (units % 50) * 2;
-        if (hundredths == 0)
+        char room[40];
+        const int64_t whole = units / 32, rest = (units % 32) * 3125; // hundred-thousandths
+        if (rest == 0) {
             std::snprintf(room, sizeof room, "%lld", static_cast<long long>(whole));
-        else
-            std::snprintf(room, sizeof room, "%lld.%02lld", static_cast<long long>(whole),
-                          static_cast<long long>(hundredths));
+        } else {
+            std::snprintf(room, sizeof room, "%lld.%05lld", static_cast<long long>(whole), static_cast<long long>(rest));
+            std::string text = room;
+            while (text.back() == '0') text.pop_back();
+            put(text.c_str());
+            return;
+        }
         put(room);
     }
     void put_kern(int64_t units) {

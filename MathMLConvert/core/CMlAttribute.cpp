@@ -36,11 +36,14 @@ bool CMlAttribute::operator==(const CMlAttribute& other) const {
 }
 
 double CMlAttribute::GetUnitRatio(const std::string& unit) {
-    // 50 nudge units make one point; the physical units follow from their
-    // size in points (72 per inch, 72/25.4 per millimetre, 12 per pica).
-    constexpr double kPerPoint = 50.0;
-    if (unit == "em") return 220.0;
-    if (unit == "ex") return 140.0;
+    // 32 nudge units make one point, as the Nudge window moves an item; the
+    // physical units follow from their size in points (72 per inch, 72/25.4
+    // per millimetre, 12 per pica), the font's from the 12-point full size
+    // of an equation (an em of 12 points, an ex of 0.43 em).
+    constexpr double kPerPoint = 32.0;
+    constexpr double kFullSize = 12.0;
+    if (unit == "em") return kFullSize * kPerPoint;
+    if (unit == "ex") return 0.43 * kFullSize * kPerPoint;
     if (unit == "pt") return kPerPoint;
     if (unit == "in") return 72.0 * kPerPoint;
     if (unit == "mm") return 72.0 / 25.4 * kPerPoint;

@@ -209,6 +209,14 @@ public:
     static std::string GetAvailablePackageComment(uint32_t ulMask);
     // A colour as the colour package's rgb model writes it: "1,0.5,0".
     static std::string LatexRgb(uint32_t colour);
+    // A colour as the web's LaTeX readers (KaTeX, MathJax, Temml) take it
+    // without a model: "#ff8000".
+    static std::string LatexHexColour(uint32_t colour);
+    // A colour for the bare formula: the name of one of the colour
+    // package's own colours (red, blue, …), which LaTeX and the web's readers
+    // all know, else the web's "#ff8000", which LaTeX's colour package does
+    // not read.
+    static std::string LatexWebColour(uint32_t colour);
     static std::string AppendLatexWarningComment(const std::string& place, const std::string& text,
                                                  const std::string& newLine);
     static std::string PutLatexParenthesis(const std::string& text, int iKind);

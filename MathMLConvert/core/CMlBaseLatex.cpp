@@ -6,6 +6,7 @@
 #include "MathMLConvert/core/CMlPreference.h"
 #include "MathMLConvert/core/CMlWarning.h"
 
+#include <cstdio>
 #include <string_view>
 #include <utility>
 
@@ -35,7 +36,13 @@ std::string CMlBase::GenarateLatexAttribute(const std::string& text, const st_ex
         // whatever the page's colour.
         r = wrap("\\phantom", r);
     } else if (colorChanged && (param.ulPackages & 0x2)) {
-        r = "{\\color[rgb]{" + LatexRgb(a.m_uiColor) + "}{" + r + "}}";
+        // The bare formula is read by the web's LaTeX readers, which know no
+        // colour model in brackets: the colour by its name, or in
+        // hexadecimal where it has none of the colour package's names.
+        if (param.bWebReaders)
+            r = "\\textcolor{" + LatexWebColour(a.m_uiColor) + "}{" + r + "}";
+        else
+            r = "{\\color[rgb]{" + LatexRgb(a.m_uiColor) + "}{" + r + "}}";
     }
 
     if (faceChanged && !faceWritten) {
@@ -94,21 +101,37 @@ std::string CMlBase::GenarateLatexAttribute(const std::string& text, const st_ex
     }
 
     if (plainDialect && a.m_iNudgeY != 0) {
-        // The lengths are written so that the LaTeX reader, which multiplies
-        // by the same units per ex and em, gets the same nudge back.
+        // The lengths are in points, the Nudge window's unit (32 nudge units
+        // each), whatever the font: the LaTeX reader gets the same nudge back.
         if (a.m_iNudgeY > 0)
-            r = "\\lower" + CMlAttribute::NudgeToLength(a.m_iNudgeY, "ex") + "ex\\hbox{$" + r + "$}";
+            r = "\\lower" + CMlAttribute::NudgeToLength(a.m_iNudgeY, "pt") + "pt\\hbox{$" + r + "$}";
         else
-            r = "\\raise" + CMlAttribute::NudgeToLength(CMlAttribute::OppositeNudge(a.m_iNudgeY), "ex") +
-                "ex\\hbox{$" + r + "$}";
+            r = "\\raise" + CMlAttribute::NudgeToLength(CMlAttribute::OppositeNudge(a.m_iNudgeY), "pt") +
+                "pt\\hbox{$" + r + "$}";
     }
-    if (plainDialect && a.m_iNudgeX != 0) r = "\\kern" + CMlAttribute::NudgeToLength(a.m_iNudgeX, "em") + "em" + r;
+    if (plainDialect && a.m_iNudgeX != 0) r = "\\kern" + CMlAttribute::NudgeToLength(a.m_iNudgeX, "pt") + "pt" + r;
     return r;
 }
 
 std::string CMlBase::LatexRgb(uint32_t colour) {
     return MlDoubleText(((colour >> 16) & 0xFF) / 255.0) + "," + MlDoubleText(((colour >> 8) & 0xFF) / 255.0) + "," +
            MlDoubleText((colour & 0xFF) / 255.0);
+}
+
+std::string CMlBase::LatexHexColour(uint32_t colour) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%06x", static_cast<unsigned>(colour & 0xFFFFFF));
+    return text;
+}
+
+std::string CMlBase::LatexWebColour(uint32_t colour) {
+    static const std::pair<uint32_t, const char*> kNamed[] = {
+        {0xFF0000, "red"},  {0x00FF00, "green"},   {0x0000FF, "blue"},  {0x00FFFF, "cyan"},
+        {0xFF00FF, "magenta"}, {0xFFFF00, "yellow"}, {0x000000, "black"}, {0xFFFFFF, "white"},
+    };
+    for (const auto& [value, name] : kNamed)
+        if ((colour & 0xFFFFFF) == value) return name;
+    return LatexHexColour(colour);
 }
 
 std::string CMlBase::GetAvailablePackageComment(uint32_t ulMask) {

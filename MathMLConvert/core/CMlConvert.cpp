@@ -123,9 +123,13 @@ bool ExportToLatex(const std::string& qnf, std::string& out, const st_export_par
     // LaTeX document: it is LaTeX with amsmath and amssymb, the commands that
     // KaTeX, Temml and MathJax read too (\text, \boldsymbol), not LaTeX's
     // own boxes (\mbox, \boldmath), which they refuse.
+    // It is never a whole document: what a document's preamble would set up
+    // (font encodings) is not written into it.
     if (readerParam.iDialect == 4) {
         readerParam.iDialect = 0;
         readerParam.ulPackages |= 0x1;
+        readerParam.bDocument = 0;
+        readerParam.bWebReaders = 1;
     }
     std::string copy = qnf;
     return runReader(CMlGetReaderHooks().exportLatex, "ExportToLatex", copy, out, readerParam, param.iDialect, creator,

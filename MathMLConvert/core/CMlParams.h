@@ -61,6 +61,9 @@ struct st_export_param_ltx {
     int16_t bWarningComment = 1;      // warnings also written as comment lines
     int16_t bDocument = 1;            // dialects 0 and 1: write a whole document
     char szNewLine[3] = {'\n', 0, 0}; // line end: LF, CR or CR LF
+    // Set by the export for the bare formula, whose readers are the web's
+    // (KaTeX, MathJax, Temml): only the commands all of them read.
+    int16_t bWebReaders = 0;
 };
 
 // Options of the AsciiMath and the WolframAlpha export.

@@ -329,6 +329,15 @@ std::string CMlTemplate::GenerateAsciiMath(const st_export_param_asciimath& para
             if (i > 0 && m_vecChildren[i - 1]->IsAsciiMathFunction() && !m_vecChildren[i]->IsAsciiMathFunction() &&
                 (type == ML_TYPE_MULTI_SCRIPT || type == ML_TYPE_FRACTION) && !TrimString(piece).empty())
                 piece = "{:" + piece + ":}";
+            // A coloured item keeps its colour: AsciiMath's color(…)(…).
+            // White is left out: AsciiMath has no ground colour, and white
+            // text would vanish on the page (and be read as a phantom).
+            bool colour = false, size = false, face = false;
+            const CMlBase* child = m_vecChildren[i];
+            if (child->GetAttribute().m_bExist) child->CheckAttributeChange(colour, size, face, false);
+            if (colour && !child->HasPhantomColor() && (child->GetAttribute().m_uiColor & 0xFFFFFF) != 0xFFFFFF &&
+                !TrimString(piece).empty())
+                piece = "color(" + LatexHexColour(child->GetAttribute().m_uiColor) + ")(" + TrimString(piece) + ")";
         }
         // Two runs of characters keep their digits together (one number
         // split by a change of style); anything else is kept apart.

@@ -271,7 +271,8 @@ std::string CMlAccent::GenerateAsciiMath(const st_export_param_asciimath& param)
         case 12: cmd = "hat"; break;
         default: break;
         }
-        if (cmd) return cmd + PutAsciiMathParenthesis(m_pBox->GenerateAsciiMath(param));
+        if (k == 3) return AsciiMathVector(m_pBox->GenerateAsciiMath(param));
+        if (cmd) return cmd + AsciiMathArgument(m_pBox->GenerateAsciiMath(param));
         if (const char* mark = AsciiMathAccentMark(k))
             return std::string(" overset(") + mark + ")(" + TrimString(m_pBox->GenerateAsciiMath(param)) + ") ";
         WarnNotConverted(UpperAccentNotConverted(k));

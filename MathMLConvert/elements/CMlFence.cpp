@@ -268,8 +268,12 @@ std::string CMlFence::GenerateAsciiMath(const st_export_param_asciimath& param) 
     // bar for an opening one where no bar is open, and a closing bracket
     // of another shape closes "{:" itself.  The bar is kept apart from the
     // pair's colon, with which it would be one token.
-    if (!HasLeft() && close == "|") return "{: " + m_pBox->GenerateAsciiMath(param) + " | :}";
-    return open + m_pBox->GenerateAsciiMath(param) + close;
+    const std::string inside = m_pBox->GenerateAsciiMath(param);
+    if (!HasLeft() && close == "|") return "{: " + inside + " | :}";
+    // An empty pair keeps its brackets apart: "{" and ":}" together are
+    // the empty invisible group "{:}".
+    if (TrimString(inside).empty()) return open + " " + close;
+    return open + inside + close;
 }
 
 std::string CMlFence::GenerateWolframAlpha(const st_export_param_asciimath& param) const {

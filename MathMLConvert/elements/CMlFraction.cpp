@@ -294,7 +294,9 @@ std::string CMlFraction::GenerateAsciiMath(const st_export_param_asciimath& para
     // "x//(y+1)" is not "x//y+1".
     const auto part = [&](const CMlBox* box) {
         const std::string text = box ? box->GenerateAsciiMath(param) : std::string();
-        return !diag || TrimString(text).find(' ') != std::string::npos ? PutAsciiMathParenthesis(text) : text;
+        return !diag || TrimString(text).find(' ') != std::string::npos || TrimString(text).empty()
+                   ? AsciiMathArgument(text)
+                   : text;
     };
     const std::string n = part(m_pNumeBox);
     const std::string d = OneBox() ? std::string() : part(m_pDenoBox);

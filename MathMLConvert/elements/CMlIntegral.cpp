@@ -299,11 +299,11 @@ std::string CMlIntegral::GenerateAsciiMath(const st_export_param_asciimath& para
     case EQTEMP_INT_BOX: return JoinAsciiMath(s.word, I);
     case EQTEMP_INT_SUB_BOX:
     case EQTEMP_INT_UNDER_BOX:
-        return JoinAsciiMath(sign + "_" + PutAsciiMathParenthesis(m_pLowerBox->GenerateAsciiMath(param)), I);
+        return JoinAsciiMath(sign + "_" + AsciiMathArgument(m_pLowerBox->GenerateAsciiMath(param)), I);
     case EQTEMP_INT_SUB_SUPER_BOX:
     case EQTEMP_INT_UNDER_OVER_BOX: {
-        const std::string L = PutAsciiMathParenthesis(m_pLowerBox->GenerateAsciiMath(param));
-        const std::string U = PutAsciiMathParenthesis(m_pUpperBox->GenerateAsciiMath(param));
+        const std::string L = AsciiMathArgument(m_pLowerBox->GenerateAsciiMath(param));
+        const std::string U = AsciiMathArgument(m_pUpperBox->GenerateAsciiMath(param));
         return JoinAsciiMath(sign + "_" + L + "^" + U, I);
     }
     default: return {};

@@ -180,8 +180,19 @@ std::string CMlLongArrow::GenerateLatex(const st_export_param_ltx& param) const 
     };
     auto braced = [&](CMlBox* b) { return PutLatexParenthesis(b->GenerateLatex(param), 1); };
 
+    // amsmath's arrows stretch to their texts, which it sets as the window
+    // does: "\\xrightarrow[below]{above}".  An arrow with a text under it
+    // only keeps \\underset: its readers take "\\xleftarrow[x]{}" for an
+    // arrow with an empty text over it too.
+    const bool labelled = t >= EQTEMP_LONGARROW_UNDER_OVER && t <= EQTEMP_LONGARROW_OVER;
+    if (ams && t != EQTEMP_LONGARROW_UNDER && labelled && (k == EQV_RIGHTARROW || k == EQV_LEFTARROW)) {
+        std::string text = k == EQV_RIGHTARROW ? "\\xrightarrow" : "\\xleftarrow";
+        if (t == EQTEMP_LONGARROW_UNDER_OVER) text += "[" + m_pLowerBox->GenerateLatex(param) + "]";
+        text += "{" + m_pUpperBox->GenerateLatex(param) + "}";
+        return GenarateLatexAttribute(text, param) + needs;
+    }
     if (wiki || ams) {
-        if (arrow.empty() || t < EQTEMP_LONGARROW_UNDER_OVER || t > EQTEMP_LONGARROW_OVER) return notConverted();
+        if (arrow.empty() || !labelled) return notConverted();
         std::string text;
         if (t == EQTEMP_LONGARROW_UNDER_OVER) {
             const std::string U = braced(m_pUpperBox);
@@ -219,8 +230,8 @@ std::string CMlLongArrow::GenerateLatex(const st_export_param_ltx& param) const 
 std::string CMlLongArrow::GenerateAsciiMath(const st_export_param_asciimath& param) const {
     const bool under = HasTextUnder(m_iTemplateKind);
     const bool over = HasTextOver(m_iTemplateKind);
-    const std::string low = under ? PutAsciiMathParenthesis(m_pLowerBox->GenerateAsciiMath(param)) : "";
-    const std::string up = over ? PutAsciiMathParenthesis(m_pUpperBox->GenerateAsciiMath(param)) : "";
+    const std::string low = under ? AsciiMathArgument(m_pLowerBox->GenerateAsciiMath(param)) : "";
+    const std::string up = over ? AsciiMathArgument(m_pUpperBox->GenerateAsciiMath(param)) : "";
     TextArrow a;
     if (!FindTextArrow(m_iArrowKind, a)) {
         // No arrow to write: the texts are kept.

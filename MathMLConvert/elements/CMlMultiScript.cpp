@@ -378,7 +378,7 @@ bool CMlMultiScript::IsScriptedNormBar() const {
 }
 
 std::string CMlMultiScript::AsciiMathOnBase(const std::string& base, const st_export_param_asciimath& param) const {
-    auto P = [&](const CMlBox* b) { return PutAsciiMathParenthesis(b->GenerateAsciiMath(param)); };
+    auto P = [&](const CMlBox* b) { return AsciiMathArgument(b->GenerateAsciiMath(param)); };
     // A script on nothing stands on an empty group: a bare "_" or "{}" is
     // a character to a reader.
     const std::string B = TrimString(base).empty() ? std::string("{::}") : base;

@@ -66,10 +66,10 @@ std::string CMlRoot::GenerateAsciiMath(const st_export_param_asciimath& param) c
     if (HasIndex()) {
         // A one-digit index and radicand stay two numbers: "root3 2", not
         // the 32nd root of what follows.
-        const std::string idx = PutAsciiMathParenthesis(m_pIndexBox->GenerateAsciiMath(param));
-        return JoinAsciiMath("root" + idx, PutAsciiMathParenthesis(m_pRadicandBox->GenerateAsciiMath(param)));
+        const std::string idx = AsciiMathArgument(m_pIndexBox->GenerateAsciiMath(param));
+        return JoinAsciiMath("root" + idx, AsciiMathArgument(m_pRadicandBox->GenerateAsciiMath(param)));
     }
-    return "sqrt" + PutAsciiMathParenthesis(m_pRadicandBox->GenerateAsciiMath(param));
+    return "sqrt" + AsciiMathArgument(m_pRadicandBox->GenerateAsciiMath(param));
 }
 
 std::string CMlRoot::GenerateWolframAlpha(const st_export_param_asciimath& param) const {

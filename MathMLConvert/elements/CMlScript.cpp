@@ -127,24 +127,29 @@ bool IsAsciiMathLimitWord(const std::string& base) {
 
 std::string CMlScript::GenerateAsciiMath(const st_export_param_asciimath& param) const {
     const std::string B = m_pBaseBox->GenerateAsciiMath(param);
-    const std::string L = UsesLower() ? PutAsciiMathParenthesis(m_pLowerBox->GenerateAsciiMath(param)) : std::string();
-    const std::string U = UsesUpper() ? PutAsciiMathParenthesis(m_pUpperBox->GenerateAsciiMath(param)) : std::string();
+    const std::string L = UsesLower() ? AsciiMathArgument(m_pLowerBox->GenerateAsciiMath(param)) : std::string();
+    const std::string U = UsesUpper() ? AsciiMathArgument(m_pUpperBox->GenerateAsciiMath(param)) : std::string();
     switch (m_iTemplateKind) {
     case EQTEMP_UNDER_OVER_SCRIPT:
     case EQTEMP_OP_UNDER_OVER:
         if (IsAsciiMathLimitWord(B)) return B + "_" + L + "^" + U;
-        return "underset" + L + "(overset" + U + PutAsciiMathParenthesis(B) + ")";
+        return "underset" + L + "(overset" + U + AsciiMathArgument(B) + ")";
     case EQTEMP_UNDER_SCRIPT:
     case EQTEMP_OP_UNDER:
         if (IsAsciiMathLimitWord(B)) return B + "_" + L;
-        return "underset" + L + PutAsciiMathParenthesis(B);
+        return "underset" + L + AsciiMathArgument(B);
     case EQTEMP_OVER_SCRIPT:
     case EQTEMP_OP_OVER:
         if (IsAsciiMathLimitWord(B)) return B + "^" + U;
-        return "overset" + U + PutAsciiMathParenthesis(B);
-    case EQTEMP_OP_SUB_SUPER: return B + "_" + L + "^" + U;
-    case EQTEMP_OP_SUB: return B + "_" + L;
-    case EQTEMP_OP_SUPER: return B + "^" + U;
+        return "overset" + U + AsciiMathArgument(B);
+    default: break;
+    }
+    // The operator's slot, when empty, is still the scripts' base.
+    const std::string base = TrimString(B).empty() ? std::string(kAsciiMathEmptyGroup) : B;
+    switch (m_iTemplateKind) {
+    case EQTEMP_OP_SUB_SUPER: return base + "_" + L + "^" + U;
+    case EQTEMP_OP_SUB: return base + "_" + L;
+    case EQTEMP_OP_SUPER: return base + "^" + U;
     default: return {};
     }
 }

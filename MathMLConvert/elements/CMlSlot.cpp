@@ -38,7 +38,10 @@ std::string CMlSlot::GenerateLatex(const st_export_param_ltx& param) const {
         const CMlAttribute& box = m_pBox->GetAttribute();
         const bool latex = param.iDialect == 0 || param.iDialect == 1;
         if (box.m_iBkColorIndex == 0 || !latex || !(param.ulPackages & 0x2)) return m_pBox->GenerateLatex(param);
-        return "\\colorbox[rgb]{" + LatexRgb(box.m_uiBkColor) + "}{$" + m_pBox->GenerateLatex(param) + "$}";
+        // The bare formula's readers take no colour model in brackets.
+        const std::string colour =
+            param.bWebReaders ? "{" + LatexWebColour(box.m_uiBkColor) + "}" : "[rgb]{" + LatexRgb(box.m_uiBkColor) + "}";
+        return "\\colorbox" + colour + "{$" + m_pBox->GenerateLatex(param) + "$}";
     }
     // The symbol-size slot is written at 1.4 times the surrounding size;
     // the box's own record is restored afterwards.

@@ -206,11 +206,11 @@ std::string CMlSum::GenerateAsciiMath(const st_export_param_asciimath& param) co
     case EQTEMP_OP_BOX: return JoinAsciiMath(S, O);
     case EQTEMP_OP_SUB_BOX:
     case EQTEMP_OP_UNDER_BOX:
-        return JoinAsciiMath(S + "_" + PutAsciiMathParenthesis(m_pLowerBox->GenerateAsciiMath(param)), O);
+        return JoinAsciiMath(S + "_" + AsciiMathArgument(m_pLowerBox->GenerateAsciiMath(param)), O);
     case EQTEMP_OP_SUB_SUPER_BOX:
     case EQTEMP_OP_UNDER_OVER_BOX: {
-        const std::string L = PutAsciiMathParenthesis(m_pLowerBox->GenerateAsciiMath(param));
-        const std::string U = PutAsciiMathParenthesis(m_pUpperBox->GenerateAsciiMath(param));
+        const std::string L = AsciiMathArgument(m_pLowerBox->GenerateAsciiMath(param));
+        const std::string U = AsciiMathArgument(m_pUpperBox->GenerateAsciiMath(param));
         return JoinAsciiMath(S + "_" + L + "^" + U, O);
     }
     default: return JoinAsciiMath(S, O);

@@ -313,6 +313,12 @@ std::string CMlSymbol::GenerateAsciiMath(const st_export_param_asciimath&) const
     // A reader may leave out "*" (as implied multiplication): the dot is
     // written by its name.
     if (t == "*") t = "cdot";
+    // "||" is read as two bars: the parallel sign and the double bar are
+    // written as their characters, which the readers take as they are.
+    if (t == "||") {
+        const int row = CMlEntities::GetFirstSymbolRow(m_iSymbolId);
+        if (row >= 0) t = qn::xml::codePointToUtf8(static_cast<char32_t>(CMlEntities::GetSymbolRow(row).ulCode));
+    }
     // A bold Greek letter is its name in the bold face ("bb alpha"), which
     // readers take as one bold letter.
     if (m_Attribute.m_iFace > 0 && (m_Attribute.m_iFace & ML_FACE_BOLD) && IsGreekLetterName(t)) t = "bb " + t;

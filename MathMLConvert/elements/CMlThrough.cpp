@@ -73,8 +73,20 @@ std::string CMlThrough::GenerateQnf(const st_import_param& param) const {
 std::string CMlThrough::GenerateLatex(const st_export_param_ltx& param) const {
     const std::string X = PutLatexParenthesis(m_pBox->GenerateLatex(param), 1);
     const bool wiki = param.iDialect > 1;
-    if (m_iStrikeShape == EQV_SLASH)
-        return GenarateLatexAttribute((wiki ? "\\diagup\\!\\!\\!\\!" : "\\rlap{/}") + X, param);
+    // The diagonal strokes are the cancel package's, which the web's readers
+    // (KaTeX, MathJax, Temml) know too; a whole document loads the package,
+    // a formula alone says that it needs it.
+    const char* cancel = m_iStrikeShape == EQV_SLASH       ? "\\cancel"
+                         : m_iStrikeShape == EQV_BACKSLASH ? "\\bcancel"
+                         : m_iStrikeShape == EQV_CROSS     ? "\\xcancel"
+                                                           : nullptr;
+    if (cancel && !wiki) {
+        std::string note;
+        if (!param.bWebReaders && param.bDocument != 1)
+            note = LatexBetterOutput(param, "The stroke needs the cancel package: \\usepackage{cancel}");
+        return note + GenarateLatexAttribute(std::string(cancel) + "{" + m_pBox->GenerateLatex(param) + "}", param);
+    }
+    if (m_iStrikeShape == EQV_SLASH) return GenarateLatexAttribute("\\diagup\\!\\!\\!\\!" + X, param);
     if (m_iStrikeShape == EQV_HLINE) return GenarateLatexAttribute((wiki ? "{-}\\!\\!\\!" : "\\rlap{--}") + X, param);
     // Strokes LaTeX has no drawing for: the content stays, the stroke is said.
     return LatexNotConverted(param, Detail(m_iStrikeShape)) + GenarateLatexAttribute(X, param);

@@ -201,9 +201,9 @@ std::string CMlUnderOver::GenerateLatex(const st_export_param_ltx& param) const 
 std::string CMlUnderOver::GenerateAsciiMath(const st_export_param_asciimath& param) const {
     const int k = m_iTemplateKind;
     const int v = m_iVariableKind;
-    const std::string P = PutAsciiMathParenthesis(m_pBaseBox->GenerateAsciiMath(param));
+    const std::string P = AsciiMathArgument(m_pBaseBox->GenerateAsciiMath(param));
     if (k < EQTEMP_UNDERARROW || k > EQTEMP_OVER) return {};
-    if (k == EQTEMP_OVERARROW && v == EQV_RIGHTARROW) return "vec" + P;
+    if (k == EQTEMP_OVERARROW && v == EQV_RIGHTARROW) return AsciiMathVector(m_pBaseBox->GenerateAsciiMath(param));
     // The other arrows are set over or under the base as their signs.
     if (k == EQTEMP_OVERARROW || k == EQTEMP_UNDERARROW) {
         const char* arrow = v == EQV_LEFTARROW        ? "larr"

@@ -6,6 +6,7 @@
 #include "MathMLConvert/elements/MlElemUtil.h"
 #include "MathMLConvert/elements/MlLatexScripts.h"
 #include "foundation/TextConvert.h"
+#include "foundation/XMLTranscode.h"
 
 #include <cctype>
 
@@ -179,6 +180,8 @@ const VulgarFraction* VulgarFractionOf(uint16_t code) {
 
 std::string CMlUnicode::AsciiText() const {
     std::string t = CMlEntities::GetAsciiMathSymbolFromUnicode(m_usCode);
+    // "||" is read as two bars: the parallel sign is written as itself.
+    if (t == "||") return qn::xml::codePointToUtf8(m_usCode);
     if (t != "?") return t;
     // A character the table has no name for is written as itself: the
     // AsciiMath and WolframAlpha readers take any character.  Only a code

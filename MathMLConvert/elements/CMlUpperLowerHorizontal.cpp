@@ -96,7 +96,7 @@ std::string CMlUpperLowerHorizontal::GenerateAsciiMath(const st_export_param_asc
     // braces only: the other shapes are written as the template's brace.
     const bool over = IsOver();
     if (!IsBrace()) WarnWrittenAsBrace();
-    std::string t = (over ? "obrace" : "ubrace") + PutAsciiMathParenthesis(m_pBaseBox->GenerateAsciiMath(param));
+    std::string t = (over ? "obrace" : "ubrace") + AsciiMathArgument(m_pBaseBox->GenerateAsciiMath(param));
     const std::string label = m_pLabelBox->GenerateAsciiMath(param);
     if (!TrimString(label).empty()) t += (over ? "^" : "_") + PutAsciiMathParenthesis(label);
     return t;

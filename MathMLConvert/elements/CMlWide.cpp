@@ -75,9 +75,9 @@ std::string CMlWide::GenerateLatex(const st_export_param_ltx& param) const {
 std::string CMlWide::GenerateAsciiMath(const st_export_param_asciimath& param) const {
     const std::string b = m_pBaseBox->GenerateAsciiMath(param);
     // AsciiMath has no triangle accent: the triangle is set over the body.
-    if (m_iSymbolId == kWideTriangle) return "overset(triangle)" + PutAsciiMathParenthesis(b);
-    if (m_iSymbolId == kWideHat) return "hat" + PutAsciiMathParenthesis(b);
-    if (m_iSymbolId == kWideTilde) return "tilde" + PutAsciiMathParenthesis(b);
+    if (m_iSymbolId == kWideTriangle) return "overset(triangle)" + AsciiMathArgument(b);
+    if (m_iSymbolId == kWideHat) return "hat" + AsciiMathArgument(b);
+    if (m_iSymbolId == kWideTilde) return "tilde" + AsciiMathArgument(b);
     WarnNotConverted("wide accent");
     return b;
 }

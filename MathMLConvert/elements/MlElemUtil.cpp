@@ -111,4 +111,14 @@ void PhantomColorComposite(CMlTemplate* element, uint32_t color, int32_t colorIn
     element->CMlTemplate::SetPhantomColor(color, colorIndex, force);
 }
 
+std::string AsciiMathArgument(const std::string& text) {
+    if (text.find_first_not_of(' ') == std::string::npos) return kAsciiMathEmptyGroup;
+    return CMlBase::PutAsciiMathParenthesis(text);
+}
+
+std::string AsciiMathVector(const std::string& text) {
+    if (text.find_first_not_of(' ') == std::string::npos) return "vec(\"\")";
+    return "vec" + CMlBase::PutAsciiMathParenthesis(text);
+}
+
 } // namespace mlelem

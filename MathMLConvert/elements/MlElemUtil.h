@@ -91,4 +91,16 @@ void PhantomColorComposite(CMlTemplate* element, uint32_t color, int32_t colorIn
 // Line end of the LaTeX options as text.
 std::string LineEnd(const st_export_param_ltx& param);
 
+// A slot's AsciiMath as the one argument of what stands before it: in
+// parentheses when it is more than one character, and the empty group when
+// it is empty, for nothing would let the next item be taken in its place
+// ("sqrt + 1" is the root of +).  The empty group is written "{::}", its two
+// invisible brackets, which every reader takes for a group wherever it
+// stands ("{:}" is read as "{:" and a brace where it is no argument).
+inline constexpr const char* kAsciiMathEmptyGroup = "{::}";
+std::string AsciiMathArgument(const std::string& text);
+// The vector arrow over a slot: "vec(x)"; over an empty slot an empty text,
+// for MathJax refuses an arrow over an empty group.
+std::string AsciiMathVector(const std::string& text);
+
 } // namespace mlelem

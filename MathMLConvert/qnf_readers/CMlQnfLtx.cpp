@@ -106,6 +106,8 @@ bool CMlQnfLtx::OutputLatex(std::string& out, short mode) {
             }
             // The font encodings: T1 for the letters that need it (\\DH,
             // đ), and those of the other scripts in the formula's text.
+            // The diagonal strokes are the cancel package's.
+            if (latex.find("cancel{") != std::string::npos) builder.AddLine("\\usepackage{cancel}");
             for (const std::string& line : mlelem::LatexScriptPreamble(latex, (mask & 0x800) != 0))
                 builder.AddLine(line);
             builder.AddLine("\\begin{document}");

@@ -14,7 +14,8 @@
 
 namespace {
 
-constexpr int kNegativeThinSpace = -55;
+// LaTeX's \! is -3 mu, a sixth of an em: 64 nudge units at the 12-point full size.
+constexpr int kNegativeThinSpace = -64;
 // Releases from which elements carry nudges (Macintosh, Windows).
 constexpr int kNudgesMac = 570, kNudgesWin = 370;
 constexpr int kStrikeRising = 21, kStrikeHorizontal = 23, kStrikeFalling = 36, kStrikeCross = 37;

@@ -31,9 +31,11 @@ def run(ed: Editor):
     ed.start()
     ed.paste_replacing(FORMULA)
     bare = ed.copy_as_then_end("LaTeX without Quillnote Data")
-    for part in ("{\\color[rgb]{1,0,0}{x}}", "{\\color[rgb]{0,0,1}{y}}"):
+    # The bare formula is read by KaTeX, MathJax and Temml too: colours by
+    # the names they and the colour package share, no model in brackets.
+    for part in ("\\textcolor{red}{x}", "\\textcolor{blue}{y}"):
         ed.check(part in bare, f"{FORMULA!r} is written back with {part!r} (got {bare!r})")
-    for absent in ("textcolor", "blue", "red", "{z}"):
+    for absent in ("[rgb]", "{z}"):
         ed.check(absent not in bare, f"{FORMULA!r} is written back without {absent!r} (got {bare!r})")
     sets_with_pdflatex(ed, bare, "Copy As LaTeX without Quillnote Data")
     ams = ed.copy_as_then_end("AMS LaTeX")

@@ -10,7 +10,7 @@ import xml.etree.ElementTree as ET
 
 from qnharness import Editor, qnf_content, scenario
 
-EM = 220.0  # nudge units per em
+EM = 384.0  # nudge units per em (32 a point, an em of the 12-point full size)
 
 
 def nudge_of(qnf, letter):
@@ -23,9 +23,9 @@ def nudge_of(qnf, letter):
 
 
 def points(units):
-    """A positive nudge as the TeX writer spells it in points (50 units each)."""
-    whole, rest = divmod(units, 50)
-    return f"{whole}.{rest * 2:02d}" if rest else f"{whole}"
+    """A positive nudge as the TeX writer spells it in points (32 units each, the Nudge window's)."""
+    whole, rest = divmod(units, 32)
+    return f"{whole}.{rest * 3125:05d}".rstrip("0") if rest else f"{whole}"
 
 
 def em(length):

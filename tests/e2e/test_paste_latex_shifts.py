@@ -9,11 +9,11 @@ from qnharness import CLIPBOARD_QNF, Editor, formula_line, qnf_content, scenario
 # Pasted text, the nudge (x, y) each letter carries afterwards (absent: none), and what Copy As
 # LaTeX writes for the shift.
 CASES = (
-    (r"$x\kern 2em y$", {"y": ("440", "")}, r"\kern2.0em"),
-    (r"$x\raise 1ex\hbox{$y$}z$", {"y": ("", "-140")}, r"\raise1.0ex"),
-    (r"$x\lower 1ex\hbox{y}$", {"y": ("", "140")}, r"\lower1.0ex"),
-    (r"$x\hspace{-1em}y$", {"y": ("-220", "")}, r"\kern-1.0em"),
-    (r"$x\mspace{-18mu}y$", {"y": ("-220", "")}, r"\kern-1.0em"),
+    (r"$x\kern 2em y$", {"y": ("768", "")}, r"\kern24.0pt"),
+    (r"$x\raise 1ex\hbox{$y$}z$", {"y": ("", "-165")}, r"\raise5.16pt"),
+    (r"$x\lower 1ex\hbox{y}$", {"y": ("", "165")}, r"\lower5.16pt"),
+    (r"$x\hspace{-1em}y$", {"y": ("-384", "")}, r"\kern-12.0pt"),
+    (r"$x\mspace{-18mu}y$", {"y": ("-384", "")}, r"\kern-12.0pt"),
 )
 
 
@@ -44,12 +44,12 @@ def run(ed: Editor):
     ed.check_equal(ed.equation(), r"{xy\SP(6)\SP(6)}", "a kern at the end keeps its width as two em spaces")
     path = ed.save_as("shifts.qnf")
     saved = ed.wait_file(path).decode("latin-1")
-    ed.check_equal(nudges(saved).get("y"), ("-220", ""), "the saved file holds the nudge of y")
+    ed.check_equal(nudges(saved).get("y"), ("-384", ""), "the saved file holds the nudge of y")
     ed.check(r"\SP(6)\SP(6)" in qnf_content(saved), "the saved file holds the spaces")
     ed.key("ctrl+q")
     ed.check_equal(ed.wait_exit(), 0, "Quit after saving ends the editor")
     ed.start(path, title=r"shifts\.qnf")
     qnf = ed.copy_and_read(CLIPBOARD_QNF)
-    ed.check_equal(nudges(qnf).get("y"), ("-220", ""), "the reopened equation holds the nudge of y")
+    ed.check_equal(nudges(qnf).get("y"), ("-384", ""), "the reopened equation holds the nudge of y")
     ed.check(r"\SP(6)\SP(6)" in qnf_content(qnf), "the reopened equation holds the spaces")
     ed.quit_discarding()

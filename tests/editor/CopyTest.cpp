@@ -352,11 +352,14 @@ TEST(Copy, LaTeXKeepsColoursAndMathMLNamesItsVersion) {
                         "\\SETTING\r{\r\\CLR(0,Normal Text,3,0,0,0,0,0,1.0,1)\r\\CLR(2,RGB-Red,1,1,65535,0,0,0,1.0,1)\r"
                         "}\r\r\\CONTENT\r{\r\\B{\\C(a)\\C[,,,,,0,,,2,](b)}\r}\r");
     et::select(*e, e->m_Root, 0, 2);
-    for (int mode : {0, 1, 8}) {
+    for (int mode : {0, 1, 4, 8}) {
         ASSERT_TRUE(e->ed_copyAsLaTeX(mode)) << mode;
         const auto text = flavor("utf8");
         ASSERT_TRUE(text) << mode;
-        EXPECT_NE(text->find("{\\color[rgb]{1,0,0}{"), std::string::npos) << mode << "\n" << *text;
+        // The bare formula and [math] tags are for the web's readers: the
+        // colour by its name (or in hexadecimal), without a model.
+        const char* colour = mode >= 4 ? "\\textcolor{red}{" : "{\\color[rgb]{1,0,0}{";
+        EXPECT_NE(text->find(colour), std::string::npos) << mode << "\n" << *text;
     }
     const struct {
         int16_t format;

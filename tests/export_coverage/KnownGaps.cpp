@@ -7,11 +7,10 @@ namespace coverage {
 // for the writers; the speech reader's rows for that reader.
 const std::vector<KnownGap>& KnownGaps() {
     static const std::vector<KnownGap> rows = {
-        // The double bar (a one-sided fence, the parallel sign) is written "||", which reads as an
+        // The double bar of a one-sided fence is written "||", which reads as an
         // empty pair of bars.
         {"palette 0 cell 18 Do_Fence_19", "AsciiMath", "the AsciiMath writer writes the double bar apart"},
         {"palette 0 cell 19 Do_Fence_20", "AsciiMath", "the AsciiMath writer writes the double bar apart"},
-        {"palette 27 cell 23 Do_Doteqdot_32", "AsciiMath", "the AsciiMath writer writes the parallel sign apart"},
         // The spoken triple bar between two slots reads back as a word and one bar.
         {"palette 0 cell 22 Do_Fence_23", "speech", "the speech reader reads triple-vertical-line"},
     };

@@ -159,8 +159,8 @@ TEST(WriterMeaning, AsciiMathAndLatexReadBackAsTheEquation) {
         // Fences.
         {"bars", From::Latex, "\\lvert x\\rvert+1", "", ""},
         {"a norm", From::Latex, "\\|u+v\\|\\le\\|u\\|+\\|v\\|", "", ""},
-        // LaTeX has no stroke through a letter of its own: a slash set over it.
-        {"a slash through", From::Latex, "\\not x", "", "mtext:/ t:x"},
+        // The stroke is the cancel package's, which KaTeX reads as the stroke.
+        {"a slash through", From::Latex, "\\not x", "", ""},
         // A double integral's region.
         {"double integral", From::Latex, "\\iint_D f\\,dA", "", ""},
         {"triple integral", From::Latex, "\\iiint_V f\\,dV", "", ""},

@@ -41,23 +41,23 @@ protected:
 TEST_F(LatexColours, ColourCommandsAreReadAsColours) {
     const struct {
         const char* latex;
-        const char* written; // the bare formula written back
+        const char* written; // the bare formula written back (colours as the web's readers take them)
     } cases[] = {
-        {"$\\textcolor{red}{x}+1$", "{\\color[rgb]{1,0,0}{x}}+1"},
-        {"$\\textcolor[rgb]{0,0,1}{x}$", "{\\color[rgb]{0,0,1}{x}}"},
+        {"$\\textcolor{red}{x}+1$", "\\textcolor{red}{x}+1"},
+        {"$\\textcolor[rgb]{0,0,1}{x}$", "\\textcolor{blue}{x}"},
         // Each element of the argument is written in the colour.
-        {"$\\textcolor[RGB]{0,255,0}{a+b}$", "{\\color[rgb]{0,1,0}{a}}{\\color[rgb]{0,1,0}{+}}{\\color[rgb]{0,1,0}{b}}"},
+        {"$\\textcolor[RGB]{0,255,0}{a+b}$", "\\textcolor{green}{a}\\textcolor{green}{+}\\textcolor{green}{b}"},
         // A switch colours what follows it in its group, and only that.
-        {"${\\color{blue} x+y}-z$", "{\\color[rgb]{0,0,1}{x}}{\\color[rgb]{0,0,1}{+}}{\\color[rgb]{0,0,1}{y}}-z"},
-        {"$a\\color{red} b$", "a{\\color[rgb]{1,0,0}{b}}"},
-        {"$\\color{red}{x}$", "{\\color[rgb]{1,0,0}{x}}"},
+        {"${\\color{blue} x+y}-z$", "\\textcolor{blue}{x}\\textcolor{blue}{+}\\textcolor{blue}{y}-z"},
+        {"$a\\color{red} b$", "a\\textcolor{red}{b}"},
+        {"$\\color{red}{x}$", "\\textcolor{red}{x}"},
         // The names xcolor gives without options, by its values.
-        {"$\\textcolor{green}{x}$", "{\\color[rgb]{0,1,0}{x}}"},
-        {"$\\textcolor{cyan}{x}$", "{\\color[rgb]{0,1,1}{x}}"},
-        {"$\\textcolor{magenta}{x}$", "{\\color[rgb]{1,0,1}{x}}"},
-        {"$\\textcolor{yellow}{x}$", "{\\color[rgb]{1,1,0}{x}}"},
-        {"$\\textcolor{orange}{x}$", "{\\color[rgb]{1,0.501961,0}{x}}"},
-        {"$\\textcolor{gray}{x}$", "{\\color[rgb]{0.501961,0.501961,0.501961}{x}}"},
+        {"$\\textcolor{green}{x}$", "\\textcolor{green}{x}"},
+        {"$\\textcolor{cyan}{x}$", "\\textcolor{cyan}{x}"},
+        {"$\\textcolor{magenta}{x}$", "\\textcolor{magenta}{x}"},
+        {"$\\textcolor{yellow}{x}$", "\\textcolor{yellow}{x}"},
+        {"$\\textcolor{orange}{x}$", "\\textcolor{#ff8000}{x}"},
+        {"$\\textcolor{gray}{x}$", "\\textcolor{#808080}{x}"},
         {"$\\textcolor{black}{x}$", "x"},
     };
     for (const auto& c : cases) EXPECT_EQ(WrittenBack(c.latex, false), c.written) << c.latex;

@@ -61,14 +61,14 @@ TEST(LabelledArrows, BothDialectsWriteEveryLabelledArrowAndReadItBack) {
     };
     const Row rows[] = {
         {"\\T(40){\\B{\\C(b)}\\B{\\C(a)}\\V(30)}", "\\mathrel{\\mathop{\\longrightarrow}\\limits_{b}^{a}}",
-         "{\\underset{b}{\\overset{a}\\longrightarrow}}"},
+         "\\xrightarrow[b]{a}"},
         {"\\T(40){\\B{\\C(b)}\\B{\\C(a)}\\V(29)}", "\\mathrel{\\mathop{\\longleftarrow}\\limits_{b}^{a}}",
-         "{\\underset{b}{\\overset{a}\\longleftarrow}}"},
+         "\\xleftarrow[b]{a}"},
         {"\\T(41){\\B{\\C(b)}\\V(31)}", "\\mathrel{\\mathop{\\longleftrightarrow}\\limits_{b}}",
          "{\\underset{b}\\longleftrightarrow}"},
         // Plain LaTeX sets the text over the arrow at half size.
         {"\\T(42){\\B{\\C(a)}\\V(30)}", "{\\stackrel{\\mbox{\\tiny $a$}}\\longrightarrow}",
-         "{\\overset{a}\\longrightarrow}"},
+         "\\xrightarrow{a}"},
     };
     for (const Row& row : rows) {
         for (const bool ams : {false, true}) {

@@ -33,13 +33,13 @@ TEST_F(Presentation, ConstructsGiveTheirQnf) {
         {R"x(<mo>&#x2211;</mo>)x", R"x(\B{\T(35,0){\B{}\L(450,1)}})x"},
         // A negative space (KaTeX's \!) pulls the next character back.
         {R"x(<mi>x</mi><mspace width="-0.1667em"/><mi>y</mi><mspace width="negativethinmathspace"/><mo>!</mo>)x",
-         R"x(\B{\C(x)\C[-36,,,,,,,0,,1](y)\C[-36,,,,,,,0,,1](!)})x"},
+         R"x(\B{\C(x)\C[-64,,,,,,,0,,1](y)\C[-64,,,,,,,0,,1](!)})x"},
         // Negative spaces adding up past 64 em stop there.
         {R"x(<mspace width="-99999999999em"/><mspace width="-99999999999em"/><mi>y</mi>)x",
          R"x(\B{\C[-14080,,,,,,,0,,1](y)})x"},
         // A symbol takes the nudge too, and a construct as a whole.
         {R"x(<mi>a</mi><mspace width="-0.1667em"/><mo>&#x2192;</mo><mspace width="-3mm"/><mfrac><mi>x</mi><mi>y</mi></mfrac>)x",
-         R"x(\B{\C(a)\S[-36,,,,,,,0,,1](401)\T[-425,,,,,,,,0,](6){\B{\C(y)}\B{\C(x)}\V[,,,,,,12,,,1](23)}})x"},
+         R"x(\B{\C(a)\S[-64,,,,,,,0,,1](401)\T[-272,,,,,,,,0,](6){\B{\C(y)}\B{\C(x)}\V[,,,,,,12,,,1](23)}})x"},
         {R"x(<mfrac bevelled="true" linethickness="0"><mi>a</mi><mi>b</mi></mfrac><mfrac linethickness="0px"><mi>a</mi><mi>b</mi></mfrac><mfrac linethickness="0.0em"><mi>a</mi><mi>b</mi></mfrac>)x",
          R"x(\B{\T[,,,,,,,,0,](10){\B{\C(a)}\B{\C(b)}\V[,,,,,,12,,,1](21)}\T[,,,,,,,,0,](52){\B{\C(b)}\B{\C(a)}}\T[,,,,,,,,0,](52){\B{\C(b)}\B{\C(a)}}})x"},
         {R"x(<mrow dir="rtl"><msqrt><mi>x</mi></msqrt></mrow><mroot><mi>x</mi><mn>3</mn></mroot>)x",

@@ -67,11 +67,24 @@ struct Case {
     std::string want; // the MathML the pasted or typed formula means, where given by hand
 };
 
+// The bare formula with the options Copy As "LaTeX without Quillnote Data"
+// gives: colours kept, and a whole document asked for (the option of the
+// other LaTeX copies, which the bare formula never is).
+std::string CopiedPlainLatexOf(const std::string& qnf) {
+    st_export_param_ltx p = qnftest::LatexParam(4);
+    p.ulPackages = kLatexColorPackage;
+    p.bDocument = 1;
+    std::string out;
+    if (!ExportToLatex(qnf, out, p, "", "", "")) return Failure();
+    while (!out.empty() && out.back() == '\n') out.pop_back();
+    return out;
+}
+
 // The exports of the saved equation.
 void Export(Case& c) {
     c.texts[kMathML] = MathMLOf(c.saved);
     c.texts[kLatex] = Formula(LatexOf(c.saved, 1));
-    c.texts[kPlainLatex] = LatexOf(c.saved, 4);
+    c.texts[kPlainLatex] = CopiedPlainLatexOf(c.saved);
     c.texts[kAsciiMath] = AsciiMathOf(c.saved);
     c.ours = c.texts[kMathML];
 }
@@ -437,6 +450,68 @@ std::vector<Case> ImportClassCases() {
     return cases;
 }
 
+// Colours in every form (a letter, a group, a whole formula, a box's
+// ground), text in another script, the strokes of the cancel package and
+// signs AsciiMath spells with characters it reads otherwise (||).
+std::vector<Case> PlainFormCases() {
+    static const char* const kFormulas[] = {
+        "\\textcolor{red}{x}+y",
+        "\\textcolor{orange}{x}+y",
+        "a+\\textcolor{blue}{b+c}",
+        "\\frac{\\textcolor{red}{1}}{x}",
+        "{\\color{green}a}=b",
+        "\\colorbox{yellow}{$x$}+y",
+        "\\text{Привет}+x",
+        "\\text{Привет мир}=y",
+        "x_{\\text{мин}}",
+        "\\cancel{x}+y",
+        "\\bcancel{x}+\\xcancel{y}",
+        "\\frac{\\cancel{ab}}{a}",
+        "AB\\parallel CD",
+        "a\\parallel b\\perp c",
+    };
+    return PastedLatexCases(kFormulas);
+}
+
+// Every template of the gallery with its slots left empty: an empty slot is
+// a slot in every export, not a gap that the next item falls into.
+std::vector<Case> EmptySlotCases() {
+    // Templates whose filled form is already a known difference (a frame,
+    // long division, a multiple integral, a binomial, array[t]): left out.
+    static const std::set<std::string> kKnownFilled = {
+        "template_13", "template_14", "template_31", "template_34", "template_47",
+        "template_52", "template_54", "template_55", "template_57", "template_60",
+    };
+    std::vector<Case> cases;
+    for (const qnrender::Sample& s : qnrender::template_samples()) {
+        if (kKnownFilled.count(s.name)) continue;
+        std::string qnf = s.qnf;
+        // The letters inside the template go; those beside it stay.
+        const size_t from = qnf.find("\\T", qnf.find("\\CONTENT"));
+        if (from == std::string::npos) continue;
+        size_t depth = 0, end = from;
+        for (size_t i = qnf.find('{', from); i < qnf.size(); ++i) {
+            if (qnf[i] == '{') ++depth;
+            if (qnf[i] == '}' && --depth == 0) {
+                end = i;
+                break;
+            }
+        }
+        for (size_t at = qnf.find("\\C(", from); at != std::string::npos && at < end; at = qnf.find("\\C(", at)) {
+            const size_t close = qnf.find(')', at);
+            end -= close + 1 - at;
+            qnf.erase(at, close + 1 - at);
+        }
+        Case c;
+        c.name = s.name + " empty";
+        c.saved = SavedAsDocument(qnf);
+        if (c.saved.empty()) continue;
+        Export(c);
+        cases.push_back(std::move(c));
+    }
+    return cases;
+}
+
 std::vector<Case> GalleryCases() {
     std::vector<Case> cases;
     for (const qnrender::Sample& s : qnrender::template_samples()) {
@@ -491,6 +566,10 @@ struct CaseSet {
     const char* title;
     std::vector<Case> cases;
     bool pasted = true;
+    // Whether our own readers' reading back is judged too (the empty slots
+    // are judged by the other programs' readers: what our readers make of
+    // an empty group is theirs to answer).
+    bool byUs = true;
 };
 
 std::vector<CaseSet> AllSets() {
@@ -512,7 +591,9 @@ std::vector<CaseSet> AllSets() {
     sets.push_back({"bold letters", BoldLetterCases()});
     sets.push_back({"operator names and text with signs", OperatorNameAndSignTextCases()});
     sets.push_back({"import classes", ImportClassCases()});
+    sets.push_back({"colours, text in other scripts, strokes and parallels", PlainFormCases()});
     sets.push_back({"gallery templates", GalleryCases(), false});
+    sets.push_back({"gallery templates with empty slots", EmptySlotCases(), false, false});
     return sets;
 }
 
@@ -549,9 +630,10 @@ const std::map<std::string, Known>& KnownDifferences() {
     static const char* const kKatexTex = "KaTeX cannot read the TeX this template is written in (\\raise, \\hbox, "
                                          "\\atop around \\left, array[t])";
     static const char* const kNoBoldItalic = "AsciiMath has no bold italic: a bold italic letter is written bold, bb";
-    static const char* const kKatexSlashStrike =
-        "LaTeX has no slash through a box without the cancel package (not in TeX Live's smaller sets): written as a "
-        "solidus set over it (\\rlap{/}), which KaTeX reads as a solidus before the box, not as a strike";
+    static const char* const kEmptyBraceLabel =
+        "an empty label of a brace is left out of AsciiMath: the brace alone, as it shows";
+    static const char* const kAsciiMathCancelOnly =
+        "AsciiMath has the rising stroke only (cancel): the falling stroke and the cross are left out, with a warning";
     static const char* const kKatexSuits = "KaTeX has no \\varheartsuit, \\vardiamondsuit (txfonts, pxfonts), "
                                            "LaTeX's black heart and diamond";
     static const char* const kKatexAccentedText =
@@ -596,7 +678,6 @@ const std::map<std::string, Known>& KnownDifferences() {
         {"peer|LaTeX|template_47", {kKatexTex, "merror()"}},
         {"peer|LaTeX|template_54", {kKatexTex, "merror()"}},
         {"peer|LaTeX|template_55", {kKatexTex, "merror()"}},
-        {"peer|LaTeX|template_56", {kKatexSlashStrike, "a/xb"}},
         {"peer|LaTeX|template_60", {kKatexTex, "merror()"}},
         {"peer|LaTeX|black suits", {kKatexSuits, "merror()"}},
 
@@ -621,8 +702,10 @@ const std::map<std::string, Known>& KnownDifferences() {
         {R"(ours|AsciiMath|\boldsymbol{max})", {kNoBoldItalic, "[bold]m[bold]a[bold]x"}},
         {R"(peer|AsciiMath|\boldsymbol{max})", {kNoBoldItalic, "[bold]m[bold]a[bold]x"}},
 
-        {R"(peer|LaTeX|\cancel{x}+y)", {kKatexSlashStrike, "/x+y"}},
-        {R"(peer|LaTeX|\frac{\cancel{ab}}{a})", {kKatexSlashStrike, "mfrac(/ab; a)"}},
+        {R"(ours|AsciiMath|\bcancel{x}+\xcancel{y})", {kAsciiMathCancelOnly, "x+y"}},
+        {"peer|AsciiMath|template_03 empty", {kEmptyBraceLabel, "a mover(; ⏞) b"}},
+        {"peer|AsciiMath|template_04 empty", {kEmptyBraceLabel, "a munder(; ⏟) b"}},
+        {R"(peer|AsciiMath|\bcancel{x}+\xcancel{y})", {kAsciiMathCancelOnly, "x+y"}},
     };
     // The bare formula ("LaTeX without Quillnote Data") differs from AMS
     // LaTeX only where amsmath is not wanted: what a reader makes of one it
@@ -693,7 +776,7 @@ void ReportStale(const std::string& check, const Seen& seen, std::string& report
 TEST(EditorPathMeaning, OurReadersReadEveryExportBack) {
     const std::vector<CaseSet> sets = AllSets();
     ASSERT_GE(sets.front().cases.size(), 60u);
-    ASSERT_GE(sets.back().cases.size(), 60u);
+    ASSERT_GE(sets[sets.size() - 2].cases.size(), 60u);
     std::string report;
     Seen seen;
     // What was pasted or typed with a meaning given by hand is read so.
@@ -704,6 +787,7 @@ TEST(EditorPathMeaning, OurReadersReadEveryExportBack) {
     std::printf("import classes, our MathML of what was read: %s\n", Counts(read[kMathML]).c_str());
     Tally total[kExports];
     for (const CaseSet& set : sets) {
+        if (!set.byUs) continue;
         Tally tallies[kExports];
         for (const Case& c : set.cases) {
             ASSERT_FALSE(c.saved.empty()) << c.name;

@@ -18,7 +18,7 @@ namespace {
 
 // Nudge units per em, as the lengths are written (the shortest decimals
 // that read back as the same nudge: within one unit).
-constexpr double kUnitsPerEm = 220.0;
+constexpr double kUnitsPerEm = 384.0;
 
 // The nudge units of an "em" length, NAN for any other text; 0 for none.
 double EmUnits(const std::string& length) {
@@ -148,10 +148,10 @@ TEST(Nudges, MathMLMovesReadAsNudges) {
         const char* mathml;
         const char* qnf; // a part of the content
     } cases[] = {
-        {"<mi>a</mi><mpadded lspace=\"1em\" voffset=\"-1em\"><mi>b</mi></mpadded>", "\\C[220,220,"},
-        {"<mpadded voffset=\"2pt\"><mi>b</mi></mpadded>", "\\C[,-100,"},
-        {"<mpadded lspace=\"-0.5em\"><mfrac><mi>x</mi><mi>y</mi></mfrac></mpadded>", "\\T[-110,"},
-        {"<mpadded lspace=\"1em\"><mi>a</mi><mi>b</mi></mpadded>", "\\C[220,,,,,,12,4,,1](a)\\C[220,,,,,,12,4,,1](b)"},
+        {"<mi>a</mi><mpadded lspace=\"1em\" voffset=\"-1em\"><mi>b</mi></mpadded>", "\\C[384,384,"},
+        {"<mpadded voffset=\"2pt\"><mi>b</mi></mpadded>", "\\C[,-64,"},
+        {"<mpadded lspace=\"-0.5em\"><mfrac><mi>x</mi><mi>y</mi></mfrac></mpadded>", "\\T[-192,"},
+        {"<mpadded lspace=\"1em\"><mi>a</mi><mi>b</mi></mpadded>", "\\C[384,,,,,,12,4,,1](a)\\C[384,,,,,,12,4,,1](b)"},
     };
     for (const auto& c : cases) {
         const std::string content = Content(QnfOfMathML(Math(c.mathml)));
@@ -163,4 +163,31 @@ TEST(Nudges, MathMLMovesReadAsNudges) {
         EXPECT_EQ(content.find("\\C[2"), std::string::npos) << still << "\n" << content;
         EXPECT_NE(content.find("(b)"), std::string::npos) << still << "\n" << content;
     }
+}
+
+// One nudge is one length in every form: 32 units are the point the Nudge
+// window moves an item by, written in LaTeX as a point and read back as 32
+// units.
+TEST(Nudges, APointOfTheWindowIsAPointInLatex) {
+    const struct {
+        const char* content;
+        const char* latex; // a part of the LaTeX
+        const char* read;  // a part of the content read back from it
+    } cases[] = {
+        {"\\B{\\C[32,](x)\\C(y)}", "\\kern1.0pt", "\\C[32,"},
+        {"\\B{\\C[,-32](x)\\C(y)}", "\\raise1.0pt\\hbox", "[,-32"},
+        {"\\B{\\C[,64](x)\\C(y)}", "\\lower2.0pt\\hbox", "[,64"},
+        {"\\B{\\C[16,](x)\\C(y)}", "\\kern0.5pt", "\\C[16,"},
+    };
+    for (const auto& c : cases) {
+        for (int16_t dialect : {0, 1}) {
+            const std::string latex = LatexOf(qnftest::Doc(c.content), dialect, 0);
+            EXPECT_NE(latex.find(c.latex), std::string::npos) << c.content << " dialect " << dialect << ": " << latex;
+            const std::string back = Content(QnfOfLatex(latex));
+            EXPECT_NE(back.find(c.read), std::string::npos) << latex << " read back: " << back;
+        }
+    }
+    // A point written by hand is the window's point.
+    EXPECT_NE(Content(QnfOfLatex("$\\kern1pt x$")).find("[32,"), std::string::npos)
+        << Content(QnfOfLatex("$\\kern1pt x$"));
 }

@@ -100,8 +100,10 @@ TEST(MlAttribute, UnitRatiosAreTrueMultiplesOfThePoint) {
         const char* unit;
         double ratio;
     } cases[] = {
-        {"em", 220},          {"ex", 140}, {"pt", 50}, {"in", 3600}, {"mm", 3600 / 25.4},
-        {"cm", 36000 / 25.4}, {"pc", 600}, {"EM", 1},  {"px", 1},    {"", 1},
+        // 32 units a point, as the Nudge window moves; an em of the 12-point
+        // full size, an ex of 0.43 em.
+        {"em", 384},          {"ex", 165.12}, {"pt", 32}, {"in", 2304}, {"mm", 2304 / 25.4},
+        {"cm", 23040 / 25.4}, {"pc", 384},    {"EM", 1},  {"px", 1},    {"", 1},
     };
     for (const auto& c : cases) EXPECT_NEAR(CMlAttribute::GetUnitRatio(c.unit), c.ratio, 1e-9) << c.unit;
     // An inch is longer than a point, a centimetre longer than a millimetre.
@@ -117,7 +119,7 @@ TEST(MlAttribute, LengthTextsTurnBackIntoTheSameNudge) {
             EXPECT_EQ(CMlAttribute::LengthToNudge(std::strtod(text.c_str(), nullptr), unit), nudge)
                 << nudge << unit << " " << text;
         }
-    EXPECT_EQ(CMlAttribute::NudgeToLength(44, "em"), "0.2");
+    EXPECT_EQ(CMlAttribute::NudgeToLength(96, "em"), "0.25");
     // A length past any page moves as far as 64 em.
     EXPECT_EQ(CMlAttribute::LengthToNudge(1e300, "in"), CMlAttribute::kMostNudge);
     EXPECT_EQ(CMlAttribute::LengthToNudge(-1e300, "in"), -CMlAttribute::kMostNudge);

@@ -73,17 +73,17 @@ TEST_F(LatexFixture, WorkedExamples) {
 
 TEST_F(LatexFixture, NudgesRoundTripThroughTheReadersUnits) {
     CMlAttribute a = inherited();
-    a.m_iNudgeX = 44;
-    EXPECT_EQ(with(a), "\\kern0.2emx");
+    a.m_iNudgeX = 32; // a point of the Nudge window
+    EXPECT_EQ(with(a), "\\kern1.0ptx");
     a.m_iNudgeX = -44;
-    EXPECT_EQ(with(a), "\\kern-0.2emx");
+    EXPECT_EQ(with(a), "\\kern-1.4ptx");
     a = inherited();
-    a.m_iNudgeY = -140;
-    EXPECT_EQ(with(a), "\\raise1.0ex\\hbox{$x$}");
-    a.m_iNudgeY = 70;
-    EXPECT_EQ(with(a), "\\lower0.5ex\\hbox{$x$}");
-    a.m_iNudgeY = -110; // 110 / 140 ex, read back as 110 nudge units
-    EXPECT_EQ(with(a), "\\raise0.79ex\\hbox{$x$}");
+    a.m_iNudgeY = -32;
+    EXPECT_EQ(with(a), "\\raise1.0pt\\hbox{$x$}");
+    a.m_iNudgeY = 16;
+    EXPECT_EQ(with(a), "\\lower0.5pt\\hbox{$x$}");
+    a.m_iNudgeY = -110; // 110 / 32 pt, read back as 110 nudge units
+    EXPECT_EQ(with(a), "\\raise3.44pt\\hbox{$x$}");
     param.iDialect = 2;
     EXPECT_EQ(with(a), "x");
 }

@@ -309,7 +309,7 @@ TEST_F(LatexTest, RootsScriptsAndOperators) {
 TEST_F(LatexTest, LongArrowPlainFormLeavesTheTreeUnchanged) {
     auto* a = Put(row, new CMlLongArrow(42, 30));
     Put(a->m_pUpperBox, Var("a"));
-    EXPECT_EQ(a->GenerateLatex(Ltx(1, 0x1)), "{\\overset{a}\\longrightarrow}");
+    EXPECT_EQ(a->GenerateLatex(Ltx(1, 0x1)), "\\xrightarrow{a}");
     const std::string half = CMlPreference::LatexSizeCommand(11, 6.0);
     const std::string plain = a->GenerateLatex(Ltx(0));
     EXPECT_EQ(plain, "{\\stackrel{\\mbox{" + half + " $a$}}\\longrightarrow}");
@@ -319,7 +319,8 @@ TEST_F(LatexTest, LongArrowPlainFormLeavesTheTreeUnchanged) {
     auto* b = Put(row, new CMlLongArrow(40, 29));
     Put(b->m_pUpperBox, Var("a"));
     Put(b->m_pLowerBox, Var("b"));
-    EXPECT_EQ(b->GenerateLatex(Ltx(1, 0x1)), "{\\underset{b}{\\overset{a}\\longleftarrow}}");
+    // amsmath's arrow stretches to its texts.
+    EXPECT_EQ(b->GenerateLatex(Ltx(1, 0x1)), "\\xleftarrow[b]{a}");
     // Plain LaTeX: the arrow made an operator whose limits are the texts.
     Reset();
     EXPECT_EQ(b->GenerateLatex(Ltx(0, 0, true)), "\\mathrel{\\mathop{\\longleftarrow}\\limits_{b}^{a}}");
@@ -467,7 +468,7 @@ TEST_F(LatexTest, FramesStrikesSpacesSlotsAndMiddleBars) {
     auto* slash = Put(row, new CMlThrough(-1, 0));
     Put(slash->m_pBox, Var("x"));
     EXPECT_EQ(slash->m_iStrikeShape, 21);
-    EXPECT_EQ(slash->GenerateLatex(Ltx(0)), "\\rlap{/}{x}");
+    EXPECT_EQ(slash->GenerateLatex(Ltx(0)), "\\cancel{x}");
     EXPECT_EQ(slash->GenerateLatex(Ltx(2)), "\\diagup\\!\\!\\!\\!{x}");
 
     EXPECT_EQ(Put(row, new CMlSpace(6))->GenerateLatex(Ltx(0)), "\\hspace{1em}");

@@ -1108,20 +1108,20 @@ TEST_F(Tex, NudgesAreWrittenAsPlainTeXShiftsAndReadBack) {
         {"right and up",
          [&] {
              CEq* row = chars("xyz");
-             nudged(row->m_Next, 22, -11);
+             nudged(row->m_Next, 16, -8);
              return box_with(row);
          },
-         "$$x\\kern0.44pt \\raise0.22pt\\hbox{$y$}\\kern-0.44pt z$$"},
-        {"left", [&] { CEq* row = chars("xyz"); nudged(row->m_Next, -36, 0); return box_with(row); },
-         "$$x\\kern-0.72pt y\\kern0.72pt z$$"},
-        {"down", [&] { CEq* row = chars("xy"); nudged(row->m_Next, 0, 75); return box_with(row); },
-         "$$x\\lower1.50pt\\hbox{$y$}$$"},
-        {"a fraction", [&] { CEq* f = nudged(fraction(), 100, 0); eq_set_append(f, chars("c")); return box_with(f); },
+         "$$x\\kern0.5pt \\raise0.25pt\\hbox{$y$}\\kern-0.5pt z$$"},
+        {"left", [&] { CEq* row = chars("xyz"); nudged(row->m_Next, -24, 0); return box_with(row); },
+         "$$x\\kern-0.75pt y\\kern0.75pt z$$"},
+        {"down", [&] { CEq* row = chars("xy"); nudged(row->m_Next, 0, 49); return box_with(row); },
+         "$$x\\lower1.53125pt\\hbox{$y$}$$"},
+        {"a fraction", [&] { CEq* f = nudged(fraction(), 64, 0); eq_set_append(f, chars("c")); return box_with(f); },
          "$$\\kern2pt {{a}\\over{b}}\\kern-2pt c$$"},
         {"a base with its script",
          [&] {
              CEq* row = chars("f");
-             nudged(row, 50, -50);
+             nudged(row, 32, -32);
              eq_set_append(row, superscript());
              eq_set_append(row->m_Next, chars("g"));
              return box_with(row);
@@ -1144,13 +1144,13 @@ TEST_F(Tex, NudgesAreWrittenAsPlainTeXShiftsAndReadBack) {
         const char* text;
         const char* content; // a part of what is read ("error" for a failure)
     } read[] = {
-        {"$$a\\kern 3pt b$$", "\\C(a)\\C[150,,,,,,,,,](b)"},
-        {"$$\\raise 1pt \\hbox{ $x$ }y$$", "\\C[,-50,,,,,,,,](x)\\C(y)"},
-        {"$$\\lower 2mm\\hbox{$\\frac{a}{b}$}$$", "\\T[,283,"},
+        {"$$a\\kern 3pt b$$", "\\C(a)\\C[96,,,,,,,,,](b)"},
+        {"$$\\raise 1pt \\hbox{ $x$ }y$$", "\\C[,-32,,,,,,,,](x)\\C(y)"},
+        {"$$\\lower 2mm\\hbox{$\\frac{a}{b}$}$$", "\\T[,181,"},
         {"$$a\\kern b$$", "\\C(ab)"},
         {"$$\\raise 1pt y$$", "\\C(1)\\C(pty)"},
         {"$$\\raise 1pt\\hbox{$y$$", "error"},
-        {"$$\\raise1pt\\hbox{$\\raise1pt\\hbox{$y$}$}$$", "\\C[,-100,,,,,,,,](y)"},
+        {"$$\\raise1pt\\hbox{$\\raise1pt\\hbox{$y$}$}$$", "\\C[,-64,,,,,,,,](y)"},
     };
     for (const auto& r : read) {
         const std::string got = parse_content(r.text);
