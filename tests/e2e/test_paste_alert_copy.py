@@ -21,13 +21,12 @@ def run(ed: Editor):
     message = ed.clipboard(CLIPBOARD_TEXT).decode("utf-8", errors="replace")
     ed.check("PDF" in message, f"the alert's message is on the clipboard ({message!r})")
     ed.key("Escape")
-    # Nothing else on the clipboard of the paste could be pasted: that is said too.
-    for _ in range(3):
-        left = ed.windows(r"^Quillnote Deskmate$")
-        if not left:
-            break
-        ed.focus(left[0])
-        ed.key("Escape")
-        wait_for(lambda: left[0] not in ed.windows(r"^Quillnote Deskmate$"), "the alert to close", 15)
+    wait_for(lambda: alert not in ed.windows(r"^Quillnote Deskmate$"), "the PDF's alert to close", 30)
+    # Nothing else on the clipboard of the paste could be pasted: that is said too, in an alert of
+    # its own that comes once the first is closed.
+    second = ed.wait_window(r"^Quillnote Deskmate$", timeout=30)
+    ed.focus(second)
+    ed.key("Escape")
+    wait_for(lambda: second not in ed.windows(r"^Quillnote Deskmate$"), "the second alert to close", 30)
     ed.refocus()
     ed.check_equal(ed.equation(), "{ab}", "the equation after the paste")

@@ -10,7 +10,9 @@ from qnharness import CLIPBOARD_TEXT, Editor, scenario, wait_for
 
 def shown_name(ed):
     """The Save dialog's name field (the keyboard is in it), read through a copy."""
-    return ed.copy_and_read(CLIPBOARD_TEXT, keys=("ctrl+a", "ctrl+c")).strip()
+    # The keys are pressed again while no copy came: on a busy machine the field may take them
+    # before the focus has come to it.
+    return ed.copy_and_read(CLIPBOARD_TEXT, keys=("ctrl+a", "ctrl+c"), timeout=20, attempts=3).strip()
 
 
 def open_save_as(ed):
