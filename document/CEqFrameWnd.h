@@ -116,6 +116,15 @@ private:
     // shows the caret and the character information.
     void Refresh();
     void Finish();
+    // Refresh or Finish, then the command's result (true: it was obeyed).
+    bool Refreshed() {
+        Refresh();
+        return true;
+    }
+    bool Finished(bool result = true) {
+        Finish();
+        return result;
+    }
     bool SetViewRate(int rate, int popupRow);
     // The groups of the window's own commands (FrameCommands.cpp): the
     // command's result, none when the command is not of the group.

@@ -99,10 +99,6 @@ void CEqFrameWnd::Finish() {
 // menu.
 std::optional<bool> CEqFrameWnd::ObeyViewOptionCommand(CommandT command) {
     CEqEdit* e = GetEditor();
-    auto refresh = [this] {
-        Refresh();
-        return true;
-    };
     CEq* root = e->m_Root;
     for (const ViewOption& o : kViewOptions) {
         if (o.command != command) continue;
@@ -116,13 +112,13 @@ std::optional<bool> CEqFrameWnd::ObeyViewOptionCommand(CommandT command) {
         }
         if (root) CEqLayout::eq_set_all_flag(root, EQF_DRAWN, 0);
         mView->Drawing().setDirectDrawing(true);
-        return refresh();
+        return Refreshed();
     }
     // View rates.
     for (int i = 0; i < kViewRateRows; ++i)
         if (kViewRateTable[i].command == command) {
             SetViewRate(kViewRateTable[i].rate, i + 1);
-            return refresh();
+            return Refreshed();
         }
     return std::nullopt;
 }
@@ -131,31 +127,27 @@ std::optional<bool> CEqFrameWnd::ObeyViewOptionCommand(CommandT command) {
 // automatic styles.
 std::optional<bool> CEqFrameWnd::ObeyRangeCommand(CommandT command) {
     CEqEdit* e = GetEditor();
-    auto refresh = [this] {
-        Refresh();
-        return true;
-    };
     if (command >= cmd_FirstStyle && command <= cmd_LastStyle) {
         e->EEq_Style(kStyleOfCommand[command - cmd_FirstStyle]);
-        return refresh();
+        return Refreshed();
     }
     if (command >= cmd_FirstExtraStyle && command <= cmd_LastExtraStyle) {
         e->EEq_Style(EQSTYLE(EQSTYLE_BLACKBOARD + (command - cmd_FirstExtraStyle)));
-        return refresh();
+        return Refreshed();
     }
     if (command >= cmd_FirstSizeLevel && command <= cmd_LastSizeLevel) {
         e->EEq_Size(EQSIZE(command - cmd_FirstSizeLevel));
-        return refresh();
+        return Refreshed();
     }
     if (command >= cmd_FirstAlignH && command <= cmd_LastAlignH) {
         e->EAlignment(1, EQALIGN_H(command - cmd_FirstAlignH), 0);
-        return refresh();
+        return Refreshed();
     }
     if (command >= cmd_FirstAutoStyle && command <= cmd_LastAutoStyle) {
         // Every open window is laid out again with the new rules.
         int bit = 1 << (command - cmd_FirstAutoStyle);
         qn_settings::Set(qn_settings::kAutoApplyStyle, std::int16_t(CEqPref::sAutoApplyStyle ^ bit));
-        return refresh();
+        return Refreshed();
     }
     return std::nullopt;
 }
@@ -163,69 +155,61 @@ std::optional<bool> CEqFrameWnd::ObeyRangeCommand(CommandT command) {
 // Editing and the clipboard.
 std::optional<bool> CEqFrameWnd::ObeyEditCommand(CommandT command) {
     CEqEdit* e = GetEditor();
-    auto refresh = [this] {
-        Refresh();
-        return true;
-    };
-    auto finish = [this](bool result = true) {
-        Finish();
-        return result;
-    };
     switch (command) {
-    case cmd_Cut: e->ECut(); return refresh();
-    case cmd_Copy: return finish(copyResult(e->ECopy()));
+    case cmd_Cut: e->ECut(); return Refreshed();
+    case cmd_Copy: return Finished(copyResult(e->ECopy()));
     case cmd_Paste:
         g_convert_TeX = false;
         g_Paste_as_Text = 0;
         e->EPaste();
-        return refresh();
+        return Refreshed();
     case cmd_Clear:
-        if (!e->m_Blocking) return finish();
+        if (!e->m_Blocking) return Finished();
         e->EBlockDelete();
-        return refresh();
+        return Refreshed();
     case cmd_SelectAll:
         e->ESelect_All();
         mView->Drawing().setDirectDrawing(true);
-        return refresh();
+        return Refreshed();
     case cmd_PasteAsText:
         g_convert_TeX = false;
         g_Paste_as_Text = 1;
         e->EPaste();
         g_Paste_as_Text = 0;
-        return refresh();
+        return Refreshed();
     case cmd_ConvertTeX:
-        if (!SelectTypedTeX(*e)) return finish();
+        if (!SelectTypedTeX(*e)) return Finished();
         g_convert_TeX = true;
         g_Paste_as_Text = 0;
         e->EPaste();
         g_convert_TeX = false;
-        return refresh();
-    case cmd_AddMacro: return finish(e->do_add_macro(400));
+        return Refreshed();
+    case cmd_AddMacro: return Finished(e->do_add_macro(400));
     case cmd_Undo: // the Edit menu's Undo and Redo are the same steps
     case cmd_UndoStep:
         if (e->m_ActionMgr && e->m_ActionMgr->Undo()) e->ed_update_modified();
         mView->Drawing().setDirectDrawing(true);
-        return refresh();
+        return Refreshed();
     case cmd_Redo:
     case cmd_RedoStep:
         if (e->m_ActionMgr && e->m_ActionMgr->Redo()) e->ed_update_modified();
         mView->Drawing().setDirectDrawing(true);
-        return refresh();
-    case cmd_CopyAsTeX: return finish(copyResult(e->ECopyAsTeX(false)));
-    case cmd_CopyAsTeXMinimal: return finish(copyResult(e->ECopyAsTeX(true)));
-    case cmd_CopyAsMathML: return finish(copyResult(e->ECopyAsMathML()));
-    case cmd_CopyAsLaTeX0: return finish(copyResult(e->ECopyAsLaTeX(0)));
-    case cmd_CopyAsLaTeX1: return finish(copyResult(e->ECopyAsLaTeX(1)));
-    case cmd_CopyAsLaTeX2: return finish(copyResult(e->ECopyAsLaTeX(2)));
-    case cmd_CopyAsLaTeX4: return finish(copyResult(e->ECopyAsLaTeX(4)));
-    case cmd_CopyAsLaTeX8: return finish(copyResult(e->ECopyAsLaTeX(8)));
-    case cmd_CopyAsAsciiMath: return finish(copyResult(e->ECopyAsAsciiMath()));
-    case cmd_CopyAsSpeech: return finish(copyResult(e->ECopyAsSpeechText()));
-    case cmd_CopyAsWolframAlpha: return finish(copyResult(e->ECopyAsWolframAlpha()));
-    case cmd_Speak: return finish(SpeakEquation(*e));
-    case cmd_WolframAlphaQuery: return finish(QueryWolframAlpha(*e));
-    case cmd_CopyWithPDF: return finish(copyResult(CopyWithSwitches(*e, kCopyWithPdf)));
-    case cmd_CopyWithImages: return finish(copyResult(CopyWithSwitches(*e, kCopyWithImages)));
+        return Refreshed();
+    case cmd_CopyAsTeX: return Finished(copyResult(e->ECopyAsTeX(false)));
+    case cmd_CopyAsTeXMinimal: return Finished(copyResult(e->ECopyAsTeX(true)));
+    case cmd_CopyAsMathML: return Finished(copyResult(e->ECopyAsMathML()));
+    case cmd_CopyAsLaTeX0: return Finished(copyResult(e->ECopyAsLaTeX(0)));
+    case cmd_CopyAsLaTeX1: return Finished(copyResult(e->ECopyAsLaTeX(1)));
+    case cmd_CopyAsLaTeX2: return Finished(copyResult(e->ECopyAsLaTeX(2)));
+    case cmd_CopyAsLaTeX4: return Finished(copyResult(e->ECopyAsLaTeX(4)));
+    case cmd_CopyAsLaTeX8: return Finished(copyResult(e->ECopyAsLaTeX(8)));
+    case cmd_CopyAsAsciiMath: return Finished(copyResult(e->ECopyAsAsciiMath()));
+    case cmd_CopyAsSpeech: return Finished(copyResult(e->ECopyAsSpeechText()));
+    case cmd_CopyAsWolframAlpha: return Finished(copyResult(e->ECopyAsWolframAlpha()));
+    case cmd_Speak: return Finished(SpeakEquation(*e));
+    case cmd_WolframAlphaQuery: return Finished(QueryWolframAlpha(*e));
+    case cmd_CopyWithPDF: return Finished(copyResult(CopyWithSwitches(*e, kCopyWithPdf)));
+    case cmd_CopyWithImages: return Finished(copyResult(CopyWithSwitches(*e, kCopyWithImages)));
     default: return std::nullopt;
     }
 }
@@ -233,38 +217,30 @@ std::optional<bool> CEqFrameWnd::ObeyEditCommand(CommandT command) {
 // The view: rates, backgrounds, guides, layout and what the window shows.
 std::optional<bool> CEqFrameWnd::ObeyViewCommand(CommandT command) {
     CEqEdit* e = GetEditor();
-    auto refresh = [this] {
-        Refresh();
-        return true;
-    };
-    auto finish = [this](bool result = true) {
-        Finish();
-        return result;
-    };
     CEq* root = e->m_Root;
     switch (command) {
-    case cmd_ViewRateMinus100: SetViewRate(e->m_ViewRate - 100, 0); return refresh();
-    case cmd_ViewRatePlus100: SetViewRate(e->m_ViewRate + 100, 0); return refresh();
-    case cmd_ViewRateMinus10: SetViewRate(e->m_ViewRate - 10, 0); return refresh();
-    case cmd_ViewRatePlus10: SetViewRate(e->m_ViewRate + 10, 0); return refresh();
-    case cmd_ViewRateMinus1: SetViewRate(e->m_ViewRate - 1, 0); return refresh();
-    case cmd_ViewRatePlus1: SetViewRate(e->m_ViewRate + 1, 0); return refresh();
+    case cmd_ViewRateMinus100: SetViewRate(e->m_ViewRate - 100, 0); return Refreshed();
+    case cmd_ViewRatePlus100: SetViewRate(e->m_ViewRate + 100, 0); return Refreshed();
+    case cmd_ViewRateMinus10: SetViewRate(e->m_ViewRate - 10, 0); return Refreshed();
+    case cmd_ViewRatePlus10: SetViewRate(e->m_ViewRate + 10, 0); return Refreshed();
+    case cmd_ViewRateMinus1: SetViewRate(e->m_ViewRate - 1, 0); return Refreshed();
+    case cmd_ViewRatePlus1: SetViewRate(e->m_ViewRate + 1, 0); return Refreshed();
     case cmd_GreyBackgrounds:
         mView->Drawing().setGreyMode(!mView->Drawing().greyMode());
         if (root) CEqLayout::eq_set_all_flag(root, EQF_DRAWN, 0);
         mView->Drawing().setDirectDrawing(true);
-        return refresh();
+        return Refreshed();
     case cmd_GuideLine:
         // The base-line guide that the master-baseline option also draws.
         e->m_ShowBase = e->m_ShowBase ? 0 : 1;
         relayoutWholeEquation(*e, root, *mView);
-        return refresh();
+        return Refreshed();
     case cmd_Relayout:
         if (root) {
             e->eq_register_all_nudge(root);
             relayoutWholeEquation(*e, root, *mView);
         }
-        return refresh();
+        return Refreshed();
     case cmd_ShowCharInfo: {
         qn_settings::Toggle(qn_settings::kShowCharInfo);
         bool show = CEqPref::sShowCurrentCharInfo != 0;
@@ -273,18 +249,18 @@ std::optional<bool> CEqFrameWnd::ObeyViewCommand(CommandT command) {
             if (mInfoValues[i]) mInfoValues[i]->SetVisible(show);
         }
         LayoutPanes();
-        return refresh();
+        return Refreshed();
     }
-    case cmd_ShowCursor: qn_settings::Toggle(qn_settings::kShowCursor); return refresh();
-    case cmd_RememberShowOptions: qn_settings::Toggle(qn_settings::kRememberShowOptions); return refresh();
-    case cmd_ToggleZippyKeys: qn_settings::Toggle(qn_settings::kZippyKeys); return finish();
+    case cmd_ShowCursor: qn_settings::Toggle(qn_settings::kShowCursor); return Refreshed();
+    case cmd_RememberShowOptions: qn_settings::Toggle(qn_settings::kRememberShowOptions); return Refreshed();
+    case cmd_ToggleZippyKeys: qn_settings::Toggle(qn_settings::kZippyKeys); return Finished();
     case cmd_TwoKeyT:
     case cmd_TwoKeyK:
     case cmd_TwoKeyG: {
         const char c = command == cmd_TwoKeyT ? 'T' : command == cmd_TwoKeyK ? 'K' : 'G';
         EventRecord ev = ed_key_event(0, std::uint8_t(c), kCmdKeyBit);
         e->do_default_hotkey(&ev);
-        return finish();
+        return Finished();
     }
     default: return std::nullopt;
     }
@@ -293,21 +269,13 @@ std::optional<bool> CEqFrameWnd::ObeyViewCommand(CommandT command) {
 // Styles, faces and sizes.
 std::optional<bool> CEqFrameWnd::ObeyStyleSizeCommand(CommandT command, void* ioParam) {
     CEqEdit* e = GetEditor();
-    auto refresh = [this] {
-        Refresh();
-        return true;
-    };
-    auto finish = [this](bool result = true) {
-        Finish();
-        return result;
-    };
     switch (command) {
-    case cmd_DefaultStyle: e->EDefault_Style(); return refresh();
-    case cmd_StyleBeep: SysBeep(1); return finish();
-    case cmd_Plain: e->EFont_Face(0, 1, true); return refresh();
-    case cmd_Bold: e->EFont_Face(1, (e->m_CurrentFontFace & 1) ? 0 : 1, true); return refresh();
-    case cmd_Italic: e->EFont_Face(2, (e->m_CurrentFontFace & 2) ? 0 : 1, true); return refresh();
-    case cmd_BoldItalic: e->EFont_Face(3, (e->m_CurrentFontFace & 3) == 3 ? 0 : 1, true); return refresh();
+    case cmd_DefaultStyle: e->EDefault_Style(); return Refreshed();
+    case cmd_StyleBeep: SysBeep(1); return Finished();
+    case cmd_Plain: e->EFont_Face(0, 1, true); return Refreshed();
+    case cmd_Bold: e->EFont_Face(1, (e->m_CurrentFontFace & 1) ? 0 : 1, true); return Refreshed();
+    case cmd_Italic: e->EFont_Face(2, (e->m_CurrentFontFace & 2) ? 0 : 1, true); return Refreshed();
+    case cmd_BoldItalic: e->EFont_Face(3, (e->m_CurrentFontFace & 3) == 3 ? 0 : 1, true); return Refreshed();
     case cmd_PlainLargeSymbol:
     case cmd_BoldLargeSymbol: {
         auto* action = new CAction_SettingExchange(e, ACTION_FONT_FACE);
@@ -317,22 +285,22 @@ std::optional<bool> CEqFrameWnd::ObeyStyleSizeCommand(CommandT command, void* io
             else
                 action->SetNode(n, 1, n->m_Flags | EQF_FACE);
         }
-        if (!RunSettingExchange(*e, action)) return finish();
+        if (!RunSettingExchange(*e, action)) return Finished();
         mView->Drawing().setDirectDrawing(true);
-        return refresh();
+        return Refreshed();
     }
     case cmd_NoUppercaseForWord: {
         auto* action = new CAction_SettingExchange(e, ACTION_DEFINE_STYLE);
         action->SetNoUppercaseForWord(e->m_noUCVariableForWord ? 0 : 1);
         RunSettingExchange(*e, action);
         mView->Drawing().setDirectDrawing(true);
-        return refresh();
+        return Refreshed();
     }
 
     // ---- sizes ----
     case cmd_SizeFromToolbar:
         if (ioParam) e->EFont_Size(*static_cast<float*>(ioParam), false);
-        return refresh();
+        return Refreshed();
     case cmd_SizePlus1:
     case cmd_SizePlusTenth:
     case cmd_SizeMinus1:
@@ -340,7 +308,7 @@ std::optional<bool> CEqFrameWnd::ObeyStyleSizeCommand(CommandT command, void* io
         float size = 0;
         e->ed_block_get_style_font_size(size);
         if (size > 0) e->EFont_Size(kSizeSteps[command - cmd_SizePlus1], true);
-        return refresh();
+        return Refreshed();
     }
     default: return std::nullopt;
     }
@@ -350,75 +318,67 @@ std::optional<bool> CEqFrameWnd::ObeyStyleSizeCommand(CommandT command, void* io
 // matrices.
 std::optional<bool> CEqFrameWnd::ObeyTemplateCommand(CommandT command) {
     CEqEdit* e = GetEditor();
-    auto refresh = [this] {
-        Refresh();
-        return true;
-    };
-    auto finish = [this](bool result = true) {
-        Finish();
-        return result;
-    };
     switch (command) {
-    case cmd_AlignVTop: e->EAlignment(2, 0, 1); return refresh();
-    case cmd_AlignVCentre: e->EAlignment(2, 0, 0); return refresh();
-    case cmd_AlignVBottom: e->EAlignment(2, 0, 2); return refresh();
-    case cmd_NudgeLeft: e->ENudge_Left(); return refresh();
-    case cmd_NudgeRight: e->ENudge_Right(); return refresh();
-    case cmd_NudgeUp: e->ENudge_Up(); return refresh();
-    case cmd_NudgeDown: e->ENudge_Down(); return refresh();
-    case cmd_RemoveNudge: e->ENudge_Set(0, 0); return refresh();
+    case cmd_AlignVTop: e->EAlignment(2, 0, 1); return Refreshed();
+    case cmd_AlignVCentre: e->EAlignment(2, 0, 0); return Refreshed();
+    case cmd_AlignVBottom: e->EAlignment(2, 0, 2); return Refreshed();
+    case cmd_NudgeLeft: e->ENudge_Left(); return Refreshed();
+    case cmd_NudgeRight: e->ENudge_Right(); return Refreshed();
+    case cmd_NudgeUp: e->ENudge_Up(); return Refreshed();
+    case cmd_NudgeDown: e->ENudge_Down(); return Refreshed();
+    case cmd_RemoveNudge: e->ENudge_Set(0, 0); return Refreshed();
     case cmd_NextFenceAlignment: {
         CEq* fence = FindAroundCaret(*e, TemplateList::VerticalFences);
-        if (!fence) return finish();
+        if (!fence) return Finished();
         e->EFence_Alignment(NextFenceAlignment(fence));
-        return refresh();
+        return Refreshed();
     }
     case cmd_FenceHeightReset:
     case cmd_FenceHeightMore:
     case cmd_FenceHeightLess: {
         CEq* fence = NearestFence(*e);
-        if (!fence) return finish();
+        if (!fence) return Finished();
         int step = fence->m_TempParam;
         step = command == cmd_FenceHeightReset ? 0 : step + (command == cmd_FenceHeightMore ? 1 : -1);
-        if (step > kMaxFenceStep || step < -kMaxFenceStep) return finish();
+        if (step > kMaxFenceStep || step < -kMaxFenceStep) return Finished();
         e->EFence_Height(fence, short(step));
-        return refresh();
+        return Refreshed();
     }
     case cmd_NextScriptAlignment: {
         CEq* t = FindAroundCaret(*e, TemplateList::ScriptBoxes);
-        if (!t) return finish();
+        if (!t) return Finished();
         int a = int(t->m_TempAlign);
         e->EScriptBox_Alignment(t, char(a >= 1 && a <= 4 ? a + 1 : (a == 5 ? 0 : 1)), t->m_TempParam);
-        return refresh();
+        return Refreshed();
     }
     case cmd_NextRootAlignment: {
         CEq* t = FindAroundCaret(*e, TemplateList::RootLike);
-        if (!t) return finish();
+        if (!t) return Finished();
         int a = int(t->m_TempAlign);
         e->ERoot_Alignment(EQALIGN_TEMPLATE(a == 0 ? 1 : a == 1 ? 2 : 0));
-        return refresh();
+        return Refreshed();
     }
     case cmd_NextLargeOpAlignment: {
         CEq* t = FindAroundCaret(*e, TemplateList::LargeOperators);
-        if (!t) return finish();
+        if (!t) return Finished();
         e->ELargeOP_Alignment(EQALIGN_LARGEOP(t->m_TempAlign == 0 ? 1 : 0));
-        return refresh();
+        return Refreshed();
     }
     case cmd_NextBoxHeight: {
-        if (!e->m_CurrentBox) return finish();
+        if (!e->m_CurrentBox) return Finished();
         static const char kNext[] = {3, 2, 0, 1}; // 0 -> 3 -> 1 -> 2 -> 0
         e->EBoxHeight(kNext[BoxHeightMode(e->m_CurrentBox)]);
-        return refresh();
+        return Refreshed();
     }
-    case cmd_VariableIntegral: e->EChange_Variable_Integral(); return refresh();
-    case cmd_LimitPosition: e->ELimit_Position(); return refresh();
-    case cmd_MatrixRowBefore: e->EMatrix_Add(EQMATRIX_ROW, kMatrixBefore); return refresh();
-    case cmd_MatrixRowAfter: e->EMatrix_Add(EQMATRIX_ROW, kMatrixAfter); return refresh();
-    case cmd_MatrixColumnBefore: e->EMatrix_Add(EQMATRIX_COL, kMatrixBefore); return refresh();
-    case cmd_MatrixColumnAfter: e->EMatrix_Add(EQMATRIX_COL, kMatrixAfter); return refresh();
-    case cmd_MatrixDeleteRow: e->EMatrix_Del(EQMATRIX_ROW); return refresh();
-    case cmd_MatrixDeleteColumn: e->EMatrix_Del(EQMATRIX_COL); return refresh();
-    case cmd_InsertMatrixItem: e->ETemplate(13, 11); return refresh();
+    case cmd_VariableIntegral: e->EChange_Variable_Integral(); return Refreshed();
+    case cmd_LimitPosition: e->ELimit_Position(); return Refreshed();
+    case cmd_MatrixRowBefore: e->EMatrix_Add(EQMATRIX_ROW, kMatrixBefore); return Refreshed();
+    case cmd_MatrixRowAfter: e->EMatrix_Add(EQMATRIX_ROW, kMatrixAfter); return Refreshed();
+    case cmd_MatrixColumnBefore: e->EMatrix_Add(EQMATRIX_COL, kMatrixBefore); return Refreshed();
+    case cmd_MatrixColumnAfter: e->EMatrix_Add(EQMATRIX_COL, kMatrixAfter); return Refreshed();
+    case cmd_MatrixDeleteRow: e->EMatrix_Del(EQMATRIX_ROW); return Refreshed();
+    case cmd_MatrixDeleteColumn: e->EMatrix_Del(EQMATRIX_COL); return Refreshed();
+    case cmd_InsertMatrixItem: e->ETemplate(13, 11); return Refreshed();
     default: return std::nullopt;
     }
 }

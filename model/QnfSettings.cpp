@@ -235,6 +235,13 @@ bool Reader::eq_load_info() {
     }
     std::string_view body;
     if (!get_body('(', ')', body)) return false;
+    // The information block names the file's creator, title, version, date
+    // and window place: a number of it read in part ("\\VERSION(2.0)") loses
+    // nothing of the equation and is no damage.
+    struct KeepValuesLeftOut {
+        int before = left_out_record().values;
+        ~KeepValuesLeftOut() { left_out_record().values = before; }
+    } keepValuesLeftOut;
     std::vector<std::string_view>& p = scratchParams_;
     split(body, scratchStorage_, p);
     QNF_LOADED& w = ctx.own->loaded;
