@@ -147,7 +147,9 @@ def run(ed: Editor):
     ed.key("ctrl+semicolon")
     dlg = ed.wait_window(PREFS)
     ed.check_equal(ed.geometry(dlg)[:2], moved, "the preferences open where they were left")
-    ed.check(tab_strip(ed, dlg) == chosen, "the tab bar names the Sizes page it opens at")
+    # The tab bar is read once the dialog has drawn it: a window just mapped may show its first
+    # picture a moment later on a busy machine (a wrong page never turns into the right one).
+    wait_for(lambda: tab_strip(ed, dlg) == chosen, "the tab bar to name the Sizes page it opens at", 20)
     ed.screenshot("preferences-again.png")
     ed.focus(dlg)
     ed.key("Escape")
