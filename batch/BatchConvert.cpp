@@ -285,7 +285,10 @@ void BatchConvert::ConvertWord(ConvertParam& param, const std::string& src, cons
         counts.objectsSkipped += report.skipped();
         if (!extracted && report.code() != kWordOk) error = int16_t(report.code());
     }
-    logError(param.logFile, error);
+    // A reader's code says why in words too (the folder code's words point
+    // at the line above already).
+    const char* why = error > 0 && !errorWords(error) ? WordReasonWords(error) : nullptr;
+    logError(param.logFile, error, why ? why : "");
 
     // The equations: the QNF files written (even when a later step failed),
     // then the document's pictures that carry QNF data; the QNF files are

@@ -26,3 +26,25 @@ std::string CWDReport::GetLog() const {
     for (const auto& line : m_lines) out += line + "\n";
     return out;
 }
+
+const char* WordReasonWords(int code) {
+    switch (code) {
+    case kWordNoMemory: return "there is not enough memory to read the document";
+    case kWordBadCompoundFile: return "not a Word 97-2003 document, or its file structure is damaged";
+    case kWordCannotCreateFile: return "an equation or picture file cannot be created";
+    case kWordCannotOpen: return "the document cannot be opened";
+    case kWordShortWrite: return "an equation or picture file was not written whole";
+    case kWordReadFailed: return "the document is cut short or damaged";
+    case kWordCannotMakeFolder: return "a folder for the equations or pictures cannot be made";
+    case kWordPartUnreadable: return "not a Word document, or a part of it is missing, too large or damaged";
+    case kWordXmlUnparsable: return "the document's XML cannot be read";
+    case kWordNotWordFile: return "the file is neither a .doc nor a .docx document";
+    case kWordBadStructure: return "a part of the document is missing or damaged";
+    case kWordFastSaved: return "the document was fast-saved; save it again in Word with fast saves off";
+    case kWordNoEquationStream: return "an equation object holds no equation data";
+    case kWordNothingFound: return "no equation was found in the document";
+    case kWordFileExists: return "an equation or picture file of that name exists";
+    case kWordUnsupportedVersion: return "this Word version is not read";
+    default: return nullptr;
+    }
+}

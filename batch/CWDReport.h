@@ -26,6 +26,10 @@ enum WordReason : int {
     kWordUnsupportedVersion = 18, // a Word version the reader refuses
 };
 
+// What a reason code means, in words for the batch log; null for kWordOk
+// and for a code that is not one of the above.
+const char* WordReasonWords(int code);
+
 class CWDReport {
 public:
     explicit CWDReport(bool enabled) : m_enabled(enabled) {}

@@ -237,6 +237,51 @@ TEST(BatchRun, WordObjectsAreCountedAndRefusedOnesNamed) {
         EXPECT_NE(logText.find(line), std::string::npos) << line << "\nin:\n" << logText;
 }
 
+// A Word document that cannot be read says why under its error line, in
+// words, not only as the reader's number.
+TEST(BatchRun, AWordDocumentNotReadSaysWhyInWords) {
+    ScratchDir dir;
+    const std::string doc = ReadText(qntest::TestDataDir() + "/batch/equations.doc");
+    ASSERT_GT(doc.size(), 1024u);
+    const std::string ns = "xmlns:w=\"w\" xmlns:r=\"r\"";
+    const Parts noEquation = {
+        {"word/document.xml", "<?xml version=\"1.0\"?><w:document " + ns + "><w:body><w:p/></w:body></w:document>"},
+        {"word/_rels/document.xml.rels", "<?xml version=\"1.0\"?><Relationships xmlns=\"rel\"/>"},
+    };
+    fs::create_directories(dir.path() / "in");
+    ASSERT_TRUE(WriteZip(dir.path() / "in" / "none.docx", noEquation));
+    struct Case {
+        const char* name;
+        std::string bytes; // empty: already written
+        int code;
+    } cases[] = {
+        {"text.doc", "hello\n", kWordBadCompoundFile},
+        {"half.doc", doc.substr(0, doc.size() / 2), kWordReadFailed},
+        {"empty.docx", std::string(), kWordPartUnreadable},
+        {"none.docx", std::string(), kWordNothingFound},
+    };
+    for (const Case& c : cases) {
+        if (std::string(c.name) != "none.docx") WriteBytes(dir.path() / "in" / c.name, c.bytes);
+        RecordingImporter importer;
+        ConvertParam p = Param(dir, kMML, importer);
+        std::string logText(8192, 0);
+        std::FILE* log = fmemopen(logText.data(), logText.size(), "w");
+        p.logFile = log;
+        p.readFilter = kFilterWord;
+        BatchConvert run;
+        run.CollectItem((dir.path() / "in" / c.name).string());
+        EXPECT_EQ(run.DoConvert(p).converted, 0) << c.name;
+        std::fclose(log);
+        logText.resize(std::strlen(logText.c_str()));
+        const std::string error = "--Error: " + std::to_string(c.code) + "\n";
+        const size_t at = logText.find(error);
+        ASSERT_NE(at, std::string::npos) << c.name << "\n" << logText;
+        const std::string next = logText.substr(at + error.size(), logText.find('\n', at + error.size()) - at - error.size());
+        EXPECT_EQ(next.rfind("       (", 0), 0u) << c.name << ": no reason under the error line\n" << logText;
+        EXPECT_GT(next.size(), 20u) << c.name << "\n" << logText;
+    }
+}
+
 // An equation object without a preview picture is nothing to speak of: the
 // run names no picture and, having taken none, leaves no picture folder.
 TEST(BatchRun, AWordEquationWithoutPreviewLeavesNoEmptyPictureFolder) {
