@@ -239,6 +239,9 @@ public:
     // The recovery save of every document that has one due and whose last
     // recovery save (or failed try) is older than `minTicks`.
     static void SaveAllAutoRecoveryFiles(uint32_t minTicks);
+    // The ticks until SaveAllAutoRecoveryFiles(minTicks) has a document to
+    // write; none while no document has changes to keep.
+    static std::optional<uint32_t> TicksUntilAutoRecoverySave(uint32_t minTicks);
     QNFile* GetRecoveryFile() const { return mRecoveryFile.get(); }
     // Deletes the recovery file from disk.
     void DeleteAutoRecoveryFile();

@@ -372,6 +372,11 @@ void CEqView::SpendTime(const EventRecord&) {
         GetWidget()->update(QRect(caret.left, caret.top, caret.width(), caret.height()));
 }
 
+std::optional<std::uint32_t> CEqView::TicksUntilDue() const {
+    // The caret's blink; a press waiting to be a hold has its own timer.
+    return GetEditor()->ed_caret_due();
+}
+
 bool CEqView::WheelSelf(int dx, int dy, std::uint16_t modifiers) {
     QPoint global = QCursor::pos();
     if (GetWidget()) {

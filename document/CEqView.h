@@ -99,6 +99,7 @@ public:
 
     bool HandleKeyPress(const KeyEvent& key) override;
     void SpendTime(const EventRecord& event) override;
+    std::optional<std::uint32_t> TicksUntilDue() const override;
 
     // The scroller around the view is told when the picture or the scroll
     // position changed.

@@ -61,6 +61,9 @@ public:
     // Starting here makes the periodical list outlive this object at exit.
     RecoveryIdler() { StartIdling(); }
     void SpendTime(const EventRecord&) override { CEqDocument::SaveAllAutoRecoveryFiles(kRecoveryIntervalTicks); }
+    std::optional<std::uint32_t> TicksUntilDue() const override {
+        return CEqDocument::TicksUntilAutoRecoverySave(kRecoveryIntervalTicks);
+    }
 };
 
 void startIdler() { static RecoveryIdler idler; }
@@ -218,6 +221,18 @@ void CEqDocument::SaveAllAutoRecoveryFiles(uint32_t minTicks) {
     // Every changed document, not only the front one: a crash loses none.
     for (CEqDocument* d : AllDocuments())
         if (now - d->mLastRecoverySave >= minTicks && d->RecoverySaveDue()) d->SaveAutoRecoveryFile();
+}
+
+std::optional<uint32_t> CEqDocument::TicksUntilAutoRecoverySave(uint32_t minTicks) {
+    const uint32_t now = doc_clock::ticks();
+    std::optional<uint32_t> first;
+    for (const CEqDocument* d : AllDocuments()) {
+        if (!d->RecoverySaveDue()) continue;
+        const uint32_t since = now - d->mLastRecoverySave;
+        const uint32_t due = since >= minTicks ? 0 : minTicks - since;
+        if (!first || due < *first) first = due;
+    }
+    return first;
 }
 
 void CEqDocument::KeepAutoRecoveryFile() {

@@ -372,6 +372,21 @@ static uint32_t now_ticks() {
 
 static uint32_t caret_time() { return host().caretTime ? host().caretTime() : 30; }
 
+std::optional<uint32_t> CEqEdit::ed_caret_due() const {
+    // Without the host's clock there is no time to wait for.
+    if (!m_Draw || !host().tickCount) return std::nullopt;
+    const uint32_t since = host().tickCount() - sLastCaretTick;
+    uint32_t after = 0;
+    if (prefs().showCursor) {
+        if (m_Blocking || !m_CaretOn) return std::nullopt;
+        after = caret_time() + 1;
+    } else {
+        if (!m_CaretDrawn) return std::nullopt;
+        after = caret_time() * 3 / 2 + 1;
+    }
+    return since >= after ? 0 : after - since;
+}
+
 void CEqEdit::ed_caret() {
     if (!m_Draw) return;
     uint32_t now = now_ticks();

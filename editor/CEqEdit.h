@@ -119,6 +119,9 @@ public:
     void ed_hide_caret();
     void ed_show_caret();
     void ed_caret();
+    // Ticks until ed_caret next changes the caret (a blink, or the hiding of
+    // a caret left drawn); none while it has nothing to change.
+    std::optional<uint32_t> ed_caret_due() const;
     void ed_select_all();
     // The equation as last saved or opened: remembered (the modified flag
     // cleared), and compared after an undo or redo, which clears the flag

@@ -35,6 +35,7 @@
 #include "platform/framework/AppEventFilter.h"
 #include "platform/framework/ExtensionButtonPicture.h"
 #include "platform/framework/KeyRepeat.h"
+#include "platform/framework/LoopWake.h"
 #include "platform/framework/KeyStateFeed.h"
 #include "platform/framework/LApplication.h"
 #include "platform/framework/LMenuBar.h"
@@ -214,6 +215,8 @@ std::vector<Hook> buildRows() {
         filter("events.keyState", "the keys held are the keyboard's: a click after a menu is a plain click",
                KeyStateFilter()),
         filter("events.wheel", "the wheel scrolls the window under the pointer", WheelRoutingFilter()),
+        filter("events.loopWake", "the loop keeps pace while the user works and sleeps when left alone",
+               LoopWakeFilter()),
         Hook{"framework.screens", R, "windows are placed on the display's screens, followed as they change",
              &ScreensFollowed, &ScreenFollowInstalls, &SetScreenFollowAside},
         pointer("framework.keyState", T, "the keys held are the framework's own record of the key events",
@@ -356,6 +359,9 @@ std::vector<Step> ApplicationSteps(CEqApp& app) {
              MenuEscapeKeyFilter().Install();
          }},
         {"key repeat", [] { KeyRepeatGuardFilter().Install(); }},
+        // The loop runs its passes every tick while the user works, and
+        // sleeps until an idler is due when left alone.
+        {"loop wake", [] { LoopWakeFilter().Install(); }},
         // Held keys repeat undo, paste and redo.
         {"repeating commands", [&app] { app.SetRepeatingCommands({cmd_Undo, cmd_Paste, cmd_Redo}); }},
         // Windows are placed on the display's screens.

@@ -18,6 +18,7 @@
 #include "foundation/TextConvert.h"
 #include "model/ModelHooks.h"
 #include "platform/framework/LEditText.h"
+#include "platform/framework/LPeriodical.h"
 #include "platform/framework/UReanimator.h"
 #include "platform/framework/UScrap.h"
 #include "ui/HotKeyLists.h"
@@ -52,7 +53,7 @@ constexpr std::size_t kPictHeaderSize = 512;
 constexpr std::size_t kPictFrameAt = 2;
 constexpr int kReducedPictureScale = 4;
 constexpr int kMacroItemBytes = 4;
-constexpr int kWatchIntervalMs = 250;
+constexpr std::uint32_t kWatchTicks = 15;
 constexpr unsigned short kInterfaceWords = 200;
 constexpr unsigned short kWordMacro = 5;
 constexpr unsigned short kWordMacros = 6;
@@ -220,12 +221,28 @@ bool AddMacroFromText(const std::string& qnf) {
 
 // ---------------------------------------------------------------- grid
 
+namespace {
+
+// Looks at the macros' count while the user works: a macro added from a
+// document's menu shows up without a word from it.
+class MacroCountWatch final : public QObject, public LPeriodical {
+public:
+    MacroCountWatch(QObject* parent, std::function<void()> look) : QObject(parent), mLook(std::move(look)) {
+        StartIdling(kWatchTicks);
+    }
+    void SpendTime(const EventRecord&) override { mLook(); }
+
+private:
+    std::function<void()> mLook;
+};
+
+} // namespace
+
 CClipWindowList::CClipWindowList(const SPaneInfo& info) : LPane(info) {
     if (QWidget* w = GetWidget()) {
         new GridEvents(this, w);
         // A macro added from a document's menu shows up without a word from it.
-        auto* watch = new QTimer(w);
-        QObject::connect(watch, &QTimer::timeout, w, [this] {
+        new MacroCountWatch(w, [this] {
             if (mPictures.size() != qn_editor::macroHotKeys().Count()) {
                 const bool grew = mPictures.size() < qn_editor::macroHotKeys().Count();
                 MacrosChanged();
@@ -236,7 +253,6 @@ CClipWindowList::CClipWindowList(const SPaneInfo& info) : LPane(info) {
                 BroadcastMessage(msg_MacroCountChanged);
             }
         });
-        watch->start(kWatchIntervalMs);
     }
     MacrosChanged();
     if (!mPictures.empty()) mSelected = 1;
@@ -755,7 +771,7 @@ bool MakeMacroWindowAtLaunch(LCommander*) {
                              saved.bounds.bottom - saved.bounds.top));
     // Never placed: clear of the floating windows made before it.
     QPoint at = isEmpty(saved.place) ? FirstFloatingWindowCorner(*w).value_or(screen.topLeft())
-                                      : QPoint(saved.place.left, saved.place.top);
+                                     : QPoint(saved.place.left, saved.place.top);
     // A saved place off every screen comes back inside it.
     at.setX(std::clamp(at.x(), screen.left(), std::max(screen.left(), screen.right() - kScreenMargin)));
     at.setY(std::clamp(at.y(), screen.top(), std::max(screen.top(), screen.bottom() - kScreenMargin)));

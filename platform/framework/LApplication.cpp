@@ -155,12 +155,50 @@ void LApplication::Run(const std::vector<std::filesystem::path>& files) {
         if (mTerminating && QThread::currentThread()->loopLevel() == mMainLoopLevel) FinishTerminating();
         if (!mQuitting) RunGuarded("event", [this] { ProcessNextEvent(); });
         if (mQuitting) loop.quit();
+        ScheduleNextPass();
     });
+    mLastInputTick = TickCount();
     mTicker->start();
     if (!mQuitting) loop.exec();
     mMainLoopLevel = -1;
     mTicker.reset();
     mRunning = false;
+}
+
+namespace {
+// After the user's last action the loop keeps its pace this long: a hold, a
+// drag's end, the palettes' labels and the menus follow at once.
+constexpr std::uint32_t kWorkingTicks = kTicksPerSecond;
+// Left alone, the loop still looks this often (idlers that follow the
+// clipboard or other programs' doings).
+constexpr std::uint32_t kLongestSleepTicks = kTicksPerSecond;
+constexpr int msOfTicks(std::uint32_t ticks) { return int(ticks * 1000 / kTicksPerSecond); }
+} // namespace
+
+void LApplication::UserActed() {
+    if (!sApp) return;
+    sApp->mLastInputTick = TickCount();
+    sApp->WakeLoop();
+}
+
+int LApplication::NextPassInMs() const { return mTicker ? mTicker->interval() : -1; }
+
+void LApplication::WakeLoop() {
+    // A loop asleep for longer than a tick runs its next pass at once.
+    if (mTicker && mTicker->isActive() && mTicker->interval() > msOfTicks(1)) mTicker->start(0);
+}
+
+void LApplication::ScheduleNextPass() {
+    if (!mTicker) return;
+    const std::uint32_t now = TickCount();
+    std::uint32_t ticks = 1;
+    const bool working = now - mLastInputTick < kWorkingTicks || !mPending.empty() || LPeriodical::AnyRepeaters() ||
+                         mTerminating || QGuiApplication::mouseButtons() != Qt::NoButton;
+    if (!working) {
+        const std::optional<std::uint32_t> due = LPeriodical::TicksUntilNextTimedIdler(now);
+        ticks = std::clamp<std::uint32_t>(due.value_or(kLongestSleepTicks), 1, kLongestSleepTicks);
+    }
+    if (mTicker->interval() != msOfTicks(ticks)) mTicker->setInterval(msOfTicks(ticks));
 }
 
 void LApplication::OpenOrPrintDocuments(const std::vector<std::filesystem::path>& files, bool print) {
@@ -175,6 +213,7 @@ void LApplication::DoQuit() {
 void LApplication::Terminate() {
     if (mTerminating) return;
     mTerminating = true;
+    WakeLoop();
     // The open dialogs and alerts are cancelled; each one's own loop ends and
     // gives control back towards the main loop.
     if (QWidget* popup = QApplication::activePopupWidget()) popup->close();

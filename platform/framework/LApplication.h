@@ -76,7 +76,15 @@ public:
     virtual bool EventAutoKey(const KeyEvent& key);
     // Events the window system sends: the application went to the background
     // (suspend) or came back (resume); queued for the next pass.
-    void PostEvent(const EventRecord& event) { mPending.push_back(event); }
+    void PostEvent(const EventRecord& event) {
+        mPending.push_back(event);
+        WakeLoop();
+    }
+    // The user did something (the loop-wake filter says so): the loop runs a
+    // pass every tick for a while.
+    static void UserActed();
+    // When the loop's next pass runs, in milliseconds from the last pass.
+    int NextPassInMs() const;
     virtual void DispatchEvent(const EventRecord& event);
 
     LMenuBar* GetMenuBar() const { return mMenuBar.get(); }
@@ -101,6 +109,12 @@ protected:
 
 private:
     void InstallQuitSignals();
+    // The loop's next pass: in a tick while the user works, events wait or a
+    // repeater runs; else when the first idler that keeps time is due, and
+    // at most a second away.
+    void ScheduleNextPass();
+    void WakeLoop();
+    std::uint32_t mLastInputTick = 0;
     // The quit of a termination, from the main loop.
     void FinishTerminating();
     static LApplication* sApp;

@@ -59,6 +59,20 @@ void LPeriodical::DevoteTimeToIdlers(const EventRecord& event) {
     }
 }
 
+std::optional<std::uint32_t> LPeriodical::TicksUntilNextTimedIdler(std::uint32_t now) {
+    std::optional<std::uint32_t> first;
+    for (const LPeriodical* p : idlers()) {
+        std::optional<std::uint32_t> due = p->TicksUntilDue();
+        if (!due) continue;
+        const std::uint32_t since = now - p->mLastTime;
+        if (p->mInterval && since < p->mInterval) due = std::max(*due, p->mInterval - since);
+        if (!first || *due < *first) first = due;
+    }
+    return first;
+}
+
+bool LPeriodical::AnyRepeaters() { return !repeaters().empty(); }
+
 void LPeriodical::DevoteTimeToRepeaters(const EventRecord& event) {
     std::vector<LPeriodical*> snapshot = repeaters();
     for (LPeriodical* p : snapshot)

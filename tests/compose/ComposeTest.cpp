@@ -26,6 +26,7 @@
 #include "document/WheelRouting.h"
 #include "drawing/EquationRenderer.h"
 #include "platform/framework/KeyRepeat.h"
+#include "platform/framework/LoopWake.h"
 #include "platform/framework/KeyStateFeed.h"
 #include "platform/framework/UAlerts.h"
 #include "platform/framework/UScrap.h"
@@ -250,6 +251,7 @@ TEST_F(Composition, AnInstallOutsideTheRootIsAFault) {
         {"events.keyRepeat", [] { KeyRepeatGuardFilter().Install(); }},
         {"events.keyState", [] { KeyStateFilter().Install(); }},
         {"events.wheel", [] { WheelRoutingFilter().Install(); }},
+        {"events.loopWake", [] { LoopWakeFilter().Install(); }},
         // A window or dialog that registers its own classes when it is made.
         {"panes.hotb CButtonHotKeyListBox", [] { URegistrar::RegisterClasses(HotKeyListClasses()); }},
         {"panes.IEoW CImportExportOptions", [] { URegistrar::RegisterClasses({ImportExportOptionsClass()}); }},
