@@ -208,6 +208,31 @@ TEST_F(TextTest, IntegralsAndOperators) {
     }
     Reset();
 
+    // A plain or contour sign counted outside one to three (a file can say
+    // \I(0,0)) has no word of its own; its integrand and limits are still
+    // written, and the export goes on without an error.
+    const struct {
+        int kind, family, count;
+        const char *ascii, *wolfram, *speech;
+    } uncounted[] = {
+        {30, 0, 0, " x ", " x ", " x"},
+        {30, 1, 4, " x ", " x ", " x"},
+        {32, 0, 0, "{::}_( a )^( b ) x ", "  x  from a to b", " sub a super b,x"},
+        {33, 1, 0, "{::}_( a ) x ", "  x  over a", " under a,x"},
+    };
+    for (const auto& c : uncounted) {
+        auto* sign = Put(row, new CMlIntegral(c.kind, true, c.family, c.count));
+        Put(sign->m_pIntegrandBox, Var("x"));
+        Put(sign->m_pLowerBox, Var("a"));
+        Put(sign->m_pUpperBox, Var("b"));
+        Reset();
+        EXPECT_EQ(sign->GenerateAsciiMath(am), c.ascii) << c.kind << " " << c.family << " " << c.count;
+        EXPECT_EQ(sign->GenerateWolframAlpha(am), c.wolfram) << c.kind << " " << c.family << " " << c.count;
+        EXPECT_EQ(sign->GenerateMathSpeech(Speech(false, true)), c.speech) << c.kind << " " << c.family << " " << c.count;
+        EXPECT_EQ(ErrorCode(), 0) << c.kind << " " << c.family << " " << c.count;
+    }
+    Reset();
+
     auto* s = Put(row, new CMlSum(39, 450));
     Put(s->m_pOperandBox, Var("x"));
     Put(s->m_pLowerBox, Var("i"));
