@@ -151,6 +151,12 @@ std::string CMlLongArrow::GenerateLatex(const st_export_param_ltx& param) const 
     case EQV_LRIGHT_LLEFT_ARROWS:
         if (ams) arrow = kPair47;
         break;
+    // A single harpoon is LaTeX's own harpoon, which does not stretch: the
+    // texts over and under it are kept as they are for the other arrows.
+    case EQV_LEFT_HARPOON_UP: arrow = "\\leftharpoonup"; break;
+    case EQV_LEFT_HARPOON_DOWN: arrow = "\\leftharpoondown"; break;
+    case EQV_RIGHT_HARPOON_UP: arrow = "\\rightharpoonup"; break;
+    case EQV_RIGHT_HARPOON_DOWN: arrow = "\\rightharpoondown"; break;
     default: break;
     }
     // The harpoon pairs are a command of LaTeX itself; the arrow pairs that
