@@ -399,6 +399,22 @@ TEST_F(TextTest, SymbolsInEveryTextFormat) {
     EXPECT_EQ(unknown->GenerateMathSpeech(Speech()), "");
     EXPECT_EQ(Warnings(), "The Symbol was not converted : 9999\nThe Symbol was not converted : 9999\n"
                           "The Symbol was not converted : 9999\n");
+    // A symbol WolframAlpha has no name for is written as its character, as
+    // AsciiMath writes it, not left out of the query.
+    const struct {
+        int id;
+        const char* text;
+    } characters[] = {
+        {603, " \u2209 "}, {103, " \u22A5 "}, {315, " \u2270 "}, {154, " \u2020 "}, {40, " \u00A7 "},
+    };
+    for (const auto& c : characters) {
+        Reset();
+        EXPECT_EQ(Put(row, new CMlSymbol(c.id, 0))->GenerateWolframAlpha(am), c.text) << c.id;
+        EXPECT_EQ(Warnings(), "") << c.id;
+    }
+    Reset();
+    EXPECT_EQ(unknown->GenerateWolframAlpha(am), "  ");
+    EXPECT_EQ(Warnings(), "The Symbol was not converted : 9999\n");
     // A character run beside a symbol is not braced: the row keeps it apart
     // from a control word, and braces would make an operator ordinary.
     EXPECT_EQ(Put(row, Var("x"))->GenerateLatex(Ltx(0)), "x");
