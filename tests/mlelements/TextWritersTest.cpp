@@ -381,6 +381,31 @@ TEST_F(TextTest, MatricesPilesAndTheRest) {
     EXPECT_EQ(pair->GenerateWolframAlpha(am), "Underoverscript[\\[Equilibrium], a, b]");
     EXPECT_EQ(pair->GenerateMathSpeech(Speech(true, true)),
               "underoverscript right-harpoon-over-left-harpoon under a over b end-underoverscript");
+    // A single harpoon keeps its arrow: AsciiMath has no name for it (its
+    // character, and a warning), WolframAlpha and speech name it.
+    const struct {
+        int arrow;
+        const char *ascii, *wolfram, *speech;
+    } harpoons[] = {
+        {51, "\u21BC", "\\[LeftVector]", "symbol-of-leftharpoonup"},
+        {52, "\u21BD", "\\[DownLeftVector]", "symbol-of-leftharpoondown"},
+        {53, "\u21C0", "\\[RightVector]", "symbol-of-rightharpoonup"},
+        {54, "\u21C1", "\\[DownRightVector]", "symbol-of-rightharpoondown"},
+    };
+    for (const auto& h : harpoons) {
+        auto* one = Put(row, new CMlLongArrow(40, h.arrow));
+        Put(one->m_pLowerBox, Var("a"));
+        Put(one->m_pUpperBox, Var("b"));
+        Reset();
+        EXPECT_EQ(one->GenerateAsciiMath(am), std::string("underset( a )(overset( b )(") + h.ascii + "))") << h.arrow;
+        EXPECT_EQ(Warnings(), std::string(mlelem::kWrittenPlainly) + " : long harpoon\n") << h.arrow;
+        Reset();
+        EXPECT_EQ(one->GenerateWolframAlpha(am), std::string("Underoverscript[") + h.wolfram + ", a, b]") << h.arrow;
+        EXPECT_EQ(one->GenerateMathSpeech(Speech(true, true)),
+                  std::string("underoverscript ") + h.speech + " under a over b end-underoverscript")
+            << h.arrow;
+        EXPECT_EQ(Warnings(), "") << h.arrow;
+    }
     auto* under = Put(row, new CMlLongArrow(41, 29));
     Put(under->m_pLowerBox, Var("a"));
     EXPECT_EQ(under->GenerateAsciiMath(am), "underset( a )(larr)");
