@@ -265,6 +265,9 @@ SignWord SignFor(bool fixed, int family, int count, Fmt f) {
             s.word = "\\[DoubleContourIntegral]";
         else
             s = PlainSign(kSpoken[count - 1], count == 2 ? "\xE2\x88\xAF" : "\xE2\x88\xB0");
+    } else if (fixed && (family == 0 || family == 1)) {
+        // A plain or contour sign counted outside one to three has no word:
+        // the sign is left out and its integrand and limits are written.
     } else if (clockwise || anticlockwise) {
         if (f == Fmt::Speech)
             s.word = clockwise ? "clockwise contour integral" : "counterclockwise contour integral";
@@ -294,7 +297,10 @@ std::string CMlIntegral::GenerateAsciiMath(const st_export_param_asciimath& para
     const std::string I = m_pIntegrandBox->GenerateAsciiMath(param);
     // Limits belong to the whole sign: several plain signs are one group
     // ("{:int int:}_(D)"), not a last sign with the region of its own.
-    const std::string sign = s.word.find(' ') != std::string::npos ? "{:" + s.word + ":}" : s.word;
+    // Limits without a sign to carry them stand on an empty group.
+    const std::string sign = s.word.empty() ? "{::}"
+                             : s.word.find(' ') != std::string::npos ? "{:" + s.word + ":}"
+                                                                      : s.word;
     switch (m_iTemplateKind) {
     case EQTEMP_INT_BOX: return JoinAsciiMath(s.word, I);
     case EQTEMP_INT_SUB_BOX:

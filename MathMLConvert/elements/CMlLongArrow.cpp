@@ -28,6 +28,7 @@ struct TextArrow {
     bool asciiPlain;
     const char* wolfram;
     const char* speech;
+    const char* plainLabel = "long arrow pair"; // the warning's name of an arrow AsciiMath has no name for
 };
 
 bool FindTextArrow(int k, TextArrow& out) {
@@ -41,6 +42,16 @@ bool FindTextArrow(int k, TextArrow& out) {
         out = {"\xE2\x87\x84", true, "\\[RightArrowLeftArrow]", "right-arrow over left-arrow"};
     else if (IsHarpoonPair(k))
         out = {"\xE2\x87\x8C", true, "\\[Equilibrium]", "right-harpoon over left-harpoon"};
+    // A single harpoon: its character, its WolframAlpha name and the words
+    // that say the harpoon symbol.
+    else if (k == EQV_LEFT_HARPOON_UP)
+        out = {"\xE2\x86\xBC", true, "\\[LeftVector]", "symbol of leftharpoonup", "long harpoon"};
+    else if (k == EQV_LEFT_HARPOON_DOWN)
+        out = {"\xE2\x86\xBD", true, "\\[DownLeftVector]", "symbol of leftharpoondown", "long harpoon"};
+    else if (k == EQV_RIGHT_HARPOON_UP)
+        out = {"\xE2\x87\x80", true, "\\[RightVector]", "symbol of rightharpoonup", "long harpoon"};
+    else if (k == EQV_RIGHT_HARPOON_DOWN)
+        out = {"\xE2\x87\x81", true, "\\[DownRightVector]", "symbol of rightharpoondown", "long harpoon"};
     else
         return false;
     return true;
@@ -151,6 +162,12 @@ std::string CMlLongArrow::GenerateLatex(const st_export_param_ltx& param) const 
     case EQV_LRIGHT_LLEFT_ARROWS:
         if (ams) arrow = kPair47;
         break;
+    // A single harpoon is LaTeX's own harpoon, which does not stretch: the
+    // texts over and under it are kept as they are for the other arrows.
+    case EQV_LEFT_HARPOON_UP: arrow = "\\leftharpoonup"; break;
+    case EQV_LEFT_HARPOON_DOWN: arrow = "\\leftharpoondown"; break;
+    case EQV_RIGHT_HARPOON_UP: arrow = "\\rightharpoonup"; break;
+    case EQV_RIGHT_HARPOON_DOWN: arrow = "\\rightharpoondown"; break;
     default: break;
     }
     // The harpoon pairs are a command of LaTeX itself; the arrow pairs that
@@ -238,7 +255,7 @@ std::string CMlLongArrow::GenerateAsciiMath(const st_export_param_asciimath& par
         WarnNotConverted("long arrow");
         return low + up;
     }
-    if (a.asciiPlain) WarnWrittenPlainly("long arrow pair");
+    if (a.asciiPlain) WarnWrittenPlainly(a.plainLabel);
     const std::string arrow = std::string("(") + a.ascii + ")";
     if (under && over) return "underset" + low + "(overset" + up + arrow + ")";
     if (under) return "underset" + low + arrow;

@@ -328,6 +328,16 @@ std::string CMlSymbol::GenerateAsciiMath(const st_export_param_asciimath&) const
 std::string CMlSymbol::GenerateWolframAlpha(const st_export_param_asciimath&) const {
     std::string t = CMlEntities::GetSymbolWolframAlpha(m_iSymbolId);
     if (t == "?") {
+        // WolframAlpha takes a character it has no name for as it is, as
+        // AsciiMath does: only a symbol without a character, or a combining
+        // mark that would stand on nothing, is left out.
+        const int row = CMlEntities::GetFirstSymbolRow(m_iSymbolId);
+        const uint32_t code = row < 0 ? 0 : CMlEntities::GetSymbolRow(row).ulCode;
+        const bool combining = (code >= 0x300 && code <= 0x36F) || (code >= 0x1AB0 && code <= 0x1AFF) ||
+                               (code >= 0x1DC0 && code <= 0x1DFF) || (code >= 0x20D0 && code <= 0x20FF) ||
+                               (code >= 0xFE20 && code <= 0xFE2F);
+        if (!combining && (code >= 0x80 || (code > 0x20 && code < 0x7F)))
+            return " " + qn::xml::codePointToUtf8(static_cast<char32_t>(code)) + " ";
         SetWarning("The Symbol was not converted", Dec(m_iSymbolId));
         t.clear();
     }

@@ -345,11 +345,27 @@ TEST_F(LatexTest, LongArrowPlainFormLeavesTheTreeUnchanged) {
     EXPECT_EQ(arrows->GenerateLatex(bare), "\\mathrel{\\mathop{\\rightleftarrows}\\limits_{b}}");
     EXPECT_EQ(Warnings(),
               "For better output : The arrow needs a package" + CMlBase::GetAvailablePackageComment(0x1) + "\n");
-    // A single harpoon has no LaTeX arrow of its own.
-    auto* c = Put(row, new CMlLongArrow(40, 53));
-    Put(c->m_pUpperBox, Var("a"));
-    Put(c->m_pLowerBox, Var("b"));
-    EXPECT_EQ(c->GenerateLatex(Ltx(0, 0, true)), "%The Equation was not converted:long arrow\n");
+    // A single harpoon is LaTeX's own harpoon, with its texts over and under
+    // it in every dialect.
+    const struct {
+        int template_, arrow;
+        st_export_param_ltx param;
+        const char* latex;
+    } harpoons1[] = {
+        {40, 53, Ltx(0, 0, true), "\\mathrel{\\mathop{\\rightharpoonup}\\limits_{b}^{a}}"},
+        {40, 51, Ltx(1, 0x1), "{\\underset{b}{\\overset{a}\\leftharpoonup}}"},
+        {41, 52, Ltx(2), "{\\underset{b}\\leftharpoondown}"},
+        {41, 54, Ltx(0), "\\mathrel{\\mathop{\\rightharpoondown}\\limits_{b}}"},
+        {42, 53, Ltx(1, 0x1), "{\\overset{a}\\rightharpoonup}"},
+    };
+    for (const auto& h : harpoons1) {
+        auto* c = Put(row, new CMlLongArrow(h.template_, h.arrow));
+        Put(c->m_pUpperBox, Var("a"));
+        Put(c->m_pLowerBox, Var("b"));
+        Reset();
+        EXPECT_EQ(c->GenerateLatex(h.param), h.latex) << h.template_ << " " << h.arrow;
+        EXPECT_EQ(Warnings(), "") << h.template_ << " " << h.arrow;
+    }
 }
 
 TEST_F(LatexTest, UnderOverAndHorizontalBraces) {

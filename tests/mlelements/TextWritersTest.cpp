@@ -208,6 +208,31 @@ TEST_F(TextTest, IntegralsAndOperators) {
     }
     Reset();
 
+    // A plain or contour sign counted outside one to three (a file can say
+    // \I(0,0)) has no word of its own; its integrand and limits are still
+    // written, and the export goes on without an error.
+    const struct {
+        int kind, family, count;
+        const char *ascii, *wolfram, *speech;
+    } uncounted[] = {
+        {30, 0, 0, " x ", " x ", " x"},
+        {30, 1, 4, " x ", " x ", " x"},
+        {32, 0, 0, "{::}_( a )^( b ) x ", "  x  from a to b", " sub a super b,x"},
+        {33, 1, 0, "{::}_( a ) x ", "  x  over a", " under a,x"},
+    };
+    for (const auto& c : uncounted) {
+        auto* sign = Put(row, new CMlIntegral(c.kind, true, c.family, c.count));
+        Put(sign->m_pIntegrandBox, Var("x"));
+        Put(sign->m_pLowerBox, Var("a"));
+        Put(sign->m_pUpperBox, Var("b"));
+        Reset();
+        EXPECT_EQ(sign->GenerateAsciiMath(am), c.ascii) << c.kind << " " << c.family << " " << c.count;
+        EXPECT_EQ(sign->GenerateWolframAlpha(am), c.wolfram) << c.kind << " " << c.family << " " << c.count;
+        EXPECT_EQ(sign->GenerateMathSpeech(Speech(false, true)), c.speech) << c.kind << " " << c.family << " " << c.count;
+        EXPECT_EQ(ErrorCode(), 0) << c.kind << " " << c.family << " " << c.count;
+    }
+    Reset();
+
     auto* s = Put(row, new CMlSum(39, 450));
     Put(s->m_pOperandBox, Var("x"));
     Put(s->m_pLowerBox, Var("i"));
@@ -356,6 +381,31 @@ TEST_F(TextTest, MatricesPilesAndTheRest) {
     EXPECT_EQ(pair->GenerateWolframAlpha(am), "Underoverscript[\\[Equilibrium], a, b]");
     EXPECT_EQ(pair->GenerateMathSpeech(Speech(true, true)),
               "underoverscript right-harpoon-over-left-harpoon under a over b end-underoverscript");
+    // A single harpoon keeps its arrow: AsciiMath has no name for it (its
+    // character, and a warning), WolframAlpha and speech name it.
+    const struct {
+        int arrow;
+        const char *ascii, *wolfram, *speech;
+    } harpoons[] = {
+        {51, "\u21BC", "\\[LeftVector]", "symbol-of-leftharpoonup"},
+        {52, "\u21BD", "\\[DownLeftVector]", "symbol-of-leftharpoondown"},
+        {53, "\u21C0", "\\[RightVector]", "symbol-of-rightharpoonup"},
+        {54, "\u21C1", "\\[DownRightVector]", "symbol-of-rightharpoondown"},
+    };
+    for (const auto& h : harpoons) {
+        auto* one = Put(row, new CMlLongArrow(40, h.arrow));
+        Put(one->m_pLowerBox, Var("a"));
+        Put(one->m_pUpperBox, Var("b"));
+        Reset();
+        EXPECT_EQ(one->GenerateAsciiMath(am), std::string("underset( a )(overset( b )(") + h.ascii + "))") << h.arrow;
+        EXPECT_EQ(Warnings(), std::string(mlelem::kWrittenPlainly) + " : long harpoon\n") << h.arrow;
+        Reset();
+        EXPECT_EQ(one->GenerateWolframAlpha(am), std::string("Underoverscript[") + h.wolfram + ", a, b]") << h.arrow;
+        EXPECT_EQ(one->GenerateMathSpeech(Speech(true, true)),
+                  std::string("underoverscript ") + h.speech + " under a over b end-underoverscript")
+            << h.arrow;
+        EXPECT_EQ(Warnings(), "") << h.arrow;
+    }
     auto* under = Put(row, new CMlLongArrow(41, 29));
     Put(under->m_pLowerBox, Var("a"));
     EXPECT_EQ(under->GenerateAsciiMath(am), "underset( a )(larr)");
@@ -374,6 +424,22 @@ TEST_F(TextTest, SymbolsInEveryTextFormat) {
     EXPECT_EQ(unknown->GenerateMathSpeech(Speech()), "");
     EXPECT_EQ(Warnings(), "The Symbol was not converted : 9999\nThe Symbol was not converted : 9999\n"
                           "The Symbol was not converted : 9999\n");
+    // A symbol WolframAlpha has no name for is written as its character, as
+    // AsciiMath writes it, not left out of the query.
+    const struct {
+        int id;
+        const char* text;
+    } characters[] = {
+        {603, " \u2209 "}, {103, " \u22A5 "}, {315, " \u2270 "}, {154, " \u2020 "}, {40, " \u00A7 "},
+    };
+    for (const auto& c : characters) {
+        Reset();
+        EXPECT_EQ(Put(row, new CMlSymbol(c.id, 0))->GenerateWolframAlpha(am), c.text) << c.id;
+        EXPECT_EQ(Warnings(), "") << c.id;
+    }
+    Reset();
+    EXPECT_EQ(unknown->GenerateWolframAlpha(am), "  ");
+    EXPECT_EQ(Warnings(), "The Symbol was not converted : 9999\n");
     // A character run beside a symbol is not braced: the row keeps it apart
     // from a control word, and braces would make an operator ordinary.
     EXPECT_EQ(Put(row, Var("x"))->GenerateLatex(Ltx(0)), "x");
