@@ -1,10 +1,11 @@
-"""Under a window manager (openbox) the floating windows (toolbars, macros, colours, size, nudge) stay
-above the document window they overlap when the user clicks into that window, as palettes do, and
-stay above the second document window once the user clicks into it; they are not kept above
-another program's window, and are not made always-on-top."""
+"""Under a window manager (openbox) the floating windows (toolbars, macros, colours, size, nudge and a
+torn-off palette) stay above the document window they overlap when the user clicks into that window,
+as palettes do, and above the second document window once the user clicks into it; they are not
+kept above another program's window, and are not made always-on-top."""
 import re
 import subprocess
 
+from palette_geometry import FRACTIONS, top_button
 from qnharness import Editor, ScenarioFailure, scenario, wait_for
 from window_stacking import FLOATING
 
@@ -66,6 +67,11 @@ def run(ed: Editor):
     ed.window_manager = True
     doc = ed.start()
     floating = {name: ed.wait_window(FLOATING[name]) for name in LAUNCH_FLOATING}
+    # The Fractions palette torn off (Ctrl-click on its button).
+    bx, by = top_button(ed, doc, FRACTIONS)
+    ed.tool("xdotool", "mousemove", "--window", str(doc), str(bx), str(by))
+    ed.tool("xdotool", "keydown", "ctrl", "click", "1", "keyup", "ctrl")
+    floating["palette"] = ed.wait_window(FLOATING["palette"])
 
     # The document window spread over the screen: every floating window overlaps it.
     ed.tool("xdotool", "windowmove", "--sync", str(doc), "0", "0", check=False, timeout=10)
@@ -85,6 +91,16 @@ def run(ed: Editor):
     second_view = ed.view_rect(second)
     click_into(ed, second, second_view, floating, "a click into the second document window")
     click_into(ed, doc, view, floating, "a click back into the first document window", others=[second])
+
+    # A dialog opened from the document window stands above the floating windows.
+    ed.focus(doc)
+    prefs = ed.open_preferences()
+    order = client_stacking(ed)
+    ed.check(prefs in order and all(order.index(prefs) > order.index(w) for w in floating.values() if w in order),
+             "the preferences dialog stands above every floating window")
+    ed.screenshot("preferences.png")
+    ed.key("Escape")
+    wait_for(lambda: prefs not in ed.windows(), "the preferences to close", 20)
 
     # Not always-on-top: another program's window clicked stands above the floating windows.
     other = subprocess.Popen(["xmessage", "-title", "qn-other-program", "-geometry", "+900+60",
