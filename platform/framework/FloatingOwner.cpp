@@ -60,7 +60,7 @@ bool GiveFloatingWindowsTo(const std::vector<QWidget*>& floating, QWidget* owner
     bool moved = false, told = false;
     for (QWidget* w : floating) {
         if (!w || w == owner || !w->isWindow()) continue;
-        w->winId();
+        // A window not made yet is given its owner when it is shown.
         QWindow* window = w->windowHandle();
         if (!window || window->transientParent() == ownerWindow) continue;
         window->setTransientParent(ownerWindow);

@@ -11,9 +11,10 @@
 
 class QWidget;
 
-// Makes each of `floating` (top-level widgets) transient for the top-level
-// widget `owner`, telling the window system at once for the windows shown;
-// true when any of them belonged to another window before.
+// Makes each of `floating` (top-level widgets whose window is made; the
+// others are left alone) transient for the top-level widget `owner`, telling
+// the window system at once for the windows shown; true when any of them
+// belonged to another window before.
 bool GiveFloatingWindowsTo(const std::vector<QWidget*>& floating, QWidget* owner);
 
 // Under a window manager that publishes its stacking: raises the shown

@@ -184,7 +184,10 @@ void LWindow::Show() {
     if (QWidget* w = GetWidget()) {
         // A floating window shown stands above the document window worked in.
         if (mKind == WindowKind::Floating)
-            if (LWindow* front = FrontRegularWindow()) GiveFloatingWindowsTo({w}, front->GetWidget());
+            if (LWindow* front = FrontRegularWindow()) {
+                w->winId(); // the window made, so that it is shown as the owner's
+                GiveFloatingWindowsTo({w}, front->GetWidget());
+            }
         w->show();
         qn::framework::MakeBackingStorePages(w);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
