@@ -4,6 +4,7 @@
 #include "app/CPref.h"
 #include "app/UserDataFolder.h"
 #include "foundation/Alerts.h"
+#include "foundation/TextConvert.h"
 #include "platform/framework/LControl.h"
 #include "platform/framework/LDialogBox.h"
 #include "platform/framework/StDialogHandler.h"
@@ -304,6 +305,8 @@ void BatchConvertDialog::DoConvert(LDialogBox& d) {
         progress->SetDescriptor(std::to_string(mCounts.converted) + " of " + std::to_string(mCounts.processed) +
                                 " files converted.");
     // The dialog closes after the run: the user is told what happened, whole,
-    // however long the names and paths it holds.
-    NoteAlertTextToUser(BatchRunSummary(mCounts, mWorker.Items().size(), logPath, pref.batchWriteLog != 0, leftOut));
+    // however long the names and paths it holds (in UTF-8; the note's text is
+    // Mac Roman, so that accented names show as such).
+    NoteAlertTextToUser(qn::utf8ToMacRoman(
+        BatchRunSummary(mCounts, mWorker.Items().size(), logPath, pref.batchWriteLog != 0, leftOut)));
 }

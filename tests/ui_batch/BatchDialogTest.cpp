@@ -144,17 +144,17 @@ TEST_F(BatchDialog, ConvertStoresTheSettingsAndRuns) {
 // the end of the run names them; the run converts the others.
 TEST_F(BatchDialog, FilesNotReadAreLeftOutWithAWord) {
     std::ofstream(dir / "in/Paper.rtf") << "{\\rtf1\\ansi x\\par}";
-    std::ofstream(dir / "Notes.rtf") << "{\\rtf1\\ansi y\\par}";
+    std::ofstream(dir / "Not\u00e9s.rtf") << "{\\rtf1\\ansi y\\par}";
     ScriptedAnswers script;
     script.PushFileAnswer(FileChooserAnswer{dir / "in", {}});
     script.PushDialogMessage(kPaneBatchAddFolder);
-    script.PushFileAnswer(FileChooserAnswer{dir / "Notes.rtf", {}});
+    script.PushFileAnswer(FileChooserAnswer{dir / "Not\u00e9s.rtf", {}});
     script.PushDialogMessage(kPaneBatchAddFiles);
     script.PushDialogStep([&](LDialogBox& d) {
         EXPECT_EQ(d.FindPaneByID(kPaneBatchItems)->GetDescriptor(), "5 files chosen, 2 left out");
         const std::string note = d.FindPaneByID(kPaneBatchProgress)->GetDescriptor();
         EXPECT_EQ(note.rfind("Left out: Paper.rtf (RTF documents are not read", 0), 0u) << note;
-        EXPECT_NE(note.find("; Notes.rtf (RTF documents are not read"), std::string::npos) << note;
+        EXPECT_NE(note.find("; Not\u00e9s.rtf (RTF documents are not read"), std::string::npos) << note;
         // Word documents read: the QNF documents are left out too, and said to be.
         d.FindPaneByIDT<LControl>(kPaneBatchReadFormat)->SetValue(qn::ui::kReadWord);
         return MessageT(kPaneBatchReadFormat);
@@ -181,7 +181,8 @@ TEST_F(BatchDialog, FilesNotReadAreLeftOutWithAWord) {
     ASSERT_EQ(script.alerts.size(), 1u);
     const std::string text = script.alerts[0].params[0];
     EXPECT_EQ(text.rfind("3 of 3 files converted. Left out: Paper.rtf (RTF documents are not read", 0), 0u) << text;
-    EXPECT_NE(text.find("; Notes.rtf (RTF documents are not read"), std::string::npos) << text;
+    // The note's text is Mac Roman: the accented name shows as such.
+    EXPECT_NE(text.find("; Not\x8Es.rtf (RTF documents are not read"), std::string::npos) << text;
     // However long, the note is told whole, up to where the log is.
     const std::string end = "The log is in " + (dir / "out/BatchConvert.log").string() + ".";
     EXPECT_GT(text.size(), 255u);
