@@ -57,6 +57,23 @@ bool startsLikeQnf(const std::string& path) {
     return false;
 }
 
+// Documents often chosen by mistake that hold equations no reader takes, and
+// what the user can do instead.
+struct UnreadKind {
+    const char* extension; // lower case, without the dot
+    const char* why;
+};
+const UnreadKind kUnreadKinds[] = {
+    {"rtf", "RTF documents are not read: save it as a Word document (.docx) to convert its equations"},
+    {"odt", "OpenDocument texts are not read: save it as a Word document (.docx) to convert its equations"},
+};
+
+std::string lowerCase(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return text;
+}
+
 } // namespace
 
 namespace CFileInspector {
@@ -103,6 +120,17 @@ bool IsReadableFile(const std::string& path, int32_t filter, uint32_t* type) {
     case kFilterSpokenText: return any({isSpeechText});
     default: return false;
     }
+}
+
+std::string WhyNotRead(const std::string& path, int32_t filter) {
+    if (IsReadableFile(path, filter)) return {};
+    if (!isRegular(path)) return "it is not a regular file";
+    if (IsReadableFile(path, kFilterAllReadable)) return "it is not of the kind chosen to read";
+    const std::string ext = lowerCase(Extension(path));
+    for (const UnreadKind& k : kUnreadKinds)
+        if (ext == k.extension) return k.why;
+    if (ext.empty()) return "its name has no extension that names a kind of file that is read";
+    return "." + Extension(path) + " files are not read";
 }
 
 } // namespace qn::batch

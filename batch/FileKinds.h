@@ -44,6 +44,10 @@ bool isMSWord(const std::string& path, uint32_t* type = nullptr);
 // Whether the filter accepts the file (the tests in the filter's order).
 bool IsReadableFile(const std::string& path, int32_t filter, uint32_t* type = nullptr);
 
+// Why the filter leaves the file out, in words for the user ("RTF documents
+// are not read: ..."); empty when the filter accepts it.
+std::string WhyNotRead(const std::string& path, int32_t filter);
+
 // The file's name (after its last "/") and that name without its extension.
 std::string FileName(const std::string& path);
 std::string BaseName(const std::string& path);

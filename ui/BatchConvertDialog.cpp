@@ -4,14 +4,15 @@
 #include "app/CPref.h"
 #include "app/UserDataFolder.h"
 #include "foundation/Alerts.h"
+#include "foundation/TextConvert.h"
 #include "platform/framework/LControl.h"
 #include "platform/framework/LDialogBox.h"
 #include "platform/framework/StDialogHandler.h"
 #include "platform/framework/StdControls.h"
 #include "platform/framework/UFileChooser.h"
 #include "ui/BatchFormats.h"
-#include "ui/BatchSummary.h"
 #include "ui/BatchSave.h"
+#include "ui/BatchSummary.h"
 
 #include "app/CEqApp.h"
 #include "app/CStyleSetManager.h"
@@ -181,6 +182,8 @@ void BatchConvertDialog::ReadFormatChanged(LDialogBox& d) {
     enable(d, kPaneBatchExtractImages, word);
     // Word equations are written as QNF documents when "same format" was chosen.
     if (word && valueOf(d, kPaneBatchSaveFormat) == kSaveSameFormat) setValue(d, kPaneBatchSaveFormat, kSaveQnf);
+    // What is read, and so what is left out, changed with it.
+    ShowChosen(d);
 }
 
 void BatchConvertDialog::SavePreferences(LDialogBox& d) {
@@ -215,11 +218,22 @@ void BatchConvertDialog::AddFiles(LDialogBox& d, bool folder) {
         const int32_t filter = qn::ui::ReadFilterForItem(valueOf(d, kPaneBatchReadFormat));
         request.accept = [filter](const std::filesystem::path& p) { return IsReadableFile(p.string(), filter); };
     }
+    // A file named in the chooser that the read format does not take is
+    // taken all the same, as a folder's are: the dialog says it is left out,
+    // and why.
+    request.takeTyped = true;
+    request.several = !folder;
     const auto answer = folder ? UFileChooser::AskChooseFolder(request) : UFileChooser::AskOpen(request);
     if (!answer) return;
-    mWorker.CollectItem(answer->path.string());
-    if (LPane* p = d.FindPaneByID(kPaneBatchItems))
-        p->SetDescriptor(std::to_string(mWorker.Items().size()) + " files chosen");
+    for (const std::filesystem::path& chosen : answer->All()) mWorker.CollectItem(chosen.string());
+    ShowChosen(d);
+}
+
+void BatchConvertDialog::ShowChosen(LDialogBox& d) {
+    const int32_t filter = qn::ui::ReadFilterForItem(valueOf(d, kPaneBatchReadFormat));
+    if (LPane* p = d.FindPaneByID(kPaneBatchItems)) p->SetDescriptor(ChosenLine(mWorker.Items(), filter));
+    // Until the run shows its progress there, the line below says what is left out.
+    if (LPane* p = d.FindPaneByID(kPaneBatchProgress)) p->SetDescriptor(LeftOutNote(mWorker.Items(), filter));
 }
 
 std::FILE* BatchConvertDialog::OpenLogFile(std::string& path) {
@@ -244,6 +258,8 @@ void BatchConvertDialog::DoConvert(LDialogBox& d) {
     CPref& pref = *CPref::GetDefault();
     ConvertParam p;
     p.readFilter = qn::ui::ReadFilterForItem(valueOf(d, kPaneBatchReadFormat));
+    // What the run leaves out is told at its end.
+    const std::string leftOut = LeftOutNote(mWorker.Items(), p.readFilter);
     p.useLocation = pref.batchLocationUseDefault != 0;
     p.locationPath = pref.batchLocationPath;
     if (!pref.batchNameUseDefault) {
@@ -281,12 +297,16 @@ void BatchConvertDialog::DoConvert(LDialogBox& d) {
     if (mCounts.logError != 0) {
         // A log the disk took nothing of is not left behind as if it held the run.
         std::error_code ec;
-        if (!logPath.empty() && std::filesystem::file_size(logPath, ec) == 0 && !ec) std::filesystem::remove(logPath, ec);
+        if (!logPath.empty() && std::filesystem::file_size(logPath, ec) == 0 && !ec)
+            std::filesystem::remove(logPath, ec);
         logPath.clear();
     }
     if (progress)
         progress->SetDescriptor(std::to_string(mCounts.converted) + " of " + std::to_string(mCounts.processed) +
                                 " files converted.");
-    // The dialog closes after the run: the user is told what happened.
-    say_notify("%s", BatchRunSummary(mCounts, mWorker.Items().size(), logPath, pref.batchWriteLog != 0).c_str());
+    // The dialog closes after the run: the user is told what happened, whole,
+    // however long the names and paths it holds (in UTF-8; the note's text is
+    // Mac Roman, so that accented names show as such).
+    NoteAlertTextToUser(qn::utf8ToMacRoman(
+        BatchRunSummary(mCounts, mWorker.Items().size(), logPath, pref.batchWriteLog != 0, leftOut)));
 }

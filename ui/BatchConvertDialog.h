@@ -61,6 +61,8 @@ private:
     void SavePreferences(LDialogBox& d);
     void RunOptionsDialog();
     void AddFiles(LDialogBox& d, bool folder);
+    // Shows how many items were chosen and which of them the read format leaves out.
+    void ShowChosen(LDialogBox& d);
     // The style-set choice of the dialog, with the style set's name.
     qn::batch::StyleSetChoice GetStyleName(LDialogBox& d, std::string& name);
     // The log opened for appending, and its path; null (and an empty path)

@@ -1,6 +1,7 @@
 #include "platform/framework/LWindow.h"
 
 #include "platform/framework/BackingStorePages.h"
+#include "platform/framework/FloatingOwner.h"
 
 #include "platform/framework/LMenuBar.h"
 #include "platform/framework/PaneWidget.h"
@@ -20,6 +21,14 @@ namespace {
 std::vector<LWindow*>& order() {
     static std::vector<LWindow*> list;
     return list;
+}
+
+// The top-level widgets of the floating windows.
+std::vector<QWidget*> floatingWidgets() {
+    std::vector<QWidget*> widgets;
+    for (LWindow* w : order())
+        if (w->GetKind() == WindowKind::Floating && w->GetWidget()) widgets.push_back(w->GetWidget());
+    return widgets;
 }
 
 } // namespace
@@ -173,6 +182,12 @@ void LWindow::Select() {
 
 void LWindow::Show() {
     if (QWidget* w = GetWidget()) {
+        // A floating window shown stands above the document window worked in.
+        if (mKind == WindowKind::Floating)
+            if (LWindow* front = FrontRegularWindow()) {
+                w->winId(); // the window made, so that it is shown as the owner's
+                GiveFloatingWindowsTo({w}, front->GetWidget());
+            }
         w->show();
         qn::framework::MakeBackingStorePages(w);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
@@ -269,6 +284,10 @@ void LWindow::FindCommandStatus(CommandT command, bool& outEnabled, bool& outUse
 void LWindow::ActivationChanged(bool active) {
     if (active) {
         if (mKind != WindowKind::Floating) MoveToFront();
+        // The floating windows move over to the document window worked in,
+        // above it.
+        if (mKind == WindowKind::Document && GiveFloatingWindowsTo(floatingWidgets(), GetWidget()))
+            RaiseKeepingOrder(floatingWidgets());
         // A window selected a moment ago is active already: what its
         // activation does (a document window draws its equation again and
         // sets the main toolbar from it) is not done twice.  Anything that

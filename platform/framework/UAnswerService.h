@@ -23,6 +23,10 @@ struct FileChooserRequest {
     // empty: every file the name filters let through.
     std::function<bool(const std::filesystem::path&)> accept;
     bool several = false;             // Open: more than one file may be chosen
+    // Open with `accept`: a file named in the name field is taken even when
+    // `accept` refuses it (the caller says what becomes of it); false: it is
+    // refused as the list refuses it.
+    bool takeTyped = false;
     // Save: the name the chooser shows once the user picked the filter of
     // that index, given the name it showed before; unset: the chooser's own
     // (which only swaps an extension the name already has).

@@ -131,8 +131,8 @@ std::optional<FileChooserAnswer> run(FileChooserRequest request, FileChooserRequ
     if (kind == FileChooserRequest::Kind::ChooseFolder)
         if (std::optional<QString> typed = typedFolder(dialog)) chosen = QStringList{*typed};
     a.path = chosen.front().toStdString();
-    // A name typed in is held to the same filter as the list.
-    const bool filtered = request.accept && kind == FileChooserRequest::Kind::Open;
+    // A name typed in is held to the same filter as the list, unless the caller takes it.
+    const bool filtered = request.accept && kind == FileChooserRequest::Kind::Open && !request.takeTyped;
     if (filtered && !request.accept(a.path)) return std::nullopt;
     for (qsizetype i = 1; i < chosen.size(); ++i) {
         std::filesystem::path more = chosen[i].toStdString();

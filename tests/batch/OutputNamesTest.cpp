@@ -110,6 +110,36 @@ TEST(FileKinds, FiltersAcceptTheirKinds) {
     EXPECT_EQ(type, kTEXT); // TeX comes before AsciiMath
 }
 
+// A file the filter leaves out is told why, in words: an RTF document is
+// named as not read (with what to do instead), another kind by its extension.
+TEST(FileKinds, WhyAFileIsNotRead) {
+    ScratchDir dir;
+    for (const char* n : {"a.qnf", "Paper.rtf", "Notes.RTF", "b.xyz", "k.docx"})
+        WriteBytes(dir.path() / n, std::string("{\\rtf1 x}"));
+    fs::create_directory(dir.path() / "folder.qnf");
+    struct Case {
+        const char* name;
+        int32_t filter;
+        const char* why; // the start of the reason; empty: read
+    };
+    const Case cases[] = {
+        {"a.qnf", kFilterAllReadable, ""},
+        {"k.docx", kFilterWord, ""},
+        {"Paper.rtf", kFilterAllReadable, "RTF documents are not read"},
+        {"Paper.rtf", kFilterWord, "RTF documents are not read"},
+        {"Notes.RTF", kFilterAllReadable, "RTF documents are not read"},
+        {"b.xyz", kFilterAllReadable, ".xyz files are not read"},
+        {"a.qnf", kFilterWord, "it is not of the kind chosen to read"},
+        {"folder.qnf", kFilterAllReadable, "it is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        const std::string why = WhyNotRead(dir.str() + "/" + c.name, c.filter);
+        EXPECT_EQ(why.rfind(c.why, 0), 0u) << c.name << ": " << why;
+        EXPECT_EQ(why.empty(), *c.why == 0) << c.name;
+        EXPECT_EQ(IsReadableFile(dir.str() + "/" + c.name, c.filter), why.empty()) << c.name;
+    }
+}
+
 TEST(FileKinds, EachTestGivesTheTypeItStandsFor) {
     ScratchDir dir;
     struct Case {

@@ -139,6 +139,56 @@ TEST_F(BatchDialog, ConvertStoresTheSettingsAndRuns) {
     EXPECT_EQ(pref.batchNameNextValue, 10); // the start plus the items processed
 }
 
+// A folder holding an RTF document and a file chosen with Add Files… that
+// is one: the dialog counts them as left out and says why, and the note at
+// the end of the run names them; the run converts the others.
+TEST_F(BatchDialog, FilesNotReadAreLeftOutWithAWord) {
+    std::ofstream(dir / "in/Paper.rtf") << "{\\rtf1\\ansi x\\par}";
+    std::ofstream(dir / "Not\u00e9s.rtf") << "{\\rtf1\\ansi y\\par}";
+    ScriptedAnswers script;
+    script.PushFileAnswer(FileChooserAnswer{dir / "in", {}});
+    script.PushDialogMessage(kPaneBatchAddFolder);
+    script.PushFileAnswer(FileChooserAnswer{dir / "Not\u00e9s.rtf", {}});
+    script.PushDialogMessage(kPaneBatchAddFiles);
+    script.PushDialogStep([&](LDialogBox& d) {
+        EXPECT_EQ(d.FindPaneByID(kPaneBatchItems)->GetDescriptor(), "5 files chosen, 2 left out");
+        const std::string note = d.FindPaneByID(kPaneBatchProgress)->GetDescriptor();
+        EXPECT_EQ(note.rfind("Left out: Paper.rtf (RTF documents are not read", 0), 0u) << note;
+        EXPECT_NE(note.find("; Not\u00e9s.rtf (RTF documents are not read"), std::string::npos) << note;
+        // Word documents read: the QNF documents are left out too, and said to be.
+        d.FindPaneByIDT<LControl>(kPaneBatchReadFormat)->SetValue(qn::ui::kReadWord);
+        return MessageT(kPaneBatchReadFormat);
+    });
+    script.PushDialogStep([&](LDialogBox& d) {
+        EXPECT_EQ(d.FindPaneByID(kPaneBatchItems)->GetDescriptor(), "5 files chosen, 5 left out");
+        d.FindPaneByIDT<LControl>(kPaneBatchReadFormat)->SetValue(1);
+        return MessageT(kPaneBatchReadFormat);
+    });
+    script.PushDialogStep([&](LDialogBox& d) {
+        EXPECT_EQ(d.FindPaneByID(kPaneBatchItems)->GetDescriptor(), "5 files chosen, 2 left out");
+        d.FindPaneByIDT<LControl>(kPaneBatchSaveFormat)->SetValue(qn::ui::SaveItemFor(qn::batch::kMML));
+        return msg_OK;
+    });
+    script.PushAlertAnswer(1); // the note at the end of the run
+    BatchConvertDialog dialog(app.get());
+    EXPECT_EQ(dialog.ShowDialog(), msg_OK);
+    EXPECT_EQ(script.shortfall, 0);
+    // The file named in the chooser is taken though the chooser's list would not show it.
+    ASSERT_EQ(script.fileRequests.size(), 2u);
+    EXPECT_TRUE(script.fileRequests[1].takeTyped);
+    EXPECT_EQ(dialog.LastCounts().converted, 3);
+    EXPECT_EQ(dialog.LastCounts().processed, 3);
+    ASSERT_EQ(script.alerts.size(), 1u);
+    const std::string text = script.alerts[0].params[0];
+    EXPECT_EQ(text.rfind("3 of 3 files converted. Left out: Paper.rtf (RTF documents are not read", 0), 0u) << text;
+    // The note's text is Mac Roman: the accented name shows as such.
+    EXPECT_NE(text.find("; Not\x8Es.rtf (RTF documents are not read"), std::string::npos) << text;
+    // However long, the note is told whole, up to where the log is.
+    const std::string end = "The log is in " + (dir / "out/BatchConvert.log").string() + ".";
+    EXPECT_GT(text.size(), 255u);
+    EXPECT_EQ(text.substr(text.size() - std::min(text.size(), end.size())), end) << text;
+}
+
 TEST_F(BatchDialog, EscapeStopsBetweenFiles) {
     ScriptedAnswers script;
     script.PushFileAnswer(FileChooserAnswer{dir / "in", {}});
@@ -195,6 +245,8 @@ TEST(BatchSummary, SaysWhatTheRunDid) {
         {"nothing chosen", none, 0, "", false, "No files were converted: none was chosen."},
         {"nothing readable", none, 2, "", false,
          "No files were converted: none of the 2 files chosen is of the kind chosen to read."},
+        {"the one file not readable", none, 1, "", false,
+         "No files were converted: the file chosen is not of the kind chosen to read."},
         {"stopped, the log not written", stopped, 5, "", true,
          "The conversion was stopped. 2 of 2 files converted. The log could not be written."},
         // The disk said why: the user is told, and not pointed at a log that holds nothing.
@@ -203,6 +255,23 @@ TEST(BatchSummary, SaysWhatTheRunDid) {
          "could not be written: the disk is full (No space left on device)."},
     };
     for (const Case& c : cases) EXPECT_EQ(BatchRunSummary(c.counts, c.chosen, c.log, c.logWanted), c.text) << c.what;
+    // What was left out comes after the counts, before the log.
+    EXPECT_EQ(BatchRunSummary(word, 5, "/tmp/BatchConvert.log", true, "Left out: x.rtf (why)."),
+              "3 of 4 files converted. Word equations: 3 found, 3 converted. Left out: x.rtf (why). The log is in "
+              "/tmp/BatchConvert.log.");
+}
+
+// The dialog's line and note of what is left out: the first three named, the others counted.
+TEST(BatchSummary, LeftOutFilesNamedWithTheirReason) {
+    const std::vector<std::string> none;
+    EXPECT_EQ(ChosenLine(none, qn::batch::kFilterAllReadable), "No files chosen");
+    EXPECT_EQ(LeftOutNote(none, qn::batch::kFilterAllReadable), "");
+    const std::vector<std::string> missing = {"/nowhere/a.rtf", "/nowhere/b.rtf", "/nowhere/c.rtf",
+                                              "/nowhere/d.rtf", "/nowhere/e.rtf"};
+    EXPECT_EQ(ChosenLine({missing[0]}, qn::batch::kFilterAllReadable), "1 file chosen, 1 left out");
+    EXPECT_EQ(LeftOutNote(missing, qn::batch::kFilterAllReadable),
+              "Left out: a.rtf (it is not a regular file); b.rtf (it is not a regular file); c.rtf (it is not a "
+              "regular file); and 2 files more.");
 }
 
 TEST(BatchFormats, PopUpItemsMapToFormats) {
