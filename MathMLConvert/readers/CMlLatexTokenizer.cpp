@@ -147,6 +147,14 @@ constexpr st_latexcommandrow kLinerCommands[] = {
     {"\\ooalign", 0, 1, LK_OOALIGN},
     {"\\hbox", 0, 1, LK_HBOX},
     {"\\rlap", 0, 2, LK_RLAP},
+    // The laps over one argument (LaTeX's own "\\rlap{b}", mathtools' math
+    // forms): the argument in line, its overlap lost.
+    {"\\rlap", 0, 1, LK_SMASH},
+    {"\\llap", 0, 1, LK_SMASH},
+    {"\\clap", 0, 1, LK_SMASH},
+    {"\\mathrlap", 0, 1, LK_SMASH},
+    {"\\mathllap", 0, 1, LK_SMASH},
+    {"\\mathclap", 0, 1, LK_SMASH},
     {"\\makebox", 2, 1, LK_MAKEBOX},
     {"\\smash", 0, 1, LK_SMASH},
     {"\\rule", 0, 2, LK_RULE},
@@ -659,13 +667,26 @@ bool CMlLatex::GetCommand(std::string_view text, size_t& pos, st_latexconvertcom
 
     // Commands on one line; "^", "_" and "~" need no backslash.
     if (first == '\\' || first == '^' || first == '_' || first == '~') {
-        for (const NamedRow& named : liner) {
+        const size_t start = q;
+        for (size_t r = 0; r < liner.size(); ++r) {
+            const NamedRow& named = liner[r];
             const st_latexcommandrow& row = kLinerCommands[named.index];
             if (!standsHere(row.name, named)) continue;
             command.name = std::string_view(row.name, named.length);
             command.kind = row.kind;
             q += named.length;
-            if (!ReadRowArguments(*this, text, q, row, command)) return false;
+            if (!ReadRowArguments(*this, text, q, row, command)) {
+                // A later row of the same name takes fewer arguments
+                // ("\\rlap{b}" at the end beside "\\rlap{/}{=}"): that form.
+                const bool shorter = std::any_of(liner.begin() + r + 1, liner.end(), [&](const NamedRow& later) {
+                    return std::string_view(kLinerCommands[later.index].name) == row.name;
+                });
+                if (!shorter) return false;
+                q = start;
+                command.arguments.clear();
+                command.options.clear();
+                continue;
+            }
             pos = q;
             return true;
         }
