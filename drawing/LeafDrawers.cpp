@@ -420,9 +420,7 @@ void CEqViewDraw::eq_draw_multibox(CEq* n) {
     CEq* first = n->m_Child;
     float s = level_pts(first->m_Size);
     float e = spacing_view(kLineRuleGrowth, s);
-    EQSIZE lv = first->m_Size;
-    bool small = lv == 1 || lv == 2 || lv == 4 || lv == 9 || lv == 10;
-    float t = std::max(spacing_view(small ? kFracBarStrokeScript : kFracBarStroke, s), 1.0f);
+    float t = std::max(spacing_view(isReducedSize(first->m_Size) ? kFracBarStrokeScript : kFracBarStroke, s), 1.0f);
     CDrawingEnv env(this);
     m_Port->penSize(1, int(eq_round(t)));
     const HRect& box = n->m_Rect;

@@ -30,7 +30,7 @@ Radical radical_measures(CEqViewDraw& v, CEq* n) {
     ef = std::clamp(ef, 1.0, 2.0);
     r.g = std::max<int>(int(eq_round(thick * ef)), r.w);
     EQSIZE lv = n->m_Size;
-    if (lv == 1 || lv == 2 || lv == 10) {
+    if (isScriptSize(lv)) {
         double f = v.spacing_raw(kRadicalStrokeScript) / 100.0;
         if (f > 0) {
             long hh = eq_round(thin * f), gg = eq_round(thick * ef * f);

@@ -55,6 +55,17 @@ enum : int {
     EQSIZE_COUNT = 11
 };
 
+// The script sizes: a script, a script's script and the third level.  A
+// fraction's bar and a radical's strokes are thinner at these.
+constexpr bool isScriptSize(EQSIZE level) {
+    return level == EQSIZE_SUB || level == EQSIZE_SUBSUB || level == EQSIZE_SUBSUBSUB;
+}
+// The reduced sizes: the script sizes and the scripts of symbols and
+// integrals.  A multi-line box's line pitch, gaps and rules are smaller at these.
+constexpr bool isReducedSize(EQSIZE level) {
+    return isScriptSize(level) || level == EQSIZE_SUBSYMBOL || level == EQSIZE_SUBINTEGRAL;
+}
+
 // ---- styles (CEq::m_Style) ----
 // 0-10 name the rows of the first group of the style table; 11-32 are the two
 // further groups of eleven rows in the same order; 33-37 are alphabets with

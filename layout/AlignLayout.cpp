@@ -641,8 +641,7 @@ void CEqLayout::eq_fix_multibox(CEq* box) {
     box->m_RecalcFrom = box->m_RecalcTo = nullptr;
     eq_get_font_info(box);
     float p = level_pts(box->m_Size);
-    bool small = box->m_Size == EQSIZE_SUB || box->m_Size == EQSIZE_SUBSUB || box->m_Size == EQSIZE_SUBSYMBOL ||
-                 box->m_Size == EQSIZE_SUBINTEGRAL || box->m_Size == EQSIZE_SUBSUBSUB;
+    const bool small = isReducedSize(box->m_Size);
     float Bp = sp(small ? kLinePitchScript : kLinePitch, p), g = sp(small ? kLineGapScript : kLineGap, p);
     if (from && eq_restack_multibox(box, from, markedTo, p, Bp, g)) return;
     // The growth of the lines' rules, which only the full stacking below

@@ -27,7 +27,6 @@ bool hasRelation(const CEq* n) { return (n->m_Flags & EQF_RELATION) != 0; }
 // A character's class: the relation set on it, else the fallback.
 int relationOr(const CEq* n, int fallback) { return hasRelation(n) ? n->m_Relation : fallback; }
 bool isFunc(const CEq* n) { return n->m_Style == EQSTYLE_FUNCTION; }
-bool isScriptLevel(EQSIZE s) { return s == 1 || s == 2 || s == 10; }
 bool ordinaryLike(int c) { return c == 0 || c == 9 || c == 10; }
 int tmpl(const CEq* n) { return static_cast<int>(n->m_SubType); }
 
@@ -275,7 +274,7 @@ short rightClassAfter(CEq* L, CEq* R, short rclass) {
 }
 
 bool isChargeSign(const CEq* n) {
-    return isSymbol(n) && (n->m_Code == kMinusSignRow || n->m_Code == kPlusSignRow) && isScriptLevel(n->m_Size);
+    return isSymbol(n) && (n->m_Code == kMinusSignRow || n->m_Code == kPlusSignRow) && isScriptSize(n->m_Size);
 }
 
 CEq* firstAccentOrNull(CEq* n) { return n->m_Type == EQ_CHAR ? n->GetAccentInfo().m_First : nullptr; }
@@ -331,7 +330,7 @@ struct Pair {
         opt4 = (lay.gap_byte(EQGAP_OPTIONS) & EQGAP_OPT_SCRIPT_FUNCTIONS) != 0;
         opt8 = (lay.gap_byte(EQGAP_OPTIONS) & EQGAP_OPT_DIGIT_COMMA) != 0;
     }
-    bool scriptOpt4() const { return isScriptLevel(L->m_Size) && opt4; }
+    bool scriptOpt4() const { return isScriptSize(L->m_Size) && opt4; }
     float spaceW(int k) const { return lay.space_width(k, lay.px(v)); }
     int gap(int a, int b) const {
         if (noSpace) return 0;
@@ -843,7 +842,7 @@ static long templateChar(CEqLayout& lay, CEq* T, CEq* R) {
             if (lay.space_width(F, lay.px(v)) > lay.space_width(k, lay.px(v))) k = F;
         }
         if (isLatin(R) && isFunc(R) &&
-            !(isScriptLevel(T->m_Size) && (lay.gap_byte(EQGAP_OPTIONS) & EQGAP_OPT_SCRIPT_FUNCTIONS))) {
+            !(isScriptSize(T->m_Size) && (lay.gap_byte(EQGAP_OPTIONS) & EQGAP_OPT_SCRIPT_FUNCTIONS))) {
             int F = noSpace ? 0 : lay.gap_byte(EQGAP_FUNCTION_SPACE);
             if (lay.space_width(F, lay.px(v)) > lay.space_width(k, lay.px(v))) k = F;
         }

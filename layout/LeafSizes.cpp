@@ -46,8 +46,7 @@ int CEqLayout::eq_size_line(CEq* n) {
          g->m_SubType == EQTEMP_SLASH_FRACTION))
         return kFracBarStrokeScript;
     CEq* s0 = n->m_Type == EQ_TEMPLATE ? slot(n, 0) : n->m_Child;
-    if (s0 && (s0->m_Type == EQ_BOX || s0->m_Type == EQ_MULTIBOX) &&
-        (s0->m_Size == EQSIZE_SUB || s0->m_Size == EQSIZE_SUBSUB || s0->m_Size == EQSIZE_SUBSUBSUB))
+    if (s0 && (s0->m_Type == EQ_BOX || s0->m_Type == EQ_MULTIBOX) && isScriptSize(s0->m_Size))
         return kFracBarStrokeScript;
     return kFracBarStroke;
 }

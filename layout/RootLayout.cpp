@@ -27,7 +27,7 @@ static void fixRoot(CEqLayout& lay, CEq* t, CEq* rad, CEq* idx, CEq* sign, bool 
             CEqLayout::nearest(static_cast<double>(lay.sp(kRadicalStroke, size)) * (e(99) / 100.0 + 1)));
     th = static_cast<long>(th) > 0 ? static_cast<long>(th) : 1;
     const EQSIZE lv = t->m_Size;
-    if ((lv == 1 || lv == 2 || lv == 10) && e(94) > 0) {
+    if (isScriptSize(lv) && e(94) > 0) {
         double x = th * e(94) / 100.0;
         th = x > 1 ? static_cast<long>(x) : 1;
         if (lv == 10) {

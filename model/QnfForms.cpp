@@ -544,7 +544,7 @@ ParamList variable_params(CEq* n) {
     return list(k);
 }
 
-CEq* load_variable(std::span<const std::string_view> p, EQSIZE size, bool inTemplate) {
+CEq* load_variable(std::span<const std::string_view> p, EQSIZE size, bool inTemplate, bool* inPart) {
     long long k;
     if (!value(p, 0, 0, EQV_READABLE_COUNT - 1, k)) {
         // A template's shape of a kind this program has no drawing of (96 and
@@ -560,12 +560,20 @@ CEq* load_variable(std::span<const std::string_view> p, EQSIZE size, bool inTemp
     long long param = 0;
     const bool integral = k == EQV_INTEGRAL || k == EQV_OINTEGRAL || k == EQV_OINT_ARROWL || k == EQV_OINT_ARROWR;
     if (integral || k == EQV_BOX) {
-        if (p.size() < 2) return nullptr;
+        // A template's integral sign without its count (other programs
+        // write \V(43)) has one sign, as a blank count says: refused, it
+        // would take the template and what it holds with it.
+        if (p.size() < 2 && !(integral && inTemplate)) return nullptr;
         param = integral ? 1 : 0;
-        if (!is_blank(p[1])) {
+        if (p.size() >= 2 && !is_blank(p[1])) {
             long long x;
             if (parse_long(p[1], x)) {
-                if (integral && (x < 0 || x > 3)) return nullptr;
+                // A count beyond the signs drawn keeps the integral and
+                // what it holds, with the nearest count.
+                if (integral && (x < 0 || x > 3)) {
+                    x = x < 0 ? 1 : 3;
+                    if (inPart) *inPart = true;
+                }
                 // A frame style the program does not draw is kept (it is
                 // drawn as the marker of an unknown style), so that the
                 // frame and its content stay; a number beyond 32 bits is

@@ -32,6 +32,9 @@ ParamList variable_params(CEq* node);
 // known form.
 CEq* load_template(Reader& r, const std::vector<std::string_view>& values, EQTEMP kind, EQSIZE size);
 // Builds a stretchy shape from its parameters; null when the form is refused.
-CEq* load_variable(std::span<const std::string_view> values, EQSIZE size, bool inTemplate = false);
+// `inPart` (when given) is set when a value could be taken only in part (an
+// integral sign's count beyond the signs drawn, held as the nearest count).
+CEq* load_variable(std::span<const std::string_view> values, EQSIZE size, bool inTemplate = false,
+                   bool* inPart = nullptr);
 
 } // namespace qnf

@@ -3,6 +3,7 @@
 #include "model/QnfReader.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -1342,8 +1343,10 @@ CEq* Reader::eq_load_variable(EQSIZE size, bool inTemplate) {
     std::string_view one;
     std::span<const std::string_view> p;
     if (!get_list(one, p)) return nullptr;
-    CEq* v = load_variable(p, size, inTemplate);
+    bool inPart = false;
+    CEq* v = load_variable(p, size, inTemplate, &inPart);
     if (!v) return nullptr;
+    if (inPart) value_left_out();
     apply_common(v, a, EQF_SIZE | EQF_COLOR | EQF_BKCOLOR | EQF_FACE | EQF_POINT);
     apply_font_items(v, a, 0x81);
     return v;
@@ -1397,10 +1400,21 @@ CEq* Reader::eq_load_integral(EQSIZE size) {
     if (peek() == '[') eq_load_attribute(a, 0x4000E2);
     std::string& storage = scratchStorage_;
     std::vector<std::string_view>& p = scratchParams_;
-    if (!get_parameters(p, storage) || p.size() < 2) return nullptr;
+    if (!get_parameters(p, storage) || p.empty()) return nullptr;
     long long kind, count = 1;
-    if (!param_int(p, 0, 0, 3, kind)) return nullptr;
-    if (!is_blank(p[1]) && !param_int(p, 1, 0, 3, count)) return nullptr;
+    // A kind or count beyond the signs drawn keeps the integral and what it
+    // holds: a plain integral sign, the nearest count; a missing count is
+    // one sign, as a blank one.
+    if (!param_int(p, 0, 0, 3, kind)) {
+        if (!param_int(p, 0, LLONG_MIN, LLONG_MAX, kind)) return nullptr;
+        kind = 0;
+        value_left_out();
+    }
+    if (p.size() >= 2 && !is_blank(p[1]) && !param_int(p, 1, 0, 3, count)) {
+        if (!param_int(p, 1, LLONG_MIN, LLONG_MAX, count)) return nullptr;
+        count = count < 0 ? 1 : 3;
+        value_left_out();
+    }
     CEq* n = eq_create_node_integral(static_cast<uint32_t>(kind), static_cast<int>(count));
     n->m_Size = size;
     apply_common(n, a, EQF_SIZE | EQF_COLOR | EQF_BKCOLOR | EQF_FACE | EQF_POINT);

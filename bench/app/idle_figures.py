@@ -36,6 +36,20 @@ def processor_ms(pid):
     return (int(fields[11]) + int(fields[12])) * 1000.0 / TICKS
 
 
+def wake_ups(pid):
+    """The context switches of the process's threads so far (each a wake-up or a preemption)."""
+    total = 0
+    for tid in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{tid}/status") as f:
+                for line in f:
+                    if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
+                        total += int(line.split()[1])
+        except OSError:
+            pass
+    return total
+
+
 def idle_instructions(pid, seconds):
     """The instructions the process runs in `seconds` (perf stat), or None without perf."""
     if not shutil.which("perf"):
@@ -88,12 +102,12 @@ def one(exe, out, seconds, settle, callgrind):
         # The typing reaches the window and the start's last pictures are drawn.
         time.sleep(settle)
         pid = ed.proc.pid
-        t0 = processor_ms(pid)
+        t0, w0 = processor_ms(pid), wake_ups(pid)
         count = callgrind_instructions(ed, profile, seconds) if callgrind else idle_instructions(pid, seconds)
         if count is None:
             time.sleep(seconds)
         spent = processor_ms(pid) - t0
-        return spent, count
+        return spent, count, (wake_ups(pid) - w0) / seconds
     finally:
         ed.cleanup()
 
@@ -108,19 +122,21 @@ def main():
     ap.add_argument("--out", default="/tmp/qn-idle-figures")
     args = ap.parse_args()
     results = {exe: [] for exe in args.exe}
-    print("%-6s %-48s %14s %16s" % ("round", "editor", "processor_ms", "instructions"), flush=True)
+    print("%-6s %-48s %14s %16s %10s" % ("round", "editor", "processor_ms", "instructions", "wakes/s"), flush=True)
     for r in range(args.rounds):
         for n, exe in enumerate(args.exe):
-            spent, count = one(exe, os.path.join(args.out, f"{r}-{n}"), args.seconds, args.settle,
-                               args.callgrind)
-            results[exe].append((spent, count))
-            print("%-6d %-48s %14.0f %16s" % (r + 1, exe[-48:], spent, count if count is not None else "-"),
-                  flush=True)
+            spent, count, wakes = one(exe, os.path.join(args.out, f"{r}-{n}"), args.seconds, args.settle,
+                                      args.callgrind)
+            results[exe].append((spent, count, wakes))
+            print("%-6d %-48s %14.0f %16s %10.1f" % (r + 1, exe[-48:], spent, count if count is not None else "-",
+                                                    wakes), flush=True)
     print("medians over %d rounds of %.0f s idle:" % (args.rounds, args.seconds))
     for exe, runs in results.items():
-        counts = [c for _, c in runs if c is not None]
-        print("  %-48s %8.0f ms %16s" % (exe[-48:], statistics.median(s for s, _ in runs),
-                                         "%.1f M" % (statistics.median(counts) / 1e6) if counts else "-"))
+        counts = [c for _, c, _ in runs if c is not None]
+        spent = statistics.median(s for s, _, _ in runs)
+        print("  %-48s %8.0f ms (%.2f %% of a core) %16s %8.1f wake-ups/s" % (
+            exe[-48:], spent, spent / args.seconds / 10, "%.1f M" % (statistics.median(counts) / 1e6) if counts else "-",
+            statistics.median(w for _, _, w in runs)))
 
 
 if __name__ == "__main__":

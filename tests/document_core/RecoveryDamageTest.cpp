@@ -230,10 +230,6 @@ struct Tally {
     std::size_t salvageLost = 0; // the salvage held more than the document was given
     std::size_t tied = 0;        // opened, the document is tied to a file whose reading left something out
     std::size_t Untrue() const { return noNote + wrongCount + falseAlarm; }
-    void Add(const Tally& t) {
-        texts += t.texts, less += t.less, nothing += t.nothing, noNote += t.noNote, wrongCount += t.wrongCount;
-        falseAlarm += t.falseAlarm, salvageLost += t.salvageLost, tied += t.tied;
-    }
 };
 
 // A note's words for part of the equation passed over, what it held not
@@ -485,41 +481,5 @@ INSTANTIATE_TEST_SUITE_P(Taking, RecoveryDamageTest,
                          ::testing::Combine(::testing::ValuesIn(kRecoveryFiles), ::testing::ValuesIn(kTakingDamages),
                                             ::testing::Range(0, kTakingParts)),
                          damageTestName);
-
-// The table of the one-byte damages of the files, every byte of each (slow:
-// run by hand, test_document_core --gtest_also_run_disabled_tests
-// --gtest_filter='QnfHoldingsTest.DISABLED_TheTableOfEveryOneByteDamage');
-// the tests above hold what it shows at places spread over each file.
-TEST_F(QnfHoldingsTest, DISABLED_TheTableOfEveryOneByteDamage) {
-    std::printf("| file | damage | texts | less back | nothing back | no note | wrong count | said missing wrongly | "
-                "salvage not kept | tied | untrue notes |\n|---|---|---|---|---|---|---|---|---|---|---|\n");
-    // QN_DAMAGE_TABLE_FILES and QN_DAMAGE_TABLE_KINDS (names, comma-
-    // separated) take some of the files and damages only, so that the table
-    // can be made in parts at once.
-    const char* only = std::getenv("QN_DAMAGE_TABLE_FILES");
-    const char* kinds = std::getenv("QN_DAMAGE_TABLE_KINDS");
-    Tally all;
-    for (const char* file : kRecoveryFiles)
-        for (const Damage& damage : kDamages) {
-            if (only && std::string(only).find(file) == std::string::npos) continue;
-            if (kinds && ("," + std::string(kinds) + ",").find("," + std::string(damage.name) + ",") == std::string::npos)
-                continue;
-            const std::string original = recoveryFile(file);
-            std::vector<std::size_t> every(original.size());
-            for (std::size_t at = 0; at < every.size(); ++at) every[at] = at;
-            CEqDocument doc;
-            std::vector<std::string> untrue;
-            const Tally t = tellEveryDamage(doc, file, original, damagedTexts(original, every, damage.harm),
-                                            root / "damaged.qnf", &untrue);
-            for (const std::string& line : untrue) std::fprintf(stderr, "%s\n", line.c_str());
-            std::printf("| %s | %s | %zu | %zu | %zu | %zu | %zu | %zu | %zu | %zu | %zu |\n", file, damage.name,
-                        t.texts, t.less, t.nothing, t.noNote, t.wrongCount, t.falseAlarm, t.salvageLost, t.tied,
-                        t.Untrue());
-            std::fflush(stdout);
-            all.Add(t);
-        }
-    std::printf("| all | all | %zu | %zu | %zu | %zu | %zu | %zu | %zu | %zu | %zu |\n", all.texts, all.less,
-                all.nothing, all.noNote, all.wrongCount, all.falseAlarm, all.salvageLost, all.tied, all.Untrue());
-}
 
 } // namespace

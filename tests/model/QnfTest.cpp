@@ -2828,3 +2828,40 @@ TEST_F(Qnf, TheReaderSaysWhatItLeftOut) {
         eq_dispose_all(root);
     }
 }
+
+// An integral written by another program with a sign the editor does not
+// draw (no count, a count or kind beyond the signs drawn) keeps what it
+// holds: the sign is the nearest one drawn, and the reading says a value
+// was taken in part wherever the sign changed.
+TEST_F(Qnf, AnIntegralsOddSignKeepsTheIntegral) {
+    const struct Case {
+        const char* sign;
+        int count;
+        bool inPart;
+    } cases[] = {
+        {"\\V(43,2)", 2, false}, {"\\V(43)", 1, false}, {"\\V(44)", 1, false}, {"\\V(43,9)", 3, true},
+        {"\\V(1,-2)", 1, true},  {"\\I(0,2)", 2, false}, {"\\I(1)", 1, false},  {"\\I(1,4)", 3, true},
+        {"\\I(7,1)", 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sign);
+        const std::string text = textWith(std::string("\\B{\\C(a)\\T(32,0){\\B{\\C(f)}\\B{\\C(0)}\\B{\\C(1)}") + c.sign +
+                                          "}\\C(b)}");
+        CEqn eqn;
+        CEq* root = eqn.eq_load(text, 0);
+        ASSERT_NE(root, nullptr);
+        CEqn saved;
+        saved.SetContent(root, 0);
+        std::string back = saved.eq_save_all_text(nullptr);
+        back = back.substr(std::min(back.size(), back.find("\\CONTENT")));
+        // The integrand and both limits are there, and what follows.
+        for (const char* part : {"\\C(f)", "\\C(0)", "\\C(1)", "\\C(b)"})
+            EXPECT_NE(back.find(part), std::string::npos) << part << " in " << back;
+        EXPECT_EQ(CEqn::LastLoadLeftOut().Any(), c.inPart);
+        const size_t at = back.find("\\T(32");
+        ASSERT_NE(at, std::string::npos) << back;
+        const std::string tail = back.substr(at);
+        const bool countSaid = tail.find("," + std::to_string(c.count) + ")}") != std::string::npos;
+        EXPECT_TRUE(countSaid) << tail;
+    }
+}
