@@ -107,6 +107,31 @@ TEST_F(Presentation, ConstructsGiveTheirQnf) {
     for (const auto& c : cases) EXPECT_EQ(mmltest::Import(mmltest::Math(c.mathml)), c.qnf) << c.mathml;
 }
 
+// A row of a table met outside any table is left out with a warning that
+// names it; nothing of it joins the row around it, whose rest is read.
+TEST_F(Presentation, StrayTableRowsAreLeftOutWithAWarning) {
+    const struct {
+        const char* mathml;
+        const char* without; // the same markup without the stray row
+        const char* warning;
+    } cases[] = {
+        {"<mrow><mi>a</mi><mlabeledtr><mtd><mi>l</mi></mtd><mtd><mi>b</mi></mtd></mlabeledtr><mi>c</mi></mrow>",
+         "<mrow><mi>a</mi><mrow/><mi>c</mi></mrow>", "mlabeledtr"},
+        {"<mi>a</mi><mlabeledtr><mtd><mi>l</mi></mtd></mlabeledtr>", "<mi>a</mi>", "mlabeledtr"},
+        {"<mfrac><mlabeledtr><mtd><mi>l</mi></mtd><mtd><mi>b</mi></mtd></mlabeledtr><mi>c</mi></mfrac>",
+         "<mfrac><mrow/><mi>c</mi></mfrac>", "mlabeledtr"},
+        {"<mrow><mi>a</mi><mtr><mtd><mi>b</mi></mtd></mtr><mi>c</mi></mrow>", "<mrow><mi>a</mi><mrow/><mi>c</mi></mrow>",
+         "mtr"},
+    };
+    for (const auto& c : cases) {
+        const std::string without = mmltest::Import(mmltest::Math(c.without));
+        EXPECT_EQ(mmltest::Warnings(), "") << c.without;
+        EXPECT_EQ(mmltest::Import(mmltest::Math(c.mathml)), without) << c.mathml;
+        EXPECT_EQ(mmltest::Warnings(), std::string("The Tag is not supported. Ignored. : ") + c.warning + "\n")
+            << c.mathml;
+    }
+}
+
 // Two bars are one double bar (a norm), three one triple bar; a fence value
 // of blanks is an empty fence.
 TEST_F(Presentation, BarsAndBlankFences) {
