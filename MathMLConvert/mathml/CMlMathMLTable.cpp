@@ -4,6 +4,7 @@
 #include "MathMLConvert/mathml/CMlMathML.h"
 #include "MathMLConvert/mathml/MlTemplateCodes.h"
 
+#include "MathMLConvert/core/CMlWarning.h"
 #include "MathMLConvert/elements/CMlAlign.h"
 #include "MathMLConvert/elements/CMlMatrix.h"
 #include "MathMLConvert/elements/CMlMultiLine.h"
@@ -206,7 +207,11 @@ bool CMlMathML::ReadMTable(const CMlXMLNode& node, const CMlAttribute& attribute
     std::vector<MTableParts::Row>& rows = t.rows;
     for (const CMlXMLNode& child : ElementChildren(node)) {
         const std::string name = LocalName(child);
-        if (name != "mtr" && name != "mlabeledtr") continue;
+        // Anything but a row has no place in a table: left out, and said.
+        if (name != "mtr" && name != "mlabeledtr") {
+            SetWarning("The Tag is not supported. Ignored.", name);
+            continue;
+        }
         MTableParts::Row row{child, ElementChildren(child), name == "mlabeledtr"};
         t.labelled = t.labelled || row.labelled;
         rows.push_back(std::move(row));

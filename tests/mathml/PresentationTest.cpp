@@ -107,9 +107,10 @@ TEST_F(Presentation, ConstructsGiveTheirQnf) {
     for (const auto& c : cases) EXPECT_EQ(mmltest::Import(mmltest::Math(c.mathml)), c.qnf) << c.mathml;
 }
 
-// A row of a table met outside any table is left out with a warning that
-// names it; nothing of it joins the row around it, whose rest is read.
-TEST_F(Presentation, StrayTableRowsAreLeftOutWithAWarning) {
+// A row of a table met outside any table, and anything but a row inside a
+// table, is left out with a warning that names it; nothing of it joins the
+// row around it, whose rest is read.
+TEST_F(Presentation, TablePartsOutOfPlaceAreLeftOutWithAWarning) {
     const struct {
         const char* mathml;
         const char* without; // the same markup without the stray row
@@ -122,6 +123,11 @@ TEST_F(Presentation, StrayTableRowsAreLeftOutWithAWarning) {
          "<mfrac><mrow/><mi>c</mi></mfrac>", "mlabeledtr"},
         {"<mrow><mi>a</mi><mtr><mtd><mi>b</mi></mtd></mtr><mi>c</mi></mrow>", "<mrow><mi>a</mi><mrow/><mi>c</mi></mrow>",
          "mtr"},
+        {"<mi>a</mi><mtable><mtr><mtd><mi>b</mi></mtd></mtr><mi>z</mi></mtable>",
+         "<mi>a</mi><mtable><mtr><mtd><mi>b</mi></mtd></mtr></mtable>", "mi"},
+        {"<mtable><mtr><mtd><mi>a</mi></mtd></mtr><mrow><mi>z</mi></mrow><mtr><mtd><mi>b</mi></mtd></mtr></mtable>",
+         "<mtable><mtr><mtd><mi>a</mi></mtd></mtr><mtr><mtd><mi>b</mi></mtd></mtr></mtable>", "mrow"},
+        {"<mi>a</mi><mtable><mi>z</mi></mtable>", "<mi>a</mi><mtable/>", "mi"},
     };
     for (const auto& c : cases) {
         const std::string without = mmltest::Import(mmltest::Math(c.without));
