@@ -34,6 +34,23 @@ constexpr uint32_t kSlowMathMLTicks = 660;
 // Warnings are shown at most this long.
 constexpr size_t kMaxWarningText = 255;
 
+// The warnings the read of a further block gave, after its document's
+// title, added to `said`; the collector is emptied for the next read.
+void TakeFurtherWarnings(const std::string& title, std::string& said) {
+    CMlWarning* w = CMlSingleton<CMlWarning>::GetInstance();
+    if (!w) return;
+    const std::string text = w->OutputToString();
+    if (!text.empty()) said += title + ": " + text;
+    w->ResetWarning();
+}
+
+// One note for the warnings of every further block.
+void ShowFurtherWarnings(std::string said) {
+    if (said.empty()) return;
+    if (said.size() > kMaxWarningText) said.resize(kMaxWarningText);
+    say_notify("%s", said.c_str());
+}
+
 const ImportExportOption& importOptions() { return CPref::GetDefault()->options; }
 
 // Every import gets the options of the recovery readers (the MathML
@@ -328,6 +345,7 @@ bool CEqDocument::OpenTeX(const fs::path& file, const std::string& text) {
     ShowWarnings();
     if (o.texOpenAllBlocks) {
         int opened = 0;
+        std::string furtherSaid;
         for (int16_t ordinal = 2;; ++ordinal) {
             p.iMathIndex = ordinal;
             std::string out, dialect;
@@ -345,8 +363,10 @@ bool CEqDocument::OpenTeX(const fs::path& file, const std::string& text) {
                 if (!mWindow) mAdditional.pop_back();
                 continue;
             }
+            TakeFurtherWarnings(doc->GetTitle(), furtherSaid);
             doc->MarkClean();
         }
+        ShowFurtherWarnings(std::move(furtherSaid));
     }
     return true;
 }
@@ -414,6 +434,7 @@ bool CEqDocument::OpenMathML(const fs::path& file, const std::string& text) {
     ShowWarnings();
     if (o.mathMLOpenAllMathTags) {
         int opened = 0;
+        std::string furtherSaid;
         for (int16_t ordinal = 2;; ++ordinal) {
             p.iMathIndex = ordinal;
             std::string out;
@@ -430,8 +451,10 @@ bool CEqDocument::OpenMathML(const fs::path& file, const std::string& text) {
                 if (!mWindow) mAdditional.pop_back();
                 continue;
             }
+            TakeFurtherWarnings(doc->GetTitle(), furtherSaid);
             doc->MarkClean();
         }
+        ShowFurtherWarnings(std::move(furtherSaid));
     }
     return true;
 }
