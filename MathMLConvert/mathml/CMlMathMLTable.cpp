@@ -150,8 +150,7 @@ bool CMlMathML::ReadMatrixTable(const CMlXMLNode& node, const MTableParts& t, co
     const bool labelLeft = Attr(node, "side") == "left";
     const int R = static_cast<int>(t.rows.size());
     const int C = static_cast<int>(t.columns);
-    CMlAttribute copy = attribute;
-    GetAttribute(node, copy);
+    const CMlAttribute& copy = attribute; // the table's own attributes applied
     CMlMatrix* labels = nullptr;
     CMlMatrix* matrix = nullptr;
     const auto addSpaces = [&] {
@@ -240,10 +239,14 @@ bool CMlMathML::ReadMTable(const CMlXMLNode& node, const CMlAttribute& attribute
     t.H = HorizontalCode(wholeCode("columnalign", t.columnAlign));
     t.noColumnAlign = wholeCode("columnalign", t.columnAlign).empty();
 
-    if (AlignedTable(node, t)) return ReadAlignedTable(t, attribute, parent);
+    // The table's own attributes (a colour, a size) reach its cells, whichever
+    // element the table becomes.
+    CMlAttribute own = attribute;
+    GetAttribute(node, own);
+    if (AlignedTable(node, t)) return ReadAlignedTable(t, own, parent);
     // A pile: several one-cell rows in a table that stands alone in the
     // equation.
     if (rows.size() != 1 && t.columns == 1 && !t.labelled && StandaloneTable(node))
-        return ReadPileTable(t, attribute, parent);
-    return ReadMatrixTable(node, t, attribute, parent);
+        return ReadPileTable(t, own, parent);
+    return ReadMatrixTable(node, t, own, parent);
 }

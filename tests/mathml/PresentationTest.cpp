@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <regex>
 
 namespace {
@@ -135,6 +136,47 @@ TEST_F(Presentation, TablePartsOutOfPlaceAreLeftOutWithAWarning) {
         EXPECT_EQ(mmltest::Import(mmltest::Math(c.mathml)), without) << c.mathml;
         EXPECT_EQ(mmltest::Warnings(), std::string("The Tag is not supported. Ignored. : ") + c.warning + "\n")
             << c.mathml;
+    }
+}
+
+namespace {
+
+// The attribute list of the run of one letter, "" when it has none.
+std::string ListOf(const std::string& qnf, char letter) {
+    const size_t at = qnf.find(std::string("](") + letter + ")");
+    if (at == std::string::npos) return {};
+    const size_t open = qnf.rfind('[', at);
+    return open == std::string::npos ? std::string() : qnf.substr(open, at - open);
+}
+
+} // namespace
+
+// A table's own colour and size reach its cells as an mstyle around it
+// gives them, whether the table becomes a matrix, a pile or an aligned pile.
+TEST_F(Presentation, ATablesOwnAttributesReachItsCells) {
+    const char* tables[] = {
+        "<mtable%s><mtr><mtd><mi>a</mi></mtd></mtr><mtr><mtd><mi>b</mi></mtd></mtr></mtable>",
+        "<mi>x</mi><mtable%s><mtr><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd></mtr></mtable>",
+        "<mtable columnalign=\"right left\" columnspacing=\"0em\"%s><mtr><mtd><mi>a</mi></mtd><mtd><mo>=</mo><mi>b</"
+        "mi></mtd></mtr><mtr><mtd><mi>c</mi></mtd><mtd><mo>=</mo><mi>d</mi></mtd></mtr></mtable>",
+    };
+    const char* attributes[] = {" mathcolor=\"red\"", " mathsize=\"200%\""};
+    for (const char* table : tables) {
+        for (const char* attribute : attributes) {
+            char own[512], plain[512];
+            std::snprintf(own, sizeof own, table, attribute);
+            std::snprintf(plain, sizeof plain, table, "");
+            const std::string styled = mmltest::Import(mmltest::Math(std::string("<mstyle") + attribute + ">" + plain +
+                                                                     "</mstyle>"));
+            const std::string got = mmltest::Import(mmltest::Math(own));
+            EXPECT_NE(got, mmltest::Import(mmltest::Math(plain))) << own;
+            // The cells are as the mstyle makes them (a matrix also keeps the
+            // attribute on itself).
+            for (const char letter : {'a', 'b'}) {
+                EXPECT_NE(ListOf(styled, letter), "") << styled;
+                EXPECT_EQ(ListOf(got, letter), ListOf(styled, letter)) << own << "\n" << got << "\n" << styled;
+            }
+        }
     }
 }
 
