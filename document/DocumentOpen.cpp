@@ -433,13 +433,29 @@ bool CEqDocument::OpenMathML(const fs::path& file, const std::string& text) {
     finish();
     ShowWarnings();
     if (o.mathMLOpenAllMathTags) {
-        int opened = 0;
+        int opened = 0, unread = 0;
         std::string furtherSaid;
         for (int16_t ordinal = 2;; ++ordinal) {
             p.iMathIndex = ordinal;
             std::string out;
-            if (!ImportFromMathML(text, out, p)) break;
-            if (opened == kMaxAdditionalBlockWindows) {
+            if (!ImportFromMathML(text, out, p)) {
+                // The reader finds no math element of that number: every one was read.
+                const CMlError* e = CMlSingleton<CMlError>::GetInstance();
+                if (!e || (e->m_iErrorCode == ML_ERR_MATHML_FORMAT && e->m_strErrorPlace == "CMlMathML::ReadMathML"))
+                    break;
+                // One that cannot be read is said, and the ones after it are read;
+                // it counts towards the windows a file may open.
+                if (opened + unread >= kMaxAdditionalBlockWindows) {
+                    say_notify("Only the first %d further math elements of this file were opened.",
+                               kMaxAdditionalBlockWindows);
+                    break;
+                }
+                ++unread;
+                furtherSaid += file.filename().string() + " #" + std::to_string(ordinal) +
+                               " could not be read: " + e->UserText() + "\n";
+                continue;
+            }
+            if (opened + unread >= kMaxAdditionalBlockWindows) {
                 say_notify("Only the first %d further math elements of this file were opened.",
                            kMaxAdditionalBlockWindows);
                 break;

@@ -1,6 +1,8 @@
 // A file of several math elements or TeX blocks opens each further one in a
 // document of its own; what the reading of a further one left out is said
-// too, after that document's title, in one note after the first's.
+// too, after that document's title, in one note after the first's.  A
+// further math element that cannot be read is said in that note, and the
+// ones after it still open.
 #include "DocumentFixture.h"
 
 using namespace doctest;
@@ -53,6 +55,29 @@ TEST_F(FurtherBlockWarningsTest, WhatTheReadOfAFurtherBlockLeftOutIsSaid) {
     }
     o.mathMLOpenAllMathTags = mathML;
     o.texOpenAllBlocks = tex;
+}
+
+TEST_F(FurtherBlockWarningsTest, AFurtherMathElementThatCannotBeReadIsSaidAndTheNextOpen) {
+    ImportExportOption& o = CPref::GetDefault()->options;
+    const int mathML = o.mathMLOpenAllMathTags;
+    o.mathMLOpenAllMathTags = 1;
+    auto math = [](const std::string& inner) {
+        return "<math xmlns=\"http://www.w3.org/1998/Math/MathML\">" + inner + "</math>\n";
+    };
+    const fs::path file = root / "broken.xml";
+    write_file(file, "<html><body>" + math("<mi>a</mi>") + math("<mfrac><mi>b</mi></mfrac>") + math("<mi>c</mi>") +
+                         "</body></html>");
+    alerts.seen.clear();
+    CEqDocument doc(nullptr, &file);
+    ASSERT_FALSE(doc.OpenFailed());
+    ASSERT_EQ(doc.AdditionalDocuments().size(), 1u);
+    EXPECT_EQ(doc.AdditionalDocuments()[0]->GetTitle(), "broken.xml #3");
+    EXPECT_NE(Qnf(*doc.AdditionalDocuments()[0]).find("\\C(c)"), std::string::npos);
+    ASSERT_EQ(alerts.seen.size(), 1u);
+    const std::string& note = alerts.seen[0].params[0];
+    EXPECT_NE(note.find("broken.xml #2 could not be read"), std::string::npos) << note;
+    EXPECT_EQ(note.find("CMl"), std::string::npos) << note;
+    o.mathMLOpenAllMathTags = mathML;
 }
 
 } // namespace
