@@ -221,6 +221,13 @@ bool CMlMathML::ReadMTable(const CMlXMLNode& node, const CMlAttribute& attribute
         const size_t cells = row.cells.size() - (row.labelled && !row.cells.empty() ? 1 : 0);
         t.columns = std::max(t.columns, cells);
     }
+    // Rows that hold their labels alone: the labels are the table's one
+    // column, so that none is lost.
+    if (t.columns == 0 && t.labelled) {
+        for (MTableParts::Row& row : rows) row.labelled = false;
+        t.labelled = false;
+        t.columns = 1;
+    }
     if (rows.empty() || t.columns == 0) return true;
     if (t.columns > static_cast<size_t>(kMaxTableColumns) ||
         rows.size() * t.columns > static_cast<size_t>(kMaxTableCells))

@@ -103,6 +103,9 @@ TEST_F(Presentation, ConstructsGiveTheirQnf) {
          R"x(\B{\T[,,,,,,,,0,](47,3,3,1,0){\HL(23,0,0,2)\VL(22,0,0,2)\VL(22,1,0,0)\R(1,0){\B{\C(a)}\B{\C(d)}\B{\C(e)}}\R(1,2){\B{\C(b)}\B{}\B{}}\R(1,2){\B{\C(c)}\B{}\B{}}}})x"},
         {R"x(<mtable side="left"><mlabeledtr><mtd><mtext>(1)</mtext></mtd><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd></mlabeledtr></mtable>)x",
          R"x(\B{\T[,,,,,,,,0,](47,1,1,0,0){\R(0,0){\B{\C[,,,7,,,,0,,1](\(1\))}}}\SP(4)\SP(4)\SP(4)\SP(4)\SP(4)\T[,,,,,,,,0,](47,1,2,0,1){\R(0,1){\B{\C(a)}}\R(0,1){\B{\C(b)}}}})x"},
+        // Labelled rows holding their labels alone: the labels are the table's column.
+        {R"x(<mi>x</mi><mtable><mlabeledtr><mtd><mtext>(1)</mtext></mtd></mlabeledtr><mlabeledtr><mtd><mtext>(2)</mtext></mtd></mlabeledtr></mtable>)x",
+         R"x(\B{\C(x)\T[,,,,,,,,0,](47,2,1,0,1){\R(0,1){\B{\C[,,,7,,,,0,,1](\(1\))}\B{\C[,,,7,,,,0,,1](\(2\))}}}})x"},
         {R"x(<merror><mi>x</mi></merror><mfoo><mi>y</mi></mfoo>)x", R"x(\B{\C[,,,,,,,0,128,1](x)})x"},
     };
     for (const auto& c : cases) EXPECT_EQ(mmltest::Import(mmltest::Math(c.mathml)), c.qnf) << c.mathml;
