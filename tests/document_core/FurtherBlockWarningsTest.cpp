@@ -24,9 +24,11 @@ TEST_F(FurtherBlockWarningsTest, WhatTheReadOfAFurtherBlockLeftOutIsSaid) {
         std::string text;
         std::vector<std::string> said; // in the notes, in order; none: no note
     } rows[] = {
-        {"second.xml", "<html><body>" + math("<mi>a</mi>") + math(stray) + "</body></html>",
+        {"second.xml",
+         "<html><body>" + math("<mi>a</mi>") + math(stray) + "</body></html>",
          {"second.xml #2: ", "mlabeledtr"}},
-        {"both.xml", "<html><body>" + math(stray) + math("<mi>c</mi>") + math(stray) + "</body></html>",
+        {"both.xml",
+         "<html><body>" + math(stray) + math("<mi>c</mi>") + math(stray) + "</body></html>",
          {"mlabeledtr", "both.xml #3: ", "mlabeledtr"}},
         {"clean.xml", "<html><body>" + math("<mi>a</mi>") + math("<mi>b</mi>") + "</body></html>", {}},
         {"blocks.tex", "$a$ and $\\qqqunknown b$\n", {"blocks.tex #2: ", "\\qqqunknown"}},

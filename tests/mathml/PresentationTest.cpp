@@ -26,7 +26,7 @@ TEST_F(Presentation, ConstructsGiveTheirQnf) {
         {R"x(<mo>a+b</mo><mo>&#x2062;</mo><mtext>Hello World</mtext>)x",
          R"x(\B{\C[,,,,,,12,0,,1](a)\S(378)\C[,,,,,,12,0,,1](b)\C[,,,7,,,,0,,1](Hello World)})x"},
         // A named space is its width (thick: 5/18 em); a space without a width is none.
-     {R"x(<ms>abc</ms><mspace width="thickmathspace"/><mspace/>)x", R"x(\B{\C(")\C(abc)\C(")\SP(3)})x"},
+        {R"x(<ms>abc</ms><mspace width="thickmathspace"/><mspace/>)x", R"x(\B{\C(")\C(abc)\C(")\SP(3)})x"},
         {R"x(<mi>&#x1D53A;</mi><mi>&#x1D6C2;</mi><mn>&#x1D7D9;</mn><mi>&#x1D5BA;</mi>)x",
          R"x(\B{\C[,,,33,,,,0,,1](C)\S[,,,,,0,,2,,1](57)\C[,,,33,,,,0,,1](1)\C[,,,36,,,,0,,1](a)})x"},
         {R"x(<mo>&#x2A00;</mo><mo>&#x2211;</mo><mi>k</mi>)x",
@@ -125,8 +125,8 @@ TEST_F(Presentation, TablePartsOutOfPlaceAreLeftOutWithAWarning) {
         {"<mi>a</mi><mlabeledtr><mtd><mi>l</mi></mtd></mlabeledtr>", "<mi>a</mi>", "mlabeledtr"},
         {"<mfrac><mlabeledtr><mtd><mi>l</mi></mtd><mtd><mi>b</mi></mtd></mlabeledtr><mi>c</mi></mfrac>",
          "<mfrac><mrow/><mi>c</mi></mfrac>", "mlabeledtr"},
-        {"<mrow><mi>a</mi><mtr><mtd><mi>b</mi></mtd></mtr><mi>c</mi></mrow>", "<mrow><mi>a</mi><mrow/><mi>c</mi></mrow>",
-         "mtr"},
+        {"<mrow><mi>a</mi><mtr><mtd><mi>b</mi></mtd></mtr><mi>c</mi></mrow>",
+         "<mrow><mi>a</mi><mrow/><mi>c</mi></mrow>", "mtr"},
         {"<mi>a</mi><mtable><mtr><mtd><mi>b</mi></mtd></mtr><mi>z</mi></mtable>",
          "<mi>a</mi><mtable><mtr><mtd><mi>b</mi></mtd></mtr></mtable>", "mi"},
         {"<mtable><mtr><mtd><mi>a</mi></mtd></mtr><mrow><mi>z</mi></mrow><mtr><mtd><mi>b</mi></mtd></mtr></mtable>",
@@ -169,8 +169,8 @@ TEST_F(Presentation, ATablesOwnAttributesReachItsCells) {
             char own[512], plain[512];
             std::snprintf(own, sizeof own, table, attribute);
             std::snprintf(plain, sizeof plain, table, "");
-            const std::string styled = mmltest::Import(mmltest::Math(std::string("<mstyle") + attribute + ">" + plain +
-                                                                     "</mstyle>"));
+            const std::string styled =
+                mmltest::Import(mmltest::Math(std::string("<mstyle") + attribute + ">" + plain + "</mstyle>"));
             const std::string got = mmltest::Import(mmltest::Math(own));
             EXPECT_NE(got, mmltest::Import(mmltest::Math(plain))) << own;
             // The cells are as the mstyle makes them (a matrix also keeps the
