@@ -34,6 +34,23 @@ constexpr uint32_t kSlowMathMLTicks = 660;
 // Warnings are shown at most this long.
 constexpr size_t kMaxWarningText = 255;
 
+// The warnings the read of a further block gave, after its document's
+// title, added to `said`; the collector is emptied for the next read.
+void TakeFurtherWarnings(const std::string& title, std::string& said) {
+    CMlWarning* w = CMlSingleton<CMlWarning>::GetInstance();
+    if (!w) return;
+    const std::string text = w->OutputToString();
+    if (!text.empty()) said += title + ": " + text;
+    w->ResetWarning();
+}
+
+// One note for the warnings of every further block.
+void ShowFurtherWarnings(std::string said) {
+    if (said.empty()) return;
+    if (said.size() > kMaxWarningText) said.resize(kMaxWarningText);
+    say_notify("%s", said.c_str());
+}
+
 const ImportExportOption& importOptions() { return CPref::GetDefault()->options; }
 
 // Every import gets the options of the recovery readers (the MathML
@@ -328,6 +345,7 @@ bool CEqDocument::OpenTeX(const fs::path& file, const std::string& text) {
     ShowWarnings();
     if (o.texOpenAllBlocks) {
         int opened = 0;
+        std::string furtherSaid;
         for (int16_t ordinal = 2;; ++ordinal) {
             p.iMathIndex = ordinal;
             std::string out, dialect;
@@ -345,8 +363,10 @@ bool CEqDocument::OpenTeX(const fs::path& file, const std::string& text) {
                 if (!mWindow) mAdditional.pop_back();
                 continue;
             }
+            TakeFurtherWarnings(doc->GetTitle(), furtherSaid);
             doc->MarkClean();
         }
+        ShowFurtherWarnings(std::move(furtherSaid));
     }
     return true;
 }
@@ -413,12 +433,29 @@ bool CEqDocument::OpenMathML(const fs::path& file, const std::string& text) {
     finish();
     ShowWarnings();
     if (o.mathMLOpenAllMathTags) {
-        int opened = 0;
+        int opened = 0, unread = 0;
+        std::string furtherSaid;
         for (int16_t ordinal = 2;; ++ordinal) {
             p.iMathIndex = ordinal;
             std::string out;
-            if (!ImportFromMathML(text, out, p)) break;
-            if (opened == kMaxAdditionalBlockWindows) {
+            if (!ImportFromMathML(text, out, p)) {
+                // The reader finds no math element of that number: every one was read.
+                const CMlError* e = CMlSingleton<CMlError>::GetInstance();
+                if (!e || (e->m_iErrorCode == ML_ERR_MATHML_FORMAT && e->m_strErrorPlace == "CMlMathML::ReadMathML"))
+                    break;
+                // One that cannot be read is said, and the ones after it are read;
+                // it counts towards the windows a file may open.
+                if (opened + unread >= kMaxAdditionalBlockWindows) {
+                    say_notify("Only the first %d further math elements of this file were opened.",
+                               kMaxAdditionalBlockWindows);
+                    break;
+                }
+                ++unread;
+                furtherSaid += file.filename().string() + " #" + std::to_string(ordinal) +
+                               " could not be read: " + e->UserText() + "\n";
+                continue;
+            }
+            if (opened + unread >= kMaxAdditionalBlockWindows) {
                 say_notify("Only the first %d further math elements of this file were opened.",
                            kMaxAdditionalBlockWindows);
                 break;
@@ -430,8 +467,10 @@ bool CEqDocument::OpenMathML(const fs::path& file, const std::string& text) {
                 if (!mWindow) mAdditional.pop_back();
                 continue;
             }
+            TakeFurtherWarnings(doc->GetTitle(), furtherSaid);
             doc->MarkClean();
         }
+        ShowFurtherWarnings(std::move(furtherSaid));
     }
     return true;
 }

@@ -28,76 +28,10 @@ void CMlMultiLine::SetLinesLater() {
     m_iLineCount = static_cast<int>(m_lineBoxes.size());
 }
 
-std::vector<std::vector<const CMlBase*>> CMlMultiLine::MarkPieces(const CMlBox* line) {
-    // A line that is one row holding the content: look inside it.
-    const CMlTemplate* row = line;
-    while (row->GetNumOfChildren() == 1 && row->GetChild(0)->GetType() == ML_TYPE_BOX)
-        row = static_cast<const CMlTemplate*>(row->GetChild(0));
-    std::vector<std::vector<const CMlBase*>> pieces(1);
-    for (int i = 0; i < row->GetNumOfChildren(); ++i) {
-        const CMlBase* child = row->GetChild(i);
-        if (dynamic_cast<const CMlAlign*>(child))
-            pieces.emplace_back();
-        else
-            pieces.back().push_back(child);
-    }
-    return pieces;
-}
-
 bool CMlMultiLine::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
                                   const st_export_param& param) const {
     CMlXMLElement E = MakePresentationSementics(bContent, doc, parent);
     CMlXMLElement table = AppendElement(doc, E, "mtable");
-    auto rowAlign = [this](CMlXMLElement& td) {
-        if (m_iSecondAlign == 2)
-            SetAttr(td, "rowalign", "bottom");
-        else if (m_iSecondAlign == 1)
-            SetAttr(td, "rowalign", "top");
-    };
-    // Lines aligned at their alignment marks: each mark starts a cell, the
-    // text before the first mark set to the right of its column and every
-    // later piece to the left, without space between the columns.  That is
-    // how aligned equations are written for MathML renderers and screen
-    // readers, which take no notice of alignment-mark elements.  Lines
-    // aligned at their last marks take their cells at the right.
-    if (hasAlignMark && (m_iFirstAlign == 0 || m_iFirstAlign == 2)) {
-        std::vector<std::vector<std::vector<const CMlBase*>>> lines;
-        size_t columns = 1;
-        for (CMlBox* line : m_lineBoxes) {
-            lines.push_back(MarkPieces(line));
-            columns = std::max(columns, lines.back().size());
-        }
-        std::string align = "right";
-        for (size_t c = 1; c < columns; ++c) align += " left";
-        SetAttr(table, "columnalign", align);
-        SetAttr(table, "columnspacing", "0em");
-        SetAttr(table, "displaystyle", "true");
-        for (const auto& pieces : lines) {
-            CMlXMLElement tr = AppendElement(doc, table, "mtr");
-            const size_t empty = m_iFirstAlign == 2 ? columns - pieces.size() : 0;
-            // Browsers (MathML Core) read no column alignment attribute: the
-            // cell's style sets its side and takes its padding away.
-            auto cell = [&](size_t column) {
-                CMlXMLElement td = AppendElement(doc, tr, "mtd");
-                SetAttr(td, "style",
-                        column == 0 ? "text-align:right;text-align:-webkit-right;padding-left:0;padding-right:0"
-                                    : "text-align:left;text-align:-webkit-left;padding-left:0;padding-right:0");
-                rowAlign(td);
-                return td;
-            };
-            for (size_t c = 0; c < empty; ++c) cell(c);
-            for (size_t c = 0; c < pieces.size(); ++c) {
-                const auto& piece = pieces[c];
-                CMlXMLElement td = cell(c + empty);
-                // An empty row before a later piece keeps an operator that
-                // starts it ("= b") an infix one, spaced as in the line.
-                if (c > 0 && !piece.empty()) AppendElement(doc, td, "mrow");
-                for (const CMlBase* child : piece)
-                    if (!child->GenerateMovedMathML(doc, td, false, false, param)) return false;
-            }
-        }
-        return true;
-    }
     for (CMlBox* line : m_lineBoxes) {
         CMlXMLElement tr = AppendElement(doc, table, "mtr");
         CMlXMLElement td = AppendElement(doc, tr, "mtd");
@@ -106,9 +40,17 @@ bool CMlMultiLine::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bo
         else if (m_iFirstAlign == 2)
             SetAttr(td, "columnalign", "right");
         else if (m_iFirstAlign == 1 && hasAlignMark)
-            SetAttr(td, "columnalign", "center"); // not at the marks, which the cell keeps
-        rowAlign(td);
+            SetAttr(td, "columnalign", "center"); // said, so that the marks do not take its place when read back
+        if (m_iSecondAlign == 2)
+            SetAttr(td, "rowalign", "bottom");
+        else if (m_iSecondAlign == 1)
+            SetAttr(td, "rowalign", "top");
+        // Lines aligned at their marks: each line is one alignment group,
+        // its marks the alignment-mark elements inside it.  Renderers that
+        // know no alignment groups show the lines as a plain column.
+        if (hasAlignMark) AppendElement(doc, td, "maligngroup");
         if (!line->GenerateMathML(doc, td, false, false, param)) return false;
+        if (hasAlignMark) AppendElement(doc, td, "maligngroup");
     }
     return true;
 }
@@ -220,9 +162,9 @@ std::string CMlMultiLine::GenerateMathSpeech(const st_export_param_mathspeech& p
     std::string s;
     if (AtTop()) {
         for (size_t i = 0; i < m_lineBoxes.size(); ++i) {
-            // The lines are said one after the other with the spoken line
-            // break between them; the text itself stays one line.
-            if (i) s += AddDash("newline", param, 3);
+            // The spoken line break between the lines, and a line feed
+            // after it: each line of the equation is a line of the text.
+            if (i) s += AddDash("newline", param, 3) + "\n";
             s += m_lineBoxes[i]->GenerateMathSpeech(param);
         }
         return s;

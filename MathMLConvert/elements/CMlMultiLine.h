@@ -25,8 +25,6 @@ public:
 
 private:
     bool AtTop() const { return m_pParent && GetParent()->GetType() == 1; }
-    // The elements of a line, cut into pieces at the line's own alignment marks.
-    static std::vector<std::vector<const CMlBase*>> MarkPieces(const CMlBox* line);
     // The LaTeX pieces of a line, cut at the line's own alignment marks.
     std::vector<std::string> LatexPieces(const CMlBox* line, const st_export_param_ltx& param) const;
 };

@@ -165,11 +165,11 @@ Tag LookUp(std::string_view name) {
                               "tanh",   "sech",    "csch",   "coth",    "arcsin", "arccos",  "arctan",  "arccosh",
                               "arccot", "arccoth", "arccsc", "arccsch", "arcsec", "arcsech", "arcsinh", "arctanh"})
             t[n] = Tag::Function;
-        // Containers whose content is read as a row: a table cell, the
-        // qualifiers of content markup, and the wrapper a math element may
-        // hold its content in.
-        for (const char* n :
-             {"mtd", "lowlimit", "uplimit", "degree", "logbase", "momentabout", "bvar", "condition", "mlabeledtr"})
+        // Containers whose content is read as a row: a table cell and the
+        // qualifiers of content markup.  A table's rows ("mtr",
+        // "mlabeledtr") are read by the table alone: met anywhere else they
+        // are left out with a warning, so that a label never joins a row.
+        for (const char* n : {"mtd", "lowlimit", "uplimit", "degree", "logbase", "momentabout", "bvar", "condition"})
             t[n] = Tag::Children;
         t["semantics"] = Tag::Semantics;
         t["maction"] = Tag::Action;

@@ -4,6 +4,7 @@
 #include "MathMLConvert/mathml/CMlMathML.h"
 #include "MathMLConvert/mathml/MlTemplateCodes.h"
 
+#include "MathMLConvert/core/CMlWarning.h"
 #include "MathMLConvert/elements/CMlAlign.h"
 #include "MathMLConvert/elements/CMlMatrix.h"
 #include "MathMLConvert/elements/CMlMultiLine.h"
@@ -149,8 +150,7 @@ bool CMlMathML::ReadMatrixTable(const CMlXMLNode& node, const MTableParts& t, co
     const bool labelLeft = Attr(node, "side") == "left";
     const int R = static_cast<int>(t.rows.size());
     const int C = static_cast<int>(t.columns);
-    CMlAttribute copy = attribute;
-    GetAttribute(node, copy);
+    const CMlAttribute& copy = attribute; // the table's own attributes applied
     CMlMatrix* labels = nullptr;
     CMlMatrix* matrix = nullptr;
     const auto addSpaces = [&] {
@@ -206,7 +206,11 @@ bool CMlMathML::ReadMTable(const CMlXMLNode& node, const CMlAttribute& attribute
     std::vector<MTableParts::Row>& rows = t.rows;
     for (const CMlXMLNode& child : ElementChildren(node)) {
         const std::string name = LocalName(child);
-        if (name != "mtr" && name != "mlabeledtr") continue;
+        // Anything but a row has no place in a table: left out, and said.
+        if (name != "mtr" && name != "mlabeledtr") {
+            SetWarning("The Tag is not supported. Ignored.", name);
+            continue;
+        }
         MTableParts::Row row{child, ElementChildren(child), name == "mlabeledtr"};
         t.labelled = t.labelled || row.labelled;
         rows.push_back(std::move(row));
@@ -216,6 +220,13 @@ bool CMlMathML::ReadMTable(const CMlXMLNode& node, const CMlAttribute& attribute
     for (MTableParts::Row& row : rows) {
         const size_t cells = row.cells.size() - (row.labelled && !row.cells.empty() ? 1 : 0);
         t.columns = std::max(t.columns, cells);
+    }
+    // Rows that hold their labels alone: the labels are the table's one
+    // column, so that none is lost.
+    if (t.columns == 0 && t.labelled) {
+        for (MTableParts::Row& row : rows) row.labelled = false;
+        t.labelled = false;
+        t.columns = 1;
     }
     if (rows.empty() || t.columns == 0) return true;
     if (t.columns > static_cast<size_t>(kMaxTableColumns) ||
@@ -235,10 +246,14 @@ bool CMlMathML::ReadMTable(const CMlXMLNode& node, const CMlAttribute& attribute
     t.H = HorizontalCode(wholeCode("columnalign", t.columnAlign));
     t.noColumnAlign = wholeCode("columnalign", t.columnAlign).empty();
 
-    if (AlignedTable(node, t)) return ReadAlignedTable(t, attribute, parent);
+    // The table's own attributes (a colour, a size) reach its cells, whichever
+    // element the table becomes.
+    CMlAttribute own = attribute;
+    GetAttribute(node, own);
+    if (AlignedTable(node, t)) return ReadAlignedTable(t, own, parent);
     // A pile: several one-cell rows in a table that stands alone in the
     // equation.
     if (rows.size() != 1 && t.columns == 1 && !t.labelled && StandaloneTable(node))
-        return ReadPileTable(t, attribute, parent);
-    return ReadMatrixTable(node, t, attribute, parent);
+        return ReadPileTable(t, own, parent);
+    return ReadMatrixTable(node, t, own, parent);
 }

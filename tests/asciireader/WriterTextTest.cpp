@@ -212,9 +212,11 @@ TEST_F(WriterText, SpokenTextKeepsScopesCharactersLinesAndBraces) {
         {"\\B{\\C(=)}", "equals", "\\B{\\S(187)}"},
         {"\\B{\\C(+)}", "plus", "\\B{\\S(378)}"},
         {"\\B{\\C(a)\\C(=)\\C(b)\\C(+)\\C(c)}", "a equals b plus c", "\\B{\\C(a)\\S(187)\\C(b)\\S(378)\\C(c)}"},
-        // Lines one after the other, with no line feed inside the text.
-        {"\\M(0,0){\\B{\\C(a)\\S(187)\\C(b)}\\B{\\C(c)\\S(187)\\C(d)}}", "a equals b newline c equals d",
+        // Lines one after the other, each a line of the text.
+        {"\\M(0,0){\\B{\\C(a)\\S(187)\\C(b)}\\B{\\C(c)\\S(187)\\C(d)}}", "a equals b newline \nc equals d",
          "\\M(0,0){\\B{\\C(a)\\S(187)\\C(b)}\\B{\\C(c)\\S(187)\\C(d)}}"},
+        {"\\M(0,0){\\B{\\C(a)}\\B{\\C(b)}\\B{\\C(c)}}", "a newline \nb newline \nc",
+         "\\M(0,0){\\B{\\C(a)}\\B{\\C(b)}\\B{\\C(c)}}"},
         // A brace under or over a group, with its label.
         {"\\B{\\T(4){\\B{\\C(a)\\S(378)\\C(b)}\\B{\\C(n)}\\V(16)}\\S(187)\\C(c)}",
          "underscript underscript a plus b under under-curly-bracket, under n, equals c",
@@ -229,7 +231,9 @@ TEST_F(WriterText, SpokenTextKeepsScopesCharactersLinesAndBraces) {
     for (const SpokenCase& c : cases) {
         const std::string text = Spoken(c.content);
         EXPECT_EQ(text, c.text) << c.content;
-        EXPECT_EQ(text.find('\n'), std::string::npos) << text;
+        // Only a line break of the equation breaks the text's line.
+        EXPECT_EQ(text.find('\n') == std::string::npos, std::string(c.text).find("newline") == std::string::npos)
+            << text;
         EXPECT_EQ(asciitest::Speech(text), c.back) << text;
     }
 }

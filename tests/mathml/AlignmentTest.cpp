@@ -1,13 +1,11 @@
-// Alignment marks through MathML: the export writes an aligned pile as the
-// columns that renderers and screen readers understand, and the import reads
-// those columns (KaTeX's, Temml's and this program's own), the alignment
-// mark elements and interior alignment groups back as a pile's marks.
+// Alignment marks through MathML: the export writes each line of an aligned
+// pile as an alignment group holding its marks, and the import reads those
+// groups and marks back as the pile's marks, as it reads the aligned columns
+// of KaTeX and Temml.
 #include "MathMLTestUtil.h"
 #include "tests/QnfCanonical.h"
 
 #include <gtest/gtest.h>
-
-#include <cstring>
 
 namespace {
 
@@ -51,15 +49,6 @@ const char* kTemmlAligned =
     "class=\"tml-left\" style=\"padding-left:0em;padding-right:0em;\"><mrow><mo>=</mo><mi>e</mi></mrow></mtd></"
     "mtr></mtable>";
 
-// The MathML without the cells' style attributes and the empty rows that
-// keep an operator at the start of a cell an infix one.
-std::string WithoutCellStyles(std::string mathml) {
-    for (size_t at; (at = mathml.find(" style=\"")) != std::string::npos;)
-        mathml.erase(at, mathml.find('"', at + 8) + 1 - at);
-    for (size_t at; (at = mathml.find("<mrow/>")) != std::string::npos;) mathml.erase(at, 7);
-    return mathml;
-}
-
 } // namespace
 
 TEST_F(Alignment, MarksAndAlignedColumnsImportAsAPilesMarks) {
@@ -92,61 +81,55 @@ TEST_F(Alignment, MarksAndAlignedColumnsImportAsAPilesMarks) {
     }
 }
 
-TEST_F(Alignment, APileAlignedAtMarksExportsAsAlignedColumnsAndComesBack) {
+TEST_F(Alignment, APileAlignedAtMarksExportsAsAlignmentGroupsAndComesBack) {
     struct Row {
         const char* content;
         const char* mathml; // what the export must hold
+        const char* back;   // the content read back
     };
     const Row rows[] = {
         {"\\M(0,0){\\B{\\C(a)&\\S(187)\\C(b)}\\B{\\C(cd)&\\S(187)\\C(e)}}",
-         "<mtable columnalign=\"right left\" columnspacing=\"0em\" displaystyle=\"true\"><mtr><mtd><mi>a</mi></"
-         "mtd><mtd><mo>&#x3d;</mo><mi>b</mi></mtd></mtr><mtr><mtd><mi>c</mi><mi>d</mi></mtd><mtd><mo>&#x3d;</mo><mi>e</"
-         "mi></"
-         "mtd></mtr></mtable>"},
-        // The mark of the second kind (which the text before it closes up to)
-        // aligns as the plain one.
+         "<mtable><mtr><mtd columnalign=\"left\"><maligngroup/><mi>a</mi><malignmark/><mo>&#x3d;</mo><mi>b</mi>"
+         "<maligngroup/></mtd></mtr><mtr><mtd columnalign=\"left\"><maligngroup/><mi>c</mi><mi>d</mi><malignmark/>"
+         "<mo>&#x3d;</mo><mi>e</mi><maligngroup/></mtd></mtr></mtable>",
+         "\\M(0,0){\\B{\\C(a)&\\S(187)\\C(b)}\\B{\\C(cd)&\\S(187)\\C(e)}}"},
+        // The mark of the second kind (which the text before it closes up
+        // to) is a mark as the plain one: MathML has one kind.
         {"\\M(0,0){\\B{\\C(a)\\&\\S(187)\\C(b)}\\B{\\C(cd)&\\S(187)\\C(e)}}",
-         "<mtable columnalign=\"right left\" columnspacing=\"0em\" displaystyle=\"true\"><mtr><mtd><mi>a</mi></"
-         "mtd><mtd><mo>&#x3d;</mo><mi>b</mi></mtd></mtr><mtr><mtd><mi>c</mi><mi>d</mi></mtd><mtd><mo>&#x3d;</mo><mi>e</"
-         "mi></"
-         "mtd></mtr></mtable>"},
-        // Two marks in a line give three columns; a line without marks is one cell.
+         "<mtd columnalign=\"left\"><maligngroup/><mi>a</mi><malignmark/><mo>&#x3d;</mo><mi>b</mi><maligngroup/></mtd>",
+         "\\M(0,0){\\B{\\C(a)&\\S(187)\\C(b)}\\B{\\C(cd)&\\S(187)\\C(e)}}"},
+        // Two marks in a line, and a line without marks: each line one group.
         {"\\M(0,0){\\B{\\C(a)&\\S(187)\\C(b)&\\S(378)\\C(c)}\\B{\\C(d)}}",
-         "<mtable columnalign=\"right left left\" columnspacing=\"0em\" displaystyle=\"true\"><mtr><mtd><mi>a</mi></"
-         "mtd><mtd><mo>&#x3d;</mo><mi>b</mi></mtd><mtd><mo>&#x2b;</mo><mi>c</mi></mtd></mtr><mtr><mtd><mi>d</mi></"
-         "mtd></mtr></"
-         "mtable>"},
-        // Lines aligned at their last marks take their cells at the right.
-        {"\\M(2,0){\\B{\\C(a)&\\S(187)\\C(b)&\\S(378)\\C(c)}\\B{\\C(d)&\\S(378)\\C(e)}}",
-         "<mtr><mtd/><mtd><mi>d</mi></mtd><mtd><mo>&#x2b;</mo><mi>e</mi></mtd></mtr>"},
+         "<mtr><mtd columnalign=\"left\"><maligngroup/><mi>d</mi><maligngroup/></mtd></mtr>",
+         "\\M(0,0){\\B{\\C(a)&\\S(187)\\C(b)&\\S(378)\\C(c)}\\B{\\C(d)}}"},
+        // A right-aligned pile, aligned at the bottom: both said on every cell.
+        {"\\M(2,2){\\B{\\C(a)&\\S(187)\\C(b)&\\S(378)\\C(c)}\\B{\\C(d)&\\S(378)\\C(e)}}",
+         "<mtd columnalign=\"right\" rowalign=\"bottom\"><maligngroup/><mi>d</mi><malignmark/><mo>&#x2b;</mo><mi>e</"
+         "mi><maligngroup/></mtd>",
+         "\\M(2,2){\\B{\\C(a)&\\S(187)\\C(b)&\\S(378)\\C(c)}\\B{\\C(d)&\\S(378)\\C(e)}}"},
+        // A line that ends at a mark keeps it.
+        {"\\M(0,0){\\B{\\C(a)&}\\B{\\C(b)&\\C(c)}}",
+         "<mtd columnalign=\"left\"><maligngroup/><mi>a</mi><malignmark/><maligngroup/></mtd>",
+         "\\M(0,0){\\B{\\C(a)&}\\B{\\C(b)&\\C(c)}}"},
     };
     for (const Row& row : rows) {
         const std::string mathml = Export(row.content);
-        EXPECT_NE(WithoutCellStyles(mathml).find(row.mathml), std::string::npos) << row.content << "\n" << mathml;
-        // Browsers read the cells' sides from their styles.
-        EXPECT_NE(mathml.find("<mtd style=\"text-align:right;text-align:-webkit-right;padding-left:0;padding-right:0\">"),
-                  std::string::npos)
-            << mathml;
-        EXPECT_NE(mathml.find("<mtd style=\"text-align:left;text-align:-webkit-left;padding-left:0;padding-right:0\">"),
-                  std::string::npos)
-            << mathml;
-        EXPECT_EQ(mathml.find("malign"), std::string::npos) << mathml;
+        EXPECT_NE(mathml.find(row.mathml), std::string::npos) << row.content << "\n" << mathml;
         std::string back;
         ASSERT_TRUE(ImportFromMathML(mathml, back, mmltest::MacParam())) << mathml;
-        // MathML has one kind of mark: the second kind reads back as the plain one.
-        if (std::string(row.content).rfind("\\M(0,", 0) == 0 && !std::strstr(row.content, "\\&")) {
-            EXPECT_EQ(qnfcanon::Canonical(back), qnfcanon::Canonical(Document(row.content))) << mathml;
-        }
+        EXPECT_EQ(qnfcanon::Canonical(back), qnfcanon::Canonical(Document(row.back))) << mathml;
+        EXPECT_EQ(mmltest::Warnings(), "") << mathml;
     }
 }
 
-TEST_F(Alignment, MarksOfAPileAlignedOtherwiseStayMarks) {
-    // A centred pile does not align at its marks; the marks are kept as
-    // alignment-mark elements, which the import reads back.
+TEST_F(Alignment, ACentredPileWithMarksSaysSoAndComesBack) {
+    // A centred pile says so on its cells: read back, the marks do not take
+    // the place of its alignment.
     const std::string content = "\\M(1,0){\\B{\\C(a)&\\C(b)}\\B{\\C(c)}}";
     const std::string mathml = Export(content);
-    EXPECT_NE(mathml.find("<mi>a</mi><malignmark/><mi>b</mi>"), std::string::npos) << mathml;
-    EXPECT_EQ(mathml.find("maligngroup"), std::string::npos) << mathml;
+    EXPECT_NE(mathml.find("<mtd columnalign=\"center\"><maligngroup/><mi>a</mi><malignmark/><mi>b</mi><maligngroup/>"),
+              std::string::npos)
+        << mathml;
     std::string back;
     ASSERT_TRUE(ImportFromMathML(mathml, back, mmltest::MacParam())) << mathml;
     EXPECT_EQ(qnfcanon::Canonical(back), qnfcanon::Canonical(Document(content))) << mathml;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <regex>
 
 namespace {
@@ -25,7 +26,7 @@ TEST_F(Presentation, ConstructsGiveTheirQnf) {
         {R"x(<mo>a+b</mo><mo>&#x2062;</mo><mtext>Hello World</mtext>)x",
          R"x(\B{\C[,,,,,,12,0,,1](a)\S(378)\C[,,,,,,12,0,,1](b)\C[,,,7,,,,0,,1](Hello World)})x"},
         // A named space is its width (thick: 5/18 em); a space without a width is none.
-     {R"x(<ms>abc</ms><mspace width="thickmathspace"/><mspace/>)x", R"x(\B{\C(")\C(abc)\C(")\SP(3)})x"},
+        {R"x(<ms>abc</ms><mspace width="thickmathspace"/><mspace/>)x", R"x(\B{\C(")\C(abc)\C(")\SP(3)})x"},
         {R"x(<mi>&#x1D53A;</mi><mi>&#x1D6C2;</mi><mn>&#x1D7D9;</mn><mi>&#x1D5BA;</mi>)x",
          R"x(\B{\C[,,,33,,,,0,,1](C)\S[,,,,,0,,2,,1](57)\C[,,,33,,,,0,,1](1)\C[,,,36,,,,0,,1](a)})x"},
         {R"x(<mo>&#x2A00;</mo><mo>&#x2211;</mo><mi>k</mi>)x",
@@ -102,9 +103,84 @@ TEST_F(Presentation, ConstructsGiveTheirQnf) {
          R"x(\B{\T[,,,,,,,,0,](47,3,3,1,0){\HL(23,0,0,2)\VL(22,0,0,2)\VL(22,1,0,0)\R(1,0){\B{\C(a)}\B{\C(d)}\B{\C(e)}}\R(1,2){\B{\C(b)}\B{}\B{}}\R(1,2){\B{\C(c)}\B{}\B{}}}})x"},
         {R"x(<mtable side="left"><mlabeledtr><mtd><mtext>(1)</mtext></mtd><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd></mlabeledtr></mtable>)x",
          R"x(\B{\T[,,,,,,,,0,](47,1,1,0,0){\R(0,0){\B{\C[,,,7,,,,0,,1](\(1\))}}}\SP(4)\SP(4)\SP(4)\SP(4)\SP(4)\T[,,,,,,,,0,](47,1,2,0,1){\R(0,1){\B{\C(a)}}\R(0,1){\B{\C(b)}}}})x"},
+        // Labelled rows holding their labels alone: the labels are the table's column.
+        {R"x(<mi>x</mi><mtable><mlabeledtr><mtd><mtext>(1)</mtext></mtd></mlabeledtr><mlabeledtr><mtd><mtext>(2)</mtext></mtd></mlabeledtr></mtable>)x",
+         R"x(\B{\C(x)\T[,,,,,,,,0,](47,2,1,0,1){\R(0,1){\B{\C[,,,7,,,,0,,1](\(1\))}\B{\C[,,,7,,,,0,,1](\(2\))}}}})x"},
         {R"x(<merror><mi>x</mi></merror><mfoo><mi>y</mi></mfoo>)x", R"x(\B{\C[,,,,,,,0,128,1](x)})x"},
     };
     for (const auto& c : cases) EXPECT_EQ(mmltest::Import(mmltest::Math(c.mathml)), c.qnf) << c.mathml;
+}
+
+// A row of a table met outside any table, and anything but a row inside a
+// table, is left out with a warning that names it; nothing of it joins the
+// row around it, whose rest is read.
+TEST_F(Presentation, TablePartsOutOfPlaceAreLeftOutWithAWarning) {
+    const struct {
+        const char* mathml;
+        const char* without; // the same markup without the stray row
+        const char* warning;
+    } cases[] = {
+        {"<mrow><mi>a</mi><mlabeledtr><mtd><mi>l</mi></mtd><mtd><mi>b</mi></mtd></mlabeledtr><mi>c</mi></mrow>",
+         "<mrow><mi>a</mi><mrow/><mi>c</mi></mrow>", "mlabeledtr"},
+        {"<mi>a</mi><mlabeledtr><mtd><mi>l</mi></mtd></mlabeledtr>", "<mi>a</mi>", "mlabeledtr"},
+        {"<mfrac><mlabeledtr><mtd><mi>l</mi></mtd><mtd><mi>b</mi></mtd></mlabeledtr><mi>c</mi></mfrac>",
+         "<mfrac><mrow/><mi>c</mi></mfrac>", "mlabeledtr"},
+        {"<mrow><mi>a</mi><mtr><mtd><mi>b</mi></mtd></mtr><mi>c</mi></mrow>",
+         "<mrow><mi>a</mi><mrow/><mi>c</mi></mrow>", "mtr"},
+        {"<mi>a</mi><mtable><mtr><mtd><mi>b</mi></mtd></mtr><mi>z</mi></mtable>",
+         "<mi>a</mi><mtable><mtr><mtd><mi>b</mi></mtd></mtr></mtable>", "mi"},
+        {"<mtable><mtr><mtd><mi>a</mi></mtd></mtr><mrow><mi>z</mi></mrow><mtr><mtd><mi>b</mi></mtd></mtr></mtable>",
+         "<mtable><mtr><mtd><mi>a</mi></mtd></mtr><mtr><mtd><mi>b</mi></mtd></mtr></mtable>", "mrow"},
+        {"<mi>a</mi><mtable><mi>z</mi></mtable>", "<mi>a</mi><mtable/>", "mi"},
+    };
+    for (const auto& c : cases) {
+        const std::string without = mmltest::Import(mmltest::Math(c.without));
+        EXPECT_EQ(mmltest::Warnings(), "") << c.without;
+        EXPECT_EQ(mmltest::Import(mmltest::Math(c.mathml)), without) << c.mathml;
+        EXPECT_EQ(mmltest::Warnings(), std::string("The Tag is not supported. Ignored. : ") + c.warning + "\n")
+            << c.mathml;
+    }
+}
+
+namespace {
+
+// The attribute list of the run of one letter, "" when it has none.
+std::string ListOf(const std::string& qnf, char letter) {
+    const size_t at = qnf.find(std::string("](") + letter + ")");
+    if (at == std::string::npos) return {};
+    const size_t open = qnf.rfind('[', at);
+    return open == std::string::npos ? std::string() : qnf.substr(open, at - open);
+}
+
+} // namespace
+
+// A table's own colour and size reach its cells as an mstyle around it
+// gives them, whether the table becomes a matrix, a pile or an aligned pile.
+TEST_F(Presentation, ATablesOwnAttributesReachItsCells) {
+    const char* tables[] = {
+        "<mtable%s><mtr><mtd><mi>a</mi></mtd></mtr><mtr><mtd><mi>b</mi></mtd></mtr></mtable>",
+        "<mi>x</mi><mtable%s><mtr><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd></mtr></mtable>",
+        "<mtable columnalign=\"right left\" columnspacing=\"0em\"%s><mtr><mtd><mi>a</mi></mtd><mtd><mo>=</mo><mi>b</"
+        "mi></mtd></mtr><mtr><mtd><mi>c</mi></mtd><mtd><mo>=</mo><mi>d</mi></mtd></mtr></mtable>",
+    };
+    const char* attributes[] = {" mathcolor=\"red\"", " mathsize=\"200%\""};
+    for (const char* table : tables) {
+        for (const char* attribute : attributes) {
+            char own[512], plain[512];
+            std::snprintf(own, sizeof own, table, attribute);
+            std::snprintf(plain, sizeof plain, table, "");
+            const std::string styled =
+                mmltest::Import(mmltest::Math(std::string("<mstyle") + attribute + ">" + plain + "</mstyle>"));
+            const std::string got = mmltest::Import(mmltest::Math(own));
+            EXPECT_NE(got, mmltest::Import(mmltest::Math(plain))) << own;
+            // The cells are as the mstyle makes them (a matrix also keeps the
+            // attribute on itself).
+            for (const char letter : {'a', 'b'}) {
+                EXPECT_NE(ListOf(styled, letter), "") << styled;
+                EXPECT_EQ(ListOf(got, letter), ListOf(styled, letter)) << own << "\n" << got << "\n" << styled;
+            }
+        }
+    }
 }
 
 // Two bars are one double bar (a norm), three one triple bar; a fence value

@@ -370,22 +370,36 @@ TEST_F(MathMLTest, FencesAccentsAndMarks) {
     p->hasAlignMark = true;
     Put(static_cast<CMlBox*>(p->GetChild(0)), Var("x"));
     Put(static_cast<CMlBox*>(p->GetChild(0)), new CMlAlign());
-    // A centred pile does not align at its marks: the cell says so and keeps
-    // the mark; renderers know no alignment groups.
-    EXPECT_EQ(Write(), "<mtable><mtr><mtd columnalign=\"center\"><mi>x</mi><malignmark/></mtd></mtr></mtable>");
+    // Each line of a pile with marks is one alignment group; a centred
+    // pile says so on its cells.
+    EXPECT_EQ(Write(), "<mtable><mtr><mtd columnalign=\"center\"><maligngroup/><mi>x</mi><malignmark/><maligngroup/></"
+                       "mtd></mtr></mtable>");
     row->RemoveAllChildren();
     delete p;
 
-    // A pile aligned at its marks: a column per piece, the first to the right.
-    auto* q = Put(row, new CMlMultiLine(0, 0, 1));
-    q->hasAlignMark = true;
-    Put(static_cast<CMlBox*>(q->GetChild(0)), Var("x"));
-    Put(static_cast<CMlBox*>(q->GetChild(0)), new CMlAlign());
-    Put(static_cast<CMlBox*>(q->GetChild(0)), Var("y"));
-    EXPECT_EQ(Write(), "<mtable columnalign=\"right left\" columnspacing=\"0em\" displaystyle=\"true\"><mtr><mtd "
-                       "style=\"text-align:right;text-align:-webkit-right;padding-left:0;padding-right:0\"><mi>x</mi></"
-                       "mtd><mtd style=\"text-align:left;text-align:-webkit-left;padding-left:0;padding-right:0\"><mrow/"
-                       "><mi>y</mi></mtd></mtr></mtable>");
+    // A pile aligned at its marks, and one without marks, of the same
+    // alignment codes: only the first holds alignment groups.
+    const struct {
+        bool marks;
+        const char* xml;
+    } piles[] = {
+        {true, "<mtable><mtr><mtd columnalign=\"left\" rowalign=\"top\"><maligngroup/><mi>x</mi><malignmark/><mi>y</"
+               "mi><maligngroup/></mtd></mtr><mtr><mtd columnalign=\"left\" "
+               "rowalign=\"top\"><maligngroup/><mi>z</mi><maligngroup/></mtd></mtr></mtable>"},
+        {false, "<mtable><mtr><mtd columnalign=\"left\" rowalign=\"top\"><mi>x</mi><mi>y</mi></mtd></mtr><mtr><mtd "
+                "columnalign=\"left\" rowalign=\"top\"><mi>z</mi></mtd></mtr></mtable>"},
+    };
+    for (const auto& pile : piles) {
+        auto* q = Put(row, new CMlMultiLine(0, 1, 2));
+        q->hasAlignMark = pile.marks;
+        Put(static_cast<CMlBox*>(q->GetChild(0)), Var("x"));
+        if (pile.marks) Put(static_cast<CMlBox*>(q->GetChild(0)), new CMlAlign());
+        Put(static_cast<CMlBox*>(q->GetChild(0)), Var("y"));
+        Put(static_cast<CMlBox*>(q->GetChild(1)), Var("z"));
+        EXPECT_EQ(Write(), pile.xml);
+        row->RemoveAllChildren();
+        delete q;
+    }
 }
 
 TEST_F(MathMLTest, IntegralsSumsAndContentMarkup) {
