@@ -233,6 +233,19 @@ std::string CMlSymbol::GenerateLatex(const st_export_param_ltx& param) const {
             t = "\\mathit{" + t + "}";
         return GenarateLatexAttribute(t, param);
     }
+    // A keyboard sign without a command of its own (a parenthesis read from
+    // AsciiMath or spoken text) is written as itself, LaTeX's special
+    // characters escaped.
+    if (row >= 0) {
+        const uint32_t code = CMlEntities::GetSymbolRow(row).ulCode;
+        if (code > 0x20 && code < 0x7F && code != '^' && code != '~') {
+            const char c = static_cast<char>(code);
+            std::string sign = c == '\\' ? "\\backslash " : std::string_view("#$%&_{}").find(c) != std::string_view::npos
+                                                              ? std::string{'\\', c}
+                                                              : std::string(1, c);
+            return GenarateLatexAttribute(sign, param);
+        }
+    }
     std::string detail = Dec(m_iSymbolId);
     if (param.iDialect == 0 || param.iDialect == 1) detail += GetAvailablePackageComment(needed);
     const char* text = "The Symbol was not converted";

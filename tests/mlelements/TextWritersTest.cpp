@@ -437,6 +437,13 @@ TEST_F(TextTest, SymbolsInEveryTextFormat) {
         EXPECT_EQ(Put(row, new CMlSymbol(c.id, 0))->GenerateWolframAlpha(am), c.text) << c.id;
         EXPECT_EQ(Warnings(), "") << c.id;
     }
+    // A keyboard sign LaTeX has no command for (the parentheses AsciiMath
+    // and spoken text read) is written as itself.
+    for (const auto& [id, latex] : {std::pair{282, "("}, std::pair{410, ")"}}) {
+        Reset();
+        EXPECT_EQ(Put(row, new CMlSymbol(id, 0))->GenerateLatex(Ltx(0)), latex) << id;
+        EXPECT_EQ(Warnings(), "") << id;
+    }
     Reset();
     EXPECT_EQ(unknown->GenerateWolframAlpha(am), "  ");
     EXPECT_EQ(Warnings(), "The Symbol was not converted : 9999\n");
