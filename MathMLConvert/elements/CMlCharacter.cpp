@@ -347,6 +347,10 @@ void CMlCharacter::WriteToken(CMlXMLDocument& doc, CMlXMLElement& container, boo
     // digits ("\\mathbf{12}") say so: without it a reader sets them plain.
     else if (!bContent && (tag == "mi" || tag == "mn") && BoldToken(text) && !(fc && !param.bMinimizeAttr))
         SetAttr(target, "mathvariant", GetFontFace());
+    // A bold character beyond ASCII (the bold digamma Ϝ, a bold Cyrillic
+    // letter) says so: without it a reader sets it plain.
+    else if (!bContent && tag == "mi" && BoldCharacterBeyondAscii(text) && !(fc && !param.bMinimizeAttr))
+        SetAttr(target, "mathvariant", GetFontFace());
     // Bold or italic text says so (KaTeX's "\\textbf"): it is the text's
     // meaning, kept with the fewest attributes too.
     else if (!bContent && tag == "mtext" && m_Attribute.m_bExist && m_Attribute.m_iStyle == ML_STYLE_TEXT &&
@@ -632,6 +636,13 @@ bool CMlCharacter::BoldToken(std::string_view text) const {
                std::all_of(text.begin(), text.end(), [](char c) { return IsLetter(static_cast<unsigned char>(c)); });
     // A number, with its decimal point.
     return std::all_of(text.begin(), text.end(), [](char c) { return IsDigit(static_cast<unsigned char>(c)) || c == '.'; });
+}
+
+bool CMlCharacter::BoldCharacterBeyondAscii(std::string_view text) const {
+    if (!HasFace(ML_FACE_BOLD) || text.empty() || static_cast<unsigned char>(text[0]) < 0x80) return false;
+    // One character: its lead byte and its continuation bytes.
+    return std::all_of(text.begin() + 1, text.end(),
+                       [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; });
 }
 
 bool CMlCharacter::BoldLetters() const {

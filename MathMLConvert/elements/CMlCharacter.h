@@ -52,6 +52,9 @@ public:
     // Whether the token `text` of the run is a bold number or the several
     // upright letters of a bold name, which say their face.
     bool BoldToken(std::string_view text) const;
+    // Whether the token `text` of the run is one bold character beyond
+    // ASCII (a two-byte letter: Ϝ, Ж), which says its face.
+    bool BoldCharacterBeyondAscii(std::string_view text) const;
     // The LaTeX of a function's name: "\\sin", or "\\operatorname{cov}".
     static std::string LatexOperatorName(const std::string& name);
 

@@ -92,13 +92,13 @@ std::string CMlUpperLowerHorizontal::TextDetail() const {
 
 std::string CMlUpperLowerHorizontal::GenerateAsciiMath(const st_export_param_asciimath& param) const {
     // A brace with its label is the brace word over the base, the label as
-    // its script: "ubrace(a+b)_(n)" and "obrace(a+b)^(n)".  AsciiMath has
-    // braces only: the other shapes are written as the template's brace.
+    // its script: "ubrace(a+b)_(n)" and "obrace(a+b)^(n)"; an empty label
+    // is an empty slot there ("obrace(a+b)^{::}").  AsciiMath has braces
+    // only: the other shapes are written as the template's brace.
     const bool over = IsOver();
     if (!IsBrace()) WarnWrittenAsBrace();
     std::string t = (over ? "obrace" : "ubrace") + AsciiMathArgument(m_pBaseBox->GenerateAsciiMath(param));
-    const std::string label = m_pLabelBox->GenerateAsciiMath(param);
-    if (!TrimString(label).empty()) t += (over ? "^" : "_") + PutAsciiMathParenthesis(label);
+    t += (over ? "^" : "_") + AsciiMathArgument(m_pLabelBox->GenerateAsciiMath(param));
     return t;
 }
 

@@ -357,13 +357,15 @@ bool CMlMathML::ReadMUnderOver(const CMlXMLNode& node, const CMlAttribute& attri
     // mover
     // A mark that calls itself an accent, under a "mover" that does not,
     // over one character: the accent of that character (a wide accent or
-    // an arrow over an expression says so on the "mover").
+    // an arrow over an expression says so on the "mover").  Over no
+    // character (an empty slot, "<mspace/>") it is the accent over a slot:
+    // the accent of a character needs one.
     if (script.count == 1 && !accentAttribute && Attr(elems[1], "accent") == "true" &&
         (base.count < 2 || IsNewMac(kMacRowAccents))) {
         const int accent = CMlEntities::GetAccentImportOverId(script.code, platform, version);
         if (accent != -1) {
             auto* e = AddElement<CMlAccent>(parent, attribute, kAccentOver, accent,
-                                            base.count < 2 ? -1 : kAccentTemplateOver);
+                                            base.count == 1 ? -1 : kAccentTemplateOver);
             return ReadChildNode(elems, attribute, e->m_pBox, 1);
         }
     }
@@ -400,7 +402,7 @@ bool CMlMathML::ReadMUnderOver(const CMlXMLNode& node, const CMlAttribute& attri
         const int accent = CMlEntities::GetAccentImportOverId(script.code, platform, version);
         if (accent != -1) {
             auto* e = AddElement<CMlAccent>(parent, attribute, kAccentOver, accent,
-                                            base.count < 2 ? -1 : kAccentTemplateOver);
+                                            base.count == 1 ? -1 : kAccentTemplateOver);
             return ReadChildNode(elems, attribute, e->m_pBox, 1);
         }
     }

@@ -328,11 +328,13 @@ bool CMlAsciiMath::ReadRecords(Records& records, const CMlAttribute& attribute, 
             // Scripts on an empty group stand before what follows, as its
             // left scripts, the item after them (with its own scripts) their
             // base ("x = {::}^(a) b"); just after scripts ("T^(mu){::}_(nu) x")
-            // they are staggered after those, on nothing.
+            // they are staggered after those, on nothing; alone in their row
+            // ("{::}_{::}") they are scripts on nothing.
             const bool emptyGroup = base != &emptyBase && base->kind == AK_FENCE && base->hasInside &&
                                     base->parts().open == "{:" && base->parts().close == ":}" &&
                                     Text(base->inside).find_first_not_of(" \t\r\n") == std::string::npos;
-            if (emptyGroup && m_stParam.iVersion >= mlreaders::kFirstMultiScriptRelease && afterScripts) {
+            const bool alone = i == 0 && next == records.size();
+            if (emptyGroup && m_stParam.iVersion >= mlreaders::kFirstMultiScriptRelease && (afterScripts || alone)) {
                 ok = ReadScript(emptyBase, sub, sup, attribute, parent, nullptr, nullptr);
             } else if (emptyGroup && m_stParam.iVersion >= mlreaders::kFirstMultiScriptRelease) {
                 Records operand = OperandAt(records, next);

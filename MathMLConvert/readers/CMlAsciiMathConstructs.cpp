@@ -420,15 +420,22 @@ bool CMlAsciiMath::ReadAccentUpper(const Record& record, const CMlAttribute& att
     // An accent over more than one character is the wide accent template.
     const Record& argument = record.args().at(0);
     size_t count = 1;
-    if (argument.kind == AK_GROUP) {
+    // (An invisible pair "{: :}" groups as parentheses do.)
+    const bool invisiblePair = argument.kind == AK_FENCE && argument.hasInside && argument.parts().open == "{:" &&
+                               argument.parts().close == ":}";
+    if (argument.kind == AK_GROUP || invisiblePair) {
         const Records tokens = GetArrayOfCommands(argument.inside, attribute, true, false, 2);
-        count = tokens.size() == 1 && tokens[0].kind == AK_CHARACTER ? tokens[0].name.size() : tokens.size();
+        count = tokens.size() == 1 && tokens[0].kind == AK_CHARACTER ? tokens[0].name.size()
+                : tokens.size() == 1 && tokens[0].kind == AK_NONE      ? 0
+                                                                       : tokens.size();
     } else if (argument.kind == AK_CHARACTER) {
         count = argument.name.size();
     }
     if (m_bFatal) return false;
+    // An accent over an empty group ("hat{::}", "bar()", "vec(\"\")") is
+    // the accent over an empty slot: an accent on a character needs one.
     auto* accent = new CMlAccent(kAccentAbove, kindOf(kAccentKinds, record.name),
-                                 count < 2 ? kAccentEmbellish : static_cast<int>(EQTEMP_UPPER_ACCENT));
+                                 count == 1 ? kAccentEmbellish : static_cast<int>(EQTEMP_UPPER_ACCENT));
     parent->AddChild(accent);
     accent->SetAttribute(attribute);
     return ReadArgument(argument, attribute, accent->m_pBox);

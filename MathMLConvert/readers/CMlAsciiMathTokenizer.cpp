@@ -32,6 +32,8 @@ constexpr std::array<Replacement, 25> kReplacements = {{
     {"cdot", "*"},
 }};
 
+// The invisible pair "{:" ... ":}": its row in the tables below.
+constexpr size_t kInvisiblePair = 0;
 constexpr std::array<std::string_view, 13> kOpening = {"{:",       "(:",  "(",  "[", "{",        "langle",  "lfloor",
                                                        "lceiling", "|__", "|~", "|", "ulcorner", "llcorner"};
 constexpr std::array<std::string_view, 13> kClosing = {":}",       ":)",  ")",  "]", "}",        "rangle",  "rfloor",
@@ -475,7 +477,12 @@ bool CMlAsciiMath::GetNextElement(Span span, size_t& position, Record& record, b
         std::string_view close;
         const size_t end = FindClose(pos, span.end, close);
         if (end != std::string::npos) {
-            record.inside = {pos + opening.size(), end - close.size()};
+            // "{:}" is the empty group "{::}" written short (a reader that
+            // takes it for "{:" and a brace sets a brace).
+            const size_t insideBegin = pos + opening.size();
+            const bool shortEmpty = opening == kOpening[kInvisiblePair] && close == "}" && end == insideBegin + 1;
+            if (shortEmpty) close = kClosing[kInvisiblePair];
+            record.inside = {insideBegin, shortEmpty ? insideBegin : end - close.size()};
             record.hasInside = true;
             record.source = {start, end};
             // An argument in parentheses or braces is only grouped:

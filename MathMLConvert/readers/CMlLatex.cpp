@@ -90,6 +90,45 @@ bool BracesBalance(std::string_view text) {
     return depth == 0;
 }
 
+// Whether the whole text is one colour box set in text
+// ("\\colorbox{blue}{\\color{white}$x=1$}", "\\colorbox[rgb]{0,0,1}{$x$}"): the
+// math inside belongs to the box, and the text is one formula holding the
+// box, as it is between "$$".
+bool IsWholeColourBox(std::string_view text) {
+    constexpr std::string_view kBlanks = " \t\r\n";
+    constexpr std::string_view kCommand = "\\colorbox";
+    size_t p = text.find_first_not_of(kBlanks);
+    if (p == std::string_view::npos || text.substr(p, kCommand.size()) != kCommand) return false;
+    p += kCommand.size();
+    if (p < text.size() && std::isalpha(static_cast<unsigned char>(text[p]))) return false;
+    const auto skipBlanks = [&] {
+        p = text.find_first_not_of(kBlanks, p);
+        if (p == std::string_view::npos) p = text.size();
+    };
+    skipBlanks();
+    // The colour model: "[rgb]".
+    if (p < text.size() && text[p] == '[') {
+        p = text.find(']', p);
+        if (p == std::string_view::npos) return false;
+        ++p;
+    }
+    // The colour and the boxed text.
+    constexpr int kArguments = 2;
+    for (int g = 0; g < kArguments; ++g) {
+        skipBlanks();
+        if (p >= text.size() || text[p] != '{') return false;
+        long depth = 0;
+        for (; p < text.size(); ++p) {
+            if (text[p] == '{' && CountsAsBrace(text, p)) ++depth;
+            if (text[p] == '}' && CountsAsBrace(text, p) && --depth == 0) break;
+        }
+        if (p >= text.size()) return false;
+        ++p;
+    }
+    skipBlanks();
+    return p == text.size();
+}
+
 // One segment found: where its inside starts and ends, and its row.
 struct Segment {
     size_t insideBegin = 0;
@@ -326,7 +365,9 @@ bool CMlLatex::ReadLatex(const std::string& text, bool& isDisplayText, std::stri
     // or of its copy without comments.
     std::string_view segment;
     std::string wrapped, stripped;
-    if (!FindMath(text, segment, stripped, m_iMathMode, ordinal, true, false)) {
+    // A colour box set in text is read whole, not as the math inside it.
+    const bool wholeBox = ordinal == 1 && IsWholeColourBox(text);
+    if (wholeBox || !FindMath(text, segment, stripped, m_iMathMode, ordinal, true, false)) {
         if (ordinal != 1) return false;
         wrapped.reserve(text.size() + 2);
         wrapped += '$';

@@ -424,9 +424,6 @@ protected:
                     if (format == kLaTeX && want.kind != EQCHAR_ENGLISH &&
                         std::u32string_view(U"ΑΒΕΖΗΙΚΜΝΟΡΤΧοϜϝ").find(letter.plain) != std::u32string_view::npos)
                         continue;
-                    // The bold digammas (two-byte characters of a text) are
-                    // written as MathML without their bold: not yet mended.
-                    if (format == kMathML && (letter.plain == 0x3DC || letter.plain == 0x3DD)) continue;
                     ed->ed_select_all();
                     if (!(format == kMathML ? ed->ed_copyAsMathML() : ed->ed_copyAsLaTeX(1))) {
                         fail(code, std::string("not copied as ") + kFormatNames[format]);

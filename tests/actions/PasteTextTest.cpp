@@ -6,6 +6,7 @@
 // than a matrix holds goes in whole, and QNF text that the load could not
 // read whole goes in with a word on what it left.
 #include "tests/AlertLog.h"
+#include "tests/QnfShape.h"
 #include "EditFixture.h"
 #include "MathMLConvert/core/CMlReaderHooks.h"
 #include "MathMLConvert/mathml/CMlMathMLReader.h"
@@ -16,6 +17,7 @@
 #include "actions/PasteSource.h"
 #include "foundation/Alerts.h"
 
+#include <cstdio>
 #include <regex>
 #include <vector>
 
@@ -90,6 +92,49 @@ TEST_F(PastedText, WordSpacesOfTextStay) {
         ASSERT_TRUE(Paste(c.text)) << c.text;
         EXPECT_NE(Content().find(c.content), std::string::npos) << c.text << "\n" << Content();
         EXPECT_TRUE(alerts.shown.empty());
+    }
+}
+
+// A colour box set in text, pasted bare, goes in as it does between "$$":
+// the box with its ground and the colour of its text around the math inside
+// it, not that math alone.
+TEST_F(PastedText, AColourBoxInTextKeepsItsBox) {
+    const struct {
+        const char* text;
+        const char* inks; // each letter's colour and ground
+    } cases[] = {
+        {"\\colorbox{blue}{\\color{white}$x=1$}", "x:ffffff/0000ff 1:ffffff/0000ff"},
+        {" \\colorbox[rgb]{0,0,1} {$x$}\n", "x:000000/0000ff"},
+        {"\\colorbox{blue}{\\color{white} $x$ and $y$}",
+         "x:ffffff/0000ff a:ffffff/0000ff n:ffffff/0000ff d:ffffff/0000ff y:ffffff/0000ff"},
+        // (A fraction holds its denominator first.)
+        {"\\colorbox{red}{$\\frac{a}{b}$}", "b:000000/ff0000 a:000000/ff0000"},
+    };
+    const auto inksOf = [](const std::string& qnf) {
+        std::string out;
+        for (const qnfshape::Ink& ink : qnfshape::Inks(qnf)) {
+            char text[32];
+            if (ink.ground < 0)
+                std::snprintf(text, sizeof text, "%c:%06llx/- ", ink.letter, static_cast<long long>(ink.color));
+            else
+                std::snprintf(text, sizeof text, "%c:%06llx/%06llx ", ink.letter,
+                              static_cast<long long>(ink.color), static_cast<long long>(ink.ground));
+            out += text;
+        }
+        if (!out.empty()) out.pop_back();
+        return out;
+    };
+    const std::string empty = "\\SETTING\r{\r}\r\\CONTENT\r{\r\\B{}\r}\r";
+    for (const auto& c : cases) {
+        Load(empty);
+        ASSERT_TRUE(Paste(std::string("$$") + c.text + "$$")) << c.text;
+        const std::string between = Qnf();
+        Load(empty);
+        ASSERT_TRUE(Paste(c.text)) << c.text;
+        const std::string bare = Qnf();
+        EXPECT_EQ(inksOf(bare), c.inks) << c.text << "\n" << Content();
+        EXPECT_EQ(qnfshape::EquationShape(bare), qnfshape::EquationShape(between)) << c.text;
+        EXPECT_EQ(inksOf(bare), inksOf(between)) << c.text;
     }
 }
 

@@ -164,6 +164,39 @@ TEST_F(AsciiMathReader, MendedFaults) {
     for (const Case& c : cases) EXPECT_EQ(Ascii(c.text), c.qnf) << c.text;
 }
 
+// Empty slots as the AsciiMath export writes them ("{::}", and "vec(\"\")"
+// under an arrow) and as people shorten them ("{:}", "()", "{}") are slots:
+// an accent over one is the accent over an empty slot, scripts on one alone
+// in their row are scripts on nothing, and "{:}" is no brace.
+TEST_F(AsciiMathReader, EmptySlotsAreSlots) {
+    const std::vector<Case> cases = {
+        {"{:}", "\\B{}"},
+        {"a+{:}", "\\B{\\C(a)\\S(378)}"},
+        {"x^{:}", "\\B{\\C(x)\\T(17){\\B{}}}"},
+        {"{:}/{:}", "\\B{\\T(6){\\B{}\\B{}\\V(23)}}"},
+        {"sqrt{:}", "\\B{\\T(11, 0){\\B{}\\V(0)}}"},
+        {"hat{::}", "\\B{\\T(49){\\B{}\\A(2,12)}}"},
+        {"hat{:}", "\\B{\\T(49){\\B{}\\A(2,12)}}"},
+        {"hat{}", "\\B{\\T(49){\\B{}\\A(2,12)}}"},
+        {"bar()", "\\B{\\T(49){\\B{}\\A(2,2)}}"},
+        {"bar{::} + x", "\\B{\\T(49){\\B{}\\A(2,2)}\\S(378)\\C(x)}"},
+        {"vec(\"\") = 0", "\\B{\\T(49){\\B{}\\A(2,3)}\\S(187)\\C(0)}"},
+        {"dot{::} ∥ tilde{::}", "\\B{\\T(49){\\B{}\\A(2,8)}\\S(366)\\T(49){\\B{}\\A(2,4)}}"},
+        {"{::}^{::}", "\\B{\\T(17){\\B{}}}"},
+        {"{::}_{::}", "\\B{\\T(16){\\B{}}}"},
+        {"{:}_{:}", "\\B{\\T(16){\\B{}}}"},
+        {"obrace( a )^{::}", "\\B{\\T(46){\\B{\\C(a)}\\V(15)}\\T(17){\\B{}}}"},
+        {"ubrace{::}_{::}", "\\B{\\T(45){\\B{}\\V(16)}\\T(16){\\B{}}}"},
+        {"x^{::} ∥ y_{::}", "\\B{\\C(x)\\T(17){\\B{}}\\S(366)\\C(y)\\T(16){\\B{}}}"},
+        // What stays as it was: an accent on one letter, scripts on an empty
+        // group before an item (its left scripts), a brace after "{:".
+        {"hat x", "\\B{\\A(2,12){\\C(x)}}"},
+        {"{::}^(a) b", "\\B{\\T(20){\\B{\\C(a)}}\\C(b)}"},
+        {"{:x}", "\\B{\\T(2,3){\\B{\\C(x)}\\V(8)}}"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Ascii(c.text), c.qnf) << c.text;
+}
+
 // AsciiMath reads each letter that begins no name as a variable.  Letters
 // side by side in the equation's own rows are left to the editor, which sets
 // a function's name among them upright as it does for typed letters ("arg");

@@ -110,7 +110,9 @@ TEST_F(WriterText, AsciiMathWritesAndReadsBackSumsArrowsTildesAndBraces) {
         // brace with a script.
         {"\\B{\\T(4){\\B{\\C(a)\\S(378)\\C(b)}\\B{\\C(n)}\\V(16)}\\S(187)\\C(c)}", "ubrace( a + b )_( n ) = c ",
          "\\B{\\T(45){\\B{\\C(a)\\S(378)\\C(b)}\\V(16)}\\T(16){\\B{\\C(n)}}\\S(187)\\C(c)}"},
-        {"\\B{\\T(3){\\B{\\C(a)}\\B{}\\V(15)}}", "obrace( a )", "\\B{\\T(46){\\B{\\C(a)}\\V(15)}}"},
+        // An empty label stays a slot.
+        {"\\B{\\T(3){\\B{\\C(a)}\\B{}\\V(15)}}", "obrace( a )^{::}",
+         "\\B{\\T(46){\\B{\\C(a)}\\V(15)}\\T(17){\\B{}}}"},
         {"\\B{\\T(45){\\B{\\C(a)\\S(378)\\C(b)}\\V(16)}\\T(16){\\B{\\C(n)}}}", "ubrace( a + b )_( n )",
          "\\B{\\T(45){\\B{\\C(a)\\S(378)\\C(b)}\\V(16)}\\T(16){\\B{\\C(n)}}}"},
         // Lines without delimiters between them stay apart as a column.

@@ -248,8 +248,9 @@ TEST_F(Presentation, WideCharactersKeepTheirTextAndSize) {
 
 // Markup that other writers use for letters, primes, accents and text keeps
 // its meaning: each alphabet's small letters, a style's mathvariant, the
-// capital digamma, primes on nothing or on a number, an accent over a whole
-// identifier, and a word of another script in a script at the script's size.
+// capital digamma, primes on nothing or on a number, an accent over nothing
+// and over a whole identifier, and a word of another script in a script at
+// the script's size.
 TEST_F(Presentation, ImportsKeepTheirMeaning) {
     const struct {
         const char* mathml;
@@ -271,6 +272,12 @@ TEST_F(Presentation, ImportsKeepTheirMeaning) {
         {R"x(<msup><mn>10</mn><mo>&#x2032;&#x2032;</mo></msup>)x",
          R"x(\B{\T[,,,,,,,,0,](50){\B{\C(10)}\A[,,,,,,12,,,1](1,6)}})x"},
         {R"x(<msup><mi>x</mi><mo>&#x2032;&#x2032;&#x2032;</mo></msup>)x", R"x(\B{\A[,,,,,,12,,,1](1,7){\C(x)}})x"},
+        // An accent over an empty slot (our own export of one) is the accent
+        // over a slot, not a mark on nothing.
+        {R"x(<mover><mspace/><mo accent="true">&#x302;</mo></mover><mo>+</mo><mi>x</mi>)x",
+         R"x(\B{\T[,,,,,,,,0,](49){\B{}\A[,,,,,,12,,,1](2,12)}\S(378)\C(x)})x"},
+        {R"x(<mover><mrow/><mo accent="true">&#x00AF;</mo></mover>)x",
+         R"x(\B{\T[,,,,,,,,0,](49){\B{}\A[,,,,,,12,,,1](2,2)}})x"},
         {R"x(<mover><mi>xyz</mi><mo accent="true">&#x00AF;</mo></mover>)x",
          R"x(\B{\T[,,,,,,,,0,](49){\B{\C[,,,1,,,,0,,1](xyz)}\A[,,,,,,12,,,1](2,2)}})x"},
         {R"x(<msub><mi>x</mi><mtext>&#x43C;&#x430;</mtext></msub><msub><mi>x</mi><mi>&#x431;</mi></msub>)x",

@@ -473,6 +473,58 @@ std::vector<Case> PlainFormCases() {
     return PastedLatexCases(kFormulas);
 }
 
+// Everyday formulas with slots left empty (a script, a fraction's part, a
+// root, an accent, a brace's label, a fence's content) and with the parallel
+// sign: an empty slot is a slot in every export, ∥ one sign.
+std::vector<Case> EmptySlotAndParallelCases() {
+    static const char* const kFormulas[] = {
+        "x^{}",
+        "x_{}",
+        "x_{}^{}",
+        "{}^{}",
+        "{}_{}",
+        "\\frac{}{}",
+        "\\frac{a}{}",
+        "\\frac{}{b}+c",
+        "\\sqrt{}",
+        "\\sqrt[3]{}",
+        "\\hat{}",
+        "\\bar{}+x",
+        "\\vec{}=0",
+        "\\dot{}",
+        "\\tilde{}",
+        "\\overline{}",
+        "\\underline{}",
+        "\\overbrace{a}^{}",
+        "\\underbrace{a}_{}",
+        "\\overbrace{}^{b}",
+        "\\left(\\right)",
+        "\\left(\\frac{}{}\\right)",
+        "\\left[x^{}\\right]",
+        "\\sum_{}^{} x",
+        "\\sum_{i=1}^{} x_i",
+        "\\int_{}^{} f\\,dx",
+        "\\int_{0}^{} f",
+        "(x^{})^{}",
+        "(x^2)^2",
+        "(x^{}+1)^{}",
+        "(x+1)^{}",
+        "e^{}+1",
+        "\\frac{\\sqrt{}}{x^{}}",
+        "a\\parallel b",
+        "x\\parallel y\\parallel z",
+        "\\frac{a\\parallel b}{c}",
+        "(a\\parallel b)^{2}",
+        "a\\parallel{}",
+        "{}\\parallel b",
+        "\\hat{a}\\parallel\\vec{b}",
+        "\\overline{AB}\\parallel\\overline{CD}",
+        "x^{}\\parallel y_{}",
+        "\\hat{}\\parallel\\bar{}",
+    };
+    return PastedLatexCases(kFormulas);
+}
+
 // Every template of the gallery with its slots left empty: an empty slot is
 // a slot in every export, not a gap that the next item falls into.
 std::vector<Case> EmptySlotCases() {
@@ -566,10 +618,12 @@ struct CaseSet {
     const char* title;
     std::vector<Case> cases;
     bool pasted = true;
-    // Whether our own readers' reading back is judged too (the empty slots
-    // are judged by the other programs' readers: what our readers make of
-    // an empty group is theirs to answer).
+    // Whether our own readers' reading back is judged too (the gallery's
+    // empty slots are judged by the other programs' readers: what our
+    // readers of LaTeX and MathML make of an empty group is theirs to
+    // answer), and our AsciiMath reader's where the others' are not.
     bool byUs = true;
+    bool asciiMathByUs = true;
 };
 
 std::vector<CaseSet> AllSets() {
@@ -592,8 +646,9 @@ std::vector<CaseSet> AllSets() {
     sets.push_back({"operator names and text with signs", OperatorNameAndSignTextCases()});
     sets.push_back({"import classes", ImportClassCases()});
     sets.push_back({"colours, text in other scripts, strokes and parallels", PlainFormCases()});
+    sets.push_back({"everyday formulas with empty slots and parallels", EmptySlotAndParallelCases()});
     sets.push_back({"gallery templates", GalleryCases(), false});
-    sets.push_back({"gallery templates with empty slots", EmptySlotCases(), false, false});
+    sets.push_back({"gallery templates with empty slots", EmptySlotCases(), false, false, true});
     return sets;
 }
 
@@ -630,8 +685,6 @@ const std::map<std::string, Known>& KnownDifferences() {
     static const char* const kKatexTex = "KaTeX cannot read the TeX this template is written in (\\raise, \\hbox, "
                                          "\\atop around \\left, array[t])";
     static const char* const kNoBoldItalic = "AsciiMath has no bold italic: a bold italic letter is written bold, bb";
-    static const char* const kEmptyBraceLabel =
-        "an empty label of a brace is left out of AsciiMath: the brace alone, as it shows";
     static const char* const kAsciiMathCancelOnly =
         "AsciiMath has the rising stroke only (cancel): the falling stroke and the cross are left out, with a warning";
     static const char* const kKatexSuits = "KaTeX has no \\varheartsuit, \\vardiamondsuit (txfonts, pxfonts), "
@@ -703,8 +756,6 @@ const std::map<std::string, Known>& KnownDifferences() {
         {R"(peer|AsciiMath|\boldsymbol{max})", {kNoBoldItalic, "[bold]m[bold]a[bold]x"}},
 
         {R"(ours|AsciiMath|\bcancel{x}+\xcancel{y})", {kAsciiMathCancelOnly, "x+y"}},
-        {"peer|AsciiMath|template_03 empty", {kEmptyBraceLabel, "a mover(; ⏞) b"}},
-        {"peer|AsciiMath|template_04 empty", {kEmptyBraceLabel, "a munder(; ⏟) b"}},
         {R"(peer|AsciiMath|\bcancel{x}+\xcancel{y})", {kAsciiMathCancelOnly, "x+y"}},
     };
     // The bare formula ("LaTeX without Quillnote Data") differs from AMS
@@ -787,12 +838,13 @@ TEST(EditorPathMeaning, OurReadersReadEveryExportBack) {
     std::printf("import classes, our MathML of what was read: %s\n", Counts(read[kMathML]).c_str());
     Tally total[kExports];
     for (const CaseSet& set : sets) {
-        if (!set.byUs) continue;
+        if (!set.byUs && !set.asciiMathByUs) continue;
         Tally tallies[kExports];
         for (const Case& c : set.cases) {
             ASSERT_FALSE(c.saved.empty()) << c.name;
             for (int e = 0; e < kExports; ++e)
-                Judge("ours", e, c, c.ours, ReadBackByUs(c, e), tallies[e], report, seen);
+                if (set.byUs || e == kAsciiMath)
+                    Judge("ours", e, c, c.ours, ReadBackByUs(c, e), tallies[e], report, seen);
         }
         Print(std::string(set.title) + ", read back by our readers", tallies);
         AddTo(total, tallies);

@@ -832,11 +832,13 @@ void GroupBrackets(std::vector<Item>& items) {
             }
         }
         if (!found) continue;
+        // Spaced as the sequence spaces them: a blank between items, the
+        // closing bracket running on with the text before it.
         for (size_t q = m; q < k; ++q) {
             const std::string part = q == m ? items[q].text.substr(at) : items[q].text;
-            group += (group.empty() || items[q].isText ? "" : " ") + part;
+            group += (group.empty() ? "" : " ") + part;
         }
-        group += c;
+        group += (items[k - 1].isText ? "" : " ") + c;
         items[m].text.erase(at);
         script.args[0] = group;
         script.text = script.name + "(";

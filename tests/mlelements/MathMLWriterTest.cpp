@@ -179,6 +179,36 @@ TEST_F(MathMLTest, BoldItalicLettersSaySo) {
         EXPECT_NE(written.find(token), std::string::npos) << token << "\n" << written;
 }
 
+// A bold character beyond ASCII (the bold digamma, a bold Cyrillic letter,
+// kept as two-byte text) says its face with the fewest attributes too:
+// without it a reader sets it plain.  A plain one says nothing.
+TEST_F(MathMLTest, BoldCharactersBeyondAsciiSaySo) {
+    const struct {
+        const char* text;
+        int face;
+        const char* want;
+    } cases[] = {
+        {"\xCF\x9C", ML_FACE_BOLD, "<mi mathvariant=\"bold\">\xCF\x9C</mi>"},
+        {"\xD0\x96", ML_FACE_BOLD, "<mi mathvariant=\"bold\">\xD0\x96</mi>"},
+        {"\xD0\x96", ML_FACE_BOLD | ML_FACE_ITALIC, "<mi mathvariant=\"bold-italic\">\xD0\x96</mi>"},
+        {"\xD0\x96\xCF\x9C", ML_FACE_BOLD,
+         "<mi mathvariant=\"bold\">\xD0\x96</mi><mi mathvariant=\"bold\">\xCF\x9C</mi>"},
+        {"\xD0\x96", ML_FACE_PLAIN, "<mi>\xD0\x96</mi>"},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        CMlAttribute a;
+        a.m_bExist = true;
+        a.m_iFace = c.face;
+        Put(row, new CMlCharacter(c.text, true, 0))->SetAttribute(a);
+        EXPECT_EQ(Write(), c.want) << c.text << " face " << c.face;
+        st_export_param all = Param();
+        all.bMinimizeAttr = 0;
+        const std::string written = Write(all);
+        EXPECT_NE(written.find(c.want), std::string::npos) << written << ", every attribute";
+    }
+}
+
 // Letters set as variables are italic letters, each its own <mi>, also
 // where they spell a function's name: a renderer sets an <mi> of several
 // letters upright and reads it as that name.  Letters the function or math
