@@ -25,16 +25,19 @@ void PromisedMimeData::copyInto(PromisedMimeData& to) const {
 }
 
 void PromisedMimeData::keepAll() const {
-    for (const auto& e : m_Promises) keep(*e.second);
+    // The list as it stands: a maker may outlive these contents.
+    const auto promises = m_Promises;
+    for (const auto& e : promises) keep(e.second);
 }
 
-PromisedMimeData::Promise* PromisedMimeData::find(const QString& type) const {
+std::shared_ptr<PromisedMimeData::Promise> PromisedMimeData::find(const QString& type) const {
     for (const auto& e : m_Promises)
-        if (e.first == type) return e.second.get();
+        if (e.first == type) return e.second;
     return nullptr;
 }
 
-bool PromisedMimeData::keep(Promise& p) {
+bool PromisedMimeData::keep(std::shared_ptr<Promise> held) {
+    Promise& p = *held;
     if (!p.made) {
         p.made = true;
         // The maker goes once used (and what it holds with it); what it
@@ -62,13 +65,13 @@ QStringList PromisedMimeData::formats() const {
 bool PromisedMimeData::hasFormat(const QString& type) const {
     // Asked for one type, as a program asks before it takes the bytes: the
     // promise is made now, and a promise that gave nothing is not held.
-    if (Promise* p = find(type)) return keep(*p);
+    if (auto p = find(type)) return keep(p);
     return QMimeData::hasFormat(type);
 }
 
 QVariant PromisedMimeData::retrieveData(const QString& type, QMetaType as) const {
-    if (Promise* p = find(type)) {
-        if (!keep(*p)) return {};
+    if (auto p = find(type)) {
+        if (!keep(p)) return {};
         return *p->bytes;
     }
     return QMimeData::retrieveData(type, as);

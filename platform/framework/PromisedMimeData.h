@@ -40,9 +40,10 @@ private:
         bool made = false;
     };
     // The promise of a type; null when the type is not promised.
-    Promise* find(const QString& type) const;
-    // Makes the promise (once); whether it gave bytes.
-    static bool keep(Promise& p);
+    std::shared_ptr<Promise> find(const QString& type) const;
+    // Makes the promise (once); whether it gave bytes.  The promise is held
+    // while it is made, whatever becomes of these contents meanwhile.
+    static bool keep(std::shared_ptr<Promise> p);
 
     std::vector<std::pair<QString, std::shared_ptr<Promise>>> m_Promises;
 };

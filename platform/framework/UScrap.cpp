@@ -137,6 +137,9 @@ std::optional<QByteArray> read(FourCharCode flavor) {
     if (!data) return std::nullopt;
     const QString type = offeredType(flavor, data->formats());
     if (type.isEmpty()) return std::nullopt;
+    // A flavour this program promised and cannot make is not there.
+    if (const auto* ours = dynamic_cast<const PromisedMimeData*>(data); ours && !ours->hasFormat(type))
+        return std::nullopt;
     QByteArray bytes = data->data(type);
     // The bytes of text go as they were offered where the toolkit hands them
     // over unchanged (text/plain;charset=utf-8 and text/plain), so that the
