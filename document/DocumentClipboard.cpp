@@ -112,10 +112,8 @@ qn_editor::FlavorMaker pictureMaker(FourCharCode flavor, Copied copied) {
             if (!scratch) return std::nullopt;
             return dataOf(MakeEquationPict(*scratch, o));
         };
-    case kJPEG:
-        return [copied, o = copyRasterOptions()] { return dataOf(qn::exporter::ExportJpeg(copied->qnf, o)); };
-    case kPNGf:
-        return [copied, o = copyRasterOptions()] { return dataOf(qn::exporter::ExportPNG(copied->qnf, o)); };
+    case kJPEG: return [copied, o = copyRasterOptions()] { return dataOf(qn::exporter::ExportJpeg(copied->qnf, o)); };
+    case kPNGf: return [copied, o = copyRasterOptions()] { return dataOf(qn::exporter::ExportPNG(copied->qnf, o)); };
     case kPDF:
         // Drawn in process with its fonts; an equation too large for that
         // goes through its EPS and Ghostscript.

@@ -198,7 +198,7 @@ TEST_F(QtClipboardTest, PicturesAreDrawnWhenAskedForAndShowWhatWasCopied) {
         const char* mime;
         const char* starts;
     } pictures[] = {
-        {kSvgMime, "<?xml"},     {"image/png", "\x89PNG"},          {"image/jpeg", "\xFF\xD8"},
+        {kSvgMime, "<?xml"},          {"image/png", "\x89PNG"}, {"image/jpeg", "\xFF\xD8"},
         {"application/pdf", "%PDF-"}, {kPictMime, ""},
     };
     unsigned drawn = before;
@@ -207,7 +207,8 @@ TEST_F(QtClipboardTest, PicturesAreDrawnWhenAskedForAndShowWhatWasCopied) {
         const std::string bytes = data(p.mime);
         EXPECT_EQ(ClipboardPicturesDrawn(), ++drawn);
         EXPECT_EQ(bytes.rfind(p.starts, 0), 0u);
-        const auto qnf = p.mime == std::string(kSvgMime) ? qnf_from_svg(bytes) : qn::exporter::qnf_from_picture_bytes(bytes);
+        const auto qnf =
+            p.mime == std::string(kSvgMime) ? qnf_from_svg(bytes) : qn::exporter::qnf_from_picture_bytes(bytes);
         ASSERT_TRUE(qnf);
         EXPECT_NE(flat(*qnf).find(kAPlusB), std::string::npos) << *qnf;
         // Drawn once: asked again, the same bytes.

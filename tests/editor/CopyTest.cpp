@@ -309,7 +309,8 @@ TEST(Copy, APictureThatCannotBeMadeIsLeftOutOfTheOffer) {
     // for the user's next key.
     EXPECT_TRUE(e->ed_copy());
     EXPECT_TRUE(fx.alerts.shown.empty());
-    EXPECT_EQ(tries, (std::map<FourCharCode, int>{{qn_fourcc("PICT"), 1}, {qn_fourcc("JPEG"), 1}, {qn_fourcc("PNGf"), 1}}))
+    EXPECT_EQ(tries,
+              (std::map<FourCharCode, int>{{qn_fourcc("PICT"), 1}, {qn_fourcc("JPEG"), 1}, {qn_fourcc("PNGf"), 1}}))
         << "one try each";
     EXPECT_TRUE(flavor("QNFM"));
     EXPECT_FALSE(flavor("PICT") || flavor("JPEG") || flavor("PNGf"));
