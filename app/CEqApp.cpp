@@ -31,6 +31,7 @@
 #include "platform/framework/LMenu.h"
 #include "platform/framework/LMenuBar.h"
 #include "platform/framework/LWindow.h"
+#include "platform/framework/UScrap.h"
 #include "platform/framework/StDialogHandler.h"
 #include "platform/framework/StdControls.h"
 #include "platform/framework/UFileChooser.h"
@@ -403,6 +404,9 @@ bool CEqApp::AttemptQuitSelf() {
     }
     if (!LApplication::AttemptQuitSelf()) return false;
     FlushClipboardPdf(); // a copy made just before quitting keeps its PDF
+    // A clipboard manager that takes over the last copy is handed every
+    // picture at once, none drawn while it waits.
+    UScrap::KeepPromisesForClipboardManager();
     if (!mRestOfStartPending) mPref.WriteMissingFile();
     mPref.SaveIfChanged();
     return true;

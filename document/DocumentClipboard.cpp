@@ -58,35 +58,18 @@ public:
         }
         return UScrap::AddData(flavor, bytes);
     }
+    bool promise(FourCharCode flavor, qn_editor::FlavorMaker make) override {
+        if (!systemInstalled()) return m_Fallback.promise(flavor, std::move(make));
+        return UScrap::Promise(flavor, std::move(make));
+    }
 
 private:
     static bool systemInstalled() { return dynamic_cast<QtClipboard*>(&qn::clipboard()) != nullptr; }
     qn_editor::ClipboardWriter& m_Fallback;
 };
 
-// The QNF text of the picture the copy made last.  The copy makes its
-// picture first and then asks for the JPEG and PNG of that same picture;
-// those are drawn from the QNF text (with its own embedded data).
-struct LastPicture {
-    std::string picture;
-    std::string qnf;
-};
-LastPicture& lastPicture() {
-    static LastPicture p;
-    return p;
-}
-
-// The EPS a copy prepared for the clipboard's PDF and the QNF block of the
-// copied equation that the PDF will carry.
-struct PreparedPdf {
-    std::string eps;
-    std::string qnf;
-    qn::exporter::PdfOptions options;
-};
-PreparedPdf& preparedPdf() {
-    static PreparedPdf p;
-    return p;
-}
+// How many pictures the copies drew.
+unsigned gPicturesDrawn = 0;
 
 qn::exporter::RasterOptions copyRasterOptions() {
     qn::exporter::RasterOptions r;
@@ -96,21 +79,56 @@ qn::exporter::RasterOptions copyRasterOptions() {
     return r;
 }
 
-std::optional<std::string> rasterOf(const std::string& picture,
-                                    qn::exporter::ExportResult (*exporter)(std::string_view,
-                                                                           const qn::exporter::RasterOptions&)) {
-    const LastPicture& last = lastPicture();
-    if (last.qnf.empty() || picture != last.picture) return std::nullopt;
-    auto r = exporter(last.qnf, copyRasterOptions());
-    if (!r.ok() || r.data.empty()) return std::nullopt;
-    return std::move(r.data);
-}
-
 qn::exporter::PdfOptions copyPdfOptions() {
     qn::exporter::PdfOptions po;
     po.minimumBoundingBox = CPref::GetDefault()->options.minimumBoundingBox != 0;
     po.copyRate = CEqPref::sCopyRateStatus;
     return po;
+}
+
+qn::exporter::EpsOptions copyEpsOptionsForPdf() {
+    qn::exporter::EpsOptions eo;
+    eo.minimumBoundingBox = CPref::GetDefault()->options.minimumBoundingBox != 0;
+    eo.fromPdf = true;
+    eo.copyRate = CEqPref::sCopyRateStatus;
+    eo.mode = kPdfEpsMode;
+    return eo;
+}
+
+std::optional<std::string> dataOf(qn::exporter::ExportResult r) {
+    if (!r.ok() || r.data.empty()) return std::nullopt;
+    return std::move(r.data);
+}
+
+using Copied = std::shared_ptr<const qn_editor::CopiedEquation>;
+
+// The maker of one picture flavour of a copy, with the options in force now.
+qn_editor::FlavorMaker pictureMaker(FourCharCode flavor, Copied copied) {
+    using namespace file_types;
+    switch (flavor) {
+    case kPICT:
+        return [copied, o = EquationPictureOptions::FromPreferences()]() -> std::optional<std::string> {
+            std::unique_ptr<CEqEdit> scratch = copied->scratch();
+            if (!scratch) return std::nullopt;
+            return dataOf(MakeEquationPict(*scratch, o));
+        };
+    case kJPEG: return [copied, o = copyRasterOptions()] { return dataOf(qn::exporter::ExportJpeg(copied->qnf, o)); };
+    case kPNGf: return [copied, o = copyRasterOptions()] { return dataOf(qn::exporter::ExportPNG(copied->qnf, o)); };
+    case kPDF:
+        // Drawn in process with its fonts; an equation too large for that
+        // goes through its EPS and Ghostscript.
+        return [copied, o = copyPdfOptions(), eo = copyEpsOptionsForPdf()]() -> std::optional<std::string> {
+            if (auto pdf = dataOf(qn::exporter::ExportPdfFromQnf(copied->qnf, o))) return pdf;
+            std::unique_ptr<CEqEdit> scratch = copied->scratch();
+            if (!scratch) return std::nullopt;
+            auto eps = dataOf(qn::exporter::ExportEpsf(*scratch, eo));
+            return eps ? ConvertEpsToPdf(*eps) : std::nullopt;
+        };
+    case kSVG:
+        // Written as Save As writes it, with the QNF inside.
+        return [copied, o = SvgOptionsFromPreferences()] { return svg_from_qnf(copied->qnf, o); };
+    default: return {};
+    }
 }
 
 } // namespace
@@ -148,23 +166,16 @@ std::optional<std::string> CopyOf(FourCharCode type, const std::string& qnf, CEq
 }
 
 std::optional<std::string> ClipboardPdfFromEps(const std::string& eps) {
-    // The copied equation drawn as PDF in process, with its fonts and its
-    // QNF block; an EPS of ours that was not prepared here by the QNF it carries.
-    const PreparedPdf& prepared = preparedPdf();
-    std::optional<std::string> qnf;
-    qn::exporter::PdfOptions options;
-    if (!prepared.qnf.empty() && prepared.eps == eps) {
-        qnf = prepared.qnf;
-        options = prepared.options;
-    } else {
-        qnf = qn::exporter::qnf_from_eps_text(eps);
-    }
-    if (qnf) {
-        auto r = qn::exporter::ExportPdfFromQnf(*qnf, options);
+    // An EPS of ours is drawn again from the QNF it carries, in process with
+    // its fonts and its QNF block; any other goes through Ghostscript.
+    if (auto qnf = qn::exporter::qnf_from_eps_text(eps)) {
+        auto r = qn::exporter::ExportPdfFromQnf(*qnf, copyPdfOptions());
         if (r.ok() && !r.data.empty()) return std::move(r.data);
     }
     return ConvertEpsToPdf(eps);
 }
+
+unsigned ClipboardPicturesDrawn() { return gPicturesDrawn; }
 
 SvgExportOptions SvgOptionsFromPreferences() {
     const ImportExportOption& o = CPref::GetDefault()->options;
@@ -202,38 +213,14 @@ void InstallClipboardServices() {
     qn_editor::installClipboardWriter(&writer);
 
     auto& h = qn_editor::host();
-    h.makePicture = [](CEqEdit& scratch, const std::string& qnf) -> std::optional<std::string> {
-        auto r = MakeEquationPict(scratch, EquationPictureOptions::FromPreferences());
-        if (!r.ok() || r.data.empty()) return std::nullopt;
-        lastPicture() = LastPicture{r.data, qnf};
-        return std::move(r.data);
-    };
-    h.exportJPEG = [](const std::string& picture, const std::string&) {
-        return rasterOf(picture, &qn::exporter::ExportJpeg);
-    };
-    h.exportPNG = [](const std::string& picture, const std::string&) {
-        return rasterOf(picture, &qn::exporter::ExportPNG);
+    h.pictureFlavor = [](FourCharCode flavor, Copied copied) -> qn_editor::FlavorMaker {
+        qn_editor::FlavorMaker make = pictureMaker(flavor, std::move(copied));
+        if (!make) return {};
+        return [make = std::move(make)] {
+            ++gPicturesDrawn;
+            return make();
+        };
     };
     h.exportTeX = [](CEqEdit& scratch, CEq* root, bool minimal) { return ExportTex(&scratch, root, minimal); };
-    h.exportEPSForPDF = [](CEqEdit& scratch) -> std::optional<std::string> {
-        // The PDF is drawn in process, quickly: it joins the copy at once
-        // (another program may paste before this one loses the focus), and
-        // nothing is left to prepare for later.
-        if (auto pdf = CopyPdfOf(qn::exporter::export_qnf_text(scratch))) {
-            preparedPdf() = PreparedPdf{};
-            if (qn_editor::clipboardWriter().put(qn_fourcc("PDF "), *pdf)) return std::nullopt;
-        }
-        qn::exporter::EpsOptions eo;
-        eo.minimumBoundingBox = CPref::GetDefault()->options.minimumBoundingBox != 0;
-        eo.fromPdf = true;
-        eo.copyRate = CEqPref::sCopyRateStatus;
-        eo.mode = kPdfEpsMode;
-        auto r = qn::exporter::ExportEpsf(scratch, eo);
-        if (!r.ok()) return std::nullopt;
-        preparedPdf() = PreparedPdf{r.data, qn::exporter::export_qnf_text(scratch), copyPdfOptions()};
-        return std::move(r.data);
-    };
-    // The SVG beside the PDF, from the copied QNF text with the QNF inside.
-    h.exportSVG = [](const std::string& qnf) { return CopySvgOf(qnf); };
     SetEpsToPdfConverter([](const std::string& eps) { return ClipboardPdfFromEps(eps); });
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What a copy is made of and where it goes.  The editor's copy writes its
-// flavours through a clipboard writer and asks its host for the pictures,
-// the TeX text and the PDF source; the document layer answers with the
+// flavours through a clipboard writer and asks its host for the makers of
+// its pictures and for the TeX text; the document layer answers with the
 // exporters and writes to the system clipboard once the application has
 // installed it (until then, and in headless runs, the in-memory clipboard).
 #include "foundation/PlatformTypes.h"
@@ -27,10 +27,14 @@ inline constexpr CopySwitches kCopyWithImages{0, 0, 0, 1, 0};
 // A copy with these switches in place of the user's (which stay as they are).
 bool CopyWithSwitches(CEqEdit& editor, const CopySwitches& switches);
 
-// The PDF for a copy's prepared EPS: the copied equation drawn in process
-// with its fonts and QNF block (for another EPS of ours, the equation it
-// carries; for a foreign one, Ghostscript's conversion); nullopt on failure.
+// The PDF for a prepared EPS: for an EPS of ours, the equation it carries
+// drawn in process with its fonts and QNF block; for a foreign one,
+// Ghostscript's conversion; nullopt on failure.
 std::optional<std::string> ClipboardPdfFromEps(const std::string& eps);
+
+// How many pictures (PICT, JPEG, PNG, PDF, SVG) the copies have drawn: a copy
+// draws none until another program asks for one.
+unsigned ClipboardPicturesDrawn();
 
 // The SVG options the user's preferences give, shared by Save As SVG and the
 // SVG a copy puts on the clipboard.

@@ -338,6 +338,8 @@ public:
     // A scratch editor with this editor's settings, holding the QNF text; null
     // when the text does not load.
     CEqEdit* ed_make_scratch(const std::string& qnf);
+    // An editor with this editor's settings and no equation.
+    CEqEdit* ed_make_settings_copy();
 
     // ---- pictures and macros ----
     // The picture of a laid-out node with the QNF text in a comment; none when

@@ -1,13 +1,14 @@
 // Clipboard copy in all its flavours and the linking of pasted trees at the
 // caret.  Copy writes the selection as QNF text first, then what the
 // clipboard preferences ask for: the same text as plain text, the TeX
-// dialect, a picture with the QNF text inside (PICT, JPEG, PNG), a PDF
-// prepared for later with the SVG beside it, and a converted text (MathML,
-// LaTeX, AsciiMath, spoken text).
+// dialect, the pictures with the QNF text inside (PICT, JPEG, PNG; a PDF
+// with the SVG beside it), offered at once and drawn when another program
+// asks for one, and a converted text (MathML, LaTeX, AsciiMath, spoken text).
 #include <ctime>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "MathMLConvert/core/CMlConvert.h"
 #include "MathMLConvert/core/CMlError.h"
@@ -43,6 +44,7 @@ namespace {
 // The flavours that are file types are the file-format table's type codes;
 // 'TEXT' is plain text, the QNF text in Mac Roman.
 using file_types::kJPEG;
+using file_types::kPDF;
 using file_types::kPICT;
 using file_types::kPNGf;
 using file_types::kSVG;
@@ -107,26 +109,35 @@ static std::string selection_qnf(CEqEdit& e) {
     return std::string(text.c_str(), size_t(text.length()));
 }
 
+CEqEdit* CEqEdit::ed_make_settings_copy() {
+    auto copy = std::make_unique<CEqEdit>();
+    std::memcpy(copy->m_EqDefineStyleTbl, m_EqDefineStyleTbl, sizeof m_EqDefineStyleTbl);
+    for (int i = 0; i < EQ_SIZE_ENTRIES; ++i) copy->m_EqDefineSizeTbl[i] = m_EqDefineSizeTbl[i];
+    for (int i = 0; i < EQ_SPACE_ENTRIES; ++i) copy->m_EqDefineSpaceTbl[i] = m_EqDefineSpaceTbl[i];
+    std::memcpy(copy->m_EqRelationTbl, m_EqRelationTbl, sizeof m_EqRelationTbl);
+    std::memcpy(copy->m_EqFontTbl, m_EqFontTbl, sizeof m_EqFontTbl);
+    copy->m_SumSymbolIdx = m_SumSymbolIdx;
+    copy->m_IntSymbolIdx = m_IntSymbolIdx;
+    copy->m_UseGlyphVectorAccent = m_UseGlyphVectorAccent;
+    copy->m_noUCVariableForWord = m_noUCVariableForWord;
+    copy->m_EqBkColor = m_EqBkColor;
+    copy->m_ViewRate = m_ViewRate;
+    return copy.release();
+}
+
 CEqEdit* CEqEdit::ed_make_scratch(const std::string& qnf) {
-    auto scratch = std::make_unique<CEqEdit>();
     // The scratch editor takes this editor's settings.
-    std::memcpy(scratch->m_EqDefineStyleTbl, m_EqDefineStyleTbl, sizeof m_EqDefineStyleTbl);
-    for (int i = 0; i < EQ_SIZE_ENTRIES; ++i) scratch->m_EqDefineSizeTbl[i] = m_EqDefineSizeTbl[i];
-    for (int i = 0; i < EQ_SPACE_ENTRIES; ++i) scratch->m_EqDefineSpaceTbl[i] = m_EqDefineSpaceTbl[i];
-    std::memcpy(scratch->m_EqRelationTbl, m_EqRelationTbl, sizeof m_EqRelationTbl);
-    std::memcpy(scratch->m_EqFontTbl, m_EqFontTbl, sizeof m_EqFontTbl);
-    scratch->m_SumSymbolIdx = m_SumSymbolIdx;
-    scratch->m_IntSymbolIdx = m_IntSymbolIdx;
-    scratch->m_UseGlyphVectorAccent = m_UseGlyphVectorAccent;
-    scratch->m_noUCVariableForWord = m_noUCVariableForWord;
-    scratch->m_EqBkColor = m_EqBkColor;
-    scratch->m_ViewRate = m_ViewRate;
+    std::unique_ptr<CEqEdit> scratch(ed_make_settings_copy());
     if (!scratch->ed_paste(qnf.c_str(), nullptr)) return nullptr;
     scratch->ed_set_current_index();
     CEqLayout(*scratch).eq_calc_all(scratch->m_Root);
     scratch->m_EdFlags |= ED_FLAG_EDITED | ED_FLAG_STYLE_STALE;
     scratch->m_EqBkColor = m_EqBkColor;
     return scratch.release();
+}
+
+std::unique_ptr<CEqEdit> qn_editor::CopiedEquation::scratch() const {
+    return std::unique_ptr<CEqEdit>(settings ? settings->ed_make_scratch(qnf) : nullptr);
 }
 
 // The converted texts.  `convert` makes the text of `qnf` (the selection of
@@ -371,9 +382,9 @@ bool CEqEdit::ed_copy() {
         o.putText ? qn_editor::copied_text_writer(o.textKind) : std::nullopt;
     if (text && text->qnf && !w.put(kTEXT, qnf)) return false;
     try {
-        std::unique_ptr<CEqEdit> scratch(ed_make_scratch(qnf));
-        if (!scratch) return false;
         if (o.putURLN && h.exportTeX) {
+            std::unique_ptr<CEqEdit> scratch(ed_make_scratch(qnf));
+            if (!scratch) return false;
             auto tex = h.exportTeX(*scratch, scratch->m_Root, true);
             if (tex) {
                 std::string t = *tex;
@@ -381,40 +392,23 @@ bool CEqEdit::ed_copy() {
                 if (!w.put(kURLN, t)) ok = false;
             }
         }
-        // A picture that cannot be made (an equation too large for one) is
-        // left out of what the clipboard offers: the copy goes on with the
-        // other flavours and asks nothing of the user, whose next command
-        // (a Quit typed while a long copy ran) is not taken by an alert.
-        std::optional<std::string> picture;
-        bool triedPicture = false;
-        auto make_picture = [&]() -> bool {
-            if (!triedPicture && h.makePicture) picture = h.makePicture(*scratch, qnf);
-            triedPicture = true;
-            return picture.has_value();
-        };
-        if (o.putPICT && make_picture() && !w.put(kPICT, *picture)) return false;
-        if (o.putJPEG && make_picture()) {
-            HString text(qnf.c_str(), long(qnf.size()));
-            Handle web = MakeQNFWebData(text);
-            if (web) {
-                std::string webData(*web, size_t(GetHandleSize(web)));
-                DisposeHandle(web);
-                if (h.exportJPEG)
-                    if (auto jpeg = h.exportJPEG(*picture, webData))
-                        if (!w.put(kJPEG, *jpeg)) ok = false;
-                if (h.exportPNG)
-                    if (auto png = h.exportPNG(*picture, webData))
-                        if (!w.put(kPNGf, *png)) ok = false;
-            }
+        // The pictures are offered now and drawn when another program asks
+        // for one: from the text copied now, laid out with this editor's
+        // settings of now and the copy options of now, so that later edits
+        // and settings change nothing that was copied.  A picture that cannot
+        // be made then gives no bytes.
+        std::vector<FourCharCode> pictures;
+        if (o.putPICT) pictures.push_back(kPICT);
+        if (o.putJPEG) pictures.insert(pictures.end(), {kJPEG, kPNGf});
+        // The SVG goes with the PDF.
+        if (o.putPDF) pictures.insert(pictures.end(), {kPDF, kSVG});
+        if (!pictures.empty() && h.pictureFlavor) {
+            auto copied = std::make_shared<const qn_editor::CopiedEquation>(
+                qn_editor::CopiedEquation{qnf, std::shared_ptr<CEqEdit>(ed_make_settings_copy())});
+            for (FourCharCode flavor : pictures)
+                if (qn_editor::FlavorMaker make = h.pictureFlavor(flavor, copied))
+                    if (!w.promise(flavor, std::move(make))) ok = false;
         }
-        if (o.putPDF && h.exportEPSForPDF) {
-            auto eps = h.exportEPSForPDF(*scratch);
-            qn_editor::preparedPDFSource() = eps ? *eps : std::string();
-        }
-        // The other vector picture goes with the PDF: the SVG, at once.
-        if (o.putPDF && h.exportSVG)
-            if (auto svg = h.exportSVG(qnf))
-                if (!w.put(kSVG, *svg)) ok = false;
     } catch (...) {
         return false;
     }

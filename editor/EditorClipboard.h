@@ -60,8 +60,9 @@ bool copy_as(CEqEdit& e, TextKind kind, int mode, bool clearFirst);
 // selection or the conversion failed.
 std::optional<std::string> copy_text(CEqEdit& e);
 
-// The EPS of the last copy, which the application turns into the PDF it puts
-// on the clipboard later; empty when none is prepared.
+// An EPS left for the application to turn into the PDF it puts on the
+// clipboard later (when it loses the focus or quits); empty when none is
+// prepared.  A copy prepares none: it offers its PDF, made when asked for.
 std::string& preparedPDFSource();
 
 } // namespace qn_editor

@@ -10,6 +10,11 @@ EditorPrefs& prefs() {
     return p;
 }
 
+bool ClipboardWriter::promise(FourCharCode flavor, FlavorMaker make) {
+    std::optional<std::string> bytes = make ? make() : std::nullopt;
+    return !bytes || put(flavor, *bytes);
+}
+
 namespace {
 
 // Writes into the foundation's in-memory clipboard, which paste reads.

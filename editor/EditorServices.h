@@ -6,6 +6,7 @@
 // command-line program and the tests; the application installs the real ones.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -82,6 +83,10 @@ QN_SETTINGS_ARE_THEIR_LIST(EditorPrefs, QN_EDITOR_PREFS, 1);
 EditorPrefs& prefs();
 
 // ---- the clipboard copy writes ----
+// The bytes of a flavour made only when some program asks for it; none when
+// it cannot be made.
+using FlavorMaker = std::function<std::optional<std::string>()>;
+
 class ClipboardWriter {
 public:
     virtual ~ClipboardWriter() = default;
@@ -89,6 +94,21 @@ public:
     virtual bool clear() = 0;
     // Adds one flavour; false when the write failed.
     virtual bool put(FourCharCode flavor, const std::string& bytes) = 0;
+    // Offers a flavour whose bytes `make` gives when it is asked for; false
+    // when the offer failed.  This writer makes it at once and puts it; a
+    // flavour that cannot be made is left out (and the offer stands).
+    virtual bool promise(FourCharCode flavor, FlavorMaker make);
+};
+
+// What a copy hands its host for the pictures made later: the copied QNF
+// text and an editor with the copying editor's settings and no equation,
+// neither changed after the copy (the user's later edits reach neither).
+struct CopiedEquation {
+    std::string qnf;
+    std::shared_ptr<CEqEdit> settings;
+    // The copied equation laid out in a scratch editor of those settings;
+    // null when it does not load.
+    std::unique_ptr<CEqEdit> scratch() const;
 };
 // The default writer fills the in-memory clipboard of the foundation, which
 // the readers (paste) see as well.
@@ -176,21 +196,13 @@ DialogService* setDialogService(DialogService* service);
       void())                                                                                                         \
     /* Whether a font family of that name is installed (true). */                                                    \
     X(fontInstalled, Required, "palette items warn of absent fonts", bool(const std::string&))                       \
-    /* Pictures and exports of a laid-out scratch editor; none when they cannot be made.  The picture carries the   \
-       QNF text in its comments. */                                                                                   \
-    X(makePicture, Required, "PICT on the clipboard",                                                                 \
-      std::optional<std::string>(CEqEdit & scratch, const std::string& qnf))                                         \
-    X(exportJPEG, Required, "JPEG on the clipboard",                                                                  \
-      std::optional<std::string>(const std::string& picture, const std::string& webData))                            \
-    X(exportPNG, Required, "PNG on the clipboard",                                                                    \
-      std::optional<std::string>(const std::string& picture, const std::string& webData))                            \
+    /* The maker of a copy's picture flavour ('PICT', 'JPEG', 'PNGf', 'PDF ', 'svg '), called at the copy: it      \
+       draws the copied equation when another program asks for the flavour, with the copy options in force at     \
+       the copy and the QNF text inside; an empty maker for a flavour the host does not make. */                  \
+    X(pictureFlavor, Required, "pictures on the clipboard",                                                           \
+      FlavorMaker(FourCharCode flavor, std::shared_ptr<const CopiedEquation> copied))                                 \
     /* The selection in the system's TeX dialect ("$$...$$" and a NUL). */                                           \
     X(exportTeX, Required, "Copy as TeX", std::optional<std::string>(CEqEdit & scratch, CEq * root, bool minimal))   \
-    /* The EPS of a scratch editor, kept for the PDF the application puts on the clipboard later; none when the     \
-       host put the PDF on the clipboard itself at once. */                                                           \
-    X(exportEPSForPDF, Required, "PDF on the clipboard", std::optional<std::string>(CEqEdit & scratch))              \
-    /* The SVG of the copied equation (its QNF text), written as Save As writes it, with the QNF inside. */          \
-    X(exportSVG, Required, "SVG on the clipboard", std::optional<std::string>(const std::string& qnf))              \
     /* The picture of a laid-out node (its guides off) with the macro comment (the marked QNF data, when given) and  \
        the baseline comment first. */                                                                                 \
     X(nodePicture, Required, "macro pictures",                                                                        \

@@ -1,10 +1,14 @@
 // Copy (Ctrl+A, Ctrl+C) of one long equation as the editor makes it, with the
 // default copy preferences and the system clipboard of Qt's offscreen
 // platform: the equation pasted as "$$x_{0}^{2}+\frac{a}{b}+...$$" with n, 2n,
-// 4n and 8n terms, so that the growth of the copy's time shows row by row.
+// 4n and 8n terms, so that the growth of the copy's time shows row by row;
+// then the time another program waits for one picture of that copy (the
+// pictures are drawn when asked for).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 
 #include <cstdlib>
 #include <string>
@@ -75,7 +79,49 @@ BENCHMARK(copy_whole_equation)
     ->Arg(6000)
     ->Arg(12000)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+// The pictures another program asks for, by the benchmark's second argument.
+constexpr const char* kAskedFor[] = {"image/svg+xml", "image/png"};
+
+// Another program's paste of one picture after the copy: the copy itself is
+// not timed, the making of the picture asked for is.  A picture that cannot
+// be made (a PNG wider than a picture may be) counts as 0 bytes.
+void picture_asked_for_after_copy(benchmark::State& state) {
+    app();
+    const std::string tex = latex_row(state.range(0));
+    const QString type = QString::fromLatin1(kAskedFor[state.range(1)]);
+    CEqDocument doc;
+    CEqEdit* e = doc.GetEditor();
+    UScrap::ClearData();
+    UScrap::AddData(qn_actions::kFlavorUTF8, tex);
+    if (!e->EPaste()) {
+        state.SkipWithError("the equation was not pasted");
+        return;
+    }
+    e->ESelect_All();
+    qsizetype bytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!e->ECopy()) {
+            state.SkipWithError("the copy failed");
+            return;
+        }
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        state.ResumeTiming();
+        bytes = data && data->hasFormat(type) ? data->data(type).size() : 0;
+    }
+    state.SetLabel(kAskedFor[state.range(1)]);
+    state.counters["picture_kB"] = double(bytes) / 1000.0;
+}
+BENCHMARK(picture_asked_for_after_copy)
+    ->ArgsProduct({{1500, 3000, 6000, 12000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 

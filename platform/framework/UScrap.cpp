@@ -1,6 +1,7 @@
 #include "platform/framework/UScrap.h"
 
 #include "foundation/TextConvert.h"
+#include "platform/framework/PromisedMimeData.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -47,34 +48,55 @@ const QMimeData* current() {
     return app ? QGuiApplication::clipboard()->mimeData() : nullptr;
 }
 
-// On an X display, whether any program (this one too) owns the clipboard:
-// one question to the display server.  Elsewhere nullopt.  The toolkit's
-// list of the types on an unowned clipboard is empty, but making it lists
-// the image formats the toolkit can read, which loads its image plugins:
-// an unowned clipboard is known empty without it.
-std::optional<bool> x11ClipboardOwned() {
+// The X display's connection; null elsewhere.
+xcb_connection_t* x11Connection() {
     auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     auto* x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+// A selection's atom, asked once a connection.
+struct X11Selection {
+    std::string_view name;
+    xcb_connection_t* asked = nullptr;
+    xcb_atom_t atom = XCB_ATOM_NONE;
+};
+
+// On an X display, whether any program owns the selection: one question to
+// the display server.  Elsewhere nullopt.
+std::optional<bool> x11SelectionOwned(X11Selection& selection) {
+    xcb_connection_t* c = x11Connection();
     if (!c) return std::nullopt;
     struct Free {
         void operator()(void* p) const { std::free(p); }
     };
-    // The atom's number, asked once a connection.
-    static xcb_connection_t* asked = nullptr;
-    static xcb_atom_t clipboard = XCB_ATOM_NONE;
-    if (asked != c) {
-        static const char kName[] = "CLIPBOARD";
-        const std::unique_ptr<xcb_intern_atom_reply_t, Free> r(
-            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof kName - 1, kName), nullptr));
-        asked = c;
-        clipboard = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    if (selection.asked != c) {
+        const std::unique_ptr<xcb_intern_atom_reply_t, Free> r(xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, 0, uint16_t(selection.name.size()), selection.name.data()), nullptr));
+        selection.asked = c;
+        selection.atom = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
     }
-    if (clipboard == XCB_ATOM_NONE) return std::nullopt;
+    if (selection.atom == XCB_ATOM_NONE) return std::nullopt;
     const std::unique_ptr<xcb_get_selection_owner_reply_t, Free> owner(
-        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, clipboard), nullptr));
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection.atom), nullptr));
     if (!owner) return std::nullopt;
     return owner->owner != XCB_NONE;
+}
+
+// Whether any program (this one too) owns the clipboard.  The toolkit's list
+// of the types on an unowned clipboard is empty, but making it lists the
+// image formats the toolkit can read, which loads its image plugins: an
+// unowned clipboard is known empty without it.
+std::optional<bool> x11ClipboardOwned() {
+    static X11Selection clipboard{"CLIPBOARD"};
+    return x11SelectionOwned(clipboard);
+}
+
+// Whether a clipboard manager runs, which takes over the clipboard of a
+// program that ends.
+std::optional<bool> x11ClipboardManagerRuns() {
+    static X11Selection manager{"CLIPBOARD_MANAGER"};
+    return x11SelectionOwned(manager);
 }
 
 // The clipboard contents this program wrote last (compared, never read:
@@ -115,6 +137,9 @@ std::optional<QByteArray> read(FourCharCode flavor) {
     if (!data) return std::nullopt;
     const QString type = offeredType(flavor, data->formats());
     if (type.isEmpty()) return std::nullopt;
+    // A flavour this program promised and cannot make is not there.
+    if (const auto* ours = dynamic_cast<const PromisedMimeData*>(data); ours && !ours->hasFormat(type))
+        return std::nullopt;
     QByteArray bytes = data->data(type);
     // The bytes of text go as they were offered where the toolkit hands them
     // over unchanged (text/plain;charset=utf-8 and text/plain), so that the
@@ -172,25 +197,53 @@ void ClearData() {
     if (current()) QGuiApplication::clipboard()->clear();
 }
 
+namespace {
+
+// New contents for the clipboard: what this program wrote so far and the
+// one flavour added.  What another program had on the clipboard never joins
+// (its text would ride along with ours).
+template <class Add>
+void write(Add&& add) {
+    auto* data = new PromisedMimeData;
+    if (const QMimeData* old = current(); old && old == lastWritten().data()) {
+        if (const auto* ours = dynamic_cast<const PromisedMimeData*>(old))
+            ours->copyInto(*data);
+        else
+            for (const QString& f : old->formats()) data->setData(f, old->data(f));
+    }
+    add(*data);
+    QGuiApplication::clipboard()->setMimeData(data);
+    lastWritten() = current();
+}
+
+bool writable(FourCharCode flavor) {
+    return !MimeTypeForFlavor(flavor).empty() && qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+}
+
+} // namespace
+
 bool AddData(FourCharCode flavor, const std::string& bytes) {
-    std::string mime = MimeTypeForFlavor(flavor);
-    if (mime.empty() || bytes.size() > qn::kMaxFlavorSize ||
-        !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        return false;
-    auto* data = new QMimeData;
-    // The flavours written so far join the new one; what another program
-    // had on the clipboard never does (its text would ride along with ours).
-    QClipboard* board = QGuiApplication::clipboard();
-    if (const QMimeData* old = current(); old && old == lastWritten().data())
-        for (const QString& f : old->formats()) data->setData(f, old->data(f));
+    if (!writable(flavor) || bytes.size() > qn::kMaxFlavorSize) return false;
     // The one writer of 'TEXT' hands over Mac Roman (the QNF text of a copy);
     // other programs read it as UTF-8.
     QByteArray value = flavor == qn_fourcc("TEXT") ? QByteArray::fromStdString(qn::macRomanToUtf8(bytes))
                                                    : QByteArray(bytes.data(), qsizetype(bytes.size()));
-    data->setData(QString::fromLatin1(mime.c_str()), value);
-    board->setMimeData(data);
-    lastWritten() = current();
+    const QString type = QString::fromStdString(MimeTypeForFlavor(flavor));
+    write([&](PromisedMimeData& data) { data.give(type, value); });
     return true;
+}
+
+bool Promise(FourCharCode flavor, std::function<std::optional<std::string>()> make) {
+    if (!writable(flavor) || flavor == qn_fourcc("TEXT") || !make) return false;
+    const QString type = QString::fromStdString(MimeTypeForFlavor(flavor));
+    write([&](PromisedMimeData& data) { data.promise(type, std::move(make)); });
+    return true;
+}
+
+void KeepPromisesForClipboardManager() {
+    const QMimeData* data = current();
+    if (!data || data != lastWritten().data() || x11ClipboardManagerRuns() != true) return;
+    if (const auto* ours = dynamic_cast<const PromisedMimeData*>(data)) ours->keepAll();
 }
 
 std::optional<std::string> GetData(FourCharCode flavor) {

@@ -13,6 +13,7 @@
 // Before that they have no MIME type.
 #include "foundation/Clipboard.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +41,14 @@ void ClearData();
 // Adds one flavour to what the clipboard holds (the other flavours stay).
 // Refuses flavours without a MIME type or larger than the foundation's cap.
 bool AddData(FourCharCode flavor, const std::string& bytes);
+// Offers a flavour whose bytes `make` gives the first time anybody asks for
+// it (once; a flavour that cannot be made is then refused).  Refuses
+// flavours without a MIME type and 'TEXT'.
+bool Promise(FourCharCode flavor, std::function<std::optional<std::string>()> make);
+// Before the program ends: when a clipboard manager will take over the
+// clipboard this program holds, makes what it promised, so that the manager
+// is handed every flavour without waiting for each.
+void KeepPromisesForClipboardManager();
 // Reads a flavour whole (bounded by the foundation's cap); nullopt when absent.
 std::optional<std::string> GetData(FourCharCode flavor);
 bool HasData(FourCharCode flavor);

@@ -122,8 +122,8 @@ protected:
     // The cut puts a picture on the clipboard too: a stand-in makes it.
     void Cut() {
         const qn_editor::EditorHost saved = qn_editor::host();
-        qn_editor::host().makePicture = [](CEqEdit&, const std::string& qnf) {
-            return std::optional<std::string>("PICT:" + qnf);
+        qn_editor::host().pictureFlavor = [](FourCharCode, std::shared_ptr<const qn_editor::CopiedEquation> copied) {
+            return qn_editor::FlavorMaker([copied] { return std::optional<std::string>("PICT:" + copied->qnf); });
         };
         EXPECT_TRUE(ed->ECut());
         qn_editor::host() = saved;

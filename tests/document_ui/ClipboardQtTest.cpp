@@ -176,6 +176,55 @@ TEST_F(QtClipboardTest, EachCopySettingPutsItsFlavoursOnTheSystemClipboard) {
     }
 }
 
+// A copy draws no picture until a program asks for one; then each picture
+// is drawn once, of the equation as it was copied and with the copy
+// settings of the copy: the edits and setting changes after it reach none.
+TEST_F(QtClipboardTest, PicturesAreDrawnWhenAskedForAndShowWhatWasCopied) {
+    load("\\B{\\C(a)\\C(+)\\C(b)}");
+    qn_settings::Set("Put PICT format in Clipboard", 1);
+    qn_settings::Set("SVG Add XML Header", 1);
+    ASSERT_TRUE(w->ProcessCommand(cmd_SelectAll));
+    const unsigned before = ClipboardPicturesDrawn();
+    ASSERT_TRUE(w->ProcessCommand(cmd_Copy));
+    EXPECT_EQ(ClipboardPicturesDrawn(), before) << "the copy draws no picture";
+    const std::set<std::string> offered{kQnfMime, kPictMime, "image/jpeg", "image/png", kSvgMime, "application/pdf"};
+    EXPECT_EQ(formats(), offered);
+    EXPECT_EQ(ClipboardPicturesDrawn(), before) << "nor does the list of what is offered";
+    // The user goes on: another equation, and the SVG without its header.
+    empty();
+    load("\\B{\\C(x)}");
+    qn_settings::Set("SVG Add XML Header", 0);
+    const struct {
+        const char* mime;
+        const char* starts;
+    } pictures[] = {
+        {kSvgMime, "<?xml"},          {"image/png", "\x89PNG"}, {"image/jpeg", "\xFF\xD8"},
+        {"application/pdf", "%PDF-"}, {kPictMime, ""},
+    };
+    unsigned drawn = before;
+    for (const auto& p : pictures) {
+        SCOPED_TRACE(p.mime);
+        const std::string bytes = data(p.mime);
+        EXPECT_EQ(ClipboardPicturesDrawn(), ++drawn);
+        EXPECT_EQ(bytes.rfind(p.starts, 0), 0u);
+        const auto qnf =
+            p.mime == std::string(kSvgMime) ? qnf_from_svg(bytes) : qn::exporter::qnf_from_picture_bytes(bytes);
+        ASSERT_TRUE(qnf);
+        EXPECT_NE(flat(*qnf).find(kAPlusB), std::string::npos) << *qnf;
+        // Drawn once: asked again, the same bytes.
+        EXPECT_EQ(data(p.mime), bytes);
+        EXPECT_EQ(ClipboardPicturesDrawn(), drawn);
+    }
+    // The equation as edited, copied now, is what is drawn now.
+    ASSERT_TRUE(w->ProcessCommand(cmd_SelectAll));
+    ASSERT_TRUE(w->ProcessCommand(cmd_Copy));
+    const std::string svg = data(kSvgMime);
+    EXPECT_EQ(svg.find("<?xml"), std::string::npos) << "no XML header now";
+    const auto qnf = qnf_from_svg(svg);
+    ASSERT_TRUE(qnf);
+    EXPECT_EQ(flat(*qnf).find(kAPlusB), std::string::npos);
+}
+
 TEST_F(QtClipboardTest, CopyWithPdfAndCopyWithImagesUseTheirOwnSwitches) {
     load("\\B{\\C(a)\\C(+)\\C(b)}");
     auto& o = CPref::GetDefault()->options;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <regex>
+#include <set>
 #include <string>
 
 #include "MathMLConvert/core/CMlConvert.h"
@@ -30,18 +31,24 @@ std::optional<std::string> flavor(const char (&code)[5]) {
     return flavor(qn_fourcc(code));
 }
 
+// The flavour's four characters.
+std::string name_of(FourCharCode code) {
+    std::string out;
+    for (int shift = 24; shift >= 0; shift -= 8) out += char((code >> shift) & 0xFF);
+    return out;
+}
+
 // Pictures and TeX made by stand-ins: the tests look at the flavours, not
-// at the drawing.
+// at the drawing.  A picture is its flavour's name and the copied text.
 class FakeHost {
 public:
     FakeHost() : m_Saved(qn_editor::host()) {
         auto& h = qn_editor::host();
-        h.makePicture = [](CEqEdit&, const std::string& qnf) { return std::optional<std::string>("PICT:" + qnf); };
-        h.exportJPEG = [](const std::string& pict, const std::string&) { return std::optional<std::string>("JPEG"); };
-        h.exportPNG = [](const std::string& pict, const std::string&) { return std::optional<std::string>("PNG"); };
+        h.pictureFlavor = [](FourCharCode flavor, std::shared_ptr<const qn_editor::CopiedEquation> copied) {
+            return qn_editor::FlavorMaker(
+                [flavor, copied] { return std::optional<std::string>(name_of(flavor) + ":" + copied->qnf); });
+        };
         h.exportTeX = [](CEqEdit&, CEq*, bool) { return std::optional<std::string>(std::string("$$x$$\0", 6)); };
-        h.exportEPSForPDF = [](CEqEdit&) { return std::optional<std::string>("%!PS"); };
-        h.exportSVG = [](const std::string& qnf) { return std::optional<std::string>("SVG:" + qnf); };
         qn::defaultClipboard().clear();
         qn_editor::preparedPDFSource().clear();
     }
@@ -107,11 +114,14 @@ TEST(Copy, FlavourMatrix) {
         if (c.wantUrln) {
             EXPECT_EQ(flavor("urln")->back(), '\0');
         }
-        EXPECT_EQ(qn_editor::preparedPDFSource(), "%!PS");
-        // The SVG goes with the PDF, made from the copied QNF text.
-        auto svg = flavor("svg ");
-        ASSERT_TRUE(svg);
-        EXPECT_EQ(*svg, "SVG:" + *qnfm);
+        // The PDF is offered itself, nothing left for later; the SVG goes
+        // with it, both made from the copied QNF text.
+        EXPECT_TRUE(qn_editor::preparedPDFSource().empty());
+        EXPECT_EQ(flavor("PDF "), "PDF :" + *qnfm);
+        EXPECT_EQ(flavor("svg "), "svg :" + *qnfm);
+        if (c.wantPict) {
+            EXPECT_EQ(flavor("PICT"), "PICT:" + *qnfm);
+        }
     }
 }
 
@@ -215,9 +225,8 @@ TEST(Copy, EveryTextKindOfTheFormatTablePutsItsFormatsText) {
 }
 
 // With every picture switch on, Copy puts each picture the file-format table
-// marks as a clipboard flavour (the PDF is prepared, and put when the program
-// is left) and no other format: a flavour added to the table, or a picture
-// Copy puts that the table does not mark, is caught here.
+// marks as a clipboard flavour and no other format: a flavour added to the
+// table, or a picture Copy puts that the table does not mark, is caught here.
 TEST(Copy, EveryClipboardPictureOfTheFormatTableIsPutAndNoOther) {
     et::EditorFixture fx;
     FakeHost host;
@@ -231,11 +240,6 @@ TEST(Copy, EveryClipboardPictureOfTheFormatTableIsPutAndNoOther) {
     int flavours = 0;
     for (const file_formats::FileFormat& f : file_formats::All()) {
         SCOPED_TRACE(std::string(f.name));
-        if (f.type == file_types::kPDF) {
-            EXPECT_TRUE(f.clipboardFlavor);
-            EXPECT_FALSE(qn_editor::preparedPDFSource().empty());
-            continue;
-        }
         EXPECT_EQ(flavor(f.type).has_value(), f.clipboardFlavor);
         flavours += f.clipboardFlavor;
     }
@@ -251,6 +255,7 @@ TEST(Copy, NoSvgWithoutThePdfSwitch) {
     auto e = selected_x();
     EXPECT_TRUE(e->ed_copy());
     EXPECT_FALSE(flavor("svg "));
+    EXPECT_FALSE(flavor("PDF "));
     EXPECT_TRUE(qn_editor::preparedPDFSource().empty());
 }
 
@@ -288,10 +293,15 @@ TEST(Copy, APictureThatCannotBeMadeIsLeftOutOfTheOffer) {
     o.putPICT = 1;
     o.putJPEG = 1;
     o.putPDF = 1;
-    int tries = 0;
-    qn_editor::host().makePicture = [&tries](CEqEdit&, const std::string&) {
-        ++tries;
-        return std::optional<std::string>();
+    std::map<FourCharCode, int> tries;
+    const auto original = qn_editor::host().pictureFlavor;
+    // The bitmaps cannot be made; the vector pictures can.
+    qn_editor::host().pictureFlavor = [&](FourCharCode f, std::shared_ptr<const qn_editor::CopiedEquation> copied) {
+        if (f == qn_fourcc("svg ") || f == qn_fourcc("PDF ")) return original(f, copied);
+        return qn_editor::FlavorMaker([&tries, f] {
+            ++tries[f];
+            return std::optional<std::string>();
+        });
     };
     auto e = selected_x();
     fx.alerts.shown.clear();
@@ -299,12 +309,81 @@ TEST(Copy, APictureThatCannotBeMadeIsLeftOutOfTheOffer) {
     // for the user's next key.
     EXPECT_TRUE(e->ed_copy());
     EXPECT_TRUE(fx.alerts.shown.empty());
-    EXPECT_EQ(tries, 1) << "one try for all the pictures";
+    EXPECT_EQ(tries,
+              (std::map<FourCharCode, int>{{qn_fourcc("PICT"), 1}, {qn_fourcc("JPEG"), 1}, {qn_fourcc("PNGf"), 1}}))
+        << "one try each";
     EXPECT_TRUE(flavor("QNFM"));
     EXPECT_FALSE(flavor("PICT") || flavor("JPEG") || flavor("PNGf"));
     EXPECT_TRUE(flavor("svg "));
-    EXPECT_EQ(qn_editor::preparedPDFSource(), "%!PS");
+    EXPECT_TRUE(flavor("PDF "));
     o.putPICT = 0;
+}
+
+// A writer that keeps the makers of the flavours promised, to make them when
+// the test asks, as another program would.
+class PromiseKeeper final : public qn_editor::ClipboardWriter {
+public:
+    bool clear() override {
+        put_.clear();
+        promised.clear();
+        return true;
+    }
+    bool put(FourCharCode f, const std::string& bytes) override {
+        put_[f] = bytes;
+        return true;
+    }
+    bool promise(FourCharCode f, qn_editor::FlavorMaker make) override {
+        promised[f] = std::move(make);
+        return true;
+    }
+    std::map<FourCharCode, std::string> put_;
+    std::map<FourCharCode, qn_editor::FlavorMaker> promised;
+};
+
+// Copy makes no picture: it promises each, and each is made later from the
+// equation as it was copied, laid out with the settings of the copy,
+// whatever the user does in between (edits, settings, closing the window).
+TEST(Copy, PicturesArePromisedAndShowTheEquationAsCopied) {
+    et::EditorFixture fx;
+    FakeHost host;
+    auto& o = qn_editor::prefs().clip;
+    const auto saved = o;
+    o.putPICT = o.putJPEG = o.putPDF = 1;
+    int made = 0;
+    // A stand-in that draws: the content of the copied equation laid out.
+    qn_editor::host().pictureFlavor = [&made](FourCharCode, std::shared_ptr<const qn_editor::CopiedEquation> copied) {
+        return qn_editor::FlavorMaker([&made, copied]() -> std::optional<std::string> {
+            ++made;
+            std::unique_ptr<CEqEdit> scratch = copied->scratch();
+            if (!scratch) return std::nullopt;
+            return et::content(*scratch) + " at " + std::to_string(scratch->m_ViewRate);
+        });
+    };
+    PromiseKeeper keeper;
+    auto* prev = qn_editor::setClipboardWriter(&keeper);
+    auto e = selected_x();
+    e->m_ViewRate = 200;
+    ASSERT_TRUE(e->ed_copy());
+    EXPECT_EQ(made, 0) << "no picture is made at the copy";
+    EXPECT_TRUE(keeper.put_.count(qn_fourcc("QNFM")));
+    std::set<FourCharCode> promised;
+    for (const auto& [f, make] : keeper.promised) promised.insert(f);
+    EXPECT_EQ(promised, (std::set<FourCharCode>{qn_fourcc("PICT"), qn_fourcc("JPEG"), qn_fourcc("PNGf"),
+                                                qn_fourcc("PDF "), qn_fourcc("svg ")}));
+    // The user edits, changes the view and closes the window.
+    const std::string copied = et::content(*e);
+    e->ed_select_all();
+    e->EChar('z');
+    e->m_ViewRate = 50;
+    ASSERT_NE(et::content(*e), copied);
+    e.reset();
+    for (const auto& [f, make] : keeper.promised) {
+        SCOPED_TRACE(name_of(f));
+        EXPECT_EQ(make(), copied + " at 200");
+    }
+    EXPECT_EQ(made, 5);
+    qn_editor::setClipboardWriter(prev);
+    o = saved;
 }
 
 TEST(Copy, ConvertedTexts) {

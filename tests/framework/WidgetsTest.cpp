@@ -22,10 +22,12 @@
 
 #include <QAction>
 #include <QBackingStore>
+#include <QClipboard>
 #include <QImage>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
@@ -34,6 +36,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <new>
+#include <optional>
+#include <map>
+#include <functional>
 #include <vector>
 
 #include <sys/mman.h>
@@ -516,6 +522,62 @@ TEST_F(FrameworkUI, ClipboardFlavoursRoundTripThroughTheQtClipboard) {
     EXPECT_EQ(FlavorForMimeType("text/plain"), qn_fourcc("utf8"));
     UScrap::ClearData();
     EXPECT_FALSE(UScrap::HasData(qn_fourcc("QNFM")));
+}
+
+// Promised flavours: offered at once, made the first time anybody asks
+// (once, whatever else is written after them), and a flavour that cannot be
+// made (no bytes, a failure, more than the cap) is no longer offered.
+TEST_F(FrameworkUI, PromisedFlavoursAreMadeOnceWhenAskedFor) {
+    TestApp app;
+    UScrap::Install({{qn_fourcc("PNGf"), "image/png"},
+                     {qn_fourcc("JPEG"), "image/jpeg"},
+                     {qn_fourcc("PDF "), "application/pdf"},
+                     {qn_fourcc("svg "), "image/svg+xml"}});
+    const auto offered = [](const char* mime) {
+        const QMimeData* d = QGuiApplication::clipboard()->mimeData();
+        return d && d->formats().contains(QString::fromLatin1(mime));
+    };
+    std::map<std::string, int> made;
+    const auto maker = [&made](std::string name, std::function<std::optional<std::string>()> make) {
+        return [&made, name, make] {
+            ++made[name];
+            return make();
+        };
+    };
+    struct Row {
+        const char* flavor;
+        const char* mime;
+        std::function<std::optional<std::string>()> make;
+        std::optional<std::string> got;
+    } rows[] = {
+        {"svg ", "image/svg+xml", [] { return std::optional<std::string>("<svg/>"); }, "<svg/>"},
+        {"PNGf", "image/png", [] { return std::optional<std::string>(); }, std::nullopt},
+        {"JPEG", "image/jpeg", []() -> std::optional<std::string> { throw std::bad_alloc(); }, std::nullopt},
+        {"PDF ", "application/pdf", [] { return std::optional<std::string>(""); }, std::nullopt},
+    };
+    UScrap::ClearData();
+    ASSERT_TRUE(UScrap::AddData(qn_fourcc("QNFM"), "QNF"));
+    for (const Row& r : rows)
+        ASSERT_TRUE(UScrap::Promise(qn_fourcc(*reinterpret_cast<const char(*)[5]>(r.flavor)), maker(r.mime, r.make)));
+    // Flavours written after the promises keep them.
+    ASSERT_TRUE(UScrap::AddData(qn_fourcc("utf8"), "text"));
+    for (const Row& r : rows) EXPECT_TRUE(offered(r.mime)) << r.mime;
+    EXPECT_TRUE(made.empty()) << "nothing is made before it is asked for";
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.mime);
+        const FourCharCode f = qn_fourcc(*reinterpret_cast<const char(*)[5]>(r.flavor));
+        EXPECT_EQ(UScrap::GetData(f), r.got);
+        EXPECT_EQ(UScrap::GetData(f), r.got);
+        EXPECT_EQ(made[r.mime], 1);
+        EXPECT_EQ(offered(r.mime), r.got.has_value());
+    }
+    EXPECT_EQ(UScrap::GetData(qn_fourcc("QNFM")), "QNF");
+    EXPECT_EQ(UScrap::GetData(qn_fourcc("utf8")), "text");
+    // Not every flavour can be promised.
+    EXPECT_FALSE(UScrap::Promise(qn_fourcc("TEXT"), [] { return std::optional<std::string>("x"); }));
+    EXPECT_FALSE(UScrap::Promise(qn_fourcc("GIFf"), [] { return std::optional<std::string>("x"); }));
+    EXPECT_FALSE(UScrap::Promise(qn_fourcc("svg "), nullptr));
+    UScrap::ClearData();
 }
 
 // A plain window with the given title, 200 by 100 unless told.
