@@ -490,11 +490,19 @@ std::optional<std::string> qnf_comment_after_root_tag(std::string_view t) {
     return std::string(t.substr(at + kOpen.size(), end - at - kOpen.size()));
 }
 
+// True for the layout characters that the web text's decoder skips after
+// "QNF." (a comment wrapped over lines, with or without "%" marks, reads as
+// the same data).
+bool web_layout_character(char c) { return c == ' ' || c == '%' || c == '\t' || c == '\n' || c == '\r'; }
+
 // The web text of a QNF comment, checked: empty, or of the web data's form
-// with a declared size within the decompression cap.
+// with a declared size within the decompression cap, once the layout
+// characters after "QNF." are left out.
 bool take_web_text(std::string web, std::string& qnfWebText) {
-    if (!web.empty() && (web.size() > qn::exporter::kMaxWebData || !web_text_form(web) || !declared_size_ok(web)))
-        return false;
+    if (web.size() > qn::exporter::kMaxWebData) return false;
+    if (web.starts_with("QNF."))
+        web.erase(std::remove_if(web.begin() + 4, web.end(), web_layout_character), web.end());
+    if (!web.empty() && (!web_text_form(web) || !declared_size_ok(web))) return false;
     qnfWebText = std::move(web);
     return true;
 }

@@ -161,6 +161,45 @@ TEST_F(SvgDocument, MalformedSvgFailsCleanly) {
     EXPECT_EQ(out, "");
 }
 
+// The web text's decoder skips blanks, line breaks and "%" signs after
+// "QNF.": a QNF comment that a text editor or another program wrapped over
+// lines (or indented, or ended with a blank) still reopens the equation.
+TEST_F(SvgDocument, ReopensWithItsCommentWrappedOverLines) {
+    const std::string good = export_svg(sample("template_06"));
+    const auto expected = qnf_from_svg(good);
+    ASSERT_TRUE(expected);
+    const size_t at = good.find("QNFDATA") + 7;
+    const std::string web = good.substr(at, good.find("-->", at) - at);
+    auto wrapped = [&](const std::string& lineEnd, size_t width) {
+        std::string w;
+        for (size_t i = 0; i < web.size(); i += width) w += web.substr(i, width) + lineEnd;
+        return w;
+    };
+    struct Case {
+        const char* what;
+        std::string web;
+    } cases[] = {
+        {"lines of 76 ended by LF", wrapped("\n", 76)},
+        {"lines of 64 ended by CR LF", wrapped("\r\n", 64)},
+        {"indented lines", wrapped("\n    ", 72)},
+        {"lines marked with %", wrapped("\n% ", 60)},
+        {"a blank before the comment's end", web + " "},
+        {"a tab inside", web.substr(0, 9) + "\t" + web.substr(9)},
+    };
+    for (const Case& c : cases) {
+        const std::string svg = good.substr(0, at) + c.web + good.substr(good.find("-->", at));
+        const auto back = qnf_from_svg(svg);
+        ASSERT_TRUE(back) << c.what;
+        EXPECT_EQ(*back, *expected) << c.what;
+        // Also where the comment is not the root's first child (the document is parsed).
+        const size_t rootEnd = svg.find('>', svg.find("<svg")) + 1;
+        const std::string titled = svg.substr(0, rootEnd) + "<title>eq</title>" + svg.substr(rootEnd);
+        const auto parsed = qnf_from_svg(titled);
+        ASSERT_TRUE(parsed) << c.what << " (after a title)";
+        EXPECT_EQ(*parsed, *expected) << c.what << " (after a title)";
+    }
+}
+
 // Other programs that save an SVG again often give it the SVG 1.1 document
 // type.  A document type that only names its definition (never read) keeps
 // the equation; one that declares entities of its own is still refused.
