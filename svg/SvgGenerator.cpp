@@ -436,10 +436,43 @@ size_t external_doctype_end(std::string_view t, size_t at) {
     return std::string_view::npos;
 }
 
+// The end (just past its ">") of the document type declaration starting at
+// `at`, internal subset included: its declarations are stepped over, never
+// read (quoted literals, comments and processing instructions in it may hold
+// "]" and ">").  npos when it does not end.
+size_t doctype_end(std::string_view t, size_t at) {
+    char quote = 0;
+    bool subset = false;
+    for (size_t i = at + 9; i < t.size(); ++i) {
+        const char c = t[i];
+        if (quote) {
+            if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (subset && t.substr(i).starts_with("<!--")) {
+            const size_t end = t.find("-->", i + 4);
+            if (end == std::string_view::npos) return std::string_view::npos;
+            i = end + 2;
+        } else if (subset && t.substr(i).starts_with("<?")) {
+            const size_t end = t.find("?>", i + 2);
+            if (end == std::string_view::npos) return std::string_view::npos;
+            i = end + 1;
+        } else if (c == '[' && !subset) {
+            subset = true;
+        } else if (c == ']' && subset) {
+            subset = false;
+        } else if (c == '>' && !subset) {
+            return i + 1;
+        }
+    }
+    return std::string_view::npos;
+}
+
 // The web text of a "QNFDATA" comment standing where the SVG export puts it:
 // right after the root's start tag, the prolog before that holding only the
-// declaration, blanks, comments and a document type that only names its
-// definition.  Found by reading the text up to there,
+// declaration, blanks, comments and a document type (whose internal subset,
+// as other programs that save SVG files write one, is stepped over: nothing
+// of it can reach the comment).  Found by reading the text up to there,
 // however large the drawing after it; nothing when the text is laid out
 // otherwise.
 std::optional<std::string> qnf_comment_after_root_tag(std::string_view t) {
@@ -459,7 +492,7 @@ std::optional<std::string> qnf_comment_after_root_tag(std::string_view t) {
             if (end == std::string_view::npos) return std::nullopt;
             at = blanks(end + 3);
         } else if (t.substr(at).starts_with("<!DOCTYPE")) {
-            const size_t end = external_doctype_end(t, at);
+            const size_t end = doctype_end(t, at);
             if (end == std::string_view::npos) return std::nullopt;
             at = blanks(end);
         } else {

@@ -201,8 +201,11 @@ TEST_F(SvgDocument, ReopensWithItsCommentWrappedOverLines) {
 }
 
 // Other programs that save an SVG again often give it the SVG 1.1 document
-// type.  A document type that only names its definition (never read) keeps
-// the equation; one that declares entities of its own is still refused.
+// type, some with declarations of their own (entities naming their
+// namespaces).  The definition is never read: with the comment where the
+// export writes it, the equation comes back whatever the document type
+// declares; elsewhere the document is parsed, and one that declares
+// anything of its own is refused.
 TEST_F(SvgDocument, ReopensWithAStandardDocumentType) {
     const std::string qnf = sample("template_06");
     const std::string good = export_svg(qnf);
@@ -226,7 +229,19 @@ TEST_F(SvgDocument, ReopensWithAStandardDocumentType) {
              good.substr(rootEnd),
          true},
         {"internal subset",
-         good.substr(0, root) + "<!DOCTYPE svg [ <!ENTITY a \"b\"> ]>" + good.substr(root), false},
+         good.substr(0, root) + "<!DOCTYPE svg [ <!ENTITY a \"b\"> ]>" + good.substr(root), true},
+        {"internal subset after an identifier, as drawing programs write it",
+         good.substr(0, root) +
+             "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" \"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\" [\n"
+             "\t<!ENTITY ns_svg \"http://www.w3.org/2000/svg\">\n\t<!ENTITY ns_xlink 'http://www.w3.org/1999/xlink'>\n]>\n" +
+             good.substr(root),
+         true},
+        {"brackets and '>' in the subset's literals, comments and instructions",
+         good.substr(0, root) + "<!DOCTYPE svg [ <!ENTITY a \"]>\"> <!-- ]> --> <?pi ]> ?> <!ENTITY b ']>'> ]>" +
+             good.substr(root),
+         true},
+        {"internal subset never closed", good.substr(0, root) + "<!DOCTYPE svg [ <!ENTITY a \"b\">" + good.substr(root),
+         false},
         {"internal subset after an identifier",
          good.substr(0, root) + "<!DOCTYPE svg SYSTEM \"svg11.dtd\" [ <!ATTLIST svg x CDATA \"1\"> ]>" +
              good.substr(root, rootEnd - root) + "<title>eq</title>" + good.substr(rootEnd),
