@@ -15,7 +15,9 @@
 //   paint nothing (codes of 128 and above and two-byte characters as
 //   character references), recorded in the used-font list for the embedded
 //   subsets.  The product's symbol fonts hold their glyphs at codes no other
-//   program knows: they are outlines only.
+//   program knows: a symbol node's glyph (a Greek letter, a relation, a
+//   large operator) has the symbol's own Unicode character as its text, and
+//   other glyphs of those fonts are outlines only.
 // - Integrals and accents: the integral drawer's signs (glyph outlines),
 //   rings and arrow circles, and the accent drawer's glyphs and bars (vector
 //   accents as drawn arrows or as glyphs, as "\VECACC" says; unknown accent
@@ -58,6 +60,7 @@
 
 #include "svg/SvgGenerator.h"
 
+#include "MathMLConvert/core/CMlEntities.h"
 #include "drawing/CEqViewDraw.h"
 #include "export/EmbeddedQnf.h"
 #include "export/ExportItems.h"
@@ -372,6 +375,27 @@ void svg_generator::svg_save_gather(CMlXMLDocument& doc, CMlXMLElement& parent, 
     rb_walk(node, [&](void* p) { svg_item(doc, parent, eqn, static_cast<EPSF*>(p)); });
 }
 
+namespace {
+
+// The character a symbol node shows (a character of the symbol set, a large
+// operator, a wide symbol): its symbol's Unicode character, 0 when it has
+// none or none that XML can hold.
+uint32_t symbol_character(const CEq* n) {
+    int64_t row = -1;
+    if (n->m_Type == EQ_CHAR && n->m_SubType == EQCHAR_SYMBOL) row = n->m_Code;
+    else if (n->m_Type == EQ_LARGE_SYMBOL) row = n->m_SubType;
+    else if (n->m_Type == EQ_WIDE_SYMBOL) row = n->m_Code;
+    if (row < 0 || row >= int64_t(EQ_SYMBOL_COUNT)) return 0;
+    const int id = CEqn::eq_symbol_id(uint32_t(row));
+    const int at = id < 0 ? -1 : CMlEntities::GetFirstSymbolRow(id);
+    if (at < 0) return 0;
+    const uint32_t c = CMlEntities::GetSymbolRow(at).ulCode;
+    const bool xml = (c >= 0x20 && c < 0xD800) || (c >= 0xE000 && c < 0xFFFE) || (c >= 0x10000 && c <= 0x10FFFF);
+    return xml ? c : 0;
+}
+
+} // namespace
+
 void svg_generator::svg_item(CMlXMLDocument& doc, CMlXMLElement& parent, CEqn* eqn, EPSF* item) {
     if (!eqn || !item) return;
     // Called on its own (not from svg_save), the item draws with this equation.
@@ -386,6 +410,7 @@ void svg_generator::svg_item(CMlXMLDocument& doc, CMlXMLElement& parent, CEqn* e
         if (!pic) continue;
         SvgPictureWriter writer(*this, doc, parent);
         node_tints(n, writer.tints());
+        writer.setSymbolCharacter(symbol_character(n));
         writer.write(*pic);
     }
     m_View->m_Eqn = viewEqn;

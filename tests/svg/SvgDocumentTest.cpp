@@ -278,6 +278,36 @@ TEST_F(SvgDocument, CharactersAreProperReferences) {
     EXPECT_NE(svg.rfind("fill=\"#000000\"", ref), std::string::npos);
 }
 
+// The characters of the `text` elements (the text a reader searches and
+// selects), in document order.
+std::string text_of_texts(const std::string& svg) {
+    CMlXMLDocument d;
+    std::string out;
+    if (!d.CreateByXML(svg)) return out;
+    for (CMlXMLNode c = d.GetRootElement().GetFirstChild(); !c.IsNull(); c = c.GetNextSibling())
+        if (c.GetNodeType() == CMlXMLNode::kElementNode && c.GetNodeName() == "text")
+            for (CMlXMLNode t = c.GetFirstChild(); !t.IsNull(); t = t.GetNextSibling()) out += t.GetNodeText();
+    return out;
+}
+
+// Greek letters, relations and large operators are drawn from the product's
+// symbol fonts, whose codes mean nothing to other programs: their text is
+// the symbol's own character, so that a search of the document finds α or
+// ∑, and the symbol font's subset answers to that character.
+TEST_F(SvgDocument, SymbolsAreTextOfTheirOwnCharacters) {
+    std::string qnf = sample("template_06");
+    const size_t at = qnf.find("\\C(a)");
+    ASSERT_NE(at, std::string::npos);
+    qnf.replace(at, 5, "\\S(57)\\S(81)\\S(14)\\S(257)");
+    const std::string svg = export_svg(qnf);
+    const std::string text = text_of_texts(svg);
+    for (const char* shown : {"\u03B1", "\u03B2", "\u0393", "\u2264"})
+        EXPECT_NE(text.find(shown), std::string::npos) << shown << " in " << text;
+    EXPECT_NE(svg.find("unicode=\"&#945;\""), std::string::npos) << "the Greek subset answers to alpha";
+    const std::string sum = text_of_texts(export_svg(sample("template_35")));
+    EXPECT_NE(sum.find("\u2211"), std::string::npos) << sum;
+}
+
 // The element children of a node.
 std::vector<CMlXMLNode> elements(const CMlXMLNode& n) {
     std::vector<CMlXMLNode> out;
