@@ -18,7 +18,8 @@
 //   program knows: a symbol node's glyph (a Greek letter, a relation, a
 //   large operator) has the symbol's own Unicode character as its text, and
 //   other glyphs of those fonts are outlines only.
-// - Integrals and accents: the integral drawer's signs (glyph outlines),
+// - Integrals and accents: the integral drawer's signs (glyph outlines, the
+//   first with the integral's character as its text),
 //   rings and arrow circles, and the accent drawer's glyphs and bars (vector
 //   accents as drawn arrows or as glyphs, as "\VECACC" says; unknown accent
 //   kinds draw nothing) come out as `path`s.
@@ -377,10 +378,21 @@ void svg_generator::svg_save_gather(CMlXMLDocument& doc, CMlXMLElement& parent, 
 
 namespace {
 
+// Integral signs by kind (plain, contour) and count (1 to 3), and the
+// oriented contour integrals (clockwise, anticlockwise).
+constexpr uint32_t kIntegralSigns[2][3] = {{0x222B, 0x222C, 0x222D}, {0x222E, 0x222F, 0x2230}};
+constexpr uint32_t kClockwiseIntegral = 0x2232, kAnticlockwiseIntegral = 0x2233;
+
 // The character a symbol node shows (a character of the symbol set, a large
-// operator, a wide symbol): its symbol's Unicode character, 0 when it has
-// none or none that XML can hold.
+// operator, a wide symbol, an integral): its symbol's Unicode character, 0
+// when it has none or none that XML can hold.
 uint32_t symbol_character(const CEq* n) {
+    if (n->m_Type == EQ_INTEGRAL) {
+        if (n->m_SubType == EQINT_OINT_ARROWL) return kClockwiseIntegral;
+        if (n->m_SubType == EQINT_OINT_ARROWR) return kAnticlockwiseIntegral;
+        const int count = std::clamp(int(n->m_IntCount), 1, 3);
+        return n->m_SubType <= EQINT_OINTEGRAL ? kIntegralSigns[n->m_SubType][count - 1] : 0;
+    }
     int64_t row = -1;
     if (n->m_Type == EQ_CHAR && n->m_SubType == EQCHAR_SYMBOL) row = n->m_Code;
     else if (n->m_Type == EQ_LARGE_SYMBOL) row = n->m_SubType;

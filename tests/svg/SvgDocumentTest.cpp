@@ -290,7 +290,7 @@ std::string text_of_texts(const std::string& svg) {
     return out;
 }
 
-// Greek letters, relations and large operators are drawn from the product's
+// Greek letters, relations, large operators and integral signs are drawn from the product's
 // symbol fonts, whose codes mean nothing to other programs: their text is
 // the symbol's own character, so that a search of the document finds α or
 // ∑, and the symbol font's subset answers to that character.
@@ -306,6 +306,8 @@ TEST_F(SvgDocument, SymbolsAreTextOfTheirOwnCharacters) {
     EXPECT_NE(svg.find("unicode=\"&#945;\""), std::string::npos) << "the Greek subset answers to alpha";
     const std::string sum = text_of_texts(export_svg(sample("template_35")));
     EXPECT_NE(sum.find("\u2211"), std::string::npos) << sum;
+    const std::string integral = text_of_texts(export_svg(sample("template_30")));
+    EXPECT_NE(integral.find("\u222B"), std::string::npos) << integral;
 }
 
 // The element children of a node.
