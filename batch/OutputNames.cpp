@@ -172,7 +172,10 @@ std::string GetDestFolder(const std::string& srcPath, const std::string& locatio
         if (at == chosenAt) return chosenPath;
         return dateMacro(name, docName, now, false);
     });
-    if (path.empty() || path.size() > 1024) return {};
+    // Only an absolute path names a folder: a relative one ("~/Batch", a
+    // macro left as text) would be made in whatever folder the program was
+    // started from, where the user would never look.
+    if (path.empty() || path.front() != '/' || path.size() > 1024) return {};
     if (!CWDUtil::CreateDirectory(path)) return {};
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     return path;

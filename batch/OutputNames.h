@@ -38,7 +38,8 @@ bool IsAllowedFileName(const std::string& name);
 // and {DOCNAME} everywhere, and the first folder macro ({DOCDIR},
 // {DOCPARENTDIR}, {DESKTOP}, {ROOT}, {USERHOME}, {DOCUMENTS}, {DOCUMENT}, in
 // that order of preference) at its first place.  The folder is made when
-// missing; empty when the path is empty or the folder cannot be made.
+// missing; empty when the path is empty or not absolute once expanded, or
+// the folder cannot be made (the outputs then go beside their sources).
 std::string GetDestFolder(const std::string& srcPath, const std::string& locationPath, const std::tm& now,
                           const UserFolders& folders);
 

@@ -15,8 +15,11 @@
 //   paint nothing (codes of 128 and above and two-byte characters as
 //   character references), recorded in the used-font list for the embedded
 //   subsets.  The product's symbol fonts hold their glyphs at codes no other
-//   program knows: they are outlines only.
-// - Integrals and accents: the integral drawer's signs (glyph outlines),
+//   program knows: a symbol node's glyph (a Greek letter, a relation, a
+//   large operator) has the symbol's own Unicode character as its text, and
+//   other glyphs of those fonts are outlines only.
+// - Integrals and accents: the integral drawer's signs (glyph outlines, the
+//   first with the integral's character as its text),
 //   rings and arrow circles, and the accent drawer's glyphs and bars (vector
 //   accents as drawn arrows or as glyphs, as "\VECACC" says; unknown accent
 //   kinds draw nothing) come out as `path`s.
@@ -58,6 +61,7 @@
 
 #include "svg/SvgGenerator.h"
 
+#include "MathMLConvert/core/CMlEntities.h"
 #include "drawing/CEqViewDraw.h"
 #include "export/EmbeddedQnf.h"
 #include "export/ExportItems.h"
@@ -372,6 +376,38 @@ void svg_generator::svg_save_gather(CMlXMLDocument& doc, CMlXMLElement& parent, 
     rb_walk(node, [&](void* p) { svg_item(doc, parent, eqn, static_cast<EPSF*>(p)); });
 }
 
+namespace {
+
+// Integral signs by kind (plain, contour) and count (1 to 3), and the
+// oriented contour integrals (clockwise, anticlockwise).
+constexpr uint32_t kIntegralSigns[2][3] = {{0x222B, 0x222C, 0x222D}, {0x222E, 0x222F, 0x2230}};
+constexpr uint32_t kClockwiseIntegral = 0x2232, kAnticlockwiseIntegral = 0x2233;
+
+// The character a symbol node shows (a character of the symbol set, a large
+// operator, a wide symbol, an integral): its symbol's Unicode character, 0
+// when it has none or none that XML can hold.
+uint32_t symbol_character(const CEq* n) {
+    if (n->m_Type == EQ_INTEGRAL) {
+        if (n->m_SubType == EQINT_OINT_ARROWL) return kClockwiseIntegral;
+        if (n->m_SubType == EQINT_OINT_ARROWR) return kAnticlockwiseIntegral;
+        const int count = std::clamp(int(n->m_IntCount), 1, 3);
+        return n->m_SubType <= EQINT_OINTEGRAL ? kIntegralSigns[n->m_SubType][count - 1] : 0;
+    }
+    int64_t row = -1;
+    if (n->m_Type == EQ_CHAR && n->m_SubType == EQCHAR_SYMBOL) row = n->m_Code;
+    else if (n->m_Type == EQ_LARGE_SYMBOL) row = n->m_SubType;
+    else if (n->m_Type == EQ_WIDE_SYMBOL) row = n->m_Code;
+    if (row < 0 || row >= int64_t(EQ_SYMBOL_COUNT)) return 0;
+    const int id = CEqn::eq_symbol_id(uint32_t(row));
+    const int at = id < 0 ? -1 : CMlEntities::GetFirstSymbolRow(id);
+    if (at < 0) return 0;
+    const uint32_t c = CMlEntities::GetSymbolRow(at).ulCode;
+    const bool xml = (c >= 0x20 && c < 0xD800) || (c >= 0xE000 && c < 0xFFFE) || (c >= 0x10000 && c <= 0x10FFFF);
+    return xml ? c : 0;
+}
+
+} // namespace
+
 void svg_generator::svg_item(CMlXMLDocument& doc, CMlXMLElement& parent, CEqn* eqn, EPSF* item) {
     if (!eqn || !item) return;
     // Called on its own (not from svg_save), the item draws with this equation.
@@ -386,6 +422,7 @@ void svg_generator::svg_item(CMlXMLDocument& doc, CMlXMLElement& parent, CEqn* e
         if (!pic) continue;
         SvgPictureWriter writer(*this, doc, parent);
         node_tints(n, writer.tints());
+        writer.setSymbolCharacter(symbol_character(n));
         writer.write(*pic);
     }
     m_View->m_Eqn = viewEqn;
@@ -436,10 +473,43 @@ size_t external_doctype_end(std::string_view t, size_t at) {
     return std::string_view::npos;
 }
 
+// The end (just past its ">") of the document type declaration starting at
+// `at`, internal subset included: its declarations are stepped over, never
+// read (quoted literals, comments and processing instructions in it may hold
+// "]" and ">").  npos when it does not end.
+size_t doctype_end(std::string_view t, size_t at) {
+    char quote = 0;
+    bool subset = false;
+    for (size_t i = at + 9; i < t.size(); ++i) {
+        const char c = t[i];
+        if (quote) {
+            if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (subset && t.substr(i).starts_with("<!--")) {
+            const size_t end = t.find("-->", i + 4);
+            if (end == std::string_view::npos) return std::string_view::npos;
+            i = end + 2;
+        } else if (subset && t.substr(i).starts_with("<?")) {
+            const size_t end = t.find("?>", i + 2);
+            if (end == std::string_view::npos) return std::string_view::npos;
+            i = end + 1;
+        } else if (c == '[' && !subset) {
+            subset = true;
+        } else if (c == ']' && subset) {
+            subset = false;
+        } else if (c == '>' && !subset) {
+            return i + 1;
+        }
+    }
+    return std::string_view::npos;
+}
+
 // The web text of a "QNFDATA" comment standing where the SVG export puts it:
 // right after the root's start tag, the prolog before that holding only the
-// declaration, blanks, comments and a document type that only names its
-// definition.  Found by reading the text up to there,
+// declaration, blanks, comments and a document type (whose internal subset,
+// as other programs that save SVG files write one, is stepped over: nothing
+// of it can reach the comment).  Found by reading the text up to there,
 // however large the drawing after it; nothing when the text is laid out
 // otherwise.
 std::optional<std::string> qnf_comment_after_root_tag(std::string_view t) {
@@ -459,7 +529,7 @@ std::optional<std::string> qnf_comment_after_root_tag(std::string_view t) {
             if (end == std::string_view::npos) return std::nullopt;
             at = blanks(end + 3);
         } else if (t.substr(at).starts_with("<!DOCTYPE")) {
-            const size_t end = external_doctype_end(t, at);
+            const size_t end = doctype_end(t, at);
             if (end == std::string_view::npos) return std::nullopt;
             at = blanks(end);
         } else {
@@ -490,11 +560,19 @@ std::optional<std::string> qnf_comment_after_root_tag(std::string_view t) {
     return std::string(t.substr(at + kOpen.size(), end - at - kOpen.size()));
 }
 
+// True for the layout characters that the web text's decoder skips after
+// "QNF." (a comment wrapped over lines, with or without "%" marks, reads as
+// the same data).
+bool web_layout_character(char c) { return c == ' ' || c == '%' || c == '\t' || c == '\n' || c == '\r'; }
+
 // The web text of a QNF comment, checked: empty, or of the web data's form
-// with a declared size within the decompression cap.
+// with a declared size within the decompression cap, once the layout
+// characters after "QNF." are left out.
 bool take_web_text(std::string web, std::string& qnfWebText) {
-    if (!web.empty() && (web.size() > qn::exporter::kMaxWebData || !web_text_form(web) || !declared_size_ok(web)))
-        return false;
+    if (web.size() > qn::exporter::kMaxWebData) return false;
+    if (web.starts_with("QNF."))
+        web.erase(std::remove_if(web.begin() + 4, web.end(), web_layout_character), web.end());
+    if (!web.empty() && (!web_text_form(web) || !declared_size_ok(web))) return false;
     qnfWebText = std::move(web);
     return true;
 }

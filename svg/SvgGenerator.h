@@ -59,9 +59,10 @@ public:
     // children.  A comment right after the root's start tag (where the
     // export writes it) is read without parsing the rest, whatever the
     // text's size; otherwise the text is parsed without any DTD or external
-    // entity and is bounded in size.  The web text must have the web data's
-    // form and a declared size within the decompression cap.  False, output
-    // unchanged, otherwise.
+    // entity and is bounded in size.  The web text (less the blanks, line
+    // breaks and "%" signs its decoder skips, which are dropped) must have the
+    // web data's form and a declared size within the decompression cap.
+    // False, output unchanged, otherwise.
     static bool getQnfDataFromSVG(std::string& svgText, std::string& qnfWebText);
 
     // Every "&amp;##" of serialised text made "&#" (the numeric references

@@ -560,10 +560,15 @@ void SvgPictureWriter::text(const PicOp& op) {
         for (unsigned char ch : op.text) {
             const uint32_t glyph = sf.glyphForByte(ch);
             if (glyph) d += outline_path(sf.outline(glyph), x, op.a.y, sx, sy);
-            if (!tf.symbol) {
+            if (m_SymbolCharacter) {
+                // A symbol's glyph: the symbol's own character, once.
+                element(x, op.a.y, character_text(m_SymbolCharacter));
+                m_Gen.add_font_to_list(key, ch, m_SymbolCharacter);
+                m_SymbolCharacter = 0;
+            } else if (!tf.symbol) {
                 // The code's character through Mac OS Roman.  The product's
                 // symbol fonts hold their glyphs at codes that mean nothing
-                // to other programs: they are outlines only.
+                // to other programs: there only a symbol's glyph has text.
                 const uint32_t m = uint32_t(qn::fonts::macRomanToUnicode(ch));
                 if (m >= 32 && ch != ' ') {
                     element(x, op.a.y, character_text(m));

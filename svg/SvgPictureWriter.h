@@ -21,6 +21,10 @@ public:
     // Colours (as colour text) that paint partly transparent, with the
     // "fill-opacity" written beside them.
     std::vector<std::pair<std::string, std::string>>& tints() { return m_Tints; }
+    // The character the item's symbol shows (a Greek letter, a relation, a
+    // large operator; 0 for none): the text of its first glyph, whatever the
+    // font's codes.
+    void setSymbolCharacter(uint32_t character) { m_SymbolCharacter = character; }
 
     // The character an SVG text shows for a one-byte code of a font: U+F000
     // + code for a symbol font, else the code's Unicode character through Mac
@@ -59,4 +63,5 @@ private:
     std::string m_LastClipPolygonRegionId;
     std::string m_LastClipPolygonId;
     std::vector<std::pair<std::string, std::string>> m_Tints;
+    uint32_t m_SymbolCharacter = 0;
 };

@@ -82,6 +82,33 @@ TEST(DestFolder, FolderMacrosAndDates) {
     EXPECT_EQ(GetDestFolder(src, "", t, f), "");
 }
 
+// A location that is no absolute path once its macros are replaced (a
+// typed "~", a macro the program does not know, a folder macro after the
+// one replaced) names no folder: the outputs go beside their sources, and
+// nothing is made in the program's working folder.
+TEST(DestFolder, ALocationThatIsNoAbsolutePathNamesNoFolder) {
+    ScratchDir dir;
+    UserFolders f;
+    f.home = dir.str() + "/home";
+    f.documents = dir.str() + "/home/Documents";
+    f.desktop = dir.str() + "/home/Desktop";
+    const std::tm t = FifthOfMarch();
+    const std::string src = dir.str() + "/in/A.qnf";
+    fs::create_directories(dir.path() / "work");
+    const fs::path before = fs::current_path();
+    fs::current_path(dir.path() / "work");
+    for (const char* location : {"~/Batch", "{HOME}/Batch/{Y}", "Batch", "./out", "../out",
+                                 "{DOCUMENTS}/{DESKTOP}/x", "{DOCNAME}/x", " /x"}) {
+        EXPECT_EQ(GetDestFolder(src, location, t, f), "") << location;
+    }
+    const bool madeNothing = fs::is_empty(dir.path() / "work") && !fs::exists(dir.path() / "out");
+    fs::current_path(before);
+    EXPECT_TRUE(madeNothing);
+    // Absolute ones still are folders, made when missing.
+    EXPECT_EQ(GetDestFolder(src, dir.str() + "/made/{Y}", t, f), dir.str() + "/made/2026");
+    EXPECT_EQ(GetDestFolder(src, "{ROOT}" + dir.str() + "/root", t, f), dir.str() + "/root");
+}
+
 TEST(FileKinds, FiltersAcceptTheirKinds) {
     ScratchDir dir;
     const char* names[] = {"a.qnf", "b.PNG",   "c.eps",     "d.pdf", "e.mml",  "f.svg", "g.tex",

@@ -161,9 +161,51 @@ TEST_F(SvgDocument, MalformedSvgFailsCleanly) {
     EXPECT_EQ(out, "");
 }
 
+// The web text's decoder skips blanks, line breaks and "%" signs after
+// "QNF.": a QNF comment that a text editor or another program wrapped over
+// lines (or indented, or ended with a blank) still reopens the equation.
+TEST_F(SvgDocument, ReopensWithItsCommentWrappedOverLines) {
+    const std::string good = export_svg(sample("template_06"));
+    const auto expected = qnf_from_svg(good);
+    ASSERT_TRUE(expected);
+    const size_t at = good.find("QNFDATA") + 7;
+    const std::string web = good.substr(at, good.find("-->", at) - at);
+    auto wrapped = [&](const std::string& lineEnd, size_t width) {
+        std::string w;
+        for (size_t i = 0; i < web.size(); i += width) w += web.substr(i, width) + lineEnd;
+        return w;
+    };
+    struct Case {
+        const char* what;
+        std::string web;
+    } cases[] = {
+        {"lines of 76 ended by LF", wrapped("\n", 76)},
+        {"lines of 64 ended by CR LF", wrapped("\r\n", 64)},
+        {"indented lines", wrapped("\n    ", 72)},
+        {"lines marked with %", wrapped("\n% ", 60)},
+        {"a blank before the comment's end", web + " "},
+        {"a tab inside", web.substr(0, 9) + "\t" + web.substr(9)},
+    };
+    for (const Case& c : cases) {
+        const std::string svg = good.substr(0, at) + c.web + good.substr(good.find("-->", at));
+        const auto back = qnf_from_svg(svg);
+        ASSERT_TRUE(back) << c.what;
+        EXPECT_EQ(*back, *expected) << c.what;
+        // Also where the comment is not the root's first child (the document is parsed).
+        const size_t rootEnd = svg.find('>', svg.find("<svg")) + 1;
+        const std::string titled = svg.substr(0, rootEnd) + "<title>eq</title>" + svg.substr(rootEnd);
+        const auto parsed = qnf_from_svg(titled);
+        ASSERT_TRUE(parsed) << c.what << " (after a title)";
+        EXPECT_EQ(*parsed, *expected) << c.what << " (after a title)";
+    }
+}
+
 // Other programs that save an SVG again often give it the SVG 1.1 document
-// type.  A document type that only names its definition (never read) keeps
-// the equation; one that declares entities of its own is still refused.
+// type, some with declarations of their own (entities naming their
+// namespaces).  The definition is never read: with the comment where the
+// export writes it, the equation comes back whatever the document type
+// declares; elsewhere the document is parsed, and one that declares
+// anything of its own is refused.
 TEST_F(SvgDocument, ReopensWithAStandardDocumentType) {
     const std::string qnf = sample("template_06");
     const std::string good = export_svg(qnf);
@@ -187,7 +229,19 @@ TEST_F(SvgDocument, ReopensWithAStandardDocumentType) {
              good.substr(rootEnd),
          true},
         {"internal subset",
-         good.substr(0, root) + "<!DOCTYPE svg [ <!ENTITY a \"b\"> ]>" + good.substr(root), false},
+         good.substr(0, root) + "<!DOCTYPE svg [ <!ENTITY a \"b\"> ]>" + good.substr(root), true},
+        {"internal subset after an identifier, as drawing programs write it",
+         good.substr(0, root) +
+             "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" \"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\" [\n"
+             "\t<!ENTITY ns_svg \"http://www.w3.org/2000/svg\">\n\t<!ENTITY ns_xlink 'http://www.w3.org/1999/xlink'>\n]>\n" +
+             good.substr(root),
+         true},
+        {"brackets and '>' in the subset's literals, comments and instructions",
+         good.substr(0, root) + "<!DOCTYPE svg [ <!ENTITY a \"]>\"> <!-- ]> --> <?pi ]> ?> <!ENTITY b ']>'> ]>" +
+             good.substr(root),
+         true},
+        {"internal subset never closed", good.substr(0, root) + "<!DOCTYPE svg [ <!ENTITY a \"b\">" + good.substr(root),
+         false},
         {"internal subset after an identifier",
          good.substr(0, root) + "<!DOCTYPE svg SYSTEM \"svg11.dtd\" [ <!ATTLIST svg x CDATA \"1\"> ]>" +
              good.substr(root, rootEnd - root) + "<title>eq</title>" + good.substr(rootEnd),
@@ -222,6 +276,38 @@ TEST_F(SvgDocument, CharactersAreProperReferences) {
     const size_t ref = svg.find(">&#233;</text>");
     ASSERT_NE(ref, std::string::npos) << svg;
     EXPECT_NE(svg.rfind("fill=\"#000000\"", ref), std::string::npos);
+}
+
+// The characters of the `text` elements (the text a reader searches and
+// selects), in document order.
+std::string text_of_texts(const std::string& svg) {
+    CMlXMLDocument d;
+    std::string out;
+    if (!d.CreateByXML(svg)) return out;
+    for (CMlXMLNode c = d.GetRootElement().GetFirstChild(); !c.IsNull(); c = c.GetNextSibling())
+        if (c.GetNodeType() == CMlXMLNode::kElementNode && c.GetNodeName() == "text")
+            for (CMlXMLNode t = c.GetFirstChild(); !t.IsNull(); t = t.GetNextSibling()) out += t.GetNodeText();
+    return out;
+}
+
+// Greek letters, relations, large operators and integral signs are drawn from the product's
+// symbol fonts, whose codes mean nothing to other programs: their text is
+// the symbol's own character, so that a search of the document finds α or
+// ∑, and the symbol font's subset answers to that character.
+TEST_F(SvgDocument, SymbolsAreTextOfTheirOwnCharacters) {
+    std::string qnf = sample("template_06");
+    const size_t at = qnf.find("\\C(a)");
+    ASSERT_NE(at, std::string::npos);
+    qnf.replace(at, 5, "\\S(57)\\S(81)\\S(14)\\S(257)");
+    const std::string svg = export_svg(qnf);
+    const std::string text = text_of_texts(svg);
+    for (const char* shown : {"\u03B1", "\u03B2", "\u0393", "\u2264"})
+        EXPECT_NE(text.find(shown), std::string::npos) << shown << " in " << text;
+    EXPECT_NE(svg.find("unicode=\"&#945;\""), std::string::npos) << "the Greek subset answers to alpha";
+    const std::string sum = text_of_texts(export_svg(sample("template_35")));
+    EXPECT_NE(sum.find("\u2211"), std::string::npos) << sum;
+    const std::string integral = text_of_texts(export_svg(sample("template_30")));
+    EXPECT_NE(integral.find("\u222B"), std::string::npos) << integral;
 }
 
 // The element children of a node.
