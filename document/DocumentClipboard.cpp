@@ -102,6 +102,19 @@ std::optional<std::string> dataOf(qn::exporter::ExportResult r) {
 
 using Copied = std::shared_ptr<const qn_editor::CopiedEquation>;
 
+// Whether a raster picture of the copy would clearly have more pixels a side
+// than a picture has: it is not offered then, so that the program that pastes
+// takes another flavour instead of being refused.  Judged by the window's
+// layout, scaled to the copy's rate, with room for the layout's rounding.
+bool tooLargeForPixels(const qn_editor::CopiedEquation& c) {
+    if (!c.wholeFrame || c.viewRate <= 0) return false;
+    const double scale = double(std::max(1, int(CEqPref::sCopyRateStatus))) / c.viewRate;
+    const double w = std::abs(c.wholeFrame->right - c.wholeFrame->left) * scale;
+    const double h = std::abs(c.wholeFrame->bottom - c.wholeFrame->top) * scale;
+    constexpr double kRoom = 1.05;
+    return std::max(w, h) > qn::exporter::kLargestPicture * kRoom;
+}
+
 // The maker of one picture flavour of a copy, with the options in force now.
 qn_editor::FlavorMaker pictureMaker(FourCharCode flavor, Copied copied) {
     using namespace file_types;
@@ -112,8 +125,12 @@ qn_editor::FlavorMaker pictureMaker(FourCharCode flavor, Copied copied) {
             if (!scratch) return std::nullopt;
             return dataOf(MakeEquationPict(*scratch, o));
         };
-    case kJPEG: return [copied, o = copyRasterOptions()] { return dataOf(qn::exporter::ExportJpeg(copied->qnf, o)); };
-    case kPNGf: return [copied, o = copyRasterOptions()] { return dataOf(qn::exporter::ExportPNG(copied->qnf, o)); };
+    case kJPEG:
+        if (tooLargeForPixels(*copied)) return {};
+        return [copied, o = copyRasterOptions()] { return dataOf(qn::exporter::ExportJpeg(copied->qnf, o)); };
+    case kPNGf:
+        if (tooLargeForPixels(*copied)) return {};
+        return [copied, o = copyRasterOptions()] { return dataOf(qn::exporter::ExportPNG(copied->qnf, o)); };
     case kPDF:
         // Drawn in process with its fonts; an equation too large for that
         // goes through its EPS and Ghostscript.

@@ -403,8 +403,15 @@ bool CEqEdit::ed_copy() {
         // The SVG goes with the PDF.
         if (o.putPDF) pictures.insert(pictures.end(), {kPDF, kSVG});
         if (!pictures.empty() && h.pictureFlavor) {
-            auto copied = std::make_shared<const qn_editor::CopiedEquation>(
-                qn_editor::CopiedEquation{qnf, std::shared_ptr<CEqEdit>(ed_make_settings_copy())});
+            qn_editor::CopiedEquation c{qnf, std::shared_ptr<CEqEdit>(ed_make_settings_copy())};
+            if (m_Root && m_BlockStartBox == m_Root && m_BlockEndBox == m_Root && !m_BlockStartNode &&
+                !m_BlockEndNode) {
+                HRect frame, ink;
+                eq_get_all_frame(frame, ink);
+                c.wholeFrame = frame;
+                c.viewRate = m_ViewRate;
+            }
+            auto copied = std::make_shared<const qn_editor::CopiedEquation>(std::move(c));
             for (FourCharCode flavor : pictures)
                 if (qn_editor::FlavorMaker make = h.pictureFlavor(flavor, copied))
                     if (!w.promise(flavor, std::move(make))) ok = false;

@@ -106,6 +106,11 @@ public:
 struct CopiedEquation {
     std::string qnf;
     std::shared_ptr<CEqEdit> settings;
+    // The whole equation's frame as the window laid it out at `viewRate`
+    // per cent, when the whole equation was copied: what a picture's size
+    // is judged by before it is drawn.
+    std::optional<HRect> wholeFrame;
+    int viewRate = 100;
     // The copied equation laid out in a scratch editor of those settings;
     // null when it does not load.
     std::unique_ptr<CEqEdit> scratch() const;

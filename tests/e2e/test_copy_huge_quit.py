@@ -1,7 +1,7 @@
-"""An equation too wide for a bitmap (8,000 letters, over 40,000 pt): Copy offers its pictures
-and asks nothing; a bitmap asked for then is refused (no bytes, never an empty or broken
-picture) while the SVG comes whole; and Ctrl+Q pressed at once after Ctrl+C, while the long copy
-runs, quits."""
+"""An equation too wide for a bitmap (8,000 letters, over 40,000 pt): Copy offers the pictures it
+can make and asks nothing; no bitmap is offered (a program that pastes takes another flavour
+instead of being refused), while the SVG comes whole when asked for; and Ctrl+Q pressed at once
+after Ctrl+C quits."""
 import os
 
 from qnharness import CLIPBOARD_PNG, CLIPBOARD_QNF, Editor, scenario, wait_for
@@ -24,10 +24,10 @@ def run(ed: Editor):
     ed.wait_copy(before, CLIPBOARD_QNF, "the copy of the wide equation", timeout=300)
     targets = ed.clipboard_targets()
     ed.check("image/svg+xml" in targets, f"the SVG is offered: {targets}")
+    ed.check(CLIPBOARD_PNG not in targets and "image/jpeg" not in targets,
+             f"no bitmap that could not be made is offered: {targets}")
     ed.check(not ed.windows(ALERT), "the copy asks nothing")
-    # A bitmap that cannot be made is refused when asked for; the SVG is drawn then, whole.
-    for target in (CLIPBOARD_PNG, "image/jpeg"):
-        ed.check_equal(ed.clipboard(target), b"", f"no bytes for {target}, which cannot be made")
+    # The SVG is drawn when asked for, whole.
     svg = ed.clipboard("image/svg+xml")
     ed.check(b"<svg" in svg[:1000] and svg.rstrip().endswith(b"</svg>"), f"a whole SVG: {len(svg)} bytes")
     ed.screenshot("copied.png")
