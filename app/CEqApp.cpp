@@ -403,7 +403,6 @@ bool CEqApp::AttemptQuitSelf() {
         }
     }
     if (!LApplication::AttemptQuitSelf()) return false;
-    FlushClipboardPdf(); // a copy made just before quitting keeps its PDF
     // A clipboard manager that takes over the last copy is handed every
     // picture at once, none drawn while it waits.
     UScrap::KeepPromisesForClipboardManager();
@@ -558,10 +557,7 @@ void CEqApp::FindCommandStatus(CommandT command, bool& outEnabled, bool& outUses
 void CEqApp::ProcessNextEvent() {
     EventRecord e = TakeNextEvent();
     // Before the event is dispatched the front window is still the one the user left.
-    if (IsSuspendEvent(e)) {
-        SaveOnSuspend(FrontAppDocument());
-        FlushClipboardPdf();
-    }
+    if (IsSuspendEvent(e)) SaveOnSuspend(FrontAppDocument());
     DispatchOrIdle(e);
     FinishPass(e);
 }

@@ -7,15 +7,6 @@
 #include "platform/framework/LWindow.h"
 #include "platform/framework/UScrap.h"
 
-EpsToPdfConverter& EpsToPdfConverterInForce() {
-    static EpsToPdfConverter c;
-    return c;
-}
-
-namespace {
-EpsToPdfConverter& converter() { return EpsToPdfConverterInForce(); }
-} // namespace
-
 AppDocument* FrontAppDocument() {
     LWindow* window = LWindow::FrontRegularWindow();
     if (!window) return nullptr;
@@ -34,21 +25,4 @@ bool SaveOnSuspend(AppDocument* doc) {
     if (!CEqPref::sAutoSaveWhenSuspended || !doc) return false;
     if (!doc->HasFile() || !doc->IsModified() || !IsSavedOnSuspend(doc->FileType())) return false;
     return doc->DoSave();
-}
-
-void SetEpsToPdfConverter(EpsToPdfConverter c) { converter() = std::move(c); }
-
-bool HasEpsToPdfConverter() { return bool(converter()); }
-
-bool FlushClipboardPdf() {
-    std::string& eps = qn_editor::preparedPDFSource();
-    if (eps.empty() || !converter()) return false;
-    std::optional<std::string> pdf;
-    try {
-        pdf = converter()(eps);
-    } catch (...) {
-        pdf.reset();
-    }
-    eps.clear();
-    return pdf && !pdf->empty() && UScrap::AddData(qn_fourcc("PDF "), *pdf);
 }

@@ -22,15 +22,3 @@ bool IsSavedOnSuspend(FourCharCode fileType);
 // and is of one of those types; true when it was saved.
 bool SaveOnSuspend(AppDocument* document);
 
-// Turns the EPS text of a copy into PDF bytes (nullopt when it cannot).
-using EpsToPdfConverter = qn::Hook<std::optional<std::string>(const std::string& eps)>;
-// Installs the converter (whoever can make PDF registers it).
-void SetEpsToPdfConverter(EpsToPdfConverter converter);
-bool HasEpsToPdfConverter();
-// The converter in force (the composition check reads it).
-EpsToPdfConverter& EpsToPdfConverterInForce();
-// When a copy prepared a PDF: converts it, adds it to the clipboard as
-// 'PDF ' (the other flavours stay) and forgets the prepared text, whether
-// the conversion worked or not.  True when a PDF was added.  Without a
-// converter the prepared text waits.
-bool FlushClipboardPdf();

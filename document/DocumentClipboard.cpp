@@ -182,16 +182,6 @@ std::optional<std::string> CopyOf(FourCharCode type, const std::string& qnf, CEq
     }
 }
 
-std::optional<std::string> ClipboardPdfFromEps(const std::string& eps) {
-    // An EPS of ours is drawn again from the QNF it carries, in process with
-    // its fonts and its QNF block; any other goes through Ghostscript.
-    if (auto qnf = qn::exporter::qnf_from_eps_text(eps)) {
-        auto r = qn::exporter::ExportPdfFromQnf(*qnf, copyPdfOptions());
-        if (r.ok() && !r.data.empty()) return std::move(r.data);
-    }
-    return ConvertEpsToPdf(eps);
-}
-
 unsigned ClipboardPicturesDrawn() { return gPicturesDrawn; }
 
 SvgExportOptions SvgOptionsFromPreferences() {
@@ -239,5 +229,4 @@ void InstallClipboardServices() {
         };
     };
     h.exportTeX = [](CEqEdit& scratch, CEq* root, bool minimal) { return ExportTex(&scratch, root, minimal); };
-    SetEpsToPdfConverter([](const std::string& eps) { return ClipboardPdfFromEps(eps); });
 }

@@ -27,11 +27,6 @@ inline constexpr CopySwitches kCopyWithImages{0, 0, 0, 1, 0};
 // A copy with these switches in place of the user's (which stay as they are).
 bool CopyWithSwitches(CEqEdit& editor, const CopySwitches& switches);
 
-// The PDF for a prepared EPS: for an EPS of ours, the equation it carries
-// drawn in process with its fonts and QNF block; for a foreign one,
-// Ghostscript's conversion; nullopt on failure.
-std::optional<std::string> ClipboardPdfFromEps(const std::string& eps);
-
 // How many pictures (PICT, JPEG, PNG, PDF, SVG) the copies have drawn: a copy
 // draws none until another program asks for one.
 unsigned ClipboardPicturesDrawn();

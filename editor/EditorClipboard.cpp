@@ -30,15 +30,6 @@
 using qn_editor::clipboardWriter;
 using qn_editor::ed_last_child;
 
-namespace qn_editor {
-
-std::string& preparedPDFSource() {
-    static std::string eps;
-    return eps;
-}
-
-} // namespace qn_editor
-
 namespace {
 
 // The flavours that are file types are the file-format table's type codes;

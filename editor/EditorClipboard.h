@@ -60,9 +60,4 @@ bool copy_as(CEqEdit& e, TextKind kind, int mode, bool clearFirst);
 // selection or the conversion failed.
 std::optional<std::string> copy_text(CEqEdit& e);
 
-// An EPS left for the application to turn into the PDF it puts on the
-// clipboard later (when it loses the focus or quits); empty when none is
-// prepared.  A copy prepares none: it offers its PDF, made when asked for.
-std::string& preparedPDFSource();
-
 } // namespace qn_editor

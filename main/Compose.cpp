@@ -239,7 +239,6 @@ std::vector<Hook> buildRows() {
         fn("commands.hotKeys", ShellCommandInForce(cmd_HotKeys), R, "the hot-key dialog"),
         fn("dialogs.importExportOptions", ImportExportOptionsRunnerInForce(), R, "the import/export options"),
         fn("dialogs.batchConvert", CEqApp::BatchConvertRunnerInForce(), R, "batch conversion"),
-        fn("clipboard.pdfConverter", EpsToPdfConverterInForce(), R, "PDF on the clipboard"),
         fn("settings.windowRefresher", qn_settings::windowRefresher(), R, "settings reach the open windows"),
         QN_FOLDER_MEMORY(QN_FOLDER_ROW)                  //
     };

@@ -452,58 +452,17 @@ TEST(Suspend, SavesOnlyModifiedFilesOfPictureAndEquationTypes) {
     CEqPref::sAutoSaveWhenSuspended = 0;
 }
 
-TEST(ClipboardPdf, ThePreparedPdfJoinsTheClipboardAndIsFlushedAtQuit) {
-    qntest::QtApp();
-    UScrap::Install(file_formats::ClipboardFlavors()); // as the composition root does
-    UScrap::ClearData();
-    ASSERT_TRUE(UScrap::AddData(qn_fourcc("QNFM"), "qnf"));
-    qn_editor::preparedPDFSource() = "%!PS eps";
-    SetEpsToPdfConverter(nullptr);
-    EXPECT_FALSE(FlushClipboardPdf()); // waits for a converter
-    EXPECT_EQ(qn_editor::preparedPDFSource(), "%!PS eps");
-    SetEpsToPdfConverter([](const std::string& eps) -> std::optional<std::string> { return "%PDF from " + eps; });
-
-    // Quitting flushes what the last copy prepared.
-    fs::path dir = fs::temp_directory_path() / ("qn-pdfquit-" + std::to_string(::getpid()));
-    {
-        CEqApp app(dir);
-        EXPECT_TRUE(app.AttemptQuitSelf());
-    }
-    fs::remove_all(dir);
-    EXPECT_EQ(UScrap::GetData(qn_fourcc("PDF ")), "%PDF from %!PS eps");
-    EXPECT_EQ(UScrap::GetData(qn_fourcc("QNFM")), "qnf"); // the other flavours stay
-    EXPECT_TRUE(qn_editor::preparedPDFSource().empty());
-
-    // A failed conversion adds nothing and forgets the prepared text.
-    qn_editor::preparedPDFSource() = "%!PS again";
-    SetEpsToPdfConverter([](const std::string&) -> std::optional<std::string> { return std::nullopt; });
-    EXPECT_FALSE(FlushClipboardPdf());
-    EXPECT_TRUE(qn_editor::preparedPDFSource().empty());
-    SetEpsToPdfConverter(nullptr);
-}
-
+// The PDF a copy offers for an equation too large to draw in process is
+// Ghostscript's reading of its EPS; text Ghostscript refuses gives none.
 TEST(ClipboardPdf, AGhostscriptConverterMakesARealPdf) {
-    qntest::QtApp();
-    UScrap::Install(file_formats::ClipboardFlavors()); // as the composition root does
-    UScrap::ClearData();
-    ASSERT_TRUE(UScrap::AddData(qn_fourcc("QNFM"), "qnf"));
-    qn_editor::preparedPDFSource() = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 40 20\n"
-                                     "newpath 2 2 moveto 38 18 lineto stroke\nshowpage\n%%EOF\n";
-    SetEpsToPdfConverter([](const std::string& eps) { return ConvertEpsToPdf(eps); });
-    EXPECT_TRUE(FlushClipboardPdf());
-    const std::string pdf = UScrap::GetData(qn_fourcc("PDF ")).value_or("");
-    EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u) << pdf.substr(0, 16);
-    EXPECT_NE(pdf.find("%%EOF"), std::string::npos);
-    EXPECT_EQ(UScrap::GetData(qn_fourcc("QNFM")), "qnf");
-    EXPECT_TRUE(qn_editor::preparedPDFSource().empty());
-
-    // Text Ghostscript refuses adds nothing, and is forgotten.
-    UScrap::ClearData();
-    qn_editor::preparedPDFSource() = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 40 20\nnosuchoperator\n";
-    EXPECT_FALSE(FlushClipboardPdf());
-    EXPECT_FALSE(UScrap::GetData(qn_fourcc("PDF ")).has_value());
-    EXPECT_TRUE(qn_editor::preparedPDFSource().empty());
-    SetEpsToPdfConverter(nullptr);
+    const std::optional<std::string> pdf = ConvertEpsToPdf("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 40 20\n"
+                                                           "newpath 2 2 moveto 38 18 lineto stroke\nshowpage\n%%EOF\n");
+    ASSERT_TRUE(pdf.has_value());
+    EXPECT_EQ(pdf->rfind("%PDF-", 0), 0u) << pdf->substr(0, 16);
+    EXPECT_NE(pdf->find("%%EOF"), std::string::npos);
+    const std::optional<std::string> refused =
+        ConvertEpsToPdf("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 40 20\nnosuchoperator\n");
+    EXPECT_TRUE(!refused || refused->empty());
 }
 
 TEST(PrintEvent, FilesOfThePrintEventAreHandedToTheDocumentsToPrint) {

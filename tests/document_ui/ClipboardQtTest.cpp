@@ -63,7 +63,6 @@ protected:
         CPref::GetDefault()->FactorySettings();
         qn_settings::PublishAll();
         QGuiApplication::clipboard()->clear();
-        qn_editor::preparedPDFSource().clear();
     }
     void TearDown() override {
         CPref::GetDefault()->options = saved;
@@ -127,7 +126,6 @@ TEST_F(QtClipboardTest, EachCopySettingPutsItsFlavoursOnTheSystemClipboard) {
         qn_settings::Set("Put urln format in Clipboard", r.urln);
         qn_settings::Set("Put PDF format in Clipboard", r.pdf);
         QGuiApplication::clipboard()->clear();
-        qn_editor::preparedPDFSource().clear();
         ASSERT_TRUE(w->ProcessCommand(cmd_SelectAll));
         ASSERT_TRUE(w->ProcessCommand(cmd_Copy));
         std::set<std::string> want = r.mimes;
@@ -149,9 +147,8 @@ TEST_F(QtClipboardTest, EachCopySettingPutsItsFlavoursOnTheSystemClipboard) {
             ASSERT_TRUE(fromPng);
             EXPECT_NE(flat(*fromPng).find(kAPlusB), std::string::npos);
         }
-        // The PDF is on the clipboard at once, with the equation inside:
+        // The PDF is offered at once, with the equation inside:
         // nothing waits for the application to lose the focus.
-        EXPECT_TRUE(qn_editor::preparedPDFSource().empty());
         if (r.pdf) {
             const std::string pdf = data("application/pdf");
             EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
@@ -235,10 +232,8 @@ TEST_F(QtClipboardTest, CopyWithPdfAndCopyWithImagesUseTheirOwnSwitches) {
     ASSERT_TRUE(w->ProcessCommand(cmd_SelectAll));
     ASSERT_TRUE(w->ProcessCommand(cmd_CopyWithPDF));
     EXPECT_EQ(formats(), (std::set<std::string>{kQnfMime, kSvgMime, "application/pdf"}));
-    EXPECT_TRUE(qn_editor::preparedPDFSource().empty());
     ASSERT_TRUE(w->ProcessCommand(cmd_CopyWithImages));
     EXPECT_EQ(formats(), (std::set<std::string>{kQnfMime, "image/jpeg", "image/png"}));
-    EXPECT_TRUE(qn_editor::preparedPDFSource().empty());
     // The user's own switches are unchanged.
     EXPECT_EQ(o.clipboardPict, 1);
     ASSERT_TRUE(w->ProcessCommand(cmd_Copy));

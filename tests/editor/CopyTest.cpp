@@ -50,7 +50,6 @@ public:
         };
         h.exportTeX = [](CEqEdit&, CEq*, bool) { return std::optional<std::string>(std::string("$$x$$\0", 6)); };
         qn::defaultClipboard().clear();
-        qn_editor::preparedPDFSource().clear();
     }
     ~FakeHost() { qn_editor::host() = m_Saved; }
 
@@ -116,7 +115,6 @@ TEST(Copy, FlavourMatrix) {
         }
         // The PDF is offered itself, nothing left for later; the SVG goes
         // with it, both made from the copied QNF text.
-        EXPECT_TRUE(qn_editor::preparedPDFSource().empty());
         EXPECT_EQ(flavor("PDF "), "PDF :" + *qnfm);
         EXPECT_EQ(flavor("svg "), "svg :" + *qnfm);
         if (c.wantPict) {
@@ -256,7 +254,6 @@ TEST(Copy, NoSvgWithoutThePdfSwitch) {
     EXPECT_TRUE(e->ed_copy());
     EXPECT_FALSE(flavor("svg "));
     EXPECT_FALSE(flavor("PDF "));
-    EXPECT_TRUE(qn_editor::preparedPDFSource().empty());
 }
 
 TEST(Copy, Refusals) {
