@@ -72,9 +72,13 @@ std::string CMlBase::GenarateLatexAttribute(const std::string& text, const st_ex
             static const char* const kAlphabets[] = {"\\mathbb", "\\mathcal", "\\mathfrak", "\\mathsf", "\\mathtt"};
             const bool needsPackage = s == ML_STYLE_DOUBLE_STRUCK || s == ML_STYLE_FRAKTUR;
             r = wrap(kAlphabets[s - ML_STYLE_DOUBLE_STRUCK], r);
-            // The alphabets with bold letters of their own (𝕻, bold fraktur P).
+            // The alphabets with bold letters of their own (𝕻, bold fraktur P):
+            // with amsmath (the bare formula too, which the web's readers
+            // read) \boldsymbol, which pdflatex sets in the bold alphabet and
+            // no reader refuses; LaTeX without packages sets \boldmath in a box.
             if (f > 0 && (f & ML_FACE_BOLD) && s >= ML_STYLE_SCRIPT && s <= ML_STYLE_SANS_SERIF)
-                r = param.iDialect == 0 ? "\\mbox{\\boldmath $" + r + "$}" : wrap("\\boldsymbol", r);
+                r = param.iDialect == 0 && !LatexHasAmsMath(param) ? "\\mbox{\\boldmath $" + r + "$}"
+                                                                  : wrap("\\boldsymbol", r);
             // LaTeX's math alphabets have no slanted sans-serif letters (𝘈).
             if (f > 0 && (f & ML_FACE_ITALIC) && s == ML_STYLE_SANS_SERIF)
                 SetWarning("LaTeX has no slanted sans-serif letters: written upright", text);
