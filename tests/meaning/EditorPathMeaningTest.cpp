@@ -1259,8 +1259,7 @@ TEST(EditorPathMeaning, EveryFormulaCompilesWithTexAndPdfLatex) {
 
     // What the exports still write that the TeX programs do not set: the
     // Plain TeX writer's own commands and constructs (to be written in plain
-    // TeX one by one), LaTeX without amsmath given amsmath's \\operatorname,
-    // and the minus sign in text.  A class may only go: one seen no more is
+    // TeX one by one) and the minus sign in text.  A class may only go: one seen no more is
     // to be taken off the list, an error of another class fails.
     static const std::set<std::string> kKnownTex = {
         "undefined \\charcode", "undefined \\spacekind", "undefined \\fullslot",
@@ -1275,7 +1274,6 @@ TEST(EditorPathMeaning, EveryFormulaCompilesWithTexAndPdfLatex) {
         "Argument of \\' has an extra }.", "Display math should end with $$.",
     };
     static const std::set<std::string> kKnownLatex = {
-        "undefined \\operatorname",
         "LaTeX Error: Unicode character \xE2\x88\x92 (U+2212)",
     };
     std::string report;
