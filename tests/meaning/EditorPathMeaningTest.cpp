@@ -1258,21 +1258,9 @@ TEST(EditorPathMeaning, EveryFormulaCompilesWithTexAndPdfLatex) {
     for (std::thread& t : threads) t.join();
 
     // What the exports still write that the TeX programs do not set: the
-    // Plain TeX writer's own commands and constructs (to be written in plain
-    // TeX one by one) and the minus sign in text.  A class may only go: one seen no more is
-    // to be taken off the list, an error of another class fails.
-    static const std::set<std::string> kKnownTex = {
-        "undefined \\charcode", "undefined \\spacekind", "undefined \\fullslot",
-        "undefined \\symbolnumber", "undefined \\mod", "undefined \\rdivision", "undefined \\bprime",
-        "undefined \\size", "undefined \\underleftarrow", "undefined \\tover", "undefined \\tdiag",
-        "undefined \\symbolslot", "undefined \\sech", "undefined \\framedbox", "undefined \\division",
-        "undefined \\diag", "undefined \\negatebox", "undefined \\sinc", "undefined \\rank", "undefined \\overhat",
-        "undefined \\eqtop", "undefined \\dimker", "undefined \\csch", "undefined \\argmin", "undefined \\He",
-        "Missing } inserted.", "Extra }, or forgotten $.", "Limit controls must follow a math operator.",
-        "Missing $ inserted.", "Too many }'s.", "Misplaced alignment tab character &.", "Misplaced \\cr.",
-        "Please use \\mathaccent for accents in math mode.", "Paragraph ended before \\' was complete.",
-        "Argument of \\' has an extra }.", "Display math should end with $$.",
-    };
+    // minus sign in text.  A class may only go: one seen no more is to be
+    // taken off the list, an error of another class fails.
+    static const std::set<std::string> kKnownTex = {};
     static const std::set<std::string> kKnownLatex = {
         "LaTeX Error: Unicode character \xE2\x88\x92 (U+2212)",
     };
@@ -1285,6 +1273,8 @@ TEST(EditorPathMeaning, EveryFormulaCompilesWithTexAndPdfLatex) {
         if (!texClasses.count(kind)) report += "tex: no longer seen, to take off the list: " + kind + "\n";
     for (const std::string& kind : kKnownLatex)
         if (!latexClasses.count(kind)) report += "pdflatex: no longer seen, to take off the list: " + kind + "\n";
+    for (const std::string& kind : texClasses) std::printf("  tex still meets: %s\n", kind.c_str());
+    for (const std::string& kind : latexClasses) std::printf("  pdflatex still meets: %s\n", kind.c_str());
     const int plainFailed = static_cast<int>(texFailed.size());
     const int latexFailedCount = static_cast<int>(latexFailed.size());
     std::printf("Plain TeX with tex: %d of %d formula texts compile\n", 2 * formulas - plainFailed, 2 * formulas);

@@ -86,6 +86,31 @@ std::string tex_of(CEq* root, bool minimal = false) {
     return text ? *text : "<none>";
 }
 
+// The text without the definitions for plain TeX that open the formula
+// ("$$\\def\\spacekind#1 {...}\\spacekind 33 $$" is "$$\\spacekind 33 $$").
+std::string body_of(const std::string& tex) {
+    std::string out = tex;
+    const size_t start = out.rfind("$$", 0) == 0 ? 2 : 0;
+    while (out.compare(start, 4, "\\def") == 0) {
+        size_t open = out.find('{', start + 4);
+        if (open == std::string::npos) break;
+        // "#{" ends a parameter text: the brace is the body's.
+        int depth = 0;
+        size_t at = open;
+        for (; at < out.size(); ++at) {
+            if (out[at] == '\\') {
+                ++at;
+                continue;
+            }
+            if (out[at] == '{') ++depth;
+            if (out[at] == '}' && --depth == 0) break;
+        }
+        if (at >= out.size()) break;
+        out.erase(start, at + 1 - start);
+    }
+    return out;
+}
+
 // Parses and gives the content QNF of the result, or "error" with the messages.
 std::string parse_content(const std::string& tex) {
     CEq* tree = nullptr;
@@ -176,7 +201,7 @@ TEST_F(Tex, WriterTextOfConstructs) {
          "$$\\int\\!\\!\\!\\int\\!\\!\\!\\int$$"},
         {"negative space", [&] { return box_with(eq_make_space(33)); }, "$$\\spacekind 33 $$"},
     };
-    for (const Case& c : cases) EXPECT_EQ(tex_of(c.build()), c.expected) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(body_of(tex_of(c.build())), c.expected) << c.what;
 }
 
 TEST_F(Tex, RootWithIndexInFullAndMinimalMode) {
@@ -417,7 +442,7 @@ TEST_F(Tex, TheGraveAccentIsTheOneThePaletteAndTheExportsKnow) {
             eq_make_left_accent(x, ACCENT_BPRIME);
         CEq* b = eq_create_node_box(0);
         eq_set_leaf(b, x);
-        EXPECT_EQ(tex_of(b), c.tex);
+        EXPECT_EQ(body_of(tex_of(b)), c.tex);
         const std::string content = parse_content(c.tex);
         EXPECT_NE(content.find(c.qnf), std::string::npos) << content;
     }
