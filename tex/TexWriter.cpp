@@ -122,6 +122,20 @@ private:
             {"\\accentbox", "\\def\\accentbox{}"},
             {"\\csqrt", "\\def\\csqrt{\\sqrt}"},
             {"\\bprime", "\\def\\bprime{\\prime}"},
+            {"\\H", "\\def\\H{\\mathaccent\"7D}"},
+            // Integral signs side by side; limits stand on the last.
+            {"\\xint", "\\def\\xint{\\int}"},
+            {"\\xiint", "\\def\\xiint{\\int\\!\\!\\int}"},
+            {"\\xiiint", "\\def\\xiiint{\\int\\!\\!\\int\\!\\!\\int}"},
+            {"\\xiiiint", "\\def\\xiiiint{\\int\\!\\!\\int\\!\\!\\int\\!\\!\\int}"},
+            {"\\xiiiiint", "\\def\\xiiiiint{\\int\\!\\!\\int\\!\\!\\int\\!\\!\\int\\!\\!\\int}"},
+            {"\\xoint", "\\def\\xoint{\\oint}"},
+            {"\\xoiint", "\\def\\xoiint{\\oint\\!\\!\\int}"},
+            {"\\xoiiint", "\\def\\xoiiint{\\oint\\!\\!\\int\\!\\!\\int}"},
+            {"\\xoiiiint", "\\def\\xoiiiint{\\oint\\!\\!\\int\\!\\!\\int\\!\\!\\int}"},
+            {"\\xoiiiiint", "\\def\\xoiiiiint{\\oint\\!\\!\\int\\!\\!\\int\\!\\!\\int\\!\\!\\int}"},
+            {"\\oiint", "\\def\\oiint{\\oint\\!\\!\\int}"},
+            {"\\oiiint", "\\def\\oiiint{\\oint\\!\\!\\int\\!\\!\\int}"},
             {"\\qnop", "\\def\\qnop#1\\limits{\\mathop{#1}\\limits}"},
             // An apostrophe and a circumflex as characters, not plain TeX's text accents.
             {"\\'", "\\def\\'{\\mathchar\"7027}"},
@@ -154,8 +168,27 @@ private:
              "\\noalign{\\kern-\\baselineskip}}}\\,}\\def\\matrix#1#{\\qnmatrix}"},
         };
         std::string out;
+        std::set<std::string, std::less<>> defined;
         for (const auto& [word, definition] : kDefinitions)
-            if (uses(word)) out += definition;
+            if (uses(word)) {
+                out += definition;
+                defined.emplace(word);
+            }
+        // A symbol plain TeX has no name for: a square in its place.
+        std::set<std::string> symbols;
+        for (size_t at = text_.find('\\'); at != std::string::npos; at = text_.find('\\', at + 1)) {
+            size_t end = at + 1;
+            while (end < text_.size() && std::isalpha(static_cast<unsigned char>(text_[end]))) ++end;
+            if (end == at + 1) {
+                ++at; // a control symbol ("\\\\")
+                continue;
+            }
+            const std::string word = text_.substr(at, end - at);
+            if (!defined.count(word) && !plain_tex_defines(std::string_view(word).substr(1)) && exact_symbol(word) >= 0)
+                symbols.insert(word);
+        }
+        for (const std::string& word : symbols)
+            out += "\\def" + word + "{\\mathord{\\vcenter{\\hrule\\hbox{\\vrule height.5em\\kern.5em\\vrule}\\hrule}}}";
         for (const std::string& word : words_)
             if (uses("\\" + word)) out += "\\def\\" + word + "{\\mathop{\\rm " + word + "}\\nolimits}";
         return out;
