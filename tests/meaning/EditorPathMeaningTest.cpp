@@ -1257,13 +1257,11 @@ TEST(EditorPathMeaning, EveryFormulaCompilesWithTexAndPdfLatex) {
         });
     for (std::thread& t : threads) t.join();
 
-    // What the exports still write that the TeX programs do not set: the
-    // minus sign in text.  A class may only go: one seen no more is to be
-    // taken off the list, an error of another class fails.
+    // What the exports still write that the TeX programs do not set, by the
+    // class of the error (none now).  A class may only go: one seen no more
+    // is to be taken off the list, an error of another class fails.
     static const std::set<std::string> kKnownTex = {};
-    static const std::set<std::string> kKnownLatex = {
-        "LaTeX Error: Unicode character \xE2\x88\x92 (U+2212)",
-    };
+    static const std::set<std::string> kKnownLatex = {};
     std::string report;
     std::set<std::string> texClasses, texFailed, latexClasses, latexFailed;
     ReadTexErrors(plain, "tex", kKnownTex, texClasses, texFailed, report);
