@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(LatexEmptySlots, TemplatesWithEmptySlotsAreThoseTemplates) {
+TEST(LatexReadAsMeant, TemplatesWithEmptySlotsAreThoseTemplates) {
     ltxtest::Install();
     const struct {
         const char* latex;
@@ -50,7 +50,7 @@ TEST(LatexEmptySlots, TemplatesWithEmptySlotsAreThoseTemplates) {
 // A function's name inside \boldsymbol or \mathbf is the name, bold, in
 // every export (as the web's readers read it), not its letters; bold letters
 // that spell a name stay letters.
-TEST(LatexEmptySlots, ABoldFunctionNameIsTheName) {
+TEST(LatexReadAsMeant, ABoldFunctionNameIsTheName) {
     ltxtest::Install();
     const struct {
         const char* latex;
