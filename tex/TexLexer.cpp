@@ -135,6 +135,23 @@ bool TexReader::expandMacro(const std::string& replacement, const std::string& a
     return true;
 }
 
+// Whether the word is one of the dialect's own: a command, a function's
+// name or a symbol's.
+bool TexReader::dialectWord(const std::string& name) const {
+    // The writer's helpers for plain TeX ("\\qnmatrix"), and the control
+    // symbols ("\\0", "\\'"), each of which the dialect reads its own way.
+    if (name.rfind("\\qn", 0) == 0) return true;
+    if (name.size() == 2 && !std::isalpha(static_cast<unsigned char>(name[1]))) return true;
+    if (qntex::yy_is_tex_command(name) >= 0 || qntex::extra_command_token(name) >= 0) return true;
+    long fpos = 0, flen = 0;
+    const std::string word = name.size() > 1 ? name.substr(1) : std::string();
+    if (!word.empty() && qnlayout::eq_is_function_str(word.c_str(), fpos, flen) &&
+        flen == static_cast<long>(word.size()) && fpos >= 0 && fpos < qntex::kFunctionCount)
+        return true;
+    const int row = qn_model::eq_symbol_find(name);
+    return row >= 0 && CEqn::m_EqSymbolTbl[row].name && name == CEqn::m_EqSymbolTbl[row].name;
+}
+
 // Row of the symbol with this name; failing that, the first row in table order
 // whose name begins with it.
 int TexReader::symbolRow(const std::string& name) const {
@@ -490,6 +507,11 @@ int TexReader::lexBackslash(YYSTYPE& value) {
         return -1;
     }
     const std::string name = text_.substr(p, q - p);
+    // 0. The writer's helpers for plain TeX ("\\qnop"): nothing to the dialect.
+    if (name.size() > 3 && name.compare(0, 3, "\\qn") == 0) {
+        pos_ = static_cast<long>(q);
+        return kReadOn;
+    }
     // 1. A macro.
     if (const auto* def = findDefinition(name)) {
         std::string replacement = def->second;
@@ -584,6 +606,8 @@ int TexReader::lexDefinition(int token, size_t p) {
     size_t q = p;
     if (q < text_.size() && text_[q] == '\\') ++q;
     while (q < text_.size() && std::isalpha(byteAt(q))) ++q;
+    // A control symbol ("\\0") is a name of one character.
+    if (q == p + 1 && q < text_.size() && text_[p] == '\\' && !std::isspace(byteAt(q))) ++q;
     if (q <= p + 1 || text_[p] != '\\') return faultyCommand();
     std::string name = text_.substr(p, q - p);
     size_t open = text_.find('{', q);
@@ -601,6 +625,13 @@ int TexReader::lexDefinition(int token, size_t p) {
             break;
     }
     if (r >= text_.size()) return faultyCommand();
+    // A definition of a word of the dialect itself, or of a function's name
+    // as an operator (as the writer puts before a formula for plain TeX,
+    // which lacks them), is passed over: the dialect's meaning stands.
+    if (dialectWord(name) || text_.compare(open + 1, r - open - 1, "\\mathop{\\rm " + name.substr(1) + "}\\nolimits") == 0) {
+        pos_ = static_cast<long>(r + 1);
+        return kReadOn;
+    }
     if (++definitions_ > kMaxDefinitions) {
         messages_.push_back("TeX macro definition limit reached.");
         return faultyCommand();

@@ -254,6 +254,7 @@ private:
     const std::pair<std::string, std::string>* findDefinition(const std::string& name) const;
     bool expandMacro(const std::string& replacement, const std::string& args, size_t at);
     int symbolRow(const std::string& name) const;
+    bool dialectWord(const std::string& name) const;
     double readNumber(size_t& p, bool& ok) const;
 
     // ---- builders ----

@@ -1,6 +1,7 @@
 // The vocabulary of the program's TeX dialect: the command table that the
 // writer spells and the lexer resolves, and the function table that matches the
 // layout engine's function-name list row for row.
+#include <algorithm>
 #include "tex/TexTables.h"
 
 #include <cstring>
@@ -347,6 +348,41 @@ int negate_overlay_shape(std::string_view after, size_t& used) {
         }
     }
     return -1;
+}
+
+namespace {
+
+// The names of the symbol table that the plain format defines as math
+// (checked with tex: each name's meaning in plain.tex); a symbol of another
+// name is beyond plain TeX.  Plain's \H and \box are a text accent and a
+// primitive, no symbols.
+constexpr std::string_view kPlainTexSymbolNames[] = {
+    "Delta", "Downarrow", "Gamma", "Im", "Lambda", "Leftarrow", "Leftrightarrow", "Longleftarrow",
+    "Longleftrightarrow", "Longrightarrow", "Omega", "P", "Phi", "Pi", "Psi", "Re", "Rightarrow", "S", "Sigma",
+    "Theta", "Uparrow", "Updownarrow", "Upsilon", "Vert", "Xi", "acute", "aleph", "alpha", "amalg", "angle", "approx",
+    "ast", "asymp", "backslash", "bar", "beta", "bigcap", "bigcirc", "bigcup", "bigodot", "bigoplus", "bigotimes",
+    "bigsqcup", "bigtriangledown", "bigtriangleup", "biguplus", "bigvee", "bigwedge", "bot", "bowtie", "breve",
+    "bullet", "cap", "cdot", "cdots", "check", "chi", "circ", "clubsuit", "colon", "cong", "coprod", "cup", "dag",
+    "dagger", "dashv", "ddag", "ddagger", "ddot", "ddots", "delta", "diamond", "diamondsuit", "div", "dot", "doteq",
+    "downarrow", "ell", "emptyset", "epsilon", "equiv", "eta", "exists", "flat", "forall", "frown", "gamma", "geq",
+    "gets", "gg", "grave", "hat", "hbar", "heartsuit", "hookleftarrow", "hookrightarrow", "imath", "in", "infty",
+    "int", "iota", "jmath", "kappa", "lambda", "langle", "lbrace", "lceil", "ldots", "leftarrow", "leftharpoondown",
+    "leftharpoonup", "leftrightarrow", "leq", "lfloor", "ll", "longleftarrow", "longleftrightarrow", "longmapsto",
+    "longrightarrow", "mapsto", "mid", "models", "mp", "mu", "nabla", "natural", "ne", "nearrow", "neg", "ni", "not",
+    "notin", "nu", "nwarrow", "odot", "oint", "omega", "ominus", "oplus", "oslash", "otimes", "overbrace", "parallel",
+    "partial", "perp", "phi", "pi", "pm", "prec", "preceq", "prime", "prod", "propto", "psi", "rangle", "rbrace",
+    "rceil", "rfloor", "rho", "rightarrow", "rightharpoondown", "rightharpoonup", "rightleftharpoons", "root",
+    "searrow", "setminus", "sharp", "sigma", "sim", "simeq", "smallint", "smile", "spadesuit", "sqcap", "sqcup",
+    "sqsubseteq", "sqsupseteq", "star", "subset", "subseteq", "succ", "succeq", "sum", "supset", "supseteq", "surd",
+    "swarrow", "tau", "theta", "tilde", "times", "to", "top", "triangle", "triangleleft", "triangleright",
+    "underbrace", "uparrow", "updownarrow", "uplus", "upsilon", "varepsilon", "varphi", "varpi", "varrho", "varsigma",
+    "vartheta", "vdash", "vdots", "vec", "vee", "vert", "wedge", "widehat", "widetilde", "wp", "wr", "xi", "zeta",
+};
+
+} // namespace
+
+bool plain_tex_defines(std::string_view name) {
+    return std::binary_search(std::begin(kPlainTexSymbolNames), std::end(kPlainTexSymbolNames), name);
 }
 
 } // namespace qntex

@@ -40,4 +40,7 @@ const char* negate_overlay(int shape);
 // after "\\rlap" (its length in `used`), or -1.
 int negate_overlay_shape(std::string_view after, size_t& used);
 
+// Whether plain TeX defines the symbol's name (without its backslash) as math.
+bool plain_tex_defines(std::string_view name);
+
 } // namespace qntex

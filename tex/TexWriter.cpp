@@ -7,7 +7,10 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "layout/LayoutTables.h"
 #include "model/CEqn.h"
@@ -60,6 +63,7 @@ public:
         else if (node->m_Type == EQ_BOX)
             tex_save_type_box(node, true, false);
         text_ += "$$";
+        text_.insert(2, plain_tex_definitions());
         return std::move(text_);
     }
 
@@ -67,6 +71,128 @@ private:
     CEqn* eqn_;
     bool minimal_;
     std::string text_; // the text being built; its length is the write position
+    std::set<std::string> words_; // function words written as control words plain TeX lacks
+
+    // Whether the text holds the control word (a control symbol, or a word
+    // not followed by a letter).
+    bool uses(std::string_view word) const {
+        for (size_t at = text_.find(word); at != std::string::npos; at = text_.find(word, at + 1)) {
+            const size_t end = at + word.size();
+            // Not the second half of "\\\\".
+            if (at > 0 && text_[at - 1] == '\\') continue;
+            if (!std::isalpha(static_cast<unsigned char>(word.back()))) return true;
+            if (word.find("\\eq") != std::string_view::npos) return true;
+            if (end >= text_.size() || !std::isalpha(static_cast<unsigned char>(text_[end]))) return true;
+        }
+        return false;
+    }
+
+    // Plain TeX lacks the dialect's own commands and the names of functions
+    // beyond its own: the formula opens with a definition of each it uses,
+    // local to the formula, so that tex sets it (a size, a frame and a stroke
+    // kind are beyond the plain format, and left out there); the dialect's
+    // reader passes over these definitions.
+    std::string plain_tex_definitions() const {
+        static constexpr std::pair<std::string_view, std::string_view> kDefinitions[] = {
+            {"\\0", "\\def\\0{}"},
+            {"\\1", "\\def\\1{\\kern1pt}"},
+            {"\\spacekind",
+             "\\def\\spacekind#1 {\\kern\\ifcase#1 0pt\\or1pt\\or.1667em\\or.3333em\\or.5em\\or.3333em\\or1em\\or.125em"
+             "\\or.25em\\or.125em\\or.1667em\\or.25em\\or.3333em\\or.5em\\or1em\\or2pt\\or3pt\\or4pt\\or.7087pt"
+             "\\or1.4173pt\\or2.126pt\\or2.8346pt\\or3.5433pt\\or.5pt\\or.3543pt\\or.0625em\\or.0625em\\or0pt"
+             "\\or.5em\\or.25em\\or-.5pt\\or-1pt\\or-1.5pt\\or-2pt\\or-3pt\\or-4pt\\or-.3543pt\\or-.7087pt"
+             "\\or-1.063pt\\or-1.4173pt\\else0pt\\fi\\relax}"},
+            {"\\charcode", "\\def\\charcode#1 {\\ifnum#1=32 \\ \\else\\char#1 \\fi}"},
+            {"\\symbolnumber", "\\def\\symbolnumber#1 {\\mathord{\\vrule width.5em height.6em}}"},
+            {"\\size", "\\def\\size#1pt{}"},
+            {"\\fullslot", "\\def\\fullslot{}"},
+            {"\\symbolslot", "\\def\\symbolslot{}"},
+            {"\\fullstyle", "\\def\\fullstyle{\\displaystyle}"},
+            {"\\symbolstyle", "\\def\\symbolstyle{\\displaystyle}"},
+            {"\\scriptsymbolstyle", "\\def\\scriptsymbolstyle{\\scriptstyle}"},
+            {"\\mathstyle", "\\def\\mathstyle{}"},
+            {"\\tover", "\\def\\tover{\\over}"},
+            {"\\diag", "\\def\\diag{\\over}"},
+            {"\\tdiag", "\\def\\tdiag{\\over}"},
+            {"\\slash", "\\def\\slash{/}"},
+            {"\\division", "\\def\\division#1{{)\\overline{#1}}}"},
+            {"\\rdivision", "\\def\\rdivision#1{{\\overline{#1}(}}"},
+            {"\\negatebox", "\\def\\negatebox#1#{\\not}"},
+            {"\\framedbox", "\\def\\framedbox#1#{\\mathord}"},
+            {"\\accentbox", "\\def\\accentbox{}"},
+            {"\\csqrt", "\\def\\csqrt{\\sqrt}"},
+            {"\\bprime", "\\def\\bprime{\\prime}"},
+            {"\\H", "\\def\\H{\\mathaccent\"7D}"},
+            // Integral signs side by side; limits stand on the last.
+            {"\\xint", "\\def\\xint{\\int}"},
+            {"\\xiint", "\\def\\xiint{\\int\\!\\!\\int}"},
+            {"\\xiiint", "\\def\\xiiint{\\int\\!\\!\\int\\!\\!\\int}"},
+            {"\\xiiiint", "\\def\\xiiiint{\\int\\!\\!\\int\\!\\!\\int\\!\\!\\int}"},
+            {"\\xiiiiint", "\\def\\xiiiiint{\\int\\!\\!\\int\\!\\!\\int\\!\\!\\int\\!\\!\\int}"},
+            {"\\xoint", "\\def\\xoint{\\oint}"},
+            {"\\xoiint", "\\def\\xoiint{\\oint\\!\\!\\int}"},
+            {"\\xoiiint", "\\def\\xoiiint{\\oint\\!\\!\\int\\!\\!\\int}"},
+            {"\\xoiiiint", "\\def\\xoiiiint{\\oint\\!\\!\\int\\!\\!\\int\\!\\!\\int}"},
+            {"\\xoiiiiint", "\\def\\xoiiiiint{\\oint\\!\\!\\int\\!\\!\\int\\!\\!\\int\\!\\!\\int}"},
+            {"\\oiint", "\\def\\oiint{\\oint\\!\\!\\int}"},
+            {"\\oiiint", "\\def\\oiiint{\\oint\\!\\!\\int\\!\\!\\int}"},
+            {"\\qnop", "\\def\\qnop#1\\limits{\\mathop{#1}\\limits}"},
+            // An apostrophe and a circumflex as characters, not plain TeX's text accents.
+            {"\\'", "\\def\\'{\\mathchar\"7027}"},
+            {"\\^", "\\def\\^{\\hat{}}"},
+            {"\\overhat", "\\def\\overhat{\\widehat}"},
+            {"\\overtilde", "\\def\\overtilde{\\widetilde}"},
+            {"\\overparen", "\\def\\overparen{\\overline}"},
+            {"\\overbracket", "\\def\\overbracket{\\overline}"},
+            {"\\overeq", "\\def\\overeq#1{\\overline{\\overline{#1}}}"},
+            {"\\underparen", "\\def\\underparen{\\underline}"},
+            {"\\underbracket", "\\def\\underbracket{\\underline}"},
+            {"\\undereq", "\\def\\undereq#1{\\underline{\\underline{#1}}}"},
+            {"\\overshape", "\\def\\overshape#1#{\\overline}"},
+            {"\\undershape", "\\def\\undershape#1#{\\underline}"},
+            {"\\overarrowshape", "\\def\\overarrowshape#1#{\\overline}"},
+            {"\\underarrowshape", "\\def\\underarrowshape#1#{\\underline}"},
+            {"\\overleftrightarrow", "\\def\\overleftrightarrow{\\overrightarrow}"},
+            {"\\underleftarrow",
+             "\\def\\underleftarrow#1{\\vtop{\\ialign{##\\crcr$\\hfil\\displaystyle{#1}\\hfil$\\crcr"
+             "\\noalign{\\kern1pt\\nointerlineskip}\\leftarrowfill\\crcr}}}"},
+            {"\\underrightarrow",
+             "\\def\\underrightarrow#1{\\vtop{\\ialign{##\\crcr$\\hfil\\displaystyle{#1}\\hfil$\\crcr"
+             "\\noalign{\\kern1pt\\nointerlineskip}\\rightarrowfill\\crcr}}}"},
+            {"\\underleftrightarrow", "\\def\\underleftrightarrow{\\underrightarrow}"},
+            // A matrix with its alignment named ("\\matrix\\eqtop{...}"):
+            // plain TeX's matrix after the names.
+            {"\\matrix\\eq",
+             "\\def\\qnmatrix#1{\\null\\,\\vcenter{\\normalbaselines\\mathsurround0pt\\ialign{\\hfil$##$\\hfil&&"
+             "\\quad\\hfil$##$\\hfil\\crcr\\mathstrut\\crcr\\noalign{\\kern-\\baselineskip}#1\\crcr\\mathstrut\\crcr"
+             "\\noalign{\\kern-\\baselineskip}}}\\,}\\def\\matrix#1#{\\qnmatrix}"},
+        };
+        std::string out;
+        std::set<std::string, std::less<>> defined;
+        for (const auto& [word, definition] : kDefinitions)
+            if (uses(word)) {
+                out += definition;
+                defined.emplace(word);
+            }
+        // A symbol plain TeX has no name for: a square in its place.
+        std::set<std::string> symbols;
+        for (size_t at = text_.find('\\'); at != std::string::npos; at = text_.find('\\', at + 1)) {
+            size_t end = at + 1;
+            while (end < text_.size() && std::isalpha(static_cast<unsigned char>(text_[end]))) ++end;
+            if (end == at + 1) {
+                ++at; // a control symbol ("\\\\")
+                continue;
+            }
+            const std::string word = text_.substr(at, end - at);
+            if (!defined.count(word) && !plain_tex_defines(std::string_view(word).substr(1)) && exact_symbol(word) >= 0)
+                symbols.insert(word);
+        }
+        for (const std::string& word : symbols)
+            out += "\\def" + word + "{\\mathord{\\vcenter{\\hrule\\hbox{\\vrule height.5em\\kern.5em\\vrule}\\hrule}}}";
+        for (const std::string& word : words_)
+            if (uses("\\" + word)) out += "\\def\\" + word + "{\\mathop{\\rm " + word + "}\\nolimits}";
+        return out;
+    }
 
     void put(const char* s) { text_ += s; }
     void put(char c) { text_ += c; }
@@ -752,11 +878,16 @@ private:
                     if (!rest.empty() && qnlayout::eq_is_function_str(rest.c_str(), pos, len) && len > 0 && pos >= 0 &&
                         pos < kFunctionCount && static_cast<size_t>(len) == rest.size()) {
                         put(FunctionTbl[pos].name);
+                        if (!plain_tex_function(FunctionTbl[pos].name)) words_.insert(FunctionTbl[pos].name);
                         letters.assign(rest, 0, static_cast<size_t>(len));
                     } else {
                         // No name matches: the remaining letters of the word, as
                         // characters; the reader takes the control word back as
                         // a function-style word.
+                        std::string word;
+                        for (CEq* q = p; written + static_cast<int>(word.size()) < length && q; q = q->m_Next)
+                            word += static_cast<char>(q->m_Code & 0xFF);
+                        if (!word.empty()) words_.insert(word);
                         for (; written < length && p; ++written, p = p->m_Next) tex_save_english_plain(p);
                         break;
                     }
@@ -769,6 +900,16 @@ private:
             (!after && head->m_Parent && head->m_Parent->m_Parent))
             put(' ');
         return after;
+    }
+    // The function names plain TeX defines.
+    static bool plain_tex_function(std::string_view name) {
+        static constexpr std::string_view kPlain[] = {
+            "arccos", "arcsin", "arctan", "arg", "bmod", "cos", "cosh", "cot", "coth", "csc", "deg", "det", "dim",
+            "exp",    "gcd",    "hom",    "inf", "int",  "ker", "lg",   "lim", "liminf", "limsup", "ln", "log",
+            "max",    "min",    "pmod",   "Pr",  "sec",  "sin", "sinh", "sup", "tan",    "tanh",   "Im", "Re"};
+        for (std::string_view own : kPlain)
+            if (own == name) return true;
+        return false;
     }
     // A function-style letter written inside a control word (no separating blank).
     void tex_save_english_plain(CEq* n) { put(static_cast<char>(n->m_Code & 0xFF)); }
@@ -918,15 +1059,20 @@ private:
         case EQTEMP_LSUB_LSUPER: scripts("{}_", S1, "^", S2); break;
         case EQTEMP_LSUB: scripts("{}_", S1, nullptr, nullptr); break;
         case EQTEMP_LSUPER: scripts("{}^", S1, nullptr, nullptr); break;
+        // Plain TeX takes limits after an operator only: "\\qnop" makes the
+        // base one there (the dialect's reader passes over it).
         case EQTEMP_UNDER_OVER_SCRIPT:
+            put("\\qnop");
             tex_save_box(S1);
             scripts("\\limits_", S2, "^", S3);
             break;
         case EQTEMP_UNDER_SCRIPT:
+            put("\\qnop");
             tex_save_box(S1);
             scripts("\\limits_", S2, nullptr, nullptr);
             break;
         case EQTEMP_OVER_SCRIPT:
+            put("\\qnop");
             tex_save_box(S1);
             scripts("\\limits^", S2, nullptr, nullptr);
             break;
@@ -953,14 +1099,17 @@ private:
         case EQTEMP_OP_UNDER_BOX: large_op(t, "\\limits_", S2, nullptr, nullptr, S1); break;
         case EQTEMP_OP_UNDER_OVER_BOX: large_op(t, "\\limits_", S2, "^", S3, S1); break;
         case EQTEMP_LONGARROW_UNDER_OVER:
+            put("\\qnop");
             put_if(arrow_command(last_child(t), "\\longleftarrow", "\\longrightarrow", "\\longleftrightarrow"));
             scripts("\\limits_", S1, "^", S2);
             break;
         case EQTEMP_LONGARROW_UNDER:
+            put("\\qnop");
             put_if(arrow_command(last_child(t), "\\longleftarrow", "\\longrightarrow", "\\longleftrightarrow"));
             scripts("\\limits_", S1, nullptr, nullptr);
             break;
         case EQTEMP_LONGARROW_OVER:
+            put("\\qnop");
             put_if(arrow_command(last_child(t), "\\longleftarrow", "\\longrightarrow", "\\longleftrightarrow"));
             scripts("\\limits^", S1, nullptr, nullptr);
             break;
@@ -1184,8 +1333,9 @@ private:
             rows = std::max(rows, cells.size());
             columns.push_back(std::move(cells));
         }
+        // A row is its cells between "&", without braces, as plain TeX's
+        // alignment takes it.
         for (size_t r = 0; r < rows; ++r) {
-            put('{');
             for (size_t c = 0; c < columns.size(); ++c) {
                 if (c) put('&');
                 CEq* cell = r < columns[c].size() ? columns[c][r] : nullptr;
@@ -1195,7 +1345,7 @@ private:
                 else if (cell->m_Type == EQ_MULTIBOX)
                     tex_save_type_alignbox(cell, false, true);
             }
-            put("}\\cr");
+            put("\\cr");
             cr();
         }
         put('}');

@@ -20,6 +20,17 @@ bool startsWithLetter(const std::string& text) {
 
 std::string wrap(const char* command, const std::string& text) { return std::string(command) + "{" + text + "}"; }
 
+bool IsLowercaseGreekCommand(std::string_view text) {
+    static constexpr std::string_view kLetters[] = {
+        "\\alpha", "\\beta",   "\\gamma",  "\\delta",   "\\epsilon", "\\varepsilon", "\\zeta",    "\\eta",
+        "\\theta", "\\vartheta", "\\iota", "\\kappa",   "\\lambda",  "\\mu",         "\\nu",      "\\xi",
+        "\\pi",    "\\varpi",  "\\rho",    "\\varrho",  "\\sigma",   "\\varsigma",   "\\tau",     "\\upsilon",
+        "\\phi",   "\\varphi", "\\chi",    "\\psi",     "\\omega"};
+    for (std::string_view letter : kLetters)
+        if (text == letter) return true;
+    return false;
+}
+
 } // namespace
 
 std::string CMlBase::GenarateLatexAttribute(const std::string& text, const st_export_param_ltx& param,
@@ -60,8 +71,15 @@ std::string CMlBase::GenarateLatexAttribute(const std::string& text, const st_ex
                 if (bold && italic)
                     r = param.iDialect == 0 && !LatexHasAmsMath(param) ? "\\mbox{\\boldmath $" + r + "$}"
                                                                       : wrap("\\boldsymbol", r);
-                else if (bold)
+                else if (bold) {
                     r = wrap("\\mathbf", r);
+                    // The readers of LaTeX math read \mathbf{\alpha} bold upright;
+                    // pdflatex's \mathbf does not reach lowercase Greek (the math
+                    // italic's letters), which has no upright form without a
+                    // package (upgreek): it sets the letter in normal italic.
+                    if (!param.bWebReaders && plainDialect && IsLowercaseGreekCommand(text))
+                        SetWarning("pdflatex sets bold upright lowercase Greek in normal italic", text);
+                }
                 else if (italic) {
                     if (!text.empty() && text.front() == '\\') r = wrap("\\mathit", r);
                 } else if (startsWithLetter(text) && s != -1 && s != ML_STYLE_VARIABLE && (s & 2) != 0) {
@@ -72,9 +90,13 @@ std::string CMlBase::GenarateLatexAttribute(const std::string& text, const st_ex
             static const char* const kAlphabets[] = {"\\mathbb", "\\mathcal", "\\mathfrak", "\\mathsf", "\\mathtt"};
             const bool needsPackage = s == ML_STYLE_DOUBLE_STRUCK || s == ML_STYLE_FRAKTUR;
             r = wrap(kAlphabets[s - ML_STYLE_DOUBLE_STRUCK], r);
-            // The alphabets with bold letters of their own (𝕻, bold fraktur P).
+            // The alphabets with bold letters of their own (𝕻, bold fraktur P):
+            // with amsmath (the bare formula too, which the web's readers
+            // read) \boldsymbol, which pdflatex sets in the bold alphabet and
+            // no reader refuses; LaTeX without packages sets \boldmath in a box.
             if (f > 0 && (f & ML_FACE_BOLD) && s >= ML_STYLE_SCRIPT && s <= ML_STYLE_SANS_SERIF)
-                r = param.iDialect == 0 ? "\\mbox{\\boldmath $" + r + "$}" : wrap("\\boldsymbol", r);
+                r = param.iDialect == 0 && !LatexHasAmsMath(param) ? "\\mbox{\\boldmath $" + r + "$}"
+                                                                  : wrap("\\boldsymbol", r);
             // LaTeX's math alphabets have no slanted sans-serif letters (𝘈).
             if (f > 0 && (f & ML_FACE_ITALIC) && s == ML_STYLE_SANS_SERIF)
                 SetWarning("LaTeX has no slanted sans-serif letters: written upright", text);

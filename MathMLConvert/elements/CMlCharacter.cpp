@@ -489,8 +489,10 @@ std::string CMlCharacter::GenerateLatex(const st_export_param_ltx& param) const 
     // operator's own font, which "\\operatorname" sets; bold inside it does.
     if (!italic && bold && !BoldLetters() && letters && m_strText.size() > 1 && m_Attribute.m_iStyle != ML_STYLE_TEXT &&
         m_strText.find(' ') == std::string::npos &&
-        (CMlEntities::IsFaceNoneString(m_strText) || m_Attribute.m_iStyle == ML_STYLE_FUNCTION))
+        (CMlEntities::IsFaceNoneString(m_strText) || m_Attribute.m_iStyle == ML_STYLE_FUNCTION)) {
+        NoteLatexPackages(0x1);
         return GenarateLatexAttribute("\\operatorname{\\mathbf{" + m_strText + "}}", param, true);
+    }
     // Bold letters that spell a name ("\\mathbf{max}") are bold letters.
     if (!italic && !BoldLetters() && CMlEntities::IsFaceNoneString(m_strText)) return LatexOperatorName(m_strText);
     // A word of letters in the function style ("tr", "sinc") is a name the
@@ -746,6 +748,8 @@ std::string CMlCharacter::LatexOperatorName(const std::string& name) {
         "tan", "tanh"};
     for (std::string_view own : kOwn)
         if (own == name) return "\\" + name;
+    // amsmath's command: a document of LaTeX without packages loads it.
+    NoteLatexPackages(0x1);
     return "\\operatorname{" + name + "}";
 }
 

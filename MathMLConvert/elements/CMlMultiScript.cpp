@@ -299,7 +299,10 @@ std::string CMlMultiScript::GenerateLatex(const st_export_param_ltx& param) cons
                                 [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; });
             if (words) name += run->m_strText;
         }
-        if (words && !name.empty()) B = "\\operatorname{" + name + "}";
+        if (words && !name.empty()) {
+            NoteLatexPackages(0x1);
+            B = "\\operatorname{" + name + "}";
+        }
     }
     std::string t;
     for (int i = 0; i < m_iLeftCount; ++i) {

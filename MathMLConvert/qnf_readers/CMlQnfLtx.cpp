@@ -108,6 +108,9 @@ bool CMlQnfLtx::OutputLatex(std::string& out, short mode) {
             // đ), and those of the other scripts in the formula's text.
             // The diagonal strokes are the cancel package's.
             if (latex.find("cancel{") != std::string::npos) builder.AddLine("\\usepackage{cancel}");
+            // The minus sign kept in a text: pdflatex's text fonts have none.
+            if (latex.find("\xE2\x88\x92") != std::string::npos)
+                builder.AddLine("\\DeclareUnicodeCharacter{2212}{\\ensuremath{-}}");
             for (const std::string& line : mlelem::LatexScriptPreamble(latex, (mask & 0x800) != 0))
                 builder.AddLine(line);
             builder.AddLine("\\begin{document}");

@@ -1,5 +1,5 @@
 // The LaTeX reader's colours: "\color", "\textcolor" and "\colorbox" with
-// the colour named ("red", "NavyBlue"), mixed the xcolor way ("red!50",
+// the colour named ("red", "NavyBlue"), in hexadecimal ("#ff8000"), mixed the xcolor way ("red!50",
 // "blue!30!green", "-red") or given in a model ("[HTML]{FF0000}",
 // "[rgb]{1,0,0}", "[gray]{0.5}", "[cmyk]{0,1,1,0}").  A colour that cannot
 // be read is said, and leaves the colour around it as it was.
@@ -138,6 +138,19 @@ std::optional<uint32_t> NamedColour(std::string_view name) {
 // left out: "red!50" is half red, half white); a leading "-" gives the
 // complement.
 std::optional<uint32_t> ColourExpression(std::string_view text) {
+    // A colour in hexadecimal, as the web's readers of LaTeX take it (and the
+    // bare formula writes a colour without a name): "#ff8000" or "#f80".
+    if (!text.empty() && text.front() == '#') {
+        const std::string_view digits = text.substr(1);
+        if ((digits.size() != 6 && digits.size() != 3) || !std::all_of(digits.begin(), digits.end(), [](char c) {
+                return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+            }))
+            return std::nullopt;
+        uint32_t colour = static_cast<uint32_t>(std::strtoul(std::string(digits).c_str(), nullptr, 16));
+        if (digits.size() == 3)
+            colour = ((colour >> 8) & 0xF) * 0x110000 + ((colour >> 4) & 0xF) * 0x1100 + (colour & 0xF) * 0x11;
+        return colour;
+    }
     bool complement = false;
     while (!text.empty() && text.front() == '-') {
         complement = !complement;

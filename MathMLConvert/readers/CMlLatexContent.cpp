@@ -165,7 +165,10 @@ bool CMlLatex::ReadItem(const Commands& list, size_t& i, ContentState& state, CM
         const bool emptyGroup = base != &kEmptyBase && base->kind == LK_GROUP &&
                                 base->name.find_first_not_of(" \t\r\n") == std::string::npos;
         const bool afterScripts = i > 0 && IsScript(list[i - 1].kind);
-        if (emptyGroup && !afterScripts && m_stParam.iVersion >= kFirstMultiScriptRelease &&
+        // An empty operator with limits ("\\mathop{}\\limits_{a}^{b}") is the
+        // template of limits under and over an empty slot.
+        const bool emptyOperator = state.classFlag && ((sub && sub->name == "\\limits_") || (sup && sup->name == "\\limits^"));
+        if (emptyGroup && !afterScripts && !emptyOperator && m_stParam.iVersion >= kFirstMultiScriptRelease &&
             (next < list.size() || i > 0)) {
             if (!ReadLeftScripts(sub, sup, list, next, state, parent)) return false;
             state.classFlag = false;

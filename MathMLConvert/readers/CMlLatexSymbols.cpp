@@ -345,7 +345,8 @@ bool CMlLatex::ReadFontFace(const st_latexconvertcommand& c, const CMlAttribute&
             }
     } else if (n == "\\mathbb") {
         alphabet(ML_STYLE_DOUBLE_STRUCK);
-    } else if (n == "\\mathcal") {
+    } else if (n == "\\mathcal" || n == "\\mathscr") {
+        // mathrsfs's script letters are the script alphabet too.
         alphabet(ML_STYLE_SCRIPT);
     } else if (n == "\\mathfrak") {
         alphabet(ML_STYLE_FRAKTUR);
@@ -444,6 +445,12 @@ bool CMlLatex::ReadTrigon(const st_latexconvertcommand& c, const CMlAttribute& a
     // is still a function's: in the function style, it stays a run of its
     // own in the document, apart from the letters beside it.
     if (upright.m_iStyle == ML_STYLE_MATH) upright.m_iStyle = ML_STYLE_FUNCTION;
+    // A name set bold ("\\boldsymbol{\\log x}", "\\mathbf{\\log}") is still the
+    // function's name, in the function style: bold letters of no style are
+    // letters ("\\mathbf{log}"), and the document's save would join the two.
+    if (upright.m_bExist && upright.m_iFace > 0 && (upright.m_iFace & ML_FACE_BOLD) != 0 &&
+        (upright.m_iStyle == -1 || upright.m_iStyle == ML_STYLE_VARIABLE))
+        upright.m_iStyle = ML_STYLE_FUNCTION;
     const std::string_view word = c.name.substr(1);
     if (word == "liminf" || word == "limsup") {
         return CreateCharacter("lim", upright, parent) &&
@@ -498,9 +505,13 @@ bool CMlLatex::ReadLongArrow(const st_latexconvertcommand& c, const CMlAttribute
         SetMlError(ML_ERR_LATEX_FORMAT, "CMlLatex::ReadLongArrow");
         return false;
     }
-    const std::string_view below = c.options.empty() ? std::string_view() : c.options[0];
+    // The label under the arrow given, if empty ("\\xrightarrow[]{}"): both slots.
+    const bool underGiven = !c.options.empty();
+    const std::string_view below = underGiven ? c.options[0] : std::string_view();
     const std::string_view above = Argument(c, 0);
-    const int kind = below.empty() ? kArrowTextOver : above == "{}" ? kArrowTextUnder : kArrowTextBoth;
+    const int kind = !underGiven                      ? kArrowTextOver
+                     : above == "{}" && !below.empty() ? kArrowTextUnder
+                                                       : kArrowTextBoth;
     auto* e = LatexAdd<CMlLongArrow>(parent, a, kind, arrow);
     if (kind != kArrowTextUnder && !ReadContent(above, a, e->m_pUpperBox, mode, true, false)) return false;
     if (kind != kArrowTextOver && !ReadContent(below, a, e->m_pLowerBox, mode, true, false)) return false;

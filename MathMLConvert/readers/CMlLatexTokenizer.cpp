@@ -120,6 +120,7 @@ constexpr st_latexcommandrow kLinerCommands[] = {
     {"\\mathtt", 0, 1, LK_FONT_FACE},
     {"\\mathsf", 0, 1, LK_FONT_FACE},
     {"\\mathcal", 0, 1, LK_FONT_FACE},
+    {"\\mathscr", 0, 1, LK_FONT_FACE},
     {"\\mathbb", 0, 1, LK_FONT_FACE},
     {"\\mathfrak", 0, 1, LK_FONT_FACE},
     {"\\textbf", 0, 1, LK_FONT_FACE},
@@ -574,8 +575,12 @@ static bool ReadRowArguments(CMlLatex& reader, std::string_view text, size_t& q,
                              st_latexconvertcommand& command) {
     for (int k = 0; k < row.optional; ++k) {
         std::string_view option;
+        const size_t at = CMlLatex::SkipBlank(text, q);
         CMlLatex::GetOption(text, q, option);
-        if (!option.empty()) command.options.push_back(option);
+        // An empty index of a root ("\\sqrt[]{x}") and an empty label under
+        // an arrow ("\\xrightarrow[]{a}") are empty slots of their template.
+        const bool emptySlot = (row.kind == LK_SQRT || row.kind == LK_LONG_ARROW) && at < text.size() && text[at] == '[';
+        if (!option.empty() || emptySlot) command.options.push_back(option);
     }
     for (int k = 0; k < row.required; ++k) {
         const size_t before = q;

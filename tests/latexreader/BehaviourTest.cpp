@@ -136,7 +136,8 @@ const KnownFormula kKnown[] = {
     {R"q($\boldsymbol{\alpha}$)q", R"q(\B{\S[,,,,,,,2,,1](57)})q", ""},
     {R"q($\boldsymbol{x2}$)q", R"q(\B{\C[,,,,,,,6,,1](x)\C[,,,,,,,2,,1](2)})q", ""},
     {R"q($\boldsymbol{\mathbf{x}}$)q", R"q(\B{\C[,,,,,0,,2,,1](x)})q", ""},
-    {R"q($\boldsymbol{\sin x}$)q", R"q(\B{\C[,,,,,0,,2,,1](sin)\C[,,,,,,,6,,1](x)})q", ""},
+    // A function's name inside it is the name set bold, in the function style.
+    {R"q($\boldsymbol{\sin x}$)q", R"q(\B{\C[,,,1,,0,,2,,1](sin)\C[,,,,,,,6,,1](x)})q", ""},
     {R"q($\operatorname{sinc} x$)q", R"q(\B{\C[,,,1,,0,,1,,1](sinc)\C(x)})q", ""},
     {R"q($\mathop{lim}_{x}$)q", R"q(\B{\C[,,,,,0,,1,,1](lim)\T[,,,,,,,,0,](16){\B{\C(x)}}})q", ""},
     {R"q(\[\mathop{lim}_{x}\])q", R"q(\B{\T[,,,,,,,,0,](22){\B{\C[,,,,,0,,1,,1](lim)}\B{\C(x)}}})q", ""},

@@ -59,6 +59,9 @@ TEST_F(LatexColours, ColourCommandsAreReadAsColours) {
         {"$\\textcolor{orange}{x}$", "\\textcolor{#ff8000}{x}"},
         {"$\\textcolor{gray}{x}$", "\\textcolor{#808080}{x}"},
         {"$\\textcolor{black}{x}$", "x"},
+        // A colour in hexadecimal, as the bare formula writes one without a name.
+        {"$\\textcolor{#ff8000}{x}$", "\\textcolor{#ff8000}{x}"},
+        {"$\\textcolor{#0A7F3C}{x}+y$", "\\textcolor{#0a7f3c}{x}+y"},
     };
     for (const auto& c : cases) EXPECT_EQ(WrittenBack(c.latex, false), c.written) << c.latex;
 }
@@ -130,6 +133,10 @@ TEST_F(LatexColours, ColourModelsAndMixesAreRead) {
         {"$\\textcolor[RGB]{0,128,255}{x}$", "x:0080ff/-", ""},
         {"${\\color[HTML]{00FF00} x}y$", "x:00ff00/- y:000000/-", ""},
         {"$\\colorbox[HTML]{FFFF00}{x}$", "x:000000/ffff00", ""},
+        {"$\\textcolor{#ff8000}{x}$", "x:ff8000/-", ""},
+        {"$\\textcolor{#F80}{x}$", "x:ff8800/-", ""},
+        {"${\\color{#00ff00} x}y$", "x:00ff00/- y:000000/-", ""},
+        {"$\\textcolor{#12345}{x}$", "x:000000/-", "#12345"},
         // What cannot be read.
         {"$\\textcolor{nosuchcolour}{x}$", "x:000000/-", "nosuchcolour"},
         {"$\\textcolor[hsb]{0.5,1,1}{x}$", "x:000000/-", "[hsb]{0.5,1,1}"},

@@ -17,6 +17,7 @@
 #include "tests/meaning/PeerReaders.h"
 
 #include "model/CEqn.h"
+#include "tex/TexWriter.h"
 #include "tests/TestPaths.h"
 #include "tests/TestProcess.h"
 #include "tools/render/Gallery.h"
@@ -25,6 +26,9 @@
 #include <unistd.h>
 
 #include <array>
+#include <filesystem>
+#include <optional>
+#include <thread>
 #include <fstream>
 #include <map>
 #include <set>
@@ -1136,4 +1140,270 @@ TEST(EditorPathMeaning, UprightWordsAreOneIdentifier) {
         }
         EXPECT_TRUE(tokens.count(c.token)) << c.latex << "\n  " << written << "\n  " << mathml;
     }
+}
+
+// ---- Every formula of the sets as the TeX programs set it: the Plain TeX
+// that Copy As and Save As write compiles with tex (the plain format), the
+// LaTeX documents of both dialects with pdflatex (the bare formula, for
+// the web's readers, is KaTeX's to read below).  The formulas go into one document per
+// format and preamble, and each error names the formula it stands in.
+
+namespace {
+
+struct TexBatch {
+    std::string preamble;
+    std::string body;
+    std::vector<std::pair<int, std::string>> starts; // first line of each formula in the document, and its name
+    std::string log;
+};
+
+// Lines as TeX counts them: a carriage return (the TeX writer's line break)
+// ends a line as a line feed does.
+int LinesIn(const std::string& text) {
+    int n = 0;
+    for (size_t i = 0; i < text.size(); ++i)
+        n += text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'));
+    return n;
+}
+
+// Adds a formula's text to the batch, on lines of its own.
+void AddFormula(TexBatch& batch, const std::string& name, const std::string& text) {
+    batch.starts.emplace_back(LinesIn(batch.preamble) + LinesIn(batch.body) + 1, name + "\n" + text);
+    batch.body += text + "\n";
+}
+
+// Runs the program on the document in a folder of its own; answers its log.
+std::string RunTexProgram(const std::string& program, const std::string& document, const std::string& name) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("qn_" + program + "_" + name + "_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "doc.tex") << document;
+    std::string log;
+    qntest::RunCapture({program, "-interaction=nonstopmode", "-no-shell-escape", "-output-directory=" + dir.string(),
+                        (dir / "doc.tex").string()},
+                       log);
+    std::filesystem::remove_all(dir);
+    return log;
+}
+
+// The class of a TeX error: the command a "! Undefined control sequence."
+// stands at (the last control word of the context line after it: the
+// line's text, or an argument's or alignment template's), otherwise the
+// message.
+std::string ErrorClass(const std::string& message, const std::string& at) {
+    if (message != "! Undefined control sequence.") return message.substr(2);
+    std::string text = at;
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    const size_t slash = text.rfind('\\');
+    return "undefined " + (slash == std::string::npos ? text : text.substr(slash));
+}
+
+// The errors of a log ("! message" and, a few lines on, "l.<line> text"),
+// each with the formula whose lines hold it: the classes seen, the formulas
+// that failed, and a report line for each error of a class not known.
+void ReadTexErrors(const TexBatch& batch, const std::string& what, const std::set<std::string>& known,
+                   std::set<std::string>& classes, std::set<std::string>& failed, std::string& report) {
+    std::istringstream log(batch.log);
+    std::string line, message, context;
+    while (std::getline(log, line)) {
+        if (line.rfind("! ", 0) == 0) {
+            message = line;
+            std::getline(log, context);
+            if (context.rfind("l.", 0) != 0) continue;
+            line = context;
+        }
+        if (message.empty() || line.rfind("l.", 0) != 0) continue;
+        const int at = std::atoi(line.c_str() + 2);
+        std::string where = "(before the first formula)";
+        for (const auto& [first, name] : batch.starts)
+            if (first <= at) where = name;
+        const std::string kind = ErrorClass(message, context);
+        classes.insert(kind);
+        failed.insert(where);
+        if (!known.count(kind)) report += what + ": " + message + " at " + line + "\n  " + where + "\n";
+        message.clear();
+    }
+    if (batch.log.find("Output written") == std::string::npos) report += what + ": no output\n" + batch.log + "\n";
+}
+
+// The first package the preamble loads that this TeX installation lacks
+// (tools/deps.sh installs the common parts of TeX Live, not cancel or
+// txfonts); "" when it has them all.
+std::string MissingPackage(const std::string& preamble) {
+    static std::map<std::string, bool> found;
+    std::istringstream lines(preamble);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("\\usepackage", 0) != 0) continue;
+        const size_t open = line.rfind('{'), close = line.rfind('}');
+        if (open == std::string::npos || close == std::string::npos || close < open) continue;
+        std::istringstream names(line.substr(open + 1, close - open - 1));
+        for (std::string name; std::getline(names, name, ',');) {
+            if (!found.count(name)) {
+                std::string path;
+                found[name] = qntest::RunCapture({"kpsewhich", name + ".sty"}, path) && !path.empty();
+            }
+            if (!found[name]) return name;
+        }
+    }
+    return "";
+}
+
+} // namespace
+
+TEST(EditorPathMeaning, EveryFormulaCompilesWithTexAndPdfLatex) {
+    std::string version;
+    ASSERT_TRUE(qntest::RunCapture({"tex", "-version"}, version)) << "tex is missing (tools/deps.sh installs texlive)";
+    ASSERT_TRUE(qntest::RunCapture({"pdflatex", "-version"}, version)) << "pdflatex is missing";
+    const std::vector<CaseSet> sets = AllSets();
+
+    // Plain TeX, as Save As writes it (full) and as Copy As does (minimal).
+    TexBatch plain;
+    std::map<std::string, TexBatch> latex;
+    int formulas = 0;
+    for (const CaseSet& set : sets)
+        for (const Case& c : set.cases) {
+            ++formulas;
+            CEqn e;
+            CEq* root = e.eq_load(c.saved, 0);
+            ASSERT_NE(root, nullptr) << c.name;
+            e.SetContent(root, 0);
+            for (const bool minimal : {false, true}) {
+                std::optional<std::string> tex = ExportTex(&e, e.m_Root, minimal);
+                ASSERT_TRUE(tex) << c.name;
+                while (!tex->empty() && tex->back() == '\0') tex->pop_back();
+                // A paragraph each: tex gives up after a hundred errors in one.
+                AddFormula(plain, std::string(minimal ? "Copy As" : "Save As") + " of " + c.name, *tex + "\\par");
+            }
+            for (const int16_t dialect : {0, 1}) {
+                const std::string out = LatexOf(c.saved, dialect, 1);
+                const size_t begin = out.find("\\begin{document}\n");
+                const size_t end = out.rfind("\\end{document}");
+                ASSERT_TRUE(begin != std::string::npos && end != std::string::npos) << c.name << "\n" << out;
+                TexBatch& batch = latex[out.substr(0, begin)];
+                batch.preamble = out.substr(0, begin) + "\\begin{document}\n";
+                AddFormula(batch, "LaTeX dialect " + std::to_string(dialect) + " of " + c.name,
+                           out.substr(begin + 17, end - begin - 17) + "\\par");
+
+            }
+        }
+
+    plain.body += "\\bye\n";
+    std::vector<TexBatch*> runs{&plain};
+    int notHere = 0;
+    for (auto& [preamble, batch] : latex) {
+        const std::string missing = MissingPackage(preamble);
+        if (!missing.empty()) {
+            std::printf("not set here, %s.sty is not installed: %zu formula texts\n", missing.c_str(),
+                        batch.starts.size());
+            notHere += static_cast<int>(batch.starts.size());
+            continue;
+        }
+        batch.body += "\\end{document}\n";
+        runs.push_back(&batch);
+    }
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < runs.size(); ++i)
+        threads.emplace_back([i, batch = runs[i]] {
+            batch->log = RunTexProgram(i == 0 ? "tex" : "pdflatex", batch->preamble + batch->body,
+                                       "sets" + std::to_string(i));
+        });
+    for (std::thread& t : threads) t.join();
+
+    // What the exports still write that the TeX programs do not set, by the
+    // class of the error (none now).  A class may only go: one seen no more
+    // is to be taken off the list, an error of another class fails.
+    static const std::set<std::string> kKnownTex = {};
+    static const std::set<std::string> kKnownLatex = {};
+    std::string report;
+    std::set<std::string> texClasses, texFailed, latexClasses, latexFailed;
+    ReadTexErrors(plain, "tex", kKnownTex, texClasses, texFailed, report);
+    for (size_t i = 1; i < runs.size(); ++i)
+        ReadTexErrors(*runs[i], "pdflatex", kKnownLatex, latexClasses, latexFailed, report);
+    for (const std::string& kind : kKnownTex)
+        if (!texClasses.count(kind)) report += "tex: no longer seen, to take off the list: " + kind + "\n";
+    for (const std::string& kind : kKnownLatex)
+        if (!latexClasses.count(kind)) report += "pdflatex: no longer seen, to take off the list: " + kind + "\n";
+    for (const std::string& kind : texClasses) std::printf("  tex still meets: %s\n", kind.c_str());
+    for (const std::string& kind : latexClasses) std::printf("  pdflatex still meets: %s\n", kind.c_str());
+    const int plainFailed = static_cast<int>(texFailed.size());
+    const int latexFailedCount = static_cast<int>(latexFailed.size());
+    std::printf("Plain TeX with tex: %d of %d formula texts compile\n", 2 * formulas - plainFailed, 2 * formulas);
+    std::printf("LaTeX with pdflatex: %d of %d formula texts compile\n", 2 * formulas - notHere - latexFailedCount,
+                2 * formulas - notHere);
+    EXPECT_EQ(report, "");
+}
+
+// The bare formula as Copy As "LaTeX without Quillnote Data" writes it is
+// read by KaTeX: of the everyday formulas, KaTeX's own accessibility suite
+// (tests/data/corpus) and the formulas of the sets above, each pasted,
+// saved and copied, KaTeX refuses none but what it refuses as pasted and
+// the templates written in TeX it cannot read (the known differences).
+TEST(EditorPathMeaning, KatexReadsEveryCopiedPlainFormula) {
+    const std::string modules = qnftest::NodeModules();
+    QN_NEED_PEERS(PeersInstalled(modules), "node or a peer reader (katex, temml, mathjax-full) is not installed");
+    struct Item {
+        std::string corpus, name, source, plain;
+    };
+    std::vector<Item> items;
+    const auto pastedFrom = [&](const char* corpus, const std::string& file) {
+        std::ifstream in(qntest::TestDataDir() + file);
+        for (std::string line; std::getline(in, line);) {
+            if (line.empty()) continue;
+            const std::string saved = SavedAsDocument(QnfOfLatex("\\[" + line + "\\]"));
+            // What our reader does not read is no matter of the copy.
+            if (saved.empty()) continue;
+            items.push_back({corpus, line, line, CopiedPlainLatexOf(saved)});
+        }
+    };
+    pastedFrom("everyday formulas", "/latexreader/corpus.tex");
+    pastedFrom("KaTeX's accessibility suite", "/corpus/latex_katex_a11y.txt");
+    // Bold letters of the alphabets with bold letters of their own.
+    for (const char* latex : {"\\boldsymbol{\\mathsf{A}}+x", "\\boldsymbol{\\mathfrak{P}}", "\\boldsymbol{\\mathcal{F}}=y"}) {
+        const std::string saved = SavedAsDocument(QnfOfLatex("\\[" + std::string(latex) + "\\]"));
+        ASSERT_FALSE(saved.empty()) << latex;
+        items.push_back({"bold letters of other alphabets", latex, latex, CopiedPlainLatexOf(saved)});
+    }
+    const size_t fromCorpora = items.size();
+    for (const CaseSet& set : AllSets())
+        for (const Case& c : set.cases) items.push_back({"the sets of the meaning test", c.name, c.source, c.texts[kPlainLatex]});
+    ASSERT_GT(fromCorpora, 100u);
+
+    std::string json = "[";
+    for (size_t i = 0; i < items.size(); ++i) {
+        json += (i ? ",[" : "[") + qntest::JsonString("katex") + "," + qntest::JsonString(items[i].plain) + "]";
+        json += ",[" + qntest::JsonString("katex") + "," + qntest::JsonString(items[i].source.empty() ? "x" : items[i].source) + "]";
+    }
+    json += "]";
+    std::string output;
+    ASSERT_TRUE(qntest::RunNodeOnJson(qntest::SourceDir() + "/tests/meaning/peer_mathml.js", modules, json, output))
+        << output;
+    ASSERT_NE(output.find("done\t" + std::to_string(2 * items.size())), std::string::npos) << output;
+    std::vector<std::string> refusal(2 * items.size());
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t tab = line.find('\t');
+        if (line.rfind("done", 0) == 0 || tab == std::string::npos) continue;
+        if (line.compare(tab + 1, 2, "!\t") == 0) refusal.at(std::stoul(line.substr(0, tab))) = line.substr(tab + 3);
+    }
+    std::map<std::string, std::array<int, 3>> counts; // by corpus: formulas, refusals, refusals KaTeX makes of the pasted or known
+    std::string report;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Item& item = items[i];
+        std::array<int, 3>& count = counts[item.corpus];
+        ++count[0];
+        if (refusal[2 * i].empty()) continue;
+        ++count[1];
+        const auto known = KnownDifferences().find("peer|PlainLaTeX|" + item.name);
+        const bool knownRefusal = known != KnownDifferences().end() && std::string(known->second.reading) == "merror()";
+        if ((!item.source.empty() && !refusal[2 * i + 1].empty()) || knownRefusal) {
+            ++count[2];
+            continue;
+        }
+        report += item.corpus + ": " + item.name + "\n  copied " + item.plain + "\n  KaTeX: " + refusal[2 * i] + "\n";
+    }
+    for (const auto& [corpus, count] : counts)
+        std::printf("%s: KaTeX refused the copied bare formula of %d of %d (%d of them what KaTeX refuses as pasted, "
+                    "or a template written in TeX it cannot read)\n",
+                    corpus.c_str(), count[1], count[0], count[2]);
+    EXPECT_EQ(report, "");
 }

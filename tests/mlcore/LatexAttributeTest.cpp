@@ -71,6 +71,59 @@ TEST_F(LatexFixture, WorkedExamples) {
     EXPECT_EQ(with(a), "\\mathcal{x}");
 }
 
+// A bold letter of an alphabet with bold letters of its own (bold script,
+// fraktur, sans-serif): \boldsymbol around the alphabet wherever amsmath is
+// (the bare formula for the web's readers, which refuse LaTeX's boxes), a
+// box with \boldmath only in LaTeX without packages.
+TEST_F(LatexFixture, BoldAlphabetsWithAmsMath) {
+    CMlAttribute a = inherited();
+    a.m_iFace = ML_FACE_BOLD;
+    const struct {
+        int32_t style;
+        const char* written;
+    } cases[] = {
+        {ML_STYLE_SANS_SERIF, "\\boldsymbol{\\mathsf{x}}"},
+        {ML_STYLE_SCRIPT, "\\boldsymbol{\\mathcal{x}}"},
+        {ML_STYLE_FRAKTUR, "\\boldsymbol{\\mathfrak{x}}"},
+    };
+    for (const auto& c : cases) {
+        a.m_iStyle = c.style;
+        param.iDialect = 0;
+        param.ulPackages = 0x1;
+        EXPECT_EQ(with(a), c.written) << c.style;
+        param.iDialect = 1;
+        EXPECT_EQ(with(a), c.written) << c.style;
+        param.iDialect = 0;
+        param.ulPackages = 0x30; // txfonts, pxfonts: no amsmath
+        EXPECT_EQ(with(a).rfind("\\mbox{\\boldmath $", 0), 0u) << with(a);
+    }
+}
+
+// Bold upright lowercase Greek stays \mathbf{\alpha}, which the readers of
+// LaTeX math read bold upright; for pdflatex, which sets it in normal
+// italic, the LaTeX forms say so.
+TEST_F(LatexFixture, BoldUprightGreekIsSaidWherePdflatexCannotSetIt) {
+    CMlAttribute a = inherited();
+    a.m_iFace = ML_FACE_BOLD;
+    auto* warnings = CMlSingleton<CMlWarning>::GetInstance();
+    for (const int16_t dialect : {0, 1}) {
+        warnings->ResetWarning();
+        param.iDialect = dialect;
+        param.bWebReaders = 0;
+        EXPECT_EQ(with(a, "\\alpha"), "\\mathbf{\\alpha}");
+        EXPECT_NE(warnings->OutputToString().find("bold upright lowercase Greek"), std::string::npos) << dialect;
+    }
+    // The bare formula for the web's readers, a capital and a Latin letter: nothing to say.
+    warnings->ResetWarning();
+    param.iDialect = 0;
+    param.bWebReaders = 1;
+    EXPECT_EQ(with(a, "\\alpha"), "\\mathbf{\\alpha}");
+    param.bWebReaders = 0;
+    EXPECT_EQ(with(a, "\\Gamma"), "\\mathbf{\\Gamma}");
+    EXPECT_EQ(with(a, "x"), "\\mathbf{x}");
+    EXPECT_EQ(warnings->OutputToString().find("lowercase Greek"), std::string::npos) << warnings->OutputToString();
+}
+
 TEST_F(LatexFixture, NudgesRoundTripThroughTheReadersUnits) {
     CMlAttribute a = inherited();
     a.m_iNudgeX = 32; // a point of the Nudge window

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -21,6 +22,7 @@
 #include "model/TemplateBuilders.h"
 #include "tests/CharacterLooks.h"
 #include "tests/TestPaths.h"
+#include "tests/TestProcess.h"
 #include "tex/TexImport.h"
 #include "tex/TexReader.h"
 #include "tex/TexTables.h"
@@ -84,6 +86,31 @@ std::string tex_of(CEq* root, bool minimal = false) {
     e.SetContent(root, 0);
     auto text = ExportTex(&e, e.m_Root, minimal);
     return text ? *text : "<none>";
+}
+
+// The text without the definitions for plain TeX that open the formula
+// ("$$\\def\\spacekind#1 {...}\\spacekind 33 $$" is "$$\\spacekind 33 $$").
+std::string body_of(const std::string& tex) {
+    std::string out = tex;
+    const size_t start = out.rfind("$$", 0) == 0 ? 2 : 0;
+    while (out.compare(start, 4, "\\def") == 0) {
+        size_t open = out.find('{', start + 4);
+        if (open == std::string::npos) break;
+        // "#{" ends a parameter text: the brace is the body's.
+        int depth = 0;
+        size_t at = open;
+        for (; at < out.size(); ++at) {
+            if (out[at] == '\\') {
+                ++at;
+                continue;
+            }
+            if (out[at] == '{') ++depth;
+            if (out[at] == '}' && --depth == 0) break;
+        }
+        if (at >= out.size()) break;
+        out.erase(start, at + 1 - start);
+    }
+    return out;
 }
 
 // Parses and gives the content QNF of the result, or "error" with the messages.
@@ -176,7 +203,7 @@ TEST_F(Tex, WriterTextOfConstructs) {
          "$$\\int\\!\\!\\!\\int\\!\\!\\!\\int$$"},
         {"negative space", [&] { return box_with(eq_make_space(33)); }, "$$\\spacekind 33 $$"},
     };
-    for (const Case& c : cases) EXPECT_EQ(tex_of(c.build()), c.expected) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(body_of(tex_of(c.build())), c.expected) << c.what;
 }
 
 TEST_F(Tex, RootWithIndexInFullAndMinimalMode) {
@@ -417,7 +444,7 @@ TEST_F(Tex, TheGraveAccentIsTheOneThePaletteAndTheExportsKnow) {
             eq_make_left_accent(x, ACCENT_BPRIME);
         CEq* b = eq_create_node_box(0);
         eq_set_leaf(b, x);
-        EXPECT_EQ(tex_of(b), c.tex);
+        EXPECT_EQ(body_of(tex_of(b)), c.tex);
         const std::string content = parse_content(c.tex);
         EXPECT_NE(content.find(c.qnf), std::string::npos) << content;
     }
@@ -1159,3 +1186,65 @@ TEST_F(Tex, NudgesAreWrittenAsPlainTeXShiftsAndReadBack) {
 }
 
 } // namespace
+
+namespace {
+
+// Lines as tex counts them: a carriage return ends a line as a line feed does.
+int tex_lines(const std::string& text) {
+    int n = 0;
+    for (size_t i = 0; i < text.size(); ++i)
+        n += text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'));
+    return n;
+}
+
+} // namespace
+
+// What the writer writes is plain TeX that tex (the plain format) sets: the
+// random equations of the round trip, in full and minimal mode, in one
+// document, each error named with the equation it stands in.
+TEST_F(Tex, RandomEquationsCompileWithPlainTex) {
+    std::string version;
+    if (!qntest::RunCapture({"tex", "-version"}, version)) GTEST_SKIP() << "tex is not installed (tools/deps.sh installs texlive)";
+    std::string document;
+    std::vector<std::pair<int, std::string>> starts;
+    for (unsigned seed = 1; seed <= 500; ++seed) {
+        for (const bool minimal : {false, true}) {
+            RandomEquation gen(seed);
+            const std::string tex = tex_of(gen.root(), minimal);
+            starts.emplace_back(tex_lines(document) + 1, "seed " + std::to_string(seed) + (minimal ? " minimal: " : ": ") + tex);
+            // A paragraph each: tex gives up after a hundred errors in one.
+            document += tex + "\\par\n";
+        }
+    }
+    document += "\\bye\n";
+    const std::string dir = qntest::BuildDir() + "/qn_plain_tex_" + std::to_string(::getpid());
+    ::mkdir(dir.c_str(), 0700);
+    std::ofstream(dir + "/doc.tex") << document;
+    std::string output;
+    qntest::RunCapture({"tex", "-interaction=nonstopmode", "-output-directory=" + dir, dir + "/doc.tex"}, output);
+    std::istringstream log(output);
+    std::string line, message, report;
+    std::map<std::string, int> kinds;
+    int failed = 0;
+    std::string lastWhere;
+    while (std::getline(log, line)) {
+        if (line.rfind("! ", 0) == 0) {
+            message = line;
+            continue;
+        }
+        if (message.empty() || line.rfind("l.", 0) != 0) continue;
+        const int at = std::atoi(line.c_str() + 2);
+        std::string where = "(before the first equation)";
+        for (const auto& [first, name] : starts)
+            if (first <= at) where = name;
+        if (where != lastWhere) ++failed;
+        lastWhere = where;
+        ++kinds[message];
+        if (report.size() < 20000) report += message + " at " + line + "\n  " + where + "\n";
+        message.clear();
+    }
+    for (const char* file : {"/doc.tex", "/doc.log", "/doc.dvi"}) std::remove((dir + file).c_str());
+    ::rmdir(dir.c_str());
+    std::printf("%d of %zu random equations' Plain TeX did not compile\n", failed, starts.size());
+    EXPECT_EQ(report, "");
+}
