@@ -406,6 +406,24 @@ TEST_F(TextTest, MatricesPilesAndTheRest) {
             << h.arrow;
         EXPECT_EQ(Warnings(), "") << h.arrow;
     }
+    // A text that is a fraction keeps its parentheses in WolframAlpha.
+    const struct {
+        int template_;
+        const char* wolfram;
+    } fractions[] = {
+        {42, "Overscript[\\[LongRightArrow], ( x )/( y )]"},
+        {41, "Underscript[\\[LongRightArrow], ( x )/( y )]"},
+        {40, "Underoverscript[\\[LongRightArrow], ( x )/( y ), ( x )/( y )]"},
+    };
+    for (const auto& f : fractions) {
+        auto* labelled = Put(row, new CMlLongArrow(f.template_, 30));
+        for (CMlBox* box : {labelled->m_pLowerBox, labelled->m_pUpperBox}) {
+            auto* half = Put(box, new CMlFraction(6, -1));
+            Put(half->GetNumeBox(), Var("x"));
+            Put(half->GetDenoBox(), Var("y"));
+        }
+        EXPECT_EQ(labelled->GenerateWolframAlpha(am), f.wolfram) << f.template_;
+    }
     auto* under = Put(row, new CMlLongArrow(41, 29));
     Put(under->m_pLowerBox, Var("a"));
     EXPECT_EQ(under->GenerateAsciiMath(am), "underset( a )(larr)");
