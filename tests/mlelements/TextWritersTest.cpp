@@ -328,6 +328,13 @@ TEST_F(TextTest, MatricesPilesAndTheRest) {
     EXPECT_EQ(m->GenerateAsciiMath(am), "{:( a , b ),( c , d ):}");
     EXPECT_EQ(m->GenerateWolframAlpha(am), "{{ a , b },{ c , d }}");
     EXPECT_EQ(m->GenerateMathSpeech(Speech()), "table 2 by 2 row 1 column 1 a column 2 b row 2 column 1 c column 2 d,");
+    // "{:( a ):}" reads as "(a)": a table of one cell is written as its cell.
+    Reset();
+    auto* one = Put(row, new CMlMatrix(1, 1, 0, 1));
+    Put(one->GetElementBox(0, 0), Var("a"));
+    EXPECT_EQ(one->GenerateAsciiMath(am), "{: a :}");
+    EXPECT_EQ(Warnings(), std::string(mlelem::kWrittenPlainly) + " : table of one cell\n");
+    EXPECT_EQ(one->GenerateWolframAlpha(am), "{{ a }}");
     auto* empty = Put(row, new CMlMatrix(0, 0, 0, 0));
     EXPECT_EQ(empty->GenerateAsciiMath(am), "{::}");
     EXPECT_EQ(empty->GenerateMathSpeech(Speech()), "table 0 by 0,");
