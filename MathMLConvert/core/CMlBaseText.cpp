@@ -24,8 +24,10 @@ std::string CMlBase::RemoveParenthesisAndTrim(const std::string& text) {
     // is two groups, whose outer parentheses are not a pair.
     int depth = 0;
     for (size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] == '(') ++depth;
-        else if (text[i] == ')' && --depth == 0) return TrimString(text);
+        if (text[i] == '(')
+            ++depth;
+        else if (text[i] == ')' && --depth == 0)
+            return TrimString(text);
     }
     return TrimString(text.substr(1, text.size() - 2));
 }
