@@ -262,6 +262,8 @@ std::string CMlBase::LatexCommandOfRow(const std::string& command, uint32_t rowP
 
 std::string CMlBase::PutLatexParenthesis(const std::string& text, int iKind) {
     if (iKind == 1) return "{" + text + "}";
-    if (iKind == 2) return "[" + text + "]";
+    // An optional argument ends at its first closing bracket outside braces:
+    // a text holding one (a nested root, an interval) is braced inside.
+    if (iKind == 2) return text.find(']') == std::string::npos ? "[" + text + "]" : "[{" + text + "}]";
     return {};
 }

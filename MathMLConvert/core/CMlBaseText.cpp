@@ -19,9 +19,17 @@ std::string CMlBase::TrimString(const std::string& text) {
 }
 
 std::string CMlBase::RemoveParenthesisAndTrim(const std::string& text) {
-    if (text.size() >= 2 && text.front() == '(' && text.back() == ')')
-        return TrimString(text.substr(1, text.size() - 2));
-    return TrimString(text);
+    if (text.size() < 2 || text.front() != '(' || text.back() != ')') return TrimString(text);
+    // Only when the first parenthesis closes at the last character: "(a)/(b)"
+    // is two groups, whose outer parentheses are not a pair.
+    int depth = 0;
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == '(')
+            ++depth;
+        else if (text[i] == ')' && --depth == 0)
+            return TrimString(text);
+    }
+    return TrimString(text.substr(1, text.size() - 2));
 }
 
 std::string CMlBase::GetDash(const st_export_param_mathspeech& param) {

@@ -343,6 +343,15 @@ namespace {
 // variables in WolframAlpha's own function; the others keep their words.
 bool PlainIntegral(bool fixed, int family, int count) { return fixed && family == 0 && count >= 1 && count <= 3; }
 
+// The value of a lower limit written as "x = a" for the variable x: a; any
+// other limit as it is.
+std::string LimitValue(const std::string& limit, const std::string& variable) {
+    if (limit.compare(0, variable.size(), variable) != 0) return limit;
+    const size_t sign = limit.find_first_not_of(' ', variable.size());
+    if (sign == std::string::npos || limit[sign] != '=') return limit;
+    return CMlBase::TrimString(limit.substr(sign + 1));
+}
+
 } // namespace
 
 int CMlIntegral::WolframAlphaDifferentialCount() const {
@@ -375,8 +384,9 @@ std::string CMlIntegral::GenerateWolframAlphaIntegral(const st_export_param_asci
     const size_t innerCount = inner ? static_cast<size_t>(inner->WolframAlphaDifferentialCount()) : 0;
     const size_t own = static_cast<size_t>(m_iCount);
     if (plain && next + innerCount + own <= variables.size()) {
-        const std::string I = TrimString(integrand(inner ? inner->GenerateWolframAlphaIntegral(param, variables, next, {})
-                                                         : m_pIntegrandBox->GenerateWolframAlpha(param)));
+        // The factors after nested integrals continue the innermost integrand.
+        const std::string I = TrimString(inner ? inner->GenerateWolframAlphaIntegral(param, variables, next, following)
+                                               : integrand(m_pIntegrandBox->GenerateWolframAlpha(param)));
         const std::vector<std::string> mine(variables.begin() + static_cast<std::ptrdiff_t>(next),
                                             variables.begin() + static_cast<std::ptrdiff_t>(next + own));
         next += own;
@@ -392,9 +402,10 @@ std::string CMlIntegral::GenerateWolframAlphaIntegral(const st_export_param_asci
         case EQTEMP_INT_UNDER_OVER_BOX: {
             const std::string L = TrimString(m_pLowerBox->GenerateWolframAlpha(param));
             const std::string U = TrimString(m_pUpperBox->GenerateWolframAlpha(param));
-            // The same limits for every variable of a double or triple sign.
+            // The same limits for every variable of a double or triple sign;
+            // a lower limit that names the variable ("x = 0") gives its value.
             std::string ranges;
-            for (const std::string& v : mine) ranges += ", {" + v + ", " + L + ", " + U + "}";
+            for (const std::string& v : mine) ranges += ", {" + v + ", " + LimitValue(L, v) + ", " + U + "}";
             return "Integrate[" + I + ranges + "]";
         }
         default: return "Integrate[" + I + ", " + list + "]";

@@ -204,7 +204,7 @@ std::string CMlLongArrow::GenerateLatex(const st_export_param_ltx& param) const 
     const bool labelled = t >= EQTEMP_LONGARROW_UNDER_OVER && t <= EQTEMP_LONGARROW_OVER;
     if (ams && t != EQTEMP_LONGARROW_UNDER && labelled && (k == EQV_RIGHTARROW || k == EQV_LEFTARROW)) {
         std::string text = k == EQV_RIGHTARROW ? "\\xrightarrow" : "\\xleftarrow";
-        if (t == EQTEMP_LONGARROW_UNDER_OVER) text += "[" + m_pLowerBox->GenerateLatex(param) + "]";
+        if (t == EQTEMP_LONGARROW_UNDER_OVER) text += PutLatexParenthesis(m_pLowerBox->GenerateLatex(param), 2);
         text += "{" + m_pUpperBox->GenerateLatex(param) + "}";
         return GenarateLatexAttribute(text, param) + needs;
     }

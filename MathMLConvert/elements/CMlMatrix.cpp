@@ -305,6 +305,13 @@ std::string CMlMatrix::GenerateLatex(const st_export_param_ltx& param) const {
 std::string CMlMatrix::GenerateAsciiMath(const st_export_param_asciimath& param) const {
     const int rows = WrittenRows();
     const int cols = Empty() ? 0 : m_iColumns;
+    // AsciiMath readers take "{:(a):}" for a parenthesised a: a table of one
+    // cell is written as its cell, in a group.
+    if (rows == 1 && cols == 1) {
+        const std::string cell = m_cells[0][0]->GenerateAsciiMath(param);
+        mlelem::WarnWrittenPlainly("table of one cell");
+        return "{:" + cell + ":}";
+    }
     std::string t = "{:";
     for (int r = 0; r < rows; ++r) {
         if (r) t += ",";

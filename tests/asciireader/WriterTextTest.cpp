@@ -280,6 +280,15 @@ TEST_F(WriterText, WolframAlphaWritesIntegralsWithTheirVariables) {
         {"\\B{\\T(32){\\B{\\T(32){\\B{\\C(f)}\\B{\\C(c)}\\B{\\C(d)}\\I(0,1)}}\\B{\\C(a)}\\B{\\C(b)}"
          "\\I(0,1)}\\C(d)\\C(x)\\C(d)\\C(y)}",
          "Integrate[Integrate[f, {x, c, d}], {y, a, b}]"},
+        // The factors after nested integrals continue the innermost integrand.
+        {"\\B{\\T(32){\\B{\\T(32){\\B{\\C(x)}\\B{\\C(0)}\\B{\\C(2)}\\I(0,1)}}\\B{\\C(0)}\\B{\\C(1)}"
+         "\\I(0,1)}\\C(y)\\SP(9)\\C(dx)\\SP(9)\\C(dy)}",
+         "Integrate[Integrate[x y, {x, 0, 2}], {y, 0, 1}]"},
+        // A lower limit that names the variable ("x = 0") gives its value.
+        {"\\B{\\T(32){\\B{\\C(f)}\\B{\\C(x)\\S(187)\\C(0)}\\B{\\C(1)}\\I(0,1)}\\SP(9)\\C(dx)}",
+         "Integrate[f, {x, 0, 1}]"},
+        {"\\B{\\T(32){\\B{\\C(f)}\\B{\\C(xy)\\S(187)\\C(0)}\\B{\\C(1)}\\I(0,1)}\\SP(9)\\C(dx)}",
+         "Integrate[f, {x, xy = 0, 1}]"},
         // A double integral over a region.
         {"\\B{\\T(31){\\B{\\C(f)}\\B{\\C(D)}\\I(0,2)}\\C(d)\\C(x)\\C(d)\\C(y)}", "Integrate[f, {x, y} \\[Element] D]"},
         // A triple integral, which has no sign word, with its differentials.

@@ -19,7 +19,11 @@ TEST(MlTextHelpers, ParenthesesAndTrimming) {
         {"( a )", "(( a ))", "( a )", "a"},
         {"(a", "((a)", "(a", "(a"},
         {"()", "(())", "()", ""},
-        {"(a)+(b)", "((a)+(b))", "(a)+(b)", "a)+(b"},
+        // Only a pair of parentheses around the whole text is taken off.
+        {"(a)+(b)", "((a)+(b))", "(a)+(b)", "(a)+(b)"},
+        {"( a )/( b )", "(( a )/( b ))", "( a )/( b )", "( a )/( b )"},
+        {"((a)+(b))", "(((a)+(b)))", "((a)+(b))", "(a)+(b)"},
+        {"(a))", "((a)))", "(a))", "(a))"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CMlBase::PutAsciiMathParenthesis(c.in), c.paren) << c.in;

@@ -306,6 +306,40 @@ TEST_F(LatexTest, RootsScriptsAndOperators) {
     EXPECT_EQ(sum->GenerateLatex(Ltx(2)), "\\underset{i}{\\overset{n}{\\sum}}{x}");
 }
 
+// An optional argument ends at its first closing bracket outside braces: a
+// root index or an arrow's lower text that holds one is braced.
+TEST_F(LatexTest, OptionalArgumentsHoldingABracketAreBraced) {
+    auto cube_root = [](const char* radicand) {
+        auto* r = new CMlRoot(62);
+        Put(r->m_pRadicandBox, Var(radicand));
+        Put(r->m_pIndexBox, Num("3"));
+        return r;
+    };
+    auto* nested = Put(row, new CMlRoot(62));
+    Put(nested->m_pRadicandBox, Var("x"));
+    Put(nested->m_pIndexBox, cube_root("t"));
+    auto* arrow = Put(row, new CMlLongArrow(40, 30));
+    Put(arrow->m_pUpperBox, Var("a"));
+    Put(arrow->m_pLowerBox, cube_root("t"));
+    auto* inner = new CMlLongArrow(40, 29);
+    Put(inner->m_pUpperBox, Var("c"));
+    Put(inner->m_pLowerBox, Var("d"));
+    auto* arrows = Put(row, new CMlLongArrow(40, 30));
+    Put(arrows->m_pUpperBox, Var("a"));
+    Put(arrows->m_pLowerBox, inner);
+    const struct {
+        CMlBase* element;
+        st_export_param_ltx param;
+        const char* latex;
+    } cases[] = {
+        {nested, Ltx(0), "\\sqrt[{\\sqrt[3]{t}}]{x}"},
+        {nested, Ltx(2), "\\sqrt[{\\sqrt[3]{t}}]{x}"},
+        {arrow, Ltx(1, 0x1), "\\xrightarrow[{\\sqrt[3]{t}}]{a}"},
+        {arrows, Ltx(1, 0x1), "\\xrightarrow[{\\xleftarrow[d]{c}}]{a}"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.element->GenerateLatex(c.param), c.latex);
+}
+
 TEST_F(LatexTest, LongArrowPlainFormLeavesTheTreeUnchanged) {
     auto* a = Put(row, new CMlLongArrow(42, 30));
     Put(a->m_pUpperBox, Var("a"));

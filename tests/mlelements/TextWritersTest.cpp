@@ -328,6 +328,13 @@ TEST_F(TextTest, MatricesPilesAndTheRest) {
     EXPECT_EQ(m->GenerateAsciiMath(am), "{:( a , b ),( c , d ):}");
     EXPECT_EQ(m->GenerateWolframAlpha(am), "{{ a , b },{ c , d }}");
     EXPECT_EQ(m->GenerateMathSpeech(Speech()), "table 2 by 2 row 1 column 1 a column 2 b row 2 column 1 c column 2 d,");
+    // "{:( a ):}" reads as "(a)": a table of one cell is written as its cell.
+    Reset();
+    auto* one = Put(row, new CMlMatrix(1, 1, 0, 1));
+    Put(one->GetElementBox(0, 0), Var("a"));
+    EXPECT_EQ(one->GenerateAsciiMath(am), "{: a :}");
+    EXPECT_EQ(Warnings(), std::string(mlelem::kWrittenPlainly) + " : table of one cell\n");
+    EXPECT_EQ(one->GenerateWolframAlpha(am), "{{ a }}");
     auto* empty = Put(row, new CMlMatrix(0, 0, 0, 0));
     EXPECT_EQ(empty->GenerateAsciiMath(am), "{::}");
     EXPECT_EQ(empty->GenerateMathSpeech(Speech()), "table 0 by 0,");
@@ -405,6 +412,24 @@ TEST_F(TextTest, MatricesPilesAndTheRest) {
                   std::string("underoverscript ") + h.speech + " under a over b end-underoverscript")
             << h.arrow;
         EXPECT_EQ(Warnings(), "") << h.arrow;
+    }
+    // A text that is a fraction keeps its parentheses in WolframAlpha.
+    const struct {
+        int template_;
+        const char* wolfram;
+    } fractions[] = {
+        {42, "Overscript[\\[LongRightArrow], ( x )/( y )]"},
+        {41, "Underscript[\\[LongRightArrow], ( x )/( y )]"},
+        {40, "Underoverscript[\\[LongRightArrow], ( x )/( y ), ( x )/( y )]"},
+    };
+    for (const auto& f : fractions) {
+        auto* labelled = Put(row, new CMlLongArrow(f.template_, 30));
+        for (CMlBox* box : {labelled->m_pLowerBox, labelled->m_pUpperBox}) {
+            auto* half = Put(box, new CMlFraction(6, -1));
+            Put(half->GetNumeBox(), Var("x"));
+            Put(half->GetDenoBox(), Var("y"));
+        }
+        EXPECT_EQ(labelled->GenerateWolframAlpha(am), f.wolfram) << f.template_;
     }
     auto* under = Put(row, new CMlLongArrow(41, 29));
     Put(under->m_pLowerBox, Var("a"));
