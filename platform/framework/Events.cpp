@@ -47,6 +47,9 @@ constexpr KeyMapping kKeyCodes[] = {
     {Qt::Key_Up, 126},
 };
 
+// Caps Lock in the native modifier state of a key event (X's LockMask).
+constexpr std::uint32_t kNativeLockBit = 0x2;
+
 } // namespace
 
 std::uint32_t TickCount() {
@@ -82,6 +85,10 @@ KeyEvent TranslateKeyEvent(const QKeyEvent& event) {
     KeyEvent k;
     k.keyCode = VirtualKeyForQtKey(event.key());
     k.modifiers = ModifiersFromQt(unsigned(event.modifiers()));
+    // Qt has no modifier for Caps Lock; the key's own state has it (X's lock
+    // bit, which xkb under Wayland shares), and the shortcuts that differ with
+    // Caps Lock on read it.
+    if (event.nativeModifiers() & kNativeLockBit) k.modifiers |= kAlphaLockBit;
     k.autoRepeat = event.isAutoRepeat();
     QString text = event.text();
     // With Ctrl held, X gives the ASCII control code as the text of keys such

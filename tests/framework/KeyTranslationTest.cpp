@@ -20,6 +20,7 @@ TEST(KeyTranslation, KeysGiveTheirCodeCharacterAndModifiers) {
         std::uint16_t keyCode;
         std::uint8_t charCode;
         std::uint16_t modifiers;
+        std::uint32_t native = 0; // the key's native modifier state (X's)
     } cases[] = {
         {"a", Qt::Key_A, Qt::NoModifier, "a", 0, 'a', 0},
         {"Tab", Qt::Key_Tab, Qt::NoModifier, "\t", 48, '\t', 0},
@@ -32,9 +33,13 @@ TEST(KeyTranslation, KeysGiveTheirCodeCharacterAndModifiers) {
         {"Ctrl+H", Qt::Key_H, Qt::ControlModifier, "\x08", 4, 'h', kCmdKeyBit},
         {"Left", Qt::Key_Left, Qt::NoModifier, "", 123, 0x1C, 0},
         {"Delete", Qt::Key_Delete, Qt::NoModifier, "", 117, 0x7F, 0},
+        // Caps Lock is no Qt modifier: X's lock bit of the key's own state says it.
+        {"A with Caps Lock", Qt::Key_A, Qt::NoModifier, "A", 0, 'A', kAlphaLockBit, 0x2},
+        {"Ctrl+K with Caps Lock", Qt::Key_K, Qt::ControlModifier, "\x0b", 40, 'k', kCmdKeyBit | kAlphaLockBit, 0x2},
+        {"Ctrl+K with Num Lock", Qt::Key_K, Qt::ControlModifier, "\x0b", 40, 'k', kCmdKeyBit, 0x10},
     };
     for (const Case& c : cases) {
-        const QKeyEvent press(QEvent::KeyPress, c.key, c.mods, QString::fromLatin1(c.text));
+        const QKeyEvent press(QEvent::KeyPress, c.key, c.mods, 0, 0, c.native, QString::fromLatin1(c.text));
         const KeyEvent k = TranslateKeyEvent(press);
         EXPECT_EQ(k.keyCode, c.keyCode) << c.what;
         EXPECT_EQ(k.charCode, c.charCode) << c.what;
