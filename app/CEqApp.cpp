@@ -8,10 +8,10 @@
 #include "app/AutoRecovery.h"
 #include "app/CEqPreferenceDialog.h"
 #include "app/CPref.h"
-#include "app/PreferencesPlace.h"
 #include "app/CStyleSetManager.h"
-#include "app/Settings.h"
 #include "app/DocumentFactory.h"
+#include "app/PreferencesPlace.h"
+#include "app/Settings.h"
 #include "app/ShellCommands.h"
 #include "app/StyleSetTarget.h"
 #include "app/SuspendWork.h"
@@ -19,23 +19,24 @@
 #include "app/UpdateDialog.h"
 #include "app/UserDataFolder.h"
 
+#include "editor/EditorHotKeys.h"
 #include "export/FileFormats.h"
 #include "foundation/Alerts.h"
 #include "foundation/StringLists.h"
-#include "editor/EditorHotKeys.h"
 #include "foundation/TextConvert.h"
 #include "layout/NodeFont.h"
 #include "platform/files/DataPaths.h"
 #include "platform/files/SafeFiles.h"
+#include "platform/framework/KeyStateFeed.h"
 #include "platform/framework/LCommander.h"
 #include "platform/framework/LMenu.h"
 #include "platform/framework/LMenuBar.h"
 #include "platform/framework/LWindow.h"
-#include "platform/framework/UScrap.h"
 #include "platform/framework/StDialogHandler.h"
 #include "platform/framework/StdControls.h"
 #include "platform/framework/UFileChooser.h"
 #include "platform/framework/UInstanceChannel.h"
+#include "platform/framework/UScrap.h"
 #include "platform/framework/UStandardFontMenu.h"
 #include "platform/speech/SpeechChannel.h"
 
@@ -45,9 +46,9 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <cctype>
 #include <ctime>
 #include <functional>
 
@@ -176,7 +177,8 @@ void CEqApp::StartUp() {
     StartingUp(true);
     // Only a start without documents offers what a crash left behind.
     CheckAutoRecoveryFiles(
-        UserDataPath("AutoRecovery"), HomeTrashFolder(), is_pressed(kVKShift) || is_pressed(kVKRightShift),
+        UserDataPath("AutoRecovery"), HomeTrashFolder(),
+        is_pressed(kVKShift) || is_pressed(kVKRightShift) || ShiftHeldOnKeyboard(),
         [this](const fs::path& file) -> std::optional<RecoveredDocument> {
             const DocumentFactory& f = GetDocumentFactory();
             std::optional<RecoveredDocument> back;
@@ -458,7 +460,7 @@ void CEqApp::ListenForHandOver(UInstanceChannel* channel) {
 }
 
 qn::Hook<void(LCommander* super)>& CEqApp::BatchConvertRunnerInForce() {
-    static qn::Hook<void(LCommander* super)> runner;
+    static qn::Hook<void(LCommander * super)> runner;
     return runner;
 }
 
@@ -527,8 +529,8 @@ void CEqApp::FindCommandStatus(CommandT command, bool& outEnabled, bool& outUses
     }
     switch (command) {
     case cmd_HotKeys:
-        outEnabled = FindShellCommand(command) && LWindow::FrontRegularWindow() != nullptr &&
-                     !LWindow::FrontModalWindow();
+        outEnabled =
+            FindShellCommand(command) && LWindow::FrontRegularWindow() != nullptr && !LWindow::FrontModalWindow();
         return;
     case cmd_Preferences:
     case cmd_PreferencesAlt:

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -173,7 +174,6 @@ Row arrow(FourCharCode type, const char* name, GLYPH& glyph, GLYPH_POINT (&point
                }};
 }
 
-
 void clampShifts(std::array<std::int16_t, 3>& a) {
     for (auto& v : a) v = std::int16_t(std::clamp<int>(v, -kMaxScriptShift, kMaxScriptShift));
 }
@@ -202,8 +202,9 @@ std::vector<Row>& rows() {
         v.push_back(arrow(T("arrR"), "Right Arrow table", CEqn::m_DefaultRightArrowGlyph,
                           CEqn::m_DefaultRightArrowGlyphTbl, CEqn::m_FactoryRightArrowGlyph,
                           CEqn::m_FactoryRightArrowGlyphTbl));
-        v.push_back(arrow(T("arrL"), "Left Arrow table", CEqn::m_DefaultLeftArrowGlyph, CEqn::m_DefaultLeftArrowGlyphTbl,
-                          CEqn::m_FactoryLeftArrowGlyph, CEqn::m_FactoryLeftArrowGlyphTbl));
+        v.push_back(arrow(T("arrL"), "Left Arrow table", CEqn::m_DefaultLeftArrowGlyph,
+                          CEqn::m_DefaultLeftArrowGlyphTbl, CEqn::m_FactoryLeftArrowGlyph,
+                          CEqn::m_FactoryLeftArrowGlyphTbl));
         static std::uint16_t factorySum = CEqn::m_FactorySumSymbolIdx, factoryInt = CEqn::m_FactoryIntSymbolIdx;
         v.push_back(table(T("symx"), kPrefID, "Sum symbol index", &CEqn::m_DefaultSumSymbolIdx, 2, &factorySum));
         v.push_back(table(T("intx"), kPrefID, "Integral symbol index", &CEqn::m_DefaultIntSymbolIdx, 2, &factoryInt));
@@ -256,8 +257,8 @@ std::vector<Row>& rows() {
         v.push_back(plain<std::uint8_t>(T("kos2"), kPrefID, "kosp", P::sKindOfSpace_Ctrl, 0));
         v.push_back(byteLimited(T("vrst"), kPrefID, "vrst 6.05 or newer", P::sViewRateStatus, 4, 1, kMaxViewRate));
         const std::function<void(std::int16_t&)> boundRate = [](std::int16_t& r) { r = BoundPictureRate(r); };
-        v.push_back(plain<std::int16_t>(T("CpRt"), kPrefID, "Copy Rate", P::sCopyRateStatus, kDefaultPictureRate,
-                                        boundRate));
+        v.push_back(
+            plain<std::int16_t>(T("CpRt"), kPrefID, "Copy Rate", P::sCopyRateStatus, kDefaultPictureRate, boundRate));
         v.push_back(plain<std::int16_t>(T("ExRt"), kPrefID, "Export Rate", P::sExportRateStatus, kDefaultPictureRate,
                                         boundRate));
         v.push_back(plain<std::uint8_t>(T("gbst"), kPrefID, "gbst", P::sGroupButtonsStatus, 1));
@@ -280,6 +281,15 @@ std::vector<Row>& rows() {
         return v;
     }();
     return r;
+}
+
+// Whether the preference file may not be replaced.  The file writer refuses a
+// file without write permission even to a user who may write any file (root),
+// so such a file is read-only here too.
+bool mayNotWrite(const fs::path& file) {
+    struct stat st {};
+    return ::access(file.c_str(), W_OK) != 0 || ::access(file.parent_path().c_str(), W_OK) != 0 ||
+           (::stat(file.c_str(), &st) == 0 && (st.st_mode & 0222) == 0);
 }
 
 // The alignments the document window writes itself when the user sets them.
@@ -305,7 +315,7 @@ bool CPreference::Open_Preference() {
     if (err == qn::res::noErr) {
         mOpen = true;
         // A file we may not write is read all the same; its changes stay in memory.
-        mReadOnly = ::access(mPath.c_str(), W_OK) != 0 || ::access(mPath.parent_path().c_str(), W_OK) != 0;
+        mReadOnly = mayNotWrite(mPath);
         if (mReadOnly) NoteAlertToUser(kPrefMessages, kMsgPrefReadOnly);
         return true;
     }

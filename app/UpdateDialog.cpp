@@ -24,6 +24,9 @@ constexpr MessageT msg_OpenReleaseNotes = 1001;
 constexpr short kDownloadAddress = 1;
 constexpr short kReleaseNotesAddress = 9;
 constexpr std::size_t kMinAddressLength = 6;
+// The update-check texts (list 204): no server set, so nothing was asked.
+constexpr short kUpdateDialogTexts = 204;
+constexpr short kNoServerText = 12;
 
 void openAddress(short index) {
     std::string a = qn::stringListText(2310, index);
@@ -42,6 +45,10 @@ void CheckLatestVersion(bool silent) {
     int result = CLatestVersion::GetUpdate(server, kUpdatePlatform, kUpdateProduct, v);
     prefs->SetLastUpdateCheck(MacSecondsFromUnix(std::time(nullptr)));
     UpdateVerdict verdict = JudgeUpdate(result, v, silent);
+    // Without a server nothing was asked: the dialog says so instead of
+    // blaming the connection.
+    if (server.host.empty())
+        verdict.message = qn::macRomanToUtf8(qn::stringListText(kUpdateDialogTexts, kNoServerText));
     if (!verdict.show) return;
     StDialogHandler handler(kUpdateDialogLayout, nullptr);
     LDialogBox* d = handler.GetDialog();

@@ -13,6 +13,7 @@
 #include "platform/files/DataPaths.h"
 #include "platform/files/SafeFiles.h"
 #include "platform/framework/GuardedApplication.h"
+#include "platform/framework/KeyStateFeed.h"
 #include "platform/framework/LCommander.h"
 #include "platform/framework/LWindow.h"
 #include "platform/framework/UInstanceChannel.h"
@@ -80,8 +81,8 @@ int main(int argc, char** argv) {
     // The user data folder, made from the shipped template at the first start.
     fs::path templateFolder;
     if (auto t = qn::findDataFile(kUserDataFolderName)) templateFolder = *t;
-    g_qnUserDataPath =
-        PrepareUserDataFolder(DocumentsFolder(), templateFolder, is_pressed(kVKShift) || is_pressed(kVKRightShift));
+    g_qnUserDataPath = PrepareUserDataFolder(
+        DocumentsFolder(), templateFolder, is_pressed(kVKShift) || is_pressed(kVKRightShift) || ShiftHeldOnKeyboard());
 
     {
         CEqApp app;

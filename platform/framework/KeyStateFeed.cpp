@@ -3,6 +3,7 @@
 #include "platform/framework/Events.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QInputEvent>
 #include <QKeyEvent>
 
@@ -84,4 +85,9 @@ void FollowEventModifiers(qn::InMemoryKeyState& keys, unsigned qtModifiers, int 
 AppEventFilter& KeyStateFilter() {
     static AppEventFilter f([](QObject* app) { return new KeyStateFeed(app); });
     return f;
+}
+
+bool ShiftHeldOnKeyboard() {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return false;
+    return (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) != 0;
 }

@@ -23,3 +23,9 @@ void FollowEventModifiers(qn::InMemoryKeyState& keys, unsigned qtModifiers, int 
 
 // The application's feed (the composition root installs it).
 AppEventFilter& KeyStateFilter();
+
+// Whether a Shift key is down on the keyboard now, asked of the window system.
+// The key map above only learns of keys from the events the application
+// receives: a key held since before the program started (Shift at launch)
+// reaches it through no event.  False without a window system.
+bool ShiftHeldOnKeyboard();

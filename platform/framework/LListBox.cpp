@@ -5,6 +5,14 @@
 
 namespace {
 QListWidget* list(const LPane* p) { return static_cast<QListWidget*>(p->GetWidget()); }
+
+// The row the user sees selected, or -1.  Qt's current row is not it: the
+// keyboard focus arriving in a list with nothing selected makes the first row
+// current without selecting it.
+int selectedRow(const QListWidget* w) {
+    const QList<QListWidgetItem*> items = w->selectedItems();
+    return items.isEmpty() ? -1 : w->row(items.front());
+}
 } // namespace
 
 LListBox::LListBox(const SPaneInfo& info, MessageT message, MessageT doubleClickMessage,
@@ -12,7 +20,8 @@ LListBox::LListBox(const SPaneInfo& info, MessageT message, MessageT doubleClick
     : LControl(info, new QListWidget, message, -1, -1, std::int32_t(rows.size()) - 1),
       mDoubleClick(doubleClickMessage) {
     for (const auto& r : rows) list(this)->addItem(QString::fromStdString(r));
-    QObject::connect(list(this), &QListWidget::currentRowChanged, [this](int row) { ValueChangedByUser(row); });
+    QObject::connect(list(this), &QListWidget::itemSelectionChanged,
+                     [this] { ValueChangedByUser(selectedRow(list(this))); });
     QObject::connect(list(this), &QListWidget::itemDoubleClicked, [this] { SimulateDoubleClick(); });
 }
 

@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <limits>
 #include <fstream>
+#include <limits>
 #include <sys/stat.h>
 
 QNTEST_QT_LEAK_SUPPRESSIONS
@@ -216,7 +216,7 @@ TEST_F(Prefs, DamagedFilesStartFromFactoryValuesWithAMessageAndAreKept) {
 // is over (or by any write before).  A folder that cannot be made is told
 // at once.
 TEST_F(Prefs, AFirstStartWritesItsFileOnceTheStartIsOver) {
-    struct stat written{};
+    struct stat written {};
     {
         CEqPref pref(dir);
         EXPECT_TRUE(pref.IsOpen());
@@ -226,7 +226,7 @@ TEST_F(Prefs, AFirstStartWritesItsFileOnceTheStartIsOver) {
         EXPECT_EQ(reload().find(qn_fourcc("CpRt"), kPrefID)->data, (std::vector<unsigned char>{0xC8, 0x00}));
         // Written once: the file put in its place is the same file after.
         EXPECT_TRUE(pref.WriteMissingFile());
-        struct stat again{};
+        struct stat again {};
         ASSERT_EQ(::stat(file().c_str(), &again), 0);
         EXPECT_EQ(again.st_ino, written.st_ino);
     }
@@ -239,7 +239,7 @@ TEST_F(Prefs, AFirstStartWritesItsFileOnceTheStartIsOver) {
         ASSERT_TRUE(pref.SaveIfChanged());
         ASSERT_EQ(::stat(file().c_str(), &written), 0);
         EXPECT_TRUE(pref.WriteMissingFile());
-        struct stat again{};
+        struct stat again {};
         ASSERT_EQ(::stat(file().c_str(), &again), 0);
         EXPECT_EQ(again.st_ino, written.st_ino);
     }
@@ -265,6 +265,26 @@ TEST_F(Prefs, AReadOnlyFileIsReadAndReportedOnce) {
         EXPECT_FALSE(pref.SaveIfChanged());
     }
     EXPECT_EQ(answers.alerts.size(), 1u);
+    ::chmod(file().c_str(), 0644);
+}
+
+// A file without write permission is read-only for every user: the file
+// writer refuses it even to one who may write any file (root), so it is said
+// once at the start, as a read-only file, and nothing is said at quit.
+TEST_F(Prefs, AFileWithoutWritePermissionIsSaidReadOnlyAtTheStart) {
+    { CEqPref first(dir); }
+    ::chmod(file().c_str(), 0444);
+    const auto before = fs::last_write_time(file());
+    {
+        CEqPref pref(dir);
+        ASSERT_EQ(answers.alerts.size(), 1u) << "said at the start";
+        EXPECT_NE(answers.alerts[0].params[0].find("read-only"), std::string::npos) << answers.alerts[0].params[0];
+        CEqPref::sKeepSelection = 0;
+        EXPECT_FALSE(pref.SaveIfChanged());
+    }
+    EXPECT_EQ(answers.alerts.size(), 1u) << "nothing said at quit";
+    EXPECT_EQ(fs::last_write_time(file()), before);
+    CEqPref::sKeepSelection = 1;
     ::chmod(file().c_str(), 0644);
 }
 
@@ -323,15 +343,14 @@ TEST_F(Domain, ValuesOfAnotherKindOrDamagedFilesKeepFactoryValues) {
     EXPECT_EQ(p.options.useBitmapPict, 0);
 
     // The name counters run from 1 to 99999: a counter from elsewhere outside that reads as 1.
-    const std::pair<std::int64_t, std::int32_t> counters[] = {
-        {-3, 1}, {0, 1}, {1, 1}, {99999, 99999}, {100000, 1}, {2147483647, 1}};
+    const std::pair<std::int64_t, std::int32_t> counters[] = {{-3, 1},        {0, 1},      {1, 1},
+                                                              {99999, 99999}, {100000, 1}, {2147483647, 1}};
     for (auto [stored, read] : counters) {
         {
             std::ofstream out(plist);
             out << "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
                    "<key>Preferences.SaveAs.NameFormat.NextValue</key><integer>"
-                << stored
-                << "</integer><key>Preferences.BatchConvert.NameFormat.NextValue</key><integer>" << stored
+                << stored << "</integer><key>Preferences.BatchConvert.NameFormat.NextValue</key><integer>" << stored
                 << "</integer></dict></plist>";
         }
         CPref c(plist);
@@ -385,25 +404,31 @@ TEST_F(Domain, TheStandardPropertyListDoctypeIsReadAndNoOtherOne) {
         bool read;
     };
     const Case cases[] = {
-        {"as property-list tools write it",
-         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + standard + "\n" + body, true},
+        {"as property-list tools write it", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + standard + "\n" + body,
+         true},
         {"after a comment, single quotes, line breaks",
          "<?xml version=\"1.0\"?><!-- edited -->\n<!DOCTYPE\n plist PUBLIC '-//Apple//DTD PLIST 1.0//EN'\n"
-         "  'http://www.apple.com/DTDs/PropertyList-1.0.dtd' >" + body, true},
+         "  'http://www.apple.com/DTDs/PropertyList-1.0.dtd' >" +
+             body,
+         true},
         {"with a byte order mark", "\xEF\xBB\xBF" + standard + body, true},
         {"an internal subset",
          "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\" "
-         "[<!ENTITY e \"v\">]>" + body, false},
+         "[<!ENTITY e \"v\">]>" +
+             body,
+         false},
         {"another system identifier",
          "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"file:///etc/passwd\">" + body, false},
         {"another public identifier",
          "<!DOCTYPE plist PUBLIC \"-//Other//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">" +
-             body, false},
-        {"a system identifier alone", "<!DOCTYPE plist SYSTEM \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">" + body,
+             body,
          false},
+        {"a system identifier alone",
+         "<!DOCTYPE plist SYSTEM \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">" + body, false},
         {"another root name",
          "<!DOCTYPE plistx PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">" +
-             body, false},
+             body,
+         false},
         {"the standard one and a second", standard + "<!DOCTYPE plist [<!ENTITY e \"v\">]>" + body, false},
         {"after the root element", "<plist version=\"1.0\">" + standard + "<dict/></plist>", false},
     };

@@ -30,10 +30,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QScrollBar>
-#include <QKeyEvent>
 #include <QApplication>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextBrowser>
 
@@ -197,8 +197,8 @@ TEST_F(AppCommands, HelpShowsTheInstalledPageAndAboutShowsTheLicences) {
         CommandT command;
         const char* part;
         const char* heading;
-    } items[] = {{2312, "", "Quillnote Deskmate Help"}, {2313, "guide", "User guide"},
-                 {2314, "typing", "Your first equation"},   {2315, "keys", "Keys"},
+    } items[] = {{2312, "", "Quillnote Deskmate Help"},        {2313, "guide", "User guide"},
+                 {2314, "typing", "Your first equation"},      {2315, "keys", "Keys"},
                  {2316, "questions", "Questions and answers"}, {2317, "support", "Support"}};
     int lastScroll = -1;
     for (const auto& item : items) {
@@ -368,12 +368,15 @@ TEST(UpdateCheck, TheDialogsCancelChangesNothingAndOkKeepsTheBox) {
     for (MessageT end : {msg_Cancel, msg_OK}) {
         CEqPref::sCheckUpdate = 1;
         ScriptedAnswers script;
-        script.PushDialogStep([end](LDialogBox& d) {
+        std::string message;
+        script.PushDialogStep([&message, end](LDialogBox& d) {
+            message = d.FindPaneByIDT<LCaption>(1003)->GetDescriptor();
             d.FindPaneByIDT<LStdCheckBox>(1002)->SetValue(0);
             return end;
         });
-        CheckLatestVersion(false); // no server set: the dialog says it cannot check
+        CheckLatestVersion(false); // no server set: the dialog says so, not that the connection failed
         EXPECT_EQ(script.dialogMessages, 1);
+        EXPECT_NE(message.find("No update server is set"), std::string::npos) << message;
         EXPECT_EQ(CEqPref::sCheckUpdate, end == msg_OK ? 0 : 1);
     }
     CEqPref::sCheckUpdate = 1;

@@ -9,6 +9,7 @@
 #include "platform/framework/LApplication.h"
 #include "platform/framework/LDialogBox.h"
 #include "platform/framework/LEditText.h"
+#include "platform/framework/LListBox.h"
 #include "platform/framework/LMenuBar.h"
 #include "platform/framework/LMultiPanelView.h"
 #include "platform/framework/LPeriodical.h"
@@ -24,6 +25,7 @@
 #include <QBackingStore>
 #include <QClipboard>
 #include <QImage>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -36,10 +38,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <map>
 #include <new>
 #include <optional>
-#include <map>
-#include <functional>
 #include <vector>
 
 #include <sys/mman.h>
@@ -885,6 +887,42 @@ TEST_F(FrameworkUI, TheSwitchFollowsThePanelChosenByCode) {
     dialog->DoClose();
     qntest::ProcessEvents();
     URegistrar::UnregisterClass(qn_fourcc("mpvw"));
+}
+
+// A list box's value is its selected row: the keyboard focus arriving in a
+// list with nothing selected marks a current row but selects nothing, and a
+// row chosen by a click, a key or code (or unselected again) is the value.
+TEST_F(FrameworkUI, AListBoxsValueIsTheSelectedRowNotTheFocusedOne) {
+    LListBox box(SPaneInfo{0, 0, 0, 120, 80, true, true, nullptr}, 7, msg_Nothing, {"one", "two", "three"});
+    auto* list = static_cast<QListWidget*>(box.GetWidget());
+    std::vector<std::int32_t> heard;
+    struct Ear : LListener {
+        std::vector<std::int32_t>* heard;
+        void ListenToMessage(MessageT m, void* p) override {
+            if (m == 7) heard->push_back(p ? *static_cast<std::int32_t*>(p) : -2);
+        }
+    } ear;
+    ear.heard = &heard;
+    box.AddListener(&ear);
+    ASSERT_EQ(box.GetValue(), -1);
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(list->viewport(), &focusIn);
+    QCoreApplication::sendEvent(list, &focusIn);
+    EXPECT_EQ(box.GetValue(), -1) << "the focus alone selects no row (current row " << list->currentRow() << ")";
+    EXPECT_TRUE(heard.empty());
+
+    list->item(1)->setSelected(true); // as a click does
+    EXPECT_EQ(box.GetValue(), 1);
+    list->setCurrentRow(2); // a key moves the selection with the current row
+    EXPECT_EQ(box.GetValue(), 2);
+    list->item(2)->setSelected(false); // Ctrl+click on the selected row
+    EXPECT_EQ(box.GetValue(), -1);
+    box.SetValue(0);
+    EXPECT_TRUE(list->item(0)->isSelected());
+    box.SetValue(-1);
+    EXPECT_TRUE(list->selectedItems().isEmpty());
+    EXPECT_EQ((std::vector<std::int32_t>{1, 2, -1, 0, -1}), heard);
+    box.RemoveListener(&ear);
 }
 
 // A window's descriptor leaves out Qt's modified-mark placeholder, and a new
