@@ -274,9 +274,15 @@ std::string CMlMatrix::GenerateLatex(const st_export_param_ltx& param) const {
     const int cols = Empty() ? 0 : m_iColumns;
     std::string vpos, spec;
     if (rows > 0 && cols > 0) {
-        if (m_properties[0][0].secondAlign == 1)
+        const int vert = m_properties[0][0].secondAlign;
+        // The web's readers refuse an array's position (KaTeX): the formula
+        // for them sets the array on its axis.
+        if ((vert == 1 || vert == 2) && param.bWebReaders != 0)
+            SetWarning("A matrix set by its top or bottom row was written centred, the nearest the web's readers take",
+                       "matrix alignment");
+        else if (vert == 1)
             vpos = "[t]";
-        else if (m_properties[0][0].secondAlign == 2)
+        else if (vert == 2)
             vpos = "[b]";
     }
     // A rule over part of a row or column is written across the whole table

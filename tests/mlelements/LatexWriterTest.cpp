@@ -304,6 +304,34 @@ TEST_F(LatexTest, MatrixRulesOverPartOfARowOrColumn) {
     }
 }
 
+// A matrix set by its top or bottom row: \\begin{array}[t] in LaTeX; the
+// formula for the web's readers, which refuse the position (KaTeX), leaves it
+// out with a warning.
+TEST_F(LatexTest, MatrixPositionForTheWebsReaders) {
+    struct Row {
+        int vert;
+        int web;
+        const char* latex;
+        bool warned;
+    } rows[] = {
+        {1, 0, "\\begin{array}[t]{c}{a}\\\\{b}\\end{array}", false},
+        {2, 0, "\\begin{array}[b]{c}{a}\\\\{b}\\end{array}", false},
+        {1, 1, "\\begin{array}{c}{a}\\\\{b}\\end{array}", true},
+        {2, 1, "\\begin{array}{c}{a}\\\\{b}\\end{array}", true},
+        {0, 1, "\\begin{array}{c}{a}\\\\{b}\\end{array}", false},
+    };
+    for (const Row& r : rows) {
+        Reset();
+        auto* m = Put(row, new CMlMatrix(2, 1, r.vert, 1));
+        Put(m->GetElementBox(0, 0), Var("a"));
+        Put(m->GetElementBox(1, 0), Var("b"));
+        st_export_param_ltx p = Ltx(0);
+        p.bWebReaders = static_cast<int16_t>(r.web);
+        EXPECT_EQ(m->GenerateLatex(p), r.latex) << r.vert << r.web;
+        EXPECT_EQ(Warnings().find("matrix alignment") != std::string::npos, r.warned) << r.vert << r.web;
+    }
+}
+
 TEST_F(LatexTest, RootsScriptsAndOperators) {
     auto* sq = Put(row, new CMlRoot(11));
     Put(sq->m_pRadicandBox, Var("x"));
