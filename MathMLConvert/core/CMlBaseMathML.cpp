@@ -4,6 +4,7 @@
 #include "MathMLConvert/core/CMlBase.h"
 #include "MathMLConvert/core/CMlComment.h"
 #include "MathMLConvert/core/CMlNumberText.h"
+#include "MathMLConvert/core/CMlPreference.h"
 #include "MathMLConvert/core/CMlTemplate.h"
 #include "foundation/CMlError.h"
 
@@ -19,16 +20,19 @@ std::string CMlBase::GetColor() const {
 std::string CMlBase::GetFontSize() const {
     double size = m_Attribute.m_dSize;
     if (!(size > -1.0e9 && size < 1.0e9)) size = 0;
+    std::string unit = m_Attribute.m_strSizeUnit.empty() ? std::string("pt") : m_Attribute.m_strSizeUnit;
+    // MathML has no Q and spells the inch "in": such a size is written in
+    // points, which one decimal gives closely.
+    if (unit == "inch" || unit == "q") {
+        size = CMlPreference::PointsOfSize(size, unit);
+        unit = "pt";
+    }
     // A whole number (most sizes) is written without the conversion's
     // cost; it gives the same "12.0".
     std::string text = size >= 1.0 && size == static_cast<double>(static_cast<long>(size))
                            ? std::to_string(static_cast<long>(size)) + ".0"
                            : MlFixedText(size, 1);
-    if (m_Attribute.m_strSizeUnit.empty())
-        text += "pt";
-    else
-        text += m_Attribute.m_strSizeUnit;
-    return text;
+    return text + unit;
 }
 
 std::string CMlBase::GetFontFace() const {
@@ -88,7 +92,8 @@ bool CMlBase::GenerateMovedMathML(CMlXMLDocument& document, CMlXMLElement& paren
     CMlXMLElement moved = document.AppendElement(parent, "mpadded");
     if (a.m_iNudgeX != 0) moved.SetAttribute("lspace", CMlAttribute::NudgeToLength(a.m_iNudgeX, "em") + "em");
     if (a.m_iNudgeY != 0)
-        moved.SetAttribute("voffset", CMlAttribute::NudgeToLength(CMlAttribute::OppositeNudge(a.m_iNudgeY), "em") + "em");
+        moved.SetAttribute("voffset",
+                           CMlAttribute::NudgeToLength(CMlAttribute::OppositeNudge(a.m_iNudgeY), "em") + "em");
     return GenerateMathML(document, moved, bContent, bRow, param);
 }
 

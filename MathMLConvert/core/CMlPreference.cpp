@@ -5,13 +5,13 @@
 #include "foundation/CMlError.h"
 #include "foundation/RecentFew.h"
 
-#include <typeinfo>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
+#include <typeinfo>
 
 namespace {
 
@@ -430,6 +430,15 @@ std::string CMlPreference::WriteSettingBlock(const st_import_param&) const {
     return lines.GetString();
 }
 
+double CMlPreference::PointsOfSize(double dValue, std::string_view strUnit) {
+    if (strUnit == "%") return dValue * 12.0 / 100.0;
+    if (strUnit == "q") return dValue * 0.708661;
+    if (strUnit == "mm") return dValue * 2.83465;
+    if (strUnit == "inch") return dValue * 72.0;
+    if (strUnit == "pc") return dValue * 12.0;
+    return dValue;
+}
+
 void CMlPreference::InitLatexFontSize() {
     double value = 0;
     std::string unit;
@@ -437,7 +446,8 @@ void CMlPreference::InitLatexFontSize() {
         m_iLatexBaseSize = 11;
         return;
     }
-    const long size = roundSize(value);
+    // The full size in points, whatever unit the document gives it in.
+    const long size = roundSize(PointsOfSize(value, unit));
     m_iLatexBaseSize = size <= 10 ? 10 : size >= 12 ? 12 : 11;
 }
 

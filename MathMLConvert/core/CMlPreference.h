@@ -3,10 +3,10 @@
 #include "MathMLConvert/core/CMlParams.h"
 
 #include <cstdint>
-#include <vector>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Records of a carried style set, one kind per QNF \SETTING item.
 struct stssname {
@@ -140,6 +140,10 @@ public:
     // Value and unit text ("%", "pt", "q", "mm", "inch", "pc") of a size
     // level; error 3 when the level is missing.
     bool GetFontSize(int32_t iLevel, double& dValue, std::string& strUnit) const;
+    // A size in one of those units, in points: a percentage of 12 points,
+    // Q 0.708661 pt, millimetres 2.83465 pt, inches 72 pt, picas 12 pt;
+    // any other unit text counts as points.
+    static double PointsOfSize(double dValue, std::string_view strUnit);
     // The colour of a colour number as 0xRRGGBB (the platform's default
     // colour when the number is not in the list).
     bool GetColor(int32_t iColorNo, uint32_t& uiColor, int16_t iPlatform) const;

@@ -1,7 +1,7 @@
 #include "MathMLConvert/elements/CMlMatrix.h"
 
-#include "MathMLConvert/elements/MlElemUtil.h"
 #include "MathMLConvert/core/CMlWarning.h"
+#include "MathMLConvert/elements/MlElemUtil.h"
 
 #include <algorithm>
 #include <functional>
@@ -274,20 +274,35 @@ std::string CMlMatrix::GenerateLatex(const st_export_param_ltx& param) const {
     const int cols = Empty() ? 0 : m_iColumns;
     std::string vpos, spec;
     if (rows > 0 && cols > 0) {
-        if (m_properties[0][0].secondAlign == 1)
+        const int vert = m_properties[0][0].secondAlign;
+        // The web's readers refuse an array's position (KaTeX): the formula
+        // for them sets the array on its axis.
+        if ((vert == 1 || vert == 2) && param.bWebReaders != 0)
+            SetWarning("A matrix set by its top or bottom row was written centred, the nearest the web's readers take",
+                       "matrix alignment");
+        else if (vert == 1)
             vpos = "[t]";
-        else if (m_properties[0][0].secondAlign == 2)
+        else if (vert == 2)
             vpos = "[b]";
     }
+    // A rule over part of a row or column is written across the whole table
+    // (an array's vertical rule runs its whole height, and the web's readers
+    // take no \cline), as MathML writes it.
+    bool partRule = false;
+    // A last row that only carries the rule above it is the rule after the row before it.
+    const int written = WrittenRows();
     for (int c = 0; c < cols; ++c) {
         const st_matrixproperty& top = m_properties[c][0];
         spec += top.firstAlign == 0 ? "l" : top.firstAlign == 2 ? "r" : "c";
-        if (c + 1 < cols && top.lineRight) spec += "|";
+        if (c + 1 < cols) {
+            int ruled = 0;
+            for (int r = 0; r < written; ++r) ruled += m_properties[c][r].lineRight ? 1 : 0;
+            if (ruled > 0) spec += "|";
+            partRule = partRule || (ruled > 0 && ruled < written);
+        }
     }
     if (spec.empty()) spec = "c";
     std::string t = "\\begin{array}" + vpos + "{" + spec + "}";
-    // A last row that only carries the rule above it is the rule after the row before it.
-    const int written = WrittenRows();
     for (int r = 0; r < written; ++r) {
         for (int c = 0; c < cols; ++c) {
             if (c) t += "&";
@@ -295,9 +310,15 @@ std::string CMlMatrix::GenerateLatex(const st_export_param_ltx& param) const {
         }
         if (r + 1 < rows) {
             t += "\\\\";
-            if (m_properties[0][r].lineBelow) t += "\\hline";
+            int ruled = 0;
+            for (int c = 0; c < cols; ++c) ruled += m_properties[c][r].lineBelow ? 1 : 0;
+            if (ruled > 0) t += "\\hline";
+            partRule = partRule || (ruled > 0 && ruled < cols);
         }
     }
+    if (partRule)
+        SetWarning("A rule over part of a row or column was written across the whole table, the nearest the format has",
+                   "matrix rule");
     t += "\\end{array}";
     return GenarateLatexAttribute(t, param);
 }

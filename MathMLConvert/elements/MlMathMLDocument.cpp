@@ -236,9 +236,9 @@ std::string RemoveRoot(std::string text, int iNamespace) {
     return text;
 }
 
-static bool WriteThroughTree(CMlXMLDocument& document, CMlXMLElement& semantics,
-                      const st_export_param& param, const std::string& qnfAnnotation,
-                      const std::string& texAnnotation, const std::string& place, std::string& body);
+static bool WriteThroughTree(CMlXMLDocument& document, CMlXMLElement& semantics, const st_export_param& param,
+                             const std::string& qnfAnnotation, const std::string& texAnnotation,
+                             const std::string& place, std::string& body);
 static const std::string& PageStart(int ns);
 static void EndPage(int ns, size_t body, std::string& out);
 static void AppendCreatorComment(const std::string& creator, std::string& out);
@@ -350,8 +350,7 @@ bool WriteMathMLDocument(const CMlTopEquation& top, const st_export_param& param
         std::string written;
         for (int k = 0; k < count; ++k)
             math.SetAttribute(std::string(attributes[k].name), std::string(attributes[k].value));
-        if (!WriteThroughTree(document, semantics, param, QnfAnnotationText(qnfData), texAnnotation, place,
-                              written)) {
+        if (!WriteThroughTree(document, semantics, param, QnfAnnotationText(qnfData), texAnnotation, place, written)) {
             text.clear();
             return false;
         }
@@ -364,9 +363,9 @@ bool WriteMathMLDocument(const CMlTopEquation& top, const st_export_param& param
 
 // The general path: references resolved in the tree, the document
 // serialised, the "math" element cut out of it.
-bool WriteThroughTree(CMlXMLDocument& document, CMlXMLElement& semantics,
-                      const st_export_param& param, const std::string& qnfAnnotation,
-                      const std::string& texAnnotation, const std::string& place, std::string& body) {
+bool WriteThroughTree(CMlXMLDocument& document, CMlXMLElement& semantics, const st_export_param& param,
+                      const std::string& qnfAnnotation, const std::string& texAnnotation, const std::string& place,
+                      std::string& body) {
     const int ns = param.iNamespace;
     ReferenceResolver resolver;
     resolver.Collect(semantics);
@@ -433,10 +432,12 @@ const std::string& PageStart(int ns) {
 }
 
 // The end of the XHTML page after the "math" element, which begins at `body`
-// in `out`; a "math" element without a namespace of its own is given the
-// MathML namespace.
+// in `out`; a "math" element without a namespace of its own (every choice
+// but the prefixed form and the default namespace, MathML for the web among
+// them) is given the MathML namespace, so that the page's reader does not
+// take it for XHTML.
 void EndPage(int ns, size_t body, std::string& out) {
-    if (ns == 0 && out.compare(body, 5, "<math") == 0 && out.compare(body, 12, "<math xmlns=") != 0)
+    if (ns != 1 && ns != 2 && out.compare(body, 5, "<math") == 0 && out.compare(body, 12, "<math xmlns=") != 0)
         out.insert(body + 5, std::string(" xmlns=\"").append(kMathMLNamespace).append("\""));
     out += "\n\n</body>\n</html>\n";
 }

@@ -17,9 +17,9 @@
 #include "tests/meaning/PeerReaders.h"
 
 #include "model/CEqn.h"
-#include "tex/TexWriter.h"
 #include "tests/TestPaths.h"
 #include "tests/TestProcess.h"
+#include "tex/TexWriter.h"
 #include "tools/render/Gallery.h"
 
 #include <gtest/gtest.h>
@@ -27,13 +27,13 @@
 
 #include <array>
 #include <filesystem>
-#include <optional>
-#include <thread>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <span>
 #include <sstream>
+#include <thread>
 
 using namespace meaning;
 
@@ -66,9 +66,9 @@ struct Case {
     std::string source; // the pasted LaTeX ("" for a gallery sample)
     std::string saved;  // the QNF the editor saves
     std::string texts[kExports];
-    std::string ours; // our MathML of the saved equation
+    std::string ours;   // our MathML of the saved equation
     std::string mathml; // the pasted MathML, its own reference ("" for LaTeX)
-    std::string want; // the MathML the pasted or typed formula means, where given by hand
+    std::string want;   // the MathML the pasted or typed formula means, where given by hand
 };
 
 // The bare formula with the options Copy As "LaTeX without Quillnote Data"
@@ -124,9 +124,8 @@ std::vector<Case> PastedLatexCases(std::span<const char* const> formulas) {
 
 std::vector<Case> ScriptOnRunCases() {
     static const char* const kFormulas[] = {
-        "E=mc^2",     "ax^2+bx+c",        "\\frac12 mv^2", "AB^T",      "(E[X])^2",         "10^{-3}",
-        "2x10^3",     "x_iy_i",           "a_nb_n^2",      "pq^{-1}",   "\\alpha\\beta^2", "\\dot{x}y^2",
-        "f(x)^2",     "\\sin^2x+y^2z",   "x2.5^2",        "|xy|^2",
+        "E=mc^2",   "ax^2+bx+c", "\\frac12 mv^2",   "AB^T",        "(E[X])^2", "10^{-3}",       "2x10^3", "x_iy_i",
+        "a_nb_n^2", "pq^{-1}",   "\\alpha\\beta^2", "\\dot{x}y^2", "f(x)^2",   "\\sin^2x+y^2z", "x2.5^2", "|xy|^2",
     };
     return PastedLatexCases(kFormulas);
 }
@@ -190,19 +189,28 @@ std::vector<Case> ScriptClassCases() {
 // (AsciiMath), text that begins with a sign or a digit, words of variables
 // that hold a function's name, a function name beside an upright letter.
 const char* const kWriterClassFormulas[] = {
-    "\\sin x^2",          "\\ln x_i",           "\\cos\\frac{\\pi}{2}",  "\\log_{10}\\frac{P_{signal}}{P_{noise}}",
-    "\\deg\\frac{a}{b}", "\\arccos\\theta_0", "x\\ \\text{(see below)}", "\\text{1st case}",
-    "n\\text{-th term}",  "x_{cost}",            "t_{exposure}",          "\\mathrm{\\ell\\sup\\mathrm{d}}",
+    "\\sin x^2",
+    "\\ln x_i",
+    "\\cos\\frac{\\pi}{2}",
+    "\\log_{10}\\frac{P_{signal}}{P_{noise}}",
+    "\\deg\\frac{a}{b}",
+    "\\arccos\\theta_0",
+    "x\\ \\text{(see below)}",
+    "\\text{1st case}",
+    "n\\text{-th term}",
+    "x_{cost}",
+    "t_{exposure}",
+    "\\mathrm{\\ell\\sup\\mathrm{d}}",
 };
 // ---- end of the writers' classes.
 
 std::vector<Case> WrittenFormCases() {
     static const char* const kFormulas[] = {
-        "V_{in}",           "V_{out}",          "\\sigma_{xx}",     "x_{max}",          "F_{net}",
-        "a_{nn}",           "C_{ox}",           "T_{oo}",            "P_{sum}",          "x_{to}",
-        "u_{tt}",           "e^{inx}",          "R_{del}",           "\\|v\\|^2",        "\\|x\\|_2",
-        "\\|A\\|_F^2",      "\\sqrt[3]{2}",     "\\sqrt[3]{8}=2",    "\\binom{n}{2}",    "\\binom{5}{2}=10",
-        "T^{\\mu}{}_{\\nu}", "x_1{}^2",          "\\text{a — b}",     "\\text{pages 1–9}", "a \\text{ – } b",
+        "V_{in}",          "V_{out}",          "\\sigma_{xx}",      "x_{max}",     "F_{net}",       "a_{nn}",
+        "C_{ox}",          "T_{oo}",           "P_{sum}",           "x_{to}",      "u_{tt}",        "e^{inx}",
+        "R_{del}",         "\\|v\\|^2",        "\\|x\\|_2",         "\\|A\\|_F^2", "\\sqrt[3]{2}",  "\\sqrt[3]{8}=2",
+        "\\binom{n}{2}",   "\\binom{5}{2}=10", "T^{\\mu}{}_{\\nu}", "x_1{}^2",     "\\text{a — b}", "\\text{pages 1–9}",
+        "a \\text{ – } b",
     };
     std::vector<Case> cases = PastedLatexCases(kFormulas);
     for (Case& c : PastedLatexCases(kWriterClassFormulas)) cases.push_back(std::move(c));
@@ -394,7 +402,7 @@ std::vector<Case> OperatorNameAndSignTextCases() {
 // function itself.
 std::vector<Case> ItalicNameLetterCases() {
     static const char* const kFormulas[] = {
-        "\\mathit{max}",  "\\mathit{sin}x",       "\\mathit{log}(n)",         "\\mathit{lim}",
+        "\\mathit{max}",  "\\mathit{sin}x",    "\\mathit{log}(n)",        "\\mathit{lim}",
         "\\mathit{det}A", "x_{\\mathit{max}}", "\\max_x f+\\mathit{max}", "\\boldsymbol{max}",
     };
     return PastedLatexCases(kFormulas);
@@ -407,10 +415,10 @@ std::vector<Case> ItalicNameLetterCases() {
 // formulas are; pasted MathML and typed QNF with the MathML they mean.
 std::vector<Case> ImportClassCases() {
     std::vector<Case> cases;
-    for (const char* latex : {"\\heartsuit+\\diamondsuit", "\\spadesuit\\clubsuit\\heartsuit_2",
-                              "f(n)=\\textrm{if } n \\textrm{ is even}", "\\textbf{a b} x", "\\textit{a b} x",
-                              "k\\mod m", "a\\equiv b\\mod{n+1}", "\\cancel{x}+y", "\\frac{\\cancel{ab}}{a}",
-                              "\\colorbox{blue}{$\\color{white}{\\text{Theorem 1:}}$}x"}) {
+    for (const char* latex :
+         {"\\heartsuit+\\diamondsuit", "\\spadesuit\\clubsuit\\heartsuit_2", "f(n)=\\textrm{if } n \\textrm{ is even}",
+          "\\textbf{a b} x", "\\textit{a b} x", "k\\mod m", "a\\equiv b\\mod{n+1}", "\\cancel{x}+y",
+          "\\frac{\\cancel{ab}}{a}", "\\colorbox{blue}{$\\color{white}{\\text{Theorem 1:}}$}x"}) {
         Case c;
         c.name = c.source = latex;
         c.saved = SavedAsDocument(QnfOfLatex("\\[" + c.source + "\\]"));
@@ -459,20 +467,13 @@ std::vector<Case> ImportClassCases() {
 // signs AsciiMath spells with characters it reads otherwise (||).
 std::vector<Case> PlainFormCases() {
     static const char* const kFormulas[] = {
-        "\\textcolor{red}{x}+y",
-        "\\textcolor{orange}{x}+y",
-        "a+\\textcolor{blue}{b+c}",
-        "\\frac{\\textcolor{red}{1}}{x}",
-        "{\\color{green}a}=b",
-        "\\colorbox{yellow}{$x$}+y",
-        "\\text{Привет}+x",
-        "\\text{Привет мир}=y",
-        "x_{\\text{мин}}",
-        "\\cancel{x}+y",
-        "\\bcancel{x}+\\xcancel{y}",
-        "\\frac{\\cancel{ab}}{a}",
-        "AB\\parallel CD",
-        "a\\parallel b\\perp c",
+        "\\textcolor{red}{x}+y",     "\\textcolor{orange}{x}+y",
+        "a+\\textcolor{blue}{b+c}",  "\\frac{\\textcolor{red}{1}}{x}",
+        "{\\color{green}a}=b",       "\\colorbox{yellow}{$x$}+y",
+        "\\text{Привет}+x",          "\\text{Привет мир}=y",
+        "x_{\\text{мин}}",           "\\cancel{x}+y",
+        "\\bcancel{x}+\\xcancel{y}", "\\frac{\\cancel{ab}}{a}",
+        "AB\\parallel CD",           "a\\parallel b\\perp c",
     };
     return PastedLatexCases(kFormulas);
 }
@@ -772,9 +773,11 @@ const std::map<std::string, Known>& KnownDifferences() {
             const size_t at = key.find("|LaTeX|");
             if (at == std::string::npos) continue;
             const std::string name = key.substr(at + 7);
+            // The bare formula writes the top-aligned matrix without
+            // array[t], which KaTeX and Temml read.
+            if (name == "template_47") continue;
             all.emplace(key.substr(0, at) + "|PlainLaTeX|" + name, given);
-            if (key.rfind("peer|", 0) == 0 && given.why == kKatexTex)
-                all.emplace("temml|PlainLaTeX|" + name, given);
+            if (key.rfind("peer|", 0) == 0 && given.why == kKatexTex) all.emplace("temml|PlainLaTeX|" + name, given);
         }
         return all;
     }();
@@ -863,7 +866,8 @@ TEST(EditorPathMeaning, OurReadersReadEveryExportBack) {
 // says.
 TEST(EditorPathMeaning, OtherReadersReadEveryExportAsMeant) {
     const std::string modules = qnftest::NodeModules();
-    QN_NEED_PEERS(PeersInstalled(modules), "node or a peer reader (katex, temml, mathjax-full) is not installed (tools/deps.sh): only our readers were compared");
+    QN_NEED_PEERS(PeersInstalled(modules), "node or a peer reader (katex, temml, mathjax-full) is not installed "
+                                           "(tools/deps.sh): only our readers were compared");
     const std::vector<CaseSet> sets = AllSets();
 
     // Jobs for the peer readers: the pasted LaTeX, the exported LaTeX, the exported AsciiMath.
@@ -931,8 +935,8 @@ TEST(EditorPathMeaning, OtherReadersReadEveryExportAsMeant) {
             // letters and an overline as an enclosure, which the meaning
             // form does not take for the same: it is judged on refusals.
             const std::string& byTemml = read[k][i][kTemmlPlain];
-            Judge("temml", kPlainLatex, c, want, byTemml.rfind("<merror>", 0) == 0 ? byTemml : want,
-                  temml[kPlainLatex], report, seen);
+            Judge("temml", kPlainLatex, c, want, byTemml.rfind("<merror>", 0) == 0 ? byTemml : want, temml[kPlainLatex],
+                  report, seen);
         }
         Print(std::string(set.title) +
                   (set.pasted ? ", against KaTeX's reading of the pasted LaTeX (pasted MathML: itself; or the meaning "
@@ -1283,7 +1287,6 @@ TEST(EditorPathMeaning, EveryFormulaCompilesWithTexAndPdfLatex) {
                 batch.preamble = out.substr(0, begin) + "\\begin{document}\n";
                 AddFormula(batch, "LaTeX dialect " + std::to_string(dialect) + " of " + c.name,
                            out.substr(begin + 17, end - begin - 17) + "\\par");
-
             }
         }
 
@@ -1304,8 +1307,8 @@ TEST(EditorPathMeaning, EveryFormulaCompilesWithTexAndPdfLatex) {
     std::vector<std::thread> threads;
     for (size_t i = 0; i < runs.size(); ++i)
         threads.emplace_back([i, batch = runs[i]] {
-            batch->log = RunTexProgram(i == 0 ? "tex" : "pdflatex", batch->preamble + batch->body,
-                                       "sets" + std::to_string(i));
+            batch->log =
+                RunTexProgram(i == 0 ? "tex" : "pdflatex", batch->preamble + batch->body, "sets" + std::to_string(i));
         });
     for (std::thread& t : threads) t.join();
 
@@ -1358,20 +1361,23 @@ TEST(EditorPathMeaning, KatexReadsEveryCopiedPlainFormula) {
     pastedFrom("everyday formulas", "/latexreader/corpus.tex");
     pastedFrom("KaTeX's accessibility suite", "/corpus/latex_katex_a11y.txt");
     // Bold letters of the alphabets with bold letters of their own.
-    for (const char* latex : {"\\boldsymbol{\\mathsf{A}}+x", "\\boldsymbol{\\mathfrak{P}}", "\\boldsymbol{\\mathcal{F}}=y"}) {
+    for (const char* latex :
+         {"\\boldsymbol{\\mathsf{A}}+x", "\\boldsymbol{\\mathfrak{P}}", "\\boldsymbol{\\mathcal{F}}=y"}) {
         const std::string saved = SavedAsDocument(QnfOfLatex("\\[" + std::string(latex) + "\\]"));
         ASSERT_FALSE(saved.empty()) << latex;
         items.push_back({"bold letters of other alphabets", latex, latex, CopiedPlainLatexOf(saved)});
     }
     const size_t fromCorpora = items.size();
     for (const CaseSet& set : AllSets())
-        for (const Case& c : set.cases) items.push_back({"the sets of the meaning test", c.name, c.source, c.texts[kPlainLatex]});
+        for (const Case& c : set.cases)
+            items.push_back({"the sets of the meaning test", c.name, c.source, c.texts[kPlainLatex]});
     ASSERT_GT(fromCorpora, 100u);
 
     std::string json = "[";
     for (size_t i = 0; i < items.size(); ++i) {
         json += (i ? ",[" : "[") + qntest::JsonString("katex") + "," + qntest::JsonString(items[i].plain) + "]";
-        json += ",[" + qntest::JsonString("katex") + "," + qntest::JsonString(items[i].source.empty() ? "x" : items[i].source) + "]";
+        json += ",[" + qntest::JsonString("katex") + "," +
+                qntest::JsonString(items[i].source.empty() ? "x" : items[i].source) + "]";
     }
     json += "]";
     std::string output;
@@ -1385,7 +1391,8 @@ TEST(EditorPathMeaning, KatexReadsEveryCopiedPlainFormula) {
         if (line.rfind("done", 0) == 0 || tab == std::string::npos) continue;
         if (line.compare(tab + 1, 2, "!\t") == 0) refusal.at(std::stoul(line.substr(0, tab))) = line.substr(tab + 3);
     }
-    std::map<std::string, std::array<int, 3>> counts; // by corpus: formulas, refusals, refusals KaTeX makes of the pasted or known
+    std::map<std::string, std::array<int, 3>>
+        counts; // by corpus: formulas, refusals, refusals KaTeX makes of the pasted or known
     std::string report;
     for (size_t i = 0; i < items.size(); ++i) {
         const Item& item = items[i];

@@ -30,6 +30,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 using namespace mltest;
 
@@ -57,8 +59,7 @@ TEST_F(LatexTest, FractionKindsByDialect) {
          smallWiki.empty() ? "\\frac{x}{2}" : "{" + smallWiki + " \\frac{x}{2}}"},
         // LaTeX's \\raisebox, which readers of LaTeX math read too.
         {8, "\\raisebox{0.7ex}{${x}$}\\!/\\!\\raisebox{-0.7ex}{${2}$}",
-         "\\raisebox{0.7ex}{${x}$}\\!/\\!\\raisebox{-0.7ex}{${2}$}",
-         "{}^{x}\\!\\!\\diagup\\!\\!{}_{2}\\;"},
+         "\\raisebox{0.7ex}{${x}$}\\!/\\!\\raisebox{-0.7ex}{${2}$}", "{}^{x}\\!\\!\\diagup\\!\\!{}_{2}\\;"},
         {10, "{x}\\slash{2}", "{x}\\slash{2}", "{x}\\diagup{2}"},
         {13, "{{\\hfill\\,\\,\\,}\\atop{\\left){}\\right.\\!\\!\\!\\overline{\\,\\,\\,{x}}}}",
          "{{\\hfill\\,\\,\\,}\\atop{\\left){}\\right.\\!\\!\\!\\overline{\\,\\,\\,{x}}}}",
@@ -155,10 +156,8 @@ TEST_F(LatexTest, MarksUnderOrThroughTheBoxKeepTheBox) {
         std::string warning;
     };
     const Row rows[] = {
-        {3, 5, "\\underset{\\prime}{x}", ""},
-        {3, 2, "\\underset{\\text{\u00AF}}{x}", ""},
-        {3, 1, "{x}", "lower accent"},
-        {4, 0, "{x}", ""},
+        {3, 5, "\\underset{\\prime}{x}", ""}, {3, 2, "\\underset{\\text{\u00AF}}{x}", ""},
+        {3, 1, "{x}", "lower accent"},        {4, 0, "{x}", ""},
         {4, 2, "{x}", "through accent"},
     };
     for (const Row& r : rows) {
@@ -263,12 +262,74 @@ TEST_F(LatexTest, MatrixColumnsRulesAndEmptyGrid) {
         for (int c = 0; c < 2; ++c) Put(m->GetElementBox(r, c), Var(cells[r][c]));
     EXPECT_EQ(m->GenerateLatex(Ltx(0)), "\\begin{array}{cc}{a}&{b}\\\\{c}&{d}\\end{array}");
     m->SetProperty(0, 0, 0, 1, true, true);
-    m->SetProperty(0, 1, 2, 0, false, false);
+    m->SetProperty(0, 1, 2, 0, true, false);
+    m->SetProperty(1, 0, 0, 1, false, true);
     EXPECT_EQ(m->GenerateLatex(Ltx(0)), "\\begin{array}[t]{l|r}{a}&{b}\\\\\\hline{c}&{d}\\end{array}");
 
     auto* empty = Put(row, new CMlMatrix(0, 3, 0, 1));
     EXPECT_EQ(empty->GetElementBox(0, 0), nullptr);
     EXPECT_EQ(empty->GenerateLatex(Ltx(0)), "\\begin{array}{c}\\end{array}");
+}
+
+// A rule over part of a row or column (a run of the cells of a row, some
+// cells of a column) is written across the whole table, with a warning, as
+// MathML writes it: an array has no vertical rule of part of its height and
+// the web's readers take no \\cline.
+TEST_F(LatexTest, MatrixRulesOverPartOfARowOrColumn) {
+    struct Row {
+        std::vector<std::pair<int, int>> below; // (row, column) cells with a rule below
+        std::vector<std::pair<int, int>> right; // cells with a rule to their right
+        const char* latex;
+        bool warned;
+    } rows[] = {
+        {{{0, 0}, {0, 1}, {0, 2}}, {}, "{ccc}{a}&{b}&{c}\\\\\\hline{d}&{e}&{f}", false},
+        {{{0, 1}, {0, 2}}, {}, "{ccc}{a}&{b}&{c}\\\\\\hline{d}&{e}&{f}", true},
+        {{{0, 0}}, {}, "{ccc}{a}&{b}&{c}\\\\\\hline{d}&{e}&{f}", true},
+        {{}, {{1, 1}}, "{cc|c}{a}&{b}&{c}\\\\{d}&{e}&{f}", true},
+        {{}, {{0, 1}, {1, 1}}, "{cc|c}{a}&{b}&{c}\\\\{d}&{e}&{f}", false},
+    };
+    for (const Row& r : rows) {
+        for (int dialect : {0, 1, 2}) {
+            Reset();
+            auto* m = Put(row, new CMlMatrix(2, 3, 0, 1));
+            const char* cells[2][3] = {{"a", "b", "c"}, {"d", "e", "f"}};
+            for (int i = 0; i < 2; ++i)
+                for (int c = 0; c < 3; ++c) Put(m->GetElementBox(i, c), Var(cells[i][c]));
+            for (const auto& [i, c] : r.below) m->SetProperty(i, c, 1, 0, true, false);
+            for (const auto& [i, c] : r.right) m->SetProperty(i, c, 1, 0, false, true);
+            EXPECT_EQ(m->GenerateLatex(Ltx(dialect)), std::string("\\begin{array}") + r.latex + "\\end{array}")
+                << r.latex;
+            EXPECT_EQ(Warnings().find("part of a row or column") != std::string::npos, r.warned) << r.latex;
+        }
+    }
+}
+
+// A matrix set by its top or bottom row: \\begin{array}[t] in LaTeX; the
+// formula for the web's readers, which refuse the position (KaTeX), leaves it
+// out with a warning.
+TEST_F(LatexTest, MatrixPositionForTheWebsReaders) {
+    struct Row {
+        int vert;
+        int web;
+        const char* latex;
+        bool warned;
+    } rows[] = {
+        {1, 0, "\\begin{array}[t]{c}{a}\\\\{b}\\end{array}", false},
+        {2, 0, "\\begin{array}[b]{c}{a}\\\\{b}\\end{array}", false},
+        {1, 1, "\\begin{array}{c}{a}\\\\{b}\\end{array}", true},
+        {2, 1, "\\begin{array}{c}{a}\\\\{b}\\end{array}", true},
+        {0, 1, "\\begin{array}{c}{a}\\\\{b}\\end{array}", false},
+    };
+    for (const Row& r : rows) {
+        Reset();
+        auto* m = Put(row, new CMlMatrix(2, 1, r.vert, 1));
+        Put(m->GetElementBox(0, 0), Var("a"));
+        Put(m->GetElementBox(1, 0), Var("b"));
+        st_export_param_ltx p = Ltx(0);
+        p.bWebReaders = static_cast<int16_t>(r.web);
+        EXPECT_EQ(m->GenerateLatex(p), r.latex) << r.vert << r.web;
+        EXPECT_EQ(Warnings().find("matrix alignment") != std::string::npos, r.warned) << r.vert << r.web;
+    }
 }
 
 TEST_F(LatexTest, RootsScriptsAndOperators) {

@@ -463,6 +463,47 @@ TEST(QnfDocument, LineBreaksNulAndRereading) {
     EXPECT_EQ(reader.GetTopEquation()->GetNumOfChildren(), 1);
 }
 
+// The sizes of a style set may be given in any of the editor's units: the
+// LaTeX document's base size and MathML's sizes are the sizes meant, in
+// points where MathML has no such unit (inches, Q).
+TEST(QnfDocument, SizesInEveryUnitKeepTheirLength) {
+    Install();
+    struct Row {
+        const char* sizes;
+        int latexBase;
+        const char* topSize;
+        const char* scriptSize;
+    } rows[] = {
+        {"\\SIZE(0,2,12)\r\\SIZE(1,1,58)\r\\SIZE(2,1,42)", 12, "12.0pt", nullptr},
+        {"\\SIZE(0,5,0.25)\r\\SIZE(1,5,0.15)\r\\SIZE(2,3,20)", 12, "18.0pt", "10.8pt"},
+        {"\\SIZE(0,3,14)\r\\SIZE(1,3,10)\r\\SIZE(2,3,8)", 10, "9.9pt", "7.1pt"},
+        {"\\SIZE(0,4,4.6)\r\\SIZE(1,4,3)\r\\SIZE(2,4,2)", 12, "4.6mm", "3.0mm"},
+        {"\\SIZE(0,6,0.9)\r\\SIZE(1,6,0.6)\r\\SIZE(2,6,0.5)", 11, "0.9pc", "0.6pc"},
+        {"\\SIZE(0,2,10.4)\r\\SIZE(1,2,7)\r\\SIZE(2,2,5)", 10, "10.4pt", "7.0pt"},
+    };
+    for (const Row& row : rows) {
+        std::string doc = Doc("\\B{\\C(x)\\T(17){\\B{\\C(2)}}}");
+        const std::string factory = "\\SIZE(0,2,12)\r\\SIZE(1,1,58)\r\\SIZE(2,1,42)";
+        doc.replace(doc.find(factory), factory.size(), row.sizes);
+        CMlQnfLtx ltx(Ltx(0, 0), "", "", "");
+        ASSERT_TRUE(ReadWith(ltx, doc).ok) << row.sizes;
+        EXPECT_EQ(ltx.GetPreference()->GetLatexBaseSize(), row.latexBase) << row.sizes;
+
+        st_export_param p = MathMLParam();
+        p.bMinimizeAttr = 0;
+        std::string out;
+        ASSERT_TRUE(ExportToMathML(doc, out, p, "", "", "")) << row.sizes;
+        EXPECT_NE(out.find(std::string("<mstyle mathsize=\"") + row.topSize + "\""), std::string::npos)
+            << row.sizes << "\n"
+            << out;
+        if (row.scriptSize) {
+            EXPECT_NE(out.find(std::string("<mn mathsize=\"") + row.scriptSize + "\">2</mn>"), std::string::npos)
+                << row.sizes << "\n"
+                << out;
+        }
+    }
+}
+
 TEST(QnfDocument, LatexReaderAdjustsItsOptions) {
     CMlSingleton<CMlWarning>::GetInstance()->ResetWarning();
     CMlQnfLtx wiki(Ltx(2, 0x180), "", "", "");
@@ -502,9 +543,8 @@ TEST(QnfDocument, StyleSlotsAreTheSameWhereverTheyAreTakenFrom) {
             s += std::to_string(a.m_bExist) + "," + std::to_string(a.m_iNudgeX) + "," + std::to_string(a.m_iNudgeY) +
                  "," + std::to_string(a.m_uiColor) + "," + std::to_string(a.m_iColorIndex) + "," +
                  std::to_string(a.m_uiBkColor) + "," + std::to_string(a.m_iBkColorIndex) + "," +
-                 std::to_string(a.m_iFace) + "," + std::to_string(a.m_iFontIndex) + "," +
-                 std::to_string(a.m_iStyle) + "," + std::to_string(a.m_dSize) + "," + a.m_strSizeUnit.str() + "," +
-                 a.m_strFontName.str() + ";";
+                 std::to_string(a.m_iFace) + "," + std::to_string(a.m_iFontIndex) + "," + std::to_string(a.m_iStyle) +
+                 "," + std::to_string(a.m_dSize) + "," + a.m_strSizeUnit.str() + "," + a.m_strFontName.str() + ";";
         }
         return s;
     };

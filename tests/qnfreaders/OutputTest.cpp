@@ -93,13 +93,42 @@ TEST(QnfOutput, XhtmlPage) {
     EXPECT_NE(out.find("src=\"https://"), std::string::npos);
     // An XHTML page whose math element is in the MathML namespace.
     EXPECT_NE(out.find("<html xmlns=\"http://www.w3.org/1999/xhtml\""), std::string::npos);
-    EXPECT_NE(out.find("<body>\n\n<!-- C -->\n<math xmlns=\"http://www.w3.org/1998/Math/MathML\">"),
-              std::string::npos);
+    EXPECT_NE(out.find("<body>\n\n<!-- C -->\n<math xmlns=\"http://www.w3.org/1998/Math/MathML\">"), std::string::npos);
     EXPECT_EQ(out.substr(out.size() - 25), "</math>\n\n</body>\n</html>\n");
     const std::string saved = CMlQnf::MathJaxAddress();
     CMlQnf::MathJaxAddress() = "https://example.org/mj.js";
     EXPECT_NE(MathML(p, kX, "", "", "").find("src=\"https://example.org/mj.js\""), std::string::npos);
     CMlQnf::MathJaxAddress() = saved;
+}
+
+// On the XHTML page the math element is MathML whatever namespace choice
+// was made (MathML for the web names none): its start tag declares the
+// namespace once.
+TEST(QnfOutput, XhtmlPageMathIsMathMLForEveryNamespaceChoice) {
+    Install();
+    const std::string ns = "=\"http://www.w3.org/1998/Math/MathML\"";
+    struct Row {
+        int16_t iNamespace;
+        int16_t display;
+        const char* math;
+    } rows[] = {
+        {0, 0, "<math xmlns"},  {2, 0, "<math xmlns"}, {3, 0, "<math xmlns"},   {7, 0, "<math xmlns"},
+        {-1, 0, "<math xmlns"}, {3, 1, "<math xmlns"}, {2, 1, "<math display"}, {1, 0, "<m:math xmlns:m"},
+    };
+    for (const Row& row : rows) {
+        st_export_param p = MathMLParam();
+        p.bXhtmlPage = 1;
+        p.iNamespace = row.iNamespace;
+        p.bDisplayBlock = row.display;
+        const std::string out = MathML(p, kX, "", "", "");
+        const std::string what = std::to_string(row.iNamespace) + "/" + std::to_string(row.display) + "\n" + out;
+        const size_t start = out.find("<body>\n\n");
+        ASSERT_NE(start, std::string::npos) << what;
+        const std::string tag = out.substr(start + 8, out.find('>', start + 8) - start - 8);
+        EXPECT_EQ(tag.rfind(row.math, 0), 0u) << what;
+        EXPECT_NE(tag.find(ns), std::string::npos) << what;
+        EXPECT_EQ(tag.find(ns), tag.rfind(ns)) << what;
+    }
 }
 
 TEST(QnfOutput, FailedReadingLeavesTheOutput) {
