@@ -30,7 +30,7 @@ using Reply = std::unique_ptr<T, FreeReply>;
 xcb_atom_t atomNamed(xcb_connection_t* c, const char* name) {
     const Reply<xcb_intern_atom_reply_t> r(
         xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
-    return r ? r->atom : XCB_ATOM_NONE;
+    return r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
 // The 32-bit values of a property (at most `most` of them) of type `type`.

@@ -170,7 +170,7 @@ TEST_F(MatrixTest, StepsFromALineOfAPiledCellChangeTheMatrix) {
         EXPECT_EQ(mi->m_Rows, c.rows) << what;
         EXPECT_EQ(qntest::TreeLinkFault(ed->m_Root), nullptr) << what;
         // The pile itself is kept whole where it is not deleted.
-        if (c.add) EXPECT_NE(Qnf().find("\\M(3,0){\\B{\\C(a)}\\B{\\C(b)}}"), std::string::npos) << what;
+        if (c.add) { EXPECT_NE(Qnf().find("\\M(3,0){\\B{\\C(a)}\\B{\\C(b)}}"), std::string::npos) << what; }
     }
 }
 

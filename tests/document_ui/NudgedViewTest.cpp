@@ -33,8 +33,8 @@ TEST(NudgedView, ShowsThePartNudgedOutOfTheRootsBox) {
         e->eq_get_all_frame(all, ink);
         const HRect& root = e->m_Root->m_Rect;
         // b left the root's box on that side.
-        if (n.command == cmd_NudgeUp) ASSERT_LT(all.top, root.top);
-        if (n.command == cmd_NudgeLeft) ASSERT_LT(all.left, root.left);
+        if (n.command == cmd_NudgeUp) { ASSERT_LT(all.top, root.top); }
+        if (n.command == cmd_NudgeLeft) { ASSERT_LT(all.left, root.left); }
         // The whole equation fits the view, so all of it shows, b included.
         ASSERT_LE(view->ImageWidth(), v->width());
         ASSERT_LE(view->ImageHeight(), v->height());

@@ -683,7 +683,7 @@ TEST_F(PropertyDialogs, FenceDialogsStartFromTheFenceAroundBesideOrSelected) {
             e->m_CurrentBox = fence->m_Parent;
             e->m_CurrentNode = fence;
             e->ed_after_move();
-            if (c.where == Selected) ASSERT_TRUE(e->ed_do_dbl_click()) << c.what;
+            if (c.where == Selected) { ASSERT_TRUE(e->ed_do_dbl_click()) << c.what; }
         }
         ScriptedAnswers script;
         script.PushDialogStep([&](LDialogBox& d) {

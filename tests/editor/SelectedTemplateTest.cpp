@@ -43,7 +43,7 @@ TEST(SelectedTemplate, AFenceSelectedWholeIsTheOneItsCommandsChange) {
         const bool done = c.vertical ? e->EChange_Fence_Type(EQVARIABLE(5), EQVARIABLE(6))
                                      : e->EChange_Horizontal_Fence(EQVARIABLE(17), EQVARIABLE(-1), false);
         EXPECT_EQ(done, c.changed != nullptr) << c.what;
-        if (c.changed) EXPECT_NE(et::content(*e).find(c.changed), std::string::npos) << c.what << et::content(*e);
+        if (c.changed) { EXPECT_NE(et::content(*e).find(c.changed), std::string::npos) << c.what << et::content(*e); }
     }
 }
 

@@ -92,8 +92,8 @@ TEST_P(NudgedPicture, HoldsThePartWhereverItWasMoved) {
         Image img;
         ASSERT_TRUE(nudged_picture(GetParam(), abc_qnf(c.dx, c.dy), img));
         // b went 30 pixels away from a and c: the picture grows by about that much.
-        if (c.dx) EXPECT_GE(img.width, plain.width + 20);
-        if (c.dy) EXPECT_GE(img.height, plain.height + 20);
+        if (c.dx) { EXPECT_GE(img.width, plain.width + 20); }
+        if (c.dy) { EXPECT_GE(img.height, plain.height + 20); }
         // All of the ink is there, inside the blank margin.
         const InkBox ink = ink_of(img);
         EXPECT_GE(ink.count, plainInk.count * 9 / 10);

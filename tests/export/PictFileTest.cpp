@@ -320,7 +320,10 @@ TEST(PictFile, TooLargeForSixteenBitsIsAnError) {
     wide.frame = {0, 0, 40000, 10};
     qn::graphics::Picture far;
     far.frame = {0, 0, 100, 10};
-    far.ops.push_back(qn::graphics::PicOp{.kind = qn::graphics::PicOp::FrameRect, .r = {0, 0, 40000, 10}});
+    qn::graphics::PicOp frameOp;
+    frameOp.kind = qn::graphics::PicOp::FrameRect;
+    frameOp.r = {0, 0, 40000, 10};
+    far.ops.push_back(frameOp);
     for (const qn::graphics::Picture* pic : {&wide, &far}) {
         const ExportResult r = pict_from_picture(*pic, "web data");
         EXPECT_FALSE(r.ok());

@@ -33,8 +33,9 @@ TEST(LatexLaps, AOneArgumentLapKeepsItsArgument) {
     for (const LapRow& row : rows) {
         EXPECT_EQ(ltxtest::Import(row.latex), row.qnf) << row.latex;
         const std::string warnings = ltxtest::Warnings();
-        if (*row.warned)
+        if (*row.warned) {
             EXPECT_NE(warnings.find(row.warned), std::string::npos) << row.latex << ": " << warnings;
+        }
         EXPECT_EQ(warnings.find("kept as its text"), std::string::npos) << row.latex << ": " << warnings;
     }
 }

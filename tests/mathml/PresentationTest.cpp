@@ -166,9 +166,9 @@ TEST_F(Presentation, ATablesOwnAttributesReachItsCells) {
     const char* attributes[] = {" mathcolor=\"red\"", " mathsize=\"200%\""};
     for (const char* table : tables) {
         for (const char* attribute : attributes) {
-            char own[512], plain[512];
-            std::snprintf(own, sizeof own, table, attribute);
-            std::snprintf(plain, sizeof plain, table, "");
+            std::string own = table, plain = table;
+            own.replace(own.find("%s"), 2, attribute);
+            plain.replace(plain.find("%s"), 2, "");
             const std::string styled =
                 mmltest::Import(mmltest::Math(std::string("<mstyle") + attribute + ">" + plain + "</mstyle>"));
             const std::string got = mmltest::Import(mmltest::Math(own));

@@ -522,7 +522,7 @@ TEST(ChildIndex, TheTailRecordGoesWithAnyEditBeforeItsEnd) {
         c.edit(box);
         const CEqRunExtent* kept = box->m_Array.KeptTail(from, to);
         EXPECT_EQ(kept != nullptr, c.kept) << c.what;
-        if (kept) EXPECT_EQ(kept->right, 123) << c.what;
+        if (kept) { EXPECT_EQ(kept->right, 123) << c.what; }
         // The index may list nodes the links do not hold: it is emptied
         // before the nodes go.
         std::vector<CEq*> listed;

@@ -250,7 +250,7 @@ TEST_F(SvgDocument, ReopensWithAStandardDocumentType) {
     for (auto& c : cases) {
         const auto back = qnf_from_svg(c.text);
         EXPECT_EQ(bool(back), c.opens) << c.what;
-        if (back && c.opens) EXPECT_EQ(*back, *expected) << c.what;
+        if (back && c.opens) { EXPECT_EQ(*back, *expected) << c.what; }
     }
 }
 

@@ -889,7 +889,7 @@ TEST_F(Tex, NegationBoxesAreWrittenAsPlainTeXSetsThem) {
             EXPECT_EQ(parse_content(*tex), before) << *tex;
             if (c.shape != EQV_SLASH && c.shape != EQV_HLINE) continue;
             std::string log;
-            if (const auto sets = plain_tex_sets(*tex, log)) EXPECT_TRUE(*sets) << *tex << "\n" << log;
+            if (const auto sets = plain_tex_sets(*tex, log)) { EXPECT_TRUE(*sets) << *tex << "\n" << log; }
         }
     }
     // Many strokes read as many boxes (an overlay is no macro: the macro
