@@ -26,6 +26,7 @@
 #include "layout/CEqLayout.h"
 #include "model/FoundationGlue.h"
 #include "model/NodeFactory.h"
+#include "tex/TexWriter.h"
 
 using qn_editor::clipboardWriter;
 using qn_editor::ed_last_child;
@@ -180,6 +181,15 @@ std::string plain_tex_alphabet_note(const CEq* root) {
            " written as plain letters.";
 }
 
+// The symbols the written text sets as empty squares for plain TeX, named as
+// they are written.
+std::string plain_tex_square_note(const std::string& written) {
+    std::string names;
+    for (const std::string& name : PlainTexSquaredSymbols(written)) names += (names.empty() ? "\\" : ", \\") + name;
+    if (names.empty()) return {};
+    return "Plain TeX has no name for " + names + ": plain TeX sets each as an empty square.";
+}
+
 Converted convert(CEqEdit& e, const std::string& qnf, TextKind kind, int mode) {
     Converted c;
     const ClipboardOptions& o = opts();
@@ -268,6 +278,8 @@ Converted convert(CEqEdit& e, const std::string& qnf, TextKind kind, int mode) {
         // The text is ASCII but for typed two-byte characters, in UTF-8.
         c.text = c.urln.substr(0, c.urln.size() - 1);
         c.note = plain_tex_alphabet_note(scratch->m_Root);
+        if (std::string squares = plain_tex_square_note(c.text); !squares.empty())
+            c.note += (c.note.empty() ? "" : " ") + squares;
         c.ok = true;
         break;
     }
@@ -394,7 +406,9 @@ bool CEqEdit::ed_copy() {
         // The SVG goes with the PDF.
         if (o.putPDF) pictures.insert(pictures.end(), {kPDF, kSVG});
         if (!pictures.empty() && h.pictureFlavor) {
-            qn_editor::CopiedEquation c{qnf, std::shared_ptr<CEqEdit>(ed_make_settings_copy())};
+            qn_editor::CopiedEquation c;
+            c.qnf = qnf;
+            c.settings.reset(ed_make_settings_copy());
             if (m_Root && m_BlockStartBox == m_Root && m_BlockEndBox == m_Root && !m_BlockStartNode &&
                 !m_BlockEndNode) {
                 HRect frame, ink;

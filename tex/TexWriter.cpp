@@ -21,6 +21,10 @@ using namespace qntex;
 
 namespace {
 
+// The body of the definition that sets a symbol plain TeX has no name for as
+// an empty square.
+constexpr std::string_view kSquare = "{\\mathord{\\vcenter{\\hrule\\hbox{\\vrule height.5em\\kern.5em\\vrule}\\hrule}}}";
+
 // Accent kinds with a spelling of their own.
 enum : uint32_t {
     kAccentNot = 0,
@@ -187,8 +191,10 @@ private:
             if (!defined.count(word) && !plain_tex_defines(std::string_view(word).substr(1)) && exact_symbol(word) >= 0)
                 symbols.insert(word);
         }
-        for (const std::string& word : symbols)
-            out += "\\def" + word + "{\\mathord{\\vcenter{\\hrule\\hbox{\\vrule height.5em\\kern.5em\\vrule}\\hrule}}}";
+        for (const std::string& word : symbols) {
+            out += "\\def" + word;
+            out += kSquare;
+        }
         for (const std::string& word : words_)
             if (uses("\\" + word)) out += "\\def\\" + word + "{\\mathop{\\rm " + word + "}\\nolimits}";
         return out;
@@ -1353,6 +1359,17 @@ private:
 };
 
 } // namespace
+
+std::vector<std::string> PlainTexSquaredSymbols(std::string_view written) {
+    std::vector<std::string> names;
+    for (size_t at = written.find("\\def\\"); at != std::string_view::npos; at = written.find("\\def\\", at + 1)) {
+        size_t end = at + 5;
+        while (end < written.size() && std::isalpha(static_cast<unsigned char>(written[end]))) ++end;
+        if (end > at + 5 && written.substr(end, kSquare.size()) == kSquare)
+            names.emplace_back(written.substr(at + 5, end - at - 5));
+    }
+    return names;
+}
 
 std::optional<std::string> ExportTex(CEqn* equation, CEq* node, bool minimal) {
     if (!equation || !node) return std::nullopt;

@@ -3,6 +3,8 @@
 // that the TeX reader (TexImport.h) reads back into the same tree.
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "model/CEq.h"
 
@@ -28,6 +30,11 @@ constexpr uint32_t kExplicitBraced = 0x107a;
 // "\sqrt[...]" and no "\size" commands.  Nothing when the equation or the node
 // is missing.  Memory failures propagate as the memory functions' exception.
 std::optional<std::string> ExportTex(CEqn* equation, CEq* node, bool minimal);
+
+// The symbols a text written by ExportTex defines as an empty square at its
+// head (plain TeX has no name for them), by their names without the
+// backslash, in the order defined.
+std::vector<std::string> PlainTexSquaredSymbols(std::string_view written);
 
 // Number of nodes in the node's sibling list (0 for null).
 long eq_get_node_count(CEq* node);

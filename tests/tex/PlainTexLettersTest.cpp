@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "editor/CEqEdit.h"
 #include "editor/EditorServices.h"
@@ -78,6 +79,49 @@ TEST(PlainTexLetters, AlphabetLettersWrittenPlainAreSaid) {
             EXPECT_NE(alerts.said.find(c.letters), std::string::npos) << c.typed << ": " << alerts.said;
         } else {
             EXPECT_EQ(alerts.said, "") << c.typed;
+        }
+    }
+    qn::setAlertService(previous);
+    qn_editor::host() = saved;
+}
+
+// A symbol plain TeX has no name for is set as an empty square by plain TeX:
+// the copy names it, as it names the letters it writes plain.
+TEST(PlainTexLetters, SymbolsSetAsSquaresAreSaid) {
+    qn_editor::EditorHost saved = qn_editor::host();
+    qn_editor::host().exportTeX = [](CEqEdit& scratch, CEq* root, bool minimal) {
+        return ExportTex(&scratch, root, minimal);
+    };
+    qnlayout::FakeMetrics fake;
+    qnlayout::ScopedMetrics scope{&fake};
+    HeardAlerts alerts;
+    qn::AlertService* previous = qn::setAlertService(&alerts);
+    const struct {
+        const char* content;
+        const char* named; // in the note, "" for no note
+    } cases[] = {
+        {"\\C(a)\\S(459)\\C(b)\\S(281)", "\\lozenge, \\therefore"},
+        {"\\C(a)\\S(378)\\C(b)", ""},
+    };
+    for (const auto& c : cases) {
+        CEqEdit e;
+        const std::string qnf = std::string("\\INFORMATION\r{\r\\VERSION(7, 2, 1)\r}\r\\CONTENT\r{\r\\B{") + c.content +
+                                "}\r}\r";
+        CEq* root = e.eq_load(qnf, EQSIZE_FULL);
+        ASSERT_NE(root, nullptr) << c.content;
+        e.SetContent(root, 1);
+        alerts.said.clear();
+        e.ed_select_all();
+        ASSERT_TRUE(e.ed_copyAsTeX(false)) << c.content;
+        const std::string tex = CopiedText();
+        std::vector<std::string> squared = PlainTexSquaredSymbols(tex);
+        if (*c.named) {
+            EXPECT_EQ(squared.size(), 2u) << tex;
+            EXPECT_NE(alerts.said.find("Plain TeX has no name for"), std::string::npos) << c.content << alerts.said;
+            EXPECT_NE(alerts.said.find(c.named), std::string::npos) << c.content << ": " << alerts.said;
+        } else {
+            EXPECT_TRUE(squared.empty()) << tex;
+            EXPECT_EQ(alerts.said, "") << c.content << ": " << alerts.said;
         }
     }
     qn::setAlertService(previous);
