@@ -325,6 +325,9 @@ private:
     bool eq_load_info();
     bool eq_load_item();
     void setting_command(std::string_view name);
+    void colour_setting(bool clr, const std::vector<std::string_view>& p);
+    void font_setting(const std::vector<std::string_view>& p);
+    void style_set_name_setting();
     // The style rows' fonts resolved so far in this read, by name and face.
     struct StyleFont {
         int16_t face;

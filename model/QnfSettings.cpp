@@ -429,6 +429,141 @@ void Reader::set_style_row(STYLE_TABLE& row, std::string_view name, int16_t face
     }
 }
 
+// A font of the font list: its number and name, its list read.
+void Reader::font_setting(const std::vector<std::string_view>& p) {
+    long long i;
+    if (p.size() < 2 || !param_int(p, 0, 0, INT32_MAX, i) || p[1].empty()) return;
+    std::string fname(p[1].substr(0, 255));
+    if (ctx.own->fonts.emplace(i, fname).second) {
+        // A name is listed once however many \FONT records carry it.
+        if (hooks().fontInstalled && !hooks().fontInstalled(fname) &&
+            std::find(ctx.own->missingFonts.begin(), ctx.own->missingFonts.end(), fname) == ctx.own->missingFonts.end() &&
+            ctx.own->missingFonts.size() < qnf::kMaxListedMissingFonts)
+            ctx.own->missingFonts.push_back(fname);
+    }
+}
+
+void Reader::style_set_name_setting() {
+    QNF_LOADED& w = ctx.own->loaded;
+    // The style set the text was saved with: a name, commas and all.
+    skip_ws();
+    std::string_view body;
+    if (peek() == '(' && get_body('(', ')', body))
+        w.styleSetName = cut(unescape(body), 255);
+    else
+        skip_unsupport_command();
+}
+
+// An entry of the colour table: "\CLR" (`clr`: a colour model and its
+// components) or the older "\COLOR" (RGB components), its list read.
+void Reader::colour_setting(bool clr, const std::vector<std::string_view>& p) {
+    // A full table takes no more colours (each would only be compared with
+    // all the others to be dropped).
+    if (ctx.own->colors.getUsedCount() >= CColorTable::kMaxColors) return;
+    COLOR_UNIT c{};
+    long long id;
+    if (!param_int(p, 0, 0, UINT32_MAX, id)) {
+        value_left_out();
+        return;
+    }
+    c.uid = static_cast<uint32_t>(id);
+    std::string cname = p.size() > 1 && !p[1].empty() ? std::string(p[1]) : std::string("?");
+    color_set_name(c, cname.data(), cname.size());
+    if (clr) {
+        if (p.size() < 9) {
+            value_left_out();
+            return;
+        }
+        long long f[6];
+        for (int k = 0; k < 6; ++k)
+            if (!param_int(p, 2 + k, 0, 65535, f[k])) {
+                value_left_out();
+                return;
+            }
+        double opacity;
+        if (!param_real(p, 8, opacity)) {
+            value_left_out();
+            return;
+        }
+        long long flags = 1;
+        if (p.size() > 9 && !param_int(p, 9, 0, 65535, flags)) {
+            value_left_out();
+            return;
+        }
+        c.model = static_cast<uint16_t>(f[0]);
+        c.kind = static_cast<uint16_t>(f[1]);
+        for (int k = 0; k < 4; ++k) c.components[k] = static_cast<uint16_t>(f[2 + k]);
+        c.strength = static_cast<float>(opacity);
+        c.overprint = static_cast<uint16_t>(flags);
+        if (c.model == 2) {
+            for (int k = 0; k < 3; ++k) {
+                double x = std::min(1.0, c.components[k] / 65535.0 + c.components[3] / 65535.0);
+                c.rgb[k] = static_cast<uint16_t>(std::lround((1 - x) * 65535));
+            }
+        } else if (c.model == 3) {
+            c.rgb[0] = c.rgb[1] = c.rgb[2] = c.components[0];
+        } else if (c.model == 1 || c.model == 4) {
+            for (int k = 0; k < 3; ++k) c.rgb[k] = c.components[k];
+        }
+    } else {
+        if (p.size() < 6) {
+            value_left_out();
+            return;
+        }
+        uint16_t comp[3];
+        for (int k = 0; k < 3; ++k) {
+            std::string_view s = p[2 + k];
+            if (s.find('.') != std::string_view::npos) {
+                double d;
+                if (!param_real(p, 2 + k, d) || d < 0 || d > 1) {
+                    value_left_out();
+                    return;
+                }
+                comp[k] = static_cast<uint16_t>(std::lround(d * 65535));
+            } else {
+                long long x;
+                if (!param_int(p, 2 + k, 0, 65535, x)) {
+                    value_left_out();
+                    return;
+                }
+                comp[k] = static_cast<uint16_t>(x);
+            }
+        }
+        double opacity;
+        if (!param_real(p, 5, opacity)) {
+            value_left_out();
+            return;
+        }
+        c.model = 1;
+        c.kind = 1;
+        for (int k = 0; k < 3; ++k) c.rgb[k] = c.components[k] = comp[k];
+        c.strength = static_cast<float>(opacity);
+        c.overprint = 1;
+    }
+    // An entry read only in part (a number followed by other bytes, an
+    // item too many) is damaged: the colour read is not the one it held.
+    bool whole = clr ? p.size() <= 10 : p.size() == 6;
+    for (size_t k = 0; whole && k < p.size(); ++k)
+        if (k != 1 && !is_written_number(p[k], true)) whole = false;
+    if (!whole) value_left_out();
+    if (ctx.own->colors.appendWithFixedUID(c) == -8) {
+        int same = ctx.own->colors.hasSameColor(c);
+        // The same colour written another way (a converted text's Normal
+        // Text is RGB black, a document's is grey black) is not a second
+        // colour of that name.
+        if (same < 0) same = ctx.own->colors.hasSameNameAndLook(c);
+        if (same < 0) {
+            ctx.own->colors.append(c);
+            same = ctx.own->colors.hasSameColor(c);
+        }
+        if (same >= 0) ctx.own->colors.transferColor(c.uid, static_cast<uint32_t>(same));
+    }
+    if (clr) {
+        ctx.own->clrRead = true;
+        ctx.own->newColorLoaded = true;
+    }
+}
+
 void Reader::setting_command(std::string_view name) {
     QNF_LOADED& w = ctx.own->loaded;
     const double v = version();
@@ -525,15 +660,7 @@ void Reader::setting_command(std::string_view name) {
             if (g >= 0) w.gap_tbl[i][c] = static_cast<int8_t>(g);
         }
     } else if (name == "\\FONT") {
-        if (!params(p, storage) || p.size() < 2 || !param_int(p, 0, 0, INT32_MAX, i) || p[1].empty()) return;
-        std::string fname(p[1].substr(0, 255));
-        if (ctx.own->fonts.emplace(i, fname).second) {
-            // A name is listed once however many \FONT records carry it.
-            if (hooks().fontInstalled && !hooks().fontInstalled(fname) &&
-                std::find(ctx.own->missingFonts.begin(), ctx.own->missingFonts.end(), fname) == ctx.own->missingFonts.end() &&
-                ctx.own->missingFonts.size() < qnf::kMaxListedMissingFonts)
-                ctx.own->missingFonts.push_back(fname);
-        }
+        if (params(p, storage)) font_setting(p);
     } else if (name == "\\ROOT") {
         if (!numbers() || l.size() < 5) return;
         double r[5];
@@ -551,112 +678,7 @@ void Reader::setting_command(std::string_view name) {
             value_left_out();
             return;
         }
-        // A full table takes no more colours (each would only be compared with
-        // all the others to be dropped).
-        if (ctx.own->colors.getUsedCount() >= CColorTable::kMaxColors) return;
-        COLOR_UNIT c{};
-        long long id;
-        bool clr = name == "\\CLR";
-        if (!param_int(p, 0, 0, UINT32_MAX, id)) {
-            value_left_out();
-            return;
-        }
-        c.uid = static_cast<uint32_t>(id);
-        std::string cname = p.size() > 1 && !p[1].empty() ? std::string(p[1]) : std::string("?");
-        color_set_name(c, cname.data(), cname.size());
-        if (clr) {
-            if (p.size() < 9) {
-                value_left_out();
-                return;
-            }
-            long long f[6];
-            for (int k = 0; k < 6; ++k)
-                if (!param_int(p, 2 + k, 0, 65535, f[k])) {
-                    value_left_out();
-                    return;
-                }
-            double opacity;
-            if (!param_real(p, 8, opacity)) {
-                value_left_out();
-                return;
-            }
-            long long flags = 1;
-            if (p.size() > 9 && !param_int(p, 9, 0, 65535, flags)) {
-                value_left_out();
-                return;
-            }
-            c.model = static_cast<uint16_t>(f[0]);
-            c.kind = static_cast<uint16_t>(f[1]);
-            for (int k = 0; k < 4; ++k) c.components[k] = static_cast<uint16_t>(f[2 + k]);
-            c.strength = static_cast<float>(opacity);
-            c.overprint = static_cast<uint16_t>(flags);
-            if (c.model == 2) {
-                for (int k = 0; k < 3; ++k) {
-                    double x = std::min(1.0, c.components[k] / 65535.0 + c.components[3] / 65535.0);
-                    c.rgb[k] = static_cast<uint16_t>(std::lround((1 - x) * 65535));
-                }
-            } else if (c.model == 3) {
-                c.rgb[0] = c.rgb[1] = c.rgb[2] = c.components[0];
-            } else if (c.model == 1 || c.model == 4) {
-                for (int k = 0; k < 3; ++k) c.rgb[k] = c.components[k];
-            }
-        } else {
-            if (p.size() < 6) {
-                value_left_out();
-                return;
-            }
-            uint16_t comp[3];
-            for (int k = 0; k < 3; ++k) {
-                std::string_view s = p[2 + k];
-                if (s.find('.') != std::string_view::npos) {
-                    double d;
-                    if (!param_real(p, 2 + k, d) || d < 0 || d > 1) {
-                        value_left_out();
-                        return;
-                    }
-                    comp[k] = static_cast<uint16_t>(std::lround(d * 65535));
-                } else {
-                    long long x;
-                    if (!param_int(p, 2 + k, 0, 65535, x)) {
-                        value_left_out();
-                        return;
-                    }
-                    comp[k] = static_cast<uint16_t>(x);
-                }
-            }
-            double opacity;
-            if (!param_real(p, 5, opacity)) {
-                value_left_out();
-                return;
-            }
-            c.model = 1;
-            c.kind = 1;
-            for (int k = 0; k < 3; ++k) c.rgb[k] = c.components[k] = comp[k];
-            c.strength = static_cast<float>(opacity);
-            c.overprint = 1;
-        }
-        // An entry read only in part (a number followed by other bytes, an
-        // item too many) is damaged: the colour read is not the one it held.
-        bool whole = clr ? p.size() <= 10 : p.size() == 6;
-        for (size_t k = 0; whole && k < p.size(); ++k)
-            if (k != 1 && !is_written_number(p[k], true)) whole = false;
-        if (!whole) value_left_out();
-        if (ctx.own->colors.appendWithFixedUID(c) == -8) {
-            int same = ctx.own->colors.hasSameColor(c);
-            // The same colour written another way (a converted text's Normal
-            // Text is RGB black, a document's is grey black) is not a second
-            // colour of that name.
-            if (same < 0) same = ctx.own->colors.hasSameNameAndLook(c);
-            if (same < 0) {
-                ctx.own->colors.append(c);
-                same = ctx.own->colors.hasSameColor(c);
-            }
-            if (same >= 0) ctx.own->colors.transferColor(c.uid, static_cast<uint32_t>(same));
-        }
-        if (clr) {
-            ctx.own->clrRead = true;
-            ctx.own->newColorLoaded = true;
-        }
+        colour_setting(name == "\\CLR", p);
     } else if (name == "\\BKCLR") {
         if (!numbers()) return;
         w.backcolor = 0;
@@ -681,13 +703,7 @@ void Reader::setting_command(std::string_view name) {
     } else if (name == "\\NOUCVAR") {
         if (numbers() && l.integer(0, 0, 65535, i)) w.noUCVarForWord = static_cast<uint16_t>(i);
     } else if (name == "\\SSNAME") {
-        // The style set the text was saved with: a name, commas and all.
-        skip_ws();
-        std::string_view body;
-        if (peek() == '(' && get_body('(', ')', body))
-            w.styleSetName = cut(unescape(body), 255);
-        else
-            skip_unsupport_command();
+        style_set_name_setting();
     } else {
         // \GLYPH and unknown commands.
         skip_unsupport_command();
