@@ -631,16 +631,26 @@ void Reader::AttrMemoTable::take_transfers(const CColorTable& colors) {
     std::memcpy(to, colors.TransferredTo(), transfers * sizeof to[0]);
 }
 
-bool Reader::eq_load_attribute(EQATTRIB& a, uint32_t mask) {
-    if (failed || pos >= end || text[pos] != '[') {
-        a = EQATTRIB{};
-        return false;
-    }
-    // A plain list read before with the same mask reads as it did then.
+// What looking a list up among those kept found out: where a list read now
+// is kept, and its first bytes as they are kept.
+struct Reader::AttrProbe {
     AttrMemo* memo = nullptr;
     size_t memoLen = 0;
-    const size_t listStart = pos + 1;
 #if defined(__SSE2__)
+    __m128i v0, v1, v2;
+    size_t memoSet = 0;
+#endif
+};
+
+#if defined(__SSE2__)
+// Looks the list at `listStart` up among the lists kept; true when found
+// (`a` holds what it read, and the read stands after it).  Else `probe`
+// says where a list read now is kept.
+bool Reader::attr_memo_find(EQATTRIB& a, uint32_t mask, size_t listStart, AttrProbe& probe) {
+    AttrMemo*& memo = probe.memo;
+    size_t& memoLen = probe.memoLen;
+    __m128i &v0 = probe.v0, &v1 = probe.v1, &v2 = probe.v2;
+    size_t& memoSet = probe.memoSet;
     // Runs of objects carry the same list one after another: the list found
     // or kept last is compared first, byte for byte up to its closing
     // bracket, with no hash made.  It is the list the lookup below would
@@ -676,8 +686,6 @@ bool Reader::eq_load_attribute(EQATTRIB& a, uint32_t mask) {
     }
     // The list's first 48 bytes, those from its closing bracket on cleared:
     // they find the bracket, make the hash and compare with the lists kept.
-    __m128i v0, v1, v2;
-    size_t memoSet = 0;
     {
         const char* from = text.data() + listStart;
         alignas(16) char shortText[kAttrMemoBytes + 1];
@@ -741,62 +749,33 @@ bool Reader::eq_load_attribute(EQATTRIB& a, uint32_t mask) {
             memo = &attrMemo_.place[memoSet][attrMemo_.older[memoSet]];
         }
     }
+    return false;
+}
+
+// Keeps the list just read, as `probe` says, for the next read of it.
+void Reader::attr_memo_keep(const EQATTRIB& a, uint32_t mask, const AttrProbe& probe) {
+    AttrMemo* memo = probe.memo;
+    const size_t memoLen = probe.memoLen;
+    const __m128i &v0 = probe.v0, &v1 = probe.v1, &v2 = probe.v2;
+    const size_t memoSet = probe.memoSet;
+    std::memcpy(memo->attrib, &a, sizeof a);
+    memo->mask = mask;
+    memo->len = static_cast<uint8_t>(memoLen);
+    _mm_store_si128(reinterpret_cast<__m128i*>(memo->text), v0);
+    _mm_store_si128(reinterpret_cast<__m128i*>(memo->text + 16), v1);
+    _mm_store_si128(reinterpret_cast<__m128i*>(memo->text + 32), v2);
+    const size_t bit = memoSet * kAttrMemoWays + attrMemo_.older[memoSet];
+    attrMemo_.inUse[bit / 64] |= uint64_t{1} << (bit % 64);
+    lastMemoSet_ = memoSet;
+    lastMemoWay_ = attrMemo_.older[memoSet];
+    lastMemoGeneration_ = attrMemo_.generation;
+    attrMemo_.older[memoSet] ^= 1;
+}
 #endif
-    a = EQATTRIB{};
-    bool keep = false;
-    // The list has eleven items; any after them are not read.  A list of plain
-    // text (nearly all) is cut at its commas in the same pass that finds its
-    // end; one with escapes, braces or two-byte characters goes the long way.
-    constexpr size_t kItems = 11;
-    // Only the first `count` items are ever read, so the array is left
-    // uninitialised: clearing it cost more than cutting the list.
-    union ItemSlots {
-        std::string_view at[kItems];
-        ItemSlots() {}
-    } slots;
-    std::string_view* items = slots.at;
-    size_t count = 0;
-    {
-        const char* t = text.data();
-        size_t start;
-        bool plain = true;
-        const size_t i = cut_plain_list(
-            t, pos + 1, end, ']',
-            [&](std::string_view item) {
-                if (count < kItems) items[count] = item;
-                ++count;
-            },
-            start, plain);
-        if (plain && i < end) {
-            // An empty list has no items.
-            if (i > pos + 1 || count > 0) {
-                if (count < kItems) items[count] = std::string_view(t + start, i - start);
-                ++count;
-            }
-            keep = memo && i == listStart + memoLen;
-            pos = i + 1;
-            skip_ws();
-        } else {
-            std::string_view body;
-            if (!get_body('[', ']', body)) return false;
-            split(body, attrStorage_, attrParams_);
-            count = attrParams_.size();
-            for (size_t k = 0; k < count && k < kItems; ++k) items[k] = attrParams_[k];
-        }
-    }
-    // An item that is no number is left out (the writer leaves an item
-    // blank, or writes a number): a damaged list loses its value.
-    // Such a list is not kept for the next read: each read says it.  (The
-    // point size is the one item that is no whole number.)
-    constexpr size_t kPointItem = 6;
-    bool unread = count > kItems;
-    for (size_t k = 0; k < count && k < kItems; ++k) {
-        if (!is_blank(items[k]) && !is_written_number(items[k], k == kPointItem)) unread = true;
-    }
-    if (unread) {
-        value_left_out();
-        keep = false;
-    }
+
+// Sets `a` from the items of a list: each item the mask asks for that holds
+// a number in its range.
+void Reader::attr_from_items(EQATTRIB& a, uint32_t mask, const std::string_view* items, size_t count) {
     auto param_int = [&](size_t i, long long lo, long long hi, long long& out) {
         if (i >= count) return false; // a blank item is no number
         long long value;
@@ -804,7 +783,7 @@ bool Reader::eq_load_attribute(EQATTRIB& a, uint32_t mask) {
         out = value;
         return true;
     };
-    std::string_view* p = items;
+    const std::string_view* p = items;
     long long v;
     // A nudge is held within the farthest the layout's coordinates take.
     auto held = [](long long value) {
@@ -877,21 +856,77 @@ bool Reader::eq_load_attribute(EQATTRIB& a, uint32_t mask) {
         if (t > 0) a.bkcolor = static_cast<uint32_t>(t);
         a.bits |= EQF_BKCOLOR;
     }
-#if defined(__SSE2__)
-    if (keep) {
-        std::memcpy(memo->attrib, &a, sizeof a);
-        memo->mask = mask;
-        memo->len = static_cast<uint8_t>(memoLen);
-        _mm_store_si128(reinterpret_cast<__m128i*>(memo->text), v0);
-        _mm_store_si128(reinterpret_cast<__m128i*>(memo->text + 16), v1);
-        _mm_store_si128(reinterpret_cast<__m128i*>(memo->text + 32), v2);
-        const size_t bit = memoSet * kAttrMemoWays + attrMemo_.older[memoSet];
-        attrMemo_.inUse[bit / 64] |= uint64_t{1} << (bit % 64);
-        lastMemoSet_ = memoSet;
-        lastMemoWay_ = attrMemo_.older[memoSet];
-        lastMemoGeneration_ = attrMemo_.generation;
-        attrMemo_.older[memoSet] ^= 1;
+}
+
+bool Reader::eq_load_attribute(EQATTRIB& a, uint32_t mask) {
+    if (failed || pos >= end || text[pos] != '[') {
+        a = EQATTRIB{};
+        return false;
     }
+    // A plain list read before with the same mask reads as it did then.
+    const size_t listStart = pos + 1;
+    AttrProbe probe;
+#if defined(__SSE2__)
+    if (attr_memo_find(a, mask, listStart, probe)) return true;
+#endif
+    a = EQATTRIB{};
+    bool keep = false;
+    // The list has eleven items; any after them are not read.  A list of plain
+    // text (nearly all) is cut at its commas in the same pass that finds its
+    // end; one with escapes, braces or two-byte characters goes the long way.
+    constexpr size_t kItems = 11;
+    // Only the first `count` items are ever read, so the array is left
+    // uninitialised: clearing it cost more than cutting the list.
+    union ItemSlots {
+        std::string_view at[kItems];
+        ItemSlots() {}
+    } slots;
+    std::string_view* items = slots.at;
+    size_t count = 0;
+    {
+        const char* t = text.data();
+        size_t start;
+        bool plain = true;
+        const size_t i = cut_plain_list(
+            t, pos + 1, end, ']',
+            [&](std::string_view item) {
+                if (count < kItems) items[count] = item;
+                ++count;
+            },
+            start, plain);
+        if (plain && i < end) {
+            // An empty list has no items.
+            if (i > pos + 1 || count > 0) {
+                if (count < kItems) items[count] = std::string_view(t + start, i - start);
+                ++count;
+            }
+            keep = probe.memo && i == listStart + probe.memoLen;
+            pos = i + 1;
+            skip_ws();
+        } else {
+            std::string_view body;
+            if (!get_body('[', ']', body)) return false;
+            split(body, attrStorage_, attrParams_);
+            count = attrParams_.size();
+            for (size_t k = 0; k < count && k < kItems; ++k) items[k] = attrParams_[k];
+        }
+    }
+    // An item that is no number is left out (the writer leaves an item
+    // blank, or writes a number): a damaged list loses its value.
+    // Such a list is not kept for the next read: each read says it.  (The
+    // point size is the one item that is no whole number.)
+    constexpr size_t kPointItem = 6;
+    bool unread = count > kItems;
+    for (size_t k = 0; k < count && k < kItems; ++k) {
+        if (!is_blank(items[k]) && !is_written_number(items[k], k == kPointItem)) unread = true;
+    }
+    if (unread) {
+        value_left_out();
+        keep = false;
+    }
+    attr_from_items(a, mask, items, count);
+#if defined(__SSE2__)
+    if (keep) attr_memo_keep(a, mask, probe);
 #endif
     return true;
 }

@@ -196,6 +196,10 @@ public:
     // cursor past the name and the white space after it.
     CEq* one_letter_object(char letter, EQSIZE size);
     bool eq_load_attribute(EQATTRIB& a, uint32_t mask);
+    struct AttrProbe;
+    bool attr_memo_find(EQATTRIB& a, uint32_t mask, size_t listStart, AttrProbe& probe);
+    void attr_memo_keep(const EQATTRIB& a, uint32_t mask, const AttrProbe& probe);
+    void attr_from_items(EQATTRIB& a, uint32_t mask, const std::string_view* items, size_t count);
     CEq* eq_load_box(EQBOX kind, EQSIZE size);
     CEq* eq_load_multibox(EQSIZE size);
     CEq* eq_load_rowbox(EQSIZE size);
