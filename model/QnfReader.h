@@ -349,6 +349,9 @@ private:
 // Frees a chain of siblings.
 void free_chain(CEq* first);
 
+// A style row's font as the font hooks resolve its name and face.
+STYLE_TABLE resolve_style_font(std::string name, int16_t face);
+
 // Notes, for the user, a part of the text that the load left out while it
 // went on (CEqn::LastLoadNotes); the same note is kept once.
 void note_left_out(const std::string& what);
