@@ -366,6 +366,16 @@ inline bool read_long(std::string_view text, long long& out) {
     if (!is_written_number(text, false)) Reader::value_left_out();
     return true;
 }
+// Reads an integer parameter within [lo, hi]; false when it is not given,
+// not a number or out of range.
+inline bool param_int(std::span<const std::string_view> p, size_t i, long long lo, long long hi, long long& out) {
+    // A blank parameter is no number.
+    if (i >= p.size()) return false;
+    long long v;
+    if (!read_long(p[i], v) || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
 // What the load on this thread has left out so far (CEqn::LastLoadLeftOut);
 // a load starts it empty.
 CEqn::LeftOut& left_out_record();
