@@ -15,8 +15,8 @@
 #include "document/PictComments.h"
 #include "document/SaveAsDialog.h"
 #include "editor/CEqEdit.h"
-#include "export/FileFormats.h"
 #include "export/EpsWriter.h"
+#include "export/FileFormats.h"
 #include "export/PdfWriter.h"
 #include "export/RasterExports.h"
 #include "export/SaveAsOptions.h"
@@ -38,6 +38,9 @@ constexpr int kMmlForWord = 1;
 // The EPS colour modes the Save As formats set, and a mode that is neither
 // (the EPS writer draws every mode but the colour one in grey).
 constexpr int kEpsRgbMode = 1, kEpsCmykMode = 2, kEpsGreyMode = -1;
+
+using file_formats::TextKind;
+using file_formats::Writer;
 
 const ImportExportOption& exportOptions() { return CPref::GetDefault()->options; }
 
@@ -90,175 +93,239 @@ qn::exporter::VectorSaveSettings vector_settings() {
     return v;
 }
 
+// What the document tells the picture writers.
+struct PictureFacts {
+    const std::string& title;
+    bool grey; // the document asks for grey pictures
+};
+
+// A failure the user can act on is named: a page or a picture too large,
+// a PICT past its 16-bit coordinates.  Whether it was.
+bool name_too_large(const qn::exporter::ExportResult& r) {
+    if (r.ok()) return false;
+    if (r.failure == qn::exporter::ExportFailure::TooLargeForPage)
+        NoteAlertToUser(kDocMessages, kMsgTooLargeForPage);
+    else if (r.failure == qn::exporter::ExportFailure::TooLargeForPixels)
+        NoteAlertToUser(kDocMessages, kMsgTooLargeForPixels);
+    else if (r.failure == qn::exporter::ExportFailure::TooLargeForPict)
+        NoteAlertToUser(kDocMessages, kMsgTooLargeForPict);
+    else
+        return false;
+    return true;
+}
+
+// The bytes of a picture; a picture not made is reported.
+std::optional<std::string> picture_bytes(const qn::exporter::ExportResult& r, bool& reported) {
+    if (!r.ok() || r.data.empty()) {
+        if (!name_too_large(r)) NoteAlertToUser(kDocMessages, kMsgNoPicture);
+        reported = true;
+        return std::nullopt;
+    }
+    return r.data;
+}
+
+std::optional<std::string> eps_file(CEqEdit& e, const PictureFacts& facts) {
+    qn::exporter::EpsOptions eo = qn::exporter::save_as_eps_options(vector_settings());
+    eo.title = facts.title;
+    if (const auto& name = qn_model::hooks().styleSetName) eo.styleSetName = name();
+    // Both colour modes of Save As write colour: "EPS, RGB" its process
+    // colours as RGB, "EPS, CMYK" as the options say.  A document asked
+    // for grey pictures writes grey levels.
+    if (facts.grey) {
+        eo.mode = kEpsGreyMode;
+    } else if (qn::exporter::ExportEpsf_getEPSMode() == kEpsRgbMode) {
+        eo.mode = kEpsCmykMode;
+        eo.useRgbColour = true;
+    }
+    auto r = qn::exporter::ExportEpsf(e, eo);
+    if (!r.ok()) return std::nullopt;
+    return std::move(r.data);
+}
+
+std::optional<std::string> pdf_file(CEqEdit& e, bool& reported) {
+    auto r = qn::exporter::ExportPdf(e, qn::exporter::save_as_pdf_options(vector_settings()));
+    if (name_too_large(r)) reported = true;
+    if (!r.ok()) return std::nullopt;
+    return std::move(r.data);
+}
+
+// The file of a picture format, by the writer its row names.
+std::optional<std::string> picture_file(CEqEdit& e, Writer writer, const PictureFacts& facts, bool& reported) {
+    switch (writer) {
+    case Writer::Eps: return eps_file(e, facts);
+    case Writer::Pdf: return pdf_file(e, reported);
+    // The same writer as the batch converter's, with the QNF comment.
+    case Writer::Svg: return epsf_save_svg(&e, SvgOptionsFromPreferences());
+    case Writer::Gif: return picture_bytes(qn::exporter::ExportGif(e, raster_options()), reported);
+    case Writer::Jpeg: return picture_bytes(qn::exporter::ExportJpeg(e, raster_options()), reported);
+    case Writer::Png: return picture_bytes(qn::exporter::ExportPNG(e, raster_options()), reported);
+    case Writer::Tiff: return picture_bytes(qn::exporter::ExportTIFF(e, raster_options()), reported);
+    case Writer::Pict: {
+        EquationPictureOptions po = EquationPictureOptions::FromPreferences();
+        po.grey = facts.grey;
+        return picture_bytes(MakeEquationPict(e, po), reported);
+    }
+    case Writer::None:
+    case Writer::Text: break;
+    }
+    return std::nullopt;
+}
+
+// A converter's text and how its warnings are shown: as a note, else as an
+// alert.
+struct Converted {
+    bool ok = false;
+    std::string text;
+    bool notify = true;
+};
+
+// The QNF text the converters annotate their output with: the long spelling
+// given, or the compact one.
+std::string annotation_qnf(CEqEdit& e, const std::string& qnf, bool compact) {
+    if (!compact) return qnf;
+    CEqn::gUseQNFannoCompact = true;
+    std::string block = e.eq_save_all_text();
+    CEqn::gUseQNFannoCompact = false;
+    return block;
+}
+
+file_formats::MathMLOptions mathml_options(const ImportExportOption& o) {
+    file_formats::MathMLOptions m;
+    m.format = o.mathMLExportFormat;
+    m.contentMarkup = o.mathMLContentMarkup;
+    m.entity = o.mathMLOutputEntity;
+    m.forWord = o.mathMLOptimizeForWord;
+    m.warnings = o.mathMLWarningComments;
+    m.htmlHeader = o.mathMLHtmlHeader;
+    m.indent = o.mathMLFormatIndent;
+    m.minimizeAttr = o.mathMLMinimizeAttributes;
+    m.texMathMode = o.texMathMode;
+    return m;
+}
+
+Converted mathml_text(CEqEdit& e, const std::string& qnf) {
+    const ImportExportOption& o = exportOptions();
+    // The text below is in the long spelling.
+    const st_export_param p = file_formats::MathMLParams(mathml_options(o), 0);
+    const bool forWord = o.mathMLOptimizeForWord == kMmlForWord;
+    std::string creator, block, tex;
+    if (o.mathMLQnfData) {
+        if (!o.mathMLCompactQnfData) creator = " " + creator_line(MathMLConverterName(o.mathMLExportFormat));
+        block = annotation_qnf(e, qnf, o.mathMLCompactQnfData);
+    }
+    if (o.mathMLTeXAnnotation && !o.mathMLOptimizeForWord) {
+        if (auto t = ExportTex(&e, e.m_Root, true)) tex = *t;
+        while (!tex.empty() && tex.back() == '\0') tex.pop_back();
+    }
+    Converted c;
+    c.ok = ExportToMathML(qnf, c.text, p, forWord ? std::string() : creator, block, tex);
+    return c;
+}
+
+// `dialect`: 0 LaTeX, 1 AMS LaTeX, 2 MediaWiki.
+Converted latex_text(CEqEdit& e, const std::string& qnf, int dialect) {
+    const ImportExportOption& o = exportOptions();
+    st_export_param_ltx p;
+    p.bCompact = 0; // the text below is in the long spelling
+    p.iDialect = int16_t(dialect);
+    p.ulPackages = dialect == 2 ? 0 : uint32_t(o.latexAmsPackage) | kLatexColorPackage;
+    p.iMathMode = o.texMathMode;
+    p.bWarningComment = o.texWarningComments;
+    p.bDocument = o.texDocumentClass;
+    SetLatexNewLine(p, o.texNewLineMark);
+    std::string creator, block;
+    if (o.texQnfData) {
+        if (!o.texCompactQnfData)
+            creator = creator_line(dialect == 1   ? ", AMS LaTeX converter, "
+                                   : dialect == 0 ? ", LaTeX converter, "
+                                                  : ", MediaWIKI(TeXvc) converter, ");
+        block = annotation_qnf(e, qnf, o.texCompactQnfData);
+    }
+    Converted c;
+    c.ok = ExportToLatex(qnf, c.text, p, creator, block, std::string());
+    return c;
+}
+
+Converted asciimath_text(const std::string& qnf) {
+    st_export_param_asciimath p;
+    p.bCompact = 0; // the text below is in the long spelling
+    p.iDelimiter = exportOptions().asciiMathDelimiterType;
+    Converted c;
+    c.ok = ExportToAsciiMath(qnf, c.text, p);
+    c.notify = false;
+    return c;
+}
+
+Converted speech_text(const std::string& qnf) {
+    const ImportExportOption& o = exportOptions();
+    st_export_param_mathspeech p;
+    p.bCompact = 0; // the text below is in the long spelling
+    p.bReadByWord = o.speechReadByWord;
+    p.bReadWholeNumber = o.speechReadByWholeNumber;
+    p.bAllEndClause = o.speechAllEndClause;
+    p.bLastEndClause = o.speechLastEndClause;
+    p.bDashBetweenWords = o.speechDashBetweenWords;
+    Converted c;
+    c.ok = ExportToMathSpeech(qnf, c.text, p);
+    c.notify = false;
+    return c;
+}
+
+// The file of a converted text: a converter's error is reported, its
+// warnings shown.
+std::optional<std::string> converted_file(CEqEdit& e, const std::string& qnf, const file_formats::FileFormat& f,
+                                          bool& reported) {
+    if (qnf.empty()) return std::nullopt;
+    Converted c;
+    switch (f.text) {
+    case TextKind::MathML: c = mathml_text(e, qnf); break;
+    case TextKind::LaTeX: c = latex_text(e, qnf, f.textMode); break;
+    case TextKind::AsciiMath: c = asciimath_text(qnf); break;
+    case TextKind::Speech: c = speech_text(qnf); break;
+    default: return std::nullopt;
+    }
+    if (!c.ok) {
+        report_export_error();
+        reported = true;
+        return std::nullopt;
+    }
+    const std::string warnings = engine_warnings();
+    if (!warnings.empty()) {
+        if (c.notify)
+            say_notify("%s", warnings.c_str());
+        else
+            say_alert("%s", warnings.c_str());
+    }
+    return std::move(c.text);
+}
+
+// The file of a text format, by the converter its row names.
+std::optional<std::string> text_file(CEqEdit& e, const std::string& qnf, const file_formats::FileFormat& f,
+                                     bool& reported) {
+    switch (f.text) {
+    case TextKind::None: return std::nullopt;
+    case TextKind::Qnf: return qnf;
+    case TextKind::TeX: return ExportTex(&e, e.m_Root, false);
+    default: return converted_file(e, qnf, f, reported);
+    }
+}
+
 } // namespace
 
 std::optional<std::string> CEqDocument::MakeFileData(FourCharCode type) {
     if (!mEditor) return std::nullopt;
     CEqEdit& e = *mEditor;
-    const ImportExportOption& o = exportOptions();
     const QNF_WINDOW window = SavedWindowFacts();
     const std::string qnf = e.eq_save_all_text(&window);
+    // The writer the format's row names.
+    const file_formats::FileFormat* format = file_formats::Find(type);
+    const Writer writer = format ? format->writer : Writer::None;
     std::optional<std::string> data;
     bool reported = false;
-    // A failure the user can act on is named: a page or a picture too large,
-    // a PICT past its 16-bit coordinates.
-    auto too_large = [&](const qn::exporter::ExportResult& r) {
-        if (r.ok()) return false;
-        if (r.failure == qn::exporter::ExportFailure::TooLargeForPage)
-            NoteAlertToUser(kDocMessages, kMsgTooLargeForPage);
-        else if (r.failure == qn::exporter::ExportFailure::TooLargeForPixels)
-            NoteAlertToUser(kDocMessages, kMsgTooLargeForPixels);
-        else if (r.failure == qn::exporter::ExportFailure::TooLargeForPict)
-            NoteAlertToUser(kDocMessages, kMsgTooLargeForPict);
-        else
-            return false;
-        reported = true;
-        return true;
-    };
-    auto picture = [&](const qn::exporter::ExportResult& r) -> std::optional<std::string> {
-        if (!r.ok() || r.data.empty()) {
-            if (!too_large(r)) NoteAlertToUser(kDocMessages, kMsgNoPicture);
-            reported = true;
-            return std::nullopt;
-        }
-        return r.data;
-    };
-    switch (type) {
-    case kQNFF: data = qnf; break;
-    case kEPSF: {
-        qn::exporter::EpsOptions eo = qn::exporter::save_as_eps_options(vector_settings());
-        eo.title = mTitle;
-        if (const auto& name = qn_model::hooks().styleSetName) eo.styleSetName = name();
-        // Both colour modes of Save As write colour: "EPS, RGB" its process
-        // colours as RGB, "EPS, CMYK" as the options say.  A document asked
-        // for grey pictures writes grey levels.
-        if (mGreyOutput) {
-            eo.mode = kEpsGreyMode;
-        } else if (qn::exporter::ExportEpsf_getEPSMode() == kEpsRgbMode) {
-            eo.mode = kEpsCmykMode;
-            eo.useRgbColour = true;
-        }
-        auto r = qn::exporter::ExportEpsf(e, eo);
-        if (r.ok()) data = std::move(r.data);
-        break;
-    }
-    case kPDF: {
-        auto r = qn::exporter::ExportPdf(e, qn::exporter::save_as_pdf_options(vector_settings()));
-        if (r.ok()) data = std::move(r.data);
-        too_large(r);
-        break;
-    }
-    case kSVG: {
-        // The same writer as the batch converter's, with the QNF comment.
-        if (auto svg = epsf_save_svg(&e, SvgOptionsFromPreferences())) data = std::move(*svg);
-        break;
-    }
-    case kGIFf: data = picture(qn::exporter::ExportGif(e, raster_options())); break;
-    case kJPEG: data = picture(qn::exporter::ExportJpeg(e, raster_options())); break;
-    case kPNGf: data = picture(qn::exporter::ExportPNG(e, raster_options())); break;
-    case kTIFF: data = picture(qn::exporter::ExportTIFF(e, raster_options())); break;
-    case kPICT: {
-        EquationPictureOptions po = EquationPictureOptions::FromPreferences();
-        po.grey = mGreyOutput;
-        data = picture(MakeEquationPict(e, po));
-        break;
-    }
-    case kTEXT: data = ExportTex(&e, e.m_Root, false); break;
-    case kMML:
-    case kLTeX:
-    case kAMTX:
-    case kWIKI:
-    case kAMAT:
-    case kSPCH: {
-        if (qnf.empty()) break;
-        std::string out;
-        bool ok = false, notify = true;
-        if (type == kMML) {
-            st_export_param p;
-            p.bCompact = 0; // the text below is in the long spelling
-            p.iNamespace = o.mathMLExportFormat;
-            p.iReserved = 1;
-            p.bContentMarkup = o.mathMLContentMarkup;
-            p.iEntityMode = o.mathMLOutputEntity;
-            const bool forWord = o.mathMLOptimizeForWord == kMmlForWord;
-            p.bWarningComment = forWord ? 0 : o.mathMLWarningComments;
-            p.bXhtmlPage = forWord ? 0 : o.mathMLHtmlHeader;
-            p.bPretty = o.mathMLFormatIndent;
-            p.bMinimizeAttr = o.mathMLMinimizeAttributes;
-            // The one choice between in-line and display the user makes.
-            p.bDisplayBlock = o.texMathMode != 0 ? 1 : 0;
-            std::string creator, block, tex;
-            if (o.mathMLQnfData) {
-                if (!o.mathMLCompactQnfData) creator = " " + creator_line(MathMLConverterName(o.mathMLExportFormat));
-                block = qnf;
-                if (o.mathMLCompactQnfData) {
-                    CEqn::gUseQNFannoCompact = true;
-                    block = e.eq_save_all_text();
-                    CEqn::gUseQNFannoCompact = false;
-                }
-            }
-            if (o.mathMLTeXAnnotation && !o.mathMLOptimizeForWord) {
-                if (auto t = ExportTex(&e, e.m_Root, true)) tex = *t;
-                while (!tex.empty() && tex.back() == '\0') tex.pop_back();
-            }
-            ok = ExportToMathML(qnf, out, p, forWord ? std::string() : creator, block, tex);
-        } else if (type == kAMAT) {
-            st_export_param_asciimath p;
-            p.bCompact = 0; // the text below is in the long spelling
-            p.iDelimiter = o.asciiMathDelimiterType;
-            ok = ExportToAsciiMath(qnf, out, p);
-            notify = false;
-        } else if (type == kSPCH) {
-            st_export_param_mathspeech p;
-            p.bCompact = 0; // the text below is in the long spelling
-            p.bReadByWord = o.speechReadByWord;
-            p.bReadWholeNumber = o.speechReadByWholeNumber;
-            p.bAllEndClause = o.speechAllEndClause;
-            p.bLastEndClause = o.speechLastEndClause;
-            p.bDashBetweenWords = o.speechDashBetweenWords;
-            ok = ExportToMathSpeech(qnf, out, p);
-            notify = false;
-        } else {
-            st_export_param_ltx p;
-            p.bCompact = 0; // the text below is in the long spelling
-            p.iDialect = type == kLTeX ? 0 : type == kAMTX ? 1 : 2;
-            p.ulPackages = type == kWIKI ? 0 : uint32_t(o.latexAmsPackage) | kLatexColorPackage;
-            p.iMathMode = o.texMathMode;
-            p.bWarningComment = o.texWarningComments;
-            p.bDocument = o.texDocumentClass;
-            SetLatexNewLine(p, o.texNewLineMark);
-            std::string creator, block;
-            if (o.texQnfData) {
-                if (!o.texCompactQnfData)
-                    creator = creator_line(type == kAMTX   ? ", AMS LaTeX converter, "
-                                           : type == kLTeX ? ", LaTeX converter, "
-                                                           : ", MediaWIKI(TeXvc) converter, ");
-                block = qnf;
-                if (o.texCompactQnfData) {
-                    CEqn::gUseQNFannoCompact = true;
-                    block = e.eq_save_all_text();
-                    CEqn::gUseQNFannoCompact = false;
-                }
-            }
-            ok = ExportToLatex(qnf, out, p, creator, block, std::string());
-        }
-        if (!ok) {
-            report_export_error();
-            reported = true;
-            break;
-        }
-        const std::string warnings = engine_warnings();
-        if (!warnings.empty()) {
-            if (notify)
-                say_notify("%s", warnings.c_str());
-            else
-                say_alert("%s", warnings.c_str());
-        }
-        data = std::move(out);
-        break;
-    }
-    default: break;
-    }
+    if (writer == Writer::Text)
+        data = text_file(e, qnf, *format, reported);
+    else if (writer != Writer::None)
+        data = picture_file(e, writer, PictureFacts{mTitle, mGreyOutput}, reported);
     if (!data || data->empty()) {
         if (!reported) NoteAlertToUser(kDocMessages, kMsgNothingToSave);
         return std::nullopt;

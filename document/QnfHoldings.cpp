@@ -213,25 +213,37 @@ std::size_t remnantEnd(std::string_view text, std::size_t i) {
     return std::string_view::npos;
 }
 
+// The count of a content block, a byte at a time from the block's start.
+class HoldingsCount {
+public:
+    HoldingsCount(std::string_view text, std::size_t start) : text(text), i(start) {}
 
-} // namespace
+    void run() {
+        while (i < text.size()) {
+            if (step()) ++i;
+        }
+    }
 
-QnfHoldings CountQnfHoldings(std::string_view damaged, bool* guessedOut) {
     QnfHoldings held;
     // Whether a byte was met that the writer does not leave where it stands:
     // what the count makes of it is a guess.
     bool guessed = false;
-    struct Tell {
-        bool& guessed;
-        bool* out;
-        ~Tell() {
-            if (out) *out = guessed;
-        }
-    } tell{guessed, guessedOut};
-    const std::string_view text = damaged;
-    std::size_t i = text.find(kContentBlockCommand);
-    if (i == std::string_view::npos) return held;
-    i += kContentBlockCommand.size();
+
+private:
+    // Counts the object at `i`; true when the byte at `i` is done with (the
+    // count moves on by one), false when `i` is already past the object.
+    bool step();
+    // A backslash: a command, an escaped character, or a command whose name
+    // the damage took.
+    void backslash();
+    bool commandWithoutName();
+    void command();
+    void parenthesis();
+    bool otherByte(unsigned char c);
+    void listCharacters(std::size_t open, std::size_t n, ListKind kind);
+
+    const std::string_view text;
+    std::size_t i;
     // The kind of the list that may come next: the list of the last command
     // read, or, where no command stands before it, a list whose bytes are
     // the letters of a run that lost its command.
@@ -253,197 +265,223 @@ QnfHoldings CountQnfHoldings(std::string_view damaged, bool* guessedOut) {
     std::vector<bool> inTemplate;
     bool templateNext = false;
     std::size_t lastBackslash = std::string_view::npos;
-    auto listCharacters = [&](std::size_t open, std::size_t n, ListKind kind) {
-        const bool lostShape = kind == ListKind::Items && !inTemplate.empty() && inTemplate.back() &&
-                               lastBackslash != std::string_view::npos && lastBackslash > 0 &&
-                               open > lastBackslash && open - lastBackslash <= 3 && text[lastBackslash - 1] == '}' &&
-                               i < text.size() && text[i] == '}';
-        if (!lostShape) held.characters += n;
-        guessed = guessed || lostShape;
-    };
-    while (i < text.size()) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c != '\\' && !isBlank(c)) afterPhantom = false;
-        if (twoByteAt(text, i)) {
-            ++held.characters;
-            i += 2;
-            continue;
-        }
-        switch (c) {
-        case '\\': {
-            lastBackslash = i;
-            // A command whose name the damage took (a zero byte, a byte of
-            // 128 or more, or a backslash standing for its first letter, and
-            // its list at once or after letters): the list's kind is guessed
-            // from what it holds.
-            if (i + 1 < text.size()) {
-                const unsigned char d = static_cast<unsigned char>(text[i + 1]);
-                if (d == '(' && i + 2 < text.size() && (text[i + 2] == '[' || text[i + 2] == '{')) {
-                    // A box command whose letter became a parenthesis.
-                    guessed = true;
-                    ++held.boxes;
-                    next = ListKind::None;
-                    i += 2;
-                    continue;
-                }
-                if (d == '(') {
-                    guessed = true;
-                    // The name's one letter became a bracket: the list's
-                    // own follows it, or it took the list's place.
-                    const std::size_t open = i + 2 < text.size() && text[i + 2] == '(' ? i + 2 : i + 1;
-                    next = guessedKind(text, open);
-                    i = open;
-                    continue;
-                }
-                if (d == 0 || d >= 128 || qnf::is_reserved(d)) {
-                    std::size_t at = i + 2;
-                    while (at < text.size() && isLetter(text[at])) ++at;
-                    if (at < text.size() && text[at] == '(') {
-                        guessed = true;
-                        // After a second backslash the letters are a whole
-                        // name (the damage was the byte before it); after
-                        // another byte they are what is left of one.
-                        const std::string_view rest = text.substr(i + 2, at - i - 2);
-                        const bool whole = d == '\\' && !rest.empty();
-                        if (whole && isBoxCommand(rest)) ++held.boxes;
-                        next = whole ? listKindOf(rest) : guessedKind(text, at);
-                        i = at;
-                        continue;
-                    }
-                }
-            }
-            // An escaped character where no run stands is passed over.
-            if (i + 1 < text.size() && qnf::is_reserved(static_cast<unsigned char>(text[i + 1]))) {
-                guessed = true;
-                next = ListKind::Run;
-                i += 2;
-                continue;
-            }
-            remnant = false;
-            // As the reader names a command: "&" alone, or a run of letters.
-            std::size_t end = i + 1;
-            if (end < text.size() && text[end] == '&')
-                ++end;
-            else
-                while (end < text.size() && isLetter(text[end])) ++end;
-            const std::string_view name = text.substr(i + 1, end - i - 1);
-            // A phantom's content is a box, written as its body or as a box
-            // command after it.
-            if (isBoxCommand(name) && !afterPhantom) ++held.boxes;
-            afterPhantom = name == "VP" || name == "HP";
-            templateNext = name == "T";
-            if (afterPhantom) ++held.boxes;
-            held.characters += lettersAfterRunCommand(name);
-            guessed = guessed || lettersAfterRunCommand(name) > 0 || name.empty();
-            next = listKindOf(name);
-            i = end > i + 1 ? end : i + 1;
-            // A list of numbers that holds other bytes is a guess too (a
-            // character command whose letter became another's).
-            if (next == ListKind::None && i < text.size() && text[i] == '(' && guessedKind(text, i) == ListKind::Run)
-                guessed = true;
-            // A byte that stood for the name's last letter, then the list.
-            if (i + 1 < text.size() && text[i + 1] == '(' &&
-                (text[i] == '{' || text[i] == '}' || text[i] == '(' || text[i] == ')' || text[i] == ']' || text[i] == '\0' ||
-                 static_cast<unsigned char>(text[i]) >= 128)) {
-                guessed = true;
-                next = guessedKind(text, i + 1);
-                ++i;
-                continue;
-            }
-            // A byte no list begins with right after a command of characters
-            // stands where the damage took the list's opening bracket: what
-            // follows is the list.
-            if (next != ListKind::None && i < text.size() && damagedOpener(text, i)) {
-                guessed = true;
-                const std::size_t open = i;
-                const std::size_t n = readList(text, i, ')', next, guessed);
-                listCharacters(open, n, next);
-                next = ListKind::Run;
-            }
-            continue;
-        }
-        case '[':
-            remnant = false;
-            readList(text, i, ']', ListKind::None, guessed);
-            continue;
-        case '(':
-            remnant = false;
-            // A parenthesis where a command's backslash stood.
-            if (const std::string_view name = bareCommand(text, i + 1); !name.empty()) {
-                guessed = true;
-                if (isBoxCommand(name)) ++held.boxes;
-                next = listKindOf(name);
-                i += 1 + name.size();
-                continue;
-            }
-            {
-                const std::size_t open = i;
-                const std::size_t n = readList(text, i, ')', next, guessed);
-                listCharacters(open, n, next);
-            }
-            next = ListKind::Run;
-            continue;
-        case '{':
-            remnant = false;
-            next = ListKind::Run;
-            inTemplate.push_back(templateNext);
-            templateNext = false;
-            break;
-        case '}':
-            remnant = false;
-            next = ListKind::Run;
-            if (!inTemplate.empty()) inTemplate.pop_back();
-            break;
-        // Objects without characters, and closers and commas that close nothing.
-        case '&':
-        case '#':
-        case '|': next = ListKind::Run; break;
-        case ')':
-        case ']':
-            remnant = false;
-            next = ListKind::Run;
-            break;
-        case ',':
-            remnant = true;
-            next = ListKind::Run;
-            break;
-        default: {
-            // A byte of 128 or more outside a list is damage (the writer
-            // puts none there), unless it begins a command that lost its
-            // backslash.
-            if (isBlank(c)) break;
-            if (c >= 128 && bareCommand(text, i + 1).empty()) {
-                guessed = true;
-                break;
-            }
-            // A command that lost its backslash (to another byte, or
-            // removed): its name is no characters.
-            const std::size_t letter = isLetter(char(c)) ? i : i + 1;
-            const std::string_view name = (isLetter(char(c)) || c >= 128) ? bareCommand(text, letter) : std::string_view();
-            if (!name.empty()) {
-                if (isBoxCommand(name)) ++held.boxes;
-                next = listKindOf(name);
-                i = letter + name.size();
-                continue;
-            }
-            // What is left of a list of numbers or attributes that lost its
-            // opening bracket.
-            if (const std::size_t end = remnantEnd(text, i); end != std::string_view::npos) {
-                next = ListKind::Run;
-                i = end;
-                continue;
-            }
-            held.characters += remnant ? 0 : 1;
-            // A byte that stands where no object begins may be one of a run
-            // that lost its brackets, or the damage itself.
-            guessed = guessed || !remnant;
-            next = ListKind::Run;
-            break;
-        }
-        }
-        ++i;
+};
+
+void HoldingsCount::listCharacters(std::size_t open, std::size_t n, ListKind kind) {
+    const bool lostShape = kind == ListKind::Items && !inTemplate.empty() && inTemplate.back() &&
+                           lastBackslash != std::string_view::npos && lastBackslash > 0 && open > lastBackslash &&
+                           open - lastBackslash <= 3 && text[lastBackslash - 1] == '}' && i < text.size() &&
+                           text[i] == '}';
+    if (!lostShape) held.characters += n;
+    guessed = guessed || lostShape;
+}
+
+bool HoldingsCount::step() {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c != '\\' && !isBlank(c)) afterPhantom = false;
+    if (twoByteAt(text, i)) {
+        ++held.characters;
+        i += 2;
+        return false;
     }
-    return held;
+    switch (c) {
+    case '\\': backslash(); return false;
+    case '[':
+        remnant = false;
+        readList(text, i, ']', ListKind::None, guessed);
+        return false;
+    case '(': parenthesis(); return false;
+    case '{':
+        remnant = false;
+        next = ListKind::Run;
+        inTemplate.push_back(templateNext);
+        templateNext = false;
+        return true;
+    case '}':
+        remnant = false;
+        next = ListKind::Run;
+        if (!inTemplate.empty()) inTemplate.pop_back();
+        return true;
+    // Objects without characters, and closers and commas that close nothing.
+    case '&':
+    case '#':
+    case '|': next = ListKind::Run; return true;
+    case ')':
+    case ']':
+        remnant = false;
+        next = ListKind::Run;
+        return true;
+    case ',':
+        remnant = true;
+        next = ListKind::Run;
+        return true;
+    default: return otherByte(c);
+    }
+}
+
+void HoldingsCount::backslash() {
+    lastBackslash = i;
+    if (commandWithoutName()) return;
+    // An escaped character where no run stands is passed over.
+    if (i + 1 < text.size() && qnf::is_reserved(static_cast<unsigned char>(text[i + 1]))) {
+        guessed = true;
+        next = ListKind::Run;
+        i += 2;
+        return;
+    }
+    command();
+}
+
+// A command whose name the damage took (a zero byte, a byte of 128 or more,
+// or a backslash standing for its first letter, and its list at once or
+// after letters): the list's kind is guessed from what it holds.  Whether
+// the backslash at `i` was one.
+bool HoldingsCount::commandWithoutName() {
+    if (i + 1 >= text.size()) return false;
+    const unsigned char d = static_cast<unsigned char>(text[i + 1]);
+    if (d == '(' && i + 2 < text.size() && (text[i + 2] == '[' || text[i + 2] == '{')) {
+        // A box command whose letter became a parenthesis.
+        guessed = true;
+        ++held.boxes;
+        next = ListKind::None;
+        i += 2;
+        return true;
+    }
+    if (d == '(') {
+        guessed = true;
+        // The name's one letter became a bracket: the list's own follows it,
+        // or it took the list's place.
+        const std::size_t open = i + 2 < text.size() && text[i + 2] == '(' ? i + 2 : i + 1;
+        next = guessedKind(text, open);
+        i = open;
+        return true;
+    }
+    if (d == 0 || d >= 128 || qnf::is_reserved(d)) {
+        std::size_t at = i + 2;
+        while (at < text.size() && isLetter(text[at])) ++at;
+        if (at < text.size() && text[at] == '(') {
+            guessed = true;
+            // After a second backslash the letters are a whole name (the
+            // damage was the byte before it); after another byte they are
+            // what is left of one.
+            const std::string_view rest = text.substr(i + 2, at - i - 2);
+            const bool whole = d == '\\' && !rest.empty();
+            if (whole && isBoxCommand(rest)) ++held.boxes;
+            next = whole ? listKindOf(rest) : guessedKind(text, at);
+            i = at;
+            return true;
+        }
+    }
+    return false;
+}
+
+void HoldingsCount::command() {
+    remnant = false;
+    // As the reader names a command: "&" alone, or a run of letters.
+    std::size_t end = i + 1;
+    if (end < text.size() && text[end] == '&')
+        ++end;
+    else
+        while (end < text.size() && isLetter(text[end])) ++end;
+    const std::string_view name = text.substr(i + 1, end - i - 1);
+    // A phantom's content is a box, written as its body or as a box command
+    // after it.
+    if (isBoxCommand(name) && !afterPhantom) ++held.boxes;
+    afterPhantom = name == "VP" || name == "HP";
+    templateNext = name == "T";
+    if (afterPhantom) ++held.boxes;
+    held.characters += lettersAfterRunCommand(name);
+    guessed = guessed || lettersAfterRunCommand(name) > 0 || name.empty();
+    next = listKindOf(name);
+    i = end > i + 1 ? end : i + 1;
+    // A list of numbers that holds other bytes is a guess too (a character
+    // command whose letter became another's).
+    if (next == ListKind::None && i < text.size() && text[i] == '(' && guessedKind(text, i) == ListKind::Run)
+        guessed = true;
+    // A byte that stood for the name's last letter, then the list.
+    if (i + 1 < text.size() && text[i + 1] == '(' &&
+        (text[i] == '{' || text[i] == '}' || text[i] == '(' || text[i] == ')' || text[i] == ']' || text[i] == '\0' ||
+         static_cast<unsigned char>(text[i]) >= 128)) {
+        guessed = true;
+        next = guessedKind(text, i + 1);
+        ++i;
+        return;
+    }
+    // A byte no list begins with right after a command of characters stands
+    // where the damage took the list's opening bracket: what follows is the
+    // list.
+    if (next != ListKind::None && i < text.size() && damagedOpener(text, i)) {
+        guessed = true;
+        const std::size_t open = i;
+        const std::size_t n = readList(text, i, ')', next, guessed);
+        listCharacters(open, n, next);
+        next = ListKind::Run;
+    }
+}
+
+void HoldingsCount::parenthesis() {
+    remnant = false;
+    // A parenthesis where a command's backslash stood.
+    if (const std::string_view name = bareCommand(text, i + 1); !name.empty()) {
+        guessed = true;
+        if (isBoxCommand(name)) ++held.boxes;
+        next = listKindOf(name);
+        i += 1 + name.size();
+        return;
+    }
+    const std::size_t open = i;
+    const std::size_t n = readList(text, i, ')', next, guessed);
+    listCharacters(open, n, next);
+    next = ListKind::Run;
+}
+
+// A byte no object begins with.  Whether it is done with (else `i` is past
+// what it began).
+bool HoldingsCount::otherByte(unsigned char c) {
+    // A byte of 128 or more outside a list is damage (the writer puts none
+    // there), unless it begins a command that lost its backslash.
+    if (isBlank(c)) return true;
+    if (c >= 128 && bareCommand(text, i + 1).empty()) {
+        guessed = true;
+        return true;
+    }
+    // A command that lost its backslash (to another byte, or removed): its
+    // name is no characters.
+    const std::size_t letter = isLetter(char(c)) ? i : i + 1;
+    const std::string_view name = (isLetter(char(c)) || c >= 128) ? bareCommand(text, letter) : std::string_view();
+    if (!name.empty()) {
+        if (isBoxCommand(name)) ++held.boxes;
+        next = listKindOf(name);
+        i = letter + name.size();
+        return false;
+    }
+    // What is left of a list of numbers or attributes that lost its opening
+    // bracket.
+    if (const std::size_t end = remnantEnd(text, i); end != std::string_view::npos) {
+        next = ListKind::Run;
+        i = end;
+        return false;
+    }
+    held.characters += remnant ? 0 : 1;
+    // A byte that stands where no object begins may be one of a run that
+    // lost its brackets, or the damage itself.
+    guessed = guessed || !remnant;
+    next = ListKind::Run;
+    return true;
+}
+
+} // namespace
+
+QnfHoldings CountQnfHoldings(std::string_view damaged, bool* guessedOut) {
+    std::size_t start = damaged.find(kContentBlockCommand);
+    if (start == std::string_view::npos) {
+        if (guessedOut) *guessedOut = false;
+        return {};
+    }
+    HoldingsCount count(damaged, start + kContentBlockCommand.size());
+    count.run();
+    if (guessedOut) *guessedOut = count.guessed;
+    return count.held;
 }
 
 QnfHoldings TreeHoldings(const CEq* root) {

@@ -30,21 +30,20 @@ std::optional<TextWriter> text_writer(FourCharCode type);
 // when it names none.
 std::optional<TextWriter> copied_text_writer(int textKind);
 
-// The MathML export's options Copy As MathML takes from the clipboard options.
+// The MathML export's options Copy As MathML takes from the clipboard
+// options, by the mapping Save shares.
 inline st_export_param mathml_copy_param(const ClipboardOptions& o) {
-    st_export_param p;
-    p.bCompact = o.compactQNF;
-    p.iNamespace = o.mathmlFormat;
-    p.iReserved = 1;
-    p.bContentMarkup = o.mathmlContentMarkup;
-    p.iEntityMode = o.mathmlEntity;
-    p.bWarningComment = o.mathmlForWord == 1 ? 0 : o.mathmlWarnings;
-    p.bXhtmlPage = o.mathmlForWord == 1 ? 0 : o.mathmlHTMLHeader;
-    p.bPretty = o.mathmlIndent;
-    p.bMinimizeAttr = o.mathmlMinimizeAttr;
-    // The one choice between in-line and display the user makes.
-    p.bDisplayBlock = o.texMathMode != 0 ? 1 : 0;
-    return p;
+    file_formats::MathMLOptions m;
+    m.format = o.mathmlFormat;
+    m.contentMarkup = o.mathmlContentMarkup;
+    m.entity = o.mathmlEntity;
+    m.forWord = o.mathmlForWord;
+    m.warnings = o.mathmlWarnings;
+    m.htmlHeader = o.mathmlHTMLHeader;
+    m.indent = o.mathmlIndent;
+    m.minimizeAttr = o.mathmlMinimizeAttr;
+    m.texMathMode = o.texMathMode;
+    return file_formats::MathMLParams(m, o.compactQNF);
 }
 
 // Writes the selection as a converted text ('TEXT'; the TeX dialect also as

@@ -11,113 +11,280 @@ namespace {
 
 constexpr uint32_t kPictureOptions = kGreyOrColour | kExportScale;
 constexpr uint32_t kRasterOptions = kExportScale | kRaster;
+// The EPS colour modes a Save As choice sets.
+constexpr int kEpsRgb = 1, kEpsCmyk = 2;
 
 // Own pictures are read as pictures whatever they are written as: the PICT
 // row reads them all.  The TeX rows read "txt" as LaTeX; the AsciiMath row
 // reads it too, for the readers that ask for AsciiMath.  Every format
 // written but EPS keeps its type when a document is opened from a file of
 // it; the TeX, TIFF and MediaWiki files are never taken as their type (no
-// extension or Finder type gives it), so theirs is never asked for.
+// extension or Finder type gives it), so theirs is never asked for.  Save As
+// and the batch converter list the formats in their own order: the
+// document, the vector pictures, the raster pictures, the texts.
 constexpr FileFormat kFormats[] = {
-    {.type = kQNFF, .name = "Quillnote document", .written = "qnf", .reads = "qnf", .keptFrom = "qnf",
-     .keepsType = true, .mimeType = "application/x-quillnote-qnf", .reader = Reader::Qnf, .dragged = true,
-     .copiedText = 9, .copiedTextItem = "QNF text", .text = TextKind::Qnf, .savedOnSuspend = true},
-    {.type = kQNCL, .name = "Quillnote clipping", .reads = "qnc", .keptFromFinder = kPICT,
-     .mimeType = "application/x-quillnote-clipping", .reader = Reader::QnClip},
-    {.type = kPICT, .name = "PICT picture", .written = "pict", .reads = "pict pic gif jpg jpeg bmp png",
-     .keptFrom = "pict pic qnc", .keptFromFinder = kPICT, .keepsType = true, .mimeType = "application/x-quillnote-pict",
-     .clipboardFlavor = true, .reader = Reader::OwnPicture, .options = kPictureOptions, .savedOnSuspend = true,
-     .ownPicture = true, .formerCreator = kVIZI},
+    {.type = kQNFF,
+     .name = "Quillnote document",
+     .written = "qnf",
+     .reads = "qnf",
+     .keptFrom = "qnf",
+     .keepsType = true,
+     .mimeType = "application/x-quillnote-qnf",
+     .reader = Reader::Qnf,
+     .dragged = true,
+     .copiedText = 9,
+     .copiedTextItem = "QNF text",
+     .text = TextKind::Qnf,
+     .savedOnSuspend = true,
+     .writer = Writer::Text,
+     .offered = 1,
+     .batch = {{"QNF Document"}}},
+    {.type = kQNCL,
+     .name = "Quillnote clipping",
+     .reads = "qnc",
+     .keptFromFinder = kPICT,
+     .mimeType = "application/x-quillnote-clipping",
+     .reader = Reader::QnClip},
+    {.type = kPICT,
+     .name = "PICT picture",
+     .written = "pict",
+     .reads = "pict pic gif jpg jpeg bmp png",
+     .keptFrom = "pict pic qnc",
+     .keptFromFinder = kPICT,
+     .keepsType = true,
+     .mimeType = "application/x-quillnote-pict",
+     .clipboardFlavor = true,
+     .reader = Reader::OwnPicture,
+     .options = kPictureOptions,
+     .savedOnSuspend = true,
+     .ownPicture = true,
+     .formerCreator = kVIZI,
+     .writer = Writer::Pict,
+     .offered = 2,
+     .newGroup = true,
+     .saveAs = {{"colour", kEpsCmyk}, {"RGB", kEpsRgb}},
+     .batch = {{"PICT (Colour)", true}, {"PICT (Grey)", false}}},
     {.type = kWMF, .name = "Windows metafile", .reads = "wmf", .mimeType = "image/wmf", .reader = Reader::Wmf},
-    {.type = kEPSF, .name = "EPS", .written = "eps", .reads = "eps epsf", .keptFrom = "eps epsf",
-     .keptFromFinder = kEPSF, .mimeType = "application/postscript", .reader = Reader::Eps,
-     .options = kGreyOrColour | kVector, .savedOnSuspend = true},
-    {.type = kPDF, .name = "PDF", .written = "pdf", .reads = "pdf", .keptFrom = "pdf", .keptFromFinder = kPDF,
-     .keepsType = true, .mimeType = "application/pdf", .clipboardFlavor = true, .reader = Reader::Pdf,
-     .options = kExportScale | kVector, .dragged = true, .savedOnSuspend = true},
-    {.type = kMML, .name = "MathML", .written = "xml", .reads = "xml mml mathml xhtml html htm",
-     .keptFrom = "xml html mml mathml xhtml htm", .keepsType = true, .mimeType = "application/mathml+xml",
-     .reader = Reader::MathML, .options = kMathML, .copiedText = 1, .copiedTextItem = "MathML",
-     .text = TextKind::MathML, .finderType = kTEXT},
-    {.type = kSVG, .name = "SVG", .written = "svg", .reads = "svg", .keptFrom = "svg", .keptFromFinder = kSVG,
-     .keepsType = true, .mimeType = "image/svg+xml", .clipboardFlavor = true, .reader = Reader::Svg,
-     .options = kExportScale | kSvg, .dragged = true, .savedOnSuspend = true},
-    {.type = kPNGf, .name = "PNG", .written = "png", .keptFrom = "png bmp wmf", .keptFromFinder = kPNGf,
-     .keepsType = true, .mimeType = "image/png", .clipboardFlavor = true, .options = kRasterOptions, .dragged = true,
-     .savedOnSuspend = true, .ownPicture = true},
-    {.type = kJPEG, .name = "JPEG", .written = "jpg", .keptFrom = "jpg jpeg", .keptFromFinder = kJPEG,
-     .keepsType = true, .mimeType = "image/jpeg", .clipboardFlavor = true, .options = kExportScale,
-     .savedOnSuspend = true, .ownPicture = true},
-    {.type = kGIFf, .name = "GIF", .written = "gif", .keptFrom = "gif", .keptFromFinder = kGIFf, .keepsType = true,
-     .mimeType = "image/gif", .options = kExportScale, .savedOnSuspend = true, .ownPicture = true,
-     .formerCreator = kVIZI},
-    {.type = kTIFF, .name = "TIFF", .written = "tiff", .keepsType = true, .mimeType = "image/tiff",
-     .options = kRasterOptions, .savedOnSuspend = true, .creator = kOgle},
-    {.type = kLTeX, .name = "LaTeX", .written = "tex", .reads = "tex ltx", .keptFrom = "tex latex", .keepsType = true,
-     .mimeType = "text/x-tex", .reader = Reader::TeX, .options = kTeX, .copiedText = 3, .copiedTextItem = "LaTeX",
-     .text = TextKind::LaTeX, .finderType = kTEXT},
-    {.type = kTEXT, .name = "TeX", .written = "tex", .reads = "text txt", .keepsType = true, .mimeType = "text/x-tex",
-     .reader = Reader::TeX, .dragged = true, .copiedText = 4, .copiedTextItem = "TeX", .text = TextKind::TeX,
-     .finderType = kTEXT},
-    {.type = kAMTX, .name = "AMS LaTeX", .written = "tex", .reads = "latex lat ams", .keptFrom = "ams",
-     .keepsType = true, .mimeType = "text/x-tex", .reader = Reader::TeX, .options = kTeX, .copiedText = 2,
-     .copiedTextItem = "AMS LaTeX", .text = TextKind::LaTeX, .textMode = 1, .finderType = kTEXT},
-    {.type = kWIKI, .name = "MediaWiki TeX", .written = "tex", .keepsType = true, .mimeType = "text/x-tex",
-     .copiedText = 5, .copiedTextItem = "MediaWiki LaTeX", .text = TextKind::LaTeX, .textMode = 2,
-     .finderType = kTEXT},
-    {.type = kAMAT, .name = "AsciiMath", .written = "txt", .reads = "txt text amath", .keptFrom = "txt",
-     .keepsType = true, .mimeType = "text/plain", .reader = Reader::AsciiMath, .options = kAsciiMath,
-     .copiedText = 6, .copiedTextItem = "AsciiMath", .text = TextKind::AsciiMath, .finderType = kTEXT},
-    {.type = kSPCH, .name = "Spoken text", .written = "mathtxt", .reads = "mathtxt mathtext", .keptFrom = "mathtxt",
-     .keepsType = true, .mimeType = "text/plain", .reader = Reader::Speech, .options = kSpeech, .copiedText = 7,
-     .copiedTextItem = "Spoken text", .text = TextKind::Speech, .finderType = kTEXT},
+    {.type = kEPSF,
+     .name = "EPS",
+     .written = "eps",
+     .reads = "eps epsf",
+     .keptFrom = "eps epsf",
+     .keptFromFinder = kEPSF,
+     .mimeType = "application/postscript",
+     .reader = Reader::Eps,
+     .options = kGreyOrColour | kVector,
+     .savedOnSuspend = true,
+     .writer = Writer::Eps,
+     .offered = 3,
+     .saveAs = {{"RGB", kEpsRgb}, {"CMYK", kEpsCmyk}},
+     .batch = {{"EPS (Grey)", false}, {"EPS (Colour)", true}}},
+    {.type = kPDF,
+     .name = "PDF",
+     .written = "pdf",
+     .reads = "pdf",
+     .keptFrom = "pdf",
+     .keptFromFinder = kPDF,
+     .keepsType = true,
+     .mimeType = "application/pdf",
+     .clipboardFlavor = true,
+     .reader = Reader::Pdf,
+     .options = kExportScale | kVector,
+     .dragged = true,
+     .savedOnSuspend = true,
+     .writer = Writer::Pdf,
+     .offered = 4,
+     .saveAs = {{.epsMode = kEpsCmyk}},
+     .batch = {{"PDF"}}},
+    {.type = kMML,
+     .name = "MathML",
+     .written = "xml",
+     .writtenWithHtmlHeader = "html",
+     .reads = "xml mml mathml xhtml html htm",
+     .keptFrom = "xml html mml mathml xhtml htm",
+     .keepsType = true,
+     .mimeType = "application/mathml+xml",
+     .reader = Reader::MathML,
+     .options = kMathML,
+     .copiedText = 1,
+     .copiedTextItem = "MathML",
+     .text = TextKind::MathML,
+     .finderType = kTEXT,
+     .writer = Writer::Text,
+     .offered = 10,
+     .newGroup = true,
+     .batch = {{"MathML"}}},
+    {.type = kSVG,
+     .name = "SVG",
+     .written = "svg",
+     .reads = "svg",
+     .keptFrom = "svg",
+     .keptFromFinder = kSVG,
+     .keepsType = true,
+     .mimeType = "image/svg+xml",
+     .clipboardFlavor = true,
+     .reader = Reader::Svg,
+     .options = kExportScale | kSvg,
+     .dragged = true,
+     .savedOnSuspend = true,
+     .writer = Writer::Svg,
+     .offered = 5,
+     .saveAs = {{.epsMode = kEpsCmyk}},
+     .batch = {{"SVG"}}},
+    {.type = kPNGf,
+     .name = "PNG",
+     .written = "png",
+     .keptFrom = "png bmp wmf",
+     .keptFromFinder = kPNGf,
+     .keepsType = true,
+     .mimeType = "image/png",
+     .clipboardFlavor = true,
+     .options = kRasterOptions,
+     .dragged = true,
+     .savedOnSuspend = true,
+     .ownPicture = true,
+     .writer = Writer::Png,
+     .offered = 6,
+     .newGroup = true,
+     .batch = {{"PNG"}}},
+    {.type = kJPEG,
+     .name = "JPEG",
+     .written = "jpg",
+     .keptFrom = "jpg jpeg",
+     .keptFromFinder = kJPEG,
+     .keepsType = true,
+     .mimeType = "image/jpeg",
+     .clipboardFlavor = true,
+     .options = kExportScale,
+     .savedOnSuspend = true,
+     .ownPicture = true,
+     .writer = Writer::Jpeg,
+     .offered = 7,
+     .batch = {{"JPEG"}}},
+    {.type = kGIFf,
+     .name = "GIF",
+     .written = "gif",
+     .keptFrom = "gif",
+     .keptFromFinder = kGIFf,
+     .keepsType = true,
+     .mimeType = "image/gif",
+     .options = kExportScale,
+     .savedOnSuspend = true,
+     .ownPicture = true,
+     .formerCreator = kVIZI,
+     .writer = Writer::Gif,
+     .offered = 8,
+     .batch = {{"GIF"}}},
+    {.type = kTIFF,
+     .name = "TIFF",
+     .written = "tiff",
+     .keepsType = true,
+     .mimeType = "image/tiff",
+     .options = kRasterOptions,
+     .savedOnSuspend = true,
+     .creator = kOgle,
+     .writer = Writer::Tiff,
+     .offered = 9,
+     .batch = {{"TIFF"}}},
+    {.type = kLTeX,
+     .name = "LaTeX",
+     .written = "tex",
+     .reads = "tex ltx",
+     .keptFrom = "tex latex",
+     .keepsType = true,
+     .mimeType = "text/x-tex",
+     .reader = Reader::TeX,
+     .options = kTeX,
+     .copiedText = 3,
+     .copiedTextItem = "LaTeX",
+     .text = TextKind::LaTeX,
+     .finderType = kTEXT,
+     .writer = Writer::Text,
+     .offered = 12,
+     .batch = {{"LaTeX"}}},
+    {.type = kTEXT,
+     .name = "TeX",
+     .written = "tex",
+     .reads = "text txt",
+     .keepsType = true,
+     .mimeType = "text/x-tex",
+     .reader = Reader::TeX,
+     .dragged = true,
+     .copiedText = 4,
+     .copiedTextItem = "TeX",
+     .text = TextKind::TeX,
+     .finderType = kTEXT,
+     .writer = Writer::Text,
+     .offered = 13,
+     .batch = {{"TeX"}}},
+    {.type = kAMTX,
+     .name = "AMS LaTeX",
+     .written = "tex",
+     .reads = "latex lat ams",
+     .keptFrom = "ams",
+     .keepsType = true,
+     .mimeType = "text/x-tex",
+     .reader = Reader::TeX,
+     .options = kTeX,
+     .copiedText = 2,
+     .copiedTextItem = "AMS LaTeX",
+     .text = TextKind::LaTeX,
+     .textMode = 1,
+     .finderType = kTEXT,
+     .writer = Writer::Text,
+     .offered = 11,
+     .batch = {{"AMS LaTeX"}}},
+    {.type = kWIKI,
+     .name = "MediaWiki TeX",
+     .written = "tex",
+     .keepsType = true,
+     .mimeType = "text/x-tex",
+     .copiedText = 5,
+     .copiedTextItem = "MediaWiki LaTeX",
+     .text = TextKind::LaTeX,
+     .textMode = 2,
+     .finderType = kTEXT,
+     .writer = Writer::Text,
+     .offered = 14,
+     .batch = {{"MediaWiki"}}},
+    {.type = kAMAT,
+     .name = "AsciiMath",
+     .written = "txt",
+     .reads = "txt text amath",
+     .keptFrom = "txt",
+     .keepsType = true,
+     .mimeType = "text/plain",
+     .reader = Reader::AsciiMath,
+     .options = kAsciiMath,
+     .copiedText = 6,
+     .copiedTextItem = "AsciiMath",
+     .text = TextKind::AsciiMath,
+     .finderType = kTEXT,
+     .writer = Writer::Text,
+     .offered = 15,
+     .batch = {{"AsciiMath"}}},
+    {.type = kSPCH,
+     .name = "Spoken text",
+     .written = "mathtxt",
+     .reads = "mathtxt mathtext",
+     .keptFrom = "mathtxt",
+     .keepsType = true,
+     .mimeType = "text/plain",
+     .reader = Reader::Speech,
+     .options = kSpeech,
+     .copiedText = 7,
+     .copiedTextItem = "Spoken text",
+     .text = TextKind::Speech,
+     .finderType = kTEXT,
+     .writer = Writer::Text,
+     .offered = 16,
+     .batch = {{"Spoken Text"}}},
     {.type = kDOC, .name = "Word document", .reads = "doc", .mimeType = "application/msword", .reader = Reader::Word},
-    {.type = kDOCX, .name = "Word document", .reads = "docx",
-     .mimeType = "application/vnd.openxmlformats-officedocument.wordprocessingml.document", .reader = Reader::Word},
-};
-
-constexpr int kEpsRgb = 1, kEpsCmyk = 2;
-
-constexpr SaveAsChoice kSaveAsChoices[] = {
-    {1, kQNFF, 0, "Quillnote document (*.qnf)"},
-    {3, kPICT, kEpsCmyk, "PICT picture, colour (*.pict)"},
-    {4, kPICT, kEpsRgb, "PICT picture, RGB (*.pict)"},
-    {5, kEPSF, kEpsRgb, "EPS, RGB (*.eps)"},
-    {6, kEPSF, kEpsCmyk, "EPS, CMYK (*.eps)"},
-    {7, kPDF, kEpsCmyk, "PDF (*.pdf)"},
-    {8, kSVG, kEpsCmyk, "SVG (*.svg)"},
-    {10, kPNGf, 0, "PNG (*.png)"},
-    {11, kJPEG, 0, "JPEG (*.jpg)"},
-    {12, kGIFf, 0, "GIF (*.gif)"},
-    {13, kTIFF, 0, "TIFF (*.tiff)"},
-    {15, kMML, 0, "MathML (*.xml *.html)"},
-    {16, kAMTX, 0, "AMS LaTeX (*.tex)"},
-    {17, kLTeX, 0, "LaTeX (*.tex)"},
-    {18, kTEXT, 0, "TeX (*.tex)"},
-    {19, kWIKI, 0, "MediaWiki TeX (*.tex)"},
-    {20, kAMAT, 0, "AsciiMath (*.txt)"},
-    {21, kSPCH, 0, "Spoken text (*.mathtxt)"},
-};
-
-constexpr BatchChoice kBatchChoices[] = {
-    {kQNFF, false, false, "QNF Document"},
-    {kPICT, true, true, "PICT (Colour)"},
-    {kPICT, false, false, "PICT (Grey)"},
-    {kEPSF, false, false, "EPS (Grey)"},
-    {kEPSF, true, false, "EPS (Colour)"},
-    {kPDF, false, false, "PDF"},
-    {kSVG, false, false, "SVG"},
-    {kPNGf, false, true, "PNG"},
-    {kJPEG, false, false, "JPEG"},
-    {kGIFf, false, false, "GIF"},
-    {kTIFF, false, false, "TIFF"},
-    {kMML, false, true, "MathML"},
-    {kAMTX, false, false, "AMS LaTeX"},
-    {kLTeX, false, false, "LaTeX"},
-    {kTEXT, false, false, "TeX"},
-    {kWIKI, false, false, "MediaWiki"},
-    {kAMAT, false, false, "AsciiMath"},
-    {kSPCH, false, false, "Spoken Text"},
+    {.type = kDOCX,
+     .name = "Word document",
+     .reads = "docx",
+     .mimeType = "application/vnd.openxmlformats-officedocument.wordprocessingml.document",
+     .reader = Reader::Word},
 };
 
 std::string lower(std::string_view s) {
@@ -167,9 +334,10 @@ const FileFormat* Find(FourCharCode type) {
 }
 
 std::string WrittenExtension(FourCharCode type, bool mathmlHtmlHeader) {
-    if (type == kMML && mathmlHtmlHeader) return ".html";
     const FileFormat* f = Find(type);
-    return f && !f->written.empty() ? "." + std::string(f->written) : std::string();
+    if (!f) return {};
+    if (mathmlHtmlHeader && !f->writtenWithHtmlHeader.empty()) return "." + std::string(f->writtenWithHtmlHeader);
+    return !f->written.empty() ? "." + std::string(f->written) : std::string();
 }
 
 std::vector<std::string> ReadExtensions(Reader reader) {
@@ -262,8 +430,79 @@ std::vector<std::string> OpenFilters(const std::string& importKind) {
     return filters;
 }
 
-std::span<const SaveAsChoice> SaveAsChoices() { return kSaveAsChoices; }
+namespace {
 
-std::span<const BatchChoice> BatchChoices() { return kBatchChoices; }
+// The rows Save As and the batch converter offer, in the order they list them.
+std::vector<const FileFormat*> offeredRows() {
+    std::vector<const FileFormat*> rows;
+    for (const FileFormat& f : kFormats)
+        if (f.offered > 0) rows.push_back(&f);
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const FileFormat* a, const FileFormat* b) { return a->offered < b->offered; });
+    return rows;
+}
+
+// A Save As choice's label: the format's name, the variant after a comma,
+// and the extensions it is written with.
+std::string saveAsLabel(const FileFormat& f, const SaveAsOffer& offer) {
+    std::string label(f.name);
+    if (!offer.variant.empty()) label += ", " + std::string(offer.variant);
+    label += " (*." + std::string(f.written);
+    if (!f.writtenWithHtmlHeader.empty()) label += " *." + std::string(f.writtenWithHtmlHeader);
+    return label + ")";
+}
+
+std::vector<SaveAsChoice> makeSaveAsChoices() {
+    std::vector<SaveAsChoice> out;
+    int item = 1;
+    for (const FileFormat* f : offeredRows()) {
+        if (f->newGroup && !out.empty()) ++item; // the separator's item
+        for (int i = 0; i < 2; ++i) {
+            const SaveAsOffer& offer = f->saveAs[i];
+            if (i > 0 && offer.variant.empty()) break;
+            out.push_back({item++, f->type, offer.epsMode, saveAsLabel(*f, offer)});
+        }
+    }
+    return out;
+}
+
+std::vector<BatchChoice> makeBatchChoices() {
+    std::vector<BatchChoice> out;
+    for (const FileFormat* f : offeredRows())
+        for (int i = 0; i < 2; ++i) {
+            const BatchOffer& offer = f->batch[i];
+            if (i > 0 && offer.label.empty()) break;
+            out.push_back({f->type, offer.colour, f->newGroup && i == 0, offer.label});
+        }
+    return out;
+}
+
+} // namespace
+
+std::span<const SaveAsChoice> SaveAsChoices() {
+    static const std::vector<SaveAsChoice> choices = makeSaveAsChoices();
+    return choices;
+}
+
+std::span<const BatchChoice> BatchChoices() {
+    static const std::vector<BatchChoice> choices = makeBatchChoices();
+    return choices;
+}
+
+st_export_param MathMLParams(const MathMLOptions& o, int16_t compactQnf) {
+    st_export_param p;
+    p.bCompact = compactQnf;
+    p.iNamespace = o.format;
+    p.iReserved = 1;
+    p.bContentMarkup = o.contentMarkup;
+    p.iEntityMode = o.entity;
+    const bool forWord = o.forWord == 1;
+    p.bWarningComment = forWord ? 0 : o.warnings;
+    p.bXhtmlPage = forWord ? 0 : o.htmlHeader;
+    p.bPretty = o.indent;
+    p.bMinimizeAttr = o.minimizeAttr;
+    p.bDisplayBlock = o.texMathMode != 0 ? 1 : 0;
+    return p;
+}
 
 } // namespace file_formats

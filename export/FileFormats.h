@@ -4,13 +4,17 @@
 // under, the extensions it is written and read with, its MIME type, how a
 // file of it is read, the options its writer takes and what a drag, a copy
 // and the clipboard offer of it, the Finder type and creator its files are
-// written with and what an opened file of it is kept as.  The Open dialog's
-// filters, the file-kind tests, Save As, the batch converter's file kinds,
-// output choices and output names, the drag data, Copy's text, the system
-// clipboard's flavours, the Finder information of saved files and the type
-// an opened document keeps are all made from it.  The one writer of every
-// format is the document's (CEqDocument::MakeFileData), and Copy's text has
-// the converter its row names.
+// written with, what an opened file of it is kept as, the writer that makes
+// a file of it and the choices Save As and the batch converter offer of it.
+// The Open dialog's filters, the file-kind tests, Save As, the batch
+// converter's file kinds, output choices and output names, the drag data,
+// Copy's text, the system clipboard's flavours, the Finder information of
+// saved files and the type an opened document keeps are all made from it.
+// The document writes a file with the writer its row names
+// (CEqDocument::MakeFileData), Copy's text has the converter its row names,
+// and Save and Copy make MathML with the one mapping of the user's options
+// below.
+#include "MathMLConvert/core/CMlParams.h"
 #include "foundation/PlatformTypes.h"
 
 #include <span>
@@ -73,6 +77,10 @@ enum class Reader : uint8_t {
 // or the text of one of the editor's converters.
 enum class TextKind : uint8_t { None, Qnf, MathML, LaTeX, TeX, AsciiMath, WolframAlpha, Speech };
 
+// What makes a file of a format: the converter its text column names
+// (the QNF text itself, or a converted text), or a picture writer.
+enum class Writer : uint8_t { None, Text, Pict, Eps, Pdf, Svg, Png, Jpeg, Gif, Tiff };
+
 // The user's options a format's writer takes.
 enum Option : uint32_t {
     kNoOptions = 0,
@@ -87,14 +95,30 @@ enum Option : uint32_t {
     kSpeech = 1u << 8,       // the reading rules
 };
 
+// A choice Save As offers of a format: the format's name, with the variant
+// after a comma, and its extensions; choosing it sets the EPS colour mode
+// (1 RGB, 2 CMYK; 0 leaves it).
+struct SaveAsOffer {
+    std::string_view variant = {};
+    int epsMode = 0;
+};
+
+// An output choice the batch converter offers of a format: its name in the
+// pop-up and whether it is drawn in colour (formats taking kGreyOrColour).
+struct BatchOffer {
+    std::string_view label = {};
+    bool colour = false;
+};
+
 // The rows are written with designated initializers: a column a row leaves
 // out has the value given here.
 struct FileFormat {
     FourCharCode type = file_types::kNoType;
     std::string_view name = {};
-    // The extension written, without its dot (MathML: "xml", or "html" with
-    // the HTML-header option); empty for formats only read.
+    // The extension written, without its dot; empty for formats only read.
     std::string_view written = {};
+    // The extension written instead with the MathML HTML-header option.
+    std::string_view writtenWithHtmlHeader = {};
     // The extensions read as this format, lower case, separated by spaces.
     std::string_view reads = {};
     // The extensions that getMathFileType maps to this type: the type a
@@ -137,6 +161,17 @@ struct FileFormat {
     // wrote it with (kNoType: none); it is read as the PICT row reads.
     bool ownPicture = false;
     FourCharCode formerCreator = file_types::kNoType;
+    // What writes a file of this format (None: a format only read).
+    Writer writer = Writer::None;
+    // Where Save As and the batch converter list this format among the
+    // formats they offer (1 first; 0: not offered), whether a divider comes
+    // before it, and the choices each offers of it: the second of each only
+    // where its text is not empty (a format drawn in grey or in colour has
+    // two).
+    int offered = 0;
+    bool newGroup = false;
+    SaveAsOffer saveAs[2] = {};
+    BatchOffer batch[2] = {};
 };
 
 // Every format, in the order of the Open filter and the file-kind tests.
@@ -191,17 +226,18 @@ bool EditorOpens(Reader reader);
 // import's own files first, then every file the editor opens, then all files.
 std::vector<std::string> OpenFilters(const std::string& importKind = {});
 
-// One choice of the Save As format pop-up.
+// One choice of the Save As format pop-up, made from the rows' offers in
+// their order.
 struct SaveAsChoice {
     int item; // the pop-up's item number (the missing numbers are separators)
     FourCharCode type;
     int epsMode; // 1 RGB, 2 CMYK; 0 none
-    std::string_view label;
+    std::string label;
 };
 std::span<const SaveAsChoice> SaveAsChoices();
 
 // One output choice of the batch converter, in the order its format pop-up
-// lists them after its own "Same Format" item.
+// lists them after its own "Same Format" item, made from the rows' offers.
 struct BatchChoice {
     FourCharCode type;
     bool colour;   // drawn in colour, else in grey (formats taking kGreyOrColour)
@@ -209,5 +245,23 @@ struct BatchChoice {
     std::string_view label;
 };
 std::span<const BatchChoice> BatchChoices();
+
+// The user's MathML options, as the clipboard options and the export
+// options each keep them.
+struct MathMLOptions {
+    int16_t format = 2;        // 0 MathML 1, 1 MathML 2, 2 MathML 3, 3 MathML for the web
+    int16_t contentMarkup = 0; // content MathML where an element has a content form
+    int16_t entity = 0;        // 0 numbers, 1 names where safe, 2 names
+    int16_t forWord = 0;       // 1: optimized for Word (no warning comments, no HTML page)
+    int16_t warnings = 1;      // warnings as comments
+    int16_t htmlHeader = 1;    // an HTML page around the equation
+    int16_t indent = 1;
+    int16_t minimizeAttr = 1;
+    int16_t texMathMode = 0; // the one choice between in-line (0) and display the user makes
+};
+// The MathML export's parameters for the user's options, for a QNF text in
+// the compact spelling (1) or the long one (0): what Save and Copy both
+// write with.
+st_export_param MathMLParams(const MathMLOptions& options, int16_t compactQnf);
 
 } // namespace file_formats

@@ -332,6 +332,74 @@ void polygon(PictWriter& w, uint16_t op, const std::vector<PixPoint>& pts) {
     for (PixPoint p : pts) w.point(p);
 }
 
+// A region as the rectangles it is made of.
+void region_op(PictWriter& w, State& s, const PicOp& op) {
+    using K = PicOp;
+    const uint16_t code = op.kind == K::EraseRgn    ? kErase
+                          : op.kind == K::InvertRgn ? kInvert
+                          : op.kind == K::FillRgn   ? kFill
+                                                    : kPaint;
+    if (code == kFill)
+        fill_pattern(w, s, op.pattern);
+    else
+        pen_pattern(w, s, op.pattern);
+    std::vector<PixelRect> rects = op.rects;
+    if (op.kind == K::FrameRgn) {
+        // Framing paints the region less the region shrunk by the pen
+        // on every side, as the port frames it.
+        qn::graphics::Region region;
+        for (const PixelRect& r : op.rects) region.unite(r);
+        qn::graphics::Region inner(region);
+        for (auto [dx, dy] : {std::pair{-op.penSize.x, 0}, std::pair{op.penSize.x, 0}, std::pair{0, -op.penSize.y},
+                              std::pair{0, op.penSize.y}}) {
+            qn::graphics::Region moved(region);
+            moved.offset(dx, dy);
+            inner.intersect(moved);
+        }
+        region.subtract(inner);
+        rects = region.rects();
+    }
+    for (const PixelRect& r : rects) {
+        w.word(kFrameRect + code);
+        w.rect(r);
+    }
+}
+
+// A text as the outlines of its glyphs, painted.
+void text_op(PictWriter& w, State& s, const PicOp& op) {
+    using K = PicOp;
+    if (op.text.empty() || op.text.size() > 255) return;
+    const double sx = op.textScaleX(), sy = op.textScaleY();
+    const double size = op.textSize();
+    qn::fonts::ScaledFont& sf = qn::fonts::scaledFont(op.family, uint16_t(op.face) & kDrawnFaceBits, size);
+    if (op.textMode == qn::graphics::kSrcXor || sx == 0 || sy == 0) return;
+    // Painted in the text's colour with a solid pen.
+    if (s.penMode != qn::graphics::kPatCopy) {
+        w.word(kPnMode);
+        w.word(qn::graphics::kPatCopy);
+        s.penMode = qn::graphics::kPatCopy;
+    }
+    if (op.textMode == qn::graphics::kSrcBic && !(op.back == s.fore)) {
+        w.colour(kRGBFgCol, op.back);
+        s.fore = op.back;
+    }
+    pen_pattern(w, s, qn::graphics::kBlackPat);
+    auto glyph_out = [&](uint32_t glyph, double x) {
+        if (!glyph) return;
+        for (const std::vector<PixPoint>& pts : outline_polygons(sf.outline(glyph), x, op.a.y, sx, sy))
+            polygon(w, kFramePoly + kPaint, pts);
+    };
+    if (op.kind == K::Text && op.commentKind == kTwoByteText && op.text.size() == 2) {
+        glyph_out(sf.glyphForUnicode(char32_t((uint8_t(op.text[0]) << 8) | uint8_t(op.text[1]))), op.a.x);
+    } else {
+        double x = op.a.x;
+        for (unsigned char ch : op.text) {
+            glyph_out(sf.glyphForByte(ch), x);
+            x += double(std::lround(sf.byteMetrics(ch).advance * sx));
+        }
+    }
+}
+
 void one(PictWriter& w, State& s, const PicOp& op, const PixelRect& frame) {
     using K = PicOp;
     switch (op.kind) {
@@ -413,72 +481,9 @@ void one(PictWriter& w, State& s, const PicOp& op, const PixelRect& frame) {
     case K::PaintRgn:
     case K::EraseRgn:
     case K::InvertRgn:
-    case K::FillRgn: {
-        // A region as the rectangles it is made of.
-        const uint16_t code = op.kind == K::EraseRgn    ? kErase
-                              : op.kind == K::InvertRgn ? kInvert
-                              : op.kind == K::FillRgn   ? kFill
-                                                        : kPaint;
-        if (code == kFill)
-            fill_pattern(w, s, op.pattern);
-        else
-            pen_pattern(w, s, op.pattern);
-        std::vector<PixelRect> rects = op.rects;
-        if (op.kind == K::FrameRgn) {
-            // Framing paints the region less the region shrunk by the pen
-            // on every side, as the port frames it.
-            qn::graphics::Region region;
-            for (const PixelRect& r : op.rects) region.unite(r);
-            qn::graphics::Region inner(region);
-            for (auto [dx, dy] : {std::pair{-op.penSize.x, 0}, std::pair{op.penSize.x, 0}, std::pair{0, -op.penSize.y},
-                                  std::pair{0, op.penSize.y}}) {
-                qn::graphics::Region moved(region);
-                moved.offset(dx, dy);
-                inner.intersect(moved);
-            }
-            region.subtract(inner);
-            rects = region.rects();
-        }
-        for (const PixelRect& r : rects) {
-            w.word(kFrameRect + code);
-            w.rect(r);
-        }
-        break;
-    }
+    case K::FillRgn: region_op(w, s, op); break;
     case K::Text:
-    case K::ScaledText: {
-        if (op.text.empty() || op.text.size() > 255) break;
-        const double sx = op.textScaleX(), sy = op.textScaleY();
-        const double size = op.textSize();
-        qn::fonts::ScaledFont& sf = qn::fonts::scaledFont(op.family, uint16_t(op.face) & kDrawnFaceBits, size);
-        if (op.textMode == qn::graphics::kSrcXor || sx == 0 || sy == 0) break;
-        // Painted in the text's colour with a solid pen.
-        if (s.penMode != qn::graphics::kPatCopy) {
-            w.word(kPnMode);
-            w.word(qn::graphics::kPatCopy);
-            s.penMode = qn::graphics::kPatCopy;
-        }
-        if (op.textMode == qn::graphics::kSrcBic && !(op.back == s.fore)) {
-            w.colour(kRGBFgCol, op.back);
-            s.fore = op.back;
-        }
-        pen_pattern(w, s, qn::graphics::kBlackPat);
-        auto glyph_out = [&](uint32_t glyph, double x) {
-            if (!glyph) return;
-            for (const std::vector<PixPoint>& pts : outline_polygons(sf.outline(glyph), x, op.a.y, sx, sy))
-                polygon(w, kFramePoly + kPaint, pts);
-        };
-        if (op.kind == K::Text && op.commentKind == kTwoByteText && op.text.size() == 2) {
-            glyph_out(sf.glyphForUnicode(char32_t((uint8_t(op.text[0]) << 8) | uint8_t(op.text[1]))), op.a.x);
-        } else {
-            double x = op.a.x;
-            for (unsigned char ch : op.text) {
-                glyph_out(sf.glyphForByte(ch), x);
-                x += double(std::lround(sf.byteMetrics(ch).advance * sx));
-            }
-        }
-        break;
-    }
+    case K::ScaledText: text_op(w, s, op); break;
     case K::Comment:
     case K::CopyBits: break;
     }

@@ -196,6 +196,10 @@ public:
     // cursor past the name and the white space after it.
     CEq* one_letter_object(char letter, EQSIZE size);
     bool eq_load_attribute(EQATTRIB& a, uint32_t mask);
+    struct AttrProbe;
+    bool attr_memo_find(EQATTRIB& a, uint32_t mask, size_t listStart, AttrProbe& probe);
+    void attr_memo_keep(const EQATTRIB& a, uint32_t mask, const AttrProbe& probe);
+    void attr_from_items(EQATTRIB& a, uint32_t mask, const std::string_view* items, size_t count);
     CEq* eq_load_box(EQBOX kind, EQSIZE size);
     CEq* eq_load_multibox(EQSIZE size);
     CEq* eq_load_rowbox(EQSIZE size);
@@ -325,6 +329,9 @@ private:
     bool eq_load_info();
     bool eq_load_item();
     void setting_command(std::string_view name);
+    void colour_setting(bool clr, const std::vector<std::string_view>& p);
+    void font_setting(const std::vector<std::string_view>& p);
+    void style_set_name_setting();
     // The style rows' fonts resolved so far in this read, by name and face.
     struct StyleFont {
         int16_t face;
@@ -342,6 +349,9 @@ private:
 // Frees a chain of siblings.
 void free_chain(CEq* first);
 
+// A style row's font as the font hooks resolve its name and face.
+STYLE_TABLE resolve_style_font(std::string name, int16_t face);
+
 // Notes, for the user, a part of the text that the load left out while it
 // went on (CEqn::LastLoadNotes); the same note is kept once.
 void note_left_out(const std::string& what);
@@ -354,6 +364,16 @@ int& malformed_parts();
 inline bool read_long(std::string_view text, long long& out) {
     if (!parse_long(text, out)) return false;
     if (!is_written_number(text, false)) Reader::value_left_out();
+    return true;
+}
+// Reads an integer parameter within [lo, hi]; false when it is not given,
+// not a number or out of range.
+inline bool param_int(std::span<const std::string_view> p, size_t i, long long lo, long long hi, long long& out) {
+    // A blank parameter is no number.
+    if (i >= p.size()) return false;
+    long long v;
+    if (!read_long(p[i], v) || v < lo || v > hi) return false;
+    out = v;
     return true;
 }
 // What the load on this thread has left out so far (CEqn::LastLoadLeftOut);

@@ -1104,6 +1104,15 @@ private:
         case EQTEMP_OP_SUB_SUPER_BOX: large_op(t, "\\nolimits_", S2, "^", S3, S1); break;
         case EQTEMP_OP_UNDER_BOX: large_op(t, "\\limits_", S2, nullptr, nullptr, S1); break;
         case EQTEMP_OP_UNDER_OVER_BOX: large_op(t, "\\limits_", S2, "^", S3, S1); break;
+        // The arrows, decorations, matrices, accents and boxes.
+        default: tex_save_decorated(t, S1, S2); break;
+        }
+    }
+
+    // The templates drawn around or over their slots: long arrows,
+    // decorations, matrices, accents, boxes and slots.
+    void tex_save_decorated(CEq* t, CEq* S1, CEq* S2) {
+        switch (t->m_SubType) {
         case EQTEMP_LONGARROW_UNDER_OVER:
             put("\\qnop");
             put_if(arrow_command(last_child(t), "\\longleftarrow", "\\longrightarrow", "\\longleftrightarrow"));

@@ -148,6 +148,53 @@ bool CMlQnfReaderBase::ReadSlotFrom(std::string_view sub, const SubCommandParts&
     return ReadContent(sub, box);
 }
 
+// The row as the walk that finds the scripts' bases sees it.
+struct CMlQnfReaderBase::ContentRow {
+    ContentRow(CMlQnfReaderBase& reader, ContentLists& lists, size_t& count)
+        : reader(reader), lists(lists), count(count) {}
+    size_t Count() const { return count; }
+    // The template kind of sub-command j, or -1 when it is no template;
+    // false (error 3 set) for a malformed command or a template without
+    // any parameter.
+    bool KindOf(size_t j, int& kind) {
+        SubCommandParts& p = lists.parts[j];
+        int& known = lists.kinds[j];
+        if (known == -2) {
+            if (!p.taken && !reader.GetCommandInfo(lists.subs[j], p.info)) return false;
+            p.taken = true;
+            known = -1;
+            if (p.info[0] == "\\T") {
+                // (The number of the first field.)
+                if (p.info[2].empty()) return reader.Fail(ML_ERR_QNF_FORMAT, "ReadContent");
+                known = ReadInt(p.info[2]);
+                if (known < 0) known = -3; // a negative kind is no script kind either
+            }
+        }
+        kind = known;
+        return true;
+    }
+    const std::string_view* Info(size_t j) const { return lists.parts[j].info; }
+    CMlQnfReaderBase& reader;
+    ContentLists& lists;
+    size_t& count;
+};
+
+// Puts the accented character of accent sub-command i in its place and the
+// rest of the accent's body after it; false when the body has no first
+// character to take.
+bool CMlQnfReaderBase::SplitAccent(ContentLists& lists, size_t i, std::string_view sub) {
+    std::string_view accent, after;
+    if (!CutAccent(sub, accent, after)) return false;
+    const std::vector<std::string_view> more = GetSubCommand(after);
+    lists.subs[i] = accent;
+    lists.parts[i] = SubCommandParts();
+    lists.kinds[i] = -2;
+    lists.subs.insert(lists.subs.begin() + static_cast<long>(i) + 1, more.begin(), more.end());
+    lists.parts.insert(lists.parts.begin() + static_cast<long>(i) + 1, more.size(), SubCommandParts());
+    lists.kinds.insert(lists.kinds.begin() + static_cast<long>(i) + 1, more.size(), -2);
+    return true;
+}
+
 bool CMlQnfReaderBase::ReadContent(std::string_view content, CMlTemplate* parent) {
     if (m_iDepth >= kMaxDepth) return Fail(ML_ERR_QNF_FORMAT, "ReadContent");
     DepthGuard guard(m_iDepth);
@@ -166,36 +213,6 @@ bool CMlQnfReaderBase::ReadContent(std::string_view content, CMlTemplate* parent
     int strut = 0;
     std::vector<int>& kinds = lists.kinds;
     kinds.assign(n, -2);
-    // The row as the walk that finds the scripts' bases sees it.
-    struct ContentRow {
-        ContentRow(CMlQnfReaderBase& reader, ContentLists& lists, size_t& count)
-            : reader(reader), lists(lists), count(count) {}
-        size_t Count() const { return count; }
-        // The template kind of sub-command j, or -1 when it is no template;
-        // false (error 3 set) for a malformed command or a template without
-        // any parameter.
-        bool KindOf(size_t j, int& kind) {
-            SubCommandParts& p = lists.parts[j];
-            int& known = lists.kinds[j];
-            if (known == -2) {
-                if (!p.taken && !reader.GetCommandInfo(lists.subs[j], p.info)) return false;
-                p.taken = true;
-                known = -1;
-                if (p.info[0] == "\\T") {
-                    // (The number of the first field.)
-                    if (p.info[2].empty()) return reader.Fail(ML_ERR_QNF_FORMAT, "ReadContent");
-                    known = ReadInt(p.info[2]);
-                    if (known < 0) known = -3; // a negative kind is no script kind either
-                }
-            }
-            kind = known;
-            return true;
-        }
-        const std::string_view* Info(size_t j) const { return lists.parts[j].info; }
-        CMlQnfReaderBase& reader;
-        ContentLists& lists;
-        size_t& count;
-    };
     ContentRow row(*this, lists, n);
     using Walk = MlScriptBaseWalk<ContentRow>;
     Walk walk(*this, row);
@@ -244,17 +261,9 @@ bool CMlQnfReaderBase::ReadContent(std::string_view content, CMlTemplate* parent
 
         // An accent stands on the first character of its body; the rest of
         // the body follows the accented character in the row.
-        if (kind == -1 && info[0] == "\\A") {
-            std::string_view accent, after;
-            if (CutAccent(sub, accent, after)) {
-                const std::vector<std::string_view> more = GetSubCommand(after);
-                replace(i, accent);
-                lists.subs.insert(lists.subs.begin() + static_cast<long>(i) + 1, more.begin(), more.end());
-                parts.insert(parts.begin() + static_cast<long>(i) + 1, more.size(), SubCommandParts());
-                kinds.insert(kinds.begin() + static_cast<long>(i) + 1, more.size(), -2);
-                n = subs.size();
-                continue;
-            }
+        if (kind == -1 && info[0] == "\\A" && SplitAccent(lists, i, sub)) {
+            n = subs.size();
+            continue;
         }
 
         // Letter runs of one attribute list, one after another.

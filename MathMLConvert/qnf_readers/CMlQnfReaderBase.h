@@ -160,6 +160,9 @@ public:
     // ---- content ----
     // Virtual for a reader that takes some contents from elsewhere than the text.
     virtual bool ReadContent(std::string_view content, CMlTemplate* parent);
+    // The row of sub-commands as the walk that finds the scripts' bases sees it.
+    struct ContentRow;
+    bool SplitAccent(ContentLists& lists, size_t i, std::string_view sub);
     bool ReadAlign(CMlTemplate* parent);
     bool ReadBox(std::string_view content, CMlTemplate* parent);
     bool ReadMultiBox(std::string_view params, std::string_view content, CMlTemplate* parent);

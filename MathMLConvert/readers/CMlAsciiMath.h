@@ -151,6 +151,9 @@ public:
     Records GetArrayOfCommands(Span span, const CMlAttribute& attribute, bool argumentMode, bool matrixCheck,
                                size_t limit = 0);
     bool GetNextElement(Span span, size_t& position, Record& record, bool argumentMode);
+    bool ReadDifferential(Span span, size_t start, size_t pos, Record& record);
+    bool ReadBracketPair(Span span, size_t start, size_t pos, Record& record, bool argumentMode);
+    bool ReadCommandArguments(Span span, size_t& pos, int args, int kind, Record& record, size_t& failedAt);
     // Reads the tokens of the span one at a time, keeping none; false when
     // one fails the whole read (as GetArrayOfCommands would, at the end).
     bool TokensComplete(Span span, const CMlAttribute& attribute);

@@ -422,6 +422,98 @@ bool CMlAsciiMath::GetWholeGroup(Span span, Span& inside) {
     return false;
 }
 
+// A differential ("dx", "dy", "dz", "dt") at `pos`: one item from `start`.
+bool CMlAsciiMath::ReadDifferential(Span span, size_t start, size_t pos, Record& record) {
+    const bool differential = pos + 1 < span.end && m_strLine[pos] == 'd' &&
+                              std::string_view("xyzt").find(m_strLine[pos + 1]) != std::string_view::npos &&
+                              !(pos + 2 < span.end && isLetter(m_strLine[pos + 2])) &&
+                              !(pos == span.begin && pos + 2 == span.end);
+    if (!differential) return false;
+    record.kind = AK_GROUP;
+    record.inside = {pos, pos + 2};
+    record.hasInside = true;
+    record.source = {start, pos + 2};
+    return true;
+}
+
+// A bracket pair opened at `pos`, and closed within the span: a group or a
+// fence from `start` to after its closing bracket.
+bool CMlAsciiMath::ReadBracketPair(Span span, size_t start, size_t pos, Record& record, bool argumentMode) {
+    const std::string_view opening = OpeningAt(pos, span.end);
+    if (!opening.empty()) {
+        std::string_view close;
+        const size_t end = FindClose(pos, span.end, close);
+        if (end != std::string::npos) {
+            // "{:}" is the empty group "{::}" written short (a reader that
+            // takes it for "{:" and a brace sets a brace).
+            const size_t insideBegin = pos + opening.size();
+            const bool shortEmpty = opening == kOpening[kInvisiblePair] && close == "}" && end == insideBegin + 1;
+            if (shortEmpty) close = kClosing[kInvisiblePair];
+            record.inside = {insideBegin, shortEmpty ? insideBegin : end - close.size()};
+            record.hasInside = true;
+            record.source = {start, end};
+            // An argument in parentheses or braces is only grouped:
+            // "sum_{i=1}^n" and "sum_(i=1)^n" are the same sum.
+            if (argumentMode && ((opening == "(" && close == ")") || (opening == "{" && close == "}"))) {
+                record.kind = AK_GROUP;
+            } else {
+                record.kind = AK_FENCE;
+                record.more().open = opening;
+                record.more().close = close;
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+// The arguments of a command word, read after it from `pos`, which is left
+// after them; an argument that cannot be read is failed at `failedAt`.
+bool CMlAsciiMath::ReadCommandArguments(Span span, size_t& pos, int args, int kind, Record& record,
+                                        size_t& failedAt) {
+    for (int k = 0; k < args; ++k) {
+        mlreaders::NestingGuard level(m_iDepth);
+        if (level.TooDeep()) return FailTooDeep("CMlAsciiMath::GetNextElement");
+        Record argument;
+        argument.attribute = record.attribute;
+        if (!GetNextElement(span, pos, argument, true)) {
+            failedAt = pos;
+            return FailFatal("CMlAsciiMath::GetNextElement");
+        }
+        // A minus sign opening a script takes the token after it along:
+        // "x^-1" raises the whole of "-1".
+        const bool script = kind == AK_SUBSCRIPT || kind == AK_SUPERSCRIPT;
+        // A function that readers apply to the item after it takes that
+        // item along: "1/sin(x)" is one over sin(x).
+        const bool fraction = kind == AK_FRACTION || kind == AK_SLASH_FRACTION;
+        if (fraction && argument.kind == AK_FUNCTION && CMlBase::IsAsciiMathAppliedName(argument.name)) {
+            size_t after = pos;
+            Record operand;
+            operand.attribute = record.attribute;
+            if (GetNextElement(span, after, operand, false) && operand.kind != AK_SUBSCRIPT &&
+                operand.kind != AK_SUPERSCRIPT && operand.kind != AK_FRACTION && operand.kind != AK_SLASH_FRACTION) {
+                argument.kind = AK_GROUP;
+                argument.inside = {argument.source.end - argument.name.size(), after};
+                argument.source.end = after;
+                pos = after;
+            }
+        }
+        if (script && argument.kind == AK_SYMBOL && argument.name == "-") {
+            size_t after = pos;
+            Record operand;
+            operand.attribute = record.attribute;
+            if (GetNextElement(span, after, operand, true)) {
+                argument.kind = AK_GROUP;
+                argument.inside = {argument.source.end - argument.name.size(), after};
+                argument.source.end = after;
+                pos = after;
+            }
+        }
+        record.more().args.push_back(std::move(argument));
+    }
+    return true;
+}
+
 bool CMlAsciiMath::GetNextElement(Span span, size_t& position, Record& record, bool argumentMode) {
     const size_t start = position;
     size_t pos = position;
@@ -461,42 +553,15 @@ bool CMlAsciiMath::GetNextElement(Span span, size_t& position, Record& record, b
 
     // A differential ("dx", "dy", "dz", "dt") is one item, as AsciiMath
     // readers take it: "dy/dx" is dy over dx.
-    if (pos + 1 < span.end && m_strLine[pos] == 'd' && std::string_view("xyzt").find(m_strLine[pos + 1]) != std::string_view::npos &&
-        !(pos + 2 < span.end && isLetter(m_strLine[pos + 2])) && !(pos == span.begin && pos + 2 == span.end)) {
-        record.kind = AK_GROUP;
-        record.inside = {pos, pos + 2};
-        record.hasInside = true;
+    if (ReadDifferential(span, start, pos, record)) {
         position = pos + 2;
-        record.source = {start, position};
         return true;
     }
 
     // A bracket pair.
-    const std::string_view opening = OpeningAt(pos, span.end);
-    if (!opening.empty()) {
-        std::string_view close;
-        const size_t end = FindClose(pos, span.end, close);
-        if (end != std::string::npos) {
-            // "{:}" is the empty group "{::}" written short (a reader that
-            // takes it for "{:" and a brace sets a brace).
-            const size_t insideBegin = pos + opening.size();
-            const bool shortEmpty = opening == kOpening[kInvisiblePair] && close == "}" && end == insideBegin + 1;
-            if (shortEmpty) close = kClosing[kInvisiblePair];
-            record.inside = {insideBegin, shortEmpty ? insideBegin : end - close.size()};
-            record.hasInside = true;
-            record.source = {start, end};
-            // An argument in parentheses or braces is only grouped:
-            // "sum_{i=1}^n" and "sum_(i=1)^n" are the same sum.
-            if (argumentMode && ((opening == "(" && close == ")") || (opening == "{" && close == "}"))) {
-                record.kind = AK_GROUP;
-            } else {
-                record.kind = AK_FENCE;
-                record.more().open = opening;
-                record.more().close = close;
-            }
-            position = end;
-            return true;
-        }
+    if (ReadBracketPair(span, start, pos, record, argumentMode)) {
+        position = record.source.end;
+        return true;
     }
 
     for (const Replacement& row : kSymbolAliases) {
@@ -547,46 +612,7 @@ bool CMlAsciiMath::GetNextElement(Span span, size_t& position, Record& record, b
         record.kind = command->kind;
         record.name = std::string(command->word);
         pos += command->word.size();
-        for (int k = 0; k < command->args; ++k) {
-            mlreaders::NestingGuard level(m_iDepth);
-            if (level.TooDeep()) return FailTooDeep("CMlAsciiMath::GetNextElement");
-            Record argument;
-            argument.attribute = record.attribute;
-            if (!GetNextElement(span, pos, argument, true)) {
-                position = pos;
-                return FailFatal("CMlAsciiMath::GetNextElement");
-            }
-            // A minus sign opening a script takes the token after it along:
-            // "x^-1" raises the whole of "-1".
-            const bool script = command->kind == AK_SUBSCRIPT || command->kind == AK_SUPERSCRIPT;
-            // A function that readers apply to the item after it takes that
-            // item along: "1/sin(x)" is one over sin(x).
-            const bool fraction = command->kind == AK_FRACTION || command->kind == AK_SLASH_FRACTION;
-            if (fraction && argument.kind == AK_FUNCTION && CMlBase::IsAsciiMathAppliedName(argument.name)) {
-                size_t after = pos;
-                Record operand;
-                operand.attribute = record.attribute;
-                if (GetNextElement(span, after, operand, false) && operand.kind != AK_SUBSCRIPT &&
-                    operand.kind != AK_SUPERSCRIPT && operand.kind != AK_FRACTION && operand.kind != AK_SLASH_FRACTION) {
-                    argument.kind = AK_GROUP;
-                    argument.inside = {argument.source.end - argument.name.size(), after};
-                    argument.source.end = after;
-                    pos = after;
-                }
-            }
-            if (script && argument.kind == AK_SYMBOL && argument.name == "-") {
-                size_t after = pos;
-                Record operand;
-                operand.attribute = record.attribute;
-                if (GetNextElement(span, after, operand, true)) {
-                    argument.kind = AK_GROUP;
-                    argument.inside = {argument.source.end - argument.name.size(), after};
-                    argument.source.end = after;
-                    pos = after;
-                }
-            }
-            record.more().args.push_back(std::move(argument));
-        }
+        if (!ReadCommandArguments(span, pos, command->args, command->kind, record, position)) return false;
         position = pos;
         record.source = {start, position};
         return true;

@@ -590,6 +590,78 @@ static bool ReadRowArguments(CMlLatex& reader, std::string_view text, size_t& q,
     return true;
 }
 
+// Whether the row of `name` found for the word at `q` stands there: its
+// name is the word, or the rest of a longer name follows.
+static bool StandsHere(std::string_view text, size_t q, std::string_view word, const char* name, const NamedRow& row) {
+    return row.length == word.size() || CommandAt(text, q, name);
+}
+
+// An enclosing construct ("\\left", "\\begin", ...) at `q`, which is left
+// after it; nullopt when none stands there, false when one does but cannot be
+// read.
+static std::optional<bool> ReadEnclosing(CMlLatex& reader, std::string_view text, size_t& q, std::string_view word,
+                                         const WordRows& known, st_latexconvertcommand& command) {
+    // The delimiter after "\\left" or "\\right", as an option.
+    auto readFence = [&text, &q, &command]() {
+        std::string_view fence;
+        if (!CMlLatex::GetFenceCharacter(text, q, fence)) {
+            SetMlError(ML_ERR_LATEX_FORMAT, "CMlLatex::GetCommand");
+            return false;
+        }
+        command.options.push_back(fence);
+        return true;
+    };
+    for (const NamedRow& named : known.enclose) {
+        const st_latexencloserow& row = kEncloseCommands[named.index];
+        if (!StandsHere(text, q, word, row.opening, named)) continue;
+        command.name = std::string_view(row.opening, named.length);
+        command.closing = row.closing;
+        command.kind = row.kind;
+        q += named.length;
+        if (row.kind == LK_FENCE && !readFence()) return false;
+        std::string_view inside;
+        if (!CMlLatex::GetInsideEnclose(text, command.name, command.closing, inside, q)) return false;
+        if (row.kind == LK_BUILDREL) {
+            const size_t before = q;
+            if (!reader.SkipNextElement(text, q)) return false;
+            command.options.push_back(CMlLatex::RemoveBlank(text.substr(before, q - before)));
+        }
+        if (row.kind == LK_FENCE && !readFence()) return false;
+        if (row.kind == LK_ARRAY) {
+            size_t i = 0;
+            std::string_view option;
+            CMlLatex::GetOption(inside, i, option);
+            if (!option.empty()) command.options.push_back(option);
+            st_latexconvertcommand spec;
+            if (!reader.GetNextElement(inside, i, spec)) return false;
+            command.arguments.push_back(CMlLatex::RemoveBlank(spec.name));
+            command.arguments.push_back(inside.substr(i));
+        } else {
+            command.arguments.push_back(inside);
+        }
+        return true;
+    }
+    return std::nullopt;
+}
+
+// Math in a content, "$" to "$", at `q`; `pos` is left after it.
+static bool ReadInlineMath(std::string_view text, size_t q, size_t& pos, st_latexconvertcommand& command) {
+    int depth = 1;
+    for (size_t i = q + 1; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '{') ++depth;
+        if (c == '}') --depth;
+        if (c == '$' && depth == 1) {
+            command.kind = LK_INLINE_MATH;
+            command.name = text.substr(q + 1, i - q - 1);
+            pos = i + 1;
+            return true;
+        }
+    }
+    SetMlError(ML_ERR_LATEX_FORMAT, "CMlLatex::GetCommand");
+    return false;
+}
+
 bool CMlLatex::GetCommand(std::string_view text, size_t& pos, st_latexconvertcommand& command) {
     size_t q = pos;
     const char first = text[q];
@@ -604,9 +676,7 @@ bool CMlLatex::GetCommand(std::string_view text, size_t& pos, st_latexconvertcom
     }
     static const std::vector<NamedRow> kNoRows;
     const WordRows* const known = RowsOf(word);
-    const auto standsHere = [&](const char* name, const NamedRow& row) {
-        return row.length == word.size() || CommandAt(text, q, name);
-    };
+    const auto standsHere = [&](const char* name, const NamedRow& row) { return StandsHere(text, q, word, name, row); };
     const std::vector<NamedRow>& liner = known ? known->liner : kNoRows;
     // An accent command that is also a combining sign of the symbol table
     // ("\\dddot") is the accent over its argument.
@@ -698,67 +768,15 @@ bool CMlLatex::GetCommand(std::string_view text, size_t& pos, st_latexconvertcom
     }
 
     // Enclosing constructs.
-    if (first == '\\') {
-        // The delimiter after "\\left" or "\\right", as an option.
-        auto readFence = [&text, &q, &command]() {
-            std::string_view fence;
-            if (!GetFenceCharacter(text, q, fence)) {
-                SetMlError(ML_ERR_LATEX_FORMAT, "CMlLatex::GetCommand");
-                return false;
-            }
-            command.options.push_back(fence);
-            return true;
-        };
-        for (const NamedRow& named : known ? known->enclose : kNoRows) {
-            const st_latexencloserow& row = kEncloseCommands[named.index];
-            if (!standsHere(row.opening, named)) continue;
-            command.name = std::string_view(row.opening, named.length);
-            command.closing = row.closing;
-            command.kind = row.kind;
-            q += named.length;
-            if (row.kind == LK_FENCE && !readFence()) return false;
-            std::string_view inside;
-            if (!GetInsideEnclose(text, command.name, command.closing, inside, q)) return false;
-            if (row.kind == LK_BUILDREL) {
-                const size_t before = q;
-                if (!SkipNextElement(text, q)) return false;
-                command.options.push_back(RemoveBlank(text.substr(before, q - before)));
-            }
-            if (row.kind == LK_FENCE && !readFence()) return false;
-            if (row.kind == LK_ARRAY) {
-                size_t i = 0;
-                std::string_view option;
-                GetOption(inside, i, option);
-                if (!option.empty()) command.options.push_back(option);
-                st_latexconvertcommand spec;
-                if (!GetNextElement(inside, i, spec)) return false;
-                command.arguments.push_back(RemoveBlank(spec.name));
-                command.arguments.push_back(inside.substr(i));
-            } else {
-                command.arguments.push_back(inside);
-            }
-            pos = q;
-            return true;
+    if (first == '\\' && known) {
+        if (const std::optional<bool> read = ReadEnclosing(*this, text, q, word, *known, command)) {
+            if (*read) pos = q;
+            return *read;
         }
     }
 
     // Math in a content.
-    if (first == '$') {
-        int depth = 1;
-        for (size_t i = q + 1; i < text.size(); ++i) {
-            const char c = text[i];
-            if (c == '{') ++depth;
-            if (c == '}') --depth;
-            if (c == '$' && depth == 1) {
-                command.kind = LK_INLINE_MATH;
-                command.name = text.substr(q + 1, i - q - 1);
-                pos = i + 1;
-                return true;
-            }
-        }
-        SetMlError(ML_ERR_LATEX_FORMAT, "CMlLatex::GetCommand");
-        return false;
-    }
+    if (first == '$') return ReadInlineMath(text, q, pos, command);
 
     // A comment runs to the line end, or to the end of the text.
     if (first == '%' && (q == 0 || text[q - 1] != '\\')) {

@@ -156,11 +156,10 @@ TEST_F(FileFormatDrift, AnOpenedDocumentKeepsTheTypeItsRowKeeps) {
 } // namespace
 
 // Save As and the batch converter offer every format written and only those,
-// from choices kept beside the table: a format added to the table without its
-// choices, or a choice its row no longer backs, is caught here.  A Save As
-// choice is named by its row's name (a variant after a comma) and the
-// extension written; a format drawn in grey or in colour has a choice of each
-// kind (Save As: its two colour modes), any other format one.
+// as the rows' offers say: a format written without offers, or offers of a
+// format not written, is caught here.  A format drawn in grey or in colour
+// has a choice of each kind (Save As: its two colour modes), any other
+// format one.
 TEST_F(FileFormatDrift, SaveAsAndTheBatchConverterOfferEveryWrittenFormat) {
     const auto greyOrColour = [](const file_formats::FileFormat& f) {
         return (f.options & file_formats::kGreyOrColour) != 0;
@@ -168,20 +167,11 @@ TEST_F(FileFormatDrift, SaveAsAndTheBatchConverterOfferEveryWrittenFormat) {
     std::map<FourCharCode, std::multiset<int>> saveAsModes;
     std::set<int> items;
     for (const file_formats::SaveAsChoice& c : file_formats::SaveAsChoices()) {
-        const std::string label(c.label);
-        SCOPED_TRACE("Save As " + label);
+        SCOPED_TRACE("Save As " + c.label);
         const file_formats::FileFormat* f = file_formats::Find(c.type);
         ASSERT_NE(f, nullptr);
         EXPECT_FALSE(f->written.empty()) << "a format written";
         EXPECT_TRUE(items.insert(c.item).second) << "an item of its own";
-        const std::string name(f->name);
-        EXPECT_EQ(label.rfind(name, 0), 0u) << "named by its row, " << name;
-        const std::string rest = label.substr(std::min(name.size(), label.size()));
-        EXPECT_TRUE(rest.rfind(" (", 0) == 0 || rest.rfind(", ", 0) == 0) << "the name whole";
-        const std::string pattern = "*." + std::string(f->written);
-        const std::size_t at = label.find(pattern);
-        EXPECT_TRUE(at != std::string::npos && label.find_first_of(" )", at) == at + pattern.size())
-            << "its extension, " << pattern;
         saveAsModes[c.type].insert(c.epsMode);
     }
     std::map<FourCharCode, std::multiset<bool>> batchColours;
@@ -209,4 +199,47 @@ TEST_F(FileFormatDrift, SaveAsAndTheBatchConverterOfferEveryWrittenFormat) {
     }
     EXPECT_EQ(std::size_t(written), saveAsModes.size());
     EXPECT_EQ(std::size_t(written), batchColours.size());
+}
+
+// The Save As pop-up, made from the rows: each choice named by its format's
+// name (a variant after a comma) and the extensions it is written with, in
+// the rows' order, separators between the document, the vector pictures,
+// the raster pictures and the texts, each picture choice setting its colour
+// mode.
+TEST_F(FileFormatDrift, SaveAsListsTheRowsNamesAndExtensionsInOrder) {
+    struct Choice {
+        int item;
+        FourCharCode type;
+        int epsMode;
+        const char* label;
+    };
+    const Choice expected[] = {
+        {1, kQNFF, 0, "Quillnote document (*.qnf)"},
+        {3, kPICT, 2, "PICT picture, colour (*.pict)"},
+        {4, kPICT, 1, "PICT picture, RGB (*.pict)"},
+        {5, kEPSF, 1, "EPS, RGB (*.eps)"},
+        {6, kEPSF, 2, "EPS, CMYK (*.eps)"},
+        {7, kPDF, 2, "PDF (*.pdf)"},
+        {8, kSVG, 2, "SVG (*.svg)"},
+        {10, kPNGf, 0, "PNG (*.png)"},
+        {11, kJPEG, 0, "JPEG (*.jpg)"},
+        {12, kGIFf, 0, "GIF (*.gif)"},
+        {13, kTIFF, 0, "TIFF (*.tiff)"},
+        {15, kMML, 0, "MathML (*.xml *.html)"},
+        {16, kAMTX, 0, "AMS LaTeX (*.tex)"},
+        {17, kLTeX, 0, "LaTeX (*.tex)"},
+        {18, kTEXT, 0, "TeX (*.tex)"},
+        {19, kWIKI, 0, "MediaWiki TeX (*.tex)"},
+        {20, kAMAT, 0, "AsciiMath (*.txt)"},
+        {21, kSPCH, 0, "Spoken text (*.mathtxt)"},
+    };
+    const auto choices = file_formats::SaveAsChoices();
+    ASSERT_EQ(choices.size(), std::size(expected));
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        SCOPED_TRACE(expected[i].label);
+        EXPECT_EQ(choices[i].item, expected[i].item);
+        EXPECT_EQ(FourCharText(choices[i].type), FourCharText(expected[i].type));
+        EXPECT_EQ(choices[i].epsMode, expected[i].epsMode);
+        EXPECT_EQ(choices[i].label, expected[i].label);
+    }
 }
