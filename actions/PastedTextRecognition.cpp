@@ -65,6 +65,12 @@ bool FromWikiLatex(const std::string& text, bool& converted, PasteSource& out) {
     std::string latex;
     const std::size_t tag = text.find("<math>");
     if (tag != npos && text.find("<m", tag + 1) == npos) {
+        // Content MathML ("<math><apply><divide/><ci>a</ci>…") has no
+        // element whose name begins with m, but its elements close: wiki
+        // LaTeX holds no tags.
+        const std::size_t close = text.find("</math>", tag);
+        const std::string_view inside = std::string_view(text).substr(tag + 6, close == npos ? npos : close - tag - 6);
+        if (Contains(inside, "</") || Contains(inside, "/>")) return false;
         latex = text;
     } else {
         const std::size_t open = text.find("[math]");

@@ -46,6 +46,21 @@ struct Sign {
     const char* text;
 };
 
+// Operators of a fixed number of arguments that read the ones they take
+// and pass over the rest: those are left out, and said.
+void WarnArgumentsLeftOut(const CMlMathML::Apply& a) {
+    static const std::unordered_map<std::string, size_t> most = {
+        {"divide", 2}, {"quotient", 2},  {"factorof", 2},  {"root", 2},        {"tendsto", 2},   {"not", 1}, {"abs", 1},
+        {"card", 1},   {"conjugate", 1}, {"arg", 1},       {"real", 1},        {"imaginary", 1}, {"re", 1},  {"im", 1},
+        {"floor", 1},  {"ceiling", 1},   {"transpose", 1}, {"determinant", 1}, {"exp", 1},
+    };
+    const auto it = most.find(a.name);
+    if (it == most.end()) return;
+    for (size_t k = it->second + 1; k <= a.args.size(); ++k)
+        SetWarning("The Tag is not supported. Ignored.",
+                   LocalName(a.args[k - 1]) + " (argument " + std::to_string(k) + " of " + a.name + ")");
+}
+
 } // namespace
 
 CMlMultiScript* CMlMathML::AddScript(CMlTemplate* parent, const CMlAttribute& attribute, int kind, CMlBox*& base,
@@ -163,7 +178,11 @@ bool CMlMathML::ReadApply(const CMlXMLNode& node, const CMlAttribute& attribute,
     if (a.name == "declare") return true;
     if (IsFunctionName(a.name)) return ReadTrigon(a.name, a.args, attribute, target);
     const auto it = handlers.find(a.name);
-    if (it != handlers.end()) return (this->*(it->second))(a);
+    if (it != handlers.end()) {
+        if (!(this->*(it->second))(a)) return false;
+        WarnArgumentsLeftOut(a);
+        return true;
+    }
     // An empty element of a name the table lacks names a function, as some
     // writers apply functions ("<f/>"): the name, then the arguments.
     if (!LookUpNode(a.op) && ElementChildren(a.op).empty() && a.op.GetFirstChild().IsNull()) {

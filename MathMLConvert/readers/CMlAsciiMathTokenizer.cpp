@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <span>
 #include <string_view>
 
 namespace {
@@ -30,6 +31,72 @@ constexpr std::array<Replacement, 25> kReplacements = {{
     {"CC", "bbbC"},    {"NN", "bbbN"},    {"QQ", "bbbQ"},   {"RR", "bbbR"},   {"ZZ", "bbbZ"},
     {"<=>", "hArr"},   {"=>", "rArr"},    {">=", "ge"},     {"<=", "le"},     {"to", "rarr"},
     {"cdot", "*"},
+}};
+
+// AsciiMath's and, or and turnstile, which the symbol table has no written
+// form for, and the LaTeX names that AsciiMath takes for its own symbols (the
+// second names of its symbol lists), as whole words: "leftarrow" is no "le"
+// and letters.  "top" and "bot" stay letters, as words people use.
+constexpr std::array<Replacement, 59> kSecondNames = {{
+    {"^^", "\u2227"},
+    {"vv", "\u2228"},
+    {"|--", "\u22A2"},
+    {"uparrow", "uarr"},
+    {"downarrow", "darr"},
+    {"rightarrow", "rarr"},
+    {"leftarrow", "larr"},
+    {"leftrightarrow", "harr"},
+    {"Rightarrow", "rArr"},
+    {"Leftarrow", "lArr"},
+    {"Leftrightarrow", "hArr"},
+    {"rightarrowtail", ">->"},
+    {"twoheadrightarrow", "->>"},
+    {"mapsto", "|->"},
+    {"implies", "=>"},
+    {"iff", "<=>"},
+    {"neg", "not"},
+    {"forall", "AA"},
+    {"exists", "EE"},
+    {"vdash", "\u22A2"},
+    {"models", "|=="},
+    {"partial", "del"},
+    {"nabla", "grad"},
+    {"pm", "+-"},
+    {"mp", "-+"},
+    {"emptyset", "O/"},
+    {"infty", "oo"},
+    {"therefore", ":."},
+    {"because", ":'"},
+    {"angle", "/_"},
+    {"star", "***"},
+    {"div", "-:"},
+    {"ltimes", "|><"},
+    {"rtimes", "><|"},
+    {"circ", "@"},
+    {"oplus", "o+"},
+    {"otimes", "ox"},
+    {"odot", "o."},
+    {"wedge", "\u2227"},
+    {"vee", "\u2228"},
+    {"cap", "\u2229"},
+    {"cup", "\u222A"},
+    {"ne", "!="},
+    {"prec", "-<"},
+    {"preceq", "-<="},
+    {"succ", ">-"},
+    {"succeq", ">-="},
+    {"subset", "sub"},
+    {"supset", "sup"},
+    {"subseteq", "sube"},
+    {"supseteq", "supe"},
+    {"equiv", "-="},
+    {"cong", "~="},
+    {"approx", "~~"},
+    {"propto", "prop"},
+    {"ldots", "\u2026"},
+    {"vdots", "\u22EE"},
+    {"frown", "\u2322"},
+    {"vartheta", "\u03D1"},
 }};
 
 // The invisible pair "{:" ... ":}": its row in the tables below.
@@ -67,10 +134,27 @@ constexpr std::array<CommandWord, 62> kCommands = {{
     {"frac", 2, AK_FRAC},
 }};
 
-// Names of symbols that the symbol table knows by another written form.
-constexpr std::array<Replacement, 2> kSymbolAliases = {{
+// Names of symbols that the symbol table knows by another written form; a
+// bracket word without its partner ("langle x") is its sign, as the short
+// form of the same bracket is ("(: x").
+constexpr std::array<Replacement, 8> kSymbolAliases = {{
     {"rArr", "=>"},
     {"notin", "!in"},
+    {"langle", "(:"},
+    {"rangle", ":)"},
+    {"lfloor", "|__"},
+    {"rfloor", "__|"},
+    {"lceiling", "|~"},
+    {"rceiling", "~|"},
+}};
+
+// The corner brackets have no sign of their own: alone they are their
+// characters.
+constexpr std::array<Replacement, 4> kCornerWords = {{
+    {"ulcorner", "\u231C"},
+    {"urcorner", "\u231D"},
+    {"llcorner", "\u231E"},
+    {"lrcorner", "\u231F"},
 }};
 
 // Large operators written as words that the symbol table has no row for;
@@ -536,19 +620,27 @@ bool CMlAsciiMath::GetNextElement(Span span, size_t& position, Record& record, b
     // longer written form of a symbol wins ("->>" is not "->" and ">").
     std::string longer;
     CMlEntities::GetSymbolIdByAsciiMath(m_strLine.substr(pos, std::min(kLongestSymbol, span.end - pos)), longer);
-    for (const Replacement& row : kReplacements) {
-        if (!startsAt(m_strLine, pos, span.end, row.from) || longer.size() > row.from.size()) continue;
-        const size_t after = pos + row.from.size();
-        if ((isLetter(row.from[0]) && pos > span.begin && isLetter(m_strLine[pos - 1])) ||
-            (isLetter(row.from.back()) && after < span.end && isLetter(m_strLine[after])))
-            continue;
-        Record replaced;
-        replaced.attribute = record.attribute;
-        if (!ReadReplacement(std::string(row.to), replaced)) break;
-        record = std::move(replaced);
-        record.source = {start, after};
-        position = after;
-        return true;
+    bool unread = false;
+    for (const std::span<const Replacement> table :
+         {std::span<const Replacement>(kReplacements), std::span<const Replacement>(kSecondNames)}) {
+        for (const Replacement& row : table) {
+            if (!startsAt(m_strLine, pos, span.end, row.from) || longer.size() > row.from.size()) continue;
+            const size_t after = pos + row.from.size();
+            if ((isLetter(row.from[0]) && pos > span.begin && isLetter(m_strLine[pos - 1])) ||
+                (isLetter(row.from.back()) && after < span.end && isLetter(m_strLine[after])))
+                continue;
+            Record replaced;
+            replaced.attribute = record.attribute;
+            if (!ReadReplacement(std::string(row.to), replaced)) {
+                unread = true;
+                break;
+            }
+            record = std::move(replaced);
+            record.source = {start, after};
+            position = after;
+            return true;
+        }
+        if (unread) break;
     }
 
     // A differential ("dx", "dy", "dz", "dt") is one item, as AsciiMath
@@ -569,6 +661,16 @@ bool CMlAsciiMath::GetNextElement(Span span, size_t& position, Record& record, b
         if (!startsAt(m_strLine, pos, span.end, row.from) || (after < span.end && isLetter(m_strLine[after])))
             continue;
         record.kind = AK_SYMBOL;
+        record.name = std::string(row.to);
+        position = after;
+        record.source = {start, position};
+        return true;
+    }
+
+    for (const Replacement& row : kCornerWords) {
+        const size_t after = pos + row.from.size();
+        if (!startsAt(m_strLine, pos, span.end, row.from) || (after < span.end && isLetter(m_strLine[after]))) continue;
+        record.kind = AK_CHARACTER;
         record.name = std::string(row.to);
         position = after;
         record.source = {start, position};

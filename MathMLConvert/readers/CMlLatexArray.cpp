@@ -237,10 +237,8 @@ bool CMlLatex::ReadArray(const st_latexconvertcommand& c, const CMlAttribute& a,
     const size_t letter = shape.spec.find_first_not_of('|');
     shape.horizontal = letter == std::string::npos ? kAlignCentre : AlignCode(shape.spec[letter]);
     const std::vector<std::string_view> rows = GetArrayRow(Argument(c, 1), 0);
-    if (rows.empty()) {
-        SetMlError(ML_ERR_LATEX_FORMAT, "CMlLatex::ReadArray");
-        return false;
-    }
+    // An environment with nothing in it sets nothing, as TeX sets it.
+    if (rows.empty()) return true;
     return ReadGrid(rows, shape, a, parent, mode, pile);
 }
 
@@ -257,10 +255,7 @@ bool CMlLatex::ReadArrayCR(const st_latexconvertcommand& c, const CMlAttribute& 
 bool CMlLatex::ReadGather(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode,
                           bool pile) {
     const std::vector<std::string_view> rows = GetArrayRow(Argument(c, 0), 0);
-    if (rows.empty()) {
-        SetMlError(ML_ERR_LATEX_FORMAT, "CMlLatex::ReadArray");
-        return false;
-    }
+    if (rows.empty()) return true;
     const bool gathered = c.kind == LK_GATHERED;
     const std::string_view first = RemoveBlank(rows[0]);
     int f;
@@ -310,10 +305,8 @@ bool CMlLatex::ReadMatrix(const st_latexconvertcommand& c, const CMlAttribute& a
     if (fence->templateKind >= 0)
         target = LatexAdd<CMlFence>(parent, a, fence->templateKind, fence->left, fence->right)->m_pBox;
     const std::vector<std::string_view> rows = GetArrayRow(Argument(c, 0), 0);
-    if (rows.empty()) {
-        SetMlError(ML_ERR_LATEX_FORMAT, "CMlLatex::ReadArray");
-        return false;
-    }
+    // An empty matrix is its brackets alone ("()"), as TeX sets it.
+    if (rows.empty()) return true;
     const size_t columns = GetArrayCol(RemoveBlank(rows[0]), 0).size();
     if (!CheckGridSize(rows.size(), columns, "CMlLatex::ReadMatrix")) return false;
     auto* grid = LatexAdd<CMlMatrix>(target, a, static_cast<int>(rows.size()), static_cast<int>(columns),

@@ -232,8 +232,25 @@ bool CMlLatex::ReadFence(const st_latexconvertcommand& c, const CMlAttribute& a,
     bool ok = false;
     CMlFence* fence = c.options.size() >= 2 ? CreateFence(c.options[0], c.options[1], a, parent, ok) : nullptr;
     if (ok && fence) return ReadContent(Argument(c, 0), a, fence->m_pBox, mode, true, false);
-    // A pair without shapes ("\left. x \right.", an unknown delimiter)
-    // keeps its content, without the fence.
-    if (!(c.options.size() >= 2 && c.options[0] == "." && c.options[1] == ".")) Ignored(c.name);
-    return ReadContent(Argument(c, 0), a, parent, mode, false, false);
+    if (c.options.size() < 2 || (c.options[0] == "." && c.options[1] == ".")) {
+        // A pair without shapes ("\left. x \right.") keeps its content,
+        // without the fence.
+        if (c.options.size() < 2) Ignored(c.name);
+        return ReadContent(Argument(c, 0), a, parent, mode, false, false);
+    }
+    // A side that is no delimiter ("\left x \right)") is left open, as TeX
+    // leaves it, and what stood there is read as content: on the left inside
+    // the fence, on the right after it.
+    Ignored(c.name);
+    const std::string_view left = c.options[0], right = c.options[1];
+    const bool leftShape = left == "." || GetFenceVariable(left) != -1;
+    const bool rightShape = right == "." || GetFenceVariable(right) != -1;
+    const std::string inside =
+        leftShape ? std::string(Argument(c, 0)) : std::string(left) + " " + std::string(Argument(c, 0));
+    const std::string after = rightShape ? std::string() : std::string(right);
+    fence = (leftShape && left != ".") || (rightShape && right != ".")
+                ? CreateFence(leftShape ? left : ".", rightShape ? right : ".", a, parent, ok)
+                : nullptr;
+    if (!ReadContent(inside, a, fence ? fence->m_pBox : parent, mode, fence != nullptr, false)) return false;
+    return after.empty() || ReadContent(after, a, parent, mode, false, false);
 }

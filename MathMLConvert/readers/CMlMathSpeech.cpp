@@ -340,6 +340,15 @@ bool CMlMathSpeech::GetAttribute(size_t& position, CMlAttribute& attribute) cons
 bool CMlMathSpeech::GetNextElement(size_t& position, Command& command) {
     SkipBlank(position);
     if (position >= m_strText.size()) return false;
+    // Inside a word that the vocabulary does not hold ("that", "cat"), the
+    // rest of its letters are letters: no name is looked for in it, so "at"
+    // there is no at sign.
+    const auto letter = [&](size_t at) { return std::isalpha(static_cast<unsigned char>(m_strText[at])) != 0; };
+    if (position > 0 && letter(position - 1) && letter(position)) {
+        command.kind = SK_TEXT;
+        command.text = std::string(1, m_strText[position++]);
+        return true;
+    }
     const auto followedByBlank = [&](size_t end) { return end >= m_strText.size() || m_strText[end] == ' '; };
 
     for (const WordKind& row : kModifiers) {

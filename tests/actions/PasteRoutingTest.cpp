@@ -276,6 +276,20 @@ TEST_F(PasteRoutingTest, AShortFormulaInWikiTagsIsLatex) {
     }
 }
 
+// Content MathML in bare math tags has no element whose name begins with
+// m, as wiki LaTeX has none: its closing tags say it is MathML.
+TEST_F(PasteRoutingTest, ContentMathMLInBareMathTagsIsMathML) {
+    accept.mathml = accept.latex = true;
+    for (const std::string text : {"<math><apply><divide/><ci>a</ci><ci>b</ci></apply></math>",
+                                   "<math><apply><plus/><cn>1</cn><pi/></apply></math>"}) {
+        SCOPED_TRACE(text);
+        calls.clear();
+        PasteSource s = PasteText(text);
+        EXPECT_EQ(calls, std::vector<std::string>{"mathml"});
+        EXPECT_EQ(s.qnf, "QNF-from-mathml");
+    }
+}
+
 TEST_F(PasteRoutingTest, OwnDataInAMathMLAnnotationNeedsItsPreference) {
     accept.mathml = true;
     const std::string mml =

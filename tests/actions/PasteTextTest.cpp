@@ -151,7 +151,7 @@ TEST_F(PastedText, ATextItsReaderRefusesSaysWhyOnceAndIsNotReadAgain) {
         {"spoken text too deep", Repeated("x plus y squared over z plus ", 70), "deep"},
         {"ill-formed MathML", "<math><mi>&#xD800;</mi></math>", "Error while importing MathML"},
         {"MathML too deep", "<math>" + Nested("<mrow>", "<mi>x</mi>", "</mrow>", 300) + "</math>", "deep"},
-        {"LaTeX the reader refuses", "\\begin{array}{c}\\end{array}", "could not be converted"},
+        {"LaTeX the reader refuses", "\\hspace{}x", "could not be converted"},
         {"AsciiMath brackets too deep", Nested("(", "x", ")", 2000), "deep"},
         {"AsciiMath roots too deep", Nested("sqrt(", "x", ")", 2000), "deep"},
         {"LaTeX too deep", Nested("\\frac{1}{", "x", "}", 1000), "deep"},

@@ -164,6 +164,41 @@ TEST_F(AsciiMathReader, MendedFaults) {
     for (const Case& c : cases) EXPECT_EQ(Ascii(c.text), c.qnf) << c.text;
 }
 
+// A bracket word without its partner is that bracket's sign, as its short
+// form is ("langle x" as "(: x"); a corner, which has no sign, is its
+// character.  Paired, the words still make a fence.
+TEST_F(AsciiMathReader, ABracketWordAloneIsItsSign) {
+    const std::vector<Case> cases = {
+        {"langle x", "\\B{\\S(241)\\C(x)}"},
+        {"x rangle", "\\B{\\C(x)\\S(392)}"},
+        {"lfloor x", "\\B{\\S(266)\\C(x)}"},
+        {"x rfloor", "\\B{\\C(x)\\S(397)}"},
+        {"lceiling x", "\\B{\\S(245)\\C(x)}"},
+        {"x rceiling", "\\B{\\C(x)\\S(396)}"},
+        {"ulcorner x", "\\B{\\u(8988)\\C(x)}"},
+        {"x lrcorner", "\\B{\\C(x)\\u(8991)}"},
+        {"langle x rangle", "\\B{\\T(0,3){\\B{\\C(x)}\\V(9)\\V(10)}}"},
+        {"ulcorner x urcorner", "\\B{\\T(0,3){\\B{\\C(x)}\\V(63)\\V(64)}}"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Ascii(c.text), c.qnf) << c.text;
+}
+
+// AsciiMath's and, or and turnstile (^^, vv, |--) and the LaTeX names that
+// AsciiMath takes for its symbols are those symbols: "leftarrow" is no "le"
+// and letters, "forall" no "f", "or" and letters.
+TEST_F(AsciiMathReader, SecondNamesOfSymbolsAreThoseSymbols) {
+    const std::vector<Case> cases = {
+        {"a ^^ b vv c |-- d", "\\B{\\C(a)\\S(522)\\C(b)\\S(519)\\C(c)\\S(516)\\C(d)}"},
+        {"a leftarrow b rightarrow c", "\\B{\\C(a)\\S(248)\\C(b)\\S(401)\\C(c)}"},
+        {"forall x exists y", "\\B{\\S(195)\\C(x)\\S(192)\\C(y)}"},
+        {"p iff neg q", "\\B{\\C(p)\\S(21)\\S(306)\\C(q)}"},
+        {"A subseteq B cap C", "\\B{\\C(A)\\S(438)\\C(B)\\S(128)\\C(C)}"},
+        {"x approx infty", "\\B{\\C(x)\\S(60)\\S(227)}"},
+        {"a vdots b", "\\B{\\C(a)\\S(517)\\C(b)}"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Ascii(c.text), c.qnf) << c.text;
+}
+
 // Empty slots as the AsciiMath export writes them ("{::}", and "vec(\"\")"
 // under an arrow) and as people shorten them ("{:}", "()", "{}") are slots:
 // an accent over one is the accent over an empty slot, scripts on one alone

@@ -126,6 +126,22 @@ TEST_F(MathSpeechReader, MendedFaults) {
     for (const SpeechCase& c : cases) EXPECT_EQ(Speech(c.text), c.qnf) << c.text;
 }
 
+// A word the vocabulary does not hold is its letters: no character's,
+// symbol's or function's name is looked for inside it ("that" holds no at
+// sign, "xperiod" no full stop), while the names said as words are read.
+TEST_F(MathSpeechReader, NoNameIsLookedForInsideAWord) {
+    const std::vector<SpeechCase> cases = {
+        {"cat", "\\B{\\C(c)\\C(a)\\C(t)}"},
+        {"x such that y", "\\B{\\C(x)\\C(s)\\C(u)\\C(c)\\C(h)\\C(t)\\C(h)\\C(a)\\C(t)\\C(y)}"},
+        {"xperiod", "\\B{\\C(x)\\C(p)\\C(e)\\C(r)\\C(i)\\C(o)\\C(d)}"},
+        {"hat x", "\\B{\\C(h)\\C(a)\\C(t)\\C(x)}"},
+        {"x at y", "\\B{\\C(x)\\C(@)\\C(y)}"},
+        {"x period", "\\B{\\C(x)\\C(.)}"},
+        {"capital x", "\\B{\\C(X)}"},
+    };
+    for (const SpeechCase& c : cases) EXPECT_EQ(Speech(c.text), c.qnf) << c.text;
+}
+
 TEST_F(MathSpeechReader, ReadsEverydayWordsAsWhatTheyName) {
     const std::vector<SpeechCase> cases = {
         // Ceilings said without "open" are the ceiling signs, as floors are.

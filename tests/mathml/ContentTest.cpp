@@ -113,6 +113,31 @@ TEST_F(Content, OperatorsWithoutASignWarn) {
     EXPECT_EQ(mmltest::Warnings(), "The Tag is not supported. Converted to '?' : notin\n");
 }
 
+// An operator of a fixed number of arguments given more reads the ones it
+// takes and says which it left out; given as many, it says nothing.
+TEST_F(Content, ArgumentsPastAnOperatorsAreSaidToBeLeftOut) {
+    const struct {
+        const char* mathml;
+        const char* warnings;
+    } cases[] = {
+        {"<apply><divide/><ci>a</ci><ci>b</ci><cn>2</cn></apply>",
+         "The Tag is not supported. Ignored. : cn (argument 3 of divide)\n"},
+        {"<apply><abs/><ci>a</ci><ci>b</ci><ci>c</ci></apply>",
+         "The Tag is not supported. Ignored. : ci (argument 2 of abs)\n"
+         "The Tag is not supported. Ignored. : ci (argument 3 of abs)\n"},
+        {"<apply><floor/><ci>a</ci><apply><plus/><ci>b</ci><ci>c</ci></apply></apply>",
+         "The Tag is not supported. Ignored. : apply (argument 2 of floor)\n"},
+        {"<apply><divide/><ci>a</ci><ci>b</ci></apply>", ""},
+        {"<apply><root/><degree><cn>3</cn></degree><ci>x</ci></apply>", ""},
+        {"<apply><plus/><ci>a</ci><ci>b</ci><ci>c</ci></apply>", ""},
+    };
+    for (const auto& c : cases) {
+        const std::string out = mmltest::Import(mmltest::Math(c.mathml));
+        EXPECT_EQ(out.rfind("ERR", 0), std::string::npos) << c.mathml << " " << out;
+        EXPECT_EQ(mmltest::Warnings(), c.warnings) << c.mathml;
+    }
+}
+
 // The qualifiers of an integral, a sum or a limit (bound variables, limits)
 // may stand in any order around the operand: the operand is the argument
 // that is no qualifier, and every bound variable keeps its d.
