@@ -106,8 +106,9 @@ CEq* Reader::eq_load_symbol(EQSIZE size) {
     bool greekQuirk = false;
     if (version() < (ctx.read->loaded.isWinFormat ? 4.1 : 4.21)) {
         const uint8_t* cell = ctx.read->loaded.style_tbl[EQSTYLE_LGREEK].m_FontName;
-        std::string_view style3(reinterpret_cast<const char*>(cell + 1),
-                                std::min<size_t>(cell[0], sizeof ctx.read->loaded.style_tbl[EQSTYLE_LGREEK].m_FontName - 1));
+        std::string_view style3(
+            reinterpret_cast<const char*>(cell + 1),
+            std::min<size_t>(cell[0], sizeof ctx.read->loaded.style_tbl[EQSTYLE_LGREEK].m_FontName - 1));
         greekQuirk = style3.substr(0, 8) == "QNa Gree" || style3.substr(0, 8) == "TS Greek";
     }
     CEq* first = nullptr;
@@ -134,7 +135,7 @@ CEq* Reader::eq_load_symbol(EQSIZE size) {
 }
 
 [[gnu::always_inline]] inline uint32_t Reader::auto_style(uint32_t code, EQSIZE level, bool functionName,
-                                                           bool wordStartsUpper, uint16_t A) {
+                                                          bool wordStartsUpper, uint16_t A) {
     auto levelAllows = [&]() {
         if (level == 1) return (A & 0x8) != 0;
         if (level == 2) return (A & 0x10) != 0;
@@ -149,8 +150,7 @@ CEq* Reader::eq_load_symbol(EQSIZE size) {
         if (ctx.read->loaded.noUCVarForWord && wordStartsUpper) return EQSTYLE_MATH;
         return EQSTYLE_VARIABLE;
     }
-    if (code - '0' < 10 && (A & 0x4))
-        return levelAllows() ? EQSTYLE_NUMBER : EQSTYLE_MATH;
+    if (code - '0' < 10 && (A & 0x4)) return levelAllows() ? EQSTYLE_NUMBER : EQSTYLE_MATH;
     if (code == '+' || code == '<' || code == '=' || code == '>') return EQSTYLE_OPERATOR;
     if (code == 45 || code == 208 || code == 209 || code == 301 || code == 464 || code == 465) return EQSTYLE_TEXT;
     return EQSTYLE_MATH;
@@ -233,8 +233,7 @@ CEq* Reader::eq_load_char(EQSIZE size) {
     // is not checked at each of its characters.
     size_t runBytes = 0;
     for (std::string_view param : p) runBytes += param.size();
-    const bool roomy =
-        eq_live_node_count() - ctx.nodesBefore + static_cast<long>(runBytes) <= CEqn::kMaxQnfNodes;
+    const bool roomy = eq_live_node_count() - ctx.nodesBefore + static_cast<long>(runBytes) <= CEqn::kMaxQnfNodes;
     for (std::string_view param : p) {
         size_t i = 0;
         while (i < param.size()) {
@@ -267,11 +266,11 @@ CEq* Reader::eq_load_char(EQSIZE size) {
                         kind = EQCHAR_ENGLISH;
                         held = '?';
                     }
-                    CEq* n = eq_create_node_char_as(
-                        kind, static_cast<unsigned short>(held),
-                        (a.bits & EQF_STYLE) ? a.style
-                        : kind == EQCHAR_TWOBYTE ? EQSTYLE_TEXT
-                                                 : auto_style(held, level, false, chain.wordUpper, autoStyle));
+                    CEq* n = eq_create_node_char_as(kind, static_cast<unsigned short>(held),
+                                                    (a.bits & EQF_STYLE) ? a.style
+                                                    : kind == EQCHAR_TWOBYTE
+                                                        ? uint32_t{EQSTYLE_TEXT}
+                                                        : auto_style(held, level, false, chain.wordUpper, autoStyle));
                     n->m_Size = size;
                     chain.prevLetter = false;
                     chain.add(n);
@@ -283,7 +282,8 @@ CEq* Reader::eq_load_char(EQSIZE size) {
                     (a.bits & EQF_STYLE) ? a.style : auto_style(code, level, isFunc, chain.wordUpper, autoStyle);
                 CEq* n = run_character(code, style);
                 n->m_Size = size;
-                if (!(a.bits & EQF_STYLE) && isFunc && (autoStyle & 0x1)) n->m_FuncIdx = static_cast<int16_t>(funcIndex);
+                if (!(a.bits & EQF_STYLE) && isFunc && (autoStyle & 0x1))
+                    n->m_FuncIdx = static_cast<int16_t>(funcIndex);
                 chain.add(n);
             }
         }
@@ -363,10 +363,10 @@ CEq* Reader::eq_load_unicode(EQSIZE size) {
             // A letter or digit of the mathematical alphabets (𝔸, 𝕻, 𝛂):
             // the letter, a Latin one styled as typed, in its face and
             // alphabet; a Greek one as its Unicode number is held.
-            CEq* n = eq_create_node_char_as(
-                kind, static_cast<unsigned short>(code),
-                kind == EQCHAR_ENGLISH ? auto_style(code, size, false, code - 'A' < 26, prefs().autoApplyStyle)
-                                       : EQSTYLE_TEXT);
+            CEq* n = eq_create_node_char_as(kind, static_cast<unsigned short>(code),
+                                            kind == EQCHAR_ENGLISH
+                                                ? auto_style(code, size, false, code - 'A' < 26, prefs().autoApplyStyle)
+                                                : uint32_t{EQSTYLE_TEXT});
             n->m_Size = size;
             letters.push_back({n, letter});
             chain_push(first, last, n);
@@ -432,7 +432,8 @@ CEq* Reader::eq_load_accent(EQSIZE size) {
     long long position, accent;
     if (!param_int(p, 0, INT32_MIN, INT32_MAX, position) || !param_int(p, 1, 0, ACCENT_COUNT - 1, accent))
         return nullptr;
-    if (version() == 1.0 && position == 3 && qn_model::unit_value(ctx.read->loaded.space_tbl[kBoundsLeft]) == 0) position = 4;
+    if (version() == 1.0 && position == 3 && qn_model::unit_value(ctx.read->loaded.space_tbl[kBoundsLeft]) == 0)
+        position = 4;
     EQACCENT pos = (position == 0 || position == 1 || position == 3 || position == 4) ? static_cast<EQACCENT>(position)
                                                                                       : EQACCENT_UPPER;
     CEq* n = eq_create_node_accent(pos, static_cast<ACCENT>(accent));

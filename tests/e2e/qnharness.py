@@ -458,27 +458,36 @@ class Editor:
             done.append(tuple(fields[i] for i in (7, 9, 11, 12)))
         return tuple(done), busy
 
-    def wait_started(self, title, idle):
-        """Waits for a window whose title matches `title` after a launch, while the editor or its
-        X server works; fails when the editor ends, when both stayed idle `idle` seconds, or at
-        the guard."""
+    def wait_working(self, predicate, what, idle, guard=START_GUARD):
+        """Polls predicate() while the editor or its X server works (a loaded machine gives them
+        little of the processor) and answers its first true answer; fails when the editor ends,
+        when both stayed idle `idle` seconds without it, or at the guard."""
         last = {"done": None, "when": time.monotonic()}
 
         def look():
             if self.proc is not None and self.proc.poll() is not None:
-                raise ScenarioFailure(f"the editor ended (status {self.proc.returncode}) before a window "
-                                      f"'{title}' showed; log:\n{self.editor_log()[-3000:]}")
-            found = self.windows(title)
-            if found:
-                return found[-1]
+                raise ScenarioFailure(f"the editor ended (status {self.proc.returncode}) while waiting for "
+                                      f"{what}; log:\n{self.editor_log()[-3000:]}")
+            value = predicate()
+            if value:
+                return value
             done, busy = self.work_done()
             if busy or done != last["done"]:
                 last.update(done=done, when=time.monotonic())
             elif time.monotonic() - last["when"] > idle:
-                raise ScenarioFailure(f"the editor and its X server did nothing for {idle:.0f} s and no window "
-                                      f"'{title}' showed; log:\n{self.editor_log()[-3000:]}")
+                raise ScenarioFailure(f"the editor and its X server did nothing for {idle:.0f} s and no "
+                                      f"{what}; log:\n{self.editor_log()[-3000:]}")
             return None
-        return wait_for(look, f"a window titled '{title}'", START_GUARD)
+        return wait_for(look, what, guard)
+
+    def wait_started(self, title, idle):
+        """Waits for a window whose title matches `title` after a launch, while the editor or its
+        X server works; fails when the editor ends, when both stayed idle `idle` seconds, or at
+        the guard."""
+        def look():
+            found = self.windows(title)
+            return found[-1] if found else None
+        return self.wait_working(look, f"window '{title}' showed", idle)
 
     def wait_no_window(self, title, timeout=DEFAULT_TIMEOUT):
         wait_for(lambda: not self.windows(title), f"the window '{title}' to go", timeout)
@@ -653,7 +662,10 @@ class Editor:
         self.key("alt+" + letters[0])
         menus = set()
         for depth, letter in enumerate(letters[1:], start=1):
-            wait_for(lambda: len(self.popups() - before) >= depth, f"the menu {path[:depth]} to open", 10)
+            # A menu opens as soon as the editor has handled the key: waited for while the editor or its
+            # X server works, failed when both stayed idle ten seconds without it.
+            self.wait_working(lambda: len(self.popups() - before) >= depth, f"menu {path[:depth]} opened", 10,
+                              guard=120)
             menus |= {p for p in self.popups() - before if self._menu_sized(p)}
             self.key(letter)
         # The menus hold the keyboard while they are open: keys sent before they close would go to
