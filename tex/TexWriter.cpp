@@ -309,10 +309,14 @@ private:
                 // stand as an operand: an outer brace pair makes it a group.
                 const bool classGroup = !plain && (mask & kExplicitClass) && class_written(head->m_Relation);
                 if (classGroup) put('{');
+                // A class command before a size command takes the size's group
+                // in braces of its own: TeX's class commands take a group, not
+                // a style switch (the size first does not read back).
+                const bool classOfSize =
+                    !plain && (mask & kExplicitClass) && (mask & kExplicitSize) && class_written(head->m_Relation);
                 if (!plain) {
-                    // The class command takes the group that the size command
-                    // makes as its operand (the other order does not parse).
                     if (mask & kExplicitClass) tex_save_part(head->m_Relation);
+                    if (classOfSize) put('{');
                     if (mask & kExplicitSize) tex_save_box_size(head->m_Size);
                     if (mask & kExplicitBraced) put('{');
                     if (mask & kExplicitPoint) tex_save_fontsize(head);
@@ -327,6 +331,7 @@ private:
                     if (wasLast) *pastLast = true;
                 }
                 if (!plain && (mask & kExplicitBraced)) put('}');
+                if (classOfSize) put('}');
                 if (classGroup) put('}');
             }
             if (!n || *pastLast) return n;
