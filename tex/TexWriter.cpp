@@ -60,8 +60,15 @@ public:
         text_ = "$$";
         if (node->m_Type == EQ_MULTIBOX)
             tex_save_type_alignbox(node, true, false);
-        else if (node->m_Type == EQ_BOX)
+        else if (node->m_Type == EQ_BOX) {
+            // Alignment marks in one line: plain TeX takes them in an
+            // alignment of that line, made by helpers the dialect passes over.
+            bool marks = false;
+            for (CEq* c = node->m_Child; c && !marks; c = c->m_Next) marks = c->m_Type == EQ_ALIGN;
+            if (marks) put("\\qnlinesto ");
             tex_save_type_box(node, true, false);
+            if (marks) put("\\cr\\qnend");
+        }
         text_ += "$$";
         text_.insert(2, plain_tex_definitions());
         return std::move(text_);

@@ -1250,7 +1250,8 @@ TEST_F(Tex, RandomEquationsCompileWithPlainTex) {
 }
 
 // Lines (typed with Return, read from "\\cr"), left, centred, right and with
-// alignment marks, alone or in a row: plain TeX sets them as an alignment,
+// alignment marks, alone or in a row, and one line with alignment marks:
+// plain TeX sets them as an alignment,
 // and the text reads back as the same lines.
 TEST_F(Tex, LinesCompileWithPlainTeXAndReadBack) {
     std::string version;
@@ -1258,7 +1259,7 @@ TEST_F(Tex, LinesCompileWithPlainTeXAndReadBack) {
         GTEST_SKIP() << "tex is not installed (tools/deps.sh installs texlive)";
     const std::string dir = qntest::BuildDir() + "/qn_lines_tex_" + std::to_string(::getpid());
     ::mkdir(dir.c_str(), 0700);
-    for (const char* text : {"$$x=1\\cr y=2$$", "$$a&=b+c\\cr d&=e$$", "$$\\eqcenter{a\\cr bb}$$",
+    for (const char* text : {"$$x=1\\cr y=2$$", "$$a&=b+c\\cr d&=e$$", "$$a&=b&+c$$", "$$\\eqcenter{a\\cr bb}$$",
                              "$$\\eqright{a\\cr bb}$$", "$$x+{a\\cr b}=1$$", "$$x^{a\\cr b}$$"}) {
         SCOPED_TRACE(text);
         for (const bool minimal : {false, true}) {
