@@ -332,11 +332,13 @@ private:
             if (!n.empty() && g != 0) use.names.emplace(n, g);
             return n;
         };
-        const std::string bold = font.syntheticBold ? ps_number(size * kBoldGrowth / kEpsUnitsPerPoint) : std::string();
+        // The growth of a synthesised bold, in layout units (0: none).
+        const double boldGrowth = font.syntheticBold ? size * kBoldGrowth : 0.0;
+        const std::string bold = boldGrowth > 0 ? pt(boldGrowth) : std::string();
 
         if (twoByte) {
             const uint32_t code = (uint8_t(op.text[0]) << 8) | uint8_t(op.text[1]);
-            names_run({glyph_name(code, true)}, op.a.x, op.a.y);
+            names_run({glyph_name(code, true)}, op.a.x, op.a.y, boldGrowth);
             return;
         }
         // Runs of one kind (a string the font's encoding shows, or glyph
@@ -379,19 +381,30 @@ private:
                     m_Out.use.sh = true;
                 }
             } else {
-                names_run(names, runX, op.a.y);
+                names_run(names, runX, op.a.y, boldGrowth);
             }
             i = j;
         }
     }
 
-    void names_run(const std::vector<std::string>& names, double x, double y) {
+    // Glyphs shown by name.  A synthesised bold (`boldGrowth` above 0) has
+    // no outline to stroke here: the glyphs are shown half the growth left,
+    // right, up and down of their place, which thickens them as the stroke
+    // of a string run does.
+    void names_run(const std::vector<std::string>& names, double x, double y, double boldGrowth = 0.0) {
         std::string s = "[";
         for (const std::string& n : names) {
             if (n.empty()) warn("a glyph without a PostScript name was written as .notdef");
             s += "/" + (n.empty() ? std::string(".notdef") : n);
         }
-        out() += s + "] " + pt(x) + " " + pt(y) + " DOZ0gsh\r";
+        s += "] ";
+        if (boldGrowth > 0) {
+            const double h = boldGrowth / 2;
+            const double at[4][2] = {{x - h, y}, {x + h, y}, {x, y - h}, {x, y + h}};
+            for (const auto& p : at) out() += s + pt(p[0]) + " " + pt(p[1]) + " DOZ0gsh\r";
+        } else {
+            out() += s + pt(x) + " " + pt(y) + " DOZ0gsh\r";
+        }
         m_Out.use.gsh = true;
     }
 

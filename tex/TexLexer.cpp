@@ -586,6 +586,12 @@ int TexReader::faultyCommand() {
 // "\cr": before "$" or "$$" it closes the math, before "}" the group.
 int TexReader::lexCr(size_t p) {
     p = skipWhite(p);
+    // The writer's helpers for plain TeX ("\\qnend") are nothing here.
+    while (text_.compare(p, 3, "\\qn") == 0 && std::isalpha(byteAt(p + 3))) {
+        p += 3;
+        while (p < text_.size() && std::isalpha(byteAt(p))) ++p;
+        p = skipWhite(p);
+    }
     if (p < text_.size() && text_[p] == '$') {
         p += (p + 1 < text_.size() && text_[p + 1] == '$') ? 2 : 1;
         pos_ = static_cast<long>(p);

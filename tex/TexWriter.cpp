@@ -64,8 +64,15 @@ public:
         text_ = "$$";
         if (node->m_Type == EQ_MULTIBOX)
             tex_save_type_alignbox(node, true, false);
-        else if (node->m_Type == EQ_BOX)
+        else if (node->m_Type == EQ_BOX) {
+            // Alignment marks in one line: plain TeX takes them in an
+            // alignment of that line, made by helpers the dialect passes over.
+            bool marks = false;
+            for (CEq* c = node->m_Child; c && !marks; c = c->m_Next) marks = c->m_Type == EQ_ALIGN;
+            if (marks) put("\\qnlinesto ");
             tex_save_type_box(node, true, false);
+            if (marks) put("\\cr\\qnend");
+        }
         text_ += "$$";
         text_.insert(2, plain_tex_definitions());
         return std::move(text_);
@@ -164,6 +171,22 @@ private:
              "\\def\\underrightarrow#1{\\vtop{\\ialign{##\\crcr$\\hfil\\displaystyle{#1}\\hfil$\\crcr"
              "\\noalign{\\kern1pt\\nointerlineskip}\\rightarrowfill\\crcr}}}"},
             {"\\underleftrightarrow", "\\def\\underleftrightarrow{\\underrightarrow}"},
+            // Lines, centred, to the right, or to the left with their
+            // alignment marks lined up: an alignment in a centred box.  The
+            // line ends of the text are blanks there (a line left empty
+            // would end the paragraph).
+            {"\\eqcenter", "\\def\\qncentred#1{\\vcenter{\\openup1\\jot\\halign{\\hfil$\\displaystyle{##}$\\hfil&&"
+                           "\\hfil$\\displaystyle{{}##}$\\hfil\\crcr#1\\crcr}}}"
+                           "\\def\\eqcenter{\\catcode13=10 \\qncentred}"},
+            {"\\eqright", "\\def\\qnright#1{\\vcenter{\\openup1\\jot\\halign{\\hfil$\\displaystyle{##}$&&\\hfil$"
+                          "\\displaystyle{{}##}$\\crcr#1\\crcr}}}"
+                          "\\def\\eqright{\\catcode13=10 \\qnright}"},
+            {"\\qnlines", "\\def\\qnleft#1{\\vcenter{\\openup1\\jot\\halign{$\\displaystyle{##}$\\hfil&&$"
+                          "\\displaystyle{{}##}$\\hfil\\crcr#1\\crcr}}}"
+                          "\\def\\qnlines{\\catcode13=10 \\qnleft}"},
+            {"\\qnlinesto", "\\def\\qnleft#1{\\vcenter{\\openup1\\jot\\halign{$\\displaystyle{##}$\\hfil&&$"
+                            "\\displaystyle{{}##}$\\hfil\\crcr#1\\crcr}}}"
+                            "\\def\\qnlinesto{\\catcode13=10 \\qnleftto}\\def\\qnleftto#1\\qnend{\\qnleft{#1}}"},
             // A matrix with its alignment named ("\\matrix\\eqtop{...}"):
             // plain TeX's matrix after the names.
             {"\\matrix\\eq",
@@ -315,10 +338,14 @@ private:
                 // stand as an operand: an outer brace pair makes it a group.
                 const bool classGroup = !plain && (mask & kExplicitClass) && class_written(head->m_Relation);
                 if (classGroup) put('{');
+                // A class command before a size command takes the size's group
+                // in braces of its own: TeX's class commands take a group, not
+                // a style switch (the size first does not read back).
+                const bool classOfSize =
+                    !plain && (mask & kExplicitClass) && (mask & kExplicitSize) && class_written(head->m_Relation);
                 if (!plain) {
-                    // The class command takes the group that the size command
-                    // makes as its operand (the other order does not parse).
                     if (mask & kExplicitClass) tex_save_part(head->m_Relation);
+                    if (classOfSize) put('{');
                     if (mask & kExplicitSize) tex_save_box_size(head->m_Size);
                     if (mask & kExplicitBraced) put('{');
                     if (mask & kExplicitPoint) tex_save_fontsize(head);
@@ -333,6 +360,7 @@ private:
                     if (wasLast) *pastLast = true;
                 }
                 if (!plain && (mask & kExplicitBraced)) put('}');
+                if (classOfSize) put('}');
                 if (classGroup) put('}');
             }
             if (!n || *pastLast) return n;
@@ -508,22 +536,34 @@ private:
         // The lines' own horizontal alignment: centred and right have commands.
         const uint32_t align = b->m_AlignH;
         const bool aligned = align == EQALIGN_CENTER || align == EQALIGN_RIGHT;
+        // Other lines are a bare group (the outermost box's are not even
+        // that): plain TeX reads them through helpers the dialect passes
+        // over, "\\qnlines{...}" and "\\qnlinesto ... \\qnend".
         if (align == EQALIGN_CENTER)
             put("\\eqcenter{");
         else if (align == EQALIGN_RIGHT)
             put("\\eqright{");
         else if (brace) {
-            put('{');
+            put("\\qnlines{");
+            cr();
+        } else {
+            put("\\qnlinesto");
             cr();
         }
         for (CEq* line = b->m_Child; line; line = line->m_Next) {
-            if (line->m_Type == EQ_BOX) tex_save_type_box(line, false, true);
+            // A line holding alignment marks is not braced: plain TeX takes
+            // them only outside a group.
+            bool marks = false;
+            for (CEq* c = line->m_Child; c && !marks; c = c->m_Next) marks = c->m_Type == EQ_ALIGN;
+            if (line->m_Type == EQ_BOX) tex_save_type_box(line, false, !marks);
             put("\\cr");
             cr();
         }
         if (aligned || brace) {
             cr();
             put('}');
+        } else {
+            put("\\qnend");
         }
         if (B) {
             cr();
