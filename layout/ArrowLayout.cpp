@@ -124,7 +124,8 @@ void CEqLayout::eq_fix_longarrow_over_box(CEq* t) {
 // Steps shared by the over, under and center arrows: length, centring, the
 // head-side offset and (not for the under arrow) the italic end.
 static void placeArrowOverBase(CEqLayout& lay, CEqn& e, CEq* t, CEq* B, CEq* A, bool italicEnd) {
-    lay.load_font_pts(t);
+    // The font at the size it is seen, for the centred alignment.
+    lay.eq_get_font_info(t);
     float p = lay.level_pts(t->m_Size);
     long g70 = lay.rsp(kArrowMinLength, p), g72 = lay.rsp(kArrowHeadExtension, p),
          g86 = lay.rsp(kArrowTailExtension, p);

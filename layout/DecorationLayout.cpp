@@ -202,7 +202,8 @@ static void fixDecoration(CEqLayout& lay, CEqn& e, CEq* t, bool over) {
     v->m_Code = static_cast<uint32_t>(tt);
     long wmin, oL, oR;
     decorationReach(lay, size, wmin, oL, oR);
-    lay.load_font_pts(t);
+    // The font at the size it is seen, for the centred alignment.
+    lay.eq_get_font_info(t);
     sizeDecorationByKind(lay, e, c, v, over, tt, size);
     spanDecoration(lay, t, c, v, over, size, wmin, oL, oR);
     stackDecoration(lay, c, v, over, size);

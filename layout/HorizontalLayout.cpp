@@ -111,7 +111,8 @@ static void fixHorizontal(CEqLayout& lay, CEqn& e, CEq* t, bool above) {
                                      : CEqLayout::nearest(tt);
     th = std::max<long>(th, 1);
     V->m_Code = static_cast<uint32_t>(th);
-    lay.load_font_pts(t);
+    // The font at the size it is seen, for the centred alignment.
+    lay.eq_get_font_info(t);
     sizeHorizontalShape(lay, e, V, B, above, th, p);
 
     long wB = wid(B);

@@ -43,7 +43,9 @@ static void fixRoot(CEqLayout& lay, CEq* t, CEq* rad, CEq* idx, CEq* sign, bool 
     const double Wt = static_cast<float>(static_cast<long>(W));
     const double hR = hgt(rad);
     const double H = std::min(Wt, PS * K + (hR - PS) * K * e(81) / 100);
-    lay.load_font_pts(t);
+    // The font at the size it is seen: the centred alignment puts the sign's
+    // middle on the middle of the font's body at every view rate.
+    lay.eq_get_font_info(t);
 
     const long m = static_cast<long>(lay.sp(kRadicandMinWidth, size));
     long wR = wid(rad);
