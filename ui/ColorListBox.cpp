@@ -74,8 +74,9 @@ private:
 };
 
 // Takes colour items dragged over and dropped on the list's rows, tells
-// when the list gets the keyboard, and lets a click below the last row change
-// nothing (the chosen row stays chosen).
+// when the list gets the keyboard and when its chosen row is clicked again,
+// and lets a click below the last row change nothing (the chosen row stays
+// chosen).
 class DropWatcher : public QObject {
 public:
     DropWatcher(CColorListBox& list, QObject* parent) : QObject(parent), mList(list) {}
@@ -88,7 +89,16 @@ protected:
         case QEvent::MouseButtonDblClick: {
             auto* list = qobject_cast<QListWidget*>(mList.GetWidget());
             const auto* e = static_cast<QMouseEvent*>(event);
-            return list && watched == list->viewport() && !list->indexAt(e->position().toPoint()).isValid();
+            if (!list || watched != list->viewport()) return false;
+            const QModelIndex at = list->indexAt(e->position().toPoint());
+            if (!at.isValid()) return true;
+            // A click on the row already chosen changes no value, yet tells
+            // the window as any click does: what it can do with that colour
+            // may have changed since (the other list's colour edited).
+            if (event->type() == QEvent::MouseButtonPress && e->button() == Qt::LeftButton &&
+                at.row() == mList.GetValue())
+                mList.BroadcastValueMessage();
+            return false;
         }
         case QEvent::DragEnter:
         case QEvent::DragMove: {

@@ -23,12 +23,12 @@
 #include "ui/ColourMenu.h"
 
 #include "tests/ui_windows/IdleSteps.h"
-#include "ui/ColourValues.h"
 #include "ui/CPopButtonList.h"
-#include "ui/PalettePictures.h"
-#include "ui/WindowHooks.h"
+#include "ui/ColourValues.h"
 #include "ui/FloatingWindowMakers.h"
+#include "ui/PalettePictures.h"
 #include "ui/PaneClasses.h"
+#include "ui/WindowHooks.h"
 #include <QComboBox>
 #include <QListWidget>
 #include <cstring>
@@ -303,6 +303,27 @@ TEST_F(ColourWindow, ColourMenuListsTheDocumentColoursAndItsItemsApplyThem) {
     EXPECT_NE(text.find("Sky"), std::string::npos) << text;
     EXPECT_TRUE(document->AttemptClose(false));
     qntest::ProcessEvents();
+}
+
+TEST_F(ColourWindow, AClickOnTheChosenRowLooksAgainAtTheDocument) {
+    // White copied into the document: the arrow goes grey.
+    click(true, 1);
+    press(kColourToDocument);
+    EXPECT_FALSE(win->FindPaneByID(kColourToDocument)->IsEnabled());
+    // The document's White edited to another colour ...
+    COLOR_UNIT white{};
+    ASSERT_GE(e->m_ColorTable->getByUID(1, &white), 0);
+    white.rgb[0] = white.rgb[1] = white.rgb[2] = 0xC000;
+    white.components[0] = 0x4000;
+    e->m_ColorTable->update(white);
+    // ... then a real click on the application's White, still the chosen row:
+    // the two differ now, so it can be copied again.
+    auto* list = qobject_cast<QListWidget*>(win->ApplicationList()->GetWidget());
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->currentRow(), 1);
+    const QPoint row = list->visualItemRect(list->item(1)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row);
+    EXPECT_TRUE(win->FindPaneByID(kColourToDocument)->IsEnabled());
 }
 
 // A colour named by its values is longer than the narrow lists show: its
