@@ -682,10 +682,11 @@ private:
         tex_save_accent_rbrace(n);
     }
     // A byte of 0x80 or above would start a two-byte character for the reader,
-    // control bytes vanish as white space and "%" starts a comment: all three
-    // are written by their code.
+    // control bytes vanish as white space, "%" starts a comment, "#" is a
+    // parameter plain TeX refuses in a formula and "~" a tie that sets a
+    // blank: these are written by their code.
     void put_latin(unsigned code) {
-        if (code >= 0x80 || code <= 0x20 || code == '%')
+        if (code >= 0x80 || code <= 0x20 || code == '%' || code == '#' || code == '~')
             numbered("\\charcode", static_cast<int>(code)), put(' ');
         else
             put(static_cast<char>(code));

@@ -1185,6 +1185,30 @@ TEST_F(Tex, NudgesAreWrittenAsPlainTeXShiftsAndReadBack) {
     }
 }
 
+// The characters plain TeX gives a meaning of its own in a formula ("%" a
+// comment, "#" a parameter, "~" a tie) are written so that tex sets them and
+// the reader takes them back.
+TEST_F(Tex, CharactersPlainTeXGivesAMeaningAreWrittenByCode) {
+    auto row = [] {
+        CEq* b = eq_create_node_box(0);
+        eq_set_leaf(b, chars("a%b#c~d"));
+        return b;
+    };
+    const std::string tex = tex_of(row());
+    EXPECT_EQ(body_of(tex), "$$a\\charcode 37 b\\charcode 35 c\\charcode 126 d$$");
+    EXPECT_EQ(parse_content(tex), content_of(row())) << tex;
+    std::string version;
+    if (!qntest::RunCapture({"tex", "-version"}, version)) GTEST_SKIP() << "tex is not installed";
+    const std::string dir = qntest::BuildDir() + "/qn_tex_meaning_" + std::to_string(::getpid());
+    ::mkdir(dir.c_str(), 0700);
+    std::ofstream(dir + "/doc.tex") << tex << "\\bye\n";
+    std::string output;
+    qntest::RunCapture({"tex", "-interaction=nonstopmode", "-output-directory=" + dir, dir + "/doc.tex"}, output);
+    for (const char* file : {"/doc.tex", "/doc.log", "/doc.dvi"}) std::remove((dir + file).c_str());
+    ::rmdir(dir.c_str());
+    EXPECT_EQ(output.find("\n! "), std::string::npos) << tex << "\n" << output;
+}
+
 } // namespace
 
 namespace {
