@@ -10,13 +10,13 @@
 #include "document/CLoadQNEPS.h"
 #include "document/DocumentClock.h"
 #include "editor/CEqEdit.h"
-#include "export/FileFormats.h"
 #include "export/EmbeddedQnf.h"
+#include "export/FileFormats.h"
 #include "foundation/Alerts.h"
 #include "layout/CEqLayout.h"
 #include "model/CEq.h"
-#include "svg/SvgExport.h"
 #include "model/ModelHooks.h"
+#include "svg/SvgExport.h"
 #include "tex/TexImport.h"
 
 #include <utility>
@@ -257,6 +257,22 @@ bool CEqDocument::ReadFileContent(const fs::path& file) {
         return converted(qnf_from_svg(text));
     }
     return qnfRead();
+}
+
+std::optional<std::string> CEqDocument::ConvertedText(const std::string& text, FourCharCode type) {
+    if (type == kSVG) return qnf_from_svg(text);
+    std::string out;
+    st_import_param p = import_params();
+    bool ok = false;
+    if (type == kAMAT && !IsLatexString(text)) {
+        p.bOmitAsterisk = importOptions().asciiMathOmitAsterisk ? 1 : 0;
+        ok = ImportFromAsciiMath(text, out, p);
+    } else if (type == kSPCH) {
+        p.bAcceptAnyText = 1;
+        ok = ImportFromMathSpeech(text, out, p);
+    }
+    if (!ok || out.size() < kMinConvertedQnf) return std::nullopt;
+    return out;
 }
 
 bool CEqDocument::LoadTeXDialect(const std::string& tex) {
