@@ -567,7 +567,7 @@ bool CEqDocument::DoRevert() {
     else
         qnf = CLoadQNEPS::ConvertPICTClipToQNFM(text);
     if (!qnf) qnf = CLoadQNEPS::load(std::string_view(text));
-    // A document kept as SVG, AsciiMath or spoken text is read as it was opened.
+    // A document kept as SVG or as text is read as it was opened.
     if (!qnf) qnf = ConvertedText(text, mFileType);
     if (!qnf || !LoadQnfText(*qnf)) {
         NoteAlertToUser(kDocMessages, kMsgOpenFailed);

@@ -275,7 +275,7 @@ private:
     bool ReadAsText(const std::filesystem::path& file, std::string& out);
     bool InstallConverted(const std::string& qnf, const std::filesystem::path& file);
     // The QNF text of a file's content for the kinds that opening converts
-    // from text into QNF text (an SVG picture, AsciiMath, spoken text), read
+    // from text (an SVG picture, AsciiMath, spoken text, LaTeX, MathML), read
     // as opening reads them; none for other kinds or when it does not convert.
     static std::optional<std::string> ConvertedText(const std::string& text, FourCharCode type);
     bool OpenTeX(const std::filesystem::path& file, const std::string& text);

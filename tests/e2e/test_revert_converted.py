@@ -1,5 +1,5 @@
 """File > Revert on a document kept in a kind that opening converts (AsciiMath in a .txt file, an
-SVG picture with the equation inside) reads the file again as opening does: the changes go and the
+SVG picture with the equation inside, LaTeX saved with the equation's own data) reads the file again as opening does: the changes go and the
 equation from the file comes back, rather than "The file could not be opened…" and the changes
 kept."""
 import os
@@ -36,3 +36,11 @@ def run(ed: Editor):
     revert(ed, "SVG")
     ed.check_equal(ed.equation(), "{ab}", "Revert gives the SVG file's equation back")
     ed.check(not ed.windows(ALERT), "no alert after the Revert of the SVG file")
+
+    ed.key("ctrl+a", "Delete")
+    ed.type_text("cd")
+    ed.save_as("cd.tex", keys=("ctrl+shift+s",))
+    ed.type_text("z")
+    revert(ed, "LaTeX")
+    ed.check_equal(ed.equation(), "{cd}", "Revert gives the LaTeX file's equation back")
+    ed.check(not ed.windows(ALERT), "no alert after the Revert of the LaTeX file")
