@@ -569,7 +569,10 @@ bool CEqDocument::DoRevert() {
     if (!qnf) qnf = CLoadQNEPS::load(std::string_view(text));
     // A document kept as SVG or as text is read as it was opened.
     if (!qnf) qnf = ConvertedText(text, mFileType);
-    if (!qnf || !LoadQnfText(*qnf)) {
+    bool loaded = qnf && LoadQnfText(*qnf);
+    // The TeX dialect is read into a tree of its own, as on opening.
+    if (!loaded && mFileType == kTEXT) loaded = LoadTeXDialect(text);
+    if (!loaded) {
         NoteAlertToUser(kDocMessages, kMsgOpenFailed);
         return false;
     }
