@@ -567,7 +567,12 @@ bool CEqDocument::DoRevert() {
     else
         qnf = CLoadQNEPS::ConvertPICTClipToQNFM(text);
     if (!qnf) qnf = CLoadQNEPS::load(std::string_view(text));
-    if (!qnf || !LoadQnfText(*qnf)) {
+    // A document kept as SVG or as text is read as it was opened.
+    if (!qnf) qnf = ConvertedText(text, mFileType);
+    bool loaded = qnf && LoadQnfText(*qnf);
+    // The TeX dialect is read into a tree of its own, as on opening.
+    if (!loaded && mFileType == kTEXT) loaded = LoadTeXDialect(text);
+    if (!loaded) {
         NoteAlertToUser(kDocMessages, kMsgOpenFailed);
         return false;
     }

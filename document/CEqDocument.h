@@ -274,6 +274,10 @@ private:
     void PlaceWindow(WindowPlace where);
     bool ReadAsText(const std::filesystem::path& file, std::string& out);
     bool InstallConverted(const std::string& qnf, const std::filesystem::path& file);
+    // The QNF text of a file's content for the kinds that opening converts
+    // from text (an SVG picture, AsciiMath, spoken text, LaTeX, MathML), read
+    // as opening reads them; none for other kinds or when it does not convert.
+    static std::optional<std::string> ConvertedText(const std::string& text, FourCharCode type);
     bool OpenTeX(const std::filesystem::path& file, const std::string& text);
     bool OpenMathML(const std::filesystem::path& file, const std::string& text);
     bool LoadTeXDialect(const std::string& tex);

@@ -259,6 +259,50 @@ bool CEqDocument::ReadFileContent(const fs::path& file) {
     return qnfRead();
 }
 
+std::optional<std::string> CEqDocument::ConvertedText(const std::string& text, FourCharCode type) {
+    if (type == kSVG) return qnf_from_svg(text);
+    const ImportExportOption& o = importOptions();
+    std::string out;
+    st_import_param p = import_params();
+    bool ok = false;
+    if (type == kAMAT && !IsLatexString(text)) {
+        p.bOmitAsterisk = o.asciiMathOmitAsterisk ? 1 : 0;
+        ok = ImportFromAsciiMath(text, out, p);
+    } else if (type == kSPCH) {
+        p.bAcceptAnyText = 1;
+        ok = ImportFromMathSpeech(text, out, p);
+    } else if (type == kLTeX || type == kAMTX || type == kWIKI) {
+        // Our own data first, as opening reads it; else the LaTeX.
+        if (o.texUseQnfData) {
+            const size_t at = text.find(kTeXQnfMarker);
+            if (at != std::string::npos) {
+                const size_t start = at + kTeXQnfMarker.size() - 4; // at "QNF."
+                size_t end = text.find('\r', start);
+                if (end == std::string::npos) end = text.find('\n', start);
+                if (end == std::string::npos) end = text.size();
+                if (auto qnf = decode_embedded(std::string_view(text).substr(start, end - start))) return qnf;
+            }
+            if (auto qnf = mlown::QnfFromTeXComments(text)) return qnf;
+        }
+        std::string dialect;
+        bool isDialect = false;
+        ok = ImportFromLatex(text, out, p, isDialect, dialect) && !isDialect;
+    } else if (type == kMML) {
+        if (o.mathMLUseQnfData) {
+            const size_t at = text.find("QNF.");
+            if (at != std::string::npos) {
+                size_t end = text.find("</annotation>", at);
+                if (end == std::string::npos) end = text.size();
+                if (auto qnf = decode_embedded(std::string_view(text).substr(at, end - at))) return qnf;
+            }
+            if (auto qnf = mlown::QnfFromMathMLAnnotation(text)) return qnf;
+        }
+        ok = ImportFromMathML(text, out, p);
+    }
+    if (!ok || out.size() < kMinConvertedQnf) return std::nullopt;
+    return out;
+}
+
 bool CEqDocument::LoadTeXDialect(const std::string& tex) {
     CEq* root = nullptr;
     if (tex_to_eq(tex, &root) != 1 || !root) return false;

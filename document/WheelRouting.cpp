@@ -9,6 +9,8 @@
 #include "platform/framework/Events.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QWheelEvent>
 
 WheelWindows& wheelWindows() {
@@ -81,6 +83,17 @@ bool RouteMouseWheel(const WheelEvent& e) {
 
 namespace {
 
+// A wheel turned with Alt held is a use of Alt, as a key pressed with it
+// would be: the menu bar, which takes a press and release of Alt alone as
+// the call to its keyboard navigation, is told that this Alt was not alone,
+// so that the keys pressed next still reach the window.  (It forgets a lone
+// Alt on an activation change of any object.)
+void UseAltOnce() {
+    QObject nobody;
+    QEvent used(QEvent::ActivationChange);
+    QCoreApplication::sendEvent(&nobody, &used);
+}
+
 // The wheel, before any widget sees it.
 class WheelFilter : public QObject {
 public:
@@ -104,6 +117,7 @@ public:
         w.globalH = global.x();
         w.globalV = global.y();
         if (!RouteMouseWheel(w)) return false;
+        if (wheel->modifiers() & Qt::AltModifier) UseAltOnce();
         wheel->accept();
         return true;
     }
