@@ -2865,3 +2865,31 @@ TEST_F(Qnf, AnIntegralsOddSignKeepsTheIntegral) {
         EXPECT_TRUE(countSaid) << tail;
     }
 }
+
+// An arrow head of fewer than five points (a hand-made or older text may hold
+// one) is written with all five points of its table, as readers take it: it
+// comes back from the saved text whole, however many times it is saved.
+TEST_F(Qnf, ArrowHeadsOfFewerPointsSurviveSaving) {
+    const std::string arrows = "\\ARROWLEFT(3,7,100,200,1,2,3,4,5,6,7,8,9,10)\n"
+                               "\\ARROWRIGHT(0,9,11,12,13,14,15,16,17,18,19,20,21,22)\n";
+    std::string text = with_version("7, 2, 1", arrows, "\\B{\\C(a)}");
+    for (int round = 0; round < 2; ++round) {
+        CEqn e;
+        CEq* root = e.eq_load(text, 0);
+        ASSERT_NE(root, nullptr);
+        e.eq_load_style_copy();
+        e.SetContent(root, 0);
+        const GLYPH& l = e.m_LeftArrowGlyph;
+        const GLYPH& r = e.m_RightArrowGlyph;
+        EXPECT_EQ(l.m_PointCount, 3) << round;
+        EXPECT_EQ(l.m_Ratio, 7) << round;
+        EXPECT_EQ(l.m_Width, 100) << round;
+        EXPECT_EQ(l.m_Points[4].x, 9) << round;
+        EXPECT_EQ(l.m_Points[4].y, 10) << round;
+        EXPECT_EQ(r.m_PointCount, 0) << round;
+        EXPECT_EQ(r.m_Points[0].x, 13) << round;
+        EXPECT_EQ(r.m_Points[4].y, 22) << round;
+        text = e.eq_save_all_text();
+        EXPECT_NE(text.find("\\ARROWLEFT(3,7,100,200,1,2,3,4,5,6,7,8,9,10)\r"), std::string::npos) << round;
+    }
+}
