@@ -2893,3 +2893,37 @@ TEST_F(Qnf, ArrowHeadsOfFewerPointsSurviveSaving) {
         EXPECT_NE(text.find("\\ARROWLEFT(3,7,100,200,1,2,3,4,5,6,7,8,9,10)\r"), std::string::npos) << round;
     }
 }
+
+// A matrix whose columns hold fewer or more cells than its rows (a hand-made
+// text) opens with every column holding every row: short columns get empty
+// cells, and the rows grow to the longest column, so that no cell is hidden.
+TEST_F(Qnf, MatrixColumnsOfOtherCellCountsAreEvenedOut) {
+    struct Case {
+        const char* column;
+        int rows; // of the matrix read
+        const char* written;
+    } cases[] = {
+        {"\\R(0,1){\\B{\\C(a)}}", 2, "\\R(0,1){\\B{\\C(a)}\\B{}}"},
+        {"\\R(0,1){\\B{\\C(a)}\\B{\\C(b)}\\B{\\C(c)}}", 3, "\\R(0,1){\\B{\\C(a)}\\B{\\C(b)}\\B{\\C(c)}}"},
+        {"\\R(0,1){}", 2, "\\R(0,1){\\B{}\\B{}}"},
+    };
+    for (const Case& c : cases) {
+        const std::string body = std::string(c.column) + "\\R(0,1){\\B{\\C(x)}\\B{\\C(y)}}";
+        CEqn e;
+        CEq* root = e.eq_load(with_version("7, 2, 1", "", "\\B{\\T(47,2,2,0,0){" + body + "}}"), 0);
+        ASSERT_NE(root, nullptr) << c.column;
+        CEq* matrix = root->m_Child;
+        ASSERT_NE(matrix, nullptr) << c.column;
+        ASSERT_EQ(matrix->m_Type, EQ_TEMPLATE) << c.column;
+        EXPECT_EQ(matrix->GetMatrixInfo()->m_Rows, c.rows) << c.column;
+        for (CEq* col = matrix->m_Child; col; col = col->m_Next) {
+            int cells = 0;
+            for (CEq* cell = col->m_Child; cell; cell = cell->m_Next) ++cells;
+            EXPECT_EQ(cells, c.rows) << c.column;
+            EXPECT_EQ(int(col->m_Array.Count()), c.rows) << c.column;
+        }
+        e.eq_load_style_copy();
+        e.SetContent(root, 0);
+        EXPECT_NE(e.eq_save_all_text().find(c.written), std::string::npos) << c.column;
+    }
+}
