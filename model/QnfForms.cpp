@@ -218,6 +218,44 @@ bool read_items(Reader& r, CEq* t, const char* items, EQSIZE S) {
     return true;
 }
 
+// Every column of a matrix holds one cell a row.  A column of a hand-made
+// text that holds fewer cells gets empty ones, and a column that holds more
+// makes the matrix that many rows high, so that no cell is left undrawn;
+// the user is told.  False when a column holds more cells than a matrix has
+// rows.
+bool even_out_columns(CEq* matrix, EQSIZE S) {
+    MATRIX_INFO* mi = matrix->GetMatrixInfo();
+    int rows = mi->m_Rows;
+    bool uneven = false;
+    for (CEq* col = matrix->m_Child; col; col = col->m_Next) {
+        int cells = 0;
+        for (CEq* cell = col->m_Child; cell; cell = cell->m_Next) ++cells;
+        if (cells != mi->m_Rows) uneven = true;
+        rows = std::max(rows, cells);
+    }
+    if (!uneven) return true;
+    if (rows > EQ_MATRIX_MAX) return false;
+    for (CEq* col = matrix->m_Child; col; col = col->m_Next) {
+        CEq* last = col->m_Child;
+        int cells = last ? 1 : 0;
+        for (; last && last->m_Next; last = last->m_Next) ++cells;
+        for (; cells < rows; ++cells) {
+            CEq* cell = eq_create_node_box(0);
+            cell->m_Size = S;
+            if (!last)
+                eq_set_leaf(col, cell);
+            else
+                eq_set_append(last, cell);
+            last = cell;
+        }
+        CEqn::eq_reset_array(col);
+    }
+    mi->m_Rows = static_cast<int16_t>(rows);
+    note_left_out("A matrix whose columns held different numbers of cells was given empty cells, so that every "
+                  "column holds every row.");
+    return true;
+}
+
 CEq* load_matrix(Reader& r, const std::vector<std::string_view>& p, EQSIZE S) {
     if (p.size() < 5) return nullptr;
     long long R, C, V, H, F = 0;
@@ -302,6 +340,7 @@ CEq* load_matrix(Reader& r, const std::vector<std::string_view>& p, EQSIZE S) {
         }
     }
     if (r.failed || columns != C) goto fail;
+    if (!even_out_columns(t, S)) goto fail;
     return t;
 fail:
     eq_dispose_all(t);

@@ -50,12 +50,15 @@ void put_arrow(std::string& o, const char* cmd, const GLYPH& g) {
     put_int(o, g.m_Width);
     o += ',';
     put_int(o, g.m_Height);
-    unsigned n = g.m_PointCount < unsigned(EQ_ARROW_POINTS) ? unsigned(g.m_PointCount) : unsigned(EQ_ARROW_POINTS);
-    for (unsigned i = 0; i < n && g.m_Points; ++i) {
+    // Every point of the table, whatever the count: readers take the line
+    // only whole, and a head of fewer points would else come back as the
+    // default one.
+    for (unsigned i = 0; i < unsigned(EQ_ARROW_POINTS); ++i) {
+        const GLYPH_POINT p = g.m_Points ? g.m_Points[i] : GLYPH_POINT{};
         o += ',';
-        put_int(o, g.m_Points[i].x);
+        put_int(o, p.x);
         o += ',';
-        put_int(o, g.m_Points[i].y);
+        put_int(o, p.y);
     }
     o += ")\r";
 }
@@ -244,9 +247,7 @@ struct ArrowKey {
     bool points = false;
     GLYPH_POINT point[EQ_ARROW_POINTS] = {};
 
-    static unsigned written(const GLYPH& g) {
-        return g.m_PointCount < unsigned(EQ_ARROW_POINTS) ? unsigned(g.m_PointCount) : unsigned(EQ_ARROW_POINTS);
-    }
+    static unsigned written(const GLYPH&) { return unsigned(EQ_ARROW_POINTS); }
     void take(const GLYPH& g) {
         count = g.m_PointCount;
         ratio = g.m_Ratio;

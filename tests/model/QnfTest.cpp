@@ -2865,3 +2865,65 @@ TEST_F(Qnf, AnIntegralsOddSignKeepsTheIntegral) {
         EXPECT_TRUE(countSaid) << tail;
     }
 }
+
+// An arrow head of fewer than five points (a hand-made or older text may hold
+// one) is written with all five points of its table, as readers take it: it
+// comes back from the saved text whole, however many times it is saved.
+TEST_F(Qnf, ArrowHeadsOfFewerPointsSurviveSaving) {
+    const std::string arrows = "\\ARROWLEFT(3,7,100,200,1,2,3,4,5,6,7,8,9,10)\n"
+                               "\\ARROWRIGHT(0,9,11,12,13,14,15,16,17,18,19,20,21,22)\n";
+    std::string text = with_version("7, 2, 1", arrows, "\\B{\\C(a)}");
+    for (int round = 0; round < 2; ++round) {
+        CEqn e;
+        CEq* root = e.eq_load(text, 0);
+        ASSERT_NE(root, nullptr);
+        e.eq_load_style_copy();
+        e.SetContent(root, 0);
+        const GLYPH& l = e.m_LeftArrowGlyph;
+        const GLYPH& r = e.m_RightArrowGlyph;
+        EXPECT_EQ(l.m_PointCount, 3) << round;
+        EXPECT_EQ(l.m_Ratio, 7) << round;
+        EXPECT_EQ(l.m_Width, 100) << round;
+        EXPECT_EQ(l.m_Points[4].x, 9) << round;
+        EXPECT_EQ(l.m_Points[4].y, 10) << round;
+        EXPECT_EQ(r.m_PointCount, 0) << round;
+        EXPECT_EQ(r.m_Points[0].x, 13) << round;
+        EXPECT_EQ(r.m_Points[4].y, 22) << round;
+        text = e.eq_save_all_text();
+        EXPECT_NE(text.find("\\ARROWLEFT(3,7,100,200,1,2,3,4,5,6,7,8,9,10)\r"), std::string::npos) << round;
+    }
+}
+
+// A matrix whose columns hold fewer or more cells than its rows (a hand-made
+// text) opens with every column holding every row: short columns get empty
+// cells, and the rows grow to the longest column, so that no cell is hidden.
+TEST_F(Qnf, MatrixColumnsOfOtherCellCountsAreEvenedOut) {
+    struct Case {
+        const char* column;
+        int rows; // of the matrix read
+        const char* written;
+    } cases[] = {
+        {"\\R(0,1){\\B{\\C(a)}}", 2, "\\R(0,1){\\B{\\C(a)}\\B{}}"},
+        {"\\R(0,1){\\B{\\C(a)}\\B{\\C(b)}\\B{\\C(c)}}", 3, "\\R(0,1){\\B{\\C(a)}\\B{\\C(b)}\\B{\\C(c)}}"},
+        {"\\R(0,1){}", 2, "\\R(0,1){\\B{}\\B{}}"},
+    };
+    for (const Case& c : cases) {
+        const std::string body = std::string(c.column) + "\\R(0,1){\\B{\\C(x)}\\B{\\C(y)}}";
+        CEqn e;
+        CEq* root = e.eq_load(with_version("7, 2, 1", "", "\\B{\\T(47,2,2,0,0){" + body + "}}"), 0);
+        ASSERT_NE(root, nullptr) << c.column;
+        CEq* matrix = root->m_Child;
+        ASSERT_NE(matrix, nullptr) << c.column;
+        ASSERT_EQ(matrix->m_Type, EQ_TEMPLATE) << c.column;
+        EXPECT_EQ(matrix->GetMatrixInfo()->m_Rows, c.rows) << c.column;
+        for (CEq* col = matrix->m_Child; col; col = col->m_Next) {
+            int cells = 0;
+            for (CEq* cell = col->m_Child; cell; cell = cell->m_Next) ++cells;
+            EXPECT_EQ(cells, c.rows) << c.column;
+            EXPECT_EQ(int(col->m_Array.Count()), c.rows) << c.column;
+        }
+        e.eq_load_style_copy();
+        e.SetContent(root, 0);
+        EXPECT_NE(e.eq_save_all_text().find(c.written), std::string::npos) << c.column;
+    }
+}
