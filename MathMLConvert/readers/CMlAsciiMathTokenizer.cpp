@@ -752,9 +752,15 @@ bool CMlAsciiMath::GetNextElement(Span span, size_t& position, Record& record, b
         return true;
     }
     if (c < 33 || c >= 127) {
-        // A run of characters outside printable ASCII, up to the next blank.
+        // A run of characters outside printable ASCII, up to the next blank
+        // or printable ASCII character: a script sign, a bracket or a letter
+        // right after an accented letter is read as it is anywhere else.
+        const auto outside = [&](size_t i) {
+            const unsigned char b = static_cast<unsigned char>(m_strLine[i]);
+            return b != ' ' && (b < 33 || b >= 127);
+        };
         size_t end = pos;
-        while (end < span.end && m_strLine[end] != ' ') ++end;
+        while (end < span.end && outside(end)) ++end;
         record.name = m_strLine.substr(pos, end - pos);
         position = end;
     } else {

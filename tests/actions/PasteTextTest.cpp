@@ -95,6 +95,31 @@ TEST_F(PastedText, WordSpacesOfTextStay) {
     }
 }
 
+// An accented letter written right beside a script keeps the script a
+// script, in whichever reader takes the text.
+TEST_F(PastedText, ScriptsBesideAccentedLettersStayScripts) {
+    const struct {
+        const char* text;
+        std::vector<const char*> pieces; // pieces of the pasted content
+    } cases[] = {
+        {"\xC3\xA9"
+         "e^{2}+\xC3\xBC_{k}",
+         {"\\u(233)\\C(e)\\T(17){", "{\\C(2)}}\\S(378)\\u(252)\\T(16){", "{\\C(k)}}"}},
+        {"\xC3\xA9^2", {"\\u(233)\\T(17){", "{\\C(2)}}"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Load("\\SETTING\r{\r}\r\\CONTENT\r{\r\\B{}\r}\r");
+        alerts = AlertLog{};
+        ASSERT_TRUE(Paste(c.text));
+        const std::string content = Content();
+        for (const char* piece : c.pieces)
+            EXPECT_NE(content.find(piece), std::string::npos) << piece << "\n" << content;
+        EXPECT_EQ(content.find('^'), std::string::npos) << content;
+        EXPECT_EQ(content.find('_'), std::string::npos) << content;
+    }
+}
+
 // A colour box set in text, pasted bare, goes in as it does between "$$":
 // the box with its ground and the colour of its text around the math inside
 // it, not that math alone.
