@@ -124,6 +124,10 @@ struct PasteSource {
 // when it warned of nothing).
 std::string ReaderNotes();
 
+// UTF-8 text in the alerts' encoding: a character it lacks is named by its
+// code ("U+1F600").
+std::string AlertText(std::string_view utf8);
+
 // Every flavour a paste reads.
 inline constexpr FourCharCode kPasteFlavors[] = {kFlavorQNF,  kFlavorMathML, kFlavorTeX,  kFlavorEmbedded,
                                                  kFlavorPICT, kFlavorPNG,    kFlavorJPEG, kFlavorPDF,

@@ -131,7 +131,12 @@ bool UnpackOwnData(std::string_view sixBit, std::string& qnf) {
 
 std::string ReaderNotes() {
     const CMlWarning* w = CMlSingleton<CMlWarning>::GetInstance();
-    const std::string lines = w ? w->OutputToString() : std::string();
+    std::string out = AlertText(w ? w->OutputToString() : std::string());
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+    return out;
+}
+
+std::string AlertText(std::string_view lines) {
     // The alerts' text is Mac Roman: a character it lacks is named by its code.
     std::string out;
     for (std::size_t pos = 0; pos < lines.size();) {
@@ -146,7 +151,6 @@ std::string ReaderNotes() {
             out += code;
         }
     }
-    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
     return out;
 }
 

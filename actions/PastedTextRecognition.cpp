@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "MathMLConvert/core/CMlConvert.h"
@@ -192,6 +193,30 @@ bool IsShortForm(const std::string& text) {
     return t == "_" || t == "^" || t.starts_with("http") || t.starts_with("www") || t.starts_with("ftp");
 }
 
+// The LaTeX reader reads a text's first formula: what that leaves of the
+// pasted text (its further formulas, the text around them) is said beside
+// the reader's own notes.
+void SayLeftOut(const std::string& latex, std::string& notes) {
+    uint16_t count = 0;
+    std::string outside;
+    if (!LatexLeftOut(latex, count, outside) || count == 0) return;
+    std::string said;
+    if (count > 1) said = "The pasted text holds " + std::to_string(count) + " formulas: only the first was pasted.";
+    if (!outside.empty()) {
+        // A long text is named by its start, cut between characters.
+        constexpr std::size_t kNamedBytes = 120;
+        if (outside.size() > kNamedBytes) {
+            std::size_t cut = kNamedBytes;
+            while (cut > 0 && (static_cast<unsigned char>(outside[cut]) & 0xC0) == 0x80) --cut;
+            outside = outside.substr(0, cut) + "...";
+        }
+        if (!said.empty()) said += '\n';
+        said += "Text outside the formula was left out: " + outside;
+    }
+    if (said.empty()) return;
+    notes = notes.empty() ? AlertText(said) : notes + "\n" + AlertText(said);
+}
+
 // Step 10: LaTeX (or TeX), spoken English or AsciiMath.  `said` is set when
 // the text's reader refused it and the user was told why: a text taken as
 // LaTeX that the LaTeX reader (or the TeX parser) refuses, a text marked as
@@ -221,10 +246,12 @@ bool FromMathText(CEqn& eqn, const std::string& text, PasteSource& out, bool& sa
         }
         if (!isTeX) {
             out = Converted(std::move(qnf));
+            SayLeftOut(copy, out.notes);
             return true;
         }
         // What the LaTeX reader said of the text stays its note.
-        const std::string notes = ReaderNotes();
+        std::string notes = ReaderNotes();
+        SayLeftOut(copy, notes);
         if (tex.find('$') == npos) tex = "$" + tex + "$";
         if (TeXToQNF(eqn, tex, qnf) != LatexStep::Converted) {
             NoteAlertToUser(kImportMessages, kMsgTeXParseFailed);

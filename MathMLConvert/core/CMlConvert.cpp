@@ -159,6 +159,13 @@ bool GetNumOfMathInLatex(const std::string& latex, const st_import_param& param,
     return runReader(CMlGetReaderHooks().countLatexMath, "GetNumOfMathInLatex", latex, param, count, bWholeTextAsMath);
 }
 
+bool LatexLeftOut(const std::string& latex, uint16_t& count, std::string& outside) {
+    resetCollectors();
+    count = 0;
+    outside.clear();
+    return runReader(CMlGetReaderHooks().latexLeftOut, "LatexLeftOut", latex, count, outside);
+}
+
 bool IsLatexString(std::string text) {
     resetCollectors();
     if (text.find("amath") != std::string::npos) return false;

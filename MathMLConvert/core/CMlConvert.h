@@ -23,6 +23,10 @@ bool ImportFromMathType(const uint8_t* bytes, size_t count, std::string& out, co
 bool GetNumOfMathInLatex(const std::string& latex, const st_import_param& param, uint16_t& count,
                          bool bWholeTextAsMath);
 bool IsLatexString(std::string text);
+// What reading LaTeX text's first math segment leaves out: the count of its
+// math segments and the text around them ("x, z" of "x $y$ z"); a count of
+// 0 when the text is read whole.
+bool LatexLeftOut(const std::string& latex, uint16_t& count, std::string& outside);
 bool ExportToAsciiMath(const std::string& qnf, std::string& out, const st_export_param_asciimath& param);
 bool ImportFromAsciiMath(const std::string& text, std::string& out, const st_import_param& param);
 bool ExportToWolframAlpha(const std::string& qnf, std::string& out, const st_export_param_asciimath& param);

@@ -47,6 +47,10 @@
     /* Counts the math segments of LaTeX text. */                                                                    \
     X(countLatexMath, Required, "LaTeX blocks",                                                                       \
       bool(const std::string& latex, const st_import_param& param, uint16_t& count, bool bWholeTextAsMath))          \
+    /* What a read of LaTeX text's first math segment leaves out: the count of its segments and the text around       \
+       them. */                                                                                                       \
+    X(latexLeftOut, Required, "the note on what a pasted LaTeX text left out",                                        \
+      bool(const std::string& latex, uint16_t& count, std::string& outside))                                          \
     X(exportAsciiMath, Required, "AsciiMath export",                                                                  \
       bool(std::string & qnf, std::string & out, const st_export_param_asciimath& param))                            \
     X(exportWolframAlpha, Required, "Wolfram|Alpha queries",                                                          \

@@ -346,6 +346,31 @@ bool CMlLatex::GetNumOfMath(const std::string& text, uint16_t& count, bool wrapW
     return true;
 }
 
+void CMlLatex::LeftOut(const std::string& text, uint16_t& count, std::string& outside) {
+    count = 0;
+    outside.clear();
+    if (IsWholeColourBox(text)) return;
+    const auto keep = [&](size_t from, size_t to) {
+        while (from < to && IsBlank(text[from])) ++from;
+        while (to > from && IsBlank(text[to - 1])) --to;
+        if (from == to) return;
+        if (!outside.empty()) outside += ", ";
+        outside.append(text, from, to - from);
+    };
+    Segment segment;
+    SegmentFinder finder(text);
+    size_t start = 0;
+    unsigned found = 0;
+    for (; found < 0xFFFF && finder.Next(start, segment); start = segment.next) {
+        const size_t opening = segment.insideBegin - kMathDelimiters[static_cast<size_t>(segment.row)].opening.size();
+        keep(start, opening);
+        ++found;
+    }
+    if (found == 0) return;
+    keep(std::min(start, text.size()), text.size());
+    count = static_cast<uint16_t>(found);
+}
+
 bool CMlLatex::ReadLatex(const std::string& text, bool& isDisplayText, std::string& displayText) {
     isDisplayText = false;
     if (text.size() > kMaxInput) {

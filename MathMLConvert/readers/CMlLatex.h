@@ -183,6 +183,11 @@ public:
     bool FindMath(const std::string& text, std::string_view& segment, std::string& stripped, int& mode, int ordinal,
                   bool stripComments, bool countOnly);
     bool GetNumOfMath(const std::string& text, uint16_t& count, bool wrapWhole);
+    // What a read of the text's first math segment leaves out: the count of
+    // its segments and the pieces of text around them (not blank), joined
+    // by ", ".  Nothing when the text is read whole (no segment, or a colour
+    // box set in text).
+    static void LeftOut(const std::string& text, uint16_t& count, std::string& outside);
     int GetMathMode() const { return m_iMathMode; }
 
     // ---- tokenizer ----

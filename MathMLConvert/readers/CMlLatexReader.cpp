@@ -16,4 +16,8 @@ void CMlInstallLatexReader() {
         CMlLatex reader(param);
         return reader.GetNumOfMath(latex, count, bWholeTextAsMath);
     };
+    hooks.latexLeftOut = [](const std::string& latex, uint16_t& count, std::string& outside) {
+        CMlLatex::LeftOut(latex, count, outside);
+        return true;
+    };
 }

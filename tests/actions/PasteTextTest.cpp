@@ -120,6 +120,42 @@ TEST_F(PastedText, ScriptsBesideAccentedLettersStayScripts) {
     }
 }
 
+// LaTeX text is read for its first formula: what that leaves out of the
+// pasted text, its further formulas and the text around them, is said in
+// the paste's note; a text that is one formula has no such note.
+TEST_F(PastedText, WhatALatexPasteLeftOutIsSaid) {
+    const struct {
+        const char* text;
+        const char* content;           // a piece of the pasted content
+        std::vector<const char*> said; // the note's lines on what was left; none: no note
+    } cases[] = {
+        {"x $y$ z", "\\C(y)", {"Text outside the formula was left out: x, z"}},
+        {"$x$ $y$", "\\C(x)", {"The pasted text holds 2 formulas: only the first was pasted."}},
+        {"a $x^2$ and $y$ b",
+         "(17){",
+         {"The pasted text holds 2 formulas: only the first was pasted.",
+          "Text outside the formula was left out: a, and, b"}},
+        {"see \\(\\frac{1}{2}\\) here", "(6){", {"Text outside the formula was left out: see, here"}},
+        {"  $x+1$\n", "\\C(x)", {}},
+        {"\\frac{1}{2}", "(6){", {}},
+        {"\\colorbox{blue}{\\color{white} $x$ and $y$}", "(x)", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Load("\\SETTING\r{\r}\r\\CONTENT\r{\r\\B{}\r}\r");
+        alerts = AlertLog{};
+        ASSERT_TRUE(Paste(c.text));
+        EXPECT_NE(Content().find(c.content), std::string::npos) << Content();
+        if (c.said.empty()) {
+            EXPECT_TRUE(alerts.shown.empty()) << alerts.shown.front();
+            continue;
+        }
+        ASSERT_EQ(alerts.shown.size(), 1u);
+        for (const char* line : c.said)
+            EXPECT_NE(alerts.shown[0].find(std::string("\n") + line), std::string::npos) << alerts.shown[0];
+    }
+}
+
 // A colour box set in text, pasted bare, goes in as it does between "$$":
 // the box with its ground and the colour of its text around the math inside
 // it, not that math alone.
