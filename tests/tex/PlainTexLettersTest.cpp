@@ -35,16 +35,31 @@ std::string CopiedText() {
     return text;
 }
 
-TEST(PlainTexLetters, AlphabetLettersWrittenPlainAreSaid) {
-    // The writer the application's copy uses.
-    qn_editor::EditorHost saved = qn_editor::host();
-    qn_editor::host().exportTeX = [](CEqEdit& scratch, CEq* root, bool minimal) {
-        return ExportTex(&scratch, root, minimal);
-    };
-    qnlayout::FakeMetrics fake;
-    qnlayout::ScopedMetrics scope{&fake};
+// The writer the application's copy uses, laid out with fake metrics, and the
+// alerts heard instead of shown.
+class PlainTexLetters : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = qn_editor::host();
+        qn_editor::host().exportTeX = [](CEqEdit& scratch, CEq* root, bool minimal) {
+            return ExportTex(&scratch, root, minimal);
+        };
+        previous_ = qn::setAlertService(&alerts);
+    }
+    void TearDown() override {
+        qn::setAlertService(previous_);
+        qn_editor::host() = saved_;
+    }
+    qnlayout::FakeMetrics fake_;
+    qnlayout::ScopedMetrics scope_{&fake_};
     HeardAlerts alerts;
-    qn::AlertService* previous = qn::setAlertService(&alerts);
+
+private:
+    qn_editor::EditorHost saved_;
+    qn::AlertService* previous_ = nullptr;
+};
+
+TEST_F(PlainTexLetters, AlphabetLettersWrittenPlainAreSaid) {
     const struct {
         const char* typed;
         const char* tex;     // the copied text
@@ -81,21 +96,11 @@ TEST(PlainTexLetters, AlphabetLettersWrittenPlainAreSaid) {
             EXPECT_EQ(alerts.said, "") << c.typed;
         }
     }
-    qn::setAlertService(previous);
-    qn_editor::host() = saved;
 }
 
 // A symbol plain TeX has no name for is set as an empty square by plain TeX:
 // the copy names it, as it names the letters it writes plain.
-TEST(PlainTexLetters, SymbolsSetAsSquaresAreSaid) {
-    qn_editor::EditorHost saved = qn_editor::host();
-    qn_editor::host().exportTeX = [](CEqEdit& scratch, CEq* root, bool minimal) {
-        return ExportTex(&scratch, root, minimal);
-    };
-    qnlayout::FakeMetrics fake;
-    qnlayout::ScopedMetrics scope{&fake};
-    HeardAlerts alerts;
-    qn::AlertService* previous = qn::setAlertService(&alerts);
+TEST_F(PlainTexLetters, SymbolsSetAsSquaresAreSaid) {
     const struct {
         const char* content;
         const char* named; // in the note, "" for no note
@@ -124,8 +129,6 @@ TEST(PlainTexLetters, SymbolsSetAsSquaresAreSaid) {
             EXPECT_EQ(alerts.said, "") << c.content << ": " << alerts.said;
         }
     }
-    qn::setAlertService(previous);
-    qn_editor::host() = saved;
 }
 
 } // namespace

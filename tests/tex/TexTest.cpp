@@ -1273,45 +1273,19 @@ TEST_F(Tex, RandomEquationsCompileWithPlainTex) {
     EXPECT_EQ(report, "");
 }
 
-// Lines (typed with Return, read from "\\cr"), left, centred, right and with
-// alignment marks, alone or in a row, and one line with alignment marks:
-// plain TeX sets them as an alignment,
-// and the text reads back as the same lines.
-TEST_F(Tex, LinesCompileWithPlainTeXAndReadBack) {
+// Lines (typed with Return, centred, to the right), alignment marks in one
+// line, and a class with a size level on the same characters (a relation in
+// script size, from an older document or a TeX text) are written so that
+// plain TeX sets them and the text still reads back as the same equation.
+TEST_F(Tex, WhatPlainTeXSetsReadsBackAsTheSameEquation) {
     std::string version;
     if (!qntest::RunCapture({"tex", "-version"}, version))
         GTEST_SKIP() << "tex is not installed (tools/deps.sh installs texlive)";
     const std::string dir = qntest::BuildDir() + "/qn_lines_tex_" + std::to_string(::getpid());
     ::mkdir(dir.c_str(), 0700);
     for (const char* text : {"$$x=1\\cr y=2$$", "$$a&=b+c\\cr d&=e$$", "$$a&=b&+c$$", "$$\\eqcenter{a\\cr bb}$$",
-                             "$$\\eqright{a\\cr bb}$$", "$$x+{a\\cr b}=1$$", "$$x^{a\\cr b}$$"}) {
-        SCOPED_TRACE(text);
-        for (const bool minimal : {false, true}) {
-            CEq* tree = nullptr;
-            ASSERT_TRUE(tex_to_eq(text, &tree));
-            const std::string tex = tex_of(tree, minimal);
-            EXPECT_EQ(parse_content(tex), parse_content(text)) << tex;
-            std::ofstream(dir + "/doc.tex") << tex << "\\bye\n";
-            std::string output;
-            qntest::RunCapture({"tex", "-interaction=nonstopmode", "-output-directory=" + dir, dir + "/doc.tex"},
-                               output);
-            EXPECT_EQ(output.find("\n! "), std::string::npos) << tex << "\n" << output;
-        }
-    }
-    for (const char* file : {"/doc.tex", "/doc.log", "/doc.dvi"}) std::remove((dir + file).c_str());
-    ::rmdir(dir.c_str());
-}
-
-// A class and a size level set on the same characters (a relation in script
-// size, from an older document or a TeX text) are written so that plain TeX
-// sets them and the text still reads back as the same characters.
-TEST_F(Tex, AClassInAnotherSizeCompilesWithPlainTeXAndReadsBack) {
-    std::string version;
-    if (!qntest::RunCapture({"tex", "-version"}, version))
-        GTEST_SKIP() << "tex is not installed (tools/deps.sh installs texlive)";
-    const std::string dir = qntest::BuildDir() + "/qn_class_size_tex_" + std::to_string(::getpid());
-    ::mkdir(dir.c_str(), 0700);
-    for (const char* text : {"$$a{\\mathrel\\scriptscriptstyle{b}}c$$", "$${\\mathbin\\scriptstyle{xy}}^{2}$$"}) {
+                             "$$\\eqright{a\\cr bb}$$", "$$x+{a\\cr b}=1$$", "$$x^{a\\cr b}$$",
+                             "$$a{\\mathrel\\scriptscriptstyle{b}}c$$", "$${\\mathbin\\scriptstyle{xy}}^{2}$$"}) {
         SCOPED_TRACE(text);
         for (const bool minimal : {false, true}) {
             CEq* tree = nullptr;
