@@ -63,7 +63,8 @@ TEST(LoopPace, LeftAloneTheLoopSleepsUntilAnIdlerIsDueAndTheUserWakesIt) {
             app.DoQuit();
             return;
         }
-        if (phase) phase();
+        // A phase may hand over to the next one: it runs as a copy.
+        if (const std::function<void()> current = phase) current();
     });
     std::function<void()> phaseWorking;
     std::function<void()> phaseTimed;
