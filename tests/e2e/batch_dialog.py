@@ -74,16 +74,24 @@ def open_dialog(ed):
 
 def save_format_items(ed):
     """The items of the Save Format pop-up, dividers as "-": its own "Same Format", then the
-    file-format table's batch choices (export/FileFormats.cpp), a divider before each new group."""
+    file-format table's batch choices (export/FileFormats.cpp: the rows offered, in the order of
+    their `offered` number, each row's `batch` labels), a divider before each new group."""
     with open(os.path.join(ed.source, "export", "FileFormats.cpp"), encoding="utf-8") as f:
         table = f.read()
-    block = table[table.find("kBatchChoices[]"):]
-    block = block[:block.find("};")]
+    rows = []
+    for row in re.split(r"\{\.type = ", table)[1:]:
+        offered = re.search(r"\.offered = (\d+)", row)
+        batch = re.search(r"\.batch = \{(.*?)\}\}", row, re.S)
+        if not offered or not batch:
+            continue
+        labels = re.findall(r'"([^"]*)"', batch.group(1))
+        rows.append((int(offered.group(1)), ".newGroup = true" in row, labels))
     items = ["Same Format"]
-    for m in re.finditer(r'\{k\w+, (true|false), (true|false), "([^"]*)"\}', block):
-        if m.group(2) == "true":
-            items.append("-")
-        items.append(m.group(3))
+    for _, new_group, labels in sorted(rows, key=lambda r: r[0]):
+        for i, label in enumerate(labels):
+            if new_group and i == 0:
+                items.append("-")
+            items.append(label)
     return items
 
 
