@@ -35,7 +35,7 @@ def run(ed: Editor):
     alpha = re.findall(r"<mi[^>]*>(?:α|&#x0*3[bB]1;|&alpha;)</mi>", mathml)
     ed.check(len(alpha) == 1 and 'mathvariant="bold"' in alpha[0],
              f"Copy As MathML writes alpha bold upright (got {alpha!r} in {mathml[-600:]!r})")
-    latex = formula_line(ed.copy_as("LaTeX"))
+    latex = formula_line(ed.copy_as("LaTeX", warned=True))
     ed.check(re.search(r"\\(text|mbox)\{a\+b=c\}", latex) is not None and
              re.search(r"\\(text|mbox)\{Učitel\}", latex) is not None,
              f"Copy As LaTeX writes each text as one text (got {latex!r})")
