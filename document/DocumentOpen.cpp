@@ -61,6 +61,17 @@ st_import_param import_params() { return CLoadQNEPS::ImportParams(CLoadQNEPS::Op
 // web form starts there) up to `end`.
 std::optional<std::string> decode_embedded(std::string_view data) { return qn::exporter::decode_qnf_data(data); }
 
+// Our own data packed on the TeX comment line after its marker, decoded.
+std::optional<std::string> qnf_after_tex_marker(const std::string& text) {
+    const size_t at = text.find(kTeXQnfMarker);
+    if (at == std::string::npos) return std::nullopt;
+    const size_t start = at + kTeXQnfMarker.size() - 4; // at "QNF."
+    size_t end = text.find('\r', start);
+    if (end == std::string::npos) end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    return decode_embedded(std::string_view(text).substr(start, end - start));
+}
+
 // The font a TeX dialect text's switches give a node (\rm, \bf, \it,
 // \size and the fonts named by \font), as the node's explicit bits mark it.
 // The default style that an opened text is given resets every node (its
@@ -274,14 +285,7 @@ std::optional<std::string> CEqDocument::ConvertedText(const std::string& text, F
     } else if (type == kLTeX || type == kAMTX || type == kWIKI) {
         // Our own data first, as opening reads it; else the LaTeX.
         if (o.texUseQnfData) {
-            const size_t at = text.find(kTeXQnfMarker);
-            if (at != std::string::npos) {
-                const size_t start = at + kTeXQnfMarker.size() - 4; // at "QNF."
-                size_t end = text.find('\r', start);
-                if (end == std::string::npos) end = text.find('\n', start);
-                if (end == std::string::npos) end = text.size();
-                if (auto qnf = decode_embedded(std::string_view(text).substr(start, end - start))) return qnf;
-            }
+            if (auto qnf = qnf_after_tex_marker(text)) return qnf;
             if (auto qnf = mlown::QnfFromTeXComments(text)) return qnf;
         }
         std::string dialect;
@@ -343,15 +347,7 @@ bool CEqDocument::OpenTeX(const fs::path& file, const std::string& text) {
     std::string tex = text;
     // 1. Our own data in a TeX comment.
     if (o.texUseQnfData) {
-        const size_t at = text.find(kTeXQnfMarker);
-        if (at != std::string::npos) {
-            const size_t start = at + kTeXQnfMarker.size() - 4; // at "QNF."
-            size_t end = text.find('\r', start);
-            if (end == std::string::npos) end = text.find('\n', start);
-            if (end == std::string::npos) end = text.size();
-            if (auto qnf = decode_embedded(std::string_view(text).substr(start, end - start)))
-                loaded = LoadQnfText(*qnf);
-        }
+        if (auto qnf = qnf_after_tex_marker(text)) loaded = LoadQnfText(*qnf);
         // The QNF text itself in comment lines, as the LaTeX export writes it.
         if (!loaded)
             if (auto qnf = mlown::QnfFromTeXComments(text)) loaded = LoadQnfText(*qnf);
