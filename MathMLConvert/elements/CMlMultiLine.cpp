@@ -141,6 +141,9 @@ std::string CMlMultiLine::GenerateAsciiMath(const st_export_param_asciimath& par
         }
         return s;
     }
+    // AsciiMath readers take "{:(a):}" for a parenthesised a: a pile of one
+    // line is written as that line, in a group.
+    if (m_lineBoxes.size() == 1) return "{:" + m_lineBoxes[0]->GenerateAsciiMath(param) + ":}";
     s = "{:";
     for (size_t i = 0; i < m_lineBoxes.size(); ++i) {
         if (i) s += ",";

@@ -344,6 +344,11 @@ TEST_F(TextTest, MatricesPilesAndTheRest) {
     Put(static_cast<CMlBox*>(pile->GetChild(1)), Num("2"));
     EXPECT_EQ(pile->GenerateAsciiMath(am), "{:(1),(2):}");
     EXPECT_EQ(pile->GenerateMathSpeech(Speech()), "table 2 by 1 row 1 column 1 1 row 2 column 1 2,");
+    // A pile of one line inside a formula is that line in a group, not a
+    // parenthesised line.
+    auto* single = Put(row, new CMlMultiLine(1, 0, 1));
+    Put(static_cast<CMlBox*>(single->GetChild(0)), Var("ab"));
+    EXPECT_EQ(single->GenerateAsciiMath(am), "{: ab :}");
 
     auto* w = Put(row, new CMlWide(523));
     Put(w->m_pBaseBox, Var("x"));
