@@ -252,6 +252,7 @@ bool BatchConvert::stopTest(ConvertParam& param, Counts& counts) {
 
 void BatchConvert::ConvertWord(ConvertParam& param, const std::string& src, const std::string& folder, Counts& counts) {
     const long refusedBefore = counts.EquationsRefused();
+    const long foundBefore = counts.objectsFound;
     const std::string base = BaseName(src);
     int16_t error = kBatchOk;
     std::vector<std::string> list, pictures;
@@ -288,6 +289,10 @@ void BatchConvert::ConvertWord(ConvertParam& param, const std::string& src, cons
     // A reader's code says why in words too (the folder code's words point
     // at the line above already).
     const char* why = error > 0 && !errorWords(error) ? WordReasonWords(error) : nullptr;
+    // Equation objects that were all refused or skipped were found: the
+    // lines above name them.
+    if (error == kWordNothingFound && counts.objectsFound > foundBefore)
+        why = "none of the document's equation objects gave an equation";
     logError(param.logFile, error, why ? why : "");
 
     // The equations: the QNF files written (even when a later step failed),

@@ -192,6 +192,9 @@ CMlTemplate* CMlMathType::Read_EmbellFromCharOption(const CMlAttribute& style, C
         // An END of an EMBELL record's own, followed by the next record of the list.
         if (!v3 && tag == kEnd && Peek_byte(0) == kEmbell) continue;
         if (!isEmbell(tag)) break;
+        // Each embellishment is built around the ones before it, so a list
+        // longer than the nesting the reader allows would nest as deep.
+        if (positions.size() >= size_t(kMaxDepth)) throw Stop{"CMlMathType nesting depth"};
         positions.push_back(p);
         CMlAttribute fresh;
         const int r =

@@ -282,6 +282,30 @@ TEST(BatchRun, AWordDocumentNotReadSaysWhyInWords) {
     }
 }
 
+// A document whose every equation object was refused does not say that no
+// equation was found, below the lines naming the refused ones.
+TEST(BatchRun, AWordDocumentWhoseObjectsWereAllRefusedSaysSo) {
+    ScratchDir dir;
+    const Parts parts = {
+        {"word/document.xml", "<?xml version=\"1.0\"?><w:document xmlns:w=\"w\" xmlns:r=\"r\" xmlns:o=\"o\">"
+                              "<w:body><w:p><w:r><w:object><o:OLEObject ProgID=\"Equation.DSMT4\" r:id=\"o1\"/>"
+                              "</w:object></w:r></w:p></w:body></w:document>"},
+        {"word/_rels/document.xml.rels", "<?xml version=\"1.0\"?><Relationships xmlns=\"rel\">"
+                                         "<Relationship Id=\"o1\" Type=\"t\" Target=\"embeddings/a.bin\"/>"
+                                         "</Relationships>"},
+        {"word/embeddings/a.bin", OleObject({5, 'a'})},
+    };
+    RecordingImporter importer;
+    importer.accept = false;
+    std::string logText;
+    const auto counts = ConvertWordDocument(dir, parts, false, importer, logText);
+    EXPECT_EQ(counts.objectsRefused, 1);
+    EXPECT_NE(logText.find("--Error: 16\n       (none of the document's equation objects gave an equation)\n"),
+              std::string::npos)
+        << logText;
+    EXPECT_EQ(logText.find("no equation was found"), std::string::npos) << logText;
+}
+
 // An equation object without a preview picture is nothing to speak of: the
 // run names no picture and, having taken none, leaves no picture folder.
 TEST(BatchRun, AWordEquationWithoutPreviewLeavesNoEmptyPictureFolder) {

@@ -68,6 +68,18 @@ TEST(MathTypeHostile, DeepNesting) {
     old.Header();
     for (int i = 0; i < 50000; ++i) old.Line().Pile(1, 1);
     EXPECT_EQ(mttest::Import(old.Data()), "ERR 15 CMlMathType nesting depth");
+    // One character with a long list of embellishments, each built around
+    // the ones before it.
+    Mtef5 embellished;
+    embellished.Header().Line().Char(kVariable, 'y', 1);
+    for (int i = 0; i < 100000; ++i) embellished.Embell(5);
+    embellished.End().End().End();
+    EXPECT_EQ(mttest::Import(embellished.Data()), "ERR 15 CMlMathType nesting depth");
+    Mtef3 oldEmbellished;
+    oldEmbellished.Header().Line().Char(kVariable, 'y', 2);
+    for (int i = 0; i < 100000; ++i) oldEmbellished.Embell(2);
+    oldEmbellished.End().End().End();
+    EXPECT_EQ(mttest::Import(oldEmbellished.Data()), "ERR 15 CMlMathType nesting depth");
     // Nesting inside the limit reads.
     Mtef5 fine;
     fine.Header();
