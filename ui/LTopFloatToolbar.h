@@ -147,7 +147,23 @@ private:
     int mFontMenuItems = -1;
     // What the pop-ups were last brought up to date with: the front editor's
     // state, and the style settings the style-set marks were worked out for.
-    std::string mSeenState;
+    struct SeenState {
+        const void* editor = nullptr;
+        std::string fontName;
+        std::int16_t fontFace = 0;
+        std::uint32_t fontSizeBits = 0;
+        int style = 0;
+        std::uint32_t styleMask = 0;
+        int sizeUnit = 0;
+        bool counted = false;
+        unsigned undoCount = 0;
+        unsigned redoCount = 0;
+        int lineSpacingUnit = 0;
+        std::uint32_t lineSpacingBits = 0;
+        std::uint32_t fontMenuGeneration = 0;
+        bool operator==(const SeenState&) const = default;
+    };
+    std::optional<SeenState> mSeenState;
     const void* mSeenStyleEditor = nullptr;
     std::unique_ptr<EqStyleSettings> mSeenStyles;
 };

@@ -23,13 +23,14 @@
 
 #include <QComboBox>
 #include <QFontMetricsF>
-#include <QStyle>
-#include <QStyleOptionComboBox>
 #include <QPainter>
 #include <QPixmap>
 #include <QStandardItemModel>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <functional>
 
@@ -47,8 +48,8 @@ constexpr int kMinimumTextHeight = 14;
 
 // The texts the menus give these items when there is no menu bar.
 const char* const kSizeTexts[kSizeItems] = {"9", "10", "11", "12", "14", "18", "24", "36", "48", "72"};
-const char* const kStyleTexts[kStyleItems] = {"Math", "Function", "Variable", "Matrix-Vector",
-                                              "Number", "Text", "User 1", "User 2"};
+const char* const kStyleTexts[kStyleItems] = {"Math",   "Function", "Variable", "Matrix-Vector",
+                                              "Number", "Text",     "User 1",   "User 2"};
 const char* const kFaceTexts[] = {"Plain", "Bold", "Italic", "Bold Italic"};
 
 QIcon markIcon(bool checked) {
@@ -278,7 +279,8 @@ void LTopFloatToolbar::fillSizeAndStylePopups() {
 void LTopFloatToolbar::SetFontIndex(unsigned long item) {
     if (!mMade) return;
     QComboBox* combo = mPopups[kMsgFontPopup];
-    if (item == 0 || item > static_cast<unsigned long>(combo->count())) item = static_cast<unsigned long>(combo->count());
+    if (item == 0 || item > static_cast<unsigned long>(combo->count()))
+        item = static_cast<unsigned long>(combo->count());
     combo->setCurrentIndex(int(item) - 1);
 }
 
@@ -317,7 +319,8 @@ void LTopFloatToolbar::refreshPopups() {
         LMenu* menu = fontMenu();
         if (menu && mPopups[kMsgFontPopup]->currentIndex() == mPopups[kMsgFontPopup]->count() - 1 &&
             menu->CountItems() > 0) {
-            commandMarked(*front, menu->CommandFromIndex(1) ? menu->CommandFromIndex(1) : SyntheticCommand(kFontMenuID, 1));
+            commandMarked(*front,
+                          menu->CommandFromIndex(1) ? menu->CommandFromIndex(1) : SyntheticCommand(kFontMenuID, 1));
             for (int i = 1; i <= menu->CountItems() && i < mPopups[kMsgFontPopup]->count(); ++i)
                 if (menu->GetItemMark(i) == kCheckMark) SetFontIndex(static_cast<unsigned long>(i));
         }
@@ -333,7 +336,8 @@ void LTopFloatToolbar::refreshPopups() {
             const float points = SizeItemPoints(value, char(e->m_FontSizeUnit));
             if (std::lround(points * 10000.0f) == std::lround(e->m_CurrentFontSize * 10000.0f)) sizeItem = i;
         }
-        size->setItemText(kSizeCurrentItem - 1, QString::fromStdString(CurrentSizeText(e->m_CurrentFontSize, e->m_FontSizeUnit)));
+        size->setItemText(kSizeCurrentItem - 1,
+                          QString::fromStdString(CurrentSizeText(e->m_CurrentFontSize, e->m_FontSizeUnit)));
         if (!sizeItem) sizeItem = kSizeCurrentItem;
     } else {
         size->setItemText(kSizeCurrentItem - 1, QString());
@@ -417,7 +421,9 @@ void LTopFloatToolbar::PopupChosen(int message, int item) {
     default: break;
     }
     switch (message) {
-    case kMsgFontPopup: front->ProcessCommand(CommandT(combo->itemData(item - 1, kCommandRole).toLongLong()), nullptr); break;
+    case kMsgFontPopup:
+        front->ProcessCommand(CommandT(combo->itemData(item - 1, kCommandRole).toLongLong()), nullptr);
+        break;
     case kMsgSizePopup:
         if (item == kSizeCurrentItem) {
             // The current size: the other-size dialog, given the size shown.
@@ -453,19 +459,28 @@ void LTopFloatToolbar::SpendTime(const EventRecord&) {
     // document, its caret's style or its undo history changed.
     CEqFrameWnd* front = FrontDocumentWindow();
     CEqEdit* e = front ? front->GetEditor() : nullptr;
-    std::string state = std::to_string(reinterpret_cast<std::uintptr_t>(e));
+    // Compared field by field: this runs on every pass of an idle loop.
+    SeenState state;
+    state.editor = e;
     if (e) {
-        const std::string counts = e->m_ActionMgr ? std::to_string(e->m_ActionMgr->GetUndoCount()) + "/" +
-                                                        std::to_string(e->m_ActionMgr->GetRedoCount())
-                                                  : std::string();
-        state += "|" + currentFontName(*e) + "|" + std::to_string(e->m_CurrentFontFace) + "|" +
-                 std::to_string(e->m_CurrentFontSize) + "|" + std::to_string(int(e->m_CurrentStyle)) + "|" +
-                 std::to_string(e->m_CurrentStyleMask) + "|" + std::to_string(int(e->m_FontSizeUnit)) + "|" + counts +
-                 "|" + LineSpacingLabel(e->m_EqDefineSpaceTbl[kLineSpacingEntry]);
+        state.fontName = currentFontName(*e);
+        state.fontFace = e->m_CurrentFontFace;
+        state.fontSizeBits = std::bit_cast<std::uint32_t>(e->m_CurrentFontSize);
+        state.style = int(e->m_CurrentStyle);
+        state.styleMask = e->m_CurrentStyleMask;
+        state.sizeUnit = int(e->m_FontSizeUnit);
+        state.counted = e->m_ActionMgr != nullptr;
+        if (e->m_ActionMgr) {
+            state.undoCount = e->m_ActionMgr->GetUndoCount();
+            state.redoCount = e->m_ActionMgr->GetRedoCount();
+        }
+        const HUnit& spacing = e->m_EqDefineSpaceTbl[kLineSpacingEntry];
+        state.lineSpacingUnit = int(spacing.m_Unit);
+        state.lineSpacingBits = std::bit_cast<std::uint32_t>(spacing.value());
     }
-    state += "|" + std::to_string(StandardFontMenuGeneration());
+    state.fontMenuGeneration = StandardFontMenuGeneration();
     if (state != mSeenState) {
-        mSeenState = state;
+        mSeenState = std::move(state);
         UpdateAll();
     }
     // The style-set marks are worked out again only when the front

@@ -8,6 +8,7 @@
 #include "foundation/Alerts.h"
 #include "foundation/Keys.h"
 #include "platform/framework/Events.h"
+#include "platform/framework/LApplication.h"
 #include "ui/CPopButtonList.h"
 #include "ui/CTearOffWindow.h"
 #include "ui/LTopFloatToolbar.h"
@@ -17,10 +18,10 @@
 #include "ui/WindowPlaceKeeper.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -349,10 +350,10 @@ LUserToolbar::LUserToolbar()
     mSeenItems = UserItems::Shared().Items();
     UserItems::Shared().AddListener(this, [this, area] {
         const std::vector<UserItem> now = UserItems::Shared().Items();
-        const bool appended = now.size() == mSeenItems.size() + 1 &&
-                              std::equal(mSeenItems.begin(), mSeenItems.end(), now.begin(), [](const UserItem& a, const UserItem& b) {
-                                  return a.palette == b.palette && a.item == b.item;
-                              });
+        const bool appended =
+            now.size() == mSeenItems.size() + 1 &&
+            std::equal(mSeenItems.begin(), mSeenItems.end(), now.begin(),
+                       [](const UserItem& a, const UserItem& b) { return a.palette == b.palette && a.item == b.item; });
         mSeenItems = now;
         if (!appended) return;
         QTimer::singleShot(0, area, [area] {
@@ -429,7 +430,11 @@ void LUserToolbar::SpendTime(const EventRecord&) {
     QWidget* top = GetWidget();
     if (!top || !top->isVisible()) return;
     // The keys held now, as the window system reports them (a key let go
-    // while another program had the keyboard counts as let go).
+    // while another program had the keyboard counts as let go).  While we
+    // have the keyboard, a modifier pressed or let go is a key event that
+    // counts as the user's action: an editor left alone asks nothing of the
+    // window system.
+    if (QGuiApplication::applicationState() == Qt::ApplicationActive && !LApplication::ActedRecently()) return;
     FollowModifiersForLabels(ModifiersFromQt(unsigned(QGuiApplication::queryKeyboardModifiers())));
 }
 

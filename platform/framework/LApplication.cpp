@@ -181,6 +181,8 @@ void LApplication::UserActed() {
     sApp->WakeLoop();
 }
 
+bool LApplication::ActedRecently() { return sApp && TickCount() - sApp->mLastInputTick < kWorkingTicks; }
+
 int LApplication::NextPassInMs() const { return mTicker ? mTicker->interval() : -1; }
 
 void LApplication::WakeLoop() {

@@ -83,6 +83,9 @@ public:
     // The user did something (the loop-wake filter says so): the loop runs a
     // pass every tick for a while.
     static void UserActed();
+    // Whether the user acted (a key, a click, a window's activation) within
+    // the last second, while the loop keeps its working pace.
+    static bool ActedRecently();
     // When the loop's next pass runs, in milliseconds from the last pass.
     int NextPassInMs() const;
     virtual void DispatchEvent(const EventRecord& event);
