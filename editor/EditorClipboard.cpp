@@ -181,6 +181,18 @@ std::string plain_tex_alphabet_note(const CEq* root) {
            " written as plain letters.";
 }
 
+// Whether `n` holds a clockwise or anticlockwise contour integral, which plain
+// TeX writes as its contour integral \\oint.
+bool has_arrowed_contour(const CEq* n) {
+    for (; n; n = n->m_Next) {
+        if ((n->m_Type == EQ_INTEGRAL && (n->m_SubType == EQINT_OINT_ARROWL || n->m_SubType == EQINT_OINT_ARROWR)) ||
+            (n->m_Type == EQ_VARIABLE && (n->m_SubType == EQV_OINT_ARROWL || n->m_SubType == EQV_OINT_ARROWR)))
+            return true;
+        if (has_arrowed_contour(n->m_Child)) return true;
+    }
+    return false;
+}
+
 // The symbols the written text sets as empty squares for plain TeX, named as
 // they are written.
 std::string plain_tex_square_note(const std::string& written) {
@@ -280,6 +292,10 @@ Converted convert(CEqEdit& e, const std::string& qnf, TextKind kind, int mode) {
         c.note = plain_tex_alphabet_note(scratch->m_Root);
         if (std::string squares = plain_tex_square_note(c.text); !squares.empty())
             c.note += (c.note.empty() ? "" : " ") + squares;
+        if (has_arrowed_contour(scratch->m_Root))
+            c.note += std::string(c.note.empty() ? "" : " ") +
+                      "Plain TeX has no clockwise or anticlockwise contour integral: written as the contour integral "
+                      "\\oint.";
         c.ok = true;
         break;
     }

@@ -849,12 +849,16 @@ private:
                 put(kPlain[signs - 1]);
             else if (n->m_SubType == EQV_OINTEGRAL)
                 put(kContour[signs - 1]);
+            else if (n->m_SubType == EQV_OINT_ARROWL || n->m_SubType == EQV_OINT_ARROWR)
+                put("\\oint"); // plain TeX has no arrowed contour integral; the copy says so
         } else if (n->m_Type == EQ_INTEGRAL) {
             if (n->m_SubType == EQINT_INTEGRAL) {
                 tex_save_type_integral(n);
             } else if (n->m_SubType == EQINT_OINTEGRAL) {
                 static const char* const kContour[] = {"\\oint", "\\oiint", "\\oiiint"};
                 if (n->m_IntCount >= 1 && n->m_IntCount <= 3) put(kContour[n->m_IntCount - 1]);
+            } else if (n->m_SubType == EQINT_OINT_ARROWL || n->m_SubType == EQINT_OINT_ARROWR) {
+                put("\\oint");
             }
         }
     }

@@ -131,4 +131,32 @@ TEST_F(PlainTexLetters, SymbolsSetAsSquaresAreSaid) {
     }
 }
 
+// Plain TeX has no clockwise or anticlockwise contour integral: the copy writes
+// the contour integral in its place, keeps the integrand and the limits, and
+// says so.
+TEST_F(PlainTexLetters, ArrowedContourIntegralsAreWrittenAsContourIntegrals) {
+    const char* const cases[] = {
+        "\\T(30){\\B{\\C(x)}\\I(2,1)}",
+        "\\T(32){\\B{\\C(x)}\\B{\\C(a)}\\B{\\C(b)}\\I(3,1)}",
+        "\\T(34){\\B{\\C(x)}\\B{\\C(a)}\\B{\\C(b)}\\V(43,1)}",
+        "\\T(31){\\B{\\C(x)}\\B{\\C(a)}\\V(44,1)}",
+    };
+    for (const char* content : cases) {
+        CEqEdit e;
+        const std::string qnf =
+            std::string("\\INFORMATION\r{\r\\VERSION(7, 2, 1)\r}\r\\CONTENT\r{\r\\B{") + content + "}\r}\r";
+        CEq* root = e.eq_load(qnf, EQSIZE_FULL);
+        ASSERT_NE(root, nullptr) << content;
+        e.SetContent(root, 1);
+        alerts.said.clear();
+        e.ed_select_all();
+        ASSERT_TRUE(e.ed_copyAsTeX(false)) << content;
+        const std::string tex = CopiedText();
+        EXPECT_NE(tex.find("\\oint"), std::string::npos) << content << ": " << tex;
+        EXPECT_NE(tex.find("{x}"), std::string::npos) << content << ": " << tex;
+        EXPECT_NE(alerts.said.find("no clockwise or anticlockwise contour integral"), std::string::npos)
+            << content << ": " << alerts.said;
+    }
+}
+
 } // namespace
