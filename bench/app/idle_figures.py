@@ -30,7 +30,21 @@ FLOATING = (r"^Size\b", r"^Nudge\b", r"^Colors\b")
 
 
 def processor_ms(pid):
-    """utime + stime of the process and all its threads, in milliseconds."""
+    """The time the process's threads spent on a processor, in milliseconds: the scheduler's own
+    nanosecond account (schedstat) where the kernel keeps it, else utime + stime, which are
+    sampled at the clock tick and so say little of a process that runs a few hundred
+    microseconds a second."""
+    total_ns = 0
+    try:
+        for tid in os.listdir(f"/proc/{pid}/task"):
+            try:
+                with open(f"/proc/{pid}/task/{tid}/schedstat") as f:
+                    total_ns += int(f.read().split()[0])
+            except OSError:
+                pass
+        return total_ns / 1e6
+    except OSError:
+        pass
     with open(f"/proc/{pid}/stat") as f:
         fields = f.read().rsplit(")", 1)[1].split()
     return (int(fields[11]) + int(fields[12])) * 1000.0 / TICKS
@@ -128,13 +142,13 @@ def main():
             spent, count, wakes = one(exe, os.path.join(args.out, f"{r}-{n}"), args.seconds, args.settle,
                                       args.callgrind)
             results[exe].append((spent, count, wakes))
-            print("%-6d %-48s %14.0f %16s %10.1f" % (r + 1, exe[-48:], spent, count if count is not None else "-",
+            print("%-6d %-48s %14.1f %16s %10.1f" % (r + 1, exe[-48:], spent, count if count is not None else "-",
                                                     wakes), flush=True)
     print("medians over %d rounds of %.0f s idle:" % (args.rounds, args.seconds))
     for exe, runs in results.items():
         counts = [c for _, c, _ in runs if c is not None]
         spent = statistics.median(s for s, _, _ in runs)
-        print("  %-48s %8.0f ms (%.2f %% of a core) %16s %8.1f wake-ups/s" % (
+        print("  %-48s %8.1f ms (%.2f %% of a core) %16s %8.1f wake-ups/s" % (
             exe[-48:], spent, spent / args.seconds / 10, "%.1f M" % (statistics.median(counts) / 1e6) if counts else "-",
             statistics.median(w for _, _, w in runs)))
 
