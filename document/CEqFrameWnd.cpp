@@ -53,6 +53,13 @@ constexpr int kPaletteRowPanel = 1;
 constexpr std::uint16_t kDownArrowKeyCode = 125;
 constexpr std::uint16_t kUpArrowKeyCode = 126;
 
+// Keys whose character code is a control code of their own, not the code of a
+// letter typed with Control: Home (1), keypad Enter (3), End (4), Page Up (11)
+// and Page Down (12).
+bool controlCodeIsTheKeys(std::uint16_t keyCode) {
+    return keyCode == 115 || keyCode == 76 || keyCode == 119 || keyCode == 116 || keyCode == 121;
+}
+
 // Resizes the window's panes with its content area.
 class ResizeFilter : public QObject {
 public:
@@ -194,7 +201,7 @@ bool CEqFrameWnd::HandleKeyPress(const KeyEvent& keyIn) {
     // With Command held, some keyboards give the control character of a
     // letter; the shortcuts read the letter.
     if ((key.modifiers & kCmdKeyBit) && key.charCode >= 1 && key.charCode <= 26 && key.charCode != '\t' &&
-        key.charCode != '\r' && key.charCode != '\b')
+        key.charCode != '\r' && key.charCode != '\b' && !controlCodeIsTheKeys(key.keyCode))
         key.charCode = std::uint8_t('a' + key.charCode - 1);
     EventRecord ev = key.record();
     e->ed_hide_caret();
@@ -214,8 +221,8 @@ bool CEqFrameWnd::HandleKeyPress(const KeyEvent& keyIn) {
             typeCharacters(*e, key.text);
         } else {
             e->ed_do_key(&ev);
-            keepRememberedX = !(key.modifiers & kCmdKeyBit) &&
-                              (key.keyCode == kUpArrowKeyCode || key.keyCode == kDownArrowKeyCode);
+            keepRememberedX =
+                !(key.modifiers & kCmdKeyBit) && (key.keyCode == kUpArrowKeyCode || key.keyCode == kDownArrowKeyCode);
         }
     }
     mView->UpdateAfterEdit(keepRememberedX);
