@@ -24,6 +24,7 @@ enum WordReason : int {
     kWordNothingFound = 16,
     kWordFileExists = 17,
     kWordUnsupportedVersion = 18, // a Word version the reader refuses
+    kWordTooLarge = 19,           // larger than the reader takes into memory
 };
 
 // What a reason code means, in words for the batch log; null for kWordOk
