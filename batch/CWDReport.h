@@ -31,6 +31,12 @@ enum WordReason : int {
 // and for a code that is not one of the above.
 const char* WordReasonWords(int code);
 
+// Whether a code says a picture file could not be made or written (as
+// opposed to the document being unreadable).
+inline bool PictureFileFailed(int code) {
+    return code == kWordCannotCreateFile || code == kWordShortWrite || code == kWordFileExists;
+}
+
 class CWDReport {
 public:
     explicit CWDReport(bool enabled) : m_enabled(enabled) {}
