@@ -151,6 +151,10 @@ public:
     Records GetArrayOfCommands(Span span, const CMlAttribute& attribute, bool argumentMode, bool matrixCheck,
                                size_t limit = 0);
     bool GetNextElement(Span span, size_t& position, Record& record, bool argumentMode);
+    bool ReadShortForm(Span span, size_t start, size_t pos, Record& record, size_t& position);
+    bool ReadAliasWord(Span span, size_t start, size_t pos, Record& record, size_t& position);
+    bool ReadWordOrSymbol(Span span, size_t start, size_t pos, Record& record, size_t& position, bool& read);
+    void ReadPlainCharacters(Span span, size_t start, size_t pos, Record& record, size_t& position);
     bool ReadDifferential(Span span, size_t start, size_t pos, Record& record);
     bool ReadBracketPair(Span span, size_t start, size_t pos, Record& record, bool argumentMode);
     bool ReadCommandArguments(Span span, size_t& pos, int args, int kind, Record& record, size_t& failedAt);

@@ -5,9 +5,9 @@
 #include "MathMLConvert/core/CMlEntities.h"
 #include "MathMLConvert/core/CMlError.h"
 #include "MathMLConvert/readers/CMlAsciiMath.h"
+#include "MathMLConvert/readers/CMlReaderLimits.h"
 #include "foundation/QnfNesting.h"
 #include "foundation/TextConvert.h"
-#include "MathMLConvert/readers/CMlReaderLimits.h"
 
 #include <algorithm>
 #include <array>
@@ -25,12 +25,11 @@ struct Replacement {
 // Short forms read as the word they stand for; "lt" and "gt" are the words
 // of "<" and ">" (an HTML page cannot hold those bare).
 constexpr std::array<Replacement, 25> kReplacements = {{
-    {"lt=", "le"},     {"gt=", "ge"},     {"lt", "<"},      {"gt", ">"},
-    {"nnn", "bigcap"}, {"uuu", "bigcup"}, {"nn", "cap"},    {"uu", "cup"},    {"times", "xx"},
-    {"->", "rarr"},    {"<-", "larr"},    {"|->", "brarr"}, {">->", "trarr"}, {"...", "ldots"},
-    {"CC", "bbbC"},    {"NN", "bbbN"},    {"QQ", "bbbQ"},   {"RR", "bbbR"},   {"ZZ", "bbbZ"},
-    {"<=>", "hArr"},   {"=>", "rArr"},    {">=", "ge"},     {"<=", "le"},     {"to", "rarr"},
-    {"cdot", "*"},
+    {"lt=", "le"},     {"gt=", "ge"},    {"lt", "<"},      {"gt", ">"},      {"nnn", "bigcap"},
+    {"uuu", "bigcup"}, {"nn", "cap"},    {"uu", "cup"},    {"times", "xx"},  {"->", "rarr"},
+    {"<-", "larr"},    {"|->", "brarr"}, {">->", "trarr"}, {"...", "ldots"}, {"CC", "bbbC"},
+    {"NN", "bbbN"},    {"QQ", "bbbQ"},   {"RR", "bbbR"},   {"ZZ", "bbbZ"},   {"<=>", "hArr"},
+    {"=>", "rArr"},    {">=", "ge"},     {"<=", "le"},     {"to", "rarr"},   {"cdot", "*"},
 }};
 
 // AsciiMath's and, or and turnstile, which the symbol table has no written
@@ -115,22 +114,67 @@ struct CommandWord {
 // The words of the table after "text" are not in every AsciiMath reader,
 // but are in the common ones and in what the AsciiMath export writes.
 constexpr std::array<CommandWord, 62> kCommands = {{
-    {"stackrel", 2, AK_STACKREL}, {"sqrt", 1, AK_ROOT},     {"root", 2, AK_ROOT},         {"^", 1, AK_SUPERSCRIPT},
-    {"_", 1, AK_SUBSCRIPT},       {"bar", 1, AK_ACCENT},    {"ul", 1, AK_UNDERLINE},      {"hat", 1, AK_ACCENT},
-    {"vec", 1, AK_ACCENT},        {"dot", 1, AK_ACCENT},    {"ddot", 1, AK_ACCENT},       {"dddot", 1, AK_ACCENT},
-    {"//", 1, AK_SLASH_FRACTION}, {"/", 1, AK_FRACTION},    {"\\ ", 0, AK_SPACE},         {"quad", 0, AK_SPACE},
-    {"qquad", 0, AK_SPACE},       {"and", 0, AK_FUNCTION},  {"or", 0, AK_FUNCTION},       {"if", 0, AK_FUNCTION},
-    {"arcsin", 0, AK_FUNCTION},   {"arccos", 0, AK_FUNCTION}, {"arctan", 0, AK_FUNCTION}, {"coth", 0, AK_FUNCTION},
-    {"sech", 0, AK_FUNCTION},     {"csch", 0, AK_FUNCTION}, {"exp", 0, AK_FUNCTION},
-    {"sinh", 0, AK_FUNCTION},     {"cosh", 0, AK_FUNCTION}, {"tanh", 0, AK_FUNCTION},     {"sin", 0, AK_FUNCTION},
-    {"cos", 0, AK_FUNCTION},      {"tan", 0, AK_FUNCTION},  {"csc", 0, AK_FUNCTION},      {"sec", 0, AK_FUNCTION},
-    {"cot", 0, AK_FUNCTION},      {"log", 0, AK_FUNCTION},  {"ln", 0, AK_FUNCTION},       {"det", 0, AK_FUNCTION},
-    {"dim", 0, AK_FUNCTION},      {"lim", 0, AK_FUNCTION},  {"mod", 0, AK_FUNCTION},      {"gcd", 0, AK_FUNCTION},
-    {"lcm", 0, AK_FUNCTION},      {"Lim", 0, AK_FUNCTION},  {"min", 0, AK_FUNCTION},      {"max", 0, AK_FUNCTION},
-    {"text", 1, AK_TEXT},         {"norm", 1, AK_NORM},     {"underset", 2, AK_UNDERSET}, {"overset", 2, AK_OVERSET},
-    {"tilde", 1, AK_ACCENT},      {"ubrace", 1, AK_UNDERLINE}, {"obrace", 1, AK_UNDERLINE},
-    {"underbrace", 1, AK_UNDERLINE}, {"overbrace", 1, AK_UNDERLINE}, {"abs", 1, AK_NORM},
-    {"floor", 1, AK_NORM},        {"ceil", 1, AK_NORM},     {"color", 2, AK_COLOR},       {"cancel", 1, AK_CANCEL},
+    {"stackrel", 2, AK_STACKREL},
+    {"sqrt", 1, AK_ROOT},
+    {"root", 2, AK_ROOT},
+    {"^", 1, AK_SUPERSCRIPT},
+    {"_", 1, AK_SUBSCRIPT},
+    {"bar", 1, AK_ACCENT},
+    {"ul", 1, AK_UNDERLINE},
+    {"hat", 1, AK_ACCENT},
+    {"vec", 1, AK_ACCENT},
+    {"dot", 1, AK_ACCENT},
+    {"ddot", 1, AK_ACCENT},
+    {"dddot", 1, AK_ACCENT},
+    {"//", 1, AK_SLASH_FRACTION},
+    {"/", 1, AK_FRACTION},
+    {"\\ ", 0, AK_SPACE},
+    {"quad", 0, AK_SPACE},
+    {"qquad", 0, AK_SPACE},
+    {"and", 0, AK_FUNCTION},
+    {"or", 0, AK_FUNCTION},
+    {"if", 0, AK_FUNCTION},
+    {"arcsin", 0, AK_FUNCTION},
+    {"arccos", 0, AK_FUNCTION},
+    {"arctan", 0, AK_FUNCTION},
+    {"coth", 0, AK_FUNCTION},
+    {"sech", 0, AK_FUNCTION},
+    {"csch", 0, AK_FUNCTION},
+    {"exp", 0, AK_FUNCTION},
+    {"sinh", 0, AK_FUNCTION},
+    {"cosh", 0, AK_FUNCTION},
+    {"tanh", 0, AK_FUNCTION},
+    {"sin", 0, AK_FUNCTION},
+    {"cos", 0, AK_FUNCTION},
+    {"tan", 0, AK_FUNCTION},
+    {"csc", 0, AK_FUNCTION},
+    {"sec", 0, AK_FUNCTION},
+    {"cot", 0, AK_FUNCTION},
+    {"log", 0, AK_FUNCTION},
+    {"ln", 0, AK_FUNCTION},
+    {"det", 0, AK_FUNCTION},
+    {"dim", 0, AK_FUNCTION},
+    {"lim", 0, AK_FUNCTION},
+    {"mod", 0, AK_FUNCTION},
+    {"gcd", 0, AK_FUNCTION},
+    {"lcm", 0, AK_FUNCTION},
+    {"Lim", 0, AK_FUNCTION},
+    {"min", 0, AK_FUNCTION},
+    {"max", 0, AK_FUNCTION},
+    {"text", 1, AK_TEXT},
+    {"norm", 1, AK_NORM},
+    {"underset", 2, AK_UNDERSET},
+    {"overset", 2, AK_OVERSET},
+    {"tilde", 1, AK_ACCENT},
+    {"ubrace", 1, AK_UNDERLINE},
+    {"obrace", 1, AK_UNDERLINE},
+    {"underbrace", 1, AK_UNDERLINE},
+    {"overbrace", 1, AK_UNDERLINE},
+    {"abs", 1, AK_NORM},
+    {"floor", 1, AK_NORM},
+    {"ceil", 1, AK_NORM},
+    {"color", 2, AK_COLOR},
+    {"cancel", 1, AK_CANCEL},
     {"frac", 2, AK_FRAC},
 }};
 
@@ -456,9 +500,9 @@ CMlAsciiMath::Records CMlAsciiMath::GetArrayOfCommands(Span span, const CMlAttri
         if (before.kind == AK_NONE) continue;
         nesting[b] = 1 + nesting[b - 1];
         // A function with its bracketed argument is one numerator: "sin(x)/x".
-        const bool applied = b >= 2 && records[b - 2].kind == AK_FUNCTION &&
-                             (before.kind == AK_FENCE ||
-                              (CMlBase::IsAsciiMathAppliedName(records[b - 2].name) && !isScript(before)));
+        const bool applied =
+            b >= 2 && records[b - 2].kind == AK_FUNCTION &&
+            (before.kind == AK_FENCE || (CMlBase::IsAsciiMathAppliedName(records[b - 2].name) && !isScript(before)));
         if ((isScript(before) || applied) && b >= 2 && records[b - 2].kind != AK_NONE) {
             nesting[b] = std::max(nesting[b], 1 + nesting[b - 2]);
             fraction.more().numer.push_back(takeRecord(records[b - 2]));
@@ -553,8 +597,7 @@ bool CMlAsciiMath::ReadBracketPair(Span span, size_t start, size_t pos, Record& 
 
 // The arguments of a command word, read after it from `pos`, which is left
 // after them; an argument that cannot be read is failed at `failedAt`.
-bool CMlAsciiMath::ReadCommandArguments(Span span, size_t& pos, int args, int kind, Record& record,
-                                        size_t& failedAt) {
+bool CMlAsciiMath::ReadCommandArguments(Span span, size_t& pos, int args, int kind, Record& record, size_t& failedAt) {
     for (int k = 0; k < args; ++k) {
         mlreaders::NestingGuard level(m_iDepth);
         if (level.TooDeep()) return FailTooDeep("CMlAsciiMath::GetNextElement");
@@ -598,26 +641,9 @@ bool CMlAsciiMath::ReadCommandArguments(Span span, size_t& pos, int args, int ki
     return true;
 }
 
-bool CMlAsciiMath::GetNextElement(Span span, size_t& position, Record& record, bool argumentMode) {
-    const size_t start = position;
-    size_t pos = position;
-    while (pos < span.end && isBlank(m_strLine[pos])) ++pos;
-    if (pos >= span.end) {
-        position = pos;
-        return Fail("CMlAsciiMath::GetNextElement");
-    }
-    // Blanks only separate tokens, except between the words of a text
-    // beyond ASCII ("한국어 텍스트"): there they are its word space.
-    if (!argumentMode && pos > start && start > span.begin && IsWordSpace(span, start, pos)) {
-        record.kind = AK_SPACE;
-        record.name = "\\ ";
-        position = pos;
-        record.source = {start, position};
-        return true;
-    }
-
-    // Short forms, as whole tokens only: "to" is a word, "top" is not; a
-    // longer written form of a symbol wins ("->>" is not "->" and ">").
+// Short forms, as whole tokens only: "to" is a word, "top" is not; a
+// longer written form of a symbol wins ("->>" is not "->" and ">").
+bool CMlAsciiMath::ReadShortForm(Span span, size_t start, size_t pos, Record& record, size_t& position) {
     std::string longer;
     CMlEntities::GetSymbolIdByAsciiMath(m_strLine.substr(pos, std::min(kLongestSymbol, span.end - pos)), longer);
     bool unread = false;
@@ -642,24 +668,14 @@ bool CMlAsciiMath::GetNextElement(Span span, size_t& position, Record& record, b
         }
         if (unread) break;
     }
+    return false;
+}
 
-    // A differential ("dx", "dy", "dz", "dt") is one item, as AsciiMath
-    // readers take it: "dy/dx" is dy over dx.
-    if (ReadDifferential(span, start, pos, record)) {
-        position = pos + 2;
-        return true;
-    }
-
-    // A bracket pair.
-    if (ReadBracketPair(span, start, pos, record, argumentMode)) {
-        position = record.source.end;
-        return true;
-    }
-
+// A symbol's other name or a corner word, as a whole word.
+bool CMlAsciiMath::ReadAliasWord(Span span, size_t start, size_t pos, Record& record, size_t& position) {
     for (const Replacement& row : kSymbolAliases) {
         const size_t after = pos + row.from.size();
-        if (!startsAt(m_strLine, pos, span.end, row.from) || (after < span.end && isLetter(m_strLine[after])))
-            continue;
+        if (!startsAt(m_strLine, pos, span.end, row.from) || (after < span.end && isLetter(m_strLine[after]))) continue;
         record.kind = AK_SYMBOL;
         record.name = std::string(row.to);
         position = after;
@@ -676,9 +692,14 @@ bool CMlAsciiMath::GetNextElement(Span span, size_t& position, Record& record, b
         record.source = {start, position};
         return true;
     }
+    return false;
+}
 
-    // The longest of a symbol's written form, a command word and an
-    // operator word wins ("or" is the word, not the symbol "o").
+// The longest of a symbol's written form, a command word and an
+// operator word wins ("or" is the word, not the symbol "o").
+// Fails when a command's arguments do not read; `read` says a token was read.
+bool CMlAsciiMath::ReadWordOrSymbol(Span span, size_t start, size_t pos, Record& record, size_t& position, bool& read) {
+    read = false;
     std::string matched;
     const size_t room = std::min(kLongestSymbol, span.end - pos);
     const int32_t id = CMlEntities::GetSymbolIdByAsciiMath(m_strLine.substr(pos, room), matched);
@@ -701,6 +722,7 @@ bool CMlAsciiMath::GetNextElement(Span span, size_t& position, Record& record, b
         record.name = std::string(operatorWord);
         position = pos + operatorWord.size();
         record.source = {start, position};
+        read = true;
         return true;
     }
     if (symbolLength > 0 && symbolLength >= commandLength) {
@@ -708,6 +730,7 @@ bool CMlAsciiMath::GetNextElement(Span span, size_t& position, Record& record, b
         record.name = matched;
         position = pos + symbolLength;
         record.source = {start, position};
+        read = true;
         return true;
     }
     if (command) {
@@ -717,8 +740,84 @@ bool CMlAsciiMath::GetNextElement(Span span, size_t& position, Record& record, b
         if (!ReadCommandArguments(span, pos, command->args, command->kind, record, position)) return false;
         position = pos;
         record.source = {start, position};
+        read = true;
         return true;
     }
+    return true;
+}
+
+// A number, a run of characters outside printable ASCII, or one character.
+void CMlAsciiMath::ReadPlainCharacters(Span span, size_t start, size_t pos, Record& record, size_t& position) {
+    const unsigned char c = static_cast<unsigned char>(m_strLine[pos]);
+    record.kind = AK_CHARACTER;
+    const auto digitAt = [&](size_t i) { return i < span.end && m_strLine[i] >= '0' && m_strLine[i] <= '9'; };
+    if (digitAt(pos)) {
+        // A number is one element: "x^10" raises the whole of "10".
+        size_t end = pos + 1;
+        while (digitAt(end) || (end < span.end && m_strLine[end] == '.' && digitAt(end + 1))) ++end;
+        record.name = m_strLine.substr(pos, end - pos);
+        position = end;
+        record.source = {start, position};
+        return;
+    }
+    if (c < 33 || c >= 127) {
+        // A run of characters outside printable ASCII, up to the next blank
+        // or printable ASCII character: a script sign, a bracket or a letter
+        // right after an accented letter is read as it is anywhere else.
+        const auto outside = [&](size_t i) {
+            const unsigned char b = static_cast<unsigned char>(m_strLine[i]);
+            return b != ' ' && (b < 33 || b >= 127);
+        };
+        size_t end = pos;
+        while (end < span.end && outside(end)) ++end;
+        record.name = m_strLine.substr(pos, end - pos);
+        position = end;
+    } else {
+        record.name = std::string(1, static_cast<char>(c));
+        position = pos + 1;
+    }
+    record.source = {start, position};
+}
+
+bool CMlAsciiMath::GetNextElement(Span span, size_t& position, Record& record, bool argumentMode) {
+    const size_t start = position;
+    size_t pos = position;
+    while (pos < span.end && isBlank(m_strLine[pos])) ++pos;
+    if (pos >= span.end) {
+        position = pos;
+        return Fail("CMlAsciiMath::GetNextElement");
+    }
+    // Blanks only separate tokens, except between the words of a text
+    // beyond ASCII ("한국어 텍스트"): there they are its word space.
+    if (!argumentMode && pos > start && start > span.begin && IsWordSpace(span, start, pos)) {
+        record.kind = AK_SPACE;
+        record.name = "\\ ";
+        position = pos;
+        record.source = {start, position};
+        return true;
+    }
+
+    // Short forms, as whole tokens only.
+    if (ReadShortForm(span, start, pos, record, position)) return true;
+
+    // A differential ("dx", "dy", "dz", "dt") is one item, as AsciiMath
+    // readers take it: "dy/dx" is dy over dx.
+    if (ReadDifferential(span, start, pos, record)) {
+        position = pos + 2;
+        return true;
+    }
+
+    // A bracket pair.
+    if (ReadBracketPair(span, start, pos, record, argumentMode)) {
+        position = record.source.end;
+        return true;
+    }
+
+    if (ReadAliasWord(span, start, pos, record, position)) return true;
+
+    bool read = false;
+    if (!ReadWordOrSymbol(span, start, pos, record, position, read)) return false;
+    if (read) return true;
 
     // A quoted text: plain characters in the text style.
     if (ReadQuoted(span, pos, record.name)) {
@@ -739,35 +838,7 @@ bool CMlAsciiMath::GetNextElement(Span span, size_t& position, Record& record, b
         return true;
     }
 
-    const unsigned char c = static_cast<unsigned char>(m_strLine[pos]);
-    record.kind = AK_CHARACTER;
-    const auto digitAt = [&](size_t i) { return i < span.end && m_strLine[i] >= '0' && m_strLine[i] <= '9'; };
-    if (digitAt(pos)) {
-        // A number is one element: "x^10" raises the whole of "10".
-        size_t end = pos + 1;
-        while (digitAt(end) || (end < span.end && m_strLine[end] == '.' && digitAt(end + 1))) ++end;
-        record.name = m_strLine.substr(pos, end - pos);
-        position = end;
-        record.source = {start, position};
-        return true;
-    }
-    if (c < 33 || c >= 127) {
-        // A run of characters outside printable ASCII, up to the next blank
-        // or printable ASCII character: a script sign, a bracket or a letter
-        // right after an accented letter is read as it is anywhere else.
-        const auto outside = [&](size_t i) {
-            const unsigned char b = static_cast<unsigned char>(m_strLine[i]);
-            return b != ' ' && (b < 33 || b >= 127);
-        };
-        size_t end = pos;
-        while (end < span.end && outside(end)) ++end;
-        record.name = m_strLine.substr(pos, end - pos);
-        position = end;
-    } else {
-        record.name = std::string(1, static_cast<char>(c));
-        position = pos + 1;
-    }
-    record.source = {start, position};
+    ReadPlainCharacters(span, start, pos, record, position);
     return true;
 }
 

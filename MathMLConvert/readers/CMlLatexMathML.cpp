@@ -6,9 +6,9 @@
 #include "MathMLConvert/core/CMlComment.h"
 #include "MathMLConvert/core/CMlEntities.h"
 #include "MathMLConvert/core/CMlError.h"
+#include "MathMLConvert/core/CMlGuardedCall.h"
 #include "MathMLConvert/core/CMlInformation.h"
 #include "MathMLConvert/core/CMlPreference.h"
-#include "MathMLConvert/core/CMlGuardedCall.h"
 #include "MathMLConvert/core/CMlWarning.h"
 #include "MathMLConvert/elements/CMlAccent.h"
 #include "MathMLConvert/elements/CMlCharacter.h"
@@ -51,7 +51,6 @@
 namespace {
 
 thread_local bool g_lastDirect = false;
-
 
 bool isScriptKind(int kind, int first) { return kind >= first && kind <= first + 2; }
 
@@ -533,8 +532,8 @@ public:
     // export's reading would write for it, without that trip.  The tree is
     // changed (settled, given the head's record, script sizes set, numbers
     // joined): only a tree freed after the conversion is written so.
-    bool WriteOwnTree(CMlTopEquation& tree, bool templates, const std::string& information,
-                      const std::string& settings, std::string& out) {
+    bool WriteOwnTree(CMlTopEquation& tree, bool templates, const std::string& information, const std::string& settings,
+                      std::string& out) {
         if (!ReadHead(information, settings)) return false;
         if (!ScriptSizes()) return false;
         CMlAttribute scripts = m_aStyleAttribute[2];
@@ -931,6 +930,59 @@ private:
         return ReadOne(&box, parent);
     }
 
+    // The row as the walk that finds the scripts' bases sees it (the row it
+    // stands for changes when an accent's body is cut into it).
+    struct ItemRow {
+        ItemRow(CMlLatexTreeReader& reader, Item*& items, size_t& count) : reader(reader), items(items), count(count) {}
+        size_t Count() const { return count; }
+        bool KindOf(size_t j, int& kind) { return reader.KindOf(items[j], kind); }
+        const std::string_view* Info(size_t j) const { return items[j].parts.info; }
+        CMlLatexTreeReader& reader;
+        Item*& items;
+        size_t& count;
+    };
+    using Walk = MlScriptBaseWalk<ItemRow>;
+
+    static Item TextItem(std::string_view text) {
+        Item item(Item::Text);
+        item.sub = text;
+        return item;
+    }
+
+    // A group of left scripts, with the base after them and the right
+    // scripts after that, read as one multi-script.
+    bool ReadLeftGroup(const Walk::LeftGroup& group, Item* items, CMlTemplate* parent) {
+        std::vector<Item*> left, right;
+        for (const size_t k : group.left) left.push_back(&items[k]);
+        for (const size_t k : group.right) right.push_back(&items[k]);
+        Row cutBase;
+        Item* base = nullptr;
+        size_t baseCount = 0;
+        if (group.cut) {
+            cutBase.assign(items + group.baseFrom, items + group.cutAt);
+            cutBase.push_back(TextItem(group.head));
+            items[group.cutAt] = TextItem(group.tail);
+            base = cutBase.data();
+            baseCount = cutBase.size();
+        } else if (group.baseFrom < group.baseTo) {
+            base = items + group.baseFrom;
+            baseCount = group.baseTo - group.baseFrom;
+        }
+        return ReadScripts(base, baseCount, left, right, parent);
+    }
+
+    // One item that no run or script group took: a box, or a command.
+    bool ReadItem(Item& item, int& strut, CMlTemplate* parent) {
+        if (item.type == Item::Box) {
+            CMlBox* box = new CMlBox();
+            parent->AddChild(box);
+            return ReadRow(item.row->data(), item.row->size(), box);
+        }
+        // Every script kind is taken by a group in ReadRow.
+        if (item.type == Item::Script) return Fail(ML_ERR_QNF_FORMAT, "ReadContent");
+        return ReadCommand(item.parts.info, strut, parent);
+    }
+
     // ReadContent over a row of items, with the same cuts of runs around
     // scripts and accents (CMlQnfReaderBase::ReadContent).
     bool ReadRow(Item* items, size_t n, CMlTemplate* parent) {
@@ -942,25 +994,7 @@ private:
         size_t unscriptedUntil = 0;
         // The row once an accent's body was cut into it.
         Row cutRow;
-        auto textItem = [](std::string_view text) {
-            Item item(Item::Text);
-            item.sub = text;
-            return item;
-        };
-        // The row as the walk that finds the scripts' bases sees it (the
-        // row it stands for changes when an accent's body is cut into it).
-        struct ItemRow {
-            ItemRow(CMlLatexTreeReader& reader, Item*& items, size_t& count)
-                : reader(reader), items(items), count(count) {}
-            size_t Count() const { return count; }
-            bool KindOf(size_t j, int& kind) { return reader.KindOf(items[j], kind); }
-            const std::string_view* Info(size_t j) const { return items[j].parts.info; }
-            CMlLatexTreeReader& reader;
-            Item*& items;
-            size_t& count;
-        };
         ItemRow row(*this, items, n);
-        using Walk = MlScriptBaseWalk<ItemRow>;
         Walk walk(*this, row);
         Walk::RunStep step;
         Walk::LeftGroup leftGroup;
@@ -987,8 +1021,8 @@ private:
                 std::string_view accent, after;
                 if (CutAccent(item.sub, accent, after)) {
                     Row row;
-                    row.push_back(textItem(accent));
-                    for (const std::string_view sub : GetSubCommand(after)) row.push_back(textItem(sub));
+                    row.push_back(TextItem(accent));
+                    for (const std::string_view sub : GetSubCommand(after)) row.push_back(TextItem(sub));
                     row.insert(row.end(), items + i + 1, items + n);
                     cutRow.swap(row);
                     items = cutRow.data();
@@ -1006,12 +1040,12 @@ private:
                 if (step.kind == Walk::RunStep::CutLastUnit) {
                     std::string_view headInfo[4];
                     if (!GetCommandInfo(step.head, headInfo) || !ReadCommand(headInfo, strut, parent)) return false;
-                    items[j - 1] = textItem(step.tail);
+                    items[j - 1] = TextItem(step.tail);
                     i = j - 1;
                     continue;
                 }
                 if (step.kind == Walk::RunStep::OneBase) {
-                    items[j - 1] = textItem(step.tail);
+                    items[j - 1] = TextItem(step.tail);
                     i = j - 1;
                     continue;
                 }
@@ -1027,26 +1061,8 @@ private:
 
             // Script groups.
             if (Walk::IsLeftScript(kind)) {
-                Walk::LeftGroup& group = leftGroup;
-                if (!walk.LeftGroupAt(i, group)) return false;
-                std::vector<Item*> left, right;
-                for (const size_t k : group.left) left.push_back(&items[k]);
-                for (const size_t k : group.right) right.push_back(&items[k]);
-                Row cutBase;
-                Item* base = nullptr;
-                size_t baseCount = 0;
-                if (group.cut) {
-                    cutBase.assign(items + group.baseFrom, items + group.cutAt);
-                    cutBase.push_back(textItem(group.head));
-                    items[group.cutAt] = textItem(group.tail);
-                    base = cutBase.data();
-                    baseCount = cutBase.size();
-                } else if (group.baseFrom < group.baseTo) {
-                    base = items + group.baseFrom;
-                    baseCount = group.baseTo - group.baseFrom;
-                }
-                if (!ReadScripts(base, baseCount, left, right, parent)) return false;
-                i = group.end;
+                if (!walk.LeftGroupAt(i, leftGroup) || !ReadLeftGroup(leftGroup, items, parent)) return false;
+                i = leftGroup.end;
                 continue;
             }
             if (i >= unscriptedUntil) {
@@ -1057,7 +1073,7 @@ private:
                         std::string_view headInfo[4];
                         if (!GetCommandInfo(group.head, headInfo) || !ReadCommand(headInfo, strut, parent))
                             return false;
-                        items[i] = textItem(group.tail);
+                        items[i] = TextItem(group.tail);
                         continue;
                     }
                     std::vector<Item*> right;
@@ -1070,18 +1086,7 @@ private:
                 }
             }
 
-            bool ok = true;
-            if (item.type == Item::Box) {
-                CMlBox* box = new CMlBox();
-                parent->AddChild(box);
-                ok = ReadRow(item.row->data(), item.row->size(), box);
-            } else if (item.type == Item::Script) {
-                // Every script kind is taken by a group above.
-                ok = Fail(ML_ERR_QNF_FORMAT, "ReadContent");
-            } else {
-                ok = ReadCommand(info, strut, parent);
-            }
-            if (!ok) return false;
+            if (!ReadItem(item, strut, parent)) return false;
             ++i;
         }
         return true;
