@@ -150,6 +150,8 @@ public:
     // At most `limit` records of the span (0: all).
     Records GetArrayOfCommands(Span span, const CMlAttribute& attribute, bool argumentMode, bool matrixCheck,
                                size_t limit = 0);
+    // A blank or control byte, which only separates tokens.
+    static bool IsBlank(char c);
     bool GetNextElement(Span span, size_t& position, Record& record, bool argumentMode);
     bool ReadShortForm(Span span, size_t start, size_t pos, Record& record, size_t& position);
     bool ReadAliasWord(Span span, size_t start, size_t pos, Record& record, size_t& position);
