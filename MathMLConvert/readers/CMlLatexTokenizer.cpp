@@ -8,8 +8,8 @@
 #include "foundation/QnfNesting.h"
 
 #include <algorithm>
-#include <cctype>
 #include <array>
+#include <cctype>
 #include <cstring>
 #include <unordered_map>
 
@@ -255,11 +255,24 @@ struct NegatedRelation {
     std::string_view negated;
 };
 constexpr NegatedRelation kNegatedRelations[] = {
-    {"=", "\\ne"},          {"<", "\\nless"},           {">", "\\ngtr"},          {"\\in", "\\notin"},
-    {"\\le", "\\nleq"},     {"\\leq", "\\nleq"},        {"\\ge", "\\ngeq"},       {"\\geq", "\\ngeq"},
-    {"\\sim", "\\nsim"},    {"\\parallel", "\\nparallel"}, {"\\mid", "\\nmid"},     {"\\cong", "\\ncong"},
-    {"\\equiv", "\\notequiv"}, {"\\subseteq", "\\nsubseteq"}, {"\\supseteq", "\\nsupseteq"},
-    {"\\prec", "\\nprec"},  {"\\succ", "\\nsucc"},      {"\\exists", "\\nexists"},
+    {"=", "\\ne"},
+    {"<", "\\nless"},
+    {">", "\\ngtr"},
+    {"\\in", "\\notin"},
+    {"\\le", "\\nleq"},
+    {"\\leq", "\\nleq"},
+    {"\\ge", "\\ngeq"},
+    {"\\geq", "\\ngeq"},
+    {"\\sim", "\\nsim"},
+    {"\\parallel", "\\nparallel"},
+    {"\\mid", "\\nmid"},
+    {"\\cong", "\\ncong"},
+    {"\\equiv", "\\notequiv"},
+    {"\\subseteq", "\\nsubseteq"},
+    {"\\supseteq", "\\nsupseteq"},
+    {"\\prec", "\\nprec"},
+    {"\\succ", "\\nsucc"},
+    {"\\exists", "\\nexists"},
 };
 
 bool IsCommandLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -347,11 +360,13 @@ const WordIndex& CommandWords() {
     static const WordIndex index = [] {
         WordIndex words;
         const auto add = [&words](std::string_view name, size_t i, std::vector<NamedRow> WordRows::*rows) {
-            (words[LeadingWord(name, 0)].*rows).push_back({static_cast<uint16_t>(i), static_cast<uint16_t>(name.size())});
+            (words[LeadingWord(name, 0)].*rows)
+                .push_back({static_cast<uint16_t>(i), static_cast<uint16_t>(name.size())});
         };
         for (size_t i = 0; i < std::size(kLinerCommands); ++i) add(kLinerCommands[i].name, i, &WordRows::liner);
         for (size_t i = 0; i < std::size(kSizeCommands); ++i) add(kSizeCommands[i].name, i, &WordRows::size);
-        for (size_t i = 0; i < std::size(kEncloseCommands); ++i) add(kEncloseCommands[i].opening, i, &WordRows::enclose);
+        for (size_t i = 0; i < std::size(kEncloseCommands); ++i)
+            add(kEncloseCommands[i].opening, i, &WordRows::enclose);
         for (int i = 0; i < CMlEntities::GetSymbolRowCount(); ++i) {
             const std::string_view latex = CMlEntities::GetSymbolRow(i).szLatex;
             if (latex.size() < 2 || latex[0] != '\\') continue;
@@ -387,9 +402,9 @@ bool CMlLatex::KnowsWord(const std::string& word) {
         if (named(row.closing) || named(opening.substr(0, opening.find_first_of("{|*")))) return true;
     }
     // Style switches, read ahead of the commands.
-    static constexpr std::string_view kSwitches[] = {"\\displaystyle", "\\textstyle", "\\scriptstyle",
-                                                     "\\scriptscriptstyle", "\\boldmath", "\\bf", "\\bfseries",
-                                                     "\\it", "\\itshape", "\\rm", "\\upshape", "\\end"};
+    static constexpr std::string_view kSwitches[] = {
+        "\\displaystyle", "\\textstyle", "\\scriptstyle", "\\scriptscriptstyle", "\\boldmath", "\\bf", "\\bfseries",
+        "\\it",           "\\itshape",   "\\rm",          "\\upshape",           "\\end"};
     for (std::string_view name : kSwitches)
         if (named(name)) return true;
     return false;
@@ -554,7 +569,6 @@ bool CMlLatex::GetNextElement(std::string_view text, size_t& pos, st_latexconver
     return GetCommand(text, pos, command);
 }
 
-
 bool CMlLatex::SkipNextElement(std::string_view text, size_t& pos) {
     // A group is passed over without its inside being copied.
     const size_t at = SkipBlank(text, pos);
@@ -579,7 +593,8 @@ static bool ReadRowArguments(CMlLatex& reader, std::string_view text, size_t& q,
         CMlLatex::GetOption(text, q, option);
         // An empty index of a root ("\\sqrt[]{x}") and an empty label under
         // an arrow ("\\xrightarrow[]{a}") are empty slots of their template.
-        const bool emptySlot = (row.kind == LK_SQRT || row.kind == LK_LONG_ARROW) && at < text.size() && text[at] == '[';
+        const bool emptySlot =
+            (row.kind == LK_SQRT || row.kind == LK_LONG_ARROW) && at < text.size() && text[at] == '[';
         if (!option.empty() || emptySlot) command.options.push_back(option);
     }
     for (int k = 0; k < row.required; ++k) {
@@ -708,8 +723,8 @@ bool CMlLatex::GetCommand(std::string_view text, size_t& pos, st_latexconvertcom
         if (symbol == "\\not") {
             size_t r = q;
             const size_t from = SkipBlank(text, r);
-            if (from < text.size() && text[from] != '}' && text[from] != '&' &&
-                text.compare(from, 2, "\\\\") != 0 && SkipNextElement(text, r)) {
+            if (from < text.size() && text[from] != '}' && text[from] != '&' && text.compare(from, 2, "\\\\") != 0 &&
+                SkipNextElement(text, r)) {
                 command.kind = LK_NOT;
                 command.name = "\\not";
                 command.arguments.push_back(RemoveBlank(text.substr(from, r - from)));
