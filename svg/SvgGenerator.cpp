@@ -255,13 +255,23 @@ float svg_generator::getColorOpacity(uint32_t colourId) const {
 
 void svg_generator::node_tints(CEq* n, std::vector<std::pair<std::string, std::string>>& tints) const {
     tints.clear();
+    // Colours the item paints at full strength: a tint of one of them is not
+    // written (the drawn parts tell colours apart only by their values, and
+    // the full colour is never painted at a tint's strength).
+    std::vector<std::string> full;
     auto add = [&](uint32_t id) {
         const float o = getColorOpacity(id);
-        if (o >= 1.0f) return;
         const std::string colour = getColorString(id);
+        if (o >= 1.0f) {
+            full.push_back(colour);
+            return;
+        }
         for (const auto& t : tints)
             if (t.first == colour) return; // the first colour of a kind wins
         tints.emplace_back(colour, convertToString(o));
+    };
+    auto drop_full = [&] {
+        std::erase_if(tints, [&](const auto& t) { return std::find(full.begin(), full.end(), t.first) != full.end(); });
     };
     // Only the colours the item paints (draw_node): a framed box's item its
     // shape's background, a box's item its background, any other item its
@@ -278,6 +288,7 @@ void svg_generator::node_tints(CEq* n, std::vector<std::pair<std::string, std::s
     add(n->m_Color);
     int guard = 0;
     for (CEq* a = n->GetAccentInfo().m_First; a && guard < kMaxAccents; a = a->m_NextAccent, ++guard) add(a->m_Color);
+    drop_full();
 }
 
 std::string svg_generator::getClipID() { return m_IdPrefix + "clip" + std::to_string(m_ClipCounter++); }

@@ -643,6 +643,46 @@ TEST_F(SvgDocument, AFullColourBesideATintOfItKeepsItsOwnOpacity) {
     }
 }
 
+// A letter and its accent, one in a full colour and the other in a tint of
+// it: the item paints that colour at full strength (as the screen shows it),
+// never the full colour at the tint's.
+TEST_F(SvgDocument, ALetterAndItsAccentInAColourAndItsTintArePaintedFull) {
+    for (const bool tintedAccent : {true, false}) {
+        SCOPED_TRACE(tintedAccent ? "tinted accent" : "tinted letter");
+        std::string error;
+        std::string qnf = sample("frame_13");
+        const size_t content = qnf.find("\\CONTENT");
+        ASSERT_NE(content, std::string::npos);
+        qnf = qnf.substr(0, content) + "\\CONTENT\r{\r\\B{\\A(2,2){\\C(x)}\\C(+)}\r}\r";
+        auto e = qndraw::load_equation(qnf, 100, &error);
+        ASSERT_TRUE(e) << error;
+        for (const auto& [uid, strength] : {std::pair{302u, 1.0f}, std::pair{303u, 0.3f}}) {
+            COLOR_UNIT u{};
+            u.uid = uid;
+            color_set_name(u, uid == 302 ? "blue" : "tint", 4);
+            u.rgb[2] = 65535;
+            u.model = 1;
+            u.kind = 1;
+            u.components[2] = 65535;
+            u.strength = strength;
+            u.overprint = 1;
+            ASSERT_EQ(e->m_ColorTable->appendWithFixedUID(u), 0);
+        }
+        CEq* x = e->m_Root->m_Child;
+        ASSERT_TRUE(x && x->GetAccentInfo().m_First);
+        x->m_Color = tintedAccent ? 302 : 303;
+        x->GetAccentInfo().m_First->m_Color = tintedAccent ? 303 : 302;
+        SvgExportOptions o;
+        o.embedFonts = false;
+        auto svg = epsf_save_svg(e.get(), o, &error);
+        ASSERT_TRUE(svg) << error;
+        const std::string letter = tag_with(*svg, "fill=\"#0000ff\"");
+        ASSERT_FALSE(letter.empty()) << *svg;
+        EXPECT_EQ(letter.rfind("<path", 0), 0u) << letter;
+        EXPECT_EQ(letter.find("fill-opacity"), std::string::npos) << letter;
+    }
+}
+
 TEST_F(SvgDocument, ExportLeavesTheEquationAlone) {
     std::string error;
     auto e = qndraw::load_equation(sample("frame_13"), 100, &error);
