@@ -32,11 +32,11 @@ constexpr std::array<Replacement, 25> kReplacements = {{
     {"=>", "rArr"},    {">=", "ge"},     {"<=", "le"},     {"to", "rarr"},   {"cdot", "*"},
 }};
 
-// AsciiMath's and, or and turnstile, which the symbol table has no written
+// AsciiMath's and, or, turnstile and triangle, which the symbol table has no written
 // form for, and the LaTeX names that AsciiMath takes for its own symbols (the
 // second names of its symbol lists), as whole words: "leftarrow" is no "le"
 // and letters.  "top" and "bot" stay letters, as words people use.
-constexpr std::array<Replacement, 59> kSecondNames = {{
+constexpr std::array<Replacement, 61> kSecondNames = {{
     {"^^", "\u2227"},
     {"vv", "\u2228"},
     {"|--", "\u22A2"},
@@ -96,6 +96,8 @@ constexpr std::array<Replacement, 59> kSecondNames = {{
     {"vdots", "\u22EE"},
     {"frown", "\u2322"},
     {"vartheta", "\u03D1"},
+    {"triangle", "\u25B3"},
+    {"/_\\", "\u25B3"},
 }};
 
 // The invisible pair "{:" ... ":}": its row in the tables below.
