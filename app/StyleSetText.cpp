@@ -57,6 +57,13 @@ std::optional<EqStyleSettings> ParseStyleSetText(const std::string& text) {
     // A scratch equation parses, so that the document's own equation keeps
     // what it last loaded.
     auto scratch = std::make_unique<CEqn>();
+    // Style sets are read whenever the pop-up is marked: a damaged one is
+    // read as far as it goes, without the damaged-equation alert.
+    struct Quiet {
+        bool was = CEqn::quietMalformed;
+        Quiet() { CEqn::quietMalformed = true; }
+        ~Quiet() { CEqn::quietMalformed = was; }
+    } quiet;
     if (!scratch->eq_load_header_only(std::string_view(text)) || !scratch->m_Loaded) return std::nullopt;
     return EqStyleSettings::FromLoaded(*scratch->m_Loaded);
 }

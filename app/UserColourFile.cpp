@@ -6,6 +6,7 @@
 #include "platform/files/SafeFiles.h"
 #include "platform/resources/ResourceFile.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <set>
@@ -77,7 +78,11 @@ COLOR_UNIT decodeColour(const unsigned char* r) {
     if (c.name[0] > kNameField - 1) c.name[0] = kNameField - 1;
     for (std::size_t k = 0; k < kShortCount; ++k) *shortField(c, k) = get16(r + kShortsOffset + 2 * k);
     const std::uint32_t bits = get32(r + kFloatOffset);
-    std::memcpy(&c.strength, &bits, sizeof bits);
+    float strength;
+    std::memcpy(&strength, &bits, sizeof bits);
+    // A strength is a share from 0 to 1; anything else (not a number,
+    // infinite, out of range) is taken as the full colour.
+    c.strength = std::isfinite(strength) && strength >= 0.0f && strength <= 1.0f ? strength : 1.0f;
     c.overprint = getOverprint(r + kTailOffset);
     return c;
 }

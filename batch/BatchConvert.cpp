@@ -258,13 +258,23 @@ void BatchConvert::ConvertWord(ConvertParam& param, const std::string& src, cons
     std::vector<std::string> list, pictures;
     std::string tmp;
     bool extracted = false;
+    // Why the document was not even opened; its start line then names it,
+    // as the reader's report would have.
+    std::string notOpened;
     if (base.empty() || base == "." || base == ".." || !IsAllowedFileName(base)) {
         error = kBatchBadName;
+        notOpened = "its name cannot name the files of its equations";
     } else {
         // A private folder of the run's own for the equation files.
+        errno = 0;
         tmp = CWDUtil::MakePrivateFolder(joinPath(folder, base + ".tmp"));
-        if (tmp.empty()) error = kBatchSaveFailed;
+        if (tmp.empty()) {
+            error = kBatchSaveFailed;
+            notOpened = "the temporary folder for its equations cannot be made in " + folder +
+                        (errno ? std::string(": ") + std::strerror(errno) : std::string());
+        }
     }
+    if (!notOpened.empty()) WriteLogLine(param.logFile, src.size() + 16, "\n Convert: %s\n", src.c_str());
     if (!tmp.empty()) {
         WriteLogLine(param.logFile, kLogLineBytes,
                      "\nSaving temporary qnf files in the Temporary folder while extracting MS Word equations: \n"
@@ -293,6 +303,7 @@ void BatchConvert::ConvertWord(ConvertParam& param, const std::string& src, cons
     // lines above name them.
     if (error == kWordNothingFound && counts.objectsFound > foundBefore)
         why = "none of the document's equation objects gave an equation";
+    if (!notOpened.empty()) why = notOpened.c_str();
     logError(param.logFile, error, why ? why : "");
 
     // The equations: the QNF files written (even when a later step failed),

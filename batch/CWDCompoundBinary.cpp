@@ -53,7 +53,7 @@ CWDCompoundBinary::CWDCompoundBinary(const std::string& path, CWDReport* report)
     if (uint64_t(st.st_size) > kMaxFileBytes) {
         ::close(fd);
         {
-            fail(kWordReadFailed);
+            fail(kWordTooLarge);
             return;
         }
     }
@@ -80,7 +80,7 @@ CWDCompoundBinary::CWDCompoundBinary(const std::string& path, CWDReport* report)
 
 CWDCompoundBinary::CWDCompoundBinary(const uint8_t* bytes, size_t size, CWDReport* report) : m_report(report) {
     if (size > kMaxFileBytes) {
-        fail(kWordReadFailed);
+        fail(kWordTooLarge);
         return;
     }
     load(bytes, size);

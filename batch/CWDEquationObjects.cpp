@@ -186,6 +186,7 @@ bool CWDExtractor::ExtractPicture(uint32_t location) {
     picture.SetFolder(&m_imageFolder);
     bool written = false;
     bool ok;
+    const int codeBefore = m_report->code();
     try {
         ok = picture.OutputPicture(path, written);
     } catch (const std::bad_alloc&) {
@@ -195,6 +196,14 @@ bool CWDExtractor::ExtractPicture(uint32_t location) {
         // A damaged drawing record costs this picture only.
         ok = true;
         written = false;
+    }
+    if (!ok && PictureFileFailed(m_report->code())) {
+        // A picture file that cannot be made or written costs that picture
+        // only: the equations after it are still read.
+        m_report->OutputMessage("The picture of equation " + std::to_string(m_objectCounter) +
+                                " could not be written: " + WordReasonWords(m_report->code()));
+        m_report->setCode(codeBefore);
+        return true;
     }
     if (ok && !written) m_report->OutputMessage(kMsgImageNotSupported);
     return ok;

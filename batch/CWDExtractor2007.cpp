@@ -151,11 +151,21 @@ bool CWDExtractor2007::SaveImageFile(const std::string& partName, bool documentP
     }
     const std::string path = m_imageDir + m_base + "_" + std::to_string(m_objectCounter) + PictureExtension(partName);
     bool kept = false;
-    if (!CWDUtil::WriteReportedFile(path, bytes.data(), bytes.size(), m_replace, m_report, &m_imageFolder, &kept))
-        return false;
-    ++m_written;
+    const int codeBefore = m_report->code();
+    const bool saved =
+        CWDUtil::WriteReportedFile(path, bytes.data(), bytes.size(), m_replace, m_report, &m_imageFolder, &kept);
+    if (!saved) {
+        if (!PictureFileFailed(m_report->code())) return false;
+        // A picture file that cannot be made or written costs that picture
+        // only: the document's other equations are still read.
+        m_report->OutputMessage("The picture " + partName +
+                                " could not be written: " + WordReasonWords(m_report->code()));
+        m_report->setCode(codeBefore);
+    } else {
+        ++m_written;
+    }
     if (!m_pictures || !documentPicture) return true;
-    if (!kept) {
+    if (saved && !kept) {
         m_pictures->push_back(path);
         return true;
     }
@@ -163,9 +173,10 @@ bool CWDExtractor2007::SaveImageFile(const std::string& partName, bool documentP
     // carries is read from a copy in the temporary folder, which the run
     // removes with the equation files.
     const std::string copy = m_tmpDir + m_base + "_" + std::to_string(m_objectCounter) + PictureExtension(partName);
-    if (CWDUtil::WriteNewFile(copy, bytes.data(), bytes.size()) == kWordOk)
+    if (CWDUtil::WriteNewFile(copy, bytes.data(), bytes.size()) == kWordOk) {
+        if (!saved) ++m_written;
         m_pictures->push_back(copy);
-    else
+    } else
         m_report->OutputMessage("The picture " + partName + " cannot be read for its equation");
     return true;
 }

@@ -45,6 +45,7 @@ const char* WordReasonWords(int code) {
     case kWordNothingFound: return "no equation was found in the document";
     case kWordFileExists: return "an equation or picture file of that name exists";
     case kWordUnsupportedVersion: return "this Word version is not read";
+    case kWordTooLarge: return "the document is larger than the 256 MB this program reads";
     default: return nullptr;
     }
 }

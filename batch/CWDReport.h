@@ -24,11 +24,18 @@ enum WordReason : int {
     kWordNothingFound = 16,
     kWordFileExists = 17,
     kWordUnsupportedVersion = 18, // a Word version the reader refuses
+    kWordTooLarge = 19,           // larger than the reader takes into memory
 };
 
 // What a reason code means, in words for the batch log; null for kWordOk
 // and for a code that is not one of the above.
 const char* WordReasonWords(int code);
+
+// Whether a code says a picture file could not be made or written (as
+// opposed to the document being unreadable).
+inline bool PictureFileFailed(int code) {
+    return code == kWordCannotCreateFile || code == kWordShortWrite || code == kWordFileExists;
+}
 
 class CWDReport {
 public:

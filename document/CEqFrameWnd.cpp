@@ -49,9 +49,17 @@ constexpr int kPaletteRowHeight = 34;
 constexpr int kPaletteRowWidth = 612;
 // The palette row is the first panel of its view.
 constexpr int kPaletteRowPanel = 1;
-// The virtual key codes of the Down and Up arrows.
+// The virtual key codes of the Down and Up arrows and of the space bar.
 constexpr std::uint16_t kDownArrowKeyCode = 125;
 constexpr std::uint16_t kUpArrowKeyCode = 126;
+constexpr std::uint16_t kSpaceKeyCode = 49;
+
+// Keys whose character code is a control code of their own, not the code of a
+// letter typed with Control: Home (1), keypad Enter (3), End (4), Page Up (11)
+// and Page Down (12).
+bool controlCodeIsTheKeys(std::uint16_t keyCode) {
+    return keyCode == 115 || keyCode == 76 || keyCode == 119 || keyCode == 116 || keyCode == 121;
+}
 
 // Resizes the window's panes with its content area.
 class ResizeFilter : public QObject {
@@ -194,12 +202,12 @@ bool CEqFrameWnd::HandleKeyPress(const KeyEvent& keyIn) {
     // With Command held, some keyboards give the control character of a
     // letter; the shortcuts read the letter.
     if ((key.modifiers & kCmdKeyBit) && key.charCode >= 1 && key.charCode <= 26 && key.charCode != '\t' &&
-        key.charCode != '\r' && key.charCode != '\b')
+        key.charCode != '\r' && key.charCode != '\b' && !controlCodeIsTheKeys(key.keyCode))
         key.charCode = std::uint8_t('a' + key.charCode - 1);
     EventRecord ev = key.record();
     e->ed_hide_caret();
-    // Up and Down (without Command) move to the x the caret aimed at before
-    // and leave it for the next such move.
+    // Up and Down move to the x the caret aimed at before and leave it for the
+    // next such move.
     bool keepRememberedX = false;
     if (e->do_default_hotkey(&ev) || e->do_user_hotkey(&ev) || e->do_macro_hotkey(&ev)) {
         e->ed_set_current_index();
@@ -214,8 +222,10 @@ bool CEqFrameWnd::HandleKeyPress(const KeyEvent& keyIn) {
             typeCharacters(*e, key.text);
         } else {
             e->ed_do_key(&ev);
-            keepRememberedX = !(key.modifiers & kCmdKeyBit) &&
-                              (key.keyCode == kUpArrowKeyCode || key.keyCode == kDownArrowKeyCode);
+            // Ctrl with a key (Ctrl+Home, Ctrl+Up, ...) keeps it too; Ctrl+Space
+            // types a space like the space bar.
+            const bool command = (key.modifiers & kCmdKeyBit) && key.keyCode != kSpaceKeyCode;
+            keepRememberedX = command || key.keyCode == kUpArrowKeyCode || key.keyCode == kDownArrowKeyCode;
         }
     }
     mView->UpdateAfterEdit(keepRememberedX);

@@ -222,23 +222,24 @@ Converted mathml_text(CEqEdit& e, const std::string& qnf) {
     return c;
 }
 
+file_formats::LatexOptions latex_options(const ImportExportOption& o) {
+    file_formats::LatexOptions l;
+    l.amsPackages = o.latexAmsPackage;
+    l.mathMode = o.texMathMode;
+    l.warnings = o.texWarningComments;
+    l.documentClass = o.texDocumentClass;
+    l.newLine = o.texNewLineMark;
+    return l;
+}
+
 // `dialect`: 0 LaTeX, 1 AMS LaTeX, 2 MediaWiki.
 Converted latex_text(CEqEdit& e, const std::string& qnf, int dialect) {
     const ImportExportOption& o = exportOptions();
-    st_export_param_ltx p;
-    p.bCompact = 0; // the text below is in the long spelling
-    p.iDialect = int16_t(dialect);
-    p.ulPackages = dialect == 2 ? 0 : uint32_t(o.latexAmsPackage) | kLatexColorPackage;
-    p.iMathMode = o.texMathMode;
-    p.bWarningComment = o.texWarningComments;
-    p.bDocument = o.texDocumentClass;
-    SetLatexNewLine(p, o.texNewLineMark);
+    // The text below is in the long spelling.
+    const st_export_param_ltx p = file_formats::LatexParams(latex_options(o), dialect, 0);
     std::string creator, block;
     if (o.texQnfData) {
-        if (!o.texCompactQnfData)
-            creator = creator_line(dialect == 1   ? ", AMS LaTeX converter, "
-                                   : dialect == 0 ? ", LaTeX converter, "
-                                                  : ", MediaWIKI(TeXvc) converter, ");
+        if (!o.texCompactQnfData) creator = creator_line(file_formats::LatexConverterName(dialect));
         block = annotation_qnf(e, qnf, o.texCompactQnfData);
     }
     Converted c;

@@ -208,8 +208,12 @@ std::unique_ptr<QMimeData> MakeSelectionDragData(CEqView& view) {
     // The formats the file-format table offers in drags (the QNF text, the
     // TeX text, the pictures), each made as a copy makes it: the copy scale,
     // resolution and bounding box settings, the QNF inside the pictures.
+    // PDF, and the SVG that goes with it, only while Copy puts PDF on the
+    // clipboard ("Put PDF format in Clipboard").
+    const bool pdf = qn_editor::prefs().clip.putPDF != 0;
     for (const file_formats::FileFormat& f : file_formats::All()) {
         if (!f.dragged) continue;
+        if (!pdf && (f.type == file_types::kPDF || f.type == file_types::kSVG)) continue;
         if (auto bytes = CopyOf(f.type, qnf, *e))
             data->setData(QString::fromStdString(std::string(f.mimeType)), QByteArray::fromStdString(*bytes));
     }

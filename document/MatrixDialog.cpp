@@ -262,6 +262,8 @@ void CEqDlgMatrix::SetValues(CEq* matrix) {
         r.from = l.m_From;
         r.to = l.m_To;
         r.style = std::int16_t(std::int32_t(l.m_Line->m_Code));
+        r.shape = std::int32_t(l.m_Line->m_SubType);
+        r.color = (l.m_Line->m_Flags & EQF_COLOR) ? std::uint32_t(l.m_Line->m_Color) : 0;
     };
     for (int i = 0; i < mi->m_Rows && i < EQ_MATRIX_MAX; ++i)
         load(mi->m_RowLine[i], mSettings.rowLines[std::size_t(i)]);
@@ -281,10 +283,14 @@ CEq* CEqDlgMatrix::Make_Matrix() const {
         const int lo = std::min(r.from, r.to);
         if (!r.kind || lo < 0 || lo >= across) return true;
         MATRIX_LINE& l = table.Edit(i);
-        CEq* line = eq_create_node_variable(shape, 0);
+        CEq* line = eq_create_node_variable(r.shape >= 0 ? EQVARIABLE(r.shape) : shape, 0);
         if (!line) return false;
         line->m_Parent = m;
         line->m_Code = std::uint32_t(std::int32_t(r.style));
+        if (r.color) {
+            line->m_Color = EQCOLOR(r.color);
+            line->m_Flags |= EQF_COLOR;
+        }
         l.m_From = std::int16_t(lo);
         // `to` is the last cell crossed, so it stops at the last column (row);
         // a record loaded without being cut to the counts must not reach past it.

@@ -28,6 +28,10 @@ struct MatrixLineRecord {
     std::int16_t to = kMatrixMaxCount;
     std::int16_t style = 0;
     std::int16_t top = 0, left = 0, bottom = 0, right = 0; // the gap in the preview
+    // A line loaded from a matrix keeps its drawn shape (a double, dashed ...
+    // line) and its own colour; -1 and 0: a plain line in the matrix's colour.
+    std::int32_t shape = -1;
+    std::uint32_t color = 0;
 };
 
 struct MatrixSettings {

@@ -217,7 +217,8 @@ Converted convert(CEqEdit& e, const std::string& qnf, TextKind kind, int mode) {
     switch (kind) {
     case TextKind::MathML: {
         const st_export_param p = mathml_copy_param(o);
-        std::string creator = o.mathmlCompactQNFData ? std::string() : creator_line(MathMLConverterName(o.mathmlFormat));
+        std::string creator =
+            o.mathmlCompactQNFData ? std::string() : creator_line(MathMLConverterName(o.mathmlFormat));
         std::string data;
         if (o.mathmlQNFData) data = o.mathmlCompactQNFData ? compact_qnf() : qnf;
         std::string tex;
@@ -235,23 +236,10 @@ Converted convert(CEqEdit& e, const std::string& qnf, TextKind kind, int mode) {
     }
     case TextKind::LaTeX: {
         int cmode = mode == 8 ? 4 : mode;
-        st_export_param_ltx p;
-        p.bCompact = o.compactQNF;
-        p.iDialect = int16_t(cmode);
-        p.ulPackages = cmode == 2 ? 0 : uint32_t(o.texAMSPackages) | kLatexColorPackage;
-        p.iMathMode = o.texMathMode;
-        p.bWarningComment = o.texWarnings;
-        p.bDocument = o.texDocumentClass;
-        SetLatexNewLine(p, o.texNewLine);
+        const st_export_param_ltx p = latex_copy_param(o, cmode);
         std::string creator, data;
         if (o.texQNFData && cmode != 4) {
-            if (!o.texCompactQNFData) {
-                const char* name = cmode == 0   ? ", LaTeX converter, "
-                                   : cmode == 1 ? ", AMS LaTeX converter, "
-                                   : cmode == 2 ? ", MediaWIKI(TeXvc) converter, "
-                                                : "";
-                creator = creator_line(name);
-            }
+            if (!o.texCompactQNFData) creator = creator_line(file_formats::LatexConverterName(cmode));
             data = o.texCompactQNFData ? compact_qnf() : qnf;
         }
         ok = ExportToLatex(qnf, out, p, creator, data, std::string());

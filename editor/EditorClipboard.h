@@ -46,6 +46,18 @@ inline st_export_param mathml_copy_param(const ClipboardOptions& o) {
     return file_formats::MathMLParams(m, o.compactQNF);
 }
 
+// The LaTeX export's options Copy As LaTeX takes from the clipboard options
+// for a dialect, by the mapping Save shares.
+inline st_export_param_ltx latex_copy_param(const ClipboardOptions& o, int dialect) {
+    file_formats::LatexOptions l;
+    l.amsPackages = o.texAMSPackages;
+    l.mathMode = o.texMathMode;
+    l.warnings = o.texWarnings;
+    l.documentClass = o.texDocumentClass;
+    l.newLine = o.texNewLine;
+    return file_formats::LatexParams(l, dialect, o.compactQNF);
+}
+
 // Writes the selection as a converted text ('TEXT'; the TeX dialect also as
 // 'urln').  With `clearFirst` the clipboard is emptied and the QNF text
 // written first; without it the text joins the flavours already there.

@@ -423,239 +423,285 @@ void five_shapes(std::vector<PaletteItem>& v, Op op, int b, int c) {
     for (int j = 0; j < 5; ++j) v.push_back(PaletteItem{op, j, b, c, nullptr, {}});
 }
 
-std::array<std::vector<PaletteItem>, 36> build() {
-    std::array<std::vector<PaletteItem>, 36> p;
+// The Fence palette.
+std::vector<PaletteItem> fence_palette() {
+    std::vector<PaletteItem> v = from_rows({{Op::LeftRight, EQV_LPAREN, EQV_RPAREN, 0},
+                                            {Op::LeftRight, EQV_LBRACKET, EQV_RBRACKET, 0},
+                                            {Op::LeftRight, EQV_LBRACE, EQV_RBRACE, 0},
+                                            {Op::LeftRight, EQV_LANGLE, EQV_RANGLE, 0},
+                                            {Op::LeftRight, EQV_VLINE, EQV_VLINE, 0},
+                                            {Op::LeftRight, EQV_VDOUBLE_LINE, EQV_VDOUBLE_LINE, 0},
+                                            {Op::LeftRight, EQV_LBBRACKET, EQV_RBBRACKET, 0},
+                                            {Op::LeftRight, EQV_LOPENBRACKET, EQV_ROPENBRACKET, 0},
+                                            {Op::Left, EQV_LPAREN, 0, 0},
+                                            {Op::Right, EQV_RPAREN, 0, 0},
+                                            {Op::Left, EQV_LBRACKET, 0, 0},
+                                            {Op::Right, EQV_RBRACKET, 0, 0},
+                                            {Op::Left, EQV_LBRACE, 0, 0},
+                                            {Op::Right, EQV_RBRACE, 0, 0},
+                                            {Op::Left, EQV_LANGLE, 0, 0},
+                                            {Op::Right, EQV_RANGLE, 0, 0},
+                                            {Op::Left, EQV_VLINE, 0, 0},
+                                            {Op::Right, EQV_VLINE, 0, 0},
+                                            {Op::Left, EQV_VDOUBLE_LINE, 0, 0},
+                                            {Op::Right, EQV_VDOUBLE_LINE, 0, 0},
+                                            {Op::Mid, EQV_VLINE, 0, 0},
+                                            {Op::Mid, EQV_VDOUBLE_LINE, 0, 0},
+                                            {Op::Mid, EQV_VTRIPLE_LINE, 0, 0},
+                                            {Op::FenceDialog, 0, 0, 0}});
+    name_in_order(v, "Fence");
+    return v;
+}
 
-    // 0 Fence
-    p[0] = from_rows({{Op::LeftRight, EQV_LPAREN, EQV_RPAREN, 0},
-                      {Op::LeftRight, EQV_LBRACKET, EQV_RBRACKET, 0},
-                      {Op::LeftRight, EQV_LBRACE, EQV_RBRACE, 0},
-                      {Op::LeftRight, EQV_LANGLE, EQV_RANGLE, 0},
-                      {Op::LeftRight, EQV_VLINE, EQV_VLINE, 0},
-                      {Op::LeftRight, EQV_VDOUBLE_LINE, EQV_VDOUBLE_LINE, 0},
-                      {Op::LeftRight, EQV_LBBRACKET, EQV_RBBRACKET, 0},
-                      {Op::LeftRight, EQV_LOPENBRACKET, EQV_ROPENBRACKET, 0},
-                      {Op::Left, EQV_LPAREN, 0, 0},
-                      {Op::Right, EQV_RPAREN, 0, 0},
-                      {Op::Left, EQV_LBRACKET, 0, 0},
-                      {Op::Right, EQV_RBRACKET, 0, 0},
-                      {Op::Left, EQV_LBRACE, 0, 0},
-                      {Op::Right, EQV_RBRACE, 0, 0},
-                      {Op::Left, EQV_LANGLE, 0, 0},
-                      {Op::Right, EQV_RANGLE, 0, 0},
-                      {Op::Left, EQV_VLINE, 0, 0},
-                      {Op::Right, EQV_VLINE, 0, 0},
-                      {Op::Left, EQV_VDOUBLE_LINE, 0, 0},
-                      {Op::Right, EQV_VDOUBLE_LINE, 0, 0},
-                      {Op::Mid, EQV_VLINE, 0, 0},
-                      {Op::Mid, EQV_VDOUBLE_LINE, 0, 0},
-                      {Op::Mid, EQV_VTRIPLE_LINE, 0, 0},
-                      {Op::FenceDialog, 0, 0, 0}});
-    name_in_order(p[0], "Fence");
+// The Fraction palette.
+std::vector<PaletteItem> fraction_palette() {
+    std::vector<PaletteItem> v = from_rows({{Op::VFrac, EQV_HLINE, 0, 0},
+                                            {Op::SVFrac, 0, 0, 0},
+                                            {Op::DFrac, 0, 0, 0},
+                                            {Op::SDFrac, 0, 0, 0},
+                                            {Op::Slash, 0, 0, 0},
+                                            {Op::VFrac, 59, 0, 0},
+                                            {Op::VFrac, EQV_HDOUBLE_LINE, 0, 0},
+                                            {Op::VFrac, EQV_HTRIPLE_LINE, 0, 0},
+                                            {Op::Empty, 0, 0, 0},
+                                            {Op::Empty, 0, 0, 0}});
+    name_in_order(v, "Fraction");
+    return v;
+}
 
-    // 1 Fraction
-    p[1] = from_rows({{Op::VFrac, EQV_HLINE, 0, 0},
-                      {Op::SVFrac, 0, 0, 0},
-                      {Op::DFrac, 0, 0, 0},
-                      {Op::SDFrac, 0, 0, 0},
-                      {Op::Slash, 0, 0, 0},
-                      {Op::VFrac, 59, 0, 0},
-                      {Op::VFrac, EQV_HDOUBLE_LINE, 0, 0},
-                      {Op::VFrac, EQV_HTRIPLE_LINE, 0, 0},
-                      {Op::Empty, 0, 0, 0},
-                      {Op::Empty, 0, 0, 0}});
-    name_in_order(p[1], "Fraction");
+// The Script palette.
+std::vector<PaletteItem> script_palette() {
+    std::vector<PaletteItem> v = from_rows({{Op::Super, 0, 0, 0},
+                                            {Op::Sub, 0, 0, 0},
+                                            {Op::SubSuper, 0, 0, 0},
+                                            {Op::LSuper, 0, 0, 0},
+                                            {Op::LSub, 0, 0, 0},
+                                            {Op::LSubLSuper, 0, 0, 0},
+                                            {Op::ScriptPreset, 0, 0, 0},
+                                            {Op::ScriptPreset, 1, 0, 0},
+                                            {Op::ScriptPreset, 2, 0, 0}});
+    name_in_order(v, "Script");
+    return v;
+}
 
-    // 2 Script
-    p[2] = from_rows({{Op::Super, 0, 0, 0},
-                      {Op::Sub, 0, 0, 0},
-                      {Op::SubSuper, 0, 0, 0},
-                      {Op::LSuper, 0, 0, 0},
-                      {Op::LSub, 0, 0, 0},
-                      {Op::LSubLSuper, 0, 0, 0},
-                      {Op::ScriptPreset, 0, 0, 0},
-                      {Op::ScriptPreset, 1, 0, 0},
-                      {Op::ScriptPreset, 2, 0, 0}});
-    name_in_order(p[2], "Script");
-
-    // 3 Accents: position 0 left, 1 right, 2 upper; c 1 refuses silently
-    p[3] = from_rows(
+// The Accents palette: position 0 left, 1 right, 2 upper; c 1 refuses silently.
+std::vector<PaletteItem> accents_palette() {
+    std::vector<PaletteItem> v = from_rows(
         {{Op::RemoveAccent, 0, 0, 0}, {Op::Accent, 1, 21, 0}, {Op::Accent, 2, 20, 1}, {Op::Accent, 2, 2, 0},
          {Op::Accent, 2, 3, 0},       {Op::Accent, 2, 26, 0}, {Op::Accent, 1, 5, 0},  {Op::Accent, 1, 6, 0},
          {Op::Accent, 1, 7, 0},       {Op::Accent, 2, 8, 0},  {Op::Accent, 2, 9, 1},  {Op::Accent, 2, 10, 0},
          {Op::Accent, 2, 11, 0},      {Op::Accent, 2, 12, 0}, {Op::Accent, 2, 13, 0}, {Op::Accent, 2, 14, 0},
          {Op::Accent, 2, 19, 0},      {Op::Accent, 2, 16, 0}, {Op::Accent, 0, 16, 0}, {Op::Accent, 2, 4, 0},
          {Op::Accent, 2, 25, 0},      {Op::Accent, 2, 27, 0}, {Op::Accent, 2, 28, 0}, {Op::Accent, 2, 29, 0}});
-    name_in_order(p[3], "Accent");
+    name_in_order(v, "Accent");
+    return v;
+}
 
-    // 4 Negate
-    p[4] = from_rows({{Op::Through, 0, 1, 0},
-                      {Op::Through, 0, 18, 0},
-                      {Op::Through, 0, 0, 0},
-                      {Op::Through, 0, 17, 0},
-                      {Op::Through, 0, 22, 0},
-                      {Op::Through, 0, 23, 0},
-                      {Op::Through, 0, 24, 0},
-                      {Op::Negate, EQV_HLINE, 0, 0},
-                      {Op::Negate, EQV_CROSS, 0, 0},
-                      {Op::Negate, EQV_SLASH, 0, 0},
-                      {Op::Negate, EQV_BACKSLASH, 0, 0},
-                      {Op::Negate, EQV_HDOUBLE_LINE, 0, 0},
-                      {Op::Negate, EQV_VLINE, 0, 0},
-                      {Op::Negate, EQV_VDOUBLE_LINE, 0, 0}});
-    name_in_order(p[4], "Negate");
+// The Negate palette.
+std::vector<PaletteItem> negate_palette() {
+    std::vector<PaletteItem> v = from_rows({{Op::Through, 0, 1, 0},
+                                            {Op::Through, 0, 18, 0},
+                                            {Op::Through, 0, 0, 0},
+                                            {Op::Through, 0, 17, 0},
+                                            {Op::Through, 0, 22, 0},
+                                            {Op::Through, 0, 23, 0},
+                                            {Op::Through, 0, 24, 0},
+                                            {Op::Negate, EQV_HLINE, 0, 0},
+                                            {Op::Negate, EQV_CROSS, 0, 0},
+                                            {Op::Negate, EQV_SLASH, 0, 0},
+                                            {Op::Negate, EQV_BACKSLASH, 0, 0},
+                                            {Op::Negate, EQV_HDOUBLE_LINE, 0, 0},
+                                            {Op::Negate, EQV_VLINE, 0, 0},
+                                            {Op::Negate, EQV_VDOUBLE_LINE, 0, 0}});
+    name_in_order(v, "Negate");
+    return v;
+}
 
-    // 5 Sqrt
-    p[5] = from_rows({{Op::Sqrt, 0, 0, 0},
-                      {Op::RootOf, 0, 0, 0},
-                      {Op::SqrtPreset, '3', 1, 0},
-                      {Op::SqrtPreset, '4', 0, 0},
-                      {Op::RSqrt, 0, 0, 0},
-                      {Op::RRootOf, 0, 0, 0},
-                      {Op::Division, 0, 0, 0},
-                      {Op::DivisionQ, 0, 0, 0},
-                      {Op::RDivision, 0, 0, 0},
-                      {Op::RDivisionQ, 0, 0, 0},
-                      {Op::AngleDiv, EQV_ANGLE_DIVISION, 0, 0},
-                      {Op::AngleDiv, EQV_ANGLE_DIVISION_VARIABLE, 0, 0}});
-    {
-        const int numbers[] = {1, 2, 9, 10, 11, 12, 3, 4, 5, 6, 7, 8};
-        for (size_t i = 0; i < p[5].size(); ++i) p[5][i].name = handler_name("Sqrt", numbers[i]);
-    }
+// The Sqrt palette.
+std::vector<PaletteItem> sqrt_palette() {
+    std::vector<PaletteItem> v = from_rows({{Op::Sqrt, 0, 0, 0},
+                                            {Op::RootOf, 0, 0, 0},
+                                            {Op::SqrtPreset, '3', 1, 0},
+                                            {Op::SqrtPreset, '4', 0, 0},
+                                            {Op::RSqrt, 0, 0, 0},
+                                            {Op::RRootOf, 0, 0, 0},
+                                            {Op::Division, 0, 0, 0},
+                                            {Op::DivisionQ, 0, 0, 0},
+                                            {Op::RDivision, 0, 0, 0},
+                                            {Op::RDivisionQ, 0, 0, 0},
+                                            {Op::AngleDiv, EQV_ANGLE_DIVISION, 0, 0},
+                                            {Op::AngleDiv, EQV_ANGLE_DIVISION_VARIABLE, 0, 0}});
+    const int numbers[] = {1, 2, 9, 10, 11, 12, 3, 4, 5, 6, 7, 8};
+    for (size_t i = 0; i < v.size(); ++i) v[i].name = handler_name("Sqrt", numbers[i]);
+    return v;
+}
 
-    // 6 Integral: rows of (kind, count), five template shapes each
-    {
-        const int rows[8][2] = {{0, 1}, {0, 2}, {0, 3}, {1, 1}, {1, 2}, {1, 3}, {2, 1}, {3, 1}};
-        for (auto& r : rows) five_shapes(p[6], Op::Integral, r[0], r[1]);
-        name_in_order(p[6], "Integral");
-    }
+// The Integral palette: rows of (kind, count), five template shapes each.
+std::vector<PaletteItem> integral_palette() {
+    std::vector<PaletteItem> v;
+    const int rows[8][2] = {{0, 1}, {0, 2}, {0, 3}, {1, 1}, {1, 2}, {1, 3}, {2, 1}, {3, 1}};
+    for (auto& r : rows) five_shapes(v, Op::Integral, r[0], r[1]);
+    name_in_order(v, "Integral");
+    return v;
+}
 
-    // 7 Summation
-    five_shapes(p[7], Op::LargeOp, 609, 1);
-    p[7].push_back(PaletteItem{Op::Symbol, 0, 0, 0, "\\sum", {}});
-    name_in_order(p[7], "Summation");
+// The Summation palette.
+std::vector<PaletteItem> summation_palette() {
+    std::vector<PaletteItem> v;
+    five_shapes(v, Op::LargeOp, 609, 1);
+    v.push_back(PaletteItem{Op::Symbol, 0, 0, 0, "\\sum", {}});
+    name_in_order(v, "Summation");
+    return v;
+}
 
-    // 8 LargeOp: eight operators, then the operator dialog
-    {
-        const int rows[8] = {515, 171, 96, 98, 107, 103, 109, 108};
-        for (int r : rows) five_shapes(p[8], Op::LargeOp, r, 1);
-        for (int j = 0; j < 5; ++j) p[8].push_back(PaletteItem{Op::LargeOpDialog, j, 0, 0, nullptr, {}});
-        name_in_order(p[8], "LargeOp");
-    }
+// The LargeOp palette: eight operators, then the operator dialog.
+std::vector<PaletteItem> largeop_palette() {
+    std::vector<PaletteItem> v;
+    const int rows[8] = {515, 171, 96, 98, 107, 103, 109, 108};
+    for (int r : rows) five_shapes(v, Op::LargeOp, r, 1);
+    for (int j = 0; j < 5; ++j) v.push_back(PaletteItem{Op::LargeOpDialog, j, 0, 0, nullptr, {}});
+    name_in_order(v, "LargeOp");
+    return v;
+}
 
-    // 9 Limits
-    p[9] = from_rows({{Op::OverScript, 0, 0, 0},
-                      {Op::UnderScript, 0, 0, 0},
-                      {Op::UnderOverScript, 0, 0, 0},
-                      {Op::SlotFull, 0, 0, 0},
-                      {Op::OpSuper, 0, 0, 0},
-                      {Op::OpSub, 0, 0, 0},
-                      {Op::OpSubSuper, 0, 0, 0},
-                      {Op::SlotSymbol, 0, 0, 0},
-                      {Op::OpOver, 0, 0, 0},
-                      {Op::OpUnder, 0, 0, 0},
-                      {Op::OpUnderOver, 0, 0, 0},
-                      {Op::BuildRel, 0, 0, 0}});
-    name_in_order(p[9], "Limits");
+// The Limits palette.
+std::vector<PaletteItem> limits_palette() {
+    std::vector<PaletteItem> v = from_rows({{Op::OverScript, 0, 0, 0},
+                                            {Op::UnderScript, 0, 0, 0},
+                                            {Op::UnderOverScript, 0, 0, 0},
+                                            {Op::SlotFull, 0, 0, 0},
+                                            {Op::OpSuper, 0, 0, 0},
+                                            {Op::OpSub, 0, 0, 0},
+                                            {Op::OpSubSuper, 0, 0, 0},
+                                            {Op::SlotSymbol, 0, 0, 0},
+                                            {Op::OpOver, 0, 0, 0},
+                                            {Op::OpUnder, 0, 0, 0},
+                                            {Op::OpUnderOver, 0, 0, 0},
+                                            {Op::BuildRel, 0, 0, 0}});
+    name_in_order(v, "Limits");
+    return v;
+}
 
-    // 10 Bar
-    p[10] = from_rows({{Op::Over, EQV_HLINE, 0, 0},
-                       {Op::Under, EQV_HLINE, 0, 0},
-                       {Op::Over, EQV_HDOUBLE_LINE, 0, 0},
-                       {Op::Under, EQV_HDOUBLE_LINE, 0, 0},
-                       {Op::Over, EQV_OVERBRACE, 471, 0},
-                       {Op::Under, EQV_UNDERBRACE, 646, 0},
-                       {Op::UpperH, EQV_OVERBRACE, 471, 0},
-                       {Op::LowerH, EQV_UNDERBRACE, 646, 0},
-                       {Op::Over, EQV_OVERPAREN, 480, 0},
-                       {Op::Under, EQV_UNDERPAREN, 655, 0},
-                       {Op::UpperH, EQV_OVERPAREN, 480, 0},
-                       {Op::LowerH, EQV_UNDERPAREN, 655, 0},
-                       {Op::Over, EQV_OVERBRACKET, 476, 0},
-                       {Op::Under, EQV_UNDERBRACKET, 651, 0},
-                       {Op::UpperH, EQV_OVERBRACKET, 476, 0},
-                       {Op::LowerH, EQV_UNDERBRACKET, 651, 0},
-                       {Op::Over, EQV_OVERTILDE, 705, 0},
-                       {Op::Over, EQV_OVERHAT, 707, 0},
-                       {Op::Wide, 704, 0, 0},
-                       {Op::Wide, 706, 0, 0},
-                       {Op::Under, 83, 0, 0},
-                       {Op::Under, 85, 0, 0},
-                       {Op::Under, 87, 0, 0},
-                       {Op::Under, 89, 0, 0},
-                       {Op::Under, 82, 0, 0},
-                       {Op::Under, 81, 0, 0},
-                       {Op::Under, 93, 0, 0},
-                       {Op::HorizontalFenceDialog, 0, 0, 0}});
-    name_in_order(p[10], "Bar");
+// The Bar palette.
+std::vector<PaletteItem> bar_palette() {
+    std::vector<PaletteItem> v = from_rows({{Op::Over, EQV_HLINE, 0, 0},
+                                            {Op::Under, EQV_HLINE, 0, 0},
+                                            {Op::Over, EQV_HDOUBLE_LINE, 0, 0},
+                                            {Op::Under, EQV_HDOUBLE_LINE, 0, 0},
+                                            {Op::Over, EQV_OVERBRACE, 471, 0},
+                                            {Op::Under, EQV_UNDERBRACE, 646, 0},
+                                            {Op::UpperH, EQV_OVERBRACE, 471, 0},
+                                            {Op::LowerH, EQV_UNDERBRACE, 646, 0},
+                                            {Op::Over, EQV_OVERPAREN, 480, 0},
+                                            {Op::Under, EQV_UNDERPAREN, 655, 0},
+                                            {Op::UpperH, EQV_OVERPAREN, 480, 0},
+                                            {Op::LowerH, EQV_UNDERPAREN, 655, 0},
+                                            {Op::Over, EQV_OVERBRACKET, 476, 0},
+                                            {Op::Under, EQV_UNDERBRACKET, 651, 0},
+                                            {Op::UpperH, EQV_OVERBRACKET, 476, 0},
+                                            {Op::LowerH, EQV_UNDERBRACKET, 651, 0},
+                                            {Op::Over, EQV_OVERTILDE, 705, 0},
+                                            {Op::Over, EQV_OVERHAT, 707, 0},
+                                            {Op::Wide, 704, 0, 0},
+                                            {Op::Wide, 706, 0, 0},
+                                            {Op::Under, 83, 0, 0},
+                                            {Op::Under, 85, 0, 0},
+                                            {Op::Under, 87, 0, 0},
+                                            {Op::Under, 89, 0, 0},
+                                            {Op::Under, 82, 0, 0},
+                                            {Op::Under, 81, 0, 0},
+                                            {Op::Under, 93, 0, 0},
+                                            {Op::HorizontalFenceDialog, 0, 0, 0}});
+    name_in_order(v, "Bar");
+    return v;
+}
 
-    // 11 Vector
-    {
-        const int over[5] = {EQV_RIGHTARROW, EQV_LEFTARROW, EQV_LEFTRIGHTARROW, 53, 51};
-        const int under[5] = {EQV_RIGHTARROW, EQV_LEFTARROW, EQV_LEFTRIGHTARROW, 54, 52};
-        for (int s : over) p[11].push_back(PaletteItem{Op::OverArrow, s, 0, 0, nullptr, {}});
-        for (int s : under) p[11].push_back(PaletteItem{Op::UnderArrow, s, 0, 0, nullptr, {}});
-        for (int s : over) p[11].push_back(PaletteItem{Op::CenterArrow, s, 0, 0, nullptr, {}});
-        name_in_order(p[11], "Vector");
-    }
+// The Vector palette.
+std::vector<PaletteItem> vector_palette() {
+    std::vector<PaletteItem> v;
+    const int over[5] = {EQV_RIGHTARROW, EQV_LEFTARROW, EQV_LEFTRIGHTARROW, 53, 51};
+    const int under[5] = {EQV_RIGHTARROW, EQV_LEFTARROW, EQV_LEFTRIGHTARROW, 54, 52};
+    for (int s : over) v.push_back(PaletteItem{Op::OverArrow, s, 0, 0, nullptr, {}});
+    for (int s : under) v.push_back(PaletteItem{Op::UnderArrow, s, 0, 0, nullptr, {}});
+    for (int s : over) v.push_back(PaletteItem{Op::CenterArrow, s, 0, 0, nullptr, {}});
+    name_in_order(v, "Vector");
+    return v;
+}
 
-    // 12 Slot: three groups of arrows, three templates each
-    {
-        const int groups[3][3] = {{EQV_RIGHTARROW, EQV_LEFTARROW, EQV_LEFTRIGHTARROW}, {46, 45, 47}, {49, 48, 50}};
-        const Op builders[3] = {Op::LongOver, Op::LongUnder, Op::LongUnderOver};
-        for (auto& g : groups)
-            for (Op b : builders)
-                for (int s : g) p[12].push_back(PaletteItem{b, s, 0, 0, nullptr, {}});
-        name_in_order(p[12], "Slot");
-    }
+// The Slot palette: three groups of arrows, three templates each.
+std::vector<PaletteItem> slot_palette() {
+    std::vector<PaletteItem> v;
+    const int groups[3][3] = {{EQV_RIGHTARROW, EQV_LEFTARROW, EQV_LEFTRIGHTARROW}, {46, 45, 47}, {49, 48, 50}};
+    const Op builders[3] = {Op::LongOver, Op::LongUnder, Op::LongUnderOver};
+    for (auto& g : groups)
+        for (Op b : builders)
+            for (int s : g) v.push_back(PaletteItem{b, s, 0, 0, nullptr, {}});
+    name_in_order(v, "Slot");
+    return v;
+}
 
-    // 13 Matrix
-    p[13] = from_rows({{Op::Matrix, 2, 1, 0},
-                       {Op::Matrix, 1, 2, 0},
-                       {Op::Matrix, 2, 2, 0},
-                       {Op::Matrix, 3, 1, 0},
-                       {Op::Matrix, 1, 3, 0},
-                       {Op::Matrix, 3, 3, 0},
-                       {Op::Matrix, 4, 1, 0},
-                       {Op::Matrix, 1, 4, 0},
-                       {Op::Matrix, 4, 4, 0},
-                       {Op::MatrixDialog, 0, 0, 0},
-                       {Op::MatrixDialog, 1, 0, 0},
-                       {Op::MatrixDialog, 2, 0, 0},
-                       {Op::MatrixPreset, 0, 0, 0},
-                       {Op::MatrixPreset, 1, 0, 0},
-                       {Op::MatrixPreset, 2, 0, 0}});
-    name_in_order(p[13], "Matrix");
+// The Matrix palette.
+std::vector<PaletteItem> matrix_palette() {
+    std::vector<PaletteItem> v = from_rows({{Op::Matrix, 2, 1, 0},
+                                            {Op::Matrix, 1, 2, 0},
+                                            {Op::Matrix, 2, 2, 0},
+                                            {Op::Matrix, 3, 1, 0},
+                                            {Op::Matrix, 1, 3, 0},
+                                            {Op::Matrix, 3, 3, 0},
+                                            {Op::Matrix, 4, 1, 0},
+                                            {Op::Matrix, 1, 4, 0},
+                                            {Op::Matrix, 4, 4, 0},
+                                            {Op::MatrixDialog, 0, 0, 0},
+                                            {Op::MatrixDialog, 1, 0, 0},
+                                            {Op::MatrixDialog, 2, 0, 0},
+                                            {Op::MatrixPreset, 0, 0, 0},
+                                            {Op::MatrixPreset, 1, 0, 0},
+                                            {Op::MatrixPreset, 2, 0, 0}});
+    name_in_order(v, "Matrix");
+    return v;
+}
 
-    // 14 Box
-    {
-        const int styles[9] = {0, 5, 1, 2, 3, 4, 7, 9, 8};
-        for (int s : styles) p[14].push_back(PaletteItem{Op::Box, s, 0, 0, nullptr, {}});
-        p[14].push_back(PaletteItem{Op::FrameDialog, 0, 0, 0, nullptr, {}});
-        name_in_order(p[14], "Box");
-    }
+// The Box palette.
+std::vector<PaletteItem> box_palette() {
+    std::vector<PaletteItem> v;
+    const int styles[9] = {0, 5, 1, 2, 3, 4, 7, 9, 8};
+    for (int s : styles) v.push_back(PaletteItem{Op::Box, s, 0, 0, nullptr, {}});
+    v.push_back(PaletteItem{Op::FrameDialog, 0, 0, 0, nullptr, {}});
+    name_in_order(v, "Box");
+    return v;
+}
 
-    // 15 Space
-    {
-        const int kinds[35] = {25, 7,  2, 8,  3,  4,  6,  26, 9,  10, 11, 12, 13, 14, 0,  23, 1, 15,
-                               16, 17, 5, 24, 18, 19, 20, 21, 22, 28, 30, 31, 32, 33, 34, 36, 37};
-        for (int k : kinds) p[15].push_back(PaletteItem{Op::Space, k, 0, 0, nullptr, {}});
-        p[15].push_back(PaletteItem{Op::SpaceDash, 0, 0, 0, nullptr, {}});
-        const int dashes[5] = {0xD0, 0xD1, 0x1D0, 0x1D1, 0x12D};
-        for (int d : dashes) p[15].push_back(PaletteItem{Op::English, d, 0, 0, nullptr, {}});
-        p[15].push_back(PaletteItem{Op::Preferences, 0, 0, 0, nullptr, {}});
-        name_in_order(p[15], "Space");
-    }
+// The Space palette.
+std::vector<PaletteItem> space_palette() {
+    std::vector<PaletteItem> v;
+    const int kinds[35] = {25, 7,  2, 8,  3,  4,  6,  26, 9,  10, 11, 12, 13, 14, 0,  23, 1, 15,
+                           16, 17, 5, 24, 18, 19, 20, 21, 22, 28, 30, 31, 32, 33, 34, 36, 37};
+    for (int k : kinds) v.push_back(PaletteItem{Op::Space, k, 0, 0, nullptr, {}});
+    v.push_back(PaletteItem{Op::SpaceDash, 0, 0, 0, nullptr, {}});
+    const int dashes[5] = {0xD0, 0xD1, 0x1D0, 0x1D1, 0x12D};
+    for (int d : dashes) v.push_back(PaletteItem{Op::English, d, 0, 0, nullptr, {}});
+    v.push_back(PaletteItem{Op::Preferences, 0, 0, 0, nullptr, {}});
+    name_in_order(v, "Space");
+    return v;
+}
 
-    // 16 Phantom
-    for (int k = 0; k < 6; ++k) p[16].push_back(PaletteItem{Op::MathStruct, k, 0, 0, nullptr, {}});
-    name_in_order(p[16], "Phantom");
+// The Phantom palette.
+std::vector<PaletteItem> phantom_palette() {
+    std::vector<PaletteItem> v;
+    for (int k = 0; k < 6; ++k) v.push_back(PaletteItem{Op::MathStruct, k, 0, 0, nullptr, {}});
+    name_in_order(v, "Phantom");
+    return v;
+}
 
-    // 17 Align
-    p[17] = from_rows({{Op::Align, 0, 0, 0}, {Op::Align, 1, 0, 0}});
-    name_in_order(p[17], "Align");
+// The Align palette.
+std::vector<PaletteItem> align_palette() {
+    std::vector<PaletteItem> v = from_rows({{Op::Align, 0, 0, 0}, {Op::Align, 1, 0, 0}});
+    name_in_order(v, "Align");
+    return v;
+}
 
-    // ---- symbol palettes ----
+// The symbol palettes: symbols named in runs, then the styled alphabets.
+void add_symbol_palettes(std::array<std::vector<PaletteItem>, 36>& p) {
     p[18] = symbols(kGreek);
     name_in_order(p[18], "Greek");
     p[19] = symbols(kLowerGreek);
@@ -701,6 +747,29 @@ std::array<std::vector<PaletteItem>, 36> build() {
     name_in_order(p[34], "MathCal");
     p[35] = letters(EQSTYLE_FRAKTUR);
     name_in_order(p[35], "MathFrak");
+}
+
+std::array<std::vector<PaletteItem>, 36> build() {
+    std::array<std::vector<PaletteItem>, 36> p;
+    p[0] = fence_palette();
+    p[1] = fraction_palette();
+    p[2] = script_palette();
+    p[3] = accents_palette();
+    p[4] = negate_palette();
+    p[5] = sqrt_palette();
+    p[6] = integral_palette();
+    p[7] = summation_palette();
+    p[8] = largeop_palette();
+    p[9] = limits_palette();
+    p[10] = bar_palette();
+    p[11] = vector_palette();
+    p[12] = slot_palette();
+    p[13] = matrix_palette();
+    p[14] = box_palette();
+    p[15] = space_palette();
+    p[16] = phantom_palette();
+    p[17] = align_palette();
+    add_symbol_palettes(p);
     return p;
 }
 

@@ -505,4 +505,26 @@ st_export_param MathMLParams(const MathMLOptions& o, int16_t compactQnf) {
     return p;
 }
 
+st_export_param_ltx LatexParams(const LatexOptions& o, int dialect, int16_t compactQnf) {
+    st_export_param_ltx p;
+    p.bCompact = compactQnf;
+    p.iDialect = int16_t(dialect);
+    // MediaWiki loads no package.
+    p.ulPackages = dialect == 2 ? 0 : uint32_t(o.amsPackages) | kLatexColorPackage;
+    p.iMathMode = o.mathMode;
+    p.bWarningComment = o.warnings;
+    p.bDocument = o.documentClass;
+    SetLatexNewLine(p, o.newLine);
+    return p;
+}
+
+const char* LatexConverterName(int dialect) {
+    switch (dialect) {
+    case 0: return ", LaTeX converter, ";
+    case 1: return ", AMS LaTeX converter, ";
+    case 2: return ", MediaWIKI(TeXvc) converter, ";
+    default: return "";
+    }
+}
+
 } // namespace file_formats

@@ -264,4 +264,22 @@ struct MathMLOptions {
 // write with.
 st_export_param MathMLParams(const MathMLOptions& options, int16_t compactQnf);
 
+// The user's LaTeX options, as the clipboard options and the export options
+// each keep them.
+struct LatexOptions {
+    int32_t amsPackages = 0;   // the AMS packages a LaTeX text loads
+    int16_t mathMode = 0;      // in-line (0) or one of the display forms
+    int16_t warnings = 1;      // warnings as comments
+    int16_t documentClass = 1; // a whole document around the equation
+    int16_t newLine = 0;       // the line end: 1 CR, 2 CR LF, else LF
+};
+// The LaTeX export's parameters for the user's options in a dialect (0
+// LaTeX, 1 AMS LaTeX, 2 MediaWiki, 4 a forum's LaTeX), for a QNF text in the
+// compact spelling (1) or the long one (0): what Save and Copy both write
+// with.
+st_export_param_ltx LatexParams(const LatexOptions& options, int dialect, int16_t compactQnf);
+// The converter's name a creator line of a LaTeX text of the dialect gives;
+// "" for a dialect whose text carries none.
+const char* LatexConverterName(int dialect);
+
 } // namespace file_formats

@@ -255,22 +255,40 @@ float svg_generator::getColorOpacity(uint32_t colourId) const {
 
 void svg_generator::node_tints(CEq* n, std::vector<std::pair<std::string, std::string>>& tints) const {
     tints.clear();
+    // Colours the item paints at full strength: a tint of one of them is not
+    // written (the drawn parts tell colours apart only by their values, and
+    // the full colour is never painted at a tint's strength).
+    std::vector<std::string> full;
     auto add = [&](uint32_t id) {
         const float o = getColorOpacity(id);
-        if (o >= 1.0f) return;
         const std::string colour = getColorString(id);
+        if (o >= 1.0f) {
+            full.push_back(colour);
+            return;
+        }
         for (const auto& t : tints)
             if (t.first == colour) return; // the first colour of a kind wins
         tints.emplace_back(colour, convertToString(o));
     };
-    add(n->m_Color);
-    if (n->m_BkColor != 0) add(n->m_BkColor);
-    if (n->m_Type == EQ_TEMPLATE && n->m_SubType == EQTEMP_BOX && n->m_Child && n->m_Child->m_Next) {
-        add(n->m_Child->m_Next->m_Color);
-        add(n->m_Child->m_Next->m_BkColor);
+    auto drop_full = [&] {
+        std::erase_if(tints, [&](const auto& t) { return std::find(full.begin(), full.end(), t.first) != full.end(); });
+    };
+    // Only the colours the item paints (draw_node): a framed box's item its
+    // shape's background, a box's item its background, any other item its
+    // own colour and its accents'.  A full colour beside a tint of it on the
+    // same node keeps its full strength.
+    if (n->m_Type == EQ_TEMPLATE && n->m_SubType == EQTEMP_BOX) {
+        if (n->m_Child && n->m_Child->m_Next) add(n->m_Child->m_Next->m_BkColor);
+        return;
     }
+    if (n->m_Type == EQ_BOX) {
+        if (n->m_BkColor != 0) add(n->m_BkColor);
+        return;
+    }
+    add(n->m_Color);
     int guard = 0;
     for (CEq* a = n->GetAccentInfo().m_First; a && guard < kMaxAccents; a = a->m_NextAccent, ++guard) add(a->m_Color);
+    drop_full();
 }
 
 std::string svg_generator::getClipID() { return m_IdPrefix + "clip" + std::to_string(m_ClipCounter++); }
@@ -394,9 +412,12 @@ uint32_t symbol_character(const CEq* n) {
         return n->m_SubType <= EQINT_OINTEGRAL ? kIntegralSigns[n->m_SubType][count - 1] : 0;
     }
     int64_t row = -1;
-    if (n->m_Type == EQ_CHAR && n->m_SubType == EQCHAR_SYMBOL) row = n->m_Code;
-    else if (n->m_Type == EQ_LARGE_SYMBOL) row = n->m_SubType;
-    else if (n->m_Type == EQ_WIDE_SYMBOL) row = n->m_Code;
+    if (n->m_Type == EQ_CHAR && n->m_SubType == EQCHAR_SYMBOL)
+        row = n->m_Code;
+    else if (n->m_Type == EQ_LARGE_SYMBOL)
+        row = n->m_SubType;
+    else if (n->m_Type == EQ_WIDE_SYMBOL)
+        row = n->m_Code;
     if (row < 0 || row >= int64_t(EQ_SYMBOL_COUNT)) return 0;
     const int id = CEqn::eq_symbol_id(uint32_t(row));
     const int at = id < 0 ? -1 : CMlEntities::GetFirstSymbolRow(id);
@@ -570,8 +591,7 @@ bool web_layout_character(char c) { return c == ' ' || c == '%' || c == '\t' || 
 // characters after "QNF." are left out.
 bool take_web_text(std::string web, std::string& qnfWebText) {
     if (web.size() > qn::exporter::kMaxWebData) return false;
-    if (web.starts_with("QNF."))
-        web.erase(std::remove_if(web.begin() + 4, web.end(), web_layout_character), web.end());
+    if (web.starts_with("QNF.")) web.erase(std::remove_if(web.begin() + 4, web.end(), web_layout_character), web.end());
     if (!web.empty() && (!web_text_form(web) || !declared_size_ok(web))) return false;
     qnfWebText = std::move(web);
     return true;

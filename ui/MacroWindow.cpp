@@ -594,6 +594,9 @@ int CMathClipWindow::SelectedMacro() const { return mGrid ? mGrid->SelectedCell(
 void CMathClipWindow::MacroHotKeyChanged() {
     if (mGrid) mGrid->Refresh();
     ShowMacroInfo();
+    // A stored or cleared hot key hands the keyboard back to the document
+    // window: the next keys are the equation's, not another hot key.
+    if (auto* w = dynamic_cast<CEqFrameWnd*>(LWindow::FrontRegularWindow())) w->Select();
     giveKeysBack();
 }
 

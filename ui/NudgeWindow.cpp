@@ -6,11 +6,27 @@
 #include "platform/framework/StdControls.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <iterator>
+#include <limits>
 #include <string>
 
 namespace {
 constexpr std::uint32_t kNudgeIdleTicks = 10;
+
+// The offset a field asks for: a number too large for the field counts as the
+// farthest offset of its sign (the editor keeps it within its limit and says
+// so), not as no offset at all.
+long fieldOffset(const LEditText& field) {
+    const std::string t = field.GetDescriptor();
+    long long v = 0;
+    const auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    constexpr long long lo = std::numeric_limits<std::int32_t>::min(), hi = std::numeric_limits<std::int32_t>::max();
+    if (ec == std::errc::result_out_of_range) return long(!t.empty() && t[0] == '-' ? lo : hi);
+    if (ec == std::errc()) return long(std::clamp(v, lo, hi));
+    return long(field.GetValue());
+}
 } // namespace
 
 bool RunNudgeMessage(CEqEdit& e, MessageT message, long h, long v) {
@@ -62,7 +78,7 @@ void CNudgeWindow::ListenToMessage(MessageT message, void*) {
     CEqFrameWnd* w = FrontDocument();
     CEqEdit* e = FrontEditor();
     if (!w || !e || !e->m_Blocking) return;
-    if (!RunNudgeMessage(*e, message, long(mFieldH->GetValue()), long(mFieldV->GetValue()))) return;
+    if (!RunNudgeMessage(*e, message, fieldOffset(*mFieldH), fieldOffset(*mFieldV))) return;
     BackToDocument(*w);
     mActive = -1; // the offset shown changes
 }

@@ -74,7 +74,8 @@ std::string CMlRoot::GenerateAsciiMath(const st_export_param_asciimath& param) c
 
 std::string CMlRoot::GenerateWolframAlpha(const st_export_param_asciimath& param) const {
     const std::string rad = m_pRadicandBox->GenerateWolframAlpha(param);
-    if (!HasIndex()) return "sqrt" + PutAsciiMathParenthesis(rad);
+    // An empty radicand keeps its parentheses: a bare "sqrt" takes what follows.
+    if (!HasIndex()) return "sqrt" + (TrimString(rad).empty() ? std::string("()") : PutAsciiMathParenthesis(rad));
     // A root with an index is a power with a fractional exponent, both parts
     // in parentheses so that the query reads it as one power.
     const std::string idx = m_pIndexBox->GenerateWolframAlpha(param);

@@ -231,7 +231,8 @@ std::string CMlSum::GenerateWolframAlphaWith(const std::string& following,
     const std::string S =
         OperatorName(row ? row->wolfram : nullptr, CMlEntities::GetSymbolWolframAlpha(m_iSymbolId), row, m_iSymbolId);
     switch (m_iTemplateKind) {
-    case EQTEMP_OP_BOX: return S + O;
+    // A bare operand ("2") would make one word with the name ("sum2").
+    case EQTEMP_OP_BOX: return O.empty() || O[0] == ' ' ? S + O : S + " " + O;
     case EQTEMP_OP_SUB_BOX:
     case EQTEMP_OP_UNDER_BOX: {
         // Only a start ("i=1") runs to infinity; a bare limit ("i", "i in S")

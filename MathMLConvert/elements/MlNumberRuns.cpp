@@ -35,7 +35,7 @@ bool SameLook(const CMlCharacter& a, const CMlCharacter& b) {
 }
 
 // Whether the place between run `i` and the next lies inside a number.
-bool JoinsNext(const std::vector<CMlBase*>& row, size_t i) {
+bool NumberJoinsNext(const std::vector<CMlBase*>& row, size_t i) {
     const CMlCharacter* a = NumberRun(row[i]);
     const CMlCharacter* b = i + 1 < row.size() ? NumberRun(row[i + 1]) : nullptr;
     if (!a || !b || !SameLook(*a, *b)) return false;
@@ -53,8 +53,8 @@ bool JoinsNext(const std::vector<CMlBase*>& row, size_t i) {
     return c && SameLook(*b, *c) && IsDigit(c->m_strText.front());
 }
 
-void JoinRow(CMlTemplate& row) {
-    const std::vector<bool> joins = RowJoins(row.Children(), JoinsNext);
+void JoinNumberRow(CMlTemplate& row) {
+    const std::vector<bool> joins = RowJoins(row.Children(), NumberJoinsNext);
     if (joins.empty()) return;
     const std::vector<CMlBase*> children = row.Children();
     row.RemoveAllChildren();
@@ -72,6 +72,6 @@ void JoinRow(CMlTemplate& row) {
 
 } // namespace
 
-void JoinNumberRuns(CMlTemplate& root) { ForEachRow(root, JoinRow); }
+void JoinNumberRuns(CMlTemplate& root) { ForEachRow(root, JoinNumberRow); }
 
 } // namespace mlelem

@@ -44,7 +44,7 @@ bool TextPiece(const CMlBase* element, std::string& text) {
 // Whether the element is a plain run of a \C command.
 bool PlainRun(const CMlBase* element) { return element->GetType() == ML_TYPE_CHARACTER && !TwoByte(element); }
 
-bool JoinsNext(const std::vector<CMlBase*>& row, size_t i) {
+bool TextJoinsNext(const std::vector<CMlBase*>& row, size_t i) {
     if (i + 1 >= row.size()) return false;
     std::string a, b;
     if (!TextPiece(row[i], a) || !TextPiece(row[i + 1], b)) return false;
@@ -65,8 +65,8 @@ bool JoinsNext(const std::vector<CMlBase*>& row, size_t i) {
     return look(row[i]) == look(row[i + 1]) && still(row[i]) && still(row[i + 1]);
 }
 
-void JoinRow(CMlTemplate& row) {
-    const std::vector<bool> joins = RowJoins(row.Children(), JoinsNext);
+void JoinTextRow(CMlTemplate& row) {
+    const std::vector<bool> joins = RowJoins(row.Children(), TextJoinsNext);
     if (joins.empty()) return;
     const std::vector<CMlBase*> children = row.Children();
     row.RemoveAllChildren();
@@ -98,6 +98,6 @@ void JoinRow(CMlTemplate& row) {
 
 } // namespace
 
-void JoinTextRuns(CMlTemplate& root) { ForEachRow(root, JoinRow); }
+void JoinTextRuns(CMlTemplate& root) { ForEachRow(root, JoinTextRow); }
 
 } // namespace mlelem

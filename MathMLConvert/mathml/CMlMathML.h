@@ -89,6 +89,12 @@ public:
     bool ReadMS(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent);
     bool ReadTextNode(const CMlXMLNode& text, const CMlAttribute& attribute, CMlTemplate* parent,
                       const CMlXMLNode* next, bool* consumed, const std::string& variant);
+    bool ReadPlainText(const CMlXMLNode& textNode, const std::string& value, const std::string& variant,
+                       const CMlAttribute& attribute, CMlTemplate* parent);
+    bool ReadMathAlphanumeric(uint32_t plain, int face, int style, const CMlAttribute& attribute, CMlTemplate* parent);
+    bool ReadCodedCharacter(const CMlXMLNode& textNode, uint32_t code, uint32_t written, const std::string& local,
+                            const CMlAttribute& attribute, const CMlAttribute* textAttribute, CMlTemplate* parent,
+                            const CMlXMLNode*& next, bool* consumed);
     bool CreateCharacter(const std::string& text, const CMlAttribute& attribute, CMlTemplate* parent);
     bool CreateSymbol(int id, const CMlAttribute& attribute, CMlTemplate* parent);
     static uint32_t ReplaceOmmlCode(uint32_t code);
@@ -136,6 +142,14 @@ public:
                      bool hasSup, const CMlXMLNode* next, bool* consumed);
     bool ReadMUnderOver(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent, bool hasSub,
                         bool hasSup, const CMlXMLNode* next, bool* consumed);
+    struct UnderOverParts;
+    bool ReadUnderOverLimits(const UnderOverParts& u, bool& done);
+    bool ReadUnderOverScript(const UnderOverParts& u, int kind);
+    bool ReadUnderOverDecoration(const UnderOverParts& u, int kind, int shape);
+    bool ReadMUnderAndOver(const UnderOverParts& u);
+    bool ReadLabelledBrace(const UnderOverParts& u, const CMlXMLNode& node, bool hasSub, bool& handled);
+    bool ReadMUnder(const UnderOverParts& u);
+    bool ReadMOver(const UnderOverParts& u);
     bool ReadMMultiScript(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent);
     bool ReadMTable(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent);
     struct MTableParts;

@@ -177,7 +177,8 @@ bool CMlMathML::ReadMScript(const CMlXMLNode& node, const CMlAttribute& attribut
 
     if (elems.size() < 2) return Fail("CMlMathML::ReadMScript");
     FirstChar second = FirstOf(elems[1]);
-    if (const uint32_t joined = JoinedPrimes(elems[1], second); joined != second.code) second = {second.text, joined, 1};
+    if (const uint32_t joined = JoinedPrimes(elems[1], second); joined != second.code)
+        second = {second.text, joined, 1};
     // A prime on the base; with a subscript as well the scripts are kept as
     // a script pair instead, so that nothing is dropped.
     if (!hasSub && second.count == 1) {
@@ -229,184 +230,223 @@ bool CMlMathML::ReadMScript(const CMlXMLNode& node, const CMlAttribute& attribut
     return true;
 }
 
-bool CMlMathML::ReadMUnderOver(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent, bool hasSub,
-                               bool hasSup, const CMlXMLNode* next, bool* consumed) {
-    if (consumed) *consumed = false;
-    const Elements elems = ElementChildren(node);
+// What the readings of one under or over script share.
+struct CMlMathML::UnderOverParts {
+    const Elements& elems;
+    const CMlAttribute& attribute;
+    CMlAttribute copy; // the attribute with the element's own
+    CMlTemplate* parent;
+    bool hasSup;
+    const CMlXMLNode* next;
+    bool* consumed;
+    bool accentAttribute; // the element calls its script an accent
+    FirstChar base;
+    FirstChar script;
+};
+
+// Limits on an integral or large operator sign; the next element is its
+// operand.  Sets `done` when the base is such a sign.
+bool CMlMathML::ReadUnderOverLimits(const UnderOverParts& u, bool& done) {
+    done = false;
     const int platform = m_stParam.iPlatform, version = m_stParam.iVersion;
-    CMlAttribute copy = attribute;
-    GetAttribute(node, copy);
-    const bool accentAttribute = Attr(node, "accent") == "true" ||
-                                 Attr(node, hasSup ? "accent" : "accentunder") == "true" ||
-                                 Attr(node, "accentunder") == "true";
-
-    // Limits on an integral or large operator sign; the next element is its operand.
-    const auto limits = [&](const FirstChar& base, bool under, bool& done) -> bool {
-        done = false;
-        st_convertintegraldata integral{};
-        st_convertsumdata sum{};
-        CMlBox *lower = nullptr, *upper = nullptr, *operand = nullptr;
-        const int step = hasSup ? 1 : 0;
-        if (CMlEntities::GetImportIntegralData(base.code, platform, version, integral)) {
-            auto* e = AddElement<CMlIntegral>(parent, copy, kIntegralUnder + step, integral.bByCount != 0,
-                                              integral.iIntegralKind, integral.iSignCount);
-            lower = e->m_pLowerBox, upper = e->m_pUpperBox, operand = e->m_pIntegrandBox;
-        } else if (CMlEntities::GetImportSumData(base.code, platform, version, sum)) {
-            auto* e = AddElement<CMlSum>(parent, copy, kSumUnder + step, sum.iSymbolId);
-            lower = e->m_pLowerBox, upper = e->m_pUpperBox, operand = e->m_pOperandBox;
-        } else {
-            return true;
-        }
-        (void)under;
-        done = true;
-        if (!ReadChildNode(elems, copy, lower, 2) || (hasSup && !ReadChildNode(elems, copy, upper, 3))) return false;
-        if (next) {
-            if (!ReadNode(*next, copy, operand, nullptr, nullptr, false)) return false;
-            *consumed = true;
-        }
+    st_convertintegraldata integral{};
+    st_convertsumdata sum{};
+    CMlBox *lower = nullptr, *upper = nullptr, *operand = nullptr;
+    const int step = u.hasSup ? 1 : 0;
+    if (CMlEntities::GetImportIntegralData(u.base.code, platform, version, integral)) {
+        auto* e = AddElement<CMlIntegral>(u.parent, u.copy, kIntegralUnder + step, integral.bByCount != 0,
+                                          integral.iIntegralKind, integral.iSignCount);
+        lower = e->m_pLowerBox, upper = e->m_pUpperBox, operand = e->m_pIntegrandBox;
+    } else if (CMlEntities::GetImportSumData(u.base.code, platform, version, sum)) {
+        auto* e = AddElement<CMlSum>(u.parent, u.copy, kSumUnder + step, sum.iSymbolId);
+        lower = e->m_pLowerBox, upper = e->m_pUpperBox, operand = e->m_pOperandBox;
+    } else {
         return true;
-    };
-    const auto fallback = [&](int kind) {
-        auto* script = AddElement<CMlScript>(parent, copy, kind);
-        if (!ReadChildNode(elems, copy, script->m_pBaseBox, 1)) return false;
-        if (kind == kBoxUnderOver)
-            return ReadChildNode(elems, copy, script->m_pLowerBox, 2) &&
-                   ReadChildNode(elems, copy, script->m_pUpperBox, 3);
-        return ReadChildNode(elems, copy, kind == kBoxUnder ? script->m_pLowerBox : script->m_pUpperBox, 2);
-    };
-    const auto decoration = [&](int kind, int shape) {
-        auto* e = AddElement<CMlUnderOver>(parent, copy, kind, shape);
-        return ReadChildNode(elems, attribute, e->m_pBaseBox, 1);
-    };
-
-    if (elems.empty() || (!(hasSub && hasSup) && elems.size() < 2)) return Fail("CMlMathML::ReadMUnderOver");
-
-    if (hasSub && hasSup) {
-        const FirstChar base = FirstOf(elems[0]);
-        if (base.count == 1) {
-            const int arrow =
-                LongArrowShape(&CMlEntities::GetVariableImportUnderOverLongArrowId, base.code, platform, version);
-            if (arrow != -1) {
-                auto* e = AddElement<CMlLongArrow>(parent, copy, kLongArrowBoth, arrow);
-                return ReadChildNode(elems, copy, e->m_pLowerBox, 2) && ReadChildNode(elems, copy, e->m_pUpperBox, 3);
-            }
-            bool done = false;
-            const bool ok = limits(base, true, done);
-            if (done || !ok) return ok;
-            if (base.text == "=" || base.code == 0x2261) {
-                auto* e = AddElement<CMlFraction>(parent, copy, kVerticalFraction,
-                                                  base.text == "=" ? kEqualsBar : kIdentityBar);
-                return ReadChildNode(elems, copy, e->GetNumeBox(), 3) && ReadChildNode(elems, copy, e->GetDenoBox(), 2);
-            }
-        }
-        return fallback(kBoxUnderOver);
     }
+    done = true;
+    if (!ReadChildNode(u.elems, u.copy, lower, 2) || (u.hasSup && !ReadChildNode(u.elems, u.copy, upper, 3)))
+        return false;
+    if (u.next) {
+        if (!ReadNode(*u.next, u.copy, operand, nullptr, nullptr, false)) return false;
+        *u.consumed = true;
+    }
+    return true;
+}
 
-    // A labelled brace: the export writes the braced content with its brace
-    // as the base of the label.
-    if (elems[0].GetNodeName() == node.GetNodeName()) {
-        const Elements braced = ElementChildren(elems[0]);
-        const FirstChar brace = braced.size() == 2 ? FirstOf(braced[1]) : FirstChar();
-        const int shape = brace.count != 1 ? -1
-                          : hasSub         ? CMlEntities::GetVariableImportUnderId(brace.code, platform, version)
-                                           : CMlEntities::GetVariableImportOverId(brace.code, platform, version);
-        if (shape >= EQV_OVERBRACE && shape <= EQV_UNDERPAREN) {
-            auto* e = AddElement<CMlUpperLowerHorizontal>(parent, copy, hasSub ? kLowerBrace : kUpperBrace, shape);
-            return ReadChildNode(braced, copy, e->m_pBaseBox, 1) && ReadChildNode(elems, copy, e->m_pLabelBox, 2);
+// The plain under, over or under-and-over script template.
+bool CMlMathML::ReadUnderOverScript(const UnderOverParts& u, int kind) {
+    auto* script = AddElement<CMlScript>(u.parent, u.copy, kind);
+    if (!ReadChildNode(u.elems, u.copy, script->m_pBaseBox, 1)) return false;
+    if (kind == kBoxUnderOver)
+        return ReadChildNode(u.elems, u.copy, script->m_pLowerBox, 2) &&
+               ReadChildNode(u.elems, u.copy, script->m_pUpperBox, 3);
+    return ReadChildNode(u.elems, u.copy, kind == kBoxUnder ? script->m_pLowerBox : script->m_pUpperBox, 2);
+}
+
+// A bar, brace or arrow decorating the base.
+bool CMlMathML::ReadUnderOverDecoration(const UnderOverParts& u, int kind, int shape) {
+    auto* e = AddElement<CMlUnderOver>(u.parent, u.copy, kind, shape);
+    return ReadChildNode(u.elems, u.attribute, e->m_pBaseBox, 1);
+}
+
+// "munderover": a long arrow with text under and over it, limits, a
+// relation with text stacked over and under it, or the script template.
+bool CMlMathML::ReadMUnderAndOver(const UnderOverParts& u) {
+    const int platform = m_stParam.iPlatform, version = m_stParam.iVersion;
+    const FirstChar& base = u.base;
+    if (base.count == 1) {
+        const int arrow =
+            LongArrowShape(&CMlEntities::GetVariableImportUnderOverLongArrowId, base.code, platform, version);
+        if (arrow != -1) {
+            auto* e = AddElement<CMlLongArrow>(u.parent, u.copy, kLongArrowBoth, arrow);
+            return ReadChildNode(u.elems, u.copy, e->m_pLowerBox, 2) &&
+                   ReadChildNode(u.elems, u.copy, e->m_pUpperBox, 3);
+        }
+        bool done = false;
+        const bool ok = ReadUnderOverLimits(u, done);
+        if (done || !ok) return ok;
+        if (base.text == "=" || base.code == 0x2261) {
+            auto* e = AddElement<CMlFraction>(u.parent, u.copy, kVerticalFraction,
+                                              base.text == "=" ? kEqualsBar : kIdentityBar);
+            return ReadChildNode(u.elems, u.copy, e->GetNumeBox(), 3) &&
+                   ReadChildNode(u.elems, u.copy, e->GetDenoBox(), 2);
         }
     }
-    FirstChar script = FirstOf(elems[1]);
-    const FirstChar base = FirstOf(elems[0]);
-    if (script.count == 1) script.code = AccentCode(script.code, hasSub);
-    if (hasSub) {
-        // An integral or large operator sign takes what is under it as its
-        // limit, whatever that is ("=" too).
-        if (base.count == 1) {
-            bool done = false;
-            const bool ok = limits(base, true, done);
-            if (done || !ok) return ok;
-        }
-        if (script.count == 1) {
-            const int bar = CMlEntities::GetVariableImportUnderId(script.code, platform, version);
-            if (bar != -1) {
-                // A brace under the content is the horizontal brace template.
-                return decoration(kUnderBar, bar);
-            }
-            const int arrow = CMlEntities::GetVariableImportUnderArrowId(script.code, platform, version);
-            const int longArrow = CMlEntities::GetVariableImportUnderLongArrowId(script.code, platform, version);
-            // An arrow under the content decorates it, with or without the
-            // accent attribute (Temml and MathJax leave it out); only an arrow
-            // that has no decoration form is a long arrow over its label.
-            if (arrow != -1) return decoration(kUnderArrow, arrow);
-            if (!accentAttribute && longArrow != -1) {
-                auto* e = AddElement<CMlLongArrow>(parent, copy, kLongArrowOver, longArrow);
-                return ReadChildNode(elems, copy, e->m_pUpperBox, 1);
-            }
-        }
-        if (base.count == 1) {
-            const int longArrow =
-                LongArrowShape(&CMlEntities::GetVariableImportUnderLongArrowId, base.code, platform, version);
-            if (longArrow != -1) {
-                auto* e = AddElement<CMlLongArrow>(parent, copy, kLongArrowUnder, longArrow);
-                return ReadChildNode(elems, copy, e->m_pLowerBox, 2);
-            }
-        }
-        return fallback(kBoxUnder);
-    }
+    return ReadUnderOverScript(u, kBoxUnderOver);
+}
 
-    // mover
+// A labelled brace: the export writes the braced content with its brace as
+// the base of the label.  Sets `handled` when the element has that form.
+bool CMlMathML::ReadLabelledBrace(const UnderOverParts& u, const CMlXMLNode& node, bool hasSub, bool& handled) {
+    handled = false;
+    if (u.elems[0].GetNodeName() != node.GetNodeName()) return true;
+    const int platform = m_stParam.iPlatform, version = m_stParam.iVersion;
+    const Elements braced = ElementChildren(u.elems[0]);
+    const FirstChar brace = braced.size() == 2 ? FirstOf(braced[1]) : FirstChar();
+    const int shape = brace.count != 1 ? -1
+                      : hasSub         ? CMlEntities::GetVariableImportUnderId(brace.code, platform, version)
+                                       : CMlEntities::GetVariableImportOverId(brace.code, platform, version);
+    if (shape < EQV_OVERBRACE || shape > EQV_UNDERPAREN) return true;
+    handled = true;
+    auto* e = AddElement<CMlUpperLowerHorizontal>(u.parent, u.copy, hasSub ? kLowerBrace : kUpperBrace, shape);
+    return ReadChildNode(braced, u.copy, e->m_pBaseBox, 1) && ReadChildNode(u.elems, u.copy, e->m_pLabelBox, 2);
+}
+
+// "munder": limits, a bar, brace or arrow under the content, a long arrow
+// with text, or the script template.
+bool CMlMathML::ReadMUnder(const UnderOverParts& u) {
+    const int platform = m_stParam.iPlatform, version = m_stParam.iVersion;
+    const FirstChar &base = u.base, &script = u.script;
+    // An integral or large operator sign takes what is under it as its
+    // limit, whatever that is ("=" too).
+    if (base.count == 1) {
+        bool done = false;
+        const bool ok = ReadUnderOverLimits(u, done);
+        if (done || !ok) return ok;
+    }
+    if (script.count == 1) {
+        const int bar = CMlEntities::GetVariableImportUnderId(script.code, platform, version);
+        if (bar != -1) {
+            // A brace under the content is the horizontal brace template.
+            return ReadUnderOverDecoration(u, kUnderBar, bar);
+        }
+        const int arrow = CMlEntities::GetVariableImportUnderArrowId(script.code, platform, version);
+        const int longArrow = CMlEntities::GetVariableImportUnderLongArrowId(script.code, platform, version);
+        // An arrow under the content decorates it, with or without the
+        // accent attribute (Temml and MathJax leave it out); only an arrow
+        // that has no decoration form is a long arrow over its label.
+        if (arrow != -1) return ReadUnderOverDecoration(u, kUnderArrow, arrow);
+        if (!u.accentAttribute && longArrow != -1) {
+            auto* e = AddElement<CMlLongArrow>(u.parent, u.copy, kLongArrowOver, longArrow);
+            return ReadChildNode(u.elems, u.copy, e->m_pUpperBox, 1);
+        }
+    }
+    if (base.count == 1) {
+        const int longArrow =
+            LongArrowShape(&CMlEntities::GetVariableImportUnderLongArrowId, base.code, platform, version);
+        if (longArrow != -1) {
+            auto* e = AddElement<CMlLongArrow>(u.parent, u.copy, kLongArrowUnder, longArrow);
+            return ReadChildNode(u.elems, u.copy, e->m_pLowerBox, 2);
+        }
+    }
+    return ReadUnderOverScript(u, kBoxUnder);
+}
+
+// "mover": an accent, a bar, brace or arrow over the content, a long arrow
+// with text, a wide accent, or the script template.
+bool CMlMathML::ReadMOver(const UnderOverParts& u) {
+    const int platform = m_stParam.iPlatform, version = m_stParam.iVersion;
+    const FirstChar &base = u.base, &script = u.script;
     // A mark that calls itself an accent, under a "mover" that does not,
     // over one character: the accent of that character (a wide accent or
     // an arrow over an expression says so on the "mover").  Over no
     // character (an empty slot, "<mspace/>") it is the accent over a slot:
     // the accent of a character needs one.
-    if (script.count == 1 && !accentAttribute && Attr(elems[1], "accent") == "true" &&
+    if (script.count == 1 && !u.accentAttribute && Attr(u.elems[1], "accent") == "true" &&
         (base.count < 2 || IsNewMac(kMacRowAccents))) {
         const int accent = CMlEntities::GetAccentImportOverId(script.code, platform, version);
         if (accent != -1) {
-            auto* e = AddElement<CMlAccent>(parent, attribute, kAccentOver, accent,
+            auto* e = AddElement<CMlAccent>(u.parent, u.attribute, kAccentOver, accent,
                                             base.count == 1 ? -1 : kAccentTemplateOver);
-            return ReadChildNode(elems, attribute, e->m_pBox, 1);
+            return ReadChildNode(u.elems, u.attribute, e->m_pBox, 1);
         }
     }
     if (script.count == 1) {
         const int bar = CMlEntities::GetVariableImportOverId(script.code, platform, version);
-        if (bar != -1) return decoration(kOverBar, bar);
+        if (bar != -1) return ReadUnderOverDecoration(u, kOverBar, bar);
         const int arrow = CMlEntities::GetVariableImportOverArrowId(script.code, platform, version);
         const int longArrow = CMlEntities::GetVariableImportOverLongArrowId(script.code, platform, version);
-        bool tryWide = true;
         // An arrow over the content ("\\vec v", "\\overrightarrow{AB}")
         // decorates it, with or without the accent attribute.
-        if (arrow != -1) return decoration(kOverArrow, arrow);
-        if (!accentAttribute && longArrow != -1) {
-            auto* e = AddElement<CMlLongArrow>(parent, copy, kLongArrowUnder, longArrow);
-            return ReadChildNode(elems, copy, e->m_pLowerBox, 1);
+        if (arrow != -1) return ReadUnderOverDecoration(u, kOverArrow, arrow);
+        if (!u.accentAttribute && longArrow != -1) {
+            auto* e = AddElement<CMlLongArrow>(u.parent, u.copy, kLongArrowUnder, longArrow);
+            return ReadChildNode(u.elems, u.copy, e->m_pLowerBox, 1);
         }
-        if (tryWide) {
-            const int wide = CMlEntities::GetSymbolImportWideId(script.code, platform, version);
-            if (wide != -1) {
-                auto* e = AddElement<CMlWide>(parent, copy, wide);
-                return ReadChildNode(elems, attribute, e->m_pBaseBox, 1);
-            }
+        const int wide = CMlEntities::GetSymbolImportWideId(script.code, platform, version);
+        if (wide != -1) {
+            auto* e = AddElement<CMlWide>(u.parent, u.copy, wide);
+            return ReadChildNode(u.elems, u.attribute, e->m_pBaseBox, 1);
         }
     }
     if (base.count == 1) {
         const int longArrow =
             LongArrowShape(&CMlEntities::GetVariableImportOverLongArrowId, base.code, platform, version);
         if (longArrow != -1) {
-            auto* e = AddElement<CMlLongArrow>(parent, copy, kLongArrowOver, longArrow);
-            return ReadChildNode(elems, copy, e->m_pUpperBox, 2);
+            auto* e = AddElement<CMlLongArrow>(u.parent, u.copy, kLongArrowOver, longArrow);
+            return ReadChildNode(u.elems, u.copy, e->m_pUpperBox, 2);
         }
     }
     if (script.count == 1 && (base.count < 2 || IsNewMac(kMacRowAccents))) {
         const int accent = CMlEntities::GetAccentImportOverId(script.code, platform, version);
         if (accent != -1) {
-            auto* e = AddElement<CMlAccent>(parent, attribute, kAccentOver, accent,
+            auto* e = AddElement<CMlAccent>(u.parent, u.attribute, kAccentOver, accent,
                                             base.count == 1 ? -1 : kAccentTemplateOver);
-            return ReadChildNode(elems, attribute, e->m_pBox, 1);
+            return ReadChildNode(u.elems, u.attribute, e->m_pBox, 1);
         }
     }
-    return fallback(kBoxOver);
+    return ReadUnderOverScript(u, kBoxOver);
+}
+
+bool CMlMathML::ReadMUnderOver(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent, bool hasSub,
+                               bool hasSup, const CMlXMLNode* next, bool* consumed) {
+    if (consumed) *consumed = false;
+    const Elements elems = ElementChildren(node);
+    CMlAttribute copy = attribute;
+    GetAttribute(node, copy);
+    const bool accentAttribute = Attr(node, "accent") == "true" ||
+                                 Attr(node, hasSup ? "accent" : "accentunder") == "true" ||
+                                 Attr(node, "accentunder") == "true";
+    if (elems.empty() || (!(hasSub && hasSup) && elems.size() < 2)) return Fail("CMlMathML::ReadMUnderOver");
+
+    UnderOverParts u{elems, attribute, copy, parent, hasSup, next, consumed, accentAttribute, FirstOf(elems[0]), {}};
+    if (hasSub && hasSup) return ReadMUnderAndOver(u);
+    bool handled = false;
+    const bool ok = ReadLabelledBrace(u, node, hasSub, handled);
+    if (handled) return ok;
+    u.script = FirstOf(elems[1]);
+    if (u.script.count == 1) u.script.code = AccentCode(u.script.code, hasSub);
+    return hasSub ? ReadMUnder(u) : ReadMOver(u);
 }
 
 bool CMlMathML::ReadMMultiScript(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent) {

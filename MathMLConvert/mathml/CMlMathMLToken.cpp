@@ -1,7 +1,7 @@
 // Token elements (mi, mn, mo, mtext, mglyph, ms, mspace) and the making of
 // character and symbol leaves.
-#include "MathMLConvert/mathml/CMlMathML.h"
 #include "MathMLConvert/core/MlBoldGreek.h"
+#include "MathMLConvert/mathml/CMlMathML.h"
 #include "MathMLConvert/mathml/MlMathMLText.h"
 #include "MathMLConvert/mathml/MlTemplateCodes.h"
 
@@ -223,8 +223,8 @@ bool CMlMathML::ReadMSpace(const CMlXMLNode& node, CMlTemplate* parent) {
     if (width.empty()) return true;
     // MathML's named spaces, in eighteenths of an em.
     static constexpr std::pair<std::string_view, const char*> kNamedSpaces[] = {
-        {"veryverythinmathspace", "0.0556em"}, {"verythinmathspace", "0.1111em"}, {"thinmathspace", "0.1667em"},
-        {"mediummathspace", "0.2222em"},       {"thickmathspace", "0.2778em"},    {"verythickmathspace", "0.3333em"},
+        {"veryverythinmathspace", "0.0556em"},  {"verythinmathspace", "0.1111em"}, {"thinmathspace", "0.1667em"},
+        {"mediummathspace", "0.2222em"},        {"thickmathspace", "0.2778em"},    {"verythickmathspace", "0.3333em"},
         {"veryverythickmathspace", "0.3889em"},
     };
     for (const auto& [name, length] : kNamedSpaces)
@@ -241,8 +241,8 @@ bool CMlMathML::ReadMSpace(const CMlXMLNode& node, CMlTemplate* parent) {
     while (n < width.size() && (IsDigit(static_cast<unsigned char>(width[n])) || width[n] == '.')) ++n;
     std::vector<int> kinds;
     if (n > 0 && n < width.size())
-        kinds = CMlSpace::GetEqSpacesBySize(width.substr(0, n), width.substr(n), m_stParam.iPlatform,
-                                            m_stParam.iVersion);
+        kinds =
+            CMlSpace::GetEqSpacesBySize(width.substr(0, n), width.substr(n), m_stParam.iPlatform, m_stParam.iVersion);
     // A negative width (a kern) or a zero one draws no space.
     if (kinds.empty() && n > 0 && MlReadDouble(width) > 0)
         CMlSingleton<CMlWarning>::GetInstance()->SetWarning("The Space is not supported", width);
@@ -259,38 +259,162 @@ bool CMlMathML::ReadMS(const CMlXMLNode& node, const CMlAttribute& attribute, CM
            CreateCharacter(right, attribute, parent);
 }
 
+// A text of ASCII characters: one character element of the whole text,
+// upright where it is a function name or a text.
+bool CMlMathML::ReadPlainText(const CMlXMLNode& textNode, const std::string& value, const std::string& variant,
+                              const CMlAttribute& attribute, CMlTemplate* parent) {
+    const Variant v = VariantOf(variant);
+    const std::string trimmed = RemoveSpace(value);
+    if (trimmed.empty()) return true;
+    CMlAttribute copy = attribute;
+    ApplyVariant(v, static_cast<unsigned char>(trimmed[0]), copy);
+    // A word of letters in an identifier is a function name, and the
+    // letters of a text are text: both upright, in their styles.
+    const CMlXMLNode token = textNode.GetParentNode();
+    // Letters the identifier says are italic are variables, however many
+    // ("<mi mathvariant=\"italic\">cost</mi>"): no function's name is
+    // looked for among them, by the editor or by any reader.
+    if (copy.m_iStyle == -1 && variant == "italic" && IsElementNamed(token, "mi") && AllLetters(trimmed)) {
+        copy.m_bExist = true;
+        copy.m_iStyle = ML_STYLE_VARIABLE;
+    }
+    if (copy.m_iStyle == -1) {
+        const bool identifier = IsElementNamed(token, "mi");
+        const bool upright = identifier && AllLetters(trimmed) && (trimmed.size() > 1 || variant == "normal");
+        if (upright || (!identifier && IsElementNamed(token, "mtext"))) {
+            copy.m_bExist = true;
+            copy.m_iStyle = upright ? kFunctionStyle : kTextStyle;
+        }
+    }
+    return CreateCharacter(trimmed, copy, parent);
+}
+
+// A character of the mathematical alphanumeric block: its plain letter or
+// digit in the face and style of its alphabet.
+bool CMlMathML::ReadMathAlphanumeric(uint32_t plain, int face, int style, const CMlAttribute& attribute,
+                                     CMlTemplate* parent) {
+    CMlAttribute copy = attribute;
+    copy.m_bExist = true;
+    if (face != ML_FACE_UNSET)
+        copy.m_iFace = face;
+    else if (style != -1)
+        copy.m_iFace = ML_FACE_NONE;
+    copy.m_iStyle = style;
+    if (plain > 0x7E) {
+        const int id = CMlEntities::GetSymbolId(plain);
+        if (id == -1 && plain == 0x03DC) {
+            // The capital digamma has no symbol of its own: it keeps its code.
+            if (copy.m_dSize == m_aStyleAttribute[ML_SLOT_TEXT].m_dSize) copy.m_dSize = -1;
+            AddElement<CMlUnicode>(parent, copy, static_cast<uint16_t>(plain), 0);
+        } else if (!(id != -1 ? CreateSymbol(id, copy, parent) : CreateCharacter(Utf8(plain), copy, parent))) {
+            return false;
+        }
+    } else if (!CreateCharacter(std::string(1, static_cast<char>(plain)), copy, parent)) {
+        return false;
+    }
+    return true;
+}
+
+// A character beyond ASCII found through the import tables: a large
+// operator (taking the node after its token as operand), a character of the
+// text font, a symbol, a space, a letter of a styled alphabet, or its
+// replacement text.  `textAttribute` is given inside a text.
+bool CMlMathML::ReadCodedCharacter(const CMlXMLNode& textNode, uint32_t code, uint32_t written,
+                                   const std::string& local, const CMlAttribute& attribute,
+                                   const CMlAttribute* textAttribute, CMlTemplate* parent, const CMlXMLNode*& next,
+                                   bool* consumed) {
+    const int platform = m_stParam.iPlatform;
+    const int version = m_stParam.iVersion;
+    const bool text = textAttribute != nullptr;
+    st_convertintegraldata integral{};
+    st_convertsumdata sum{};
+    int32_t kind = -1;
+    CMlAttribute none;
+    if (CMlEntities::GetImportIntegralData(code, platform, version, integral)) {
+        auto* e = AddElement<CMlIntegral>(parent, none, kIntegralAlone, integral.bByCount != 0, integral.iIntegralKind,
+                                          integral.iSignCount);
+        if (next) {
+            if (!ReadNode(*next, attribute, e->m_pIntegrandBox, nullptr, nullptr, false)) return false;
+            *consumed = true;
+            next = nullptr;
+        }
+    } else if ((!IsBinaryTwin(written) || Attr(textNode.GetParentNode(), "largeop") == "true") &&
+               CMlEntities::GetImportSumData(code, platform, version, sum)) {
+        auto* e = AddElement<CMlSum>(parent, none, kLargeOperatorAlone, sum.iSymbolId);
+        if (next) {
+            if (!ReadNode(*next, attribute, e->m_pOperandBox, nullptr, nullptr, false)) return false;
+            *consumed = true;
+            next = nullptr;
+        }
+    } else if (const uint8_t ascii =
+                   code <= 0xFFFF ? CMlEntities::GetAsciiFromUnicode(static_cast<uint16_t>(code), platform, version)
+                                  : 0) {
+        (void)ascii;
+        // In the text style, at the size of where it stands (a script's
+        // character is a script's size).
+        CMlAttribute copy = text ? *textAttribute : m_aStyleAttribute[ML_SLOT_TEXT];
+        if (copy.m_dSize == m_aStyleAttribute[ML_SLOT_TEXT].m_dSize) copy.m_dSize = -1;
+        AddElement<CMlUnicode>(parent, copy, static_cast<uint16_t>(code), 0);
+        m_pPreference->ChangeTextStyleFontName(m_stParam.iPlatform, m_stParam.iVersion);
+    } else if (const int id = CMlEntities::GetSymbolId(code); id != -1) {
+        if (text && code <= 0xFFFF) {
+            // A sign of a text (the minus of "a − b") is a character of the text.
+            CMlAttribute copy = *textAttribute;
+            if (copy.m_dSize == m_aStyleAttribute[ML_SLOT_TEXT].m_dSize) copy.m_dSize = -1;
+            AddElement<CMlUnicode>(parent, copy, static_cast<uint16_t>(code), 0);
+        } else if (!CreateSymbol(id, attribute, parent)) {
+            return false;
+        }
+    } else if (CMlEntities::GetImportSpaceData(code, platform, version, kind)) {
+        AddElement<CMlSpace>(parent, none, kind);
+    } else if (const char letter =
+                   code <= 0xFFFF ? CMlEntities::GetBBCharacter(static_cast<uint16_t>(code), platform, version) : 0) {
+        CMlAttribute copy = attribute;
+        copy.m_bExist = true;
+        copy.m_iStyle = ML_STYLE_DOUBLE_STRUCK;
+        if (!CreateCharacter(std::string(1, letter), copy, parent)) return false;
+    } else if (const char cal =
+                   code <= 0xFFFF ? CMlEntities::GetCalCharacter(static_cast<uint16_t>(code), platform, version) : 0) {
+        CMlAttribute copy = attribute;
+        copy.m_bExist = true;
+        copy.m_iStyle = ML_STYLE_SCRIPT;
+        if (!CreateCharacter(std::string(1, cal), copy, parent)) return false;
+    } else if (const char frak =
+                   code <= 0xFFFF ? CMlEntities::GetFrakCharacter(static_cast<uint16_t>(code), platform, version) : 0) {
+        CMlAttribute copy = attribute;
+        copy.m_bExist = true;
+        copy.m_iStyle = ML_STYLE_FRAKTUR;
+        if (!CreateCharacter(std::string(1, frak), copy, parent)) return false;
+    } else {
+        const std::string replacement = CMlEntities::GetReplaceableText(code);
+        if (replacement.empty()) return true;
+        if (code > 0xFFFF) {
+            // Beyond the 16-bit codes an equation holds (an emoji): a
+            // question mark in its place, said.
+            CMlSingleton<CMlWarning>::GetInstance()->SetWarning(kMlBeyondPlaneWarning, local);
+            if (!CreateCharacter("?", attribute, parent)) return false;
+            return true;
+        }
+        // A character no table knows keeps its code, not a question mark,
+        // at the size of where it stands.
+        if (replacement == "?" && code <= 0xFFFF && code >= 0xA0) {
+            CMlAttribute copy = text ? *textAttribute : attribute;
+            if (copy.m_dSize == m_aStyleAttribute[ML_SLOT_TEXT].m_dSize) copy.m_dSize = -1;
+            AddElement<CMlUnicode>(parent, copy, static_cast<uint16_t>(code), 0);
+            return true;
+        }
+        const std::string& made = replacement != "?" || platform == 1 ? replacement : local;
+        if (!CreateCharacter(made, attribute, parent)) return false;
+    }
+    return true;
+}
+
 bool CMlMathML::ReadTextNode(const CMlXMLNode& textNode, const CMlAttribute& attribute, CMlTemplate* parent,
                              const CMlXMLNode* next, bool* consumed, const std::string& variant) {
     const std::string value = textNode.GetNodeText();
     const Variant v = VariantOf(variant);
-    if (!HasWideChar(value)) {
-        const std::string trimmed = RemoveSpace(value);
-        if (trimmed.empty()) return true;
-        CMlAttribute copy = attribute;
-        ApplyVariant(v, static_cast<unsigned char>(trimmed[0]), copy);
-        // A word of letters in an identifier is a function name, and the
-        // letters of a text are text: both upright, in their styles.
-        const CMlXMLNode token = textNode.GetParentNode();
-        // Letters the identifier says are italic are variables, however many
-        // ("<mi mathvariant=\"italic\">cost</mi>"): no function's name is
-        // looked for among them, by the editor or by any reader.
-        if (copy.m_iStyle == -1 && variant == "italic" && IsElementNamed(token, "mi") && AllLetters(trimmed)) {
-            copy.m_bExist = true;
-            copy.m_iStyle = ML_STYLE_VARIABLE;
-        }
-        if (copy.m_iStyle == -1) {
-            const bool identifier = IsElementNamed(token, "mi");
-            const bool upright = identifier && AllLetters(trimmed) && (trimmed.size() > 1 || variant == "normal");
-            if (upright || (!identifier && IsElementNamed(token, "mtext"))) {
-                copy.m_bExist = true;
-                copy.m_iStyle = upright ? kFunctionStyle : kTextStyle;
-            }
-        }
-        return CreateCharacter(trimmed, copy, parent);
-    }
+    if (!HasWideChar(value)) return ReadPlainText(textNode, value, variant, attribute, parent);
 
-    const int platform = m_stParam.iPlatform;
-    const int version = m_stParam.iVersion;
     // The characters of a text keep the text style and the blanks between
     // its words, beyond ASCII as well ("é ü").
     const bool text = attribute.m_iStyle == -1 && IsElementNamed(textNode.GetParentNode(), "mtext");
@@ -326,25 +450,7 @@ bool CMlMathML::ReadTextNode(const CMlXMLNode& textNode, const CMlAttribute& att
         uint32_t plain = 0;
         int face = ML_FACE_UNSET, style = -1;
         if (mlmathml::MathAlphanumeric(code, plain, face, style)) {
-            CMlAttribute copy = attribute;
-            copy.m_bExist = true;
-            if (face != ML_FACE_UNSET)
-                copy.m_iFace = face;
-            else if (style != -1)
-                copy.m_iFace = ML_FACE_NONE;
-            copy.m_iStyle = style;
-            if (plain > 0x7E) {
-                const int id = CMlEntities::GetSymbolId(plain);
-                if (id == -1 && plain == 0x03DC) {
-                    // The capital digamma has no symbol of its own: it keeps its code.
-                    if (copy.m_dSize == m_aStyleAttribute[ML_SLOT_TEXT].m_dSize) copy.m_dSize = -1;
-                    AddElement<CMlUnicode>(parent, copy, static_cast<uint16_t>(plain), 0);
-                } else if (!(id != -1 ? CreateSymbol(id, copy, parent) : CreateCharacter(Utf8(plain), copy, parent))) {
-                    return false;
-                }
-            } else if (!CreateCharacter(std::string(1, static_cast<char>(plain)), copy, parent)) {
-                return false;
-            }
+            if (!ReadMathAlphanumeric(plain, face, style, attribute, parent)) return false;
             continue;
         }
         const uint32_t written = code;
@@ -368,89 +474,9 @@ bool CMlMathML::ReadTextNode(const CMlXMLNode& textNode, const CMlAttribute& att
             continue;
         }
 
-        st_convertintegraldata integral{};
-        st_convertsumdata sum{};
-        int32_t kind = -1;
-        CMlAttribute none;
-        if (CMlEntities::GetImportIntegralData(code, platform, version, integral)) {
-            auto* e = AddElement<CMlIntegral>(parent, none, kIntegralAlone, integral.bByCount != 0,
-                                              integral.iIntegralKind, integral.iSignCount);
-            if (next) {
-                if (!ReadNode(*next, attribute, e->m_pIntegrandBox, nullptr, nullptr, false)) return false;
-                *consumed = true;
-                next = nullptr;
-            }
-        } else if ((!IsBinaryTwin(written) || Attr(textNode.GetParentNode(), "largeop") == "true") &&
-                   CMlEntities::GetImportSumData(code, platform, version, sum)) {
-            auto* e = AddElement<CMlSum>(parent, none, kLargeOperatorAlone, sum.iSymbolId);
-            if (next) {
-                if (!ReadNode(*next, attribute, e->m_pOperandBox, nullptr, nullptr, false)) return false;
-                *consumed = true;
-                next = nullptr;
-            }
-        } else if (const uint8_t ascii =
-                       code <= 0xFFFF ? CMlEntities::GetAsciiFromUnicode(static_cast<uint16_t>(code), platform, version)
-                                      : 0) {
-            (void)ascii;
-            // In the text style, at the size of where it stands (a script's
-            // character is a script's size).
-            CMlAttribute copy = text ? textAttribute : m_aStyleAttribute[ML_SLOT_TEXT];
-            if (copy.m_dSize == m_aStyleAttribute[ML_SLOT_TEXT].m_dSize) copy.m_dSize = -1;
-            AddElement<CMlUnicode>(parent, copy, static_cast<uint16_t>(code), 0);
-            m_pPreference->ChangeTextStyleFontName(m_stParam.iPlatform, m_stParam.iVersion);
-        } else if (const int id = CMlEntities::GetSymbolId(code); id != -1) {
-            if (text && code <= 0xFFFF) {
-                // A sign of a text (the minus of "a − b") is a character of the text.
-                CMlAttribute copy = textAttribute;
-                if (copy.m_dSize == m_aStyleAttribute[ML_SLOT_TEXT].m_dSize) copy.m_dSize = -1;
-                AddElement<CMlUnicode>(parent, copy, static_cast<uint16_t>(code), 0);
-            } else if (!CreateSymbol(id, attribute, parent)) {
-                return false;
-            }
-        } else if (CMlEntities::GetImportSpaceData(code, platform, version, kind)) {
-            AddElement<CMlSpace>(parent, none, kind);
-        } else if (const char letter = code <= 0xFFFF
-                                           ? CMlEntities::GetBBCharacter(static_cast<uint16_t>(code), platform, version)
-                                           : 0) {
-            CMlAttribute copy = attribute;
-            copy.m_bExist = true;
-            copy.m_iStyle = ML_STYLE_DOUBLE_STRUCK;
-            if (!CreateCharacter(std::string(1, letter), copy, parent)) return false;
-        } else if (const char cal = code <= 0xFFFF
-                                        ? CMlEntities::GetCalCharacter(static_cast<uint16_t>(code), platform, version)
-                                        : 0) {
-            CMlAttribute copy = attribute;
-            copy.m_bExist = true;
-            copy.m_iStyle = ML_STYLE_SCRIPT;
-            if (!CreateCharacter(std::string(1, cal), copy, parent)) return false;
-        } else if (const char frak = code <= 0xFFFF
-                                         ? CMlEntities::GetFrakCharacter(static_cast<uint16_t>(code), platform, version)
-                                         : 0) {
-            CMlAttribute copy = attribute;
-            copy.m_bExist = true;
-            copy.m_iStyle = ML_STYLE_FRAKTUR;
-            if (!CreateCharacter(std::string(1, frak), copy, parent)) return false;
-        } else {
-            const std::string replacement = CMlEntities::GetReplaceableText(code);
-            if (replacement.empty()) continue;
-            if (code > 0xFFFF) {
-                // Beyond the 16-bit codes an equation holds (an emoji): a
-                // question mark in its place, said.
-                CMlSingleton<CMlWarning>::GetInstance()->SetWarning(kMlBeyondPlaneWarning, local);
-                if (!CreateCharacter("?", attribute, parent)) return false;
-                continue;
-            }
-            // A character no table knows keeps its code, not a question mark,
-            // at the size of where it stands.
-            if (replacement == "?" && code <= 0xFFFF && code >= 0xA0) {
-                CMlAttribute copy = text ? textAttribute : attribute;
-                if (copy.m_dSize == m_aStyleAttribute[ML_SLOT_TEXT].m_dSize) copy.m_dSize = -1;
-                AddElement<CMlUnicode>(parent, copy, static_cast<uint16_t>(code), 0);
-                continue;
-            }
-            const std::string& made = replacement != "?" || platform == 1 ? replacement : local;
-            if (!CreateCharacter(made, attribute, parent)) return false;
-        }
+        if (!ReadCodedCharacter(textNode, code, written, local, attribute, text ? &textAttribute : nullptr, parent,
+                                next, consumed))
+            return false;
     }
     return true;
 }

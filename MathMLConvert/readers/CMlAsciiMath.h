@@ -150,7 +150,13 @@ public:
     // At most `limit` records of the span (0: all).
     Records GetArrayOfCommands(Span span, const CMlAttribute& attribute, bool argumentMode, bool matrixCheck,
                                size_t limit = 0);
+    // A blank or control byte, which only separates tokens.
+    static bool IsBlank(char c);
     bool GetNextElement(Span span, size_t& position, Record& record, bool argumentMode);
+    bool ReadShortForm(Span span, size_t start, size_t pos, Record& record, size_t& position);
+    bool ReadAliasWord(Span span, size_t start, size_t pos, Record& record, size_t& position);
+    bool ReadWordOrSymbol(Span span, size_t start, size_t pos, Record& record, size_t& position, bool& read);
+    void ReadPlainCharacters(Span span, size_t start, size_t pos, Record& record, size_t& position);
     bool ReadDifferential(Span span, size_t start, size_t pos, Record& record);
     bool ReadBracketPair(Span span, size_t start, size_t pos, Record& record, bool argumentMode);
     bool ReadCommandArguments(Span span, size_t& pos, int args, int kind, Record& record, size_t& failedAt);

@@ -5,9 +5,9 @@
 #include "MathMLConvert/core/CMlEntities.h"
 #include "MathMLConvert/core/CMlError.h"
 #include "MathMLConvert/readers/CMlAsciiMath.h"
+#include "MathMLConvert/readers/CMlReaderLimits.h"
 #include "foundation/QnfNesting.h"
 #include "foundation/TextConvert.h"
-#include "MathMLConvert/readers/CMlReaderLimits.h"
 
 #include <algorithm>
 #include <array>
@@ -25,19 +25,18 @@ struct Replacement {
 // Short forms read as the word they stand for; "lt" and "gt" are the words
 // of "<" and ">" (an HTML page cannot hold those bare).
 constexpr std::array<Replacement, 25> kReplacements = {{
-    {"lt=", "le"},     {"gt=", "ge"},     {"lt", "<"},      {"gt", ">"},
-    {"nnn", "bigcap"}, {"uuu", "bigcup"}, {"nn", "cap"},    {"uu", "cup"},    {"times", "xx"},
-    {"->", "rarr"},    {"<-", "larr"},    {"|->", "brarr"}, {">->", "trarr"}, {"...", "ldots"},
-    {"CC", "bbbC"},    {"NN", "bbbN"},    {"QQ", "bbbQ"},   {"RR", "bbbR"},   {"ZZ", "bbbZ"},
-    {"<=>", "hArr"},   {"=>", "rArr"},    {">=", "ge"},     {"<=", "le"},     {"to", "rarr"},
-    {"cdot", "*"},
+    {"lt=", "le"},     {"gt=", "ge"},    {"lt", "<"},      {"gt", ">"},      {"nnn", "bigcap"},
+    {"uuu", "bigcup"}, {"nn", "cap"},    {"uu", "cup"},    {"times", "xx"},  {"->", "rarr"},
+    {"<-", "larr"},    {"|->", "brarr"}, {">->", "trarr"}, {"...", "ldots"}, {"CC", "bbbC"},
+    {"NN", "bbbN"},    {"QQ", "bbbQ"},   {"RR", "bbbR"},   {"ZZ", "bbbZ"},   {"<=>", "hArr"},
+    {"=>", "rArr"},    {">=", "ge"},     {"<=", "le"},     {"to", "rarr"},   {"cdot", "*"},
 }};
 
-// AsciiMath's and, or and turnstile, which the symbol table has no written
+// AsciiMath's and, or, turnstile and triangle, which the symbol table has no written
 // form for, and the LaTeX names that AsciiMath takes for its own symbols (the
 // second names of its symbol lists), as whole words: "leftarrow" is no "le"
 // and letters.  "top" and "bot" stay letters, as words people use.
-constexpr std::array<Replacement, 59> kSecondNames = {{
+constexpr std::array<Replacement, 61> kSecondNames = {{
     {"^^", "\u2227"},
     {"vv", "\u2228"},
     {"|--", "\u22A2"},
@@ -97,6 +96,8 @@ constexpr std::array<Replacement, 59> kSecondNames = {{
     {"vdots", "\u22EE"},
     {"frown", "\u2322"},
     {"vartheta", "\u03D1"},
+    {"triangle", "\u25B3"},
+    {"/_\\", "\u25B3"},
 }};
 
 // The invisible pair "{:" ... ":}": its row in the tables below.
@@ -115,22 +116,67 @@ struct CommandWord {
 // The words of the table after "text" are not in every AsciiMath reader,
 // but are in the common ones and in what the AsciiMath export writes.
 constexpr std::array<CommandWord, 62> kCommands = {{
-    {"stackrel", 2, AK_STACKREL}, {"sqrt", 1, AK_ROOT},     {"root", 2, AK_ROOT},         {"^", 1, AK_SUPERSCRIPT},
-    {"_", 1, AK_SUBSCRIPT},       {"bar", 1, AK_ACCENT},    {"ul", 1, AK_UNDERLINE},      {"hat", 1, AK_ACCENT},
-    {"vec", 1, AK_ACCENT},        {"dot", 1, AK_ACCENT},    {"ddot", 1, AK_ACCENT},       {"dddot", 1, AK_ACCENT},
-    {"//", 1, AK_SLASH_FRACTION}, {"/", 1, AK_FRACTION},    {"\\ ", 0, AK_SPACE},         {"quad", 0, AK_SPACE},
-    {"qquad", 0, AK_SPACE},       {"and", 0, AK_FUNCTION},  {"or", 0, AK_FUNCTION},       {"if", 0, AK_FUNCTION},
-    {"arcsin", 0, AK_FUNCTION},   {"arccos", 0, AK_FUNCTION}, {"arctan", 0, AK_FUNCTION}, {"coth", 0, AK_FUNCTION},
-    {"sech", 0, AK_FUNCTION},     {"csch", 0, AK_FUNCTION}, {"exp", 0, AK_FUNCTION},
-    {"sinh", 0, AK_FUNCTION},     {"cosh", 0, AK_FUNCTION}, {"tanh", 0, AK_FUNCTION},     {"sin", 0, AK_FUNCTION},
-    {"cos", 0, AK_FUNCTION},      {"tan", 0, AK_FUNCTION},  {"csc", 0, AK_FUNCTION},      {"sec", 0, AK_FUNCTION},
-    {"cot", 0, AK_FUNCTION},      {"log", 0, AK_FUNCTION},  {"ln", 0, AK_FUNCTION},       {"det", 0, AK_FUNCTION},
-    {"dim", 0, AK_FUNCTION},      {"lim", 0, AK_FUNCTION},  {"mod", 0, AK_FUNCTION},      {"gcd", 0, AK_FUNCTION},
-    {"lcm", 0, AK_FUNCTION},      {"Lim", 0, AK_FUNCTION},  {"min", 0, AK_FUNCTION},      {"max", 0, AK_FUNCTION},
-    {"text", 1, AK_TEXT},         {"norm", 1, AK_NORM},     {"underset", 2, AK_UNDERSET}, {"overset", 2, AK_OVERSET},
-    {"tilde", 1, AK_ACCENT},      {"ubrace", 1, AK_UNDERLINE}, {"obrace", 1, AK_UNDERLINE},
-    {"underbrace", 1, AK_UNDERLINE}, {"overbrace", 1, AK_UNDERLINE}, {"abs", 1, AK_NORM},
-    {"floor", 1, AK_NORM},        {"ceil", 1, AK_NORM},     {"color", 2, AK_COLOR},       {"cancel", 1, AK_CANCEL},
+    {"stackrel", 2, AK_STACKREL},
+    {"sqrt", 1, AK_ROOT},
+    {"root", 2, AK_ROOT},
+    {"^", 1, AK_SUPERSCRIPT},
+    {"_", 1, AK_SUBSCRIPT},
+    {"bar", 1, AK_ACCENT},
+    {"ul", 1, AK_UNDERLINE},
+    {"hat", 1, AK_ACCENT},
+    {"vec", 1, AK_ACCENT},
+    {"dot", 1, AK_ACCENT},
+    {"ddot", 1, AK_ACCENT},
+    {"dddot", 1, AK_ACCENT},
+    {"//", 1, AK_SLASH_FRACTION},
+    {"/", 1, AK_FRACTION},
+    {"\\ ", 0, AK_SPACE},
+    {"quad", 0, AK_SPACE},
+    {"qquad", 0, AK_SPACE},
+    {"and", 0, AK_FUNCTION},
+    {"or", 0, AK_FUNCTION},
+    {"if", 0, AK_FUNCTION},
+    {"arcsin", 0, AK_FUNCTION},
+    {"arccos", 0, AK_FUNCTION},
+    {"arctan", 0, AK_FUNCTION},
+    {"coth", 0, AK_FUNCTION},
+    {"sech", 0, AK_FUNCTION},
+    {"csch", 0, AK_FUNCTION},
+    {"exp", 0, AK_FUNCTION},
+    {"sinh", 0, AK_FUNCTION},
+    {"cosh", 0, AK_FUNCTION},
+    {"tanh", 0, AK_FUNCTION},
+    {"sin", 0, AK_FUNCTION},
+    {"cos", 0, AK_FUNCTION},
+    {"tan", 0, AK_FUNCTION},
+    {"csc", 0, AK_FUNCTION},
+    {"sec", 0, AK_FUNCTION},
+    {"cot", 0, AK_FUNCTION},
+    {"log", 0, AK_FUNCTION},
+    {"ln", 0, AK_FUNCTION},
+    {"det", 0, AK_FUNCTION},
+    {"dim", 0, AK_FUNCTION},
+    {"lim", 0, AK_FUNCTION},
+    {"mod", 0, AK_FUNCTION},
+    {"gcd", 0, AK_FUNCTION},
+    {"lcm", 0, AK_FUNCTION},
+    {"Lim", 0, AK_FUNCTION},
+    {"min", 0, AK_FUNCTION},
+    {"max", 0, AK_FUNCTION},
+    {"text", 1, AK_TEXT},
+    {"norm", 1, AK_NORM},
+    {"underset", 2, AK_UNDERSET},
+    {"overset", 2, AK_OVERSET},
+    {"tilde", 1, AK_ACCENT},
+    {"ubrace", 1, AK_UNDERLINE},
+    {"obrace", 1, AK_UNDERLINE},
+    {"underbrace", 1, AK_UNDERLINE},
+    {"overbrace", 1, AK_UNDERLINE},
+    {"abs", 1, AK_NORM},
+    {"floor", 1, AK_NORM},
+    {"ceil", 1, AK_NORM},
+    {"color", 2, AK_COLOR},
+    {"cancel", 1, AK_CANCEL},
     {"frac", 2, AK_FRAC},
 }};
 
@@ -182,38 +228,18 @@ constexpr size_t kLongestSymbol = 24;
 constexpr uint32_t kUnknown = 0;
 constexpr uint32_t kNoClose = 1;
 
-bool isBlank(char c) {
-    const unsigned char b = static_cast<unsigned char>(c);
-    return b <= 32 || b == 127;
-}
-
 bool isLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
-
-// Moves a record out of its content, leaving a filler in its place.  A chain
-// of fractions ("a/b/c/...") nests each one in the next: moving keeps the
-// work linear in the chain where a copy would copy every earlier fraction.
-CMlAsciiMath::Record takeRecord(CMlAsciiMath::Record& record) {
-    CMlAsciiMath::Record taken = std::move(record);
-    record = CMlAsciiMath::Record{};
-    record.kind = AK_NONE;
-    record.source = taken.source;
-    record.attribute = taken.attribute;
-    return taken;
-}
-
-// A number's token ("12", "3.5").
-bool isNumberToken(const CMlAsciiMath::Record& record) {
-    return record.kind == AK_CHARACTER && !record.ownLook && !record.name.empty() &&
-           std::isdigit(static_cast<unsigned char>(record.name.front())) &&
-           std::all_of(record.name.begin(), record.name.end(),
-                       [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '.'; });
-}
 
 bool startsAt(const std::string& text, size_t pos, size_t limit, std::string_view word) {
     return pos + word.size() <= limit && std::string_view(text).substr(pos, word.size()) == word;
 }
 
 } // namespace
+
+bool CMlAsciiMath::IsBlank(char c) {
+    const unsigned char b = static_cast<unsigned char>(c);
+    return b <= 32 || b == 127;
+}
 
 std::string_view CMlAsciiMath::OpeningAt(size_t position, size_t limit) const {
     for (const std::string_view token : kOpening)
@@ -290,222 +316,6 @@ bool CMlAsciiMath::ReadReplacement(const std::string& text, Record& record) {
     return ok;
 }
 
-bool CMlAsciiMath::TokensComplete(Span span, const CMlAttribute& attribute) {
-    size_t pos = span.begin;
-    size_t tokens = 0;
-    Look look;
-    look = attribute;
-    // Fractions in a row ("a/b^2/b^2/...") each take the one before as their
-    // numerator and nest one deeper: a chain longer than the nesting allows
-    // is refused here, before the records of the whole line are made (the
-    // scripts right after a fraction belong to its denominator).
-    int chain = 0;
-    int scripts = 0;
-    int lastScript = 0;
-    bool tooDeep = false;
-    // The fewest nodes of a document the lines read so far make: a text that
-    // surely makes more than a document holds (a chain of a million scripts)
-    // is refused here too, before any record or element of its line is
-    // made.  A subscript and a superscript in a row share one template.
-    size_t& nodes = m_FewestNodes;
-    int unpaired = 0;
-    while (pos < span.end) {
-        Record record;
-        record.attribute = look;
-        if (!GetNextElement(span, pos, record, false)) break;
-        ++tokens;
-        const int kind = record.kind;
-        if (kind == AK_SUBSCRIPT || kind == AK_SUPERSCRIPT) {
-            nodes += unpaired != 0 && unpaired != kind ? 1 : 2;
-            unpaired = unpaired != 0 && unpaired != kind ? 0 : kind;
-        } else {
-            unpaired = 0;
-        }
-        nodes += FewestNodes(record);
-        if (nodes > size_t(qn::kMaxQnfNodes)) {
-            SetMlError(ML_ERR_TOO_LARGE, "CMlAsciiMath::ReadContent - more parts than a document holds");
-            m_bFatal = true;
-            return false;
-        }
-        if (kind == AK_FRACTION || kind == AK_SLASH_FRACTION) {
-            ++chain;
-            scripts = 0;
-            lastScript = 0;
-            if (chain - 1 + m_iDepth > mlreaders::kMaxTextNesting) tooDeep = true;
-        } else if ((kind == AK_SUBSCRIPT || kind == AK_SUPERSCRIPT) && chain > 0 && scripts < 2 && kind != lastScript) {
-            ++scripts;
-            lastScript = kind;
-        } else {
-            chain = 0;
-        }
-    }
-    m_CountedSpan = span;
-    m_CountedTokens = tokens;
-    if (!m_bFatal && tooDeep) FailTooDeep("CMlAsciiMath::ReadContent");
-    return !m_bFatal;
-}
-
-size_t CMlAsciiMath::FewestNodes(const Record& record) {
-    size_t nodes = 0;
-    if (record.kind == AK_CHARACTER && !record.name.empty()) nodes = 1;
-    // A typed "*" may be left out.
-    if (record.kind == AK_SYMBOL && record.name != "*") nodes = 1;
-    if (record.kind == AK_SUBSCRIPT || record.kind == AK_SUPERSCRIPT)
-        for (const Record& argument : record.args()) nodes += FewestNodes(argument);
-    return nodes;
-}
-
-CMlAsciiMath::Records CMlAsciiMath::GetArrayOfCommands(Span span, const CMlAttribute& attribute, bool argumentMode,
-                                                       bool matrixCheck, size_t limit) {
-    Records records;
-    if (matrixCheck) {
-        Record matrix;
-        matrix.attribute = attribute;
-        for (const auto& [open, close] : {std::pair{'(', ')'}, std::pair{'[', ']'}, std::pair{'<', '>'}}) {
-            if (GetMatrixCommand(span, matrix, open, close)) {
-                records.push_back(std::move(matrix));
-                return records;
-            }
-            if (m_bFatal) return records;
-        }
-    }
-    if (!argumentMode && limit == 0 && span.begin == m_CountedSpan.begin && span.end == m_CountedSpan.end)
-        records.reserve(m_CountedTokens + 1);
-    size_t pos = span.begin;
-    Look look;
-    look = attribute;
-    const auto digitFollows = [this](Span within, size_t at) {
-        while (at < within.end && isBlank(m_strLine[at])) ++at;
-        return at < within.end && m_strLine[at] >= '0' && m_strLine[at] <= '9';
-    };
-    while (pos < span.end && (limit == 0 || records.size() < limit)) {
-        Record record;
-        record.attribute = look;
-        if (!GetNextElement(span, pos, record, argumentMode)) break;
-        // A typed "*" may be left out; "cdot" is the dot itself.  Between
-        // two numbers it stays: left out, "2*3" would read as the number 23.
-        if (record.name == "*" && m_stParam.bOmitAsterisk == 1 &&
-            m_strLine.find("cdot", record.source.begin) >= record.source.end &&
-            !(!records.empty() && isNumberToken(records.back()) && digitFollows(span, pos)))
-            continue;
-        records.push_back(std::move(record));
-    }
-    if (records.empty()) {
-        Record none;
-        none.kind = AK_NONE;
-        none.attribute = attribute;
-        records.push_back(std::move(none));
-        return records;
-    }
-    // Two or three integral signs grouped without brackets ("{:int int:}_D",
-    // how the writer gives a double integral its region) are one sign.
-    for (Record& group : records) {
-        if (group.kind != AK_FENCE || group.parts().open != "{:" || group.parts().close != ":}") continue;
-        std::string signs;
-        for (const char c : Text(group.inside))
-            if (!isBlank(c)) signs += c;
-        const int count = signs == "intint" ? 2 : signs == "intintint" ? 3 : 0;
-        if (count == 0) continue;
-        Record sign;
-        sign.kind = AK_SYMBOL;
-        sign.name = "int";
-        sign.signs = count;
-        sign.source = group.source;
-        sign.attribute = group.attribute;
-        group = std::move(sign);
-    }
-    // Integral signs in a row are one sign of two or three.
-    for (size_t b = 0; b + 1 < records.size(); ++b) {
-        Record& sign = records[b];
-        Record& after = records[b + 1];
-        if (sign.kind == AK_SYMBOL && after.kind == AK_SYMBOL && sign.name == "int" && after.name == "int" &&
-            sign.signs < 3) {
-            after.signs = sign.signs + 1;
-            sign.kind = AK_NONE;
-        }
-    }
-    // A script after a fraction's denominator belongs to the denominator:
-    // "a/b^2" is a over b squared.
-    // The records are compacted in one pass (an erase per fraction would
-    // move the rest of the content each time).
-    size_t kept = 0;
-    for (size_t b = 0; b < records.size(); ++b) {
-        if (kept != b) records[kept] = std::move(records[b]);
-        Record& fraction = records[kept++];
-        if (fraction.kind != AK_FRACTION && fraction.kind != AK_SLASH_FRACTION) continue;
-        int seen = 0;
-        for (size_t taken = 0; taken < 2 && b + 1 < records.size(); ++taken) {
-            const int kind = records[b + 1].kind;
-            if ((kind != AK_SUBSCRIPT && kind != AK_SUPERSCRIPT) || kind == seen) break;
-            seen = kind;
-            fraction.more().args.push_back(std::move(records[++b]));
-        }
-    }
-    records.resize(kept);
-    // Fractions take what stands before them as their numerator: one token
-    // (a parenthesised group loses its parentheses), or a base with its script.
-    // A chain "a/b/c/..." nests each fraction in the next: the chain is held
-    // to the nesting limit here, before records nest deeper than the reader
-    // (and the records' own copies and destructors) may go.
-    const auto isScript = [](const Record& r) { return r.kind == AK_SUBSCRIPT || r.kind == AK_SUPERSCRIPT; };
-    std::vector<int> nesting(records.size(), 0); // how deep the fractions nest in each record
-    for (size_t b = 1; b < records.size(); ++b) {
-        Record& fraction = records[b];
-        if (fraction.kind != AK_FRACTION && fraction.kind != AK_SLASH_FRACTION) continue;
-        Record& before = records[b - 1];
-        if (before.kind == AK_NONE) continue;
-        nesting[b] = 1 + nesting[b - 1];
-        // A function with its bracketed argument is one numerator: "sin(x)/x".
-        const bool applied = b >= 2 && records[b - 2].kind == AK_FUNCTION &&
-                             (before.kind == AK_FENCE ||
-                              (CMlBase::IsAsciiMathAppliedName(records[b - 2].name) && !isScript(before)));
-        if ((isScript(before) || applied) && b >= 2 && records[b - 2].kind != AK_NONE) {
-            nesting[b] = std::max(nesting[b], 1 + nesting[b - 2]);
-            fraction.more().numer.push_back(takeRecord(records[b - 2]));
-            fraction.more().numer.push_back(takeRecord(before));
-        } else {
-            Span inside;
-            if (GetWholeGroup(before.source, inside)) {
-                fraction.more().numerSpan = inside;
-                fraction.hasNumerSpan = true;
-                before.kind = AK_NONE;
-            } else {
-                fraction.more().numer.push_back(takeRecord(before));
-            }
-        }
-        if (nesting[b] + m_iDepth > mlreaders::kMaxTextNesting) {
-            FailTooDeep("CMlAsciiMath::ReadContent");
-            Record none;
-            none.kind = AK_NONE;
-            none.attribute = attribute;
-            records.clear();
-            records.push_back(std::move(none));
-            return records;
-        }
-    }
-    return records;
-}
-
-bool CMlAsciiMath::GetWholeGroup(Span span, Span& inside) {
-    size_t pos = span.begin;
-    while (pos < span.end && isBlank(m_strLine[pos])) ++pos;
-    if (pos >= span.end || m_strLine[pos] != '(') return false;
-    int depth = 0;
-    for (size_t p = pos; p < span.end; ++p) {
-        if (m_strLine[p] == '(') ++depth;
-        if (m_strLine[p] == ')' && --depth == 0) {
-            if (p + 1 != span.end) return false;
-            size_t b = pos + 1, e = p;
-            while (b < e && isBlank(m_strLine[b])) ++b;
-            while (e > b && isBlank(m_strLine[e - 1])) --e;
-            if (b >= e) return false;
-            inside = {b, e};
-            return true;
-        }
-    }
-    return false;
-}
-
 // A differential ("dx", "dy", "dz", "dt") at `pos`: one item from `start`.
 bool CMlAsciiMath::ReadDifferential(Span span, size_t start, size_t pos, Record& record) {
     const bool differential = pos + 1 < span.end && m_strLine[pos] == 'd' &&
@@ -553,8 +363,7 @@ bool CMlAsciiMath::ReadBracketPair(Span span, size_t start, size_t pos, Record& 
 
 // The arguments of a command word, read after it from `pos`, which is left
 // after them; an argument that cannot be read is failed at `failedAt`.
-bool CMlAsciiMath::ReadCommandArguments(Span span, size_t& pos, int args, int kind, Record& record,
-                                        size_t& failedAt) {
+bool CMlAsciiMath::ReadCommandArguments(Span span, size_t& pos, int args, int kind, Record& record, size_t& failedAt) {
     for (int k = 0; k < args; ++k) {
         mlreaders::NestingGuard level(m_iDepth);
         if (level.TooDeep()) return FailTooDeep("CMlAsciiMath::GetNextElement");
@@ -598,26 +407,9 @@ bool CMlAsciiMath::ReadCommandArguments(Span span, size_t& pos, int args, int ki
     return true;
 }
 
-bool CMlAsciiMath::GetNextElement(Span span, size_t& position, Record& record, bool argumentMode) {
-    const size_t start = position;
-    size_t pos = position;
-    while (pos < span.end && isBlank(m_strLine[pos])) ++pos;
-    if (pos >= span.end) {
-        position = pos;
-        return Fail("CMlAsciiMath::GetNextElement");
-    }
-    // Blanks only separate tokens, except between the words of a text
-    // beyond ASCII ("한국어 텍스트"): there they are its word space.
-    if (!argumentMode && pos > start && start > span.begin && IsWordSpace(span, start, pos)) {
-        record.kind = AK_SPACE;
-        record.name = "\\ ";
-        position = pos;
-        record.source = {start, position};
-        return true;
-    }
-
-    // Short forms, as whole tokens only: "to" is a word, "top" is not; a
-    // longer written form of a symbol wins ("->>" is not "->" and ">").
+// Short forms, as whole tokens only: "to" is a word, "top" is not; a
+// longer written form of a symbol wins ("->>" is not "->" and ">").
+bool CMlAsciiMath::ReadShortForm(Span span, size_t start, size_t pos, Record& record, size_t& position) {
     std::string longer;
     CMlEntities::GetSymbolIdByAsciiMath(m_strLine.substr(pos, std::min(kLongestSymbol, span.end - pos)), longer);
     bool unread = false;
@@ -642,24 +434,14 @@ bool CMlAsciiMath::GetNextElement(Span span, size_t& position, Record& record, b
         }
         if (unread) break;
     }
+    return false;
+}
 
-    // A differential ("dx", "dy", "dz", "dt") is one item, as AsciiMath
-    // readers take it: "dy/dx" is dy over dx.
-    if (ReadDifferential(span, start, pos, record)) {
-        position = pos + 2;
-        return true;
-    }
-
-    // A bracket pair.
-    if (ReadBracketPair(span, start, pos, record, argumentMode)) {
-        position = record.source.end;
-        return true;
-    }
-
+// A symbol's other name or a corner word, as a whole word.
+bool CMlAsciiMath::ReadAliasWord(Span span, size_t start, size_t pos, Record& record, size_t& position) {
     for (const Replacement& row : kSymbolAliases) {
         const size_t after = pos + row.from.size();
-        if (!startsAt(m_strLine, pos, span.end, row.from) || (after < span.end && isLetter(m_strLine[after])))
-            continue;
+        if (!startsAt(m_strLine, pos, span.end, row.from) || (after < span.end && isLetter(m_strLine[after]))) continue;
         record.kind = AK_SYMBOL;
         record.name = std::string(row.to);
         position = after;
@@ -676,9 +458,14 @@ bool CMlAsciiMath::GetNextElement(Span span, size_t& position, Record& record, b
         record.source = {start, position};
         return true;
     }
+    return false;
+}
 
-    // The longest of a symbol's written form, a command word and an
-    // operator word wins ("or" is the word, not the symbol "o").
+// The longest of a symbol's written form, a command word and an
+// operator word wins ("or" is the word, not the symbol "o").
+// Fails when a command's arguments do not read; `read` says a token was read.
+bool CMlAsciiMath::ReadWordOrSymbol(Span span, size_t start, size_t pos, Record& record, size_t& position, bool& read) {
+    read = false;
     std::string matched;
     const size_t room = std::min(kLongestSymbol, span.end - pos);
     const int32_t id = CMlEntities::GetSymbolIdByAsciiMath(m_strLine.substr(pos, room), matched);
@@ -701,6 +488,7 @@ bool CMlAsciiMath::GetNextElement(Span span, size_t& position, Record& record, b
         record.name = std::string(operatorWord);
         position = pos + operatorWord.size();
         record.source = {start, position};
+        read = true;
         return true;
     }
     if (symbolLength > 0 && symbolLength >= commandLength) {
@@ -708,6 +496,7 @@ bool CMlAsciiMath::GetNextElement(Span span, size_t& position, Record& record, b
         record.name = matched;
         position = pos + symbolLength;
         record.source = {start, position};
+        read = true;
         return true;
     }
     if (command) {
@@ -717,8 +506,84 @@ bool CMlAsciiMath::GetNextElement(Span span, size_t& position, Record& record, b
         if (!ReadCommandArguments(span, pos, command->args, command->kind, record, position)) return false;
         position = pos;
         record.source = {start, position};
+        read = true;
         return true;
     }
+    return true;
+}
+
+// A number, a run of characters outside printable ASCII, or one character.
+void CMlAsciiMath::ReadPlainCharacters(Span span, size_t start, size_t pos, Record& record, size_t& position) {
+    const unsigned char c = static_cast<unsigned char>(m_strLine[pos]);
+    record.kind = AK_CHARACTER;
+    const auto digitAt = [&](size_t i) { return i < span.end && m_strLine[i] >= '0' && m_strLine[i] <= '9'; };
+    if (digitAt(pos)) {
+        // A number is one element: "x^10" raises the whole of "10".
+        size_t end = pos + 1;
+        while (digitAt(end) || (end < span.end && m_strLine[end] == '.' && digitAt(end + 1))) ++end;
+        record.name = m_strLine.substr(pos, end - pos);
+        position = end;
+        record.source = {start, position};
+        return;
+    }
+    if (c < 33 || c >= 127) {
+        // A run of characters outside printable ASCII, up to the next blank
+        // or printable ASCII character: a script sign, a bracket or a letter
+        // right after an accented letter is read as it is anywhere else.
+        const auto outside = [&](size_t i) {
+            const unsigned char b = static_cast<unsigned char>(m_strLine[i]);
+            return b != ' ' && (b < 33 || b >= 127);
+        };
+        size_t end = pos;
+        while (end < span.end && outside(end)) ++end;
+        record.name = m_strLine.substr(pos, end - pos);
+        position = end;
+    } else {
+        record.name = std::string(1, static_cast<char>(c));
+        position = pos + 1;
+    }
+    record.source = {start, position};
+}
+
+bool CMlAsciiMath::GetNextElement(Span span, size_t& position, Record& record, bool argumentMode) {
+    const size_t start = position;
+    size_t pos = position;
+    while (pos < span.end && IsBlank(m_strLine[pos])) ++pos;
+    if (pos >= span.end) {
+        position = pos;
+        return Fail("CMlAsciiMath::GetNextElement");
+    }
+    // Blanks only separate tokens, except between the words of a text
+    // beyond ASCII ("한국어 텍스트"): there they are its word space.
+    if (!argumentMode && pos > start && start > span.begin && IsWordSpace(span, start, pos)) {
+        record.kind = AK_SPACE;
+        record.name = "\\ ";
+        position = pos;
+        record.source = {start, position};
+        return true;
+    }
+
+    // Short forms, as whole tokens only.
+    if (ReadShortForm(span, start, pos, record, position)) return true;
+
+    // A differential ("dx", "dy", "dz", "dt") is one item, as AsciiMath
+    // readers take it: "dy/dx" is dy over dx.
+    if (ReadDifferential(span, start, pos, record)) {
+        position = pos + 2;
+        return true;
+    }
+
+    // A bracket pair.
+    if (ReadBracketPair(span, start, pos, record, argumentMode)) {
+        position = record.source.end;
+        return true;
+    }
+
+    if (ReadAliasWord(span, start, pos, record, position)) return true;
+
+    bool read = false;
+    if (!ReadWordOrSymbol(span, start, pos, record, position, read)) return false;
+    if (read) return true;
 
     // A quoted text: plain characters in the text style.
     if (ReadQuoted(span, pos, record.name)) {
@@ -739,35 +604,7 @@ bool CMlAsciiMath::GetNextElement(Span span, size_t& position, Record& record, b
         return true;
     }
 
-    const unsigned char c = static_cast<unsigned char>(m_strLine[pos]);
-    record.kind = AK_CHARACTER;
-    const auto digitAt = [&](size_t i) { return i < span.end && m_strLine[i] >= '0' && m_strLine[i] <= '9'; };
-    if (digitAt(pos)) {
-        // A number is one element: "x^10" raises the whole of "10".
-        size_t end = pos + 1;
-        while (digitAt(end) || (end < span.end && m_strLine[end] == '.' && digitAt(end + 1))) ++end;
-        record.name = m_strLine.substr(pos, end - pos);
-        position = end;
-        record.source = {start, position};
-        return true;
-    }
-    if (c < 33 || c >= 127) {
-        // A run of characters outside printable ASCII, up to the next blank
-        // or printable ASCII character: a script sign, a bracket or a letter
-        // right after an accented letter is read as it is anywhere else.
-        const auto outside = [&](size_t i) {
-            const unsigned char b = static_cast<unsigned char>(m_strLine[i]);
-            return b != ' ' && (b < 33 || b >= 127);
-        };
-        size_t end = pos;
-        while (end < span.end && outside(end)) ++end;
-        record.name = m_strLine.substr(pos, end - pos);
-        position = end;
-    } else {
-        record.name = std::string(1, static_cast<char>(c));
-        position = pos + 1;
-    }
-    record.source = {start, position};
+    ReadPlainCharacters(span, start, pos, record, position);
     return true;
 }
 
@@ -822,7 +659,7 @@ bool CMlAsciiMath::HoldsSymbolName(size_t begin, size_t end) const {
     bool symbol = false;
     for (size_t pos = begin; pos < end;) {
         if (!isLetter(m_strLine[pos])) {
-            if (!isBlank(m_strLine[pos])) return false;
+            if (!IsBlank(m_strLine[pos])) return false;
             ++pos;
             continue;
         }
@@ -850,7 +687,7 @@ bool CMlAsciiMath::ReadFontWord(Span span, size_t& position, Record& record) {
     if (font->style >= 0) attribute.m_iStyle = font->style;
     if (font->face != ML_FACE_UNSET) attribute.m_iFace = font->face;
     size_t pos = position + font->word.size();
-    while (pos < span.end && isBlank(m_strLine[pos])) ++pos;
+    while (pos < span.end && IsBlank(m_strLine[pos])) ++pos;
     record.kind = AK_CHARACTER;
     if (pos >= span.end) {
         // Nothing follows for the font word to set ("a+bb"): it is its own
@@ -867,7 +704,7 @@ bool CMlAsciiMath::ReadFontWord(Span span, size_t& position, Record& record) {
             record.name = m_strLine.substr(pos + opening.size(), end - close.size() - pos - opening.size());
             // Blanks only separate ("bb(m a x)": three bold letters, kept
             // apart from the name "max"), except in a line of words beyond ASCII.
-            if (!m_bTextLine) std::erase_if(record.name, [](char ch) { return isBlank(ch); });
+            if (!m_bTextLine) std::erase_if(record.name, [](char ch) { return IsBlank(ch); });
             // "bb(alpha beta)": a group holding symbols' names is read as
             // math in the font word's look.
             if (!m_bTextLine && HoldsSymbolName(pos + opening.size(), end - close.size())) {
@@ -935,7 +772,7 @@ bool CMlAsciiMath::GetMatrixCommand(Span span, Record& record, char open, char c
     Span firstRow;
     size_t pos = span.begin;
     const auto skip = [&] {
-        while (pos < span.end && isBlank(m_strLine[pos])) ++pos;
+        while (pos < span.end && IsBlank(m_strLine[pos])) ++pos;
     };
     while (true) {
         skip();

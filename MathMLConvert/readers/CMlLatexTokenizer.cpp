@@ -8,8 +8,8 @@
 #include "foundation/QnfNesting.h"
 
 #include <algorithm>
-#include <cctype>
 #include <array>
+#include <cctype>
 #include <cstring>
 #include <unordered_map>
 
@@ -255,11 +255,24 @@ struct NegatedRelation {
     std::string_view negated;
 };
 constexpr NegatedRelation kNegatedRelations[] = {
-    {"=", "\\ne"},          {"<", "\\nless"},           {">", "\\ngtr"},          {"\\in", "\\notin"},
-    {"\\le", "\\nleq"},     {"\\leq", "\\nleq"},        {"\\ge", "\\ngeq"},       {"\\geq", "\\ngeq"},
-    {"\\sim", "\\nsim"},    {"\\parallel", "\\nparallel"}, {"\\mid", "\\nmid"},     {"\\cong", "\\ncong"},
-    {"\\equiv", "\\notequiv"}, {"\\subseteq", "\\nsubseteq"}, {"\\supseteq", "\\nsupseteq"},
-    {"\\prec", "\\nprec"},  {"\\succ", "\\nsucc"},      {"\\exists", "\\nexists"},
+    {"=", "\\ne"},
+    {"<", "\\nless"},
+    {">", "\\ngtr"},
+    {"\\in", "\\notin"},
+    {"\\le", "\\nleq"},
+    {"\\leq", "\\nleq"},
+    {"\\ge", "\\ngeq"},
+    {"\\geq", "\\ngeq"},
+    {"\\sim", "\\nsim"},
+    {"\\parallel", "\\nparallel"},
+    {"\\mid", "\\nmid"},
+    {"\\cong", "\\ncong"},
+    {"\\equiv", "\\notequiv"},
+    {"\\subseteq", "\\nsubseteq"},
+    {"\\supseteq", "\\nsupseteq"},
+    {"\\prec", "\\nprec"},
+    {"\\succ", "\\nsucc"},
+    {"\\exists", "\\nexists"},
 };
 
 bool IsCommandLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -347,11 +360,13 @@ const WordIndex& CommandWords() {
     static const WordIndex index = [] {
         WordIndex words;
         const auto add = [&words](std::string_view name, size_t i, std::vector<NamedRow> WordRows::*rows) {
-            (words[LeadingWord(name, 0)].*rows).push_back({static_cast<uint16_t>(i), static_cast<uint16_t>(name.size())});
+            (words[LeadingWord(name, 0)].*rows)
+                .push_back({static_cast<uint16_t>(i), static_cast<uint16_t>(name.size())});
         };
         for (size_t i = 0; i < std::size(kLinerCommands); ++i) add(kLinerCommands[i].name, i, &WordRows::liner);
         for (size_t i = 0; i < std::size(kSizeCommands); ++i) add(kSizeCommands[i].name, i, &WordRows::size);
-        for (size_t i = 0; i < std::size(kEncloseCommands); ++i) add(kEncloseCommands[i].opening, i, &WordRows::enclose);
+        for (size_t i = 0; i < std::size(kEncloseCommands); ++i)
+            add(kEncloseCommands[i].opening, i, &WordRows::enclose);
         for (int i = 0; i < CMlEntities::GetSymbolRowCount(); ++i) {
             const std::string_view latex = CMlEntities::GetSymbolRow(i).szLatex;
             if (latex.size() < 2 || latex[0] != '\\') continue;
@@ -387,9 +402,9 @@ bool CMlLatex::KnowsWord(const std::string& word) {
         if (named(row.closing) || named(opening.substr(0, opening.find_first_of("{|*")))) return true;
     }
     // Style switches, read ahead of the commands.
-    static constexpr std::string_view kSwitches[] = {"\\displaystyle", "\\textstyle", "\\scriptstyle",
-                                                     "\\scriptscriptstyle", "\\boldmath", "\\bf", "\\bfseries",
-                                                     "\\it", "\\itshape", "\\rm", "\\upshape", "\\end"};
+    static constexpr std::string_view kSwitches[] = {
+        "\\displaystyle", "\\textstyle", "\\scriptstyle", "\\scriptscriptstyle", "\\boldmath", "\\bf", "\\bfseries",
+        "\\it",           "\\itshape",   "\\rm",          "\\upshape",           "\\end"};
     for (std::string_view name : kSwitches)
         if (named(name)) return true;
     return false;
@@ -554,7 +569,6 @@ bool CMlLatex::GetNextElement(std::string_view text, size_t& pos, st_latexconver
     return GetCommand(text, pos, command);
 }
 
-
 bool CMlLatex::SkipNextElement(std::string_view text, size_t& pos) {
     // A group is passed over without its inside being copied.
     const size_t at = SkipBlank(text, pos);
@@ -579,7 +593,8 @@ static bool ReadRowArguments(CMlLatex& reader, std::string_view text, size_t& q,
         CMlLatex::GetOption(text, q, option);
         // An empty index of a root ("\\sqrt[]{x}") and an empty label under
         // an arrow ("\\xrightarrow[]{a}") are empty slots of their template.
-        const bool emptySlot = (row.kind == LK_SQRT || row.kind == LK_LONG_ARROW) && at < text.size() && text[at] == '[';
+        const bool emptySlot =
+            (row.kind == LK_SQRT || row.kind == LK_LONG_ARROW) && at < text.size() && text[at] == '[';
         if (!option.empty() || emptySlot) command.options.push_back(option);
     }
     for (int k = 0; k < row.required; ++k) {
@@ -708,8 +723,8 @@ bool CMlLatex::GetCommand(std::string_view text, size_t& pos, st_latexconvertcom
         if (symbol == "\\not") {
             size_t r = q;
             const size_t from = SkipBlank(text, r);
-            if (from < text.size() && text[from] != '}' && text[from] != '&' &&
-                text.compare(from, 2, "\\\\") != 0 && SkipNextElement(text, r)) {
+            if (from < text.size() && text[from] != '}' && text[from] != '&' && text.compare(from, 2, "\\\\") != 0 &&
+                SkipNextElement(text, r)) {
                 command.kind = LK_NOT;
                 command.name = "\\not";
                 command.arguments.push_back(RemoveBlank(text.substr(from, r - from)));
@@ -823,183 +838,4 @@ void CMlLatex::ReadWord(std::string_view text, size_t& pos, st_latexconvertcomma
     }
     command.name = text.substr(q, end - q);
     pos = end;
-}
-
-void CMlLatex::FoldPrimes(Commands& list) {
-    auto isPrime = [](const st_latexconvertcommand& c) { return c.kind == LK_CHARACTER && c.name == "'"; };
-    auto isScript = [](const st_latexconvertcommand& c) {
-        return c.kind == LK_SUBSCRIPT || c.kind == LK_SUPERSCRIPT;
-    };
-    for (size_t i = 1; i < list.size(); ++i) {
-        if (!isPrime(list[i]) || isPrime(list[i - 1]) || isScript(list[i - 1])) continue;
-        size_t end = i;
-        while (end < list.size() && isPrime(list[end])) ++end;
-        if (end >= list.size() || !isScript(list[end])) {
-            i = end;
-            continue;
-        }
-        // "y''_1" is y sub 1 with two primes, "y'^2" y to the prime-2: the
-        // primes belong to the base, before its scripts, as TeX reads them.
-        const size_t primes = end - i;
-        size_t scripts = end + 1;
-        if (scripts < list.size() && isScript(list[scripts]) && list[scripts].kind != list[end].kind) ++scripts;
-        Commands moved(list.begin() + static_cast<long>(end), list.begin() + static_cast<long>(scripts));
-        std::string prefix;
-        for (size_t k = 0; k < primes; ++k) prefix += "\\prime";
-        bool merged = false;
-        for (st_latexconvertcommand& script : moved)
-            if (script.kind == LK_SUPERSCRIPT && !script.arguments.empty()) {
-                // The superscript's new text is its own: the views of the
-                // record show it.
-                std::string led = prefix;
-                led += '{';
-                led += script.arguments[0];
-                led += '}';
-                auto kept = std::make_shared<const std::string>(std::move(led));
-                script.arguments[0] = *kept;
-                script.kept = std::move(kept);
-                merged = true;
-            }
-        Commands primeRecords;
-        if (!merged)
-            primeRecords.assign(list.begin() + static_cast<long>(i), list.begin() + static_cast<long>(end));
-        list.erase(list.begin() + static_cast<long>(i), list.begin() + static_cast<long>(scripts));
-        moved.insert(moved.end(), primeRecords.begin(), primeRecords.end());
-        list.insert(list.begin() + static_cast<long>(i), moved.begin(), moved.end());
-        i += moved.size() - 1;
-    }
-}
-
-bool CMlLatex::SurelyTooLarge(std::string_view text) {
-    // Every command counted below takes a byte of the text and counts one
-    // node, but a script, which counts three with its argument and takes two
-    // bytes at least: a text this short cannot make too many.
-    if (text.size() <= size_t(qn::kMaxQnfNodes) / 3 * 2) return false;
-    size_t nodes = 0;
-    int unpaired = 0;
-    st_latexconvertcommand command;
-    for (size_t pos = 0; pos < text.size();) {
-        const size_t before = SkipBlank(text, pos);
-        if (before >= text.size()) break;
-        size_t at = before;
-        command = st_latexconvertcommand();
-        if (!GetNextElement(text, at, command) || at <= before) {
-            // What the reading passes over makes nothing counted here.
-            m_bTooDeep = false;
-            pos = before + 1;
-            unpaired = 0;
-            continue;
-        }
-        pos = at;
-        const int kind = command.kind;
-        if (kind == LK_SUBSCRIPT || kind == LK_SUPERSCRIPT) {
-            const bool pairs = unpaired != 0 && unpaired != kind;
-            nodes += pairs ? 1 : 2;
-            unpaired = pairs ? 0 : kind;
-            // An argument with a letter or digit in it makes a node at least.
-            for (const std::string_view argument : command.arguments)
-                if (std::any_of(argument.begin(), argument.end(),
-                                [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
-                    ++nodes;
-        } else {
-            unpaired = 0;
-            if ((kind == LK_CHARACTER || kind == LK_SYMBOL) && !command.name.empty()) ++nodes;
-        }
-        if (nodes > size_t(qn::kMaxQnfNodes)) return true;
-    }
-    return false;
-}
-
-namespace {
-// Emptied lists of commands kept by a thread for its next contents: a few,
-// each with room for a short content's commands.
-constexpr size_t kSpareCommandLists = 8;
-constexpr size_t kSpareCommandRoom = 64;
-thread_local std::vector<CMlLatex::Commands> t_spareCommands;
-} // namespace
-
-void CMlLatex::GiveBackCommands(Commands& list) {
-    list.clear();
-    if (list.capacity() == 0 || list.capacity() > kSpareCommandRoom || t_spareCommands.size() >= kSpareCommandLists)
-        return;
-    if (t_spareCommands.capacity() == 0) t_spareCommands.reserve(kSpareCommandLists);
-    t_spareCommands.push_back(std::move(list));
-}
-
-CMlLatex::Commands CMlLatex::GetArrayOfCommands(std::string_view text) {
-    Commands list;
-    if (!t_spareCommands.empty()) {
-        list = std::move(t_spareCommands.back());
-        t_spareCommands.pop_back();
-    }
-    if (m_bTooDeep) return list;
-    if (text.size() > m_uTokenizeBudget) {
-        SetMlError(ML_ERR_TOO_DEEP, "LaTeX text too long for its nesting (CMlLatex::GetArrayOfCommands)",
-                   "the text is too long for how deeply it is nested");
-        m_bTooDeep = true;
-        return list;
-    }
-    m_uTokenizeBudget -= text.size();
-    // Room for a short content's commands at once; each command is read in
-    // its place in the list.
-    list.reserve(std::min<size_t>(text.size(), 8));
-    for (size_t pos = 0; pos < text.size();) {
-        const size_t before = SkipBlank(text, pos);
-        if (before >= text.size()) break;
-        size_t at = before;
-        st_latexconvertcommand& command = list.emplace_back();
-        if (!GetNextElement(text, at, command)) {
-            if (m_bTooDeep) {
-                list.pop_back();
-                break;
-            }
-            // What cannot be read is passed over with a warning: a stray
-            // "}", "&" or "#", a command without its arguments or its
-            // closing ("\left" without "\right") is read as a word.
-            const bool known = command.kind != LK_NONE && text[before] == '\\';
-            const std::string_view closing = command.closing;
-            command = st_latexconvertcommand();
-            if (text[before] == '\\') {
-                at = before;
-                ReadWord(text, at, command);
-                // A known command that could not be read whole is incomplete,
-                // not unknown: the warning says what it lacks.
-                if (known)
-                    command.missing = !closing.empty() && text.find(closing, at) == std::string_view::npos
-                                          ? closing
-                                          : std::string_view("an argument or a delimiter");
-            } else {
-                list.pop_back();
-                Ignored(text.substr(before, 1));
-                pos = before + 1;
-                continue;
-            }
-        }
-        if (command.kind == LK_INFIX_FRACTION) {
-            const size_t start = at - command.name.size();
-            st_latexconvertcommand infix;
-            infix.kind = LK_INFIX_FRACTION;
-            infix.name = command.name;
-            infix.arguments.push_back(text.substr(0, start));
-            infix.arguments.push_back(text.substr(at));
-            list.clear();
-            list.push_back(std::move(infix));
-            return list;
-        }
-        pos = at;
-    }
-    // Only a text with a prime in it has primes to fold.
-    if (text.find('\'') != std::string::npos) FoldPrimes(list);
-
-    // Rows each ended by "\cr".
-    bool rows = list.size() % 2 == 0;
-    for (size_t i = 1; rows && i < list.size(); i += 2) rows = list[i].kind == LK_SYMBOL && list[i].name == "\\cr";
-    if (rows) {
-        st_latexconvertcommand cr;
-        cr.kind = LK_CR_ROWS;
-        for (size_t i = 0; i < list.size(); i += 2) cr.arguments.push_back(list[i].name);
-        list.clear();
-        list.push_back(std::move(cr));
-    }
-    return list;
 }

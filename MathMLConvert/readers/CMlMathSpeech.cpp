@@ -179,7 +179,8 @@ bool isSpaceOrControl(char c) {
 // any character beyond ASCII (a letter such as "ж" in "x plus ж"; the
 // reader refuses bytes that are not UTF-8).
 bool allowedCharacter(unsigned char b) {
-    return b >= 0x80 || std::isalnum(b) || b == '\t' || b == '\n' || b == '\r' || b == ' ' || b == ',' || b == '.' || b == '?';
+    return b >= 0x80 || std::isalnum(b) || b == '\t' || b == '\n' || b == '\r' || b == ' ' || b == ',' || b == '.' ||
+           b == '?';
 }
 
 } // namespace
@@ -337,20 +338,9 @@ bool CMlMathSpeech::GetAttribute(size_t& position, CMlAttribute& attribute) cons
     return any;
 }
 
-bool CMlMathSpeech::GetNextElement(size_t& position, Command& command) {
-    SkipBlank(position);
-    if (position >= m_strText.size()) return false;
-    // Inside a word that the vocabulary does not hold ("that", "cat"), the
-    // rest of its letters are letters: no name is looked for in it, so "at"
-    // there is no at sign.
-    const auto letter = [&](size_t at) { return std::isalpha(static_cast<unsigned char>(m_strText[at])) != 0; };
-    if (position > 0 && letter(position - 1) && letter(position)) {
-        command.kind = SK_TEXT;
-        command.text = std::string(1, m_strText[position++]);
-        return true;
-    }
-    const auto followedByBlank = [&](size_t end) { return end >= m_strText.size() || m_strText[end] == ' '; };
-
+// A modifier word ("squared", "over bar") as a whole word, where no
+// closing word or symbol's name makes it something else.
+bool CMlMathSpeech::ReadModifierWord(size_t& position, Command& command) {
     for (const WordKind& row : kModifiers) {
         // A whole word: "degrees" is a symbol's name, not "degree" and "s".
         if (!AtWord(position, row.word)) continue;
@@ -384,6 +374,56 @@ bool CMlMathSpeech::GetNextElement(size_t& position, Command& command) {
         position += row.word.size();
         return true;
     }
+    return false;
+}
+
+// A spoken symbol name, ended by a blank or a comma, unless it is a large
+// operator's word or the start of a longer character's name.
+bool CMlMathSpeech::ReadSymbolName(size_t& position, Command& command) {
+    std::string matched;
+    const int32_t id = CMlEntities::GetSymbolIdByMathSpeech(m_strText.substr(position, kLongestSymbolName), matched);
+    if (id < 0) return false;
+    bool operatorWord = false;
+    for (const WordKind& row : kOperators) operatorWord = operatorWord || matched == row.word;
+    const size_t end = position + matched.size();
+    // A character's name that goes on past a symbol's ("dollar sign", not
+    // "dollar" and the letters of "sign") is the character.
+    size_t asCharacter = position;
+    const bool longerCharacter = !mlelem::GetQnfCharFromMathSpeech(m_strText, asCharacter).empty() && asCharacter > end;
+    if (operatorWord || longerCharacter || !(end >= m_strText.size() || m_strText[end] == ' ' || m_strText[end] == ','))
+        return false;
+    command.kind = SK_SYMBOL;
+    command.symbolId = id;
+    position = end;
+    // An n-ary operator with its limits ("big and under i, x") is the large
+    // operator over its operand, as "sum" is.
+    const int row = CMlEntities::GetFirstSymbolRow(id);
+    st_convertsumdata sum{};
+    size_t after = end;
+    SkipBlank(after);
+    if (row >= 0 && (AtWord(after, "sub") || AtWord(after, "under")) &&
+        CMlEntities::GetImportSumDataByLatex(CMlEntities::GetSymbolRow(row).szLatex, m_stParam.iPlatform,
+                                             m_stParam.iVersion, sum) &&
+        sum.iSymbolId == id)
+        command.kind = SK_NARY;
+    return true;
+}
+
+bool CMlMathSpeech::GetNextElement(size_t& position, Command& command) {
+    SkipBlank(position);
+    if (position >= m_strText.size()) return false;
+    // Inside a word that the vocabulary does not hold ("that", "cat"), the
+    // rest of its letters are letters: no name is looked for in it, so "at"
+    // there is no at sign.
+    const auto letter = [&](size_t at) { return std::isalpha(static_cast<unsigned char>(m_strText[at])) != 0; };
+    if (position > 0 && letter(position - 1) && letter(position)) {
+        command.kind = SK_TEXT;
+        command.text = std::string(1, m_strText[position++]);
+        return true;
+    }
+    const auto followedByBlank = [&](size_t end) { return end >= m_strText.size() || m_strText[end] == ' '; };
+
+    if (ReadModifierWord(position, command)) return true;
     for (const WordKind& row : kSpeechCommands) {
         if (!At(position, row.word) || !followedByBlank(position + row.word.size())) continue;
         command.kind = row.kind;
@@ -401,36 +441,7 @@ bool CMlMathSpeech::GetNextElement(size_t& position, Command& command) {
         return true;
     }
     // A spoken symbol name; the large operators are read as such below.
-    std::string matched;
-    const int32_t id = CMlEntities::GetSymbolIdByMathSpeech(m_strText.substr(position, kLongestSymbolName), matched);
-    if (id >= 0) {
-        bool operatorWord = false;
-        for (const WordKind& row : kOperators) operatorWord = operatorWord || matched == row.word;
-        const size_t end = position + matched.size();
-        // A character's name that goes on past a symbol's ("dollar sign",
-        // not "dollar" and the letters of "sign") is the character.
-        size_t asCharacter = position;
-        const bool longerCharacter =
-            !mlelem::GetQnfCharFromMathSpeech(m_strText, asCharacter).empty() && asCharacter > end;
-        if (!operatorWord && !longerCharacter &&
-            (end >= m_strText.size() || m_strText[end] == ' ' || m_strText[end] == ',')) {
-            command.kind = SK_SYMBOL;
-            command.symbolId = id;
-            position = end;
-            // An n-ary operator with its limits ("big and under i, x") is
-            // the large operator over its operand, as "sum" is.
-            const int row = CMlEntities::GetFirstSymbolRow(id);
-            st_convertsumdata sum{};
-            size_t after = end;
-            SkipBlank(after);
-            if (row >= 0 && (AtWord(after, "sub") || AtWord(after, "under")) &&
-                CMlEntities::GetImportSumDataByLatex(CMlEntities::GetSymbolRow(row).szLatex, m_stParam.iPlatform,
-                                                     m_stParam.iVersion, sum) &&
-                sum.iSymbolId == id)
-                command.kind = SK_NARY;
-            return true;
-        }
-    }
+    if (ReadSymbolName(position, command)) return true;
     for (const WordKind& row : kOperators) {
         if (!At(position, row.word) || !followedByBlank(position + row.word.size())) continue;
         command.kind = row.kind;

@@ -41,6 +41,8 @@ public:
     bool ReadContent(size_t& position, const CMlAttribute& attribute, CMlTemplate* container);
     void SkipBlank(size_t& position) const;
     bool GetNextElement(size_t& position, Command& command);
+    bool ReadModifierWord(size_t& position, Command& command);
+    bool ReadSymbolName(size_t& position, Command& command);
     bool GetAttribute(size_t& position, CMlAttribute& attribute) const;
     // The character beyond ASCII at the position as a token, in the look of
     // the command; false (and the read refused) for a byte that is not UTF-8.
@@ -64,8 +66,7 @@ public:
     bool ReadSlash(size_t& position, const CMlAttribute& attribute, CMlTemplate* container);
     bool ReadChoose(size_t& position, const CMlAttribute& attribute, CMlTemplate* container);
     // Scripts before a base ("left sub", "left super"), then the base.
-    bool ReadPrescript(size_t& position, const Command& command, const CMlAttribute& attribute,
-                       CMlTemplate* container);
+    bool ReadPrescript(size_t& position, const Command& command, const CMlAttribute& attribute, CMlTemplate* container);
     bool ReadPrescriptBase(size_t& position, const CMlAttribute& attribute, CMlMultiScript* script);
     // "f of x": the argument in parentheses after what it applies to.
     bool ReadApplication(size_t& position, const CMlAttribute& attribute, CMlTemplate* container);

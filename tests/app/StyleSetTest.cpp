@@ -7,8 +7,10 @@
 #include "app/CStyleSetDlg.h"
 #include "app/CStyleSetManager.h"
 #include "app/StyleSetTarget.h"
+#include "app/StyleSetText.h"
 #include "app/UserDataFolder.h"
 #include "layout/LayoutMetrics.h"
+#include "model/ModelHooks.h"
 #include "platform/framework/LControl.h"
 #include "platform/framework/LEditText.h"
 #include "platform/framework/LListBox.h"
@@ -108,6 +110,26 @@ TEST_F(StyleSets, SavedReadBackAppliedAndUndoneAsOneStep) {
     ASSERT_TRUE(m.setFactoryStyleSet());
     EXPECT_TRUE(SameStyleSettings(d.Settings(), EqStyleSettings::FromFactory()));
     EXPECT_EQ(d.Mgr().GetUndoCount(), 2u);
+}
+
+// Style-set files are read whenever the pop-up is marked (each window made or
+// brought to the front): a damaged one is read quietly, never with the
+// damaged-equation alert, which would name no file and come back each time.
+TEST_F(StyleSets, ADamagedStyleSetTextIsReadWithoutAnAlert) {
+    auto& hooks = qn_model::hooks();
+    const auto saved = hooks.malformedTextAlert;
+    int alerts = 0;
+    hooks.malformedTextAlert = [&alerts] { ++alerts; };
+    const char* const texts[] = {
+        "\\INFORMATION{}\\SETTING{\\sz(0,2,99)\\sp(0,1,",
+        "\\SETTING{\\sz(0,2,12)",
+        "}}}{{{\\SETTING",
+    };
+    for (const char* text : texts) {
+        ParseStyleSetText(text);
+        EXPECT_EQ(alerts, 0) << text;
+    }
+    hooks.malformedTextAlert = saved;
 }
 
 TEST_F(StyleSets, EveryParseStartsFromTheDefaultArrows) {
@@ -240,8 +262,8 @@ TEST_F(StyleSets, TheFactoryRowFollowsTheUsersStyleSetsAndAppliesTheFactorySetti
         struct {
             MessageT button;
             bool enabled;
-        } expected[] = {{msg_ApplyStyleSet, true},      {msg_MakeDefaultStyleSet, true}, {kPaneStyleSetOK, true},
-                        {msg_SaveCurrentStyleSet, true}, {msg_OverwriteStyleSet, false}, {msg_RenameStyleSet, false},
+        } expected[] = {{msg_ApplyStyleSet, true},       {msg_MakeDefaultStyleSet, true}, {kPaneStyleSetOK, true},
+                        {msg_SaveCurrentStyleSet, true}, {msg_OverwriteStyleSet, false},  {msg_RenameStyleSet, false},
                         {msg_DeleteStyleSet, false}};
         for (const auto& b : expected) EXPECT_EQ(dlg.FindPaneByID(b.button)->IsEnabled(), b.enabled) << b.button;
         // A file's row has every button.

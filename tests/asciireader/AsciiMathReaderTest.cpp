@@ -85,7 +85,8 @@ TEST_F(AsciiMathReader, OlderTargetsSetAScriptOnAGroupAsLimits) {
 
 // What the common AsciiMath readers make of these texts, rather than letters:
 // a colour, a stroke through, a function with its argument over a fraction
-// bar, a signed script; and names and texts in a script at the script's size.
+// bar, a signed script, the triangle; and names and texts in a script at the
+// script's size.
 TEST_F(AsciiMathReader, ReadsWhatTheCommonReadersMean) {
     const std::vector<Case> cases = {
         {"color(red)(x)", "\\B{\\C[,,,,,,,,128,1](x)}"},
@@ -98,6 +99,9 @@ TEST_F(AsciiMathReader, ReadsWhatTheCommonReadersMean) {
         {"S_max", "\\B{\\C(S)\\T(16){\\B{\\C[,,,,,,,0,,1](max)}}}"},
         {"e^(sin x)", "\\B{\\C(e)\\T(17){\\B{\\C[,,,,,,,0,,1](sin)\\C(x)}}}"},
         {"x_\"\xD0\xB0\"", "\\B{\\C(x)\\T(16){\\B{\\u[,,,7,,,,0,,1](1072)}}}"},
+        // The triangle, by its two names; the wide triangle is written so.
+        {"overset(triangle)(x)", "\\B{\\T(23){\\B{\\C(x)}\\B{\\S(93)}}}"},
+        {"/_\\ A", "\\B{\\S(93)\\C(A)}"},
     };
     for (const Case& c : cases) EXPECT_EQ(Ascii(c.text), c.qnf) << c.text;
 }
@@ -126,7 +130,8 @@ TEST_F(AsciiMathReader, MendedFaults) {
         // A font word with nothing after it is its letters.
         {"bb", "\\B{\\C(b)\\C(b)}"},
         // The scripts of a large operator's operand are the operand's.
-        {"sum_(i=1)^n i^2", "\\B{\\T(37,0){\\B{\\C(i)\\T(17){\\B{\\C(2)}}}\\B{\\C(i)\\S(187)\\C(1)}\\B{\\C(n)}\\L(450,1)}}"},
+        {"sum_(i=1)^n i^2",
+         "\\B{\\T(37,0){\\B{\\C(i)\\T(17){\\B{\\C(2)}}}\\B{\\C(i)\\S(187)\\C(1)}\\B{\\C(n)}\\L(450,1)}}"},
         {"int_0^1 x^2 dx", "\\B{\\T(32){\\B{\\C(x)\\T(17){\\B{\\C(2)}}}\\B{\\C(0)}\\B{\\C(1)}\\I(0,1)}\\C(d)\\C(x)}"},
         // A bar inside brackets is a sign; bars alone pair.
         {"P(A|B)", "\\B{\\C(P)\\T(0,3){\\B{\\C(A)\\S(289)\\C(B)}\\V(3)\\V(4)}}"},
@@ -307,8 +312,8 @@ TEST_F(AsciiMathReader, HostileInputIsRefusedOrReadInProportion) {
     };
     const Hostile inputs[] = {
         {"no pair closes: every bracket is a character", [](int n) { return std::string(size_t(n), '('); }, nullptr},
-        {"nested too deeply",
-         [](int n) { return std::string(size_t(n), '(') + std::string(size_t(n), ')'); }, kTooDeep},
+        {"nested too deeply", [](int n) { return std::string(size_t(n), '(') + std::string(size_t(n), ')'); },
+         kTooDeep},
         {"arguments nested too deeply", [](int n) { return repeated("sqrt ", n) + "x"; }, kTooDeep},
         {"bars pair up one after another", [](int n) { return std::string(size_t(n) * 2, '|'); }, nullptr},
         // Each fraction takes the one before it as its numerator: the chain

@@ -282,6 +282,30 @@ TEST(BatchRun, AWordDocumentNotReadSaysWhyInWords) {
     }
 }
 
+// A Word document whose equations cannot even be given a temporary folder
+// (its name leaves no room for the folder's) is named in the log, with why.
+TEST(BatchRun, AWordDocumentNotOpenedIsNamedInTheLog) {
+    ScratchDir dir;
+    fs::create_directories(dir.path() / "in");
+    const fs::path src = dir.path() / "in" / (std::string(250, 'w') + ".doc");
+    WriteBytes(src, ReadText(qntest::TestDataDir() + "/batch/equations.doc"));
+    RecordingImporter importer;
+    ConvertParam p = Param(dir, kMML, importer);
+    std::string logText(8192, 0);
+    std::FILE* log = fmemopen(logText.data(), logText.size(), "w");
+    p.logFile = log;
+    p.readFilter = kFilterWord;
+    BatchConvert run;
+    run.CollectItem(src.string());
+    EXPECT_EQ(run.DoConvert(p).converted, 0);
+    std::fclose(log);
+    logText.resize(std::strlen(logText.c_str()));
+    const size_t at = logText.find("\n Convert: " + src.string() +
+                                   "\n--Error: -36  (Output Not Written)\n"
+                                   "       (the temporary folder for its equations cannot be made in ");
+    EXPECT_NE(at, std::string::npos) << logText;
+}
+
 // A document whose every equation object was refused does not say that no
 // equation was found, below the lines naming the refused ones.
 TEST(BatchRun, AWordDocumentWhoseObjectsWereAllRefusedSaysSo) {

@@ -8,6 +8,10 @@
 #include "batch/CWDReport.h"
 #include "batch/CWDStream.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
+
 using namespace batchtest;
 
 namespace {
@@ -213,6 +217,23 @@ TEST(CWDCompoundBinary, MissingFileGivesCode4) {
     CWDCompoundBinary f("/nonexistent/file.doc", &report);
     EXPECT_FALSE(f.IsValid());
     EXPECT_EQ(report.code(), kWordCannotOpen);
+}
+
+// A document over the size the reader takes into memory is refused as too
+// large, not reported as damaged (its bytes are never read: the file here is
+// sparse).
+TEST(CWDCompoundBinary, AFileOverTheSizeLimitIsRefusedAsTooLarge) {
+    char path[] = "/tmp/qn-cfb-large-XXXXXX";
+    const int fd = ::mkstemp(path);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, off_t(CWDCompoundBinary::kMaxFileBytes + 1)), 0);
+    ::close(fd);
+    CWDReport report(true);
+    CWDCompoundBinary f(path, &report);
+    ::unlink(path);
+    EXPECT_FALSE(f.IsValid());
+    EXPECT_EQ(report.code(), kWordTooLarge);
+    EXPECT_STREQ(WordReasonWords(report.code()), "the document is larger than the 256 MB this program reads");
 }
 
 } // namespace

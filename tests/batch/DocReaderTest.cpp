@@ -206,6 +206,27 @@ TEST(DocReader, UncompressedPictWithTheHeaderToo) {
     EXPECT_EQ(ReadBytes(dir.path() / "img/Doc_1.pict").size(), 512 + kWmf.size());
 }
 
+TEST(DocReader, APictureFileThatCannotBeMadeCostsOnlyThatPicture) {
+    // A document name so long that the first picture's name (".pict") is one
+    // character over what the file system allows, while the equation files
+    // (".tmp") and the second picture (".wmf") still fit.
+    ScratchDir dir;
+    DocSpec spec = TwoObjects();
+    const auto wmf = PictureRecord(0xF01B, 0x216, 0, Deflate(kWmf), uint32_t(kWmf.size()));
+    spec.runs[2].grpprl = PictureProps(uint32_t(wmf.size()));
+    spec.runs[5].grpprl = PictureProps(0);
+    const std::string base(249, 'd');
+    WriteBytes(dir.path() / "Doc.doc", BuildDoc(spec).bytes);
+    Outcome run;
+    run.ok = ExtractOleObjectFromWord(dir.str() + "/Doc.doc", dir.str() + "/tmp", dir.str() + "/img", base, true, false,
+                                      &run.report, &run.list, run.importer.fn());
+    ASSERT_TRUE(run.ok) << run.report.GetLog();
+    EXPECT_EQ(Names(run.list), (std::vector<std::string>{base + "_1.tmp", base + "_2.tmp"}));
+    EXPECT_EQ(ListFiles(dir.path() / "img"), (std::vector<std::string>{base + "_2.wmf"}));
+    EXPECT_NE(run.report.GetLog().find("The picture of equation 1 could not be written"), std::string::npos)
+        << run.report.GetLog();
+}
+
 // Documents the reader refuses, and the code it gives.
 struct Refusal {
     const char* name;

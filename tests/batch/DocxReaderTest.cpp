@@ -84,6 +84,23 @@ TEST(DocxReader, ObjectsAndPicturesShareTheNumbering) {
     EXPECT_EQ(run.importer.calls[1], (std::vector<uint8_t>{5, 'b'}));
 }
 
+TEST(DocxReader, APictureFileThatCannotBeMadeCostsOnlyThatPicture) {
+    // A document name so long that the photograph's name (".jpeg") is one
+    // character over what the file system allows, while the equation files
+    // (".tmp") and their previews still fit.
+    ScratchDir dir;
+    ASSERT_TRUE(WriteZip(dir.path() / "Doc.docx", Package()));
+    const std::string base(249, 'd');
+    DocxOutcome run;
+    run.ok = ExtractOleObjectFromWord(dir.str() + "/Doc.docx", dir.str() + "/tmp", dir.str() + "/img", base, true,
+                                      false, &run.report, &run.list, run.importer.fn());
+    ASSERT_TRUE(run.ok) << run.report.GetLog();
+    EXPECT_EQ(run.names(), (std::vector<std::string>{base + "_1.tmp", base + "_3.tmp"}));
+    EXPECT_EQ(ListFiles(dir.path() / "img"), (std::vector<std::string>{base + "_1.wmf", base + "_3.emf"}));
+    EXPECT_NE(run.report.GetLog().find("The picture word/media/photo.jpeg could not be written"), std::string::npos)
+        << run.report.GetLog();
+}
+
 TEST(DocxReader, OtherObjectClassesAreNotTaken) {
     ScratchDir dir;
     Parts p = Package();

@@ -7,7 +7,9 @@
 
 #include "document/DocumentClipboard.h"
 #include "document/QNFile.h"
+#include "editor/EditorClipboard.h"
 #include "export/FileFormats.h"
+#include "foundation/Clipboard.h"
 
 #include <map>
 #include <set>
@@ -242,4 +244,55 @@ TEST_F(FileFormatDrift, SaveAsListsTheRowsNamesAndExtensionsInOrder) {
         EXPECT_EQ(choices[i].epsMode, expected[i].epsMode);
         EXPECT_EQ(choices[i].label, expected[i].label);
     }
+}
+
+// Save As and Copy As write a LaTeX text by the same mapping of the user's
+// LaTeX options: for every LaTeX dialect of the format table and each choice
+// of packages, math mode, warnings, document and line end, the text saved is
+// the text copied.
+TEST_F(FileFormatDrift, SaveAsAndCopyAsWriteTheSameLatexForTheSameOptions) {
+    struct Options {
+        const char* name;
+        int32_t amsPackages;
+        int16_t mathMode, warnings, documentClass, newLine;
+    };
+    const Options cases[] = {
+        {"factory", 0, 0, 1, 1, 0},
+        {"AMS packages, display, CR LF", 0x1 | 0x4, 1, 1, 1, 2},
+        {"no warnings, no document, CR", 0x1, 2, 0, 0, 1},
+        {"every package, display, no document", -1, 1, 1, 0, 0},
+    };
+    ImportExportOption& saveOptions = CPref::GetDefault()->options;
+    qn_editor::ClipboardOptions& copyOptions = qn_editor::prefs().clip;
+    const ImportExportOption savedSave = saveOptions;
+    const qn_editor::ClipboardOptions savedCopy = copyOptions;
+    CEqDocument doc;
+    Type(doc, "x+y");
+    CEqEdit& editor = *doc.GetEditor();
+    int dialects = 0;
+    for (const Options& c : cases) {
+        saveOptions.texQnfData = copyOptions.texQNFData = 0;
+        saveOptions.latexAmsPackage = copyOptions.texAMSPackages = c.amsPackages;
+        saveOptions.texMathMode = copyOptions.texMathMode = c.mathMode;
+        saveOptions.texWarningComments = copyOptions.texWarnings = uint8_t(c.warnings);
+        saveOptions.texDocumentClass = copyOptions.texDocumentClass = uint8_t(c.documentClass);
+        saveOptions.texNewLineMark = copyOptions.texNewLine = c.newLine;
+        for (const file_formats::FileFormat& f : file_formats::All()) {
+            if (f.text != file_formats::TextKind::LaTeX) continue;
+            SCOPED_TRACE(std::string(f.name) + ", " + c.name);
+            ++dialects;
+            const std::optional<std::string> saved = doc.MakeFileData(f.type);
+            ASSERT_TRUE(saved);
+            editor.ed_select_all();
+            ASSERT_TRUE(qn_editor::copy_as(editor, file_formats::TextKind::LaTeX, f.textMode, true));
+            const std::optional<size_t> size = qn::defaultClipboard().flavorSize(qn_fourcc("utf8"));
+            ASSERT_TRUE(size);
+            std::string copied(*size, '\0');
+            qn::defaultClipboard().readFlavor(qn_fourcc("utf8"), copied.data(), copied.size());
+            EXPECT_EQ(*saved, copied);
+        }
+    }
+    EXPECT_EQ(dialects, 3 * int(std::size(cases))) << "LaTeX, AMS LaTeX and MediaWiki";
+    saveOptions = savedSave;
+    copyOptions = savedCopy;
 }

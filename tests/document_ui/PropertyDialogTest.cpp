@@ -23,8 +23,8 @@
 #include "platform/framework/UAnswerService.h"
 #include "platform/resources/ResourceFile.h"
 #include "tests/document_ui/DocumentUiSupport.h"
-#include "ui/PaneClasses.h"
 #include "ui/PaletteDialogService.h"
+#include "ui/PaneClasses.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -602,6 +602,27 @@ TEST_F(PropertyDialogs, MatrixRebuiltUnchanged) {
     eq_delete_all(m2);
 }
 
+// The dialog opened on a matrix and confirmed as it stands gives the matrix
+// back as it was: its rules keep their shape (double, dashed ...) and colour.
+TEST_F(PropertyDialogs, MatrixConfirmedUnchangedKeepsItsRules) {
+    const char* const cases[] = {
+        "\\B{\\T(47,2,2,0,1){\\HL(25,0,0,1)\\VL(24,0,0,1)\\R(0,1){\\B{\\C(a)}\\B{\\C(b)}}"
+        "\\R(0,1){\\B{\\C(c)}\\B{\\C(d)}}}}",
+        "\\B{\\T(47,2,2,0,1){\\HL(81,0,0,1,1)\\VL(22,0,1,1,1)\\R(0,1){\\B{\\C(a)}\\B{\\C(b)}}"
+        "\\R(0,1){\\B{\\C(c)}\\B{\\C(d)}}}}",
+        "\\B{\\T(47,2,2,0,1){\\HL(23,0,0,1)\\VL(22,0,1,1)\\R(0,1){\\B{\\C(a)}\\B{\\C(b)}}"
+        "\\R(0,1){\\B{\\C(c)}\\B{\\C(d)}}}}",
+    };
+    for (const char* body : cases) {
+        SCOPED_TRACE(body);
+        load(body);
+        caretIn(first()->m_Child->m_Child);
+        const std::string before = dut::content(*w);
+        run(cmd_MatrixDialog, {press(msg_OK)});
+        EXPECT_EQ(dut::content(*w), before);
+    }
+}
+
 TEST_F(PropertyDialogs, MatrixLinesReachNoFurtherThanTheLastCell) {
     // Records as a loaded line may leave them (not cut to the counts): the
     // line ends at the last column or row crossed, never one past it.
@@ -683,7 +704,9 @@ TEST_F(PropertyDialogs, FenceDialogsStartFromTheFenceAroundBesideOrSelected) {
             e->m_CurrentBox = fence->m_Parent;
             e->m_CurrentNode = fence;
             e->ed_after_move();
-            if (c.where == Selected) { ASSERT_TRUE(e->ed_do_dbl_click()) << c.what; }
+            if (c.where == Selected) {
+                ASSERT_TRUE(e->ed_do_dbl_click()) << c.what;
+            }
         }
         ScriptedAnswers script;
         script.PushDialogStep([&](LDialogBox& d) {
@@ -917,8 +940,9 @@ TEST_F(PropertyDialogs, PicturesOfTheDialogsDrawWithoutAnAlert) {
         qn::setAlertService(previous);
         EXPECT_TRUE(shown);
         EXPECT_EQ(script.shortfall, 0);
-        EXPECT_TRUE(script.alerts.empty()) << script.alerts.size() << " alerts, the first: "
-                                           << (script.alerts.empty() ? "" : script.alerts.front().params[0]);
+        EXPECT_TRUE(script.alerts.empty())
+            << script.alerts.size()
+            << " alerts, the first: " << (script.alerts.empty() ? "" : script.alerts.front().params[0]);
         EXPECT_EQ(damaged, 0);
     }
     hooks.fontsGeneration = fontsGeneration;

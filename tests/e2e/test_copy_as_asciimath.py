@@ -3,7 +3,8 @@
 32nd root; a binomial with a number is a binomial; a script on nothing stands on an empty group;
 phi is phi; a dash in a text is a dash, in LaTeX too.  The same after saving and reopening.  A pasted
 integral comes out of Copy As WolframAlpha Text with its limits after the whole integrand, and
-AsciiMath's "lt" pastes as the less-than sign."""
+AsciiMath's "lt" pastes as the less-than sign.  WolframAlpha text keeps an empty square root and a
+number after a sum apart from what follows; a wide triangle copied as AsciiMath pastes back as a triangle."""
 from qnharness import CLIPBOARD_QNF, Editor, qnf_content, scenario
 
 
@@ -60,3 +61,19 @@ def run(ed: Editor):
     content = qnf_content(ed.copy_and_read(CLIPBOARD_QNF))
     ed.key("End")
     ed.check("\\S(574)" in content, f"AsciiMath's x lt y pastes as x < y (got {content!r})")
+
+    # An empty square root and a number after a bare sum stay apart from what follows.
+    bare = "\\sqrt{}x+\\sum 2"
+    ed.paste_replacing(bare)
+    wolfram = ed.copy_as_then_end("WolframAlpha Text")
+    ed.check("sqrt() x" in wolfram and "sum 2" in wolfram,
+             f"Copy As WolframAlpha Text of {bare} writes sqrt() and sum 2 (got {wolfram!r})")
+
+    # A wide triangle copied as AsciiMath pastes back as a triangle over its body.
+    ed.paste_replacing("<math><mover><mi>x</mi><mo>&#x25B3;</mo></mover></math>")
+    triangle = ed.copy_as_then_end("AsciiMath")
+    ed.paste_replacing(triangle)
+    content = qnf_content(ed.copy_and_read(CLIPBOARD_QNF))
+    ed.key("End")
+    ed.check("\\S(93)" in content and "triang" not in content,
+             f"AsciiMath {triangle!r} pastes back as a triangle (got {content!r})")

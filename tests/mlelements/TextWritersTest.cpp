@@ -239,6 +239,11 @@ TEST_F(TextTest, IntegralsAndOperators) {
     Put(s->m_pUpperBox, Var("n"));
     EXPECT_EQ(s->GenerateAsciiMath(am), "sum_( i )^( n ) x ");
     EXPECT_EQ(s->GenerateWolframAlpha(am), "sum  x  from i to n");
+    // A number after the name stays apart from it: "sum 2", not the word "sum2".
+    auto* bare = Put(row, new CMlSum(35, 450));
+    Put(bare->m_pOperandBox, Num("2"));
+    EXPECT_EQ(bare->GenerateWolframAlpha(am), "sum 2");
+    EXPECT_EQ(Put(row, new CMlSum(35, 389))->GenerateWolframAlpha(am), "prod");
     // Every n-ary operator keeps its operand and limits: by its name where the
     // format has one, else as its character with a warning that names it.
     const struct {
@@ -278,6 +283,11 @@ TEST_F(TextTest, RootsAreUnambiguousPowersInWolframAlpha) {
     auto* sq = Put(row, new CMlRoot(11));
     Put(sq->m_pRadicandBox, Num("2"));
     EXPECT_EQ(sq->GenerateWolframAlpha(am), "sqrt2");
+    // An empty square root does not take what follows it as its radicand.
+    auto* pair = Put(row, new CMlBox());
+    Put(pair, new CMlRoot(11));
+    Put(pair, Var("x"));
+    EXPECT_EQ(pair->GenerateWolframAlpha(am), "sqrt() x ");
 }
 
 TEST_F(TextTest, LogarithmBaseIsUnambiguous) {

@@ -179,12 +179,9 @@ TEST_F(SvgDocument, ReopensWithItsCommentWrappedOverLines) {
         const char* what;
         std::string web;
     } cases[] = {
-        {"lines of 76 ended by LF", wrapped("\n", 76)},
-        {"lines of 64 ended by CR LF", wrapped("\r\n", 64)},
-        {"indented lines", wrapped("\n    ", 72)},
-        {"lines marked with %", wrapped("\n% ", 60)},
-        {"a blank before the comment's end", web + " "},
-        {"a tab inside", web.substr(0, 9) + "\t" + web.substr(9)},
+        {"lines of 76 ended by LF", wrapped("\n", 76)},  {"lines of 64 ended by CR LF", wrapped("\r\n", 64)},
+        {"indented lines", wrapped("\n    ", 72)},       {"lines marked with %", wrapped("\n% ", 60)},
+        {"a blank before the comment's end", web + " "}, {"a tab inside", web.substr(0, 9) + "\t" + web.substr(9)},
     };
     for (const Case& c : cases) {
         const std::string svg = good.substr(0, at) + c.web + good.substr(good.find("-->", at));
@@ -222,18 +219,18 @@ TEST_F(SvgDocument, ReopensWithAStandardDocumentType) {
         bool opens;
     } cases[] = {
         {"document type before the root", good.substr(0, root) + doctype + good.substr(root), true},
-        {"system identifier only",
-         good.substr(0, root) + "<!DOCTYPE svg SYSTEM 'svg11.dtd'>" + good.substr(root), true},
+        {"system identifier only", good.substr(0, root) + "<!DOCTYPE svg SYSTEM 'svg11.dtd'>" + good.substr(root),
+         true},
         {"document type and an element before the comment",
          good.substr(0, root) + doctype + good.substr(root, rootEnd - root) + "<title>eq</title>" +
              good.substr(rootEnd),
          true},
-        {"internal subset",
-         good.substr(0, root) + "<!DOCTYPE svg [ <!ENTITY a \"b\"> ]>" + good.substr(root), true},
+        {"internal subset", good.substr(0, root) + "<!DOCTYPE svg [ <!ENTITY a \"b\"> ]>" + good.substr(root), true},
         {"internal subset after an identifier, as drawing programs write it",
          good.substr(0, root) +
              "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" \"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\" [\n"
-             "\t<!ENTITY ns_svg \"http://www.w3.org/2000/svg\">\n\t<!ENTITY ns_xlink 'http://www.w3.org/1999/xlink'>\n]>\n" +
+             "\t<!ENTITY ns_svg \"http://www.w3.org/2000/svg\">\n\t<!ENTITY ns_xlink "
+             "'http://www.w3.org/1999/xlink'>\n]>\n" +
              good.substr(root),
          true},
         {"brackets and '>' in the subset's literals, comments and instructions",
@@ -250,7 +247,9 @@ TEST_F(SvgDocument, ReopensWithAStandardDocumentType) {
     for (auto& c : cases) {
         const auto back = qnf_from_svg(c.text);
         EXPECT_EQ(bool(back), c.opens) << c.what;
-        if (back && c.opens) { EXPECT_EQ(*back, *expected) << c.what; }
+        if (back && c.opens) {
+            EXPECT_EQ(*back, *expected) << c.what;
+        }
     }
 }
 
@@ -571,6 +570,117 @@ TEST_F(SvgDocument, TintedColoursWriteFillOpacity) {
     ASSERT_TRUE(back);
     EXPECT_NE(back->find(",0.5,"), std::string::npos);
     EXPECT_NE(back->find(",0.3,"), std::string::npos);
+}
+
+// A full colour and a tint of the same colour on one node: each part keeps
+// its own opacity (a frame's outline and background, a letter whose node
+// names a tinted background it does not paint).
+TEST_F(SvgDocument, AFullColourBesideATintOfItKeepsItsOwnOpacity) {
+    struct Case {
+        const char* what;
+        uint32_t outline, background, letter;
+        const char* outlineOpacity;    // null: none written
+        const char* backgroundOpacity; // null: none written
+    };
+    const Case cases[] = {
+        {"full outline on a tinted background", 302, 303, 302, nullptr, "0.3"},
+        {"tinted outline on a full background", 303, 302, 303, "0.3", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        auto e = qndraw::load_equation(sample("frame_13"), 100, &error);
+        ASSERT_TRUE(e) << error;
+        auto colour = [&](uint32_t uid, float strength) {
+            COLOR_UNIT u{};
+            u.uid = uid;
+            color_set_name(u, uid == 302 ? "blue" : "tint", 4);
+            u.rgb[2] = 65535;
+            u.model = 1;
+            u.kind = 1;
+            u.components[2] = 65535;
+            u.strength = strength;
+            u.overprint = 1;
+            ASSERT_EQ(e->m_ColorTable->appendWithFixedUID(u), 0);
+        };
+        colour(302, 1.0f);
+        colour(303, 0.3f);
+        CEq* a = e->m_Root->m_Child;
+        ASSERT_TRUE(a && a->m_Next && a->m_Next->m_Next);
+        CEq* framed = a->m_Next;
+        ASSERT_TRUE(framed->m_Child && framed->m_Child->m_Next);
+        CEq* shape = framed->m_Child->m_Next;
+        shape->m_Color = c.outline;
+        shape->m_BkColor = c.background;
+        shape->m_Flags |= EQF_BKCOLOR;
+        // The letter after the frame: its colour, and the other one as a
+        // background its node names (a letter paints none).
+        CEq* b = framed->m_Next;
+        b->m_Color = c.letter;
+        b->m_BkColor = c.letter == 302 ? 303 : 302;
+        SvgExportOptions o;
+        o.embedFonts = false;
+        auto svg = epsf_save_svg(e.get(), o, &error);
+        ASSERT_TRUE(svg) << error;
+        // Every blue element: the background first (items of templates come
+        // before stretchy shapes and characters), then the outline's and the
+        // letter's.
+        std::vector<std::string> blue;
+        for (size_t at = svg->find("fill=\"#0000ff\""); at != std::string::npos;
+             at = svg->find("fill=\"#0000ff\"", at + 1)) {
+            const size_t open = svg->rfind('<', at);
+            const std::string tag = svg->substr(open, svg->find('>', at) - open + 1);
+            if (tag.rfind("<text", 0) != 0) blue.push_back(tag); // text paints nothing
+        }
+        ASSERT_GE(blue.size(), 3u) << *svg;
+        auto opacity = [](const std::string& tag) {
+            const size_t at = tag.find("fill-opacity=\"");
+            return at == std::string::npos ? std::string() : tag.substr(at + 14, tag.find('"', at + 14) - at - 14);
+        };
+        EXPECT_EQ(opacity(blue.front()), c.backgroundOpacity ? c.backgroundOpacity : "") << blue.front();
+        for (size_t i = 1; i < blue.size(); ++i)
+            EXPECT_EQ(opacity(blue[i]), c.outlineOpacity ? c.outlineOpacity : "") << blue[i];
+    }
+}
+
+// A letter and its accent, one in a full colour and the other in a tint of
+// it: the item paints that colour at full strength (as the screen shows it),
+// never the full colour at the tint's.
+TEST_F(SvgDocument, ALetterAndItsAccentInAColourAndItsTintArePaintedFull) {
+    for (const bool tintedAccent : {true, false}) {
+        SCOPED_TRACE(tintedAccent ? "tinted accent" : "tinted letter");
+        std::string error;
+        std::string qnf = sample("frame_13");
+        const size_t content = qnf.find("\\CONTENT");
+        ASSERT_NE(content, std::string::npos);
+        qnf = qnf.substr(0, content) + "\\CONTENT\r{\r\\B{\\A(2,2){\\C(x)}\\C(+)}\r}\r";
+        auto e = qndraw::load_equation(qnf, 100, &error);
+        ASSERT_TRUE(e) << error;
+        for (const auto& [uid, strength] : {std::pair{302u, 1.0f}, std::pair{303u, 0.3f}}) {
+            COLOR_UNIT u{};
+            u.uid = uid;
+            color_set_name(u, uid == 302 ? "blue" : "tint", 4);
+            u.rgb[2] = 65535;
+            u.model = 1;
+            u.kind = 1;
+            u.components[2] = 65535;
+            u.strength = strength;
+            u.overprint = 1;
+            ASSERT_EQ(e->m_ColorTable->appendWithFixedUID(u), 0);
+        }
+        CEq* x = e->m_Root->m_Child;
+        ASSERT_TRUE(x && x->GetAccentInfo().m_First);
+        x->m_Color = tintedAccent ? 302 : 303;
+        x->GetAccentInfo().m_First->m_Color = tintedAccent ? 303 : 302;
+        SvgExportOptions o;
+        o.embedFonts = false;
+        auto svg = epsf_save_svg(e.get(), o, &error);
+        ASSERT_TRUE(svg) << error;
+        const std::string letter = tag_with(*svg, "fill=\"#0000ff\"");
+        ASSERT_FALSE(letter.empty()) << *svg;
+        EXPECT_EQ(letter.rfind("<path", 0), 0u) << letter;
+        EXPECT_EQ(letter.find("fill-opacity"), std::string::npos) << letter;
+    }
 }
 
 TEST_F(SvgDocument, ExportLeavesTheEquationAlone) {

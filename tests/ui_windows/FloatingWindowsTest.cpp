@@ -635,6 +635,23 @@ TEST_F(FloatingWindows, NudgeWindowMovesTheSelection) {
     ASSERT_TRUE(e->ed_get_block_nudge_offset(p));
     EXPECT_EQ(p.h, 0);
     EXPECT_EQ(p.v, 0);
+    // Numbers past the limit, however many digits they have, give the farthest offset.
+    struct Far {
+        const char *h, *v;
+        int wantH, wantV;
+    } fars[] = {{"400", "-400", 320, -320},
+                {"2147483648", "-2147483649", 320, -320},
+                {"99999999999", "-99999999999999999999999", 320, -320}};
+    for (const Far& f : fars) {
+        SCOPED_TRACE(std::string(f.h) + " " + f.v);
+        nudge->FindPaneByID(kNudgeFieldH)->SetDescriptor(f.h);
+        nudge->FindPaneByID(kNudgeFieldV)->SetDescriptor(f.v);
+        nudge->ListenToMessage(msg_NudgeSet, nullptr);
+        ASSERT_TRUE(e->ed_get_block_nudge_offset(p));
+        EXPECT_EQ(p.h, f.wantH);
+        EXPECT_EQ(p.v, f.wantV);
+    }
+    nudge->ListenToMessage(msg_NudgeReset, nullptr);
     // An offset changed elsewhere shows on idle; a selection gone disables the controls.
     nudge->SpendTime(EventRecord{});
     ASSERT_TRUE(e->ENudge_Set(5, 6));

@@ -141,6 +141,36 @@ TEST(UserColourFile, HostileFiles) {
     EXPECT_EQ(ReadUserColours(big, huge), kMaxColourRecords);
 }
 
+// A colour's strength that is no number from 0 to 1 (not a number, infinite,
+// negative, above 1) reads as a full-strength colour: a document given that
+// colour is written with a strength its own reader takes back.
+TEST(UserColourFile, AStrengthOutsideZeroToOneReadsAsFull) {
+    struct Case {
+        std::uint32_t bits; // the float's bits as stored
+        float strength;     // read back
+    } cases[] = {
+        {0x7FC00000u, 1.0f}, // not a number
+        {0x7F800000u, 1.0f}, // infinite
+        {0xFF800000u, 1.0f}, // minus infinite
+        {0xBF800000u, 1.0f}, // -1
+        {0x41200000u, 1.0f}, // 10
+        {0x3E800000u, 0.25f}, {0x00000000u, 0.0f},
+    };
+    for (const Case& c : cases) {
+        CColorTable t;
+        t.appendAtEnd(colour(0, "Normal Text", 0));
+        t.appendAtEnd(colour(200, "Red", 65535));
+        std::string bytes = UserColourBytes(t);
+        for (int k = 0; k < 4; ++k) bytes[kColourRecordSize + 86 + k] = char(c.bits >> (24 - 8 * k));
+        CColorTable back;
+        ASSERT_EQ(ReadUserColours(back, bytes), 2u);
+        COLOR_UNIT red;
+        ASSERT_EQ(back.getByIndex(1, &red), 0);
+        const float strength = red.strength; // the record is packed
+        EXPECT_EQ(strength, c.strength) << std::hex << c.bits;
+    }
+}
+
 TEST(UserColourFile, WrittenWholeAndReadBack) {
     const fs::path dir = fs::temp_directory_path() / ("qn-colours-" + std::to_string(::getpid()));
     fs::remove_all(dir);
