@@ -1,11 +1,11 @@
 // Reading one LaTeX content: the style commands at its start, its records
 // joined with their scripts, the dispatch by kind, and the leaves.
 #include "MathMLConvert/core/CMlBox.h"
-#include "MathMLConvert/core/MlBoldGreek.h"
 #include "MathMLConvert/core/CMlEntities.h"
 #include "MathMLConvert/core/CMlError.h"
 #include "MathMLConvert/core/CMlPreference.h"
 #include "MathMLConvert/core/CMlWarning.h"
+#include "MathMLConvert/core/MlBoldGreek.h"
 #include "MathMLConvert/elements/CMlCharacter.h"
 #include "MathMLConvert/elements/CMlIntegral.h"
 #include "MathMLConvert/elements/CMlLongArrow.h"
@@ -67,14 +67,36 @@ bool MayBeSizeOrStyle(std::string_view text, size_t pos) {
     // Most words are none of these: their first letter and length tell at once.
     static const std::array<uint64_t, 128> kLengthsByFirst = [] {
         std::array<uint64_t, 128> lengths{};
-        for (const std::string_view known : kWords) lengths[static_cast<unsigned char>(known[0])] |= 1ull << known.size();
+        for (const std::string_view known : kWords)
+            lengths[static_cast<unsigned char>(known[0])] |= 1ull << known.size();
         return lengths;
     }();
-    if (word.empty() || word.size() >= 64 || (kLengthsByFirst[static_cast<unsigned char>(word[0])] >> word.size() & 1) == 0)
+    if (word.empty() || word.size() >= 64 ||
+        (kLengthsByFirst[static_cast<unsigned char>(word[0])] >> word.size() & 1) == 0)
         return false;
     for (const std::string_view known : kWords)
         if (word == known) return true;
     return false;
+}
+
+// Whether a group sets nothing: blanks, braces, empty math and text boxes,
+// sizes and styles only ("\\text{\\Large $$}", the empty slot of an
+// operator written in a size of its own).
+bool SetsNothing(std::string_view group) {
+    for (size_t p = 0; p < group.size();) {
+        const char c = group[p];
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '{' || c == '}' || c == '$') {
+            ++p;
+            continue;
+        }
+        if (c != '\\') return false;
+        size_t end = p + 1;
+        while (end < group.size() && IsAsciiLetter(static_cast<unsigned char>(group[end]))) ++end;
+        const std::string_view word = group.substr(p + 1, end - p - 1);
+        if (word != "text" && word != "mbox" && word != "hbox" && !MayBeSizeOrStyle(group, p)) return false;
+        p = end;
+    }
+    return true;
 }
 
 // The leading decimal number of a text ("0.5", "-1", ".25"); 0 when none.
@@ -162,12 +184,16 @@ bool CMlLatex::ReadItem(const Commands& list, size_t& i, ContentState& state, CM
         // sets them.  After an item at the end of a row ("a{}_1^2") they
         // stand on nothing too: a left-script template with no base, which
         // no item before takes as its scripts.
+        // An operator that sets nothing ("\\mathop{\\text{\\Large $$}}\\nolimits")
+        // is an empty group too: its scripts are left scripts of what follows.
         const bool emptyGroup = base != &kEmptyBase && base->kind == LK_GROUP &&
-                                base->name.find_first_not_of(" \t\r\n") == std::string::npos;
+                                (base->name.find_first_not_of(" \t\r\n") == std::string::npos ||
+                                 (state.classFlag && SetsNothing(base->name)));
         const bool afterScripts = i > 0 && IsScript(list[i - 1].kind);
         // An empty operator with limits ("\\mathop{}\\limits_{a}^{b}") is the
         // template of limits under and over an empty slot.
-        const bool emptyOperator = state.classFlag && ((sub && sub->name == "\\limits_") || (sup && sup->name == "\\limits^"));
+        const bool emptyOperator =
+            state.classFlag && ((sub && sub->name == "\\limits_") || (sup && sup->name == "\\limits^"));
         if (emptyGroup && !afterScripts && !emptyOperator && m_stParam.iVersion >= kFirstMultiScriptRelease &&
             (next < list.size() || i > 0)) {
             if (!ReadLeftScripts(sub, sup, list, next, state, parent)) return false;

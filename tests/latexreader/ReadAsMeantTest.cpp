@@ -30,6 +30,12 @@ TEST(LatexReadAsMeant, TemplatesWithEmptySlotsAreThoseTemplates) {
         // Scripts on an empty group without \limits stay scripts before what follows.
         {"$\\mathop{}^{a}_{b}x$", "](18){\\B{\\C(b)}\\B{\\C(a)}}\\C(x)"},
         {"${}^{a}_{b}x$", "](18){\\B{\\C(b)}\\B{\\C(a)}}\\C(x)"},
+        // An operator slot left empty, written in a size of its own, with
+        // scripts: the scripts stand before what follows, as on an empty
+        // group, not on the item before.
+        {"$a\\mathop{\\text{\\Large $$}}\\nolimits_{}^{}b$", "\\C(a)\\T[,,,,,,,,0,](18){\\B{}\\B{}}\\C(b)"},
+        {"$a\\mathop{\\text{\\Large $$}}\\nolimits_{x}b$", "\\C(a)\\T[,,,,,,,,0,](19){\\B{\\C(x)}}\\C(b)"},
+        {"$a\\mathop{\\text{\\Large $$}}\\nolimits^{y}b$", "\\C(a)\\T[,,,,,,,,0,](20){\\B{\\C(y)}}\\C(b)"},
         // An empty label under an arrow: both labels (40); without the
         // brackets the label over it only (42).
         {"$a\\xrightarrow[]{}b$", "\\C(a)\\T[,,,,,,,,0,](40){\\B{}\\B{}\\V"},
