@@ -148,6 +148,23 @@ private:
             {"\\oiint", "\\def\\oiint{\\oint\\!\\!\\int}"},
             {"\\oiiint", "\\def\\oiiint{\\oint\\!\\!\\int\\!\\!\\int}"},
             {"\\qnop", "\\def\\qnop#1\\limits{\\mathop{#1}\\limits}"},
+            // A long arrow plain TeX has no command for (a stacked pair of
+            // arrows or harpoons, a single harpoon) drawn by its kind from
+            // plain TeX's arrows; any other kind is a bar.
+            {"\\longarrowshape",
+             "\\def\\qnpair#1#2{\\mathrel{\\vcenter{\\offinterlineskip\\halign{\\hfil$##$\\hfil\\cr#1\\cr"
+             "\\noalign{\\kern1pt}#2\\cr}}}}"
+             "\\def\\longarrowshape#1 {\\ifnum#1=45 \\qnpair{\\rightarrow}{\\longleftarrow}"
+             "\\else\\ifnum#1=46 \\qnpair{\\longrightarrow}{\\leftarrow}"
+             "\\else\\ifnum#1=47 \\qnpair{\\longrightarrow}{\\longleftarrow}"
+             "\\else\\ifnum#1=48 \\qnpair{\\rightharpoonup}{\\leftharpoondown\\joinrel\\relbar}"
+             "\\else\\ifnum#1=49 \\qnpair{\\relbar\\joinrel\\rightharpoonup}{\\leftharpoondown}"
+             "\\else\\ifnum#1=50 \\qnpair{\\relbar\\joinrel\\rightharpoonup}{\\leftharpoondown\\joinrel\\relbar}"
+             "\\else\\ifnum#1=51 \\leftharpoonup\\joinrel\\relbar"
+             "\\else\\ifnum#1=52 \\leftharpoondown\\joinrel\\relbar"
+             "\\else\\ifnum#1=53 \\relbar\\joinrel\\rightharpoonup"
+             "\\else\\ifnum#1=54 \\relbar\\joinrel\\rightharpoondown"
+             "\\else\\relbar\\joinrel\\relbar\\fi\\fi\\fi\\fi\\fi\\fi\\fi\\fi\\fi\\fi}"},
             // An apostrophe and a circumflex as characters, not plain TeX's text accents.
             {"\\'", "\\def\\'{\\mathchar\"7027}"},
             {"\\^", "\\def\\^{\\hat{}}"},
@@ -1028,6 +1045,15 @@ private:
         default: return nullptr;
         }
     }
+    // The arrow of a long arrow: plain TeX's long arrow, or, for a shape
+    // that has none, the shape's number after the numbered form, so that the
+    // arrow is drawn and reads back.
+    void long_arrow(CEq* shape) {
+        if (const char* command = arrow_command(shape, "\\longleftarrow", "\\longrightarrow", "\\longleftrightarrow"))
+            put(command);
+        else if (shape && shape->m_Type == EQ_VARIABLE)
+            numbered("\\longarrowshape", static_cast<int>(shape->m_SubType)), put(' ');
+    }
     void put_if(const char* s) {
         if (s) put(s);
     }
@@ -1160,17 +1186,17 @@ private:
         switch (t->m_SubType) {
         case EQTEMP_LONGARROW_UNDER_OVER:
             put("\\qnop");
-            put_if(arrow_command(last_child(t), "\\longleftarrow", "\\longrightarrow", "\\longleftrightarrow"));
+            long_arrow(last_child(t));
             scripts("\\limits_", S1, "^", S2);
             break;
         case EQTEMP_LONGARROW_UNDER:
             put("\\qnop");
-            put_if(arrow_command(last_child(t), "\\longleftarrow", "\\longrightarrow", "\\longleftrightarrow"));
+            long_arrow(last_child(t));
             scripts("\\limits_", S1, nullptr, nullptr);
             break;
         case EQTEMP_LONGARROW_OVER:
             put("\\qnop");
-            put_if(arrow_command(last_child(t), "\\longleftarrow", "\\longrightarrow", "\\longleftrightarrow"));
+            long_arrow(last_child(t));
             scripts("\\limits^", S1, nullptr, nullptr);
             break;
         case EQTEMP_UNDERARROW:
