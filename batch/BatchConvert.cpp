@@ -211,7 +211,8 @@ bool BatchConvert::ConvertFile(ConvertParam& param, const std::string& src, uint
         if (!param.writeOutput) why = "no writer for the outputs";
     }
     if (!ok && reason) *reason = why;
-    if (ok && reason) *reason = readNotes;
+    // What the read left out, then what the conversion could not write as it is.
+    if (ok && reason) *reason = why.empty() ? readNotes : readNotes.empty() ? why : readNotes + "\n" + why;
     if (ok) {
         size_t done = 0;
         int err = 0;

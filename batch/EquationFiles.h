@@ -34,7 +34,9 @@ struct OutputChoice {
     std::string title;              // the source's file name (the title a picture may carry)
 };
 
-// Writes one equation (its QNF text) as the chosen output; false with the reason.
+// Writes one equation (its QNF text) as the chosen output; false with the reason,
+// true with what the conversion could not write as it is (one note a line; empty
+// when it wrote everything), for the log.
 using OutputWriter =
     std::function<bool(const std::string& qnf, const OutputChoice& choice, std::string& bytes, std::string& why)>;
 

@@ -193,6 +193,25 @@ bool has_arrowed_contour(const CEq* n) {
     return false;
 }
 
+// Whether `n` holds a long arrow whose shape plain TeX can neither write nor
+// draw from its arrows and harpoons (it is drawn as a bar there).
+bool has_long_arrow_drawn_as_bar(const CEq* n) {
+    for (; n; n = n->m_Next) {
+        if (n->m_Type == EQ_TEMPLATE &&
+            (n->m_SubType == EQTEMP_LONGARROW_UNDER_OVER || n->m_SubType == EQTEMP_LONGARROW_UNDER ||
+             n->m_SubType == EQTEMP_LONGARROW_OVER)) {
+            const CEq* shape = n->m_Child;
+            while (shape && shape->m_Next) shape = shape->m_Next;
+            if (shape && shape->m_Type == EQ_VARIABLE &&
+                !(shape->m_SubType >= EQV_LEFTARROW && shape->m_SubType <= EQV_LEFTRIGHTARROW) &&
+                !(shape->m_SubType >= EQV_SRIGHT_LLEFT_ARROWS && shape->m_SubType <= EQV_RIGHT_HARPOON_DOWN))
+                return true;
+        }
+        if (has_long_arrow_drawn_as_bar(n->m_Child)) return true;
+    }
+    return false;
+}
+
 // The symbols the written text sets as empty squares for plain TeX, named as
 // they are written.
 std::string plain_tex_square_note(const std::string& written) {
@@ -284,6 +303,9 @@ Converted convert(CEqEdit& e, const std::string& qnf, TextKind kind, int mode) {
             c.note += std::string(c.note.empty() ? "" : " ") +
                       "Plain TeX has no clockwise or anticlockwise contour integral: written as the contour integral "
                       "\\oint.";
+        if (has_long_arrow_drawn_as_bar(scratch->m_Root))
+            c.note +=
+                std::string(c.note.empty() ? "" : " ") + "Plain TeX has no long arrow of this shape: drawn as a bar.";
         c.ok = true;
         break;
     }

@@ -414,8 +414,18 @@ CEq* Reader::eq_load_space(EQSIZE size) {
     std::vector<std::string_view>& p = scratchParams_;
     if (!get_parameters(p, storage)) return nullptr;
     long long kind, amount = 0;
-    if (!param_int(p, 0, 0, 39, kind)) return nullptr;
-    if (kind == EQSPACE_USER && !param_int(p, 1, INT32_MIN, INT32_MAX, amount)) return nullptr;
+    // A space that cannot be read is left out, and the load says so.
+    if (!param_int(p, 0, 0, 39, kind)) {
+        note_left_out("A space has a kind that cannot be read. It was left out.");
+        return nullptr;
+    }
+    if (kind == EQSPACE_USER && !param_int(p, 1, INT32_MIN, INT32_MAX, amount)) {
+        note_left_out(
+            p.size() < 2 || is_blank(p[1])
+                ? "A space of a width of its own (kind 27) is incomplete: its width is missing. It was left out."
+                : "A space of a width of its own (kind 27) has a width that cannot be read. It was left out.");
+        return nullptr;
+    }
     CEq* n = eq_create_node_space(static_cast<char>(kind), static_cast<unsigned>(static_cast<int32_t>(amount)));
     n->m_Size = size;
     apply_common(n, a, EQF_SIZE);

@@ -369,8 +369,8 @@ CEq* TexReader::makeShape(EQVARIABLE shape, int parameter) {
     return eq_create_node_variable(shape, static_cast<short>(parameter));
 }
 
-// A fence shape given by its kind, as the writer spells shapes that have no
-// delimiter of their own (arrows, corners ...).
+// A shape given by its kind, as the writer spells shapes that have no command
+// of their own (fences of arrows, corners ...; long arrows of pairs, harpoons).
 CEq* TexReader::makeFenceShape(int shape) {
     if (shape < 0 || shape >= static_cast<int>(EQV_COUNT)) return nullptr;
     return makeShape(static_cast<EQVARIABLE>(shape), 0);

@@ -57,6 +57,7 @@ static void yyerror(TexReader& P, const char* message) { P.syntaxError(message);
 %token spdegree 487 negatebox 488 framedbox 489 fullslot 490 symbolslot 491
 %token symbolnumber 492 charcode 493 fenceshape 494 spacekind 495 accentbox 496
 %token overtilde 497 overhat 498 overshape 499 undershape 500 overarrowshape 501 underarrowshape 502
+%token longarrowshape 505
 /* Shifts: "\kern" a length, "\raise"/"\lower" a length and "\hbox" (the lexer reads the
    length, in points, and the box command; a lower is a negative raise). */
 %token <real> kern 503 raise 504
@@ -360,6 +361,7 @@ longarrow
   : longleftarrow                 { $$ = P.makeShape(EQV_LEFTARROW, 0); }
   | longrightarrow                { $$ = P.makeShape(EQV_RIGHTARROW, 0); }
   | longleftrightarrow            { $$ = P.makeShape(EQV_LEFTRIGHTARROW, 0); }
+  | longarrowshape NUMBER         { $$ = P.makeFenceShape($2); NEED($$, 317); }
   ;
 largeop
   : sum                           { $$ = P.makeLargeOp(TK_sum); }

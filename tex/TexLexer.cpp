@@ -83,7 +83,8 @@ bool TexReader::delimiterContext() const {
 bool TexReader::numberContext() const {
     return ctx_ == TK_above || ctx_ == TK_negatebox || ctx_ == TK_framedbox || ctx_ == TK_symbolnumber ||
            ctx_ == TK_charcode || ctx_ == TK_fenceshape || ctx_ == TK_spacekind || ctx_ == TK_overshape ||
-           ctx_ == TK_undershape || ctx_ == TK_overarrowshape || ctx_ == TK_underarrowshape;
+           ctx_ == TK_undershape || ctx_ == TK_overarrowshape || ctx_ == TK_underarrowshape ||
+           ctx_ == TK_longarrowshape;
 }
 
 const std::pair<std::string, std::string>* TexReader::findDefinition(const std::string& name) const {

@@ -244,6 +244,7 @@ const TexCommand ExtraCommandTbl[kExtraCommandCount] = {
     {"\\fullslot", TK_fullslot},
     {"\\hphantom", TK_hphantom},
     {"\\kern", TK_kern},
+    {"\\longarrowshape", TK_longarrowshape},
     {"\\lower", TK_raise},
     {"\\negatebox", TK_negatebox},
     {"\\overarrowshape", TK_overarrowshape},

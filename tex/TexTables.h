@@ -19,7 +19,7 @@ struct TexFunction {
 
 constexpr int kCommandCount = 196;
 constexpr int kFunctionCount = 49;
-constexpr int kExtraCommandCount = 27;
+constexpr int kExtraCommandCount = 28;
 
 extern const TexCommand CommandTbl[kCommandCount];
 extern const TexFunction FunctionTbl[kFunctionCount];

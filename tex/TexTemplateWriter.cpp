@@ -64,6 +64,13 @@ void TexWriter::put_if(const char* s) {
     if (s) put(s);
 }
 
+void TexWriter::long_arrow(CEq* shape) {
+    if (const char* command = arrow_command(shape, "\\longleftarrow", "\\longrightarrow", "\\longleftrightarrow"))
+        put(command);
+    else if (shape && shape->m_Type == EQ_VARIABLE)
+        numbered("\\longarrowshape", static_cast<int>(shape->m_SubType)), put(' ');
+}
+
 void TexWriter::decoration(const char* command, const char* numberedForm, CEq* shape) {
     if (command)
         put(command);
@@ -190,17 +197,17 @@ void TexWriter::tex_save_decorated(CEq* t, CEq* S1, CEq* S2) {
     switch (t->m_SubType) {
     case EQTEMP_LONGARROW_UNDER_OVER:
         put("\\qnop");
-        put_if(arrow_command(last_child(t), "\\longleftarrow", "\\longrightarrow", "\\longleftrightarrow"));
+        long_arrow(last_child(t));
         scripts("\\limits_", S1, "^", S2);
         break;
     case EQTEMP_LONGARROW_UNDER:
         put("\\qnop");
-        put_if(arrow_command(last_child(t), "\\longleftarrow", "\\longrightarrow", "\\longleftrightarrow"));
+        long_arrow(last_child(t));
         scripts("\\limits_", S1, nullptr, nullptr);
         break;
     case EQTEMP_LONGARROW_OVER:
         put("\\qnop");
-        put_if(arrow_command(last_child(t), "\\longleftarrow", "\\longrightarrow", "\\longleftrightarrow"));
+        long_arrow(last_child(t));
         scripts("\\limits^", S1, nullptr, nullptr);
         break;
     case EQTEMP_UNDERARROW:

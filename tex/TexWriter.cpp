@@ -83,6 +83,23 @@ std::string TexWriter::plain_tex_definitions() const {
         {"\\oiint", "\\def\\oiint{\\oint\\!\\!\\int}"},
         {"\\oiiint", "\\def\\oiiint{\\oint\\!\\!\\int\\!\\!\\int}"},
         {"\\qnop", "\\def\\qnop#1\\limits{\\mathop{#1}\\limits}"},
+        // A long arrow plain TeX has no command for (a stacked pair of
+        // arrows or harpoons, a single harpoon) drawn by its kind from
+        // plain TeX's arrows; any other kind is a bar.
+        {"\\longarrowshape",
+         "\\def\\qnpair#1#2{\\mathrel{\\vcenter{\\offinterlineskip\\halign{\\hfil$##$\\hfil\\cr#1\\cr"
+         "\\noalign{\\kern1pt}#2\\cr}}}}"
+         "\\def\\longarrowshape#1 {\\ifnum#1=45 \\qnpair{\\rightarrow}{\\longleftarrow}"
+         "\\else\\ifnum#1=46 \\qnpair{\\longrightarrow}{\\leftarrow}"
+         "\\else\\ifnum#1=47 \\qnpair{\\longrightarrow}{\\longleftarrow}"
+         "\\else\\ifnum#1=48 \\qnpair{\\rightharpoonup}{\\leftharpoondown\\joinrel\\relbar}"
+         "\\else\\ifnum#1=49 \\qnpair{\\relbar\\joinrel\\rightharpoonup}{\\leftharpoondown}"
+         "\\else\\ifnum#1=50 \\qnpair{\\relbar\\joinrel\\rightharpoonup}{\\leftharpoondown\\joinrel\\relbar}"
+         "\\else\\ifnum#1=51 \\leftharpoonup\\joinrel\\relbar"
+         "\\else\\ifnum#1=52 \\leftharpoondown\\joinrel\\relbar"
+         "\\else\\ifnum#1=53 \\relbar\\joinrel\\rightharpoonup"
+         "\\else\\ifnum#1=54 \\relbar\\joinrel\\rightharpoondown"
+         "\\else\\relbar\\joinrel\\relbar\\fi\\fi\\fi\\fi\\fi\\fi\\fi\\fi\\fi\\fi}"},
         // An apostrophe and a circumflex as characters, not plain TeX's text accents.
         {"\\'", "\\def\\'{\\mathchar\"7027}"},
         {"\\^", "\\def\\^{\\hat{}}"},

@@ -211,6 +211,10 @@ private:
     void delimiter(CEq* shape, bool leftOfPair);
     static const char* arrow_command(CEq* shape, const char* left, const char* right, const char* both);
     void put_if(const char* s);
+    // The arrow of a long arrow: plain TeX's long arrow, or, for a shape
+    // that has none, the shape's number after the numbered form, so that the
+    // arrow is drawn and reads back.
+    void long_arrow(CEq* shape);
     // A decoration's command, or, for a shape that has none, the shape's
     // number after the numbered form, so that the shape reads back.
     void decoration(const char* command, const char* numberedForm, CEq* shape);

@@ -173,6 +173,8 @@ OutputWriter DocumentOutputWriter(std::optional<EqStyleSettings> styleSettings) 
             return false;
         }
         bytes = std::move(*data);
+        // What the conversion could not write as it is, for the log.
+        why = alerts.text;
         return true;
     };
 }

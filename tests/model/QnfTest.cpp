@@ -1911,6 +1911,34 @@ TEST_F(Qnf, TemplateWithAShapeOfAnUnknownKindKeepsItsContent) {
     }
 }
 
+// A space whose kind or width is missing or unreadable is left out, the rest
+// is read, and the load says what it left.
+TEST_F(Qnf, SpaceWithoutItsNumbersIsLeftOutAndSaidSo) {
+    const struct {
+        const char* space;
+        const char* note; // empty: read whole
+    } cases[] = {
+        {"\\SP(27)", "kind 27) is incomplete: its width is missing"},
+        {"\\SP(27,)", "kind 27) is incomplete: its width is missing"},
+        {"\\SP(27,w)", "kind 27) has a width that cannot be read"},
+        {"\\SP()", "A space has a kind that cannot be read"},
+        {"\\SP(99)", "A space has a kind that cannot be read"},
+        {"\\SP(27,40)", ""},
+        {"\\SP(6)", ""},
+    };
+    for (const auto& c : cases) {
+        const ReadBetween r = read_between_a_and_b(c.space);
+        EXPECT_NE(r.back.find("b)"), std::string::npos) << c.space << "\n" << r.back;
+        if (*c.note) {
+            EXPECT_NE(r.notes.find(c.note), std::string::npos) << c.space << ": " << r.notes;
+            EXPECT_EQ(r.back.find("\\SP("), std::string::npos) << r.back;
+        } else {
+            EXPECT_EQ(r.notes, "") << c.space;
+            EXPECT_NE(r.back.find("\\SP("), std::string::npos) << r.back;
+        }
+    }
+}
+
 // A template whose numbers are missing or unreadable is left out with its
 // content, the rest is read, and the load says what it left.
 TEST_F(Qnf, TemplateWithoutItsNumbersIsLeftOutAndSaidSo) {

@@ -14,6 +14,7 @@
 #include "foundation/Clipboard.h"
 #include "foundation/TextConvert.h"
 #include "layout/LayoutMetrics.h"
+#include "tex/TexImport.h"
 #include "tex/TexWriter.h"
 
 namespace {
@@ -156,6 +157,46 @@ TEST_F(PlainTexLetters, ArrowedContourIntegralsAreWrittenAsContourIntegrals) {
         EXPECT_NE(tex.find("{x}"), std::string::npos) << content << ": " << tex;
         EXPECT_NE(alerts.said.find("no clockwise or anticlockwise contour integral"), std::string::npos)
             << content << ": " << alerts.said;
+    }
+}
+
+// A long arrow whose arrow plain TeX has no command for (a stacked pair, a
+// harpoon) keeps its arrow in Copy As Plain TeX, drawn from plain TeX's own
+// arrows, and reads back as the same long arrow; a shape that is no arrow at
+// all is drawn as a bar and the copy says so.
+TEST_F(PlainTexLetters, LongArrowsKeepTheirArrow) {
+    const struct {
+        const char* content;
+        const char* arrow; // the shape read back
+        bool bar;          // drawn as a bar, and said so
+    } cases[] = {
+        {"\\T(42){\\B{\\C(x)}\\V(45)}", "\\V(45)", false}, {"\\T(42){\\B{\\C(x)}\\V(47)}", "\\V(47)", false},
+        {"\\T(41){\\B{\\C(x)}\\V(49)}", "\\V(49)", false}, {"\\T(40){\\B{\\C(x)}\\B{\\C(y)}\\V(50)}", "\\V(50)", false},
+        {"\\T(42){\\B{\\C(x)}\\V(51)}", "\\V(51)", false}, {"\\T(42){\\B{\\C(x)}\\V(54)}", "\\V(54)", false},
+        {"\\T(42){\\B{\\C(x)}\\V(32)}", "\\V(32)", true},
+    };
+    for (const auto& c : cases) {
+        CEqEdit e;
+        const std::string qnf =
+            std::string("\\INFORMATION\r{\r\\VERSION(7, 2, 1)\r}\r\\CONTENT\r{\r\\B{") + c.content + "}\r}\r";
+        CEq* root = e.eq_load(qnf, EQSIZE_FULL);
+        ASSERT_NE(root, nullptr) << c.content;
+        e.SetContent(root, 1);
+        alerts.said.clear();
+        e.ed_select_all();
+        ASSERT_TRUE(e.ed_copyAsTeX(false)) << c.content;
+        const std::string tex = CopiedText();
+        EXPECT_NE(tex.find("\\longarrowshape"), std::string::npos) << c.content << ": " << tex;
+        EXPECT_NE(tex.find("{x}"), std::string::npos) << c.content << ": " << tex;
+        EXPECT_EQ(alerts.said.find("drawn as a bar") != std::string::npos, c.bar) << c.content << ": " << alerts.said;
+        CEq* tree = nullptr;
+        ASSERT_EQ(tex_to_eq(tex, &tree), 1) << tex;
+        CEqn back;
+        back.SetContent(tree, 0);
+        const std::string again = back.eq_save_all_text();
+        const std::string kind = std::string(c.content).substr(0, 6); // "\\T(4n)"
+        EXPECT_NE(again.find(kind), std::string::npos) << c.content << " read back as " << again;
+        EXPECT_NE(again.find(c.arrow), std::string::npos) << c.content << " read back as " << again;
     }
 }
 

@@ -246,4 +246,39 @@ TEST_F(BatchSources, WhatTheReadOfASourceLeftOutIsLogged) {
     EXPECT_EQ(logText.find("Note:", whole), std::string::npos) << logText;
 }
 
+// What a conversion could not write as it is (a double middle bar, which
+// AsciiMath has no notation for) goes into the log under the file's line, as
+// Save As shows it; a file converted whole has no note.
+TEST_F(BatchSources, WhatTheConversionCouldNotWriteIsLogged) {
+    const auto qnf = [](const std::string& content) {
+        return "\\INFORMATION\r{\r\\VER(9.33)\r}\r\\CONTENT\r{\r\\B{\\C(a)" + content + "\\C(b)}\r}\r";
+    };
+    {
+        std::ofstream(dir / "bars.qnf", std::ios::binary) << qnf("\\T(5){\\B{\\C(p)}\\B{\\C(q)}\\V(24)}");
+        std::ofstream(dir / "whole.qnf", std::ios::binary) << qnf("\\C(x)");
+    }
+    ConvertParam p;
+    p.saveType = kAMAT;
+    p.useLocation = true;
+    p.locationPath = (dir / "out").string();
+    p.readInput = DocumentInputReader();
+    p.writeOutput = DocumentOutputWriter(std::nullopt);
+    std::string logText(8192, 0);
+    std::FILE* log = fmemopen(logText.data(), logText.size(), "w");
+    ASSERT_NE(log, nullptr);
+    p.logFile = log;
+    BatchConvert run;
+    run.CollectItem((dir / "bars.qnf").string());
+    run.CollectItem((dir / "whole.qnf").string());
+    EXPECT_EQ(run.DoConvert(p).converted, 2);
+    std::fclose(log);
+    logText.resize(std::strlen(logText.c_str()));
+    const size_t bars = logText.find("bars.qnf\n"), whole = logText.find("whole.qnf\n");
+    ASSERT_NE(bars, std::string::npos) << logText;
+    ASSERT_NE(whole, std::string::npos) << logText;
+    const std::string barsPart = logText.substr(bars, whole - bars);
+    EXPECT_NE(barsPart.find("\n   Note: The Equation was not converted : mid"), std::string::npos) << logText;
+    EXPECT_EQ(logText.find("Note:", whole), std::string::npos) << logText;
+}
+
 } // namespace
