@@ -33,7 +33,7 @@ def run(ed: Editor):
     ed.wait_no_window(ALERT_TITLE, timeout=15)
     ed.focus(dlg)
     ed.key("ctrl+shift+m")
-    ed.screenshot("dialog")
+    ed.screenshot("dialog.png")
     ed.click(dlg, *DONE_BUTTON)
     ed.wait_no_window(HOTKEYS, timeout=15)
 
