@@ -8,6 +8,7 @@
 #include "foundation/Keys.h"
 #include "platform/framework/LDialogBox.h"
 #include "platform/framework/LMultiPanelView.h"
+#include "platform/framework/LWindow.h"
 #include "platform/framework/StDialogHandler.h"
 #include "platform/framework/URegistrar.h"
 #include "ui/MacroServices.h"
@@ -16,6 +17,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -32,6 +34,8 @@ constexpr ResIDT kHotKeyDialogLayout = 1100;
 constexpr MessageT kDoneMessage = 900;
 constexpr MessageT kCancelMessage = 901;
 constexpr std::uint32_t kHotKeyPanelsPane = ('E' << 24) | ('Q' << 16) | ('H' << 8) | 'K';
+// The lists of the two panels (layouts 1112 and 1113), in panel order.
+constexpr PaneIDT kHotKeyListPanes[] = {1120, 1121};
 
 ClassIDT fourcc(const char (&s)[5]) {
     return ClassIDT(std::uint32_t(std::uint8_t(s[0])) << 24 | std::uint32_t(std::uint8_t(s[1])) << 16 |
@@ -138,9 +142,7 @@ HotKeyListPane::HotKeyListPane(const SPaneInfo& info, LCommander* super, HotKeyL
     if (CountRows() > 0) mView.selected = 0;
 }
 
-int HotKeyListPane::rowHeight() const {
-    return mKind == HotKeyListKind::Macros ? kMacroRowHeight : kButtonRowHeight;
-}
+int HotKeyListPane::rowHeight() const { return mKind == HotKeyListKind::Macros ? kMacroRowHeight : kButtonRowHeight; }
 
 int HotKeyListPane::CountRows() const { return int(entryCount(mKind)); }
 
@@ -205,11 +207,12 @@ void HotKeyListPane::DrawSelf(QPainter& p) {
         const QImage& pic = RowPicture(row);
         if (!pic.isNull() && area.width() > 0 && area.height() > 0) {
             QSize size = pic.size();
-            if (size.width() > area.width() || size.height() > area.height()) size.scale(area.size(), Qt::KeepAspectRatio);
+            if (size.width() > area.width() || size.height() > area.height())
+                size.scale(area.size(), Qt::KeepAspectRatio);
             // Reduced, the picture keeps its thin lines as grey.
             p.setRenderHint(QPainter::SmoothPixmapTransform, size != pic.size());
-            p.drawImage(QRect(area.left(), area.top() + (area.height() - size.height()) / 2, size.width(), size.height()),
-                        pic);
+            p.drawImage(
+                QRect(area.left(), area.top() + (area.height() - size.height()) / 2, size.width(), size.height()), pic);
         }
         p.setPen(QColor(0xA0, 0xA0, 0xA0));
         p.drawLine(cell.left(), cell.bottom(), cell.right() - 1, cell.bottom());
@@ -237,10 +240,23 @@ bool HotKeyListPane::HandleKeyPress(const KeyEvent& key) {
     case AssignResult::PassedOn: return LCommander::HandleKeyPress(key);
     case AssignResult::Cleared:
     case AssignResult::Stored: Refresh(); return true;
-    case AssignResult::NoHotKey:
-    case AssignResult::Refused: return true;
+    case AssignResult::NoHotKey: return true;
+    case AssignResult::Refused: TakeKeyboard(); return true;
     }
     return true;
+}
+
+void HotKeyListPane::TakeKeyboard() {
+    // The window brings its latent commander back when it is activated
+    // again (after an alert, for one).
+    for (LView* v = GetSuperView(); v; v = v->GetSuperView())
+        if (auto* w = dynamic_cast<LWindow*>(v)) {
+            if (GetSuperCommander() != w) SetSuperCommander(w);
+            w->SetLatentSub(this);
+            break;
+        }
+    SwitchTarget(this);
+    if (QWidget* w = GetWidget()) w->setFocus(Qt::OtherFocusReason);
 }
 
 std::vector<PaneClass> HotKeyListClasses() {
@@ -260,8 +276,18 @@ bool RunHotKeyDialog(LCommander* super) {
     StDialogHandler handler(kHotKeyDialogLayout, super);
     LDialogBox* d = handler.GetDialog();
     if (!d) return false;
-    if (!dynamic_cast<LMultiPanelView*>(d->FindPaneByID(PaneIDT(kHotKeyPanelsPane)))) return false;
+    auto* panels = dynamic_cast<LMultiPanelView*>(d->FindPaneByID(PaneIDT(kHotKeyPanelsPane)));
+    if (!panels) return false;
+    // The list of the panel shown takes the keys typed: when the dialog
+    // opens and after each switch of panel.
+    const auto shownListTakesKeyboard = [d, panels] {
+        const int shown = panels->GetValue();
+        if (shown < 1 || shown > int(std::size(kHotKeyListPanes))) return;
+        if (auto* list = dynamic_cast<HotKeyListPane*>(d->FindPaneByID(kHotKeyListPanes[shown - 1])))
+            list->TakeKeyboard();
+    };
     for (;;) {
+        shownListTakesKeyboard();
         const MessageT m = handler.DoDialog();
         if (m == kDoneMessage || m == kCancelMessage) break;
     }

@@ -11,10 +11,10 @@
 
 #include <QImage>
 
+#include "platform/framework/URegistrar.h"
 #include <cstdint>
 #include <string>
 #include <vector>
-#include "platform/framework/URegistrar.h"
 
 // Characters of the navigation keys.
 inline constexpr unsigned short kHomeChar = 1;
@@ -77,6 +77,8 @@ public:
     void ClickSelf(const SMouseDownEvent& event) override;
     bool HandleKeyPress(const KeyEvent& key) override;
     void FinishCreateSelf() override;
+    // Makes the list the target of the keys typed in its window.
+    void TakeKeyboard();
 
 private:
     int rowHeight() const;

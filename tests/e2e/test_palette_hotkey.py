@@ -2,50 +2,17 @@
 storage file written before the start, standing for a button the user registered), the
 hot-key dialog gives it Ctrl+Shift+Q; after quitting and starting again the key inserts a
 fraction."""
-import os
-import struct
-import zlib
-
 from qnharness import Editor, scenario
+from user_toolbar_file import write_user_toolbar_with_a_fraction
 
 HOTKEYS = r"^Hot Keys$"
 FIRST_ROW = (200, 60)
 DONE_BUTTON = (425, 438)
-FRACTION_PALETTE, FRACTION_ITEM = 1, 0
-
-
-def compressed(data):
-    """The program's compressed block: 1F 8B, the length plus 10 (little-endian), raw
-    deflate, the CRC-32 of the data (little-endian)."""
-    c = zlib.compressobj(6, zlib.DEFLATED, -15)
-    raw = c.compress(data) + c.flush()
-    return b"\x1f\x8b" + struct.pack("<I", len(data) + 10) + raw + struct.pack("<I", zlib.crc32(data) & 0xFFFFFFFF)
-
-
-def resource_file(resources):
-    """A resource file of (type, id, data) records."""
-    body = b""
-    for kind, ident, data in resources:
-        body += kind + struct.pack(">hBBI", ident, 0, 0, len(data)) + data
-    head = b"QNRSRC\r\n" + struct.pack(">HHI", 1, 0, len(resources))
-    return head + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF) + body
-
-
-def user_toolbar_with_a_fraction():
-    keys = struct.pack(">IIIBB", 1, 1, 5, 0, 0) + struct.pack(">IBB", 0, 0, 0)
-    pictures = struct.pack(">II", 1, 0)
-    items = struct.pack(">IIii", 1, 8, FRACTION_PALETTE, FRACTION_ITEM)
-    return resource_file([(b"hkys", 20000, compressed(keys)), (b"hkpt", 20000, pictures),
-                          (b"kdta", 20000, compressed(items))])
 
 
 @scenario
 def run(ed: Editor):
-    folder = os.path.join(ed.documents, "Quillnote User Data3")
-    os.makedirs(folder, exist_ok=True)
-    path = os.path.join(folder, "UserItem Toolbar2.pref")
-    with open(path, "wb") as f:
-        f.write(user_toolbar_with_a_fraction())
+    path = write_user_toolbar_with_a_fraction(ed)
 
     ed.start()
     ed.menu("Edit", "Hot Keys…")
