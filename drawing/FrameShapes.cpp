@@ -368,7 +368,9 @@ void CEqViewDraw::eq_draw_variable_frame_background(CEq* box, CEq* n) {
     r.bottom += box->m_Rect.top;
     Geo g = geometry(*this, n, r);
     CDrawingEnv env(this);
-    env.prepare(n->m_BkColor);
+    // A fill whose colour is missing or fully transparent paints nothing
+    // (the contents stay readable).
+    if (!env.prepare(n->m_BkColor)) return;
     GrafPort& p = *m_Port;
     int pw = int(g.w);
     p.penSize(pw, pw);

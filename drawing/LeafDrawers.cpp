@@ -410,7 +410,9 @@ void CEqViewDraw::eq_draw_box(CEq* n) {
 void CEqViewDraw::eq_draw_box_background(CEq* n) {
     if (!n || !m_Eqn || n->m_Type != EQ_BOX || n->m_BkColor == 0) return;
     CDrawingEnv env(this);
-    env.prepare(n->m_BkColor);
+    // A background whose colour is missing or fully transparent paints
+    // nothing: filling it with the current ink would hide the contents.
+    if (!env.prepare(n->m_BkColor)) return;
     m_Port->paintRect(px(n->m_Rect));
     env.finish();
 }

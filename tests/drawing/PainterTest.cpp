@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "model/ColorTable.h"
 #include "model/SymbolTable.h"
 
 using namespace qn::graphics;
@@ -109,6 +110,14 @@ TEST_F(RecordingView, EveryFrameStyleDrawsItsOutline) {
         {6, 0, 0, 0, 0}, {6, 0, 0, 0, 0},  {6, 0, 0, 0, 0},  {6, 0, 0, 0, 0},  {6, 0, 0, 0, 0}, {8, 0, 0, 0, 0},
         {0, 0, 0, 0, 1}, {5, 0, 0, 0, 0},
     };
+    COLOR_UNIT fill{};
+    color_set_name(fill, "Fill", 4);
+    fill.rgb[2] = 65535;
+    fill.model = 1;
+    fill.kind = 1;
+    fill.strength = 1.0f;
+    fill.uid = 7001;
+    ASSERT_EQ(eqn->m_ColorTable->appendWithFixedUID(fill), 0);
     for (int style = 0; style < 38; ++style) {
         CEq* n = shape(EQV_BOX, {20, 20, 120, 80}, 2);
         n->m_ShapeStyle = style;
@@ -129,7 +138,7 @@ TEST_F(RecordingView, EveryFrameStyleDrawsItsOutline) {
             }
         }
         // The fill of the same frame paints and never strokes.
-        n->m_BkColor = 1;
+        n->m_BkColor = fill.uid;
         CEq* box = shape(EQ_NONE, {0, 0, 200, 200});
         box->m_Type = EQ_TEMPLATE;
         view.eq_draw_variable_frame_background(box, n);
@@ -275,4 +284,43 @@ TEST_F(RecordingView, ThinShaftsCarryTheirWidthInPictures) {
     EXPECT_TRUE(thick->comments(182).empty());
     ASSERT_EQ(thick->find(PicOp::Line).size(), 1u);
     EXPECT_GT(thick->find(PicOp::Line)[0]->penSize.y, 1);
+}
+
+TEST_F(RecordingView, BackgroundsWithoutAUsableColourPaintNothing) {
+    COLOR_UNIT green{};
+    color_set_name(green, "Green", 5);
+    green.rgb[1] = 65535;
+    green.model = 1;
+    green.kind = 1;
+    green.strength = 1.0f;
+    green.uid = 7101;
+    ASSERT_EQ(eqn->m_ColorTable->appendWithFixedUID(green), 0);
+    COLOR_UNIT clear = green;
+    color_set_name(clear, "Clear", 5);
+    clear.strength = 0;
+    clear.uid = 7102;
+    ASSERT_EQ(eqn->m_ColorTable->appendWithFixedUID(clear), 0);
+    const struct {
+        uint32_t uid;
+        bool paints;
+    } cases[] = {{7101, true}, {7102, false}, {0xDEADBEEF, false}};
+    for (const auto& c : cases) {
+        CEq* box = shape(EQ_NONE, {0, 0, 200, 200});
+        box->m_Type = EQ_BOX;
+        box->m_BkColor = c.uid;
+        view.eq_draw_box_background(box);
+        auto boxFill = take();
+        EXPECT_EQ(!boxFill->ops.empty(), c.paints) << "box background " << c.uid;
+        for (const PicOp& op : boxFill->ops) EXPECT_EQ(op.fore, (RGBColor{0, 65535, 0}));
+
+        CEq* frame = shape(EQV_BOX, {20, 20, 120, 80}, 2);
+        frame->m_ShapeStyle = 0;
+        frame->m_BkColor = c.uid;
+        CEq* framed = shape(EQ_NONE, {0, 0, 200, 200});
+        framed->m_Type = EQ_TEMPLATE;
+        view.eq_draw_variable_frame_background(framed, frame);
+        auto frameFill = take();
+        EXPECT_EQ(!frameFill->ops.empty(), c.paints) << "frame background " << c.uid;
+        for (const PicOp& op : frameFill->ops) EXPECT_EQ(op.fore, (RGBColor{0, 65535, 0}));
+    }
 }
