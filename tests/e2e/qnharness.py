@@ -908,11 +908,13 @@ class Editor:
     def wait_copy(self, before, target, what, timeout=15):
         """Waits until the editor owns the clipboard through a copy newer than `before` (a
         copy_stamp()) that offers target (None: whatever it offers).  The clipboard is not taken away first: a paste whose
-        keys the editor has not handled yet would read whatever took it."""
+        keys the editor has not handled yet would read whatever took it.  The wait goes on while
+        the editor or its X server works (a loaded machine gives them little of the processor):
+        it fails when both stayed idle `timeout` seconds without the copy."""
         def copied():
             stamp = self.copy_stamp()
             return stamp.strip().isdigit() and stamp != before and (target is None or target in self.clipboard_targets())
-        wait_for(copied, what, timeout)
+        self.wait_working(copied, what, timeout)
 
     def paste_replacing(self, text, target="UTF8_STRING"):
         """Replaces the equation with text (str or bytes) pasted from another program."""
