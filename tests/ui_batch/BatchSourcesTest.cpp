@@ -3,8 +3,8 @@
 // converted QNF file names its own source, window place and style set, not
 // the front window's or the main toolbar's.
 #include "tests/QtTestApp.h"
-#include "tests/ui_batch/BatchUiFixture.h"
 #include "tests/ScopedEnv.h"
+#include "tests/ui_batch/BatchUiFixture.h"
 
 #include "../qnfreaders/QnfReaderTestUtil.h"
 #include "app/CEqApp.h"
@@ -14,9 +14,9 @@
 #include "document/CEqDocument.h"
 #include "document/CFileInspector.h"
 #include "editor/CEqEdit.h"
-#include "main/Compose.h"
 #include "export/EmbeddedQnf.h"
 #include "export/FileFormats.h"
+#include "main/Compose.h"
 #include "model/CEqn.h"
 #include "model/ModelHooks.h"
 #include "platform/framework/LWindow.h"
@@ -33,7 +33,6 @@
 
 namespace fs = std::filesystem;
 using namespace qn::batch;
-
 
 namespace {
 
@@ -209,76 +208,58 @@ TEST_F(BatchSources, EachConvertedFileCarriesItsOwnInformation) {
 }
 
 // What the read of a source left out (a damaged template, a character no
-// equation holds) goes into the log under the file's line, one note a line,
-// and the rest is converted; a source read whole has no note.
-TEST_F(BatchSources, WhatTheReadOfASourceLeftOutIsLogged) {
+// equation holds) and what its conversion could not write as it is (a double
+// middle bar, which AsciiMath has no notation for) go into the log under the
+// file's line, one note a line, as Save As shows them; the rest is
+// converted, and a file read and converted whole has no note.
+TEST_F(BatchSources, WhatTheReadOrTheConversionLeftOutIsLogged) {
     const auto qnf = [](const std::string& content) {
         return "\\INFORMATION\r{\r\\VER(9.33)\r}\r\\CONTENT\r{\r\\B{\\C(a)" + content + "\\C(b)}\r}\r";
     };
-    {
-        std::ofstream(dir / "damaged.qnf", std::ios::binary) << qnf("\\u(128512)\\T(11){\\B{\\C(x)}\\V(0)}");
-        std::ofstream(dir / "whole.qnf", std::ios::binary) << qnf("\\C(x)");
-    }
-    ConvertParam p;
-    p.saveType = kQNFF;
-    p.useLocation = true;
-    p.locationPath = (dir / "out").string();
-    p.readInput = DocumentInputReader();
-    p.writeOutput = DocumentOutputWriter(std::nullopt);
-    std::string logText(8192, 0);
-    std::FILE* log = fmemopen(logText.data(), logText.size(), "w");
-    ASSERT_NE(log, nullptr);
-    p.logFile = log;
-    BatchConvert run;
-    run.CollectItem((dir / "damaged.qnf").string());
-    run.CollectItem((dir / "whole.qnf").string());
-    EXPECT_EQ(run.DoConvert(p).converted, 2);
-    std::fclose(log);
-    logText.resize(std::strlen(logText.c_str()));
-    const size_t damaged = logText.find("damaged.qnf\n"), whole = logText.find("whole.qnf\n");
-    ASSERT_NE(damaged, std::string::npos) << logText;
-    ASSERT_NE(whole, std::string::npos) << logText;
-    const std::string damagedPart = logText.substr(damaged, whole - damaged);
-    EXPECT_NE(damagedPart.find("\n   Note: A character that an equation cannot hold was put in as '?' : U+1F600"),
-              std::string::npos)
-        << logText;
-    EXPECT_NE(damagedPart.find("\n   Note: A template (kind 11) is incomplete"), std::string::npos) << logText;
-    EXPECT_EQ(logText.find("Note:", whole), std::string::npos) << logText;
-}
-
-// What a conversion could not write as it is (a double middle bar, which
-// AsciiMath has no notation for) goes into the log under the file's line, as
-// Save As shows it; a file converted whole has no note.
-TEST_F(BatchSources, WhatTheConversionCouldNotWriteIsLogged) {
-    const auto qnf = [](const std::string& content) {
-        return "\\INFORMATION\r{\r\\VER(9.33)\r}\r\\CONTENT\r{\r\\B{\\C(a)" + content + "\\C(b)}\r}\r";
+    const struct {
+        const char* name;
+        uint32_t saveType;
+        const char* content;
+        std::vector<std::string> notes;
+    } cases[] = {
+        {"damaged",
+         kQNFF,
+         "\\u(128512)\\T(11){\\B{\\C(x)}\\V(0)}",
+         {"\n   Note: A character that an equation cannot hold was put in as '?' : U+1F600",
+          "\n   Note: A template (kind 11) is incomplete"}},
+        {"bars", kAMAT, "\\T(5){\\B{\\C(p)}\\B{\\C(q)}\\V(24)}", {"\n   Note: The Equation was not converted : mid"}},
     };
-    {
-        std::ofstream(dir / "bars.qnf", std::ios::binary) << qnf("\\T(5){\\B{\\C(p)}\\B{\\C(q)}\\V(24)}");
-        std::ofstream(dir / "whole.qnf", std::ios::binary) << qnf("\\C(x)");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path in = dir / c.name;
+        fs::create_directories(in);
+        {
+            std::ofstream(in / (std::string(c.name) + ".qnf"), std::ios::binary) << qnf(c.content);
+            std::ofstream(in / "whole.qnf", std::ios::binary) << qnf("\\C(x)");
+        }
+        ConvertParam p;
+        p.saveType = c.saveType;
+        p.useLocation = true;
+        p.locationPath = (in / "out").string();
+        p.readInput = DocumentInputReader();
+        p.writeOutput = DocumentOutputWriter(std::nullopt);
+        std::string logText(8192, 0);
+        std::FILE* log = fmemopen(logText.data(), logText.size(), "w");
+        ASSERT_NE(log, nullptr);
+        p.logFile = log;
+        BatchConvert run;
+        run.CollectItem((in / (std::string(c.name) + ".qnf")).string());
+        run.CollectItem((in / "whole.qnf").string());
+        EXPECT_EQ(run.DoConvert(p).converted, 2);
+        std::fclose(log);
+        logText.resize(std::strlen(logText.c_str()));
+        const size_t first = logText.find(std::string(c.name) + ".qnf\n"), whole = logText.find("whole.qnf\n");
+        ASSERT_NE(first, std::string::npos) << logText;
+        ASSERT_NE(whole, std::string::npos) << logText;
+        const std::string firstPart = logText.substr(first, whole - first);
+        for (const std::string& note : c.notes) EXPECT_NE(firstPart.find(note), std::string::npos) << logText;
+        EXPECT_EQ(logText.find("Note:", whole), std::string::npos) << logText;
     }
-    ConvertParam p;
-    p.saveType = kAMAT;
-    p.useLocation = true;
-    p.locationPath = (dir / "out").string();
-    p.readInput = DocumentInputReader();
-    p.writeOutput = DocumentOutputWriter(std::nullopt);
-    std::string logText(8192, 0);
-    std::FILE* log = fmemopen(logText.data(), logText.size(), "w");
-    ASSERT_NE(log, nullptr);
-    p.logFile = log;
-    BatchConvert run;
-    run.CollectItem((dir / "bars.qnf").string());
-    run.CollectItem((dir / "whole.qnf").string());
-    EXPECT_EQ(run.DoConvert(p).converted, 2);
-    std::fclose(log);
-    logText.resize(std::strlen(logText.c_str()));
-    const size_t bars = logText.find("bars.qnf\n"), whole = logText.find("whole.qnf\n");
-    ASSERT_NE(bars, std::string::npos) << logText;
-    ASSERT_NE(whole, std::string::npos) << logText;
-    const std::string barsPart = logText.substr(bars, whole - bars);
-    EXPECT_NE(barsPart.find("\n   Note: The Equation was not converted : mid"), std::string::npos) << logText;
-    EXPECT_EQ(logText.find("Note:", whole), std::string::npos) << logText;
 }
 
 } // namespace
