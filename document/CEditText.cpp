@@ -100,9 +100,9 @@ bool CCaption::HandleKeyPress(const KeyEvent& key) {
     case HotKeyOutcome::PassedOn: return false;
     case HotKeyOutcome::Stored:
         SetDescriptor(shown);
-        target->MacroHotKeyChanged();
+        target->MacroHotKeyChanged(true);
         return true;
-    case HotKeyOutcome::Cleared: target->MacroHotKeyChanged(); return true;
+    case HotKeyOutcome::Cleared: target->MacroHotKeyChanged(false); return true;
     case HotKeyOutcome::NeedsModifier:
     case HotKeyOutcome::NotAHotKey: target->ShowHotKeyHint(MacroHotKeyHint(outcome)); return true;
     default: return true;

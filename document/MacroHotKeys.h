@@ -12,14 +12,14 @@
 #include <string>
 
 enum class HotKeyOutcome {
-    PassedOn,  // no macro selected, or Return, Enter or Escape: the key goes on
-    Cleared,   // the selected macro has no hot key now
-    NoHotKey,  // a modifier key alone, on its way to a combination: nothing happens
+    PassedOn,      // no macro selected, or Return, Enter or Escape: the key goes on
+    Cleared,       // the selected macro has no hot key now
+    NoHotKey,      // a modifier key alone, on its way to a combination: nothing happens
     NeedsModifier, // a key pressed without Command, Shift, Option or Control: the hint says to hold one
     NotAHotKey,    // a key the key map does not list: the hint says it cannot be a hot key
-    Unchanged, // the selected macro has this hot key already
-    Refused,   // another use has the combination: the message was shown
-    Stored,    // the selected macro has the new hot key
+    Unchanged,     // the selected macro has this hot key already
+    Refused,       // another use has the combination: the message was shown
+    Stored,        // the selected macro has the new hot key
 };
 
 // The window that holds the macro table (pane 6001) and the shortcut field.
@@ -28,9 +28,10 @@ public:
     virtual ~MacroHotKeyTarget() = default;
     // The selected macro, from 1; 0 when none is selected.
     virtual int SelectedMacro() const = 0;
-    // After a hot key changed: the table's cell is drawn again and the
-    // keyboard goes back to the front document's equation.
-    virtual void MacroHotKeyChanged() = 0;
+    // After a hot key changed: the table's cell is drawn again; a hot key
+    // stored hands the keyboard back to the front document's equation, one
+    // cleared leaves it in the field.
+    virtual void MacroHotKeyChanged(bool stored) = 0;
     // A key typed in the field made no hot key: the window shows `hint`
     // (UTF-8) until the selection or a hot key changes.
     virtual void ShowHotKeyHint(const std::string& hint) = 0;

@@ -591,11 +591,12 @@ bool CMathClipWindow::ObeyCommand(CommandT command, void* ioParam) {
 
 int CMathClipWindow::SelectedMacro() const { return mGrid ? mGrid->SelectedCell() : 0; }
 
-void CMathClipWindow::MacroHotKeyChanged() {
+void CMathClipWindow::MacroHotKeyChanged(bool stored) {
     if (mGrid) mGrid->Refresh();
     ShowMacroInfo();
-    // A stored or cleared hot key hands the keyboard back to the document
-    // window: the next keys are the equation's, not another hot key.
+    if (!stored) return;
+    // A stored hot key hands the keyboard back to the document window: the
+    // next keys are the equation's, not another hot key.
     if (auto* w = dynamic_cast<CEqFrameWnd*>(LWindow::FrontRegularWindow())) w->Select();
     giveKeysBack();
 }

@@ -120,7 +120,7 @@ public:
     void FinishCreateSelf() override;
 
     int SelectedMacro() const override;
-    void MacroHotKeyChanged() override;
+    void MacroHotKeyChanged(bool stored) override;
     void ShowHotKeyHint(const std::string& hint) override;
 
     // Shows the selected macro's name and hot key.

@@ -417,7 +417,7 @@ public:
         return w;
     }
     int SelectedMacro() const override { return 3; }
-    void MacroHotKeyChanged() override { ++changed; }
+    void MacroHotKeyChanged(bool) override { ++changed; }
     void ShowHotKeyHint(const std::string& text) override { hint = text; }
     CCaption* Field() const { return mField; }
     int changed = 0;
